@@ -1,0 +1,26 @@
+#include "app/StartupScreenshot.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
+    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
+    QApplication::setApplicationVersion(QStringLiteral("2.0"));
+
+    StartupScreenshot::installFromEnvironment(&app);
+
+    // Until the document windows exist the program shows a single empty window.
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Tarnwick"));
+    auto* label = new QLabel(QStringLiteral("Tarnwick"), &window);
+    label->setAlignment(Qt::AlignCenter);
+    window.setCentralWidget(label);
+    window.resize(1000, 700);
+    window.show();
+
+    return QApplication::exec();
+}

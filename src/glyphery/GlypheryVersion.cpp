@@ -1,0 +1,6 @@
+#include "glyphery/GlypheryVersion.h"
+
+const char* glypheryVersion()
+{
+    return "2.0";
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "glyphery/GlypheryExport.h"
+
+// Version of the drawing library, so the application can tell which build it loaded.
+GLYPHERY_EXPORT const char* glypheryVersion();

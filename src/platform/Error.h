@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// A failure reported to a caller: a domain naming the area that failed, a numeric code within
+// that domain and a description fit to show the user. A value type; an empty domain means
+// "no error".
+struct Error {
+    QString domain;
+    int code = 0;
+    QString localizedDescription;
+
+    Error() = default;
+    Error(QString errorDomain, int errorCode, QString description = QString())
+        : domain(std::move(errorDomain))
+        , code(errorCode)
+        , localizedDescription(std::move(description))
+    {
+    }
+
+    bool isNull() const { return domain.isEmpty(); }
+    explicit operator bool() const { return !isNull(); }
+
+    bool operator==(const Error&) const = default;
+};

@@ -1,0 +1,11 @@
+#include "platform/Error.h"
+
+#include <gtest/gtest.h>
+
+TEST(ErrorTest, EmptyDomainMeansNoError)
+{
+    EXPECT_FALSE(Error());
+    const Error failure(QStringLiteral("org.textbundle.package"), 3, QStringLiteral("Cannot read the text bundle."));
+    EXPECT_TRUE(failure);
+    EXPECT_EQ(failure.code, 3);
+}

@@ -1,0 +1,67 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
+
+#ifdef TW_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
+
+namespace {
+QTemporaryDir* g_home = nullptr;
+}
+
+namespace TestSupport {
+
+QString dataPath(const QString& relative)
+{
+    return QDir(QStringLiteral(TW_TEST_DATA_DIR)).filePath(relative);
+}
+
+QString toolPath(const QString& name)
+{
+    return QDir(QStringLiteral(TW_TOOLS_DIR)).filePath(name);
+}
+
+QString temporaryHome()
+{
+    return g_home ? g_home->path() : QString();
+}
+
+} // namespace TestSupport
+
+int main(int argc, char** argv)
+{
+    // Tests never touch the user's real folders: every standard location points into a
+    // temporary home that is removed when the run ends.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tarnwick-test-XXXXXX"));
+    g_home = &home;
+    const QByteArray root = home.path().toUtf8();
+    setenv("HOME", root.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
+    setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/runtime").constData(), 1);
+    QDir().mkpath(home.path() + QStringLiteral("/runtime"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+
+    TestApplication app(argc, argv);
+    TestApplication::setOrganizationName(QStringLiteral("Tarnwick"));
+    TestApplication::setApplicationName(QStringLiteral("Tarnwick"));
+
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    g_home = nullptr;
+    return result;
+}
