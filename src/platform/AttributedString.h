@@ -1,0 +1,170 @@
+#pragma once
+
+#include "platform/FontSpec.h"
+#include "platform/ParagraphStyle.h"
+#include "platform/Range.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+// Text with attributes: a QString plus runs of attribute maps covering it without gaps. A value
+// type (implicitly shared string, copied runs), safe to hand to another thread as a copy.
+//
+// Every position and length is in UTF-16 code units. Ranges passed in are clamped to the string;
+// a Range::notFound() range selects nothing. Adjacent runs with equal attributes are always
+// merged, so a run's range is the longest range over which all attributes stay the same.
+//
+// Editing follows the platform's inheritance rule: characters that replace a range take the
+// attributes of the first replaced character; characters inserted at a point take those of the
+// character before it, or, at the start, of the character after it; in an empty string they
+// get no attributes.
+class AttributedString {
+public:
+    // A small map from attribute name to value, with typed access to the common attributes.
+    // Any other string key may be used for custom attributes; values compare with QVariant's ==.
+    class Attributes {
+    public:
+        static inline const QString FontKey = QStringLiteral("Font"); // FontSpec
+        static inline const QString ParagraphStyleKey = QStringLiteral("ParagraphStyle");
+        static inline const QString ForegroundColorKey = QStringLiteral("ForegroundColor"); // QColor
+        static inline const QString BackgroundColorKey = QStringLiteral("BackgroundColor"); // QColor
+        static inline const QString UnderlineStyleKey = QStringLiteral("UnderlineStyle"); // int, 1 = single
+        static inline const QString UnderlineColorKey = QStringLiteral("UnderlineColor"); // QColor
+        static inline const QString StrikethroughStyleKey = QStringLiteral("StrikethroughStyle"); // int
+        static inline const QString LinkKey = QStringLiteral("Link"); // QUrl
+        // An image shown in place of its character (U+FFFC); its size in points is the image's
+        // device-independent size.
+        static inline const QString AttachmentKey = QStringLiteral("Attachment"); // QImage
+
+        Attributes() = default;
+
+        bool isEmpty() const { return m_values.isEmpty(); }
+        bool contains(const QString& key) const { return m_values.contains(key); }
+        // An invalid QVariant when the key is absent.
+        QVariant value(const QString& key) const { return m_values.value(key); }
+        void setValue(const QString& key, const QVariant& value);
+        void remove(const QString& key) { m_values.remove(key); }
+        // Sets every attribute of `other`, keeping the ones it does not name.
+        void merge(const Attributes& other);
+        QStringList keys() const { return m_values.keys(); }
+        const QMap<QString, QVariant>& values() const { return m_values; }
+
+        std::optional<FontSpec> font() const;
+        void setFont(const FontSpec& font);
+        std::optional<ParagraphStyle> paragraphStyle() const;
+        void setParagraphStyle(const ParagraphStyle& style);
+        std::optional<QColor> foregroundColor() const;
+        void setForegroundColor(const QColor& color);
+        std::optional<QColor> backgroundColor() const;
+        void setBackgroundColor(const QColor& color);
+        int underlineStyle() const; // 0 when absent
+        void setUnderlineStyle(int style);
+        std::optional<QColor> underlineColor() const;
+        void setUnderlineColor(const QColor& color);
+        int strikethroughStyle() const; // 0 when absent
+        void setStrikethroughStyle(int style);
+        QUrl link() const; // empty when absent
+        void setLink(const QUrl& link);
+        std::optional<QImage> attachment() const;
+        void setAttachment(const QImage& image);
+
+        bool operator==(const Attributes& other) const { return m_values == other.m_values; }
+
+    private:
+        QMap<QString, QVariant> m_values;
+    };
+
+    struct Run {
+        Range range;
+        Attributes attributes;
+    };
+
+    enum class Direction { Forward, Reverse };
+
+    AttributedString() = default;
+    explicit AttributedString(const QString& string, const Attributes& attributes = Attributes());
+
+    // One object replacement character carrying the image as its attachment.
+    static AttributedString fromAttachment(const QImage& image, const Attributes& attributes = Attributes());
+
+    const QString& string() const { return m_string; }
+    qsizetype length() const { return m_string.size(); }
+    bool isEmpty() const { return m_string.isEmpty(); }
+
+    // Attributes of the character at `index`; `effectiveRange`, when given, receives the run
+    // around it. Outside the string: empty attributes and a notFound range.
+    Attributes attributesAt(qsizetype index, Range* effectiveRange = nullptr) const;
+    // One attribute at `index`; `effectiveRange` receives the longest range around it over which
+    // that attribute has the same value (or is absent throughout).
+    QVariant attribute(const QString& key, qsizetype index, Range* effectiveRange = nullptr) const;
+
+    // The runs that meet `range`, cut to it, in text order.
+    QList<Run> runs(Range range) const;
+    QList<Run> runs() const { return runs(Range(0, length())); }
+
+    void setAttributes(const Attributes& attributes, Range range);
+    void addAttribute(const QString& key, const QVariant& value, Range range);
+    void addAttributes(const Attributes& attributes, Range range);
+    void removeAttribute(const QString& key, Range range);
+    // Adds and removes bold and italic on the fonts in `range` (FontSpec::Trait masks). Text
+    // without a font gets FontSpec::defaultFont() with the traits.
+    void applyFontTraits(unsigned traitMask, Range range);
+
+    // Calls `body` once per longest stretch of `range` over which `key` has one value (an
+    // invalid QVariant where it is absent). The stretches are computed before the first call,
+    // so in Reverse order `body` may edit the text at or after the stretch it is given.
+    void enumerateAttribute(const QString& key, Range range,
+        const std::function<void(const QVariant& value, Range range, bool& stop)>& body,
+        Direction direction = Direction::Forward) const;
+    // The same over the runs of all attributes.
+    void enumerateAttributes(Range range,
+        const std::function<void(const Attributes& attributes, Range range, bool& stop)>& body,
+        Direction direction = Direction::Forward) const;
+
+    // Replaces the characters of `range` with `string`, which takes attributes by the
+    // inheritance rule above. An empty `string` deletes the range.
+    void replaceCharacters(Range range, const QString& string);
+    // Replaces the characters of `range` with `string` and its own attributes.
+    void replaceCharacters(Range range, const AttributedString& string);
+    void insert(qsizetype location, const AttributedString& string);
+    void append(const AttributedString& string);
+    void append(const QString& string, const Attributes& attributes);
+    void deleteCharacters(Range range);
+
+    AttributedString attributedSubstring(Range range) const;
+
+    // Height of the text laid out at `width` (TextMeasurer::boundingHeight).
+    qreal boundingHeight(qreal width) const;
+    // The longest leading part whose whole lines fit a box of `size` (TextMeasurer::fittingLength).
+    AttributedString attributedStringConstrainedBySize(const QSizeF& size) const;
+
+    bool operator==(const AttributedString& other) const;
+    bool operator!=(const AttributedString& other) const { return !(*this == other); }
+
+private:
+    struct StoredRun {
+        qsizetype start;
+        Attributes attributes;
+    };
+
+    Range clamped(Range range) const;
+    qsizetype runIndexAt(qsizetype index) const;
+    qsizetype runEnd(qsizetype runIndex) const;
+    // Makes a run start at `position` and returns its index (the run count at the end).
+    qsizetype splitAt(qsizetype position);
+    void mergeRuns(qsizetype from, qsizetype to);
+    void modifyAttributes(Range range, const std::function<void(Attributes&)>& change);
+    Attributes inheritedAttributes(Range range) const;
+
+    QString m_string;
+    // Sorted by start; the first starts at 0; empty exactly when the string is empty.
+    QList<StoredRun> m_runs;
+};

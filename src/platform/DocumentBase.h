@@ -1,0 +1,182 @@
+#pragma once
+
+#include "platform/Error.h"
+#include "platform/FileWrapper.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+#include <optional>
+
+class UndoManager;
+
+// One open document as the document architecture sees it: where its file is and of which type,
+// whether it has unsaved changes, how it is read and written, autosaved and reverted, and which
+// window controllers show it. Subclasses supply the format by overriding the read and write
+// primitives; everything else (atomic writes, bookkeeping after a save, refusing to save over a
+// file that could not be read) is done here.
+//
+// Reading and writing have two levels: as one block of bytes (readFromData / dataOfType) for
+// single-file formats, and as a FileWrapper tree (readFromFileWrapper / fileWrapperOfType) for
+// packages. The defaults of the wrapper level delegate to the data level, so a single-file
+// format overrides only the data pair.
+//
+// Errors are Error values; the application shows them. Files are always written as one step
+// (QSaveFile for a file, a swapped folder for a package), so a failed save leaves the previous
+// file as it was.
+//
+// Main thread only. The application makes windows through the factory it installs on the
+// DocumentController; this class never includes a widget header.
+class DocumentBase : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString fileType READ fileType WRITE setFileType NOTIFY fileTypeChanged)
+    Q_PROPERTY(QString filePath READ filePath NOTIFY filePathChanged)
+    Q_PROPERTY(QString displayName READ displayName WRITE setDisplayName NOTIFY displayNameChanged)
+    Q_PROPERTY(bool documentEdited READ isDocumentEdited NOTIFY documentEditedChanged)
+
+public:
+    enum class ChangeType {
+        Done, // a change was made
+        Undone, // a change was undone
+        Redone, // an undone change was made again
+        Cleared, // the document now matches its file (after a save, a read or a revert)
+        Autosaved, // the changes were written to an autosave copy, not to the file
+    };
+
+    enum class SaveOperation {
+        Save, // to the document's own file (or a first save of an untitled document)
+        SaveAs, // to a new file, which becomes the document's file
+        SaveTo, // a copy; the document keeps its file and its change state
+        Autosave, // in place, to the document's own file
+        AutosaveElsewhere, // to the autosave copy of an untitled document
+    };
+
+    enum ErrorCode {
+        NoFile = 1, // there is no file to save to or revert from
+        ReadFailedBefore = 2, // the file could not be read last time; saving over it is refused
+        TooLarge = 3, // the file exceeds maximumFileSize()
+        NotImplemented = 4, // the subclass does not read or write this way
+    };
+    static QString errorDomain();
+
+    explicit DocumentBase(QObject* parent = nullptr);
+    ~DocumentBase() override;
+
+    // The absolute path of the document's file; empty for an untitled document.
+    QString filePath() const { return m_filePath; }
+    QUrl fileURL() const;
+    void setFilePath(const QString& path);
+
+    // The document type name ("Fountain", "Markdown" ...), as registered with the controller.
+    QString fileType() const { return m_fileType; }
+    void setFileType(const QString& type);
+
+    // An explicit name when one was set, else the file's name, else "Untitled".
+    QString displayName() const;
+    void setDisplayName(const QString& name);
+
+    // The change count: Done and Redone add one, Undone takes one away, Cleared resets it.
+    // The document has unsaved changes while the count is not zero.
+    virtual void updateChangeCount(ChangeType change);
+    virtual bool isDocumentEdited() const { return m_changeCount != 0; }
+    int changeCount() const { return m_changeCount; }
+
+    // The document's undo history. Its steps move the change count.
+    UndoManager* undoManager() const { return m_undoManager; }
+
+    // Reads the file at `path` (a regular file or a package folder; a symbolic link is refused,
+    // resolve it first) through readFromFileWrapper. Refuses regular files larger than
+    // maximumFileSize() before reading them.
+    bool readFromPath(const QString& path, const QString& typeName, Error* error);
+    virtual bool readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error);
+    virtual bool readFromData(const QByteArray& data, const QString& typeName, Error* error);
+
+    virtual std::optional<QByteArray> dataOfType(const QString& typeName, Error* error);
+    // A null wrapper on failure, with `error` set.
+    virtual FileWrapper fileWrapperOfType(const QString& typeName, Error* error);
+
+    // Writes the document to `path` as one step. Changes no state of the document.
+    bool writeToPath(const QString& path, const QString& typeName, Error* error);
+
+    // Writes, then updates the document's file, type and change count as the operation asks.
+    // Saving over the document's own file is refused while the last read of that file failed.
+    bool saveToPath(const QString& path, const QString& typeName, SaveOperation operation, Error* error);
+    // Save to the document's own file in its own type (NoFile for an untitled document).
+    bool save(Error* error);
+
+    // Whether autosave writes to the document's own file.
+    virtual bool autosavesInPlace() const { return false; }
+    // Writes unsaved changes: in place when autosavesInPlace() and the document has a file,
+    // otherwise to autosavedContentsPath(). Does nothing without unsaved changes.
+    bool autosave(Error* error);
+    // Where an untitled document is autosaved: a file in the application's "Autosave
+    // Information" folder, named after this document object. Empty until the first autosave.
+    QString autosavedContentsPath() const { return m_autosavedContentsPath; }
+    // Milliseconds after a change at which autosave() runs on its own; 0 (the default) turns
+    // automatic autosaving off.
+    void setAutosaveDelay(int milliseconds);
+    int autosaveDelay() const { return m_autosaveDelay; }
+
+    // Reads the file again, dropping the undo history. On failure the document keeps what it
+    // held and saving over the file is refused until a read succeeds or it is saved elsewhere.
+    virtual bool revertToContentsOf(const QString& path, const QString& typeName, Error* error);
+
+    // The largest regular file readFromPath accepts, in bytes; 0 means no limit.
+    virtual qint64 maximumFileSize() const { return 0; }
+
+    // True when the last read (opening or reverting) failed.
+    bool lastReadFailed() const { return m_lastReadFailed; }
+
+    // The path being written while a write is in progress, else an empty string. Formats whose
+    // bytes depend on the file name (its extension) look here first.
+    QString pathBeingWritten() const { return m_pathBeingWritten; }
+
+    // Asks the controller's window-controller factory for a window; subclasses may override.
+    virtual void makeWindowControllers();
+    // Window controllers are the application's objects; the document does not own them.
+    void addWindowController(QObject* controller);
+    void removeWindowController(QObject* controller);
+    QList<QObject*> windowControllers() const;
+    // Asks the document's windows to come forward (the window controllers listen).
+    void showWindows();
+
+    // Ends the document: tells its windows, leaves the controller (which deletes it later).
+    void close();
+    bool isClosed() const { return m_closed; }
+
+Q_SIGNALS:
+    void fileTypeChanged();
+    void filePathChanged();
+    void displayNameChanged();
+    void documentEditedChanged(bool edited);
+    void showWindowsRequested();
+    void willClose();
+    // Automatic autosaving failed; the document keeps its changes.
+    void autosaveFailed(const Error& error);
+
+protected:
+    // Emits documentEditedChanged when isDocumentEdited() differs from the last value told.
+    void notifyEditedState();
+
+private:
+    void scheduleAutosave();
+
+    QString m_filePath;
+    QString m_fileType;
+    QString m_displayName;
+    int m_changeCount = 0;
+    bool m_lastToldEdited = false;
+    bool m_lastReadFailed = false;
+    bool m_closed = false;
+    QString m_pathBeingWritten;
+    QString m_autosavedContentsPath;
+    int m_autosaveDelay = 0;
+    QTimer m_autosaveTimer;
+    UndoManager* m_undoManager = nullptr;
+    QList<QPointer<QObject>> m_windowControllers;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// Turns the font family names the application asks for into installed families.
+//
+// A requested family is used as is when a font of exactly that family is installed; otherwise a
+// fixed table names a metric-compatible stand-in ("Ledgerline Mono" -> Courier Prime,
+// "Helvetica" -> Liberation Sans, ...), used when that family is installed. A family with
+// neither counts as missing, so a caller's list of choices moves on to its next name.
+//
+// Thread-safe: fonts are resolved on background build threads too. Answers are cached; call
+// clearCache() after registering application fonts so they are seen.
+//
+// Fonts returned here are set up for measuring and PDF output: no hinting, sizes in points.
+class FontResolver {
+public:
+    // The installed family to use for `requested`, or an empty string when it is missing.
+    static QString resolveFamily(const QString& requested);
+    // True when resolveFamily(requested) is not empty.
+    static bool familyExists(const QString& requested);
+    // The first candidate that exists, as requested (not the stand-in's name); empty if none.
+    static QString firstExisting(const QStringList& candidates);
+    // A font of the resolved family. For a missing family this is the system font of that size;
+    // callers that must fall back differently check familyExists first.
+    static QFont font(const QString& requested, qreal pointSize);
+    // The font the application uses where the system's interface font is meant. Fixed for
+    // every machine with the stand-in fonts installed, so layouts are reproducible.
+    static QFont systemFont(qreal pointSize);
+
+    // The stand-in for a requested family, whether or not it is installed; empty when the table
+    // has no entry.
+    static QString standInFamily(const QString& requested);
+    // Forgets the installed families and every cached answer.
+    static void clearCache();
+};

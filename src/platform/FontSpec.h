@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// Names a font as the application asks for it: a family as written in templates and settings
+// ("Ledgerline Mono", not the installed stand-in), a size in points and the bold and italic
+// traits. A value type; it becomes a QFont only when text is laid out or drawn, through
+// FontResolver. An empty family means the system font.
+class FontSpec {
+public:
+    // Font-trait masks with the platform's values, for applyFontTraits-style operations.
+    enum Trait : unsigned {
+        Italic = 0x1,
+        Bold = 0x2,
+        Unbold = 0x4,
+        Unitalic = 0x01000000,
+    };
+
+    FontSpec() = default;
+    FontSpec(const QString& family, qreal pointSize, bool bold = false, bool italic = false);
+
+    static FontSpec systemFont(qreal pointSize);
+    // The font of text that carries no font attribute: "Helvetica" 12.
+    static FontSpec defaultFont();
+    // The first family of `families` that exists at `pointSize`, else the system font of that
+    // size: the lookup the templates and settings use for their fonts.
+    static FontSpec firstExisting(const QStringList& families, qreal pointSize);
+
+    const QString& family() const { return m_family; }
+    bool isSystemFont() const { return m_family.isEmpty(); }
+    qreal pointSize() const { return m_pointSize; }
+    bool isBold() const { return m_bold; }
+    bool isItalic() const { return m_italic; }
+    // Italic | Bold as they apply.
+    unsigned traits() const;
+
+    FontSpec withPointSize(qreal pointSize) const;
+    FontSpec withFamily(const QString& family) const;
+    // Bold and Italic add a trait, Unbold and Unitalic take one away; other bits are ignored.
+    FontSpec withTraits(unsigned traitMask) const;
+
+    // True for the system font and for families FontResolver can resolve.
+    bool exists() const;
+    // The installed family that draws this font.
+    QString resolvedFamily() const;
+    // The font to lay out and draw with; a missing family gives the system font of this size.
+    QFont toQFont() const;
+
+    bool operator==(const FontSpec&) const = default;
+
+private:
+    QString m_family;
+    qreal m_pointSize = 12;
+    bool m_bold = false;
+    bool m_italic = false;
+};

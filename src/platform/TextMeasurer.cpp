@@ -1,0 +1,473 @@
+#include "platform/TextMeasurer.h"
+
+#include "platform/AttributedString.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr qreal UnlimitedWidth = 1e6;
+constexpr qreal FitTolerance = 1e-6;
+// Stands in for an attachment in the laid-out text: an ordinary letter keeps shaping simple, and
+// letter spacing gives it the attachment's width.
+constexpr char16_t AttachmentStandIn = u'M';
+
+// A paint device that only reports 72 dpi, so fonts resolve to one pixel per point exactly as
+// they do on a QPdfWriter at resolution 72. Nothing ever paints on it.
+class PointDevice final : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 72;
+        case PdmWidth:
+        case PdmHeight:
+            return 100000;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 35278;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmNumColors:
+        default:
+            return 0;
+        }
+    }
+};
+
+const QPaintDevice& pointDevice()
+{
+    static const PointDevice device;
+    return device;
+}
+
+QFont layoutFont(const AttributedString::Attributes& attributes)
+{
+    return QFont(attributes.font().value_or(FontSpec::defaultFont()).toQFont(), &pointDevice());
+}
+
+bool isParagraphSeparator(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == 0x0085 || u == 0x2029;
+}
+
+Qt::Alignment qtAlignment(ParagraphStyle::Alignment alignment)
+{
+    switch (alignment) {
+    case ParagraphStyle::Alignment::Right:
+        return Qt::AlignRight;
+    case ParagraphStyle::Alignment::Center:
+        return Qt::AlignHCenter;
+    case ParagraphStyle::Alignment::Justified:
+        return Qt::AlignJustify;
+    case ParagraphStyle::Alignment::Left:
+    case ParagraphStyle::Alignment::Natural:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+QTextOption::WrapMode qtWrapMode(ParagraphStyle::LineBreakMode mode)
+{
+    switch (mode) {
+    case ParagraphStyle::LineBreakMode::ByWordWrapping:
+        return QTextOption::WrapAtWordBoundaryOrAnywhere;
+    case ParagraphStyle::LineBreakMode::ByCharWrapping:
+        return QTextOption::WrapAnywhere;
+    case ParagraphStyle::LineBreakMode::ByClipping:
+    case ParagraphStyle::LineBreakMode::ByTruncatingHead:
+    case ParagraphStyle::LineBreakMode::ByTruncatingTail:
+    case ParagraphStyle::LineBreakMode::ByTruncatingMiddle:
+        break;
+    }
+    return QTextOption::NoWrap;
+}
+
+// Qt scales tab positions by the font's resolution over the screen's default one, which is
+// not fixed; measuring one tab gives the factor for this process.
+qreal tabScale()
+{
+    static const qreal scale = [] {
+        QTextLayout layout(QStringLiteral("\t"), QFont(QFont(), &pointDevice()));
+        QTextOption option;
+        option.setUseDesignMetrics(true);
+        option.setTabs({ QTextOption::Tab(96, QTextOption::LeftTab) });
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(UnlimitedWidth);
+        layout.endLayout();
+        const qreal measured = line.cursorToX(1) / 96.0;
+        return measured > 0 ? measured : 1.0;
+    }();
+    return scale;
+}
+
+// The paragraph's tab stops for a line that starts `indent` points in from the leading edge.
+QList<QTextOption::Tab> lineTabs(const ParagraphStyle& style, qreal indent)
+{
+    QList<QTextOption::Tab> tabs;
+    for (const ParagraphStyle::TabStop& stop : style.tabStops()) {
+        if (stop.location <= indent)
+            continue;
+        QTextOption::TabType type = QTextOption::LeftTab;
+        if (stop.alignment == ParagraphStyle::Alignment::Right)
+            type = QTextOption::RightTab;
+        else if (stop.alignment == ParagraphStyle::Alignment::Center)
+            type = QTextOption::CenterTab;
+        tabs.append(QTextOption::Tab((stop.location - indent) / tabScale(), type));
+    }
+    return tabs;
+}
+
+// Advance of the attachment stand-in in a font, shaped the way the layout shapes it.
+qreal standInAdvance(const QFont& font)
+{
+    QTextLayout layout(QString(QChar(AttachmentStandIn)), font);
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(UnlimitedWidth);
+    layout.endLayout();
+    return line.horizontalAdvance();
+}
+
+struct Paragraph {
+    qsizetype start = 0; // first character in the attributed string
+    qsizetype textLength = 0; // without the separator
+    qsizetype separatorLength = 0;
+    ParagraphStyle style;
+    std::unique_ptr<QTextLayout> layout;
+    // Attachment characters of the paragraph: position in the paragraph and image.
+    std::vector<std::pair<qsizetype, QImage>> attachments;
+};
+
+struct LaidOutLine {
+    std::size_t paragraph;
+    int lineNumber; // in the paragraph's QTextLayout
+    TextMeasurer::Line line;
+};
+
+// The whole text laid out at one width.
+class Layout {
+public:
+    Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading);
+
+    const std::vector<Paragraph>& paragraphs() const { return m_paragraphs; }
+    const std::vector<LaidOutLine>& lines() const { return m_lines; }
+    qreal height() const { return m_height; }
+    qreal usedWidth() const { return m_usedWidth; }
+
+    QTextLine textLine(const LaidOutLine& line) const
+    {
+        return m_paragraphs[line.paragraph].layout->lineAt(line.lineNumber);
+    }
+
+private:
+    void layOutParagraph(const AttributedString& text, Paragraph& paragraph, bool first, bool last);
+
+    qreal m_width;
+    qreal m_padding;
+    bool m_usesFontLeading;
+    std::vector<Paragraph> m_paragraphs;
+    std::vector<LaidOutLine> m_lines;
+    qreal m_y = 0;
+    qreal m_height = 0;
+    qreal m_usedWidth = 0;
+};
+
+Layout::Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading)
+    : m_width(std::min(std::max<qreal>(width, 0), UnlimitedWidth))
+    , m_padding(std::max<qreal>(padding, 0))
+    , m_usesFontLeading(usesFontLeading)
+{
+    const QString& string = text.string();
+    const qsizetype length = string.size();
+    if (length == 0)
+        return;
+
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (!isParagraphSeparator(string.at(i)))
+            continue;
+        Paragraph paragraph;
+        paragraph.start = start;
+        paragraph.textLength = i - start;
+        paragraph.separatorLength
+            = (string.at(i) == u'\r' && i + 1 < length && string.at(i + 1) == u'\n') ? 2 : 1;
+        i += paragraph.separatorLength - 1;
+        start = i + 1;
+        m_paragraphs.push_back(std::move(paragraph));
+    }
+    // The text after the last separator, or the empty line that follows a final separator.
+    Paragraph tail;
+    tail.start = start;
+    tail.textLength = length - start;
+    m_paragraphs.push_back(std::move(tail));
+
+    for (std::size_t p = 0; p < m_paragraphs.size(); ++p)
+        layOutParagraph(text, m_paragraphs[p], p == 0, p + 1 == m_paragraphs.size());
+    m_height = m_y;
+}
+
+void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph, bool first, bool last)
+{
+    // An empty final line takes its attributes from the separator before it.
+    const qsizetype styleIndex = std::min(paragraph.start, text.length() - 1);
+    const AttributedString::Attributes firstAttributes = text.attributesAt(styleIndex);
+    paragraph.style = firstAttributes.paragraphStyle().value_or(ParagraphStyle());
+    const ParagraphStyle& style = paragraph.style;
+
+    QString layoutText = text.string().mid(paragraph.start, paragraph.textLength);
+    QList<QTextLayout::FormatRange> formats;
+    const QList<AttributedString::Run> runs = text.runs(Range(paragraph.start, paragraph.textLength));
+    for (const AttributedString::Run& run : runs) {
+        const AttributedString::Attributes& attributes = run.attributes;
+        QTextCharFormat format;
+        const QFont font = layoutFont(attributes);
+        format.setFont(font, QTextCharFormat::FontPropertiesAll);
+        format.setForeground(attributes.foregroundColor().value_or(QColor(Qt::black)));
+        if (attributes.underlineStyle() != 0) {
+            format.setFontUnderline(true);
+            if (const std::optional<QColor> color = attributes.underlineColor())
+                format.setUnderlineColor(*color);
+        }
+        if (attributes.strikethroughStyle() != 0)
+            format.setFontStrikeOut(true);
+
+        // Attachments become stand-in letters as wide as their image, drawn invisibly. Absolute
+        // letter spacing is lost on fonts below the screen's resolution, so the width is set as
+        // a percentage of the stand-in's own advance.
+        const qsizetype runStart = run.range.location - paragraph.start;
+        const qsizetype runEnd = runStart + run.range.length;
+        qsizetype segmentStart = runStart;
+        for (qsizetype i = runStart; i <= runEnd; ++i) {
+            const bool isAttachment = i < runEnd && layoutText.at(i) == QChar::ObjectReplacementCharacter;
+            if (i < runEnd && !isAttachment)
+                continue;
+            if (i > segmentStart)
+                formats.append(QTextLayout::FormatRange { int(segmentStart), int(i - segmentStart), format });
+            segmentStart = i + 1;
+            if (!isAttachment)
+                continue;
+            layoutText[i] = QChar(AttachmentStandIn);
+            const std::optional<QImage> image = attributes.attachment();
+            const qreal width = image && !image->isNull() ? image->deviceIndependentSize().width() : 0.0;
+            const qreal advance = standInAdvance(font);
+            QTextCharFormat standIn;
+            standIn.setFont(font, QTextCharFormat::FontPropertiesAll);
+            standIn.setForeground(QColor(Qt::transparent));
+            standIn.setFontLetterSpacingType(QFont::PercentageSpacing);
+            // Qt ignores percentages near zero; half a percent leaves a twentieth of a point.
+            standIn.setFontLetterSpacing(advance > 0 ? std::max(width / advance * 100.0, 0.5) : 100.0);
+            formats.append(QTextLayout::FormatRange { int(i), 1, standIn });
+            paragraph.attachments.emplace_back(i, image && !image->isNull() ? *image : QImage());
+        }
+    }
+
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(qtWrapMode(style.lineBreakMode()));
+    option.setAlignment(qtAlignment(style.alignment()));
+    if (style.baseWritingDirection() == ParagraphStyle::WritingDirection::RightToLeft)
+        option.setTextDirection(Qt::RightToLeft);
+    else
+        option.setTextDirection(Qt::LeftToRight);
+    option.setTabStopDistance(
+        (style.defaultTabInterval() > 0 ? style.defaultTabInterval() : 28.0) / tabScale());
+
+    // Tab stops count from the text area's leading edge, Qt's from the start of each line. Qt
+    // also re-reads the stops when asked for positions after layout, so one set must serve every
+    // line: it is exact on lines that start at the first-line indent.
+    option.setTabs(lineTabs(style, style.firstLineHeadIndent()));
+
+    paragraph.layout = std::make_unique<QTextLayout>(layoutText, layoutFont(firstAttributes));
+    QTextLayout& layout = *paragraph.layout;
+    layout.setTextOption(option);
+    layout.setFormats(formats);
+    layout.setCacheEnabled(true);
+
+    if (!first)
+        m_y += style.paragraphSpacingBefore();
+
+    const qreal rightEdge
+        = style.tailIndent() > 0 ? m_padding + style.tailIndent() : m_width - m_padding + style.tailIndent();
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        const bool firstLine = line.lineNumber() == 0;
+        const qreal left = m_padding + (firstLine ? style.firstLineHeadIndent() : style.headIndent());
+        const qreal available = std::min(std::max<qreal>(rightEdge - left, 0), UnlimitedWidth);
+        line.setLineWidth(available);
+
+        const qsizetype lineStart = line.textStart();
+        const qsizetype lineEnd = lineStart + line.textLength();
+        qreal ascent = line.ascent();
+        const qreal descent = line.descent();
+        for (const auto& attachment : paragraph.attachments) {
+            if (attachment.first >= lineStart && attachment.first < lineEnd)
+                ascent = std::max(ascent,
+                    attachment.second.isNull() ? 0.0
+                                               : qreal(attachment.second.deviceIndependentSize().height()));
+        }
+        const qreal leading = m_usesFontLeading ? std::max<qreal>(line.leading(), 0) : 0;
+        qreal height = ascent + descent + leading;
+        if (style.lineHeightMultiple() > 0)
+            height *= style.lineHeightMultiple();
+        if (style.minimumLineHeight() > 0)
+            height = std::max(height, style.minimumLineHeight());
+        if (style.maximumLineHeight() > 0)
+            height = std::min(height, style.maximumLineHeight());
+
+        const qreal baseline = m_y + height - descent - leading;
+        line.setPosition(QPointF(left, baseline - line.ascent()));
+
+        const bool lastLine = lineEnd >= paragraph.textLength;
+        qreal fragmentHeight = height + style.lineSpacing();
+        if (lastLine && !last)
+            fragmentHeight += style.paragraphSpacing();
+
+        TextMeasurer::Line result;
+        result.range = Range(
+            paragraph.start + lineStart, line.textLength() + (lastLine ? paragraph.separatorLength : 0));
+        result.rect = QRectF(left, m_y, available, fragmentHeight);
+        result.baseline = baseline;
+        m_lines.push_back(
+            LaidOutLine { std::size_t(&paragraph - m_paragraphs.data()), line.lineNumber(), result });
+        // Advances, not ink: the natural width adds the overhang of the last glyph.
+        m_usedWidth = std::max(m_usedWidth, left + std::min(line.horizontalAdvance(), available));
+        m_y += fragmentHeight;
+        if (lastLine)
+            break;
+    }
+    layout.endLayout();
+}
+
+} // namespace
+
+qreal TextMeasurer::boundingHeight(const AttributedString& text, qreal width, bool usesFontLeading)
+{
+    return Layout(text, width, 0, usesFontLeading).height();
+}
+
+QSizeF TextMeasurer::boundingSize(const AttributedString& text, qreal width, bool usesFontLeading)
+{
+    const Layout layout(text, width, 0, usesFontLeading);
+    return QSizeF(layout.usedWidth(), layout.height());
+}
+
+qsizetype TextMeasurer::fittingLength(const AttributedString& text, const QSizeF& size)
+{
+    if (text.isEmpty() || size.height() <= 0)
+        return 0;
+    const Layout layout(text, size.width(), 0, false);
+    qsizetype length = 0;
+    for (const LaidOutLine& laidOut : layout.lines()) {
+        if (laidOut.line.rect.bottom() > size.height() + FitTolerance)
+            break;
+        length = laidOut.line.range.end();
+    }
+    return length;
+}
+
+QList<TextMeasurer::Line> TextMeasurer::lines(
+    const AttributedString& text, qreal width, qreal lineFragmentPadding)
+{
+    const Layout layout(text, width, lineFragmentPadding, false);
+    QList<Line> result;
+    result.reserve(qsizetype(layout.lines().size()));
+    for (const LaidOutLine& laidOut : layout.lines())
+        result.append(laidOut.line);
+    return result;
+}
+
+QList<Range> TextMeasurer::lineRanges(const AttributedString& text, qreal width, qreal lineFragmentPadding)
+{
+    QList<Range> result;
+    for (const Line& line : lines(text, width, lineFragmentPadding))
+        result.append(line.range);
+    return result;
+}
+
+QList<QRectF> TextMeasurer::boundingRects(
+    const AttributedString& text, Range range, qreal width, qreal lineFragmentPadding)
+{
+    QList<QRectF> rects;
+    if (range.isNotFound() || range.length <= 0)
+        return rects;
+    const Layout layout(text, width, lineFragmentPadding, false);
+    for (const LaidOutLine& laidOut : layout.lines()) {
+        const Range lineRange = laidOut.line.range;
+        const qsizetype start = std::max(range.location, lineRange.location);
+        const qsizetype end = std::min(range.end(), lineRange.end());
+        if (start >= end)
+            continue;
+        const Paragraph& paragraph = layout.paragraphs()[laidOut.paragraph];
+        const QTextLine line = layout.textLine(laidOut);
+        // Separators are not in the laid-out text; they sit at the line's end.
+        const qsizetype paragraphEnd = paragraph.start + paragraph.textLength;
+        const qreal x1 = line.cursorToX(int(std::min(start, paragraphEnd) - paragraph.start));
+        const qreal x2 = line.cursorToX(int(std::min(end, paragraphEnd) - paragraph.start));
+        rects.append(
+            QRectF(std::min(x1, x2), laidOut.line.rect.top(), std::abs(x2 - x1), laidOut.line.rect.height()));
+    }
+    return rects;
+}
+
+void TextMeasurer::draw(QPainter& painter, const AttributedString& text, const QPointF& topLeft, qreal width,
+    qreal lineFragmentPadding)
+{
+    const Layout layout(text, width, lineFragmentPadding, false);
+    painter.save();
+    for (const LaidOutLine& laidOut : layout.lines()) {
+        const Paragraph& paragraph = layout.paragraphs()[laidOut.paragraph];
+        const QTextLine line = layout.textLine(laidOut);
+        const qsizetype lineStart = paragraph.start + line.textStart();
+
+        for (const AttributedString::Run& run : text.runs(Range(lineStart, line.textLength()))) {
+            const std::optional<QColor> background = run.attributes.backgroundColor();
+            if (!background)
+                continue;
+            const qreal x1 = line.cursorToX(int(run.range.location - paragraph.start));
+            const qreal x2 = line.cursorToX(int(run.range.end() - paragraph.start));
+            painter.fillRect(QRectF(topLeft.x() + std::min(x1, x2), topLeft.y() + laidOut.line.rect.top(),
+                                 std::abs(x2 - x1), laidOut.line.rect.height()),
+                *background);
+        }
+
+        line.draw(&painter, topLeft);
+
+        for (const auto& [position, image] : paragraph.attachments) {
+            if (image.isNull() || position < line.textStart()
+                || position >= line.textStart() + line.textLength())
+                continue;
+            const QSizeF size = image.deviceIndependentSize();
+            const qreal x = line.cursorToX(int(position));
+            painter.drawImage(QRectF(topLeft.x() + x, topLeft.y() + laidOut.line.baseline - size.height(),
+                                  size.width(), size.height()),
+                image);
+        }
+    }
+    painter.restore();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/Range.h"
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+class AttributedString;
+class QPainter;
+
+// Lays attributed text out the way pages are printed, and answers the questions pagination and
+// PDF output ask of it. Layout runs on QTextLayout at 72 dpi (one unit is one point) with design
+// metrics and no hinting, so a PDF drawn at 72 dpi breaks lines exactly where these answers say.
+//
+// Layout rules:
+// - Paragraphs end at LF, CR, CR LF, U+0085 and U+2029; U+2028 breaks a line inside a paragraph.
+//   Text that ends with a paragraph separator gets one more, empty line.
+// - A paragraph takes the paragraph style, and its empty lines the font, of its first character;
+//   text without a font is set in FontSpec::defaultFont().
+// - Lines break at word boundaries (or anywhere inside a word longer than the line) to the
+//   width less the line-fragment padding at each end and the paragraph's indents.
+// - A line's height is its ascent plus descent (plus the font's leading when asked), times the
+//   line-height multiple, then held between the minimum and maximum line height; the baseline
+//   sits the descent above the line's bottom. Line spacing is added below every line,
+//   paragraph spacing below each paragraph but the last and spacing-before above each paragraph
+//   but the first.
+// - Object replacement characters (U+FFFC) are as wide as their attachment image and raise
+//   their line to its height; without an attachment they take no space.
+//
+// Widths at or above 1e6 points count as unlimited. Every function builds its own layout and
+// may run on any thread.
+class TextMeasurer {
+public:
+    struct Line {
+        Range range; // characters of the line, its line or paragraph separator included
+        QRectF rect; // the line fragment: text-area x, top y (downwards), width, height
+        qreal baseline; // y of the baseline
+    };
+
+    // Height of the text laid out at `width`: the platform's bounding rectangle with the
+    // line-fragment-origin option (and the font-leading option when `usesFontLeading`).
+    static qreal boundingHeight(const AttributedString& text, qreal width, bool usesFontLeading = false);
+    // Width (the longest line, indents and trailing blanks included) and height of the text.
+    static QSizeF boundingSize(const AttributedString& text, qreal width, bool usesFontLeading = false);
+
+    // Length, in UTF-16 units, of the longest leading part of the text whose lines lie wholly
+    // inside a box of `size` (no line-fragment padding). Always ends at the end of a line, so it
+    // never splits a character; 0 when the first line is taller than the box.
+    static qsizetype fittingLength(const AttributedString& text, const QSizeF& size);
+
+    // The lines of the text laid out at `width`.
+    static QList<Line> lines(const AttributedString& text, qreal width, qreal lineFragmentPadding = 0);
+    // The character range of every line.
+    static QList<Range> lineRanges(const AttributedString& text, qreal width, qreal lineFragmentPadding = 0);
+
+    // One rectangle per line that `range` touches, covering the range's characters on that line,
+    // in text-area coordinates (origin top left, y downwards), full line height.
+    static QList<QRectF> boundingRects(
+        const AttributedString& text, Range range, qreal width, qreal lineFragmentPadding = 0);
+
+    // Draws the text laid out at `width` with its first line's top at `topLeft` (y downwards):
+    // backgrounds, text in its colours, underlines, strikethroughs and attachment images. The
+    // painter's device should be at 72 dpi (a QPdfWriter with resolution 72, or a scaled
+    // painter); lines are where lines() puts them.
+    static void draw(QPainter& painter, const AttributedString& text, const QPointF& topLeft, qreal width,
+        qreal lineFragmentPadding = 0);
+};

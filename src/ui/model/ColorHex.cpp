@@ -1,0 +1,81 @@
+#include "ui/model/ColorHex.h"
+
+#include "platform/CharacterSet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString trimmedOfWhitespace(const QString& text)
+{
+    static const CharacterSet whitespace = CharacterSet::whitespaces();
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && whitespace.contains(text.at(start)))
+        ++start;
+    while (end > start && whitespace.contains(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+int hexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+// The value of the hexadecimal digits at the start of `run`; 0 when it starts with none.
+// Runs are at most two characters long, so the value cannot overflow.
+int leadingHexValue(QStringView run)
+{
+    int value = 0;
+    for (const QChar c : run) {
+        const int digit = hexDigitValue(c);
+        if (digit < 0)
+            break;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+} // namespace
+
+QColor colorFromHex(const QString& hex, qreal alpha)
+{
+    const qreal clampedAlpha = std::isnan(alpha) ? 1.0 : std::clamp<qreal>(alpha, 0.0, 1.0);
+    QString text = trimmedOfWhitespace(hex).toUpper();
+    if (text.startsWith(u'#'))
+        text.remove(0, 1);
+    const qsizetype length = text.size();
+    if (length != 3 && length != 6)
+        return QColor::fromRgbF(0.5f, 0.5f, 0.5f, float(clampedAlpha));
+
+    const qsizetype runLength = length / 3;
+    int components[3];
+    for (int i = 0; i < 3; ++i) {
+        QString run = text.mid(i * runLength, runLength);
+        if (runLength == 1)
+            run += run;
+        components[i] = leadingHexValue(run);
+    }
+    return QColor::fromRgbF(float(components[0] / 255.0), float(components[1] / 255.0),
+        float(components[2] / 255.0), float(clampedAlpha));
+}
+
+QString hexString(const QColor& color)
+{
+    if (!color.isValid())
+        return QString();
+    const QColor rgb = color.toExtendedRgb();
+    const auto scaled
+        = [](float component) { return static_cast<unsigned int>(long(std::round(component * 255.0))); };
+    return QString::asprintf("#%02X%02X%02X", scaled(rgb.redF()), scaled(rgb.greenF()), scaled(rgb.blueF()))
+        .toLower();
+}

@@ -1,0 +1,121 @@
+#include "platform/FontResolver.h"
+#include "platform/FontSpec.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <thread>
+#include <vector>
+
+TEST(FontResolverTest, RequestedFamiliesResolveToInstalledStandIns)
+{
+    struct Case {
+        const char16_t* requested;
+        const char16_t* installed;
+    };
+    const Case cases[] = {
+        { u"Ledgerline Mono", u"Courier Prime" },
+        { u"Courier", u"Nimbus Mono PS" },
+        { u"Times New Roman", u"Liberation Serif" },
+        { u"Times", u"Liberation Serif" },
+        { u"Arial", u"Liberation Sans" },
+        { u"Helvetica", u"Liberation Sans" },
+        { u"Helvetica Neue", u"Liberation Sans" },
+        { u"Courier New", u"Liberation Mono" },
+        { u"Menlo", u"DejaVu Sans Mono" },
+        { u"Lucida Grande", u"DejaVu Sans" },
+        { u"SF UI Display", u"Inter" },
+        { u"Tarnwick Sans", u"Inter" },
+        { u"Lato", u"Lato" },
+        { u"Avenir Next Condensed", u"Nimbus Sans Narrow" },
+        // An installed family is used as it is.
+        { u"DejaVu Serif", u"DejaVu Serif" },
+    };
+    for (const Case& c : cases) {
+        const QString requested = QString::fromUtf16(c.requested);
+        const QString installed = QString::fromUtf16(c.installed);
+        EXPECT_EQ(FontResolver::resolveFamily(requested), installed) << requested.toStdString();
+        EXPECT_TRUE(FontResolver::familyExists(requested)) << requested.toStdString();
+        // fontconfig must really hand out that face, not a substitute of its own. Qt names a
+        // family that several foundries provide "Family [foundry]".
+        const QString drawn = QFontInfo(FontResolver::font(requested, 12)).family();
+        EXPECT_EQ(drawn.section(QStringLiteral(" ["), 0, 0), installed) << requested.toStdString();
+    }
+}
+
+TEST(FontResolverTest, FamilyWithoutFontOrStandInIsMissing)
+{
+    const QString missing = QStringLiteral("Nonexistent Family Xyz");
+    EXPECT_TRUE(FontResolver::resolveFamily(missing).isEmpty());
+    EXPECT_FALSE(FontResolver::familyExists(missing));
+    EXPECT_FALSE(FontResolver::familyExists(QString()));
+
+    EXPECT_EQ(FontResolver::firstExisting(
+                  { missing, QStringLiteral("Ledgerline Mono"), QStringLiteral("Courier") }),
+        QStringLiteral("Ledgerline Mono"));
+    EXPECT_TRUE(FontResolver::firstExisting({ missing }).isEmpty());
+
+    // A missing family is drawn in the system font rather than whatever fontconfig would pick.
+    const QFont fallback = FontResolver::font(missing, 14);
+    EXPECT_EQ(fallback.family(), FontResolver::systemFont(14).family());
+    EXPECT_DOUBLE_EQ(fallback.pointSizeF(), 14);
+}
+
+TEST(FontResolverTest, FontsAreSetUpForPrintMetrics)
+{
+    const QFont font = FontResolver::font(QStringLiteral("Ledgerline Mono"), 12);
+    EXPECT_EQ(font.family(), QStringLiteral("Courier Prime"));
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), 12);
+    EXPECT_EQ(font.hintingPreference(), QFont::PreferNoHinting);
+    EXPECT_EQ(FontResolver::systemFont(13).family(), QStringLiteral("Inter"));
+}
+
+TEST(FontResolverTest, ResolvesConsistentlyFromManyThreads)
+{
+    FontResolver::clearCache();
+    const QStringList names { QStringLiteral("Ledgerline Mono"), QStringLiteral("Helvetica"),
+        QStringLiteral("Nonexistent Family Xyz"), QStringLiteral("Lato") };
+    std::vector<QStringList> results(8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < results.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 50; ++round) {
+                QStringList answers;
+                for (const QString& name : names)
+                    answers.append(FontResolver::resolveFamily(name));
+                results[t] = answers;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    const QStringList expected { QStringLiteral("Courier Prime"), QStringLiteral("Liberation Sans"),
+        QString(), QStringLiteral("Lato") };
+    for (const QStringList& answers : results)
+        EXPECT_EQ(answers, expected);
+}
+
+TEST(FontSpecTest, KeepsRequestedFamilyAndResolvesWhenDrawn)
+{
+    const FontSpec spec
+        = FontSpec::firstExisting({ QStringLiteral("Nonexistent Family Xyz"),
+                                      QStringLiteral("Ledgerline Mono"), QStringLiteral("Courier") },
+            12);
+    EXPECT_EQ(spec, FontSpec(QStringLiteral("Ledgerline Mono"), 12));
+    EXPECT_EQ(spec.resolvedFamily(), QStringLiteral("Courier Prime"));
+    EXPECT_TRUE(spec.exists());
+
+    const FontSpec none = FontSpec::firstExisting({ QStringLiteral("Nonexistent Family Xyz") }, 14);
+    EXPECT_TRUE(none.isSystemFont());
+    EXPECT_EQ(none, FontSpec::systemFont(14));
+    EXPECT_EQ(none.toQFont().family(), QStringLiteral("Inter"));
+
+    const FontSpec boldItalic = spec.withTraits(FontSpec::Bold | FontSpec::Italic);
+    EXPECT_EQ(boldItalic.traits(), unsigned(FontSpec::Bold | FontSpec::Italic));
+    const QFont font = boldItalic.toQFont();
+    EXPECT_TRUE(font.bold());
+    EXPECT_TRUE(font.italic());
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Courier Prime"));
+    EXPECT_EQ(boldItalic.withTraits(FontSpec::Unbold | FontSpec::Unitalic), spec);
+    EXPECT_NE(spec, spec.withPointSize(13));
+}
