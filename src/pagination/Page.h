@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Parsers/Element.h"
+#include "pagination/PDFPageReference.h"
+#include "pagination/PaginatedElement.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class Page;
+using PagePtr = std::shared_ptr<Page>;
+
+// One laid-out page. The paginator fills it (elements, footnotes, directives, space left),
+// closes it by setting its page number and from then on it is only read.
+class Page {
+public:
+    // `maxHeight`: height of the text block, the page height less the top and bottom margins.
+    explicit Page(qreal maxHeight);
+
+    static PagePtr create(qreal maxHeight) { return std::make_shared<Page>(maxHeight); }
+
+    // The descriptions of the placed elements, one per line; for diagnostics.
+    QString description() const;
+
+    // Vertical space still free: maxHeight less the bottom of what was placed last.
+    qreal spaceLeftOnPage;
+    // Placed elements, top to bottom, in placement order.
+    QList<PaginatedElementPtr> elements;
+    // Footnote texts given space on this page; the PDF output draws `elements` only.
+    QList<PaginatedElementPtr> footnotes;
+    // Directives that apply to this page (header, footer, watermark, page number ...).
+    ElementList directives;
+    // The printed number, set when the page is closed. Text, since a directive may set any label.
+    QString pageNumber = QStringLiteral("0");
+    // For a page taken over from an included PDF: that page, drawn unchanged.
+    std::optional<PDFPageReference> pdfPage;
+    qreal maxHeight;
+};

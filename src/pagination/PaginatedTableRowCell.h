@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/AttributedString.h"
+
+#include <QRectF>
+
+// One laid-out cell of a table row: its frame (points, as the row-height computation lays it
+// out) and its formatted content.
+struct PaginatedTableRowCell {
+    QRectF frame;
+    AttributedString attributedString;
+};
