@@ -1,0 +1,567 @@
+#include "Parsers/FountainParser.h"
+
+#include "Parsers/AttributedStringHelpers.h"
+#include "Parsers/FountainTokenizer.h"
+#include "platform/CharacterSet.h"
+#include "platform/Regex.h"
+#include "platform/Scanner.h"
+
+#include <algorithm>
+
+const QString FountainParser::linkReferencePattern
+    = QStringLiteral(R"(\[(?!\^)([^\]\n]+)\]:[ ]*([^ \n\t]+)\n*)");
+
+namespace {
+
+// Replacements on a single element's characters are searched like a plain string search:
+// "$" matches only at the end of the text.
+const Regex& centeredTrailer()
+{
+    static const Regex regex(QStringLiteral(R"([ ]*<$)"));
+    return regex;
+}
+
+const Regex& dualDialogueCaret()
+{
+    static const Regex regex(QStringLiteral(R"([ ]*\^[ ]*$)"));
+    return regex;
+}
+
+const Regex& forcedRightTrailer()
+{
+    static const Regex regex(QStringLiteral(R"([ ]*>$)"));
+    return regex;
+}
+
+const Regex& termListMark()
+{
+    static const Regex regex(QStringLiteral(R"((?<!\\)::)"), Regex::AnchorsMatchLines);
+    return regex;
+}
+
+const Regex& sceneNumberMark()
+{
+    static const Regex regex(QStringLiteral(R"(#([^#\n\s]+)#[ ]*$)"), Regex::AnchorsMatchLines);
+    return regex;
+}
+
+// Deletes every match of `regex` from `text`, last match first.
+void deleteMatches(AttributedString& text, const Regex& regex)
+{
+    const QList<Regex::Match> matches = regex.matches(text.string());
+    for (auto it = matches.crbegin(); it != matches.crend(); ++it)
+        text.deleteCharacters(it->range());
+}
+
+// Deletes the longest run of characters from `characters` at the start of `text`.
+void deleteLeading(AttributedString& text, QStringView characters)
+{
+    const QString& string = text.string();
+    qsizetype count = 0;
+    while (count < string.size() && characters.contains(string.at(count)))
+        ++count;
+    if (count > 0)
+        text.deleteCharacters(Range(0, count));
+}
+
+void uppercaseAll(AttributedString& text)
+{
+    AttributedStringHelpers::uppercaseCharactersInRange(text, Range(0, text.length()));
+}
+
+bool isScreenplayLine(ElementType type)
+{
+    return type == ElementType::action || type == ElementType::dialogue || type == ElementType::lyric;
+}
+
+QStringView trimmed(QStringView text, const CharacterSet& set)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && set.contains(text.at(start)))
+        ++start;
+    while (end > start && set.contains(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+FountainParser::FountainParser() = default;
+
+ElementList FountainParser::parse(const AttributedString& input)
+{
+    if (input.isEmpty())
+        return {};
+
+    AttributedString text = input;
+    AttributedStringHelpers::cleanNewlines(text);
+    advanceProgress();
+
+    const AttributedString content = extractContent(text);
+    const QList<Token> tokens = tokenize(content);
+    ElementList elements = analyzeTokens(tokens);
+
+    extractSceneNumbers(elements);
+    importAdditionalDocuments(elements);
+    findDualDialogueCharacterCues(elements);
+    extractTermsAndDefinitionsFromElements(elements);
+    mergeConsecutiveElements(elements);
+    numberElements(elements);
+    advanceProgress();
+    return elements;
+}
+
+AttributedString FountainParser::extractContent(AttributedString& text)
+{
+    // Every definition holds "]:", so a text without it has none; most screenplays have no
+    // link references and skip the regular-expression search over the whole text.
+    if (text.string().contains(u"]:"))
+        extractPattern(text, linkReferencePattern, linkReferences, 1, 2);
+    advanceProgress();
+    return text;
+}
+
+QList<Token> FountainParser::tokenize(const AttributedString& text)
+{
+    FountainTokenizer tokenizer(text);
+    tokenizer.tokenize(text);
+    advanceProgress();
+    return tokenizer.tokens();
+}
+
+ElementList FountainParser::analyzeTokens(const QList<Token>& tokens)
+{
+    ElementList elements;
+    const QList<QList<Token>> groups = groupTokensByParagraphs(cleanWhitespaceAroundBoneyardTokens(tokens));
+    for (const QList<Token>& group : groups)
+        elements.append(processTokenGroupIntoElements(group));
+    advanceProgress();
+    return elements;
+}
+
+QList<QList<Token>> FountainParser::groupTokensByParagraphs(const QList<Token>& tokens)
+{
+    QList<QList<Token>> groups;
+    QList<Token> current;
+    TokenType previous = TokenType::paragraphBreak;
+    bool contentSeen = false;
+    bool titlePageTested = false;
+
+    auto endGroup = [&](const Token& token) {
+        groups.append(current);
+        current.clear();
+        groups.append(QList<Token> { token });
+        previous = token.type;
+    };
+
+    for (const Token& token : tokens) {
+        switch (token.type) {
+        case TokenType::paragraphBreak:
+        case TokenType::directive:
+            if (!contentSeen || titlePageTested) {
+                endGroup(token);
+                break;
+            }
+            titlePageTested = true;
+            if (groupIsTitlePage(current)) {
+                processTokenGroupIntoTitlePage(current);
+                if (!continuePastTitlePage)
+                    return {};
+                current.clear();
+                break;
+            }
+            if (!continuePastTitlePage)
+                return {};
+            endGroup(token);
+            break;
+        case TokenType::lineBreak:
+            if (previous == TokenType::paragraphBreak) {
+                // An empty line right after a paragraph break is a paragraph break of its own.
+                groups.append(current);
+                current.clear();
+                groups.append(QList<Token> { Token { TokenType::paragraphBreak, token.range,
+                    std::make_shared<AttributedString>(QStringLiteral(" ")) } });
+            } else {
+                current.append(token);
+                previous = TokenType::lineBreak;
+            }
+            break;
+        case TokenType::boneyard:
+            boneyards.append(Element::create(ElementType::boneyard, token.string(), token.range));
+            break;
+        default:
+            current.append(token);
+            contentSeen = true;
+            previous = token.type;
+            break;
+        }
+    }
+
+    if (contentSeen && !titlePageTested && groupIsTitlePage(current)) {
+        processTokenGroupIntoTitlePage(current);
+        if (!continuePastTitlePage)
+            return {};
+        current.clear();
+    }
+    if (!current.isEmpty())
+        groups.append(current);
+    return groups;
+}
+
+ElementList FountainParser::processTokenGroupIntoElements(const QList<Token>& group) const
+{
+    if (group.isEmpty())
+        return {};
+    if (group.size() == 1)
+        return { elementFromToken(group.first()) };
+
+    // Each token of a group becomes at most one element and is never read again, so an
+    // element takes over its token's attributed string instead of a copy of it.
+    ElementList elements;
+    TokenType previous = TokenType::paragraphBreak;
+    bool inDialogue = false;
+    for (qsizetype i = 0; i < group.size(); ++i) {
+        const Token& token = group.at(i);
+        switch (token.type) {
+        case TokenType::imageInline:
+        case TokenType::imageReference: {
+            elements.append(Element::create(
+                ElementType::inlineImage, token.string(), token.range, token.attributedString));
+            previous = TokenType::imageInline;
+            continue;
+        }
+        case TokenType::lineBreak:
+            if (previous == TokenType::paragraphBreak) {
+                elements.append(
+                    Element::create(ElementType::paragraphBreak, QStringLiteral(" "), token.range));
+            } else {
+                elements.append(Element::create(ElementType::lineBreak, QString(), token.range));
+                previous = TokenType::lineBreak;
+            }
+            continue;
+        case TokenType::directive: {
+            const ElementPtr element = Element::create(ElementType::directive, token.string(), token.range);
+            element->parseKeywordAndValue();
+            elements.append(element);
+            previous = TokenType::directive;
+            continue;
+        }
+        default:
+            break;
+        }
+
+        const QString line = token.string();
+        if (previous == TokenType::paragraphBreak && i + 1 < group.size()
+            && (line.startsWith(u'@') || matchCharacterCue(line))) {
+            static const CharacterSet at = CharacterSet::fromCharacters(u"@");
+            stringTrimmingPrefixCharacters(*token.attributedString, at);
+            elements.append(Element::create(ElementType::characterCue, token.attributedString->string(),
+                token.range, token.attributedString));
+            previous = token.type;
+            inDialogue = true;
+            continue;
+        }
+
+        ElementType type;
+        if (!inDialogue) {
+            type = elementTypeForLine(line);
+        } else if (line.startsWith(u'!')) {
+            type = ElementType::action;
+        } else if (line.startsWith(u'~') && !line.startsWith(u"~~")) {
+            type = ElementType::lyric;
+        } else if (line.startsWith(u'(')) {
+            static const CharacterSet blanks = CharacterSet::whitespacesAndNewlines();
+            type = trimmed(line, blanks).endsWith(u')') ? ElementType::parenthetical : ElementType::dialogue;
+        } else {
+            type = ElementType::dialogue;
+        }
+        processTextForType(*token.attributedString, type);
+        elements.append(
+            Element::create(type, token.attributedString->string(), token.range, token.attributedString));
+        previous = token.type;
+    }
+    return elements;
+}
+
+ElementPtr FountainParser::elementFromToken(const Token& token) const
+{
+    const QString text = token.string();
+    ElementType type;
+    switch (token.type) {
+    case TokenType::imageInline:
+    case TokenType::imageReference:
+        type = ElementType::inlineImage;
+        break;
+    case TokenType::paragraphBreak:
+        type = ElementType::paragraphBreak;
+        break;
+    case TokenType::directive:
+        type = ElementType::directive;
+        break;
+    default:
+        type = elementTypeForLine(text);
+        break;
+    }
+
+    if (type == ElementType::paragraphBreak)
+        return Element::create(type, QStringLiteral(" "), token.range);
+
+    processTextForType(*token.attributedString, type);
+    const ElementPtr element = Element::create(type, text, token.range, token.attributedString);
+    element->parseKeywordAndValue();
+    if (type == ElementType::sectionHeader) {
+        qint64 level = 0;
+        while (level < text.size() && text.at(level) == u'#')
+            ++level;
+        element->level = level;
+    }
+    return element;
+}
+
+ElementType FountainParser::elementTypeForLine(const QString& line) const
+{
+    if (line.startsWith(u'~') && !line.startsWith(u"~~"))
+        return ElementType::lyric;
+    if (line.startsWith(u'.') && !line.startsWith(u"..") && !line.startsWith(u". "))
+        return ElementType::sceneHeader;
+    if (line.startsWith(u'!'))
+        return ElementType::action;
+    if (line.startsWith(u'>') && line.endsWith(u'<'))
+        return ElementType::centered;
+    // "\>" escapes the mark, but "\\>" is an escaped backslash followed by the mark.
+    if (line.endsWith(u'>') && (!line.endsWith(u"\\>") || line.endsWith(u"\\\\>")))
+        return ElementType::forcedRight;
+    if (previousTokenType == TokenType::paragraphBreak && (line.startsWith(u'>') || line.endsWith(u"TO:")))
+        return ElementType::transition;
+    if (line.startsWith(u'#'))
+        return ElementType::sectionHeader;
+    if (matchPageBreak(line))
+        return ElementType::pageBreak;
+    if (line.startsWith(u'='))
+        return ElementType::synopsis;
+    if (matchSceneHeader(line))
+        return ElementType::sceneHeader;
+    // The regular expression can only match where "::" stands, so most lines skip it.
+    if (line.contains(u"::") && termListMark().isMatched(line))
+        return ElementType::termList;
+    if (line.startsWith(u"[[") && line.endsWith(u"]]"))
+        return ElementType::note;
+    return ElementType::action;
+}
+
+bool FountainParser::matchPageBreak(const QString& line)
+{
+    if (!line.startsWith(u"==="))
+        return false;
+    return std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c == u'='; });
+}
+
+bool FountainParser::matchSceneHeader(const QString& line)
+{
+    if (line.startsWith(u'.') && !line.startsWith(u"..") && !line.startsWith(u". "))
+        return true;
+
+    static const CharacterSet emphasis = CharacterSet::fromCharacters(u"*_+");
+    static const CharacterSet separators = CharacterSet::fromCharacters(u".-/\u2014");
+    static const CharacterSet ends = CharacterSet::fromCharacters(u".-/\u2014 ");
+
+    // Interior/exterior prefixes; a failed attempt leaves the scanner where it stopped.
+    Scanner scanner(line);
+    scanner.setCharactersToBeSkipped(emphasis);
+    const bool prefix = scanner.scanString(u"int") || scanner.scanString(u"ext")
+        || (scanner.scanString(u"i") && scanner.scanCharactersFromSet(separators) && scanner.scanString(u"e"))
+        || (scanner.scanString(u"e") && scanner.scanCharactersFromSet(separators)
+            && scanner.scanString(u"i"));
+    if (!prefix)
+        return false;
+    return scanner.scanCharactersFromSet(ends).has_value();
+}
+
+bool FountainParser::matchCharacterCue(const QString& line) const
+{
+    if (previousTokenType != TokenType::paragraphBreak || line.startsWith(u'!'))
+        return false;
+    if (elementTypeForLine(line) != ElementType::action)
+        return false;
+
+    static const CharacterSet extensionMarks = CharacterSet::fromCharacters(u"(^");
+    static const CharacterSet lowercase = CharacterSet::lowercaseLetters();
+    Scanner scanner(line);
+    const std::optional<QString> name = scanner.scanUpToCharactersFromSet(extensionMarks);
+    if (!name)
+        return false;
+    for (qsizetype i = 0; i < name->size();) {
+        int units = 1;
+        const char32_t c = CharacterSet::codePointAt(*name, i, &units);
+        if (c == U':' || lowercase.contains(c))
+            return false;
+        i += units;
+    }
+    return true;
+}
+
+void FountainParser::processTextForType(AttributedString& text, ElementType type)
+{
+    switch (type) {
+    case ElementType::action:
+        if (text.string().startsWith(u'!'))
+            text.deleteCharacters(Range(0, 1));
+        break;
+    case ElementType::sceneHeader:
+        if (text.string().startsWith(u'.'))
+            text.deleteCharacters(Range(0, 1));
+        uppercaseAll(text);
+        break;
+    case ElementType::transition:
+        if (text.string().startsWith(u'>'))
+            deleteLeading(text, u"> ");
+        uppercaseAll(text);
+        break;
+    case ElementType::centered:
+        deleteLeading(text, u"> ");
+        deleteMatches(text, centeredTrailer());
+        break;
+    case ElementType::sectionHeader:
+        deleteLeading(text, u"# ");
+        break;
+    case ElementType::synopsis:
+        deleteLeading(text, u"= ");
+        break;
+    case ElementType::lyric:
+        deleteLeading(text, u"~ ");
+        break;
+    case ElementType::characterCue:
+        deleteLeading(text, u"@");
+        break;
+    case ElementType::dualDialogueCharacterCue:
+        deleteMatches(text, dualDialogueCaret());
+        break;
+    case ElementType::forcedRight:
+        deleteMatches(text, forcedRightTrailer());
+        break;
+    default:
+        break;
+    }
+}
+
+void FountainParser::stringTrimmingPrefixCharacters(AttributedString& text, const CharacterSet& characters)
+{
+    Scanner scanner(text.string());
+    scanner.setCharactersToBeSkipped(std::nullopt);
+    if (const std::optional<QString> run = scanner.scanCharactersFromSet(characters))
+        text.deleteCharacters(Range(0, run->size()));
+}
+
+void FountainParser::extractSceneNumbers(const ElementList& elements)
+{
+    const Regex& regex = sceneNumberMark();
+    if (!regex.isValid())
+        return;
+    for (const ElementPtr& element : elements) {
+        if (element->type == ElementType::transition || element->type == ElementType::forcedRight)
+            continue;
+        AttributedString& text = *element->attributedString;
+        // A mark needs two "#", so a text without one cannot match.
+        if (!text.string().contains(u'#'))
+            continue;
+        const QList<Regex::Match> matches = regex.matches(text.string());
+        for (auto it = matches.crbegin(); it != matches.crend(); ++it) {
+            element->sceneNumber = it->captured(text.string(), 1);
+            text.deleteCharacters(it->range());
+        }
+    }
+}
+
+void FountainParser::findDualDialogueCharacterCues(const ElementList& elements)
+{
+    ElementPtr remembered;
+    for (const ElementPtr& element : elements) {
+        switch (element->type) {
+        case ElementType::characterCue:
+            static const CharacterSet whitespaces = CharacterSet::whitespaces();
+            if (trimmed(element->text, whitespaces).endsWith(u'^') && remembered) {
+                element->type = ElementType::dualDialogueCharacterCue;
+                remembered->type = ElementType::dualDialogueCharacterCue;
+                deleteMatches(*element->attributedString, dualDialogueCaret());
+                remembered.reset();
+            } else {
+                remembered = element;
+            }
+            break;
+        case ElementType::dialogue:
+        case ElementType::parenthetical:
+        case ElementType::lineBreak:
+        case ElementType::paragraphBreak:
+        case ElementType::lyric:
+            break;
+        default:
+            remembered.reset();
+            break;
+        }
+    }
+}
+
+void FountainParser::extractTermsAndDefinitionsFromElements(const ElementList& elements)
+{
+    for (const ElementPtr& element : elements) {
+        if (element->type != ElementType::termList)
+            continue;
+        Scanner scanner(element->text);
+        const std::optional<QString> term = scanner.scanUpToString(u"::");
+        scanner.scanString(u"::");
+        const std::optional<QString> definition = scanner.scanUpToString(u"\n");
+        if (definition)
+            element->definition = *definition;
+        if (term && !term->isEmpty())
+            element->term = *term;
+    }
+}
+
+void FountainParser::mergeConsecutiveElements(ElementList& elements)
+{
+    // One pass that keeps the survivors, instead of removing from the list in place, so a long
+    // action paragraph costs linear time.
+    ElementList kept;
+    kept.reserve(elements.size());
+    ElementPtr previous;
+    bool lineBreakPending = false;
+    for (const ElementPtr& element : std::as_const(elements)) {
+        if (!previous) {
+            previous = element;
+            kept.append(element);
+            continue;
+        }
+        if (isScreenplayLine(element->type) && element->type == previous->type) {
+            if (lineBreakPending) {
+                previous->text += u'\n';
+                previous->attributedString->append(AttributedString(QStringLiteral("\n")));
+            }
+            previous->text += element->text;
+            previous->attributedString->append(*element->attributedString);
+            previous->range.length = std::max<qsizetype>(0, element->range.end() - previous->range.location);
+            lineBreakPending = false;
+            continue;
+        }
+        if ((previous->type == ElementType::action || previous->type == ElementType::lyric)
+            && element->type == ElementType::lineBreak) {
+            lineBreakPending = true;
+            continue;
+        }
+        previous = element;
+        kept.append(element);
+        lineBreakPending = false;
+    }
+    elements = kept;
+}
+
+void FountainParser::numberElements(const ElementList& elements)
+{
+    qint64 counter = 1;
+    for (const ElementPtr& element : elements) {
+        if (element->isTypeOf({ ElementType::paragraphBreak, ElementType::lineBreak, ElementType::directive,
+                ElementType::note, ElementType::endNote }))
+            continue;
+        element->itemNumber = counter++;
+    }
+}

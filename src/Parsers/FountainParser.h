@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Parsers/Parser.h"
+#include "Parsers/TokenType.h"
+
+#include <QHash>
+
+class CharacterSet;
+
+// Turns screenplay text written in Fountain into elements: newline cleaning, link-reference
+// extraction, tokenizing, paragraph grouping with the title page, line classification, then
+// scene numbers, includes, dual dialogue, term lists, merging of consecutive lines and item
+// numbering. Never fails: a line that fits no rule is action.
+//
+// One object per parse: fields are not cleared between parses.
+class FountainParser : public Parser {
+public:
+    FountainParser();
+
+    // Parses a copy of `text`; the caller's object is never changed. An empty text gives no
+    // elements and no progress; any other text ends with the progress complete. With
+    // continuePastTitlePage false only the title page is read and no elements are returned.
+    ElementList parse(const AttributedString& text);
+
+    // Comment spans met while grouping; never part of the result.
+    ElementList boneyards;
+    // Link references cut out of the text: reference name to address.
+    QHash<QString, QString> linkReferences;
+    // Read by the transition and character-cue tests; nothing changes it.
+    TokenType previousTokenType = TokenType::paragraphBreak;
+
+    static const QString linkReferencePattern;
+
+protected:
+    AttributedString extractContent(AttributedString& text) override;
+    QList<Token> tokenize(const AttributedString& text) override;
+    ElementList analyzeTokens(const QList<Token>& tokens) override;
+
+private:
+    QList<QList<Token>> groupTokensByParagraphs(const QList<Token>& tokens);
+    ElementList processTokenGroupIntoElements(const QList<Token>& group) const;
+    ElementPtr elementFromToken(const Token& token) const;
+    ElementType elementTypeForLine(const QString& line) const;
+    static bool matchPageBreak(const QString& line);
+    static bool matchSceneHeader(const QString& line);
+    bool matchCharacterCue(const QString& line) const;
+    static void processTextForType(AttributedString& text, ElementType type);
+    static void stringTrimmingPrefixCharacters(AttributedString& text, const CharacterSet& characters);
+
+    static void extractSceneNumbers(const ElementList& elements);
+    static void findDualDialogueCharacterCues(const ElementList& elements);
+    static void extractTermsAndDefinitionsFromElements(const ElementList& elements);
+    static void mergeConsecutiveElements(ElementList& elements);
+    static void numberElements(const ElementList& elements);
+};

@@ -1,0 +1,58 @@
+#include "Parsers/ParsedDocument.h"
+
+#include "Parsers/FountainParser.h"
+#include "Parsers/RawParser.h"
+
+ParsedDocument::ParsedDocument()
+    : progress(Progress::create(1))
+{
+}
+
+ParsedDocument::~ParsedDocument() = default;
+
+void ParsedDocument::parse(const AttributedString& text)
+{
+    attributedString = text;
+    switch (type) {
+    case ParsedDocumentType::markdown:
+        parseMarkdown();
+        break;
+    case ParsedDocumentType::raw: {
+        RawParser parser;
+        parser.includes = includes;
+        progress->addChild(parser.progress, 1);
+        elements = parser.parse(attributedString);
+        hasIncludes = parser.hasIncludes;
+        errorMessage.reset();
+        break;
+    }
+    case ParsedDocumentType::fountain: {
+        FountainParser parser;
+        parser.includes = includes;
+        progress->addChild(parser.progress, 1);
+        elements = parser.parse(attributedString);
+        titlePage = parser.titlePage;
+        hasIncludes = parser.hasIncludes;
+        errorMessage = parser.errorMessage;
+        includedAssets = parser.includedAssets;
+        break;
+    }
+    }
+    progress->setCompletedUnitCount(progress->totalUnitCount());
+}
+
+void ParsedDocument::parseMarkdown()
+{
+    // Markdown runs through the parser base's template method, which normalises line ends in
+    // `attributedString` and lets the parser's hooks cut definition lines out of it. The base
+    // hooks yield no elements, so Markdown text gives none until a Markdown parser takes their
+    // place here.
+    Parser parser;
+    parser.includes = includes;
+    progress->addChild(parser.progress, 1);
+    elements = parser.parse(attributedString);
+    footnotes = QHash<QString, QString>();
+    hasIncludes = parser.hasIncludes;
+    errorMessage = parser.errorMessage;
+    includedAssets = parser.includedAssets;
+}

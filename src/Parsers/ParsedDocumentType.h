@@ -1,0 +1,9 @@
+#pragma once
+
+// Which parser a ParsedDocument runs; set from the document's mode (Fountain, Markdown, plain
+// text).
+enum class ParsedDocumentType {
+    fountain,
+    markdown,
+    raw,
+};

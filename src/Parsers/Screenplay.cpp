@@ -1,0 +1,27 @@
+#include "Parsers/Screenplay.h"
+
+#include "Parsers/FountainParser.h"
+
+#include <QStringList>
+
+Screenplay::Screenplay(const AttributedString& text, const QUrl& fileURL)
+{
+    parentFileURL = fileURL;
+    FountainParser parser;
+    elements = parser.parse(text);
+    titlePage = parser.titlePage;
+    hasIncludes = parser.hasIncludes;
+    errorMessage = parser.errorMessage;
+}
+
+QString Screenplay::description() const
+{
+    QStringList pages;
+    for (auto it = titlePage.cbegin(); it != titlePage.cend(); ++it)
+        pages.append(it.key() + QStringLiteral(": [") + it.value().join(QStringLiteral(", ")) + u']');
+    QStringList items;
+    for (const ElementPtr& element : elements)
+        items.append(element->description());
+    return u'{' + pages.join(QStringLiteral(", ")) + QStringLiteral("}\n[") + items.join(QStringLiteral(", "))
+        + u']';
+}

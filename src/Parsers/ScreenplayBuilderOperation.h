@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Parsers/Screenplay.h"
+#include "platform/AttributedString.h"
+#include "platform/Operation.h"
+
+#include <QUrl>
+#include <memory>
+
+// Builds a Screenplay of a text in the background. Unless cancelled before it ran, the result
+// is in screenplay() once the operation has finished (read it from the completion callback or
+// after waiting for it).
+class ScreenplayBuilderOperation : public Operation {
+public:
+    ScreenplayBuilderOperation(const AttributedString& attributedString, const QUrl& fileURL);
+
+    std::shared_ptr<Screenplay> screenplay() const { return m_screenplay; }
+
+protected:
+    void main() override;
+
+private:
+    std::shared_ptr<Screenplay> m_screenplay;
+    AttributedString m_attributedString;
+    QUrl m_fileURL;
+};
