@@ -69,6 +69,13 @@ void uppercaseAll(AttributedString& text)
     AttributedStringHelpers::uppercaseCharactersInRange(text, Range(0, text.length()));
 }
 
+// A new element text of one blank. Copies share the prepared characters and run until edited.
+std::shared_ptr<AttributedString> blankText()
+{
+    static const AttributedString blank(QStringLiteral(" "));
+    return std::make_shared<AttributedString>(blank);
+}
+
 bool isScreenplayLine(ElementType type)
 {
     return type == ElementType::action || type == ElementType::dialogue || type == ElementType::lyric;
@@ -148,9 +155,11 @@ QList<QList<Token>> FountainParser::groupTokensByParagraphs(const QList<Token>& 
     bool contentSeen = false;
     bool titlePageTested = false;
 
+    // Assigning a new list (rather than clear()) leaves the group just handed over untouched
+    // and allocates nothing until the next token arrives.
     auto endGroup = [&](const Token& token) {
         groups.append(current);
-        current.clear();
+        current = QList<Token>();
         groups.append(QList<Token> { token });
         previous = token.type;
     };
@@ -179,9 +188,8 @@ QList<QList<Token>> FountainParser::groupTokensByParagraphs(const QList<Token>& 
             if (previous == TokenType::paragraphBreak) {
                 // An empty line right after a paragraph break is a paragraph break of its own.
                 groups.append(current);
-                current.clear();
-                groups.append(QList<Token> { Token { TokenType::paragraphBreak, token.range,
-                    std::make_shared<AttributedString>(QStringLiteral(" ")) } });
+                current = QList<Token>();
+                groups.append(QList<Token> { Token { TokenType::paragraphBreak, token.range, blankText() } });
             } else {
                 current.append(token);
                 previous = TokenType::lineBreak;
@@ -233,8 +241,8 @@ ElementList FountainParser::processTokenGroupIntoElements(const QList<Token>& gr
         }
         case TokenType::lineBreak:
             if (previous == TokenType::paragraphBreak) {
-                elements.append(
-                    Element::create(ElementType::paragraphBreak, QStringLiteral(" "), token.range));
+                elements.append(Element::create(
+                    ElementType::paragraphBreak, QStringLiteral(" "), token.range, blankText()));
             } else {
                 elements.append(Element::create(ElementType::lineBreak, QString(), token.range));
                 previous = TokenType::lineBreak;
@@ -305,7 +313,7 @@ ElementPtr FountainParser::elementFromToken(const Token& token) const
     }
 
     if (type == ElementType::paragraphBreak)
-        return Element::create(type, QStringLiteral(" "), token.range);
+        return Element::create(type, QStringLiteral(" "), token.range, blankText());
 
     processTextForType(*token.attributedString, type);
     const ElementPtr element = Element::create(type, text, token.range, token.attributedString);

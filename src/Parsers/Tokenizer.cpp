@@ -35,8 +35,11 @@ void Tokenizer::setText(const AttributedString& text)
     m_uniformAttributes.reset();
     Range run;
     const AttributedString::Attributes attributes = text.attributesAt(0, &run);
-    if (run == Range(0, text.length()))
+    if (run == Range(0, text.length())) {
         m_uniformAttributes = attributes;
+        m_lineBreakText = AttributedString(QStringLiteral("\n"), attributes);
+        m_paragraphBreakText = AttributedString(QStringLiteral("\n\n"), attributes);
+    }
 }
 
 void Tokenizer::saveToken(TokenType type, qsizetype start, qsizetype length)
@@ -46,10 +49,16 @@ void Tokenizer::saveToken(TokenType type, qsizetype start, qsizetype length)
     const Range range(start, length);
     if (m_uniformAttributes) {
         // The same result as attributedSubstring for a text of one attribute run, without
-        // walking the runs.
-        m_tokens.append(Token { type, range,
-            std::make_shared<AttributedString>(
-                m_attributedString.string().mid(start, length), *m_uniformAttributes) });
+        // walking the runs. Line feeds, the most frequent spans, copy a prepared string that
+        // shares its characters and runs.
+        const QStringView span = QStringView(m_attributedString.string()).mid(start, length);
+        if (span == u"\n")
+            m_tokens.append(Token { type, range, std::make_shared<AttributedString>(m_lineBreakText) });
+        else if (span == u"\n\n")
+            m_tokens.append(Token { type, range, std::make_shared<AttributedString>(m_paragraphBreakText) });
+        else
+            m_tokens.append(Token {
+                type, range, std::make_shared<AttributedString>(span.toString(), *m_uniformAttributes) });
         return;
     }
     m_tokens.append(Token {

@@ -43,7 +43,9 @@ protected:
         const Handler& startHandler, const Handler& stopHandler, qsizetype offset);
     // The same with a start handler that reads `startString` and, when `stopString` is not
     // empty, a stop handler that reads up to and including the next `stopString` with at least
-    // one character before it.
+    // one character before it. The delimiters are compared exactly, which equals the scanner's
+    // case-insensitive comparison only for delimiters without letters (all of the tokenizers'
+    // delimiters).
     void tokenizeText(const QString& text, TokenType tokenType, QStringView startString,
         QStringView stopString, qsizetype offset);
 
@@ -71,6 +73,9 @@ protected:
     AttributedString m_attributedString;
 
 private:
-    // The attributes of the whole text when it is one attribute run.
+    // The attributes of the whole text when it is one attribute run, and the line feeds of
+    // such a text.
     std::optional<AttributedString::Attributes> m_uniformAttributes;
+    AttributedString m_lineBreakText;
+    AttributedString m_paragraphBreakText;
 };

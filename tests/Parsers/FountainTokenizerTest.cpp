@@ -80,6 +80,24 @@ TEST(FountainTokenizerTest, TokensCarryCopiesOfTheirSpanWithAttributes)
     EXPECT_EQ(text.string(), u"plain /* bold */ end");
 }
 
+TEST(FountainTokenizerTest, TokensOfAUniformlyStyledTextAreIndependentCopies)
+{
+    const QString key = QStringLiteral("Marker");
+    AttributedString text(QStringLiteral("one\ntwo\n\nthree\n"));
+    text.addAttribute(key, 3, Range(0, text.length()));
+    FountainTokenizer tokenizer;
+    tokenizer.tokenize(text);
+    const QList<Token> tokens = tokenizer.tokens();
+    ASSERT_EQ(describe(tokens),
+        QLatin1String("text@0+3 lineBreak@3+1 text@4+3 paragraphBreak@7+2 text@9+5 lineBreak@14+1"));
+    for (const Token& token : tokens) {
+        EXPECT_EQ(token.string(), text.string().mid(token.range.location, token.range.length));
+        EXPECT_EQ(token.attributedString->attribute(key, 0), QVariant(3));
+    }
+    tokens.at(1).attributedString->replaceCharacters(Range(0, 1), QStringLiteral("X"));
+    EXPECT_EQ(tokens.at(5).string(), u"\n");
+}
+
 namespace {
 
 // Exposes both forms of tokenizeText: the scanner-driven handler form and the start/stop form.
