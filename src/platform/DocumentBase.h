@@ -13,6 +13,7 @@
 
 #include <optional>
 
+class DocumentController;
 class UndoManager;
 
 // One open document as the document architecture sees it: where its file is and of which type,
@@ -136,6 +137,9 @@ public:
     // bytes depend on the file name (its extension) look here first.
     QString pathBeingWritten() const { return m_pathBeingWritten; }
 
+    // The controller the document was added to, else the shared one.
+    DocumentController& controller() const;
+
     // Asks the controller's window-controller factory for a window; subclasses may override.
     virtual void makeWindowControllers();
     // Window controllers are the application's objects; the document does not own them.
@@ -162,10 +166,10 @@ Q_SIGNALS:
 protected:
     // Emits documentEditedChanged when isDocumentEdited() differs from the last value told.
     void notifyEditedState();
-
-private:
+    // (Re)starts the autosave timer when automatic autosaving is on.
     void scheduleAutosave();
 
+private:
     QString m_filePath;
     QString m_fileType;
     QString m_displayName;

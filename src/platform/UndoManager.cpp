@@ -81,6 +81,9 @@ void UndoManager::endUndoGrouping()
     if (m_groupOpenOnStack) {
         m_stack->endMacro();
         m_groupOpenOnStack = false;
+        const int index = m_stack->index();
+        if (index > 0 && !m_groupName.isEmpty())
+            const_cast<QUndoCommand*>(m_stack->command(index - 1))->setText(m_groupName);
         Q_EMIT actionRegistered();
     }
 }
@@ -94,9 +97,8 @@ void UndoManager::closeGroups()
 void UndoManager::setActionName(const QString& actionName)
 {
     if (m_groupingLevel > 0) {
+        // An open group takes its name from here when it is closed.
         m_groupName = actionName;
-        if (m_groupOpenOnStack)
-            m_stack->setUndoText(actionName);
         return;
     }
     const int index = m_stack->index();

@@ -28,8 +28,8 @@ public:
     explicit UndoManager(QObject* parent = nullptr);
     ~UndoManager() override;
 
-    void registerUndo(std::function<void()> undo, std::function<void()> redo,
-        const QString& actionName = QString());
+    void registerUndo(
+        std::function<void()> undo, std::function<void()> redo, const QString& actionName = QString());
 
     void beginUndoGrouping(const QString& actionName = QString());
     void endUndoGrouping();

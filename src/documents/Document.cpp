@@ -1,0 +1,841 @@
+#include "documents/Document.h"
+
+#include "Parsers/StringRegex.h"
+#include "app/model/Global.h"
+#include "app/model/NotificationNames.h"
+#include "app/model/UserDefaultsHandler.h"
+#include "documents/DocumentServices.h"
+#include "documents/GlobalStrings.h"
+#include "documents/MetadataBlock.h"
+#include "documents/PDFBuild.h"
+#include "documents/TemplateController.h"
+#include "documents/TextStorage.h"
+#include "platform/CharacterSet.h"
+#include "platform/DocumentController.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Scanner.h"
+#include "platform/UserDefaults.h"
+#include "ui/model/ColorHex.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int buildDelayMilliseconds = 100;
+constexpr int analysisDelayMilliseconds = 200;
+constexpr int windowOpenedDelayMilliseconds = 1000;
+
+void report(Error* error, Error value)
+{
+    if (error)
+        *error = std::move(value);
+}
+
+QString newUUID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+// A change token: uniformly random in 0...4294967294.
+quint32 randomToken()
+{
+    return QRandomGenerator::global()->bounded(quint32(4294967295u));
+}
+
+bool isBlank(const QString& text)
+{
+    static const CharacterSet blanks = CharacterSet::whitespacesAndNewlines();
+    for (qsizetype i = 0; i < text.size();) {
+        int units = 1;
+        if (!blanks.contains(CharacterSet::codePointAt(text, i, &units)))
+            return false;
+        i += units;
+    }
+    return true;
+}
+
+std::optional<QString> storedString(const QString& key)
+{
+    const QVariant value = UserDefaults::standard().objectForKey(key);
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+// The display name without its last extension ("Draft.fountain" -> "Draft").
+QString withoutPathExtension(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
+// Zip archives begin with a local file header, or with the end record when they are empty.
+bool looksLikeZipArchive(const QByteArray& data)
+{
+    return data.startsWith(QByteArrayLiteral("PK\x03\x04"))
+        || data.startsWith(QByteArrayLiteral("PK\x05\x06"));
+}
+
+} // namespace
+
+// --- constants -------------------------------------------------------------------------------
+
+const QString& Document::MarkdownBundleType()
+{
+    static const QString value = QStringLiteral("net.daringfireball.markdown");
+    return value;
+}
+
+const QString& Document::FountainBundleType()
+{
+    static const QString value = QStringLiteral("com.fernvaleworks.fountain");
+    return value;
+}
+
+const QString& Document::PlainTextBundleType()
+{
+    static const QString value = QStringLiteral("public.plain.text");
+    return value;
+}
+
+const QString& Document::FileExtensions::zipExtension()
+{
+    static const QString value = QStringLiteral("zip");
+    return value;
+}
+
+const QString& Document::FileExtensions::bundleExtension()
+{
+    static const QString value = QStringLiteral("textbundle");
+    return value;
+}
+
+const QString& Document::DocumentTypeName::bundleTypeName()
+{
+    static const QString value = QStringLiteral("TextBundle");
+    return value;
+}
+
+const QString& Document::saveErrorDomain()
+{
+    static const QString value = QStringLiteral("Migrator");
+    return value;
+}
+
+// --- creation ----------------------------------------------------------------------------------
+
+Document::Document(CreationKey, QObject* parent)
+    : DocumentBase(parent)
+    , m_sessionID(newUUID())
+    , m_progress(Progress::create())
+    , m_identifier(newUUID())
+    , m_type(MarkdownBundleType())
+    , m_pdfIdentifier(newUUID())
+{
+    m_analysisTimer.setSingleShot(true);
+    m_analysisTimer.setTimerType(Qt::PreciseTimer);
+    m_analysisTimer.setInterval(analysisDelayMilliseconds);
+    connect(&m_analysisTimer, &QTimer::timeout, this, &Document::analyzeStats);
+
+    m_buildTimer.setSingleShot(true);
+    m_buildTimer.setTimerType(Qt::PreciseTimer);
+    m_buildTimer.setInterval(buildDelayMilliseconds);
+    connect(&m_buildTimer, &QTimer::timeout, this, &Document::buildPDF);
+
+    setTextStorage(std::make_shared<TextStorage>());
+}
+
+Document::~Document()
+{
+    m_buildTimer.stop();
+    m_analysisTimer.stop();
+    m_paginationQueue.cancelAllOperations();
+    m_analyzerQueue.cancelAllOperations();
+}
+
+void Document::finishCreation()
+{
+    if (DocumentServices::registersDefaults())
+        UserDefaultsHandler::registerDefaults();
+    loadLastUsedDocumentMode();
+}
+
+TemplateType Document::defaultTemplateTypeForMode(DocumentMode mode)
+{
+    switch (mode) {
+    case DocumentMode::fountain:
+        return TemplateType::Screenplay;
+    case DocumentMode::markdown:
+        return TemplateType::Modern;
+    case DocumentMode::plainText:
+        return TemplateType::PlainText;
+    }
+    return TemplateType::Screenplay;
+}
+
+void Document::loadLastUsedDocumentMode()
+{
+    const std::optional<QString> stored = storedString(Global::UserDefaults::lastUsedDocumentMode());
+    if (!stored)
+        return;
+    const std::optional<DocumentMode> mode = documentModeFromRawValue(*stored);
+    if (!mode)
+        return;
+    setMode(*mode);
+    loadSavedStylesheet();
+}
+
+void Document::loadSavedStylesheet()
+{
+    const std::optional<QString> name = storedString(Global::UserDefaults::activeStylesheet());
+    if (!name)
+        return;
+    const std::optional<TemplateType> found = TemplateController::templateTypeNamed(*name);
+    setTemplateType(found.value_or(defaultTemplateTypeForMode(m_mode)));
+}
+
+void Document::loadSavedStylesheetForFixedMode()
+{
+    const std::optional<QString> name = storedString(Global::UserDefaults::activeStylesheet());
+    if (!name)
+        return;
+    const std::optional<TemplateType> found = TemplateController::templateTypeNamed(*name);
+    if (found && TemplateController::templateTypeMatchesMode(*found, m_mode))
+        setTemplateType(*found);
+    else
+        setTemplateType(defaultTemplateTypeForMode(m_mode));
+}
+
+void Document::loadSavedFileType()
+{
+    if (const std::optional<QString> type = storedString(Global::UserDefaults::activeFileType()))
+        setFileType(*type);
+}
+
+// --- observed properties -----------------------------------------------------------------------
+
+void Document::setProgress(std::shared_ptr<Progress> progress)
+{
+    m_progress = std::move(progress);
+    Q_EMIT progressChanged();
+}
+
+void Document::setMode(DocumentMode mode)
+{
+    m_mode = mode;
+    UserDefaults::standard().set(Global::UserDefaults::lastUsedDocumentMode(), documentModeRawValue(mode));
+    Q_EMIT modeChanged();
+    NotificationCenter::defaultCenter().post(NotificationName::documentModeDidChange(), this);
+}
+
+void Document::setTextStorage(std::shared_ptr<TextStorage> storage)
+{
+    QObject::disconnect(m_textStorageConnection);
+    m_textStorage = std::move(storage);
+    if (m_textStorage) {
+        m_textStorageConnection = connect(
+            m_textStorage.get(), &QTextDocument::modificationChanged, this, [this] { notifyEditedState(); });
+    }
+    Q_EMIT textStorageChanged();
+    notifyEditedState();
+}
+
+void Document::setDocumentDidUpdate(quint32 token)
+{
+    m_documentDidUpdate = token;
+    Q_EMIT documentDidUpdateChanged();
+    requestRebuild();
+}
+
+void Document::setStatsDidUpdate(quint32 token)
+{
+    m_statsDidUpdate = token;
+    Q_EMIT statsDidUpdateChanged();
+}
+
+void Document::setScratchPad(const AttributedString& scratchPad)
+{
+    m_scratchPad = scratchPad;
+    Q_EMIT scratchPadChanged();
+}
+
+void Document::setStylesheetName(const QString& name)
+{
+    m_stylesheetName = name;
+    Q_EMIT stylesheetNameChanged();
+}
+
+void Document::setTemplateType(TemplateType type)
+{
+    m_templateType = type;
+    Q_EMIT templateTypeChanged();
+    setStylesheetName(templateTypeRawValue(type));
+    setMode(TemplateController::documentModeForTemplateType(type));
+}
+
+void Document::setWordCountGoal(std::optional<int> goal)
+{
+    m_wordCountGoal = goal;
+    analyzeStats();
+}
+
+void Document::setWordCountUnits(WordCountUnits units)
+{
+    m_wordCountUnits = units;
+    analyzeStats();
+}
+
+void Document::setSelectedRange(Range range)
+{
+    m_selectedRange = range;
+    Q_EMIT selectedRangeChanged();
+    m_cursorPosition = range;
+}
+
+void Document::setNavigatorItemsDidChange(bool value)
+{
+    m_navigatorItemsDidChange = value;
+    Q_EMIT navigatorItemsDidChangeChanged();
+}
+
+void Document::setCharactersToHighlight(const HighlightColors& colors)
+{
+    m_charactersToHighlight = colors;
+    Q_EMIT charactersToHighlightChanged();
+    requestRebuild();
+}
+
+void Document::setIncludeSynopsesInPDF(bool include)
+{
+    m_includeSynopsesInPDF = include;
+    requestRebuild();
+}
+
+void Document::setPrintLineNumbersInPDF(bool print)
+{
+    m_printLineNumbersInPDF = print;
+    requestRebuild();
+}
+
+void Document::setAppendNotesToPDF(bool append)
+{
+    m_appendNotesToPDF = append;
+    requestRebuild();
+}
+
+// --- PDF builds --------------------------------------------------------------------------------
+
+void Document::requestRebuild()
+{
+    reset();
+    setProgress(Progress::create(1));
+    m_buildTimer.start();
+    Q_EMIT rebuildRequested();
+}
+
+void Document::reset()
+{
+    m_paginator.reset();
+    m_pdf.reset();
+    m_errorMessage.reset();
+    m_hasIncludes = false;
+    m_paginationQueue.cancelAllOperations();
+    m_buildTimer.stop();
+}
+
+void Document::buildPDF()
+{
+    m_pdfIdentifier = newUUID();
+    const DocumentServices::PDFBuildFactory factory = DocumentServices::pdfBuildFactory();
+    const std::shared_ptr<PDFBuild> build = factory ? factory(*this) : nullptr;
+    if (build) {
+        m_progress->addChild(build->progress(), 1);
+        // Runs on the build's thread; only the main queue touches the document.
+        build->setCompletionBlock(
+            [weakBuild = std::weak_ptr<PDFBuild>(build), document = QPointer<Document>(this)] {
+                const std::shared_ptr<PDFBuild> finished = weakBuild.lock();
+                if (!finished || finished->isCancelled())
+                    return;
+                MainQueue::post([document, results = finished->results()] {
+                    if (document)
+                        document->takeOverBuild(results);
+                });
+            });
+        m_paginationQueue.setMaxConcurrentOperationCount(1);
+        m_paginationQueue.addOperation(build);
+    }
+    Q_EMIT buildQueued();
+}
+
+void Document::takeOverBuild(const PDFBuildResults& results)
+{
+    m_hasIncludes = results.hasIncludes;
+    m_errorMessage = results.errorMessage;
+    m_pdf = results.pdf;
+    m_locationsOfPageBreaks = results.locationsOfPageBreaks;
+    m_pageCount = results.pageCount;
+    m_hasTitlePage = results.hasTitlePage;
+    m_paginator = results.paginator;
+    // Page milestones are judged on one page fewer than the build counted.
+    saveMilestone(m_pageCount - 1, Milestone::Units::pages, WordCountUnits::Pages);
+    NotificationCenter::defaultCenter().post(NotificationName::documentDidPaginate(), this);
+    Q_EMIT buildFinished();
+}
+
+// --- text changes and statistics ---------------------------------------------------------------
+
+void Document::textDidChange(std::optional<Range> selection)
+{
+    if (selection) {
+        setSelectedRange(*selection);
+        setDocumentDidUpdate(randomToken());
+    }
+    NotificationCenter::defaultCenter().post(NotificationName::documentTextDidChange(), nullptr,
+        { { QStringLiteral("documentIdentifier"), m_identifier } });
+    m_analysisTimer.start();
+    scheduleAutosave();
+}
+
+void Document::analyzeStats()
+{
+    if (!m_textStorage)
+        return;
+    const QString text = m_textStorage->string();
+    const DocumentServices::TextAnalyzer analyzer = DocumentServices::textAnalyzer();
+    auto result = std::make_shared<std::optional<TextAnalysisResult>>();
+    const std::shared_ptr<Operation> operation
+        = Operation::create([text, analyzer, result](Operation& self) { *result = analyzer(text, self); });
+    operation->setCompletionBlock(
+        [weakOperation = std::weak_ptr<Operation>(operation), result, document = QPointer<Document>(this)] {
+            const std::shared_ptr<Operation> finished = weakOperation.lock();
+            if (!finished || finished->isCancelled() || !*result)
+                return;
+            MainQueue::post([document, values = **result] {
+                if (document)
+                    document->takeOverStatistics(values);
+            });
+        });
+    m_analyzerQueue.cancelAllOperations();
+    m_analyzerQueue.setMaxConcurrentOperationCount(1);
+    m_analyzerQueue.addOperation(operation);
+}
+
+void Document::takeOverStatistics(const TextAnalysisResult& result)
+{
+    m_wordCount = result.wordCount;
+    m_readingTime = result.readingTime;
+    m_difficultyRating = result.difficultyRating;
+    m_gradeLevel = result.gradeLevel;
+    saveMilestone(m_wordCount, Milestone::Units::words, WordCountUnits::Words);
+    setStatsDidUpdate(randomToken());
+}
+
+void Document::saveMilestone(int count, Milestone::Units milestoneUnits, WordCountUnits wordCountUnits)
+{
+    if (!m_wordCountGoal || *m_wordCountGoal <= 0 || count <= 0 || m_wordCountUnits != wordCountUnits)
+        return;
+    const int goal = *m_wordCountGoal;
+    if (count < goal)
+        return;
+    const int reached = goal * (count / goal);
+    std::optional<int> largest;
+    for (const Milestone& milestone : m_milestones) {
+        if (milestone.units == milestoneUnits && (!largest || milestone.count > *largest))
+            largest = milestone.count;
+    }
+    if (largest && *largest >= reached)
+        return;
+
+    Milestone milestone;
+    milestone.date = QDateTime::currentDateTime();
+    milestone.filename = filePath().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(filePath()).fileName();
+    milestone.count = reached;
+    milestone.goal = goal;
+    milestone.units = milestoneUnits;
+    m_milestones.append(milestone);
+    if (const DocumentServices::MilestoneRecorder recorder = DocumentServices::milestoneRecorder())
+        recorder(milestone);
+    updateChangeCount(ChangeType::Done);
+}
+
+// --- copying, clearing, conversion -------------------------------------------------------------
+
+void Document::copyPropertiesFrom(const Document& other)
+{
+    setBinnedObjects(other.m_binnedObjects);
+    setScratchPad(other.m_scratchPad);
+    setNavigatorFilters(other.m_navigatorFilters);
+    setIdentifier(other.m_identifier);
+    setVersion(other.m_version);
+    setStylesheetName(other.m_stylesheetName);
+    setWordCountGoal(other.m_wordCountGoal);
+    setWordCountUnits(other.m_wordCountUnits);
+    setPdfIdentifier(other.m_pdfIdentifier);
+    setIncludeSynopsesInPDF(other.m_includeSynopsesInPDF);
+    setPrintLineNumbersInPDF(other.m_printLineNumbersInPDF);
+    setAppendNotesToPDF(other.m_appendNotesToPDF);
+    setLastScrollPosition(other.m_lastScrollPosition);
+    setCursorPosition(other.m_cursorPosition);
+    setAssets(other.m_assets);
+    setMode(other.m_mode);
+    setTemplateType(other.m_templateType);
+    setSprints(other.m_sprints);
+    setMilestones(other.m_milestones);
+    setIncludes(other.m_includes);
+    setInfoDictionary(other.m_infoDictionary);
+    setTextStorage(other.m_textStorage);
+    setSuppressSidebar(other.m_suppressSidebar);
+    setType(other.m_type);
+    setTransient(other.m_transient);
+    setCreatorURL(other.m_creatorURL);
+    setCreatorIdentifier(other.m_creatorIdentifier);
+    setSourceURL(other.m_sourceURL);
+    setString(other.m_string);
+    setCharactersToHighlight(other.m_charactersToHighlight);
+    setSidebarDividerWidth(other.m_sidebarDividerWidth);
+    setCharactersList(other.m_charactersList);
+    setCurrentTabIndex(other.m_currentTabIndex);
+}
+
+void Document::clearAllProperties()
+{
+    setBinnedObjects({});
+    setScratchPad(AttributedString());
+    setNavigatorFilters(NavigationOptions());
+    setAssets(std::nullopt);
+    setSprints({});
+    setMilestones({});
+    setIncludes({});
+    setInfoDictionary({});
+    setTextStorage(std::make_shared<TextStorage>());
+    setCharactersToHighlight({});
+    setCharactersList({});
+}
+
+void Document::convertToTarnwickDocument()
+{
+    DocumentBase* made = controller().openUntitledDocumentAndDisplay(false, nullptr);
+    auto* converted = qobject_cast<Document*>(made);
+    if (!converted)
+        return;
+    converted->setMode(m_mode);
+    converted->setTemplateType(m_templateType);
+    converted->setDisplayName(withoutPathExtension(displayName()) + QStringLiteral(" (converted)"));
+    converted->setSuppressFileTypeReadingFromUserDefaults(true);
+    converted->setTextStorage(m_textStorage);
+    converted->makeWindowControllers();
+    if (converted->windowControllers().isEmpty())
+        return;
+    converted->showWindows();
+    close();
+}
+
+QString Document::prepareSavePanel()
+{
+    if (fileType().isEmpty() || filePath().isEmpty())
+        return QString();
+    m_hasIncludes = false;
+    m_errorMessage.reset();
+    m_pdf.reset();
+    if (const DocumentServices::EventLogger logger = DocumentServices::eventLogger())
+        logger(QStringLiteral("Document Save"), fileType(), m_stylesheetName, false);
+    return QStringLiteral("Untitled");
+}
+
+// --- metadata blocks: writing ------------------------------------------------------------------
+
+QString Document::scratchPadStringForType(const QString& typeName) const
+{
+    const QString& text = m_scratchPad.string();
+    if (text.isEmpty() || isBlank(text))
+        return QString();
+    return MetadataBlock::wrappedContentString(typeName, Global::Strings::ScratchpadName(), text);
+}
+
+QString Document::binStringForType(const QString& typeName) const
+{
+    QString blocks;
+    for (const QString& card : m_binnedObjects)
+        blocks += MetadataBlock::wrappedContentString(typeName, Global::Strings::BinName(), card);
+    return blocks;
+}
+
+QString Document::wordCountGoalForType(const QString& typeName) const
+{
+    if (!m_wordCountGoal)
+        return QString();
+    return MetadataBlock::wrappedContentString(typeName, Global::Strings::WordCountName(),
+        MetadataBlock::goalContent(*m_wordCountGoal, m_wordCountUnits));
+}
+
+QString Document::wrappedCharacterHighlightingString(const QString& typeName) const
+{
+    if (m_charactersToHighlight.isEmpty())
+        return QString();
+    QString content;
+    for (auto it = m_charactersToHighlight.cbegin(); it != m_charactersToHighlight.cend(); ++it)
+        content += it.key() + QStringLiteral(": ") + hexString(it.value()) + u'\n';
+    return MetadataBlock::wrappedContentString(
+        typeName, Global::Strings::CharacterHighlightingName(), content);
+}
+
+QString Document::cursorPositionStringForType(const QString& typeName) const
+{
+    return MetadataBlock::wrappedContentString(typeName, Global::Strings::CursorPosition(),
+        MetadataBlock::cursorContent(m_selectedRange.location, m_lastScrollPosition));
+}
+
+QString Document::documentMetadataString(const QString& typeName) const
+{
+    // The style follows the file being written, so that a Save As into another format uses
+    // that format's comments.
+    const QString path = pathBeingWritten().isEmpty() ? filePath() : pathBeingWritten();
+    const QString style = MetadataBlock::styleTypeForPath(path, typeName);
+    QString metadata = scratchPadStringForType(style) + binStringForType(style) + wordCountGoalForType(style);
+    if (!m_charactersToHighlight.isEmpty())
+        metadata += wrappedCharacterHighlightingString(style);
+    if (UserDefaults::standard().boolForKey(Global::UserDefaults::saveCursorPosition()))
+        metadata += cursorPositionStringForType(style);
+    return metadata;
+}
+
+// --- metadata blocks: reading ------------------------------------------------------------------
+
+namespace {
+
+const QStringList& styleNames()
+{
+    static const QStringList names
+        = { QStringLiteral("Fountain"), QStringLiteral("Markdown"), QStringLiteral("Raw") };
+    return names;
+}
+
+QList<Range> readAllStyles(
+    const QString& text, const QString& name, const std::function<void(const QString&)>& handler)
+{
+    QList<Range> ranges;
+    for (const QString& style : styleNames())
+        ranges += MetadataBlock::readWrappedContentAndReturnRanges(text, name, style, handler);
+    return ranges;
+}
+
+} // namespace
+
+QList<Range> Document::readScratchPadAndReturnRange(const QString& text)
+{
+    return readAllStyles(text, Global::Strings::ScratchpadName(),
+        [this](const QString& content) { setScratchPad(AttributedString(content)); });
+}
+
+QList<Range> Document::readBinAndReturnRange(const QString& text)
+{
+    return readAllStyles(text, Global::Strings::BinName(),
+        [this](const QString& content) { m_binnedObjects.append(content); });
+}
+
+QList<Range> Document::readWordCountGoalAndReturnRange(const QString& text)
+{
+    return readAllStyles(text, Global::Strings::WordCountName(), [this](const QString& content) {
+        Scanner scanner(content);
+        setWordCountGoal(scanner.scanInt().value_or(0));
+        // Any blanks and line ends before the unit are passed over.
+        const qsizetype rest = scanner.scanLocation();
+        qsizetype index = rest;
+        static const CharacterSet skipped = CharacterSet::whitespacesAndNewlines();
+        while (index < content.size() && skipped.contains(content.at(index)))
+            ++index;
+        const bool pages = index < content.size() && content.at(index) == u'p';
+        setWordCountUnits(pages ? WordCountUnits::Pages : WordCountUnits::Words);
+    });
+}
+
+QList<Range> Document::readCharacterHighlightingAndReturnRange(const QString& text)
+{
+    return readAllStyles(text, Global::Strings::CharacterHighlightingName(),
+        [this](const QString& content) { scanCharacterHighlightNameAndColorFromString(content); });
+}
+
+QList<Range> Document::readCursorPositionAndReturnRange(const QString& text)
+{
+    return readAllStyles(text, Global::Strings::CursorPosition(),
+        [this](const QString& content) { m_readCursorBlock = scanRange(content); });
+}
+
+void Document::scanCharacterHighlightNameAndColorFromString(const QString& content)
+{
+    static const CharacterSet lineEnds = CharacterSet::newlines();
+    Scanner scanner(content);
+    scanner.setCharactersToBeSkipped(CharacterSet::whitespaces());
+    while (!scanner.isAtEnd()) {
+        const qsizetype before = scanner.scanLocation();
+        const std::optional<QString> name = scanner.scanUpToString(u":");
+        scanner.scanString(u":");
+        const std::optional<QString> color = scanner.scanUpToCharactersFromSet(lineEnds);
+        scanner.scanCharactersFromSet(lineEnds);
+        if (name && color && !name->isEmpty() && !color->isEmpty()) {
+            HighlightColors colors = m_charactersToHighlight;
+            colors.insert(*name, colorFromHex(*color, 1.0));
+            setCharactersToHighlight(colors);
+        }
+        if (scanner.scanLocation() == before)
+            break;
+    }
+}
+
+Range Document::scanRange(const QString& content)
+{
+    constexpr qint64 largest = std::numeric_limits<int>::max();
+    Scanner scanner(content);
+    scanner.scanString(u"{");
+    const qint64 location = std::clamp<qint64>(scanner.scanInteger().value_or(0), 0, largest);
+    scanner.scanString(u",");
+    double scroll = scanner.scanDouble().value_or(0);
+    scanner.scanString(u"}");
+    // The scroll position is read at single precision and truncated; a value that is not a
+    // number or lies outside 0...INT_MAX is brought inside before the conversion.
+    if (std::isnan(scroll))
+        scroll = 0;
+    scroll = std::clamp(scroll, 0.0, static_cast<double>(largest));
+    const qint64 truncated
+        = std::min<qint64>(static_cast<qint64>(std::trunc(static_cast<float>(scroll))), largest);
+    return Range(location, truncated);
+}
+
+void Document::readContents(const QString& fileText)
+{
+    if (!m_textStorage)
+        return;
+    QString text = stringByCleaningNewlines(fileText);
+    m_readCursorBlock.reset();
+    text = MetadataBlock::removeRangesFromString(text, readScratchPadAndReturnRange(text));
+    text = MetadataBlock::removeRangesFromString(text, readBinAndReturnRange(text));
+    text = MetadataBlock::removeRangesFromString(text, readWordCountGoalAndReturnRange(text));
+    text = MetadataBlock::removeRangesFromString(text, readCharacterHighlightingAndReturnRange(text));
+    text = MetadataBlock::removeRangesFromString(text, readCursorPositionAndReturnRange(text));
+    m_textStorage->setString(text);
+    // The selection is set once the text it points into is in place.
+    finishCursor(text.size());
+}
+
+void Document::finishCursor(qsizetype textLength)
+{
+    const Range found = m_readCursorBlock.value_or(m_selectedRange);
+    m_readCursorBlock.reset();
+    m_cursorPosition = found;
+    m_lastScrollPosition = static_cast<double>(std::max<qsizetype>(0, found.length));
+    // A location from a file (or a selection from before a revert) may lie beyond the text.
+    const qsizetype location = std::clamp<qsizetype>(found.location, 0, textLength);
+    setSelectedRange(Range(location, 0));
+}
+
+// --- document architecture ---------------------------------------------------------------------
+
+bool Document::readZipFile(const QByteArray&, Error* error)
+{
+    report(error,
+        Error(errorDomain(), ArchiveNotSupported,
+            tr("The document could not be opened because it is an archive, not text.")));
+    return false;
+}
+
+bool Document::readFromData(const QByteArray& data, const QString& typeName, Error* error)
+{
+    m_binnedObjects.clear();
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(data);
+    if (decoder.hasError()) {
+        // Only an archive goes to the archive reader; other bytes get an error that says what
+        // is wrong with them.
+        if (!looksLikeZipArchive(data)) {
+            report(error,
+                Error(errorDomain(), NotUTF8Text,
+                    tr("The document could not be opened because its text is not in the UTF-8 encoding.")));
+            return false;
+        }
+        if (!readZipFile(data, error))
+            return false;
+    } else {
+        readContents(text);
+    }
+    if (typeName == u"Fountain")
+        setMode(DocumentMode::fountain);
+    else if (typeName == u"Markdown")
+        setMode(DocumentMode::markdown);
+    else
+        setMode(DocumentMode::plainText);
+    return true;
+}
+
+std::optional<QByteArray> Document::dataOfType(const QString& typeName, Error* error)
+{
+    const Error failure(
+        saveErrorDomain(), 0, tr("The document could not be saved because its text cannot be encoded."));
+    if (!m_textStorage) {
+        report(error, failure);
+        return std::nullopt;
+    }
+    const QString text = stringByCleaningNewlines(m_textStorage->string()) + documentMetadataString(typeName);
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError()) {
+        report(error, failure);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool Document::revertToContentsOf(const QString& path, const QString& typeName, Error* error)
+{
+    const QStringList bin = m_binnedObjects;
+    const std::optional<int> goal = m_wordCountGoal;
+    m_binnedObjects.clear();
+    setWordCountGoal(std::nullopt);
+    Error failure;
+    if (!DocumentBase::revertToContentsOf(path, typeName, &failure)) {
+        // The read stopped before it changed the text; give back what was cleared for it.
+        m_binnedObjects = bin;
+        setWordCountGoal(goal);
+        report(error, failure);
+        return false;
+    }
+    NotificationCenter::defaultCenter().post(NotificationName::forceDocumentReload(), this);
+    return true;
+}
+
+void Document::makeWindowControllers()
+{
+    if (filePath().isEmpty() && !m_suppressFileTypeReadingFromUserDefaults)
+        loadSavedFileType();
+    analyzeStats();
+    QObject* windowController = controller().makeWindowController(*this);
+    if (!windowController)
+        return;
+    addWindowController(windowController);
+    QTimer::singleShot(windowOpenedDelayMilliseconds, this, [this] {
+        if (const DocumentServices::WindowOpened hook = DocumentServices::windowOpened())
+            hook(*this);
+    });
+}
+
+void Document::updateChangeCount(ChangeType change)
+{
+    if (change == ChangeType::Cleared && m_textStorage)
+        m_textStorage->setModified(false);
+    DocumentBase::updateChangeCount(change);
+}
+
+bool Document::isDocumentEdited() const
+{
+    return DocumentBase::isDocumentEdited() || (m_textStorage && m_textStorage->isModified());
+}

@@ -1,0 +1,439 @@
+#pragma once
+
+#include "documents/CharacterListItem.h"
+#include "documents/DocumentMode.h"
+#include "documents/Milestone.h"
+#include "documents/NavigationOptions.h"
+#include "documents/PDFBuildResults.h"
+#include "documents/SprintRecord.h"
+#include "documents/TemplateType.h"
+#include "documents/TextAnalysisResult.h"
+#include "documents/WordCountUnits.h"
+#include "platform/AttributedString.h"
+#include "platform/DocumentBase.h"
+#include "platform/FileWrapper.h"
+#include "platform/OperationQueue.h"
+#include "platform/Progress.h"
+#include "platform/Range.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class Paginator;
+class PaginatorDelegate;
+class TWPDFDocument;
+class TextStorage;
+
+// Character names and the colours they are highlighted in; iterated in name order.
+using HighlightColors = QMap<QString, QColor>;
+
+// The open document: its text storage (the object the editor edits), its mode and stylesheet,
+// its side data (scratch pad, bin cards, goal, highlighted characters, cursor, sprints,
+// milestones, character list, navigator filters, assets and includes) and the results of its
+// last statistics run and PDF build.
+//
+// A document of this class reads and writes plain text (Fountain, Markdown or unformatted)
+// with the side data in metadata blocks after the text (see MetadataBlock). Package formats
+// derive from it and keep the same fields.
+//
+// Observing: the Qt properties below carry a change signal that is emitted on every store, also
+// when the value stays the same. Storing some properties sets off more work, always after the
+// value is stored:
+// - mode: "LastUsedDocumentMode" is written and documentModeDidChange posted (object: this);
+// - templateType: stylesheetName and then mode follow the stylesheet;
+// - selectedRange: cursorPosition follows;
+// - documentDidUpdate, charactersToHighlight and the three PDF options: a rebuild request;
+// - wordCountGoal, wordCountUnits: a statistics run (analyzeStats).
+//
+// A rebuild request resets the last build, gives the document a fresh one-unit progress and
+// (re)starts a 0.1 s timer that calls buildPDF(), so a burst of requests builds once, 0.1 s after
+// the last. A text change (textDidChange) also restarts a 0.2 s timer for the statistics.
+//
+// Creation runs virtual steps (the subclasses choose their mode), so documents are made with
+// make<T>() only.
+//
+// Main thread only. The background work (statistics, PDF builds) runs on the document's queues
+// with snapshots taken on the main thread and hands its results back through the main queue.
+class Document : public DocumentBase {
+    Q_OBJECT
+    Q_PROPERTY(Progress* progress READ progressObject NOTIFY progressChanged)
+    Q_PROPERTY(quint32 documentDidUpdate READ documentDidUpdate WRITE setDocumentDidUpdate NOTIFY
+            documentDidUpdateChanged)
+    Q_PROPERTY(
+        quint32 statsDidUpdate READ statsDidUpdate WRITE setStatsDidUpdate NOTIFY statsDidUpdateChanged)
+    Q_PROPERTY(Range selectedRange READ selectedRange WRITE setSelectedRange NOTIFY selectedRangeChanged)
+    Q_PROPERTY(bool navigatorItemsDidChange READ navigatorItemsDidChange WRITE setNavigatorItemsDidChange
+            NOTIFY navigatorItemsDidChangeChanged)
+    Q_PROPERTY(AttributedString scratchPad READ scratchPad WRITE setScratchPad NOTIFY scratchPadChanged)
+    Q_PROPERTY(
+        QString stylesheetName READ stylesheetName WRITE setStylesheetName NOTIFY stylesheetNameChanged)
+    Q_PROPERTY(HighlightColors charactersToHighlight READ charactersToHighlight WRITE setCharactersToHighlight
+            NOTIFY charactersToHighlightChanged)
+
+protected:
+    // Only make<T>() can produce one, so no document escapes its creation steps.
+    struct CreationKey {
+    private:
+        CreationKey() = default;
+        friend class Document;
+    };
+
+public:
+    explicit Document(CreationKey key, QObject* parent = nullptr);
+    ~Document() override;
+
+    // Makes a document of class T (Document or a subclass) and runs its creation: default
+    // preferences when the application asks for them, then the mode and stylesheet of the
+    // most derived class.
+    template <typename T = Document> static std::unique_ptr<T> make(QObject* parent = nullptr)
+    {
+        std::unique_ptr<T> document(new T(CreationKey(), parent));
+        document->finishCreation();
+        return document;
+    }
+
+    // Type identifiers of a text inside a TextBundle package.
+    static const QString& MarkdownBundleType(); // "net.daringfireball.markdown"
+    static const QString& FountainBundleType(); // "com.fernvaleworks.fountain"
+    static const QString& PlainTextBundleType(); // "public.plain.text"
+    struct FileExtensions {
+        static const QString& zipExtension(); // "zip"
+        static const QString& bundleExtension(); // "textbundle"
+    };
+    struct DocumentTypeName {
+        static const QString& bundleTypeName(); // "TextBundle"
+    };
+    // The error domain of saving plain text ("Migrator").
+    static const QString& saveErrorDomain();
+    // Errors of reading plain text (domain DocumentBase::errorDomain()).
+    enum ReadErrorCode {
+        NotUTF8Text = 101,
+        ArchiveNotSupported = 102,
+    };
+    // The largest plain-text file a document opens: 64 MiB, far above any manuscript; the
+    // limit keeps a mistaken open of a huge file from exhausting memory.
+    static constexpr qint64 MaximumTextFileSize = 64LL * 1024 * 1024;
+
+    // --- fields ---------------------------------------------------------------------------
+
+    int currentTabIndex() const { return m_currentTabIndex; }
+    void setCurrentTabIndex(int index) { m_currentTabIndex = index; }
+    QString sessionID() const { return m_sessionID; }
+    const std::optional<FileWrapper>& assets() const { return m_assets; }
+    void setAssets(const std::optional<FileWrapper>& assets) { m_assets = assets; }
+    // Bookmark data of included files by include path.
+    const QMap<QString, QByteArray>& includes() const { return m_includes; }
+    void setIncludes(const QMap<QString, QByteArray>& includes) { m_includes = includes; }
+
+    OperationQueue& analyzerQueue() { return m_analyzerQueue; }
+    OperationQueue& wordCountQueue() { return m_wordCountQueue; }
+    OperationQueue& paginationQueue() { return m_paginationQueue; }
+
+    int wordCount() const { return m_wordCount; }
+    void setWordCount(int count) { m_wordCount = count; }
+    QString readingTime() const { return m_readingTime; }
+    void setReadingTime(const QString& text) { m_readingTime = text; }
+    double gradeLevel() const { return m_gradeLevel; }
+    void setGradeLevel(double level) { m_gradeLevel = level; }
+    QString difficultyRating() const { return m_difficultyRating; }
+    void setDifficultyRating(const QString& text) { m_difficultyRating = text; }
+
+    std::shared_ptr<Paginator> paginator() const { return m_paginator; }
+    void setPaginator(std::shared_ptr<Paginator> paginator) { m_paginator = std::move(paginator); }
+    std::shared_ptr<Progress> progress() const { return m_progress; }
+    Progress* progressObject() const { return m_progress.get(); }
+    void setProgress(std::shared_ptr<Progress> progress);
+
+    const QList<Milestone>& milestones() const { return m_milestones; }
+    void setMilestones(const QList<Milestone>& milestones) { m_milestones = milestones; }
+    QString identifier() const { return m_identifier; }
+    void setIdentifier(const QString& identifier) { m_identifier = identifier; }
+    const QList<SprintRecord>& sprints() const { return m_sprints; }
+    void setSprints(const QList<SprintRecord>& sprints) { m_sprints = sprints; }
+    const QList<CharacterListItem>& charactersList() const { return m_charactersList; }
+    void setCharactersList(const QList<CharacterListItem>& list) { m_charactersList = list; }
+
+    // The TextBundle info block.
+    int version() const { return m_version; }
+    void setVersion(int version) { m_version = version; }
+    QString type() const { return m_type; }
+    void setType(const QString& type) { m_type = type; }
+    bool transient() const { return m_transient; }
+    void setTransient(bool transient) { m_transient = transient; }
+    std::optional<QString> creatorURL() const { return m_creatorURL; }
+    void setCreatorURL(const std::optional<QString>& url) { m_creatorURL = url; }
+    std::optional<QString> creatorIdentifier() const { return m_creatorIdentifier; }
+    void setCreatorIdentifier(const std::optional<QString>& identifier) { m_creatorIdentifier = identifier; }
+    std::optional<QString> sourceURL() const { return m_sourceURL; }
+    void setSourceURL(const std::optional<QString>& url) { m_sourceURL = url; }
+    const QVariantMap& infoDictionary() const { return m_infoDictionary; }
+    void setInfoDictionary(const QVariantMap& dictionary) { m_infoDictionary = dictionary; }
+    // The text as last read from a package's text file.
+    QString string() const { return m_string; }
+    void setString(const QString& string) { m_string = string; }
+
+    DocumentMode mode() const { return m_mode; }
+    void setMode(DocumentMode mode);
+
+    // The document's text; absent only when someone removed it. Shared with whoever else holds
+    // it (a converted document, the editor).
+    std::shared_ptr<TextStorage> textStorage() const { return m_textStorage; }
+    void setTextStorage(std::shared_ptr<TextStorage> storage);
+
+    quint32 documentDidUpdate() const { return m_documentDidUpdate; }
+    void setDocumentDidUpdate(quint32 token);
+    quint32 statsDidUpdate() const { return m_statsDidUpdate; }
+    void setStatsDidUpdate(quint32 token);
+
+    bool suppressFileTypeReadingFromUserDefaults() const { return m_suppressFileTypeReadingFromUserDefaults; }
+    void setSuppressFileTypeReadingFromUserDefaults(bool suppress)
+    {
+        m_suppressFileTypeReadingFromUserDefaults = suppress;
+    }
+    bool suppressSidebar() const { return m_suppressSidebar; }
+    void setSuppressSidebar(bool suppress) { m_suppressSidebar = suppress; }
+
+    AttributedString scratchPad() const { return m_scratchPad; }
+    void setScratchPad(const AttributedString& scratchPad);
+
+    QString stylesheetName() const { return m_stylesheetName; }
+    void setStylesheetName(const QString& name);
+    TemplateType templateType() const { return m_templateType; }
+    void setTemplateType(TemplateType type);
+
+    const QStringList& binnedObjects() const { return m_binnedObjects; }
+    void setBinnedObjects(const QStringList& cards) { m_binnedObjects = cards; }
+
+    std::optional<int> wordCountGoal() const { return m_wordCountGoal; }
+    void setWordCountGoal(std::optional<int> goal);
+    WordCountUnits wordCountUnits() const { return m_wordCountUnits; }
+    void setWordCountUnits(WordCountUnits units);
+
+    const QList<qint64>& locationsOfPageBreaks() const { return m_locationsOfPageBreaks; }
+    void setLocationsOfPageBreaks(const QList<qint64>& locations) { m_locationsOfPageBreaks = locations; }
+    int pageCount() const { return m_pageCount; }
+    void setPageCount(int count) { m_pageCount = count; }
+    std::shared_ptr<TWPDFDocument> pdf() const { return m_pdf; }
+    void setPdf(std::shared_ptr<TWPDFDocument> pdf) { m_pdf = std::move(pdf); }
+    // Not owned; whoever sets it clears it before it goes away.
+    PaginatorDelegate* paginatorDelegate() const { return m_paginatorDelegate; }
+    void setPaginatorDelegate(PaginatorDelegate* delegate) { m_paginatorDelegate = delegate; }
+
+    bool hasIncludes() const { return m_hasIncludes; }
+    void setHasIncludes(bool hasIncludes) { m_hasIncludes = hasIncludes; }
+    bool hasTitlePage() const { return m_hasTitlePage; }
+    void setHasTitlePage(bool hasTitlePage) { m_hasTitlePage = hasTitlePage; }
+    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(const std::optional<QString>& message) { m_errorMessage = message; }
+
+    Range selectedRange() const { return m_selectedRange; }
+    void setSelectedRange(Range range);
+    const NavigationOptions& navigatorFilters() const { return m_navigatorFilters; }
+    void setNavigatorFilters(const NavigationOptions& filters) { m_navigatorFilters = filters; }
+    bool navigatorItemsDidChange() const { return m_navigatorItemsDidChange; }
+    void setNavigatorItemsDidChange(bool value);
+    const HighlightColors& charactersToHighlight() const { return m_charactersToHighlight; }
+    void setCharactersToHighlight(const HighlightColors& colors);
+    QString pdfIdentifier() const { return m_pdfIdentifier; }
+    void setPdfIdentifier(const QString& identifier) { m_pdfIdentifier = identifier; }
+
+    bool includeSynopsesInPDF() const { return m_includeSynopsesInPDF; }
+    void setIncludeSynopsesInPDF(bool include);
+    bool printLineNumbersInPDF() const { return m_printLineNumbersInPDF; }
+    void setPrintLineNumbersInPDF(bool print);
+    bool appendNotesToPDF() const { return m_appendNotesToPDF; }
+    void setAppendNotesToPDF(bool append);
+
+    double lastScrollPosition() const { return m_lastScrollPosition; }
+    void setLastScrollPosition(double position) { m_lastScrollPosition = position; }
+    Range cursorPosition() const { return m_cursorPosition; }
+    void setCursorPosition(Range range) { m_cursorPosition = range; }
+    double sidebarDividerWidth() const { return m_sidebarDividerWidth; }
+    void setSidebarDividerWidth(double width) { m_sidebarDividerWidth = width; }
+
+    // True while a rebuild request waits for its timer.
+    bool isBuildPending() const { return m_buildTimer.isActive(); }
+    // True while a text change waits for its statistics run.
+    bool isAnalysisPending() const { return m_analysisTimer.isActive(); }
+
+    // --- overridable steps -----------------------------------------------------------------
+
+    // Mode (and through it the stylesheet) of a new document from "LastUsedDocumentMode".
+    virtual void loadLastUsedDocumentMode();
+    // Drops the results of the last build, cancels builds in progress and stops a pending
+    // rebuild timer.
+    virtual void reset();
+    // The stylesheet of a new document from "Active Stylesheet".
+    virtual void loadSavedStylesheet();
+    // The file type of a new document from "Active File Type".
+    virtual void loadSavedFileType();
+    // Queues one PDF build (through DocumentServices::pdfBuildFactory) on the pagination queue.
+    virtual void buildPDF();
+
+    // --- life ------------------------------------------------------------------------------
+
+    // The editor calls this after every edit, with the text view's selection (none when the
+    // change did not come from a text view).
+    void textDidChange(std::optional<Range> selection);
+    // Queues a statistics run of the current text, cancelling runs still queued.
+    void analyzeStats();
+    // With a positive goal reached in the document's own unit, records the highest whole
+    // multiple of the goal once (in the document and through DocumentServices).
+    void saveMilestone(int count, Milestone::Units milestoneUnits, WordCountUnits wordCountUnits);
+
+    // Copies every field of `other` into this document through the setters (so their
+    // consequences run); the text storage is shared, not copied.
+    void copyPropertiesFrom(const Document& other);
+    // Empties the side data and gives the document a fresh text storage of its own.
+    void clearAllProperties();
+    // Opens a new untitled document of the default type on the same text storage, shows it and
+    // closes this one. Does nothing when the new document cannot be made or gets no window.
+    void convertToTarnwickDocument();
+    // Prepares a save panel: the file name to propose ("Untitled" for a document that has a
+    // file, else empty for the panel's own choice).
+    QString prepareSavePanel();
+
+    // --- plain text and its metadata blocks ------------------------------------------------
+
+    // Every metadata block of the document in the style the file being written calls for.
+    QString documentMetadataString(const QString& typeName) const;
+    QString scratchPadStringForType(const QString& typeName) const;
+    QString binStringForType(const QString& typeName) const;
+    QString wordCountGoalForType(const QString& typeName) const;
+    QString wrappedCharacterHighlightingString(const QString& typeName) const;
+    QString cursorPositionStringForType(const QString& typeName) const;
+
+    // Takes the metadata blocks out of the text of a file, stores their contents and puts the
+    // rest into the text storage. Never fails: a malformed block content reads as zero values,
+    // an incomplete block stays in the text.
+    void readContents(const QString& fileText);
+    QList<Range> readScratchPadAndReturnRange(const QString& text);
+    QList<Range> readBinAndReturnRange(const QString& text);
+    QList<Range> readWordCountGoalAndReturnRange(const QString& text);
+    QList<Range> readCharacterHighlightingAndReturnRange(const QString& text);
+    QList<Range> readCursorPositionAndReturnRange(const QString& text);
+    void scanCharacterHighlightNameAndColorFromString(const QString& content);
+    // The cursor block's content as (location, scroll position truncated to an integer), both
+    // clamped to 0...INT_MAX; malformed parts read as 0.
+    static Range scanRange(const QString& content);
+
+    // Reads a document archive (the application's zip format). Without that format this fails
+    // with ArchiveNotSupported.
+    virtual bool readZipFile(const QByteArray& data, Error* error);
+
+    // --- document architecture -------------------------------------------------------------
+
+    bool readFromData(const QByteArray& data, const QString& typeName, Error* error) override;
+    std::optional<QByteArray> dataOfType(const QString& typeName, Error* error) override;
+    // Unlike the plain platform revert, a failed revert is reported and the document keeps its
+    // bin and goal.
+    bool revertToContentsOf(const QString& path, const QString& typeName, Error* error) override;
+    bool autosavesInPlace() const override { return true; }
+    qint64 maximumFileSize() const override { return MaximumTextFileSize; }
+    void makeWindowControllers() override;
+    void updateChangeCount(ChangeType change) override;
+    bool isDocumentEdited() const override;
+
+Q_SIGNALS:
+    void progressChanged();
+    void documentDidUpdateChanged();
+    void statsDidUpdateChanged();
+    void selectedRangeChanged();
+    void navigatorItemsDidChangeChanged();
+    void scratchPadChanged();
+    void stylesheetNameChanged();
+    void charactersToHighlightChanged();
+    void modeChanged();
+    void templateTypeChanged();
+    void textStorageChanged();
+    // A rebuild request was made (the build follows 0.1 s after the last one).
+    void rebuildRequested();
+    // buildPDF() ran: a build was queued, or would have been with a build installed.
+    void buildQueued();
+    // The results of a finished build were taken over (documentDidPaginate is posted too).
+    void buildFinished();
+
+protected:
+    void finishCreation();
+    void requestRebuild();
+    // Screenplay for fountain, Modern Standard for markdown, Plain Text for plain text.
+    static TemplateType defaultTemplateTypeForMode(DocumentMode mode);
+    // The saved stylesheet for a document whose mode is fixed: taken only when it belongs to
+    // the current mode, else the mode's default. Nothing happens without a saved stylesheet.
+    void loadSavedStylesheetForFixedMode();
+
+private:
+    void takeOverBuild(const PDFBuildResults& results);
+    void takeOverStatistics(const TextAnalysisResult& result);
+    void finishCursor(qsizetype textLength);
+
+    int m_currentTabIndex = -1;
+    QString m_sessionID;
+    std::optional<FileWrapper> m_assets;
+    QMap<QString, QByteArray> m_includes;
+    OperationQueue m_analyzerQueue;
+    OperationQueue m_wordCountQueue;
+    QTimer m_analysisTimer;
+    int m_wordCount = 0;
+    QString m_readingTime;
+    double m_gradeLevel = 0;
+    QString m_difficultyRating;
+    std::shared_ptr<Paginator> m_paginator;
+    std::shared_ptr<Progress> m_progress;
+    QList<Milestone> m_milestones;
+    QString m_identifier;
+    QList<SprintRecord> m_sprints;
+    QList<CharacterListItem> m_charactersList;
+    int m_version = 2;
+    QString m_type;
+    bool m_transient = false;
+    std::optional<QString> m_creatorURL;
+    std::optional<QString> m_creatorIdentifier;
+    std::optional<QString> m_sourceURL;
+    QVariantMap m_infoDictionary;
+    QString m_string;
+    DocumentMode m_mode = DocumentMode::fountain;
+    std::shared_ptr<TextStorage> m_textStorage;
+    QMetaObject::Connection m_textStorageConnection;
+    quint32 m_documentDidUpdate = 0;
+    quint32 m_statsDidUpdate = 0;
+    bool m_suppressFileTypeReadingFromUserDefaults = false;
+    bool m_suppressSidebar = false;
+    AttributedString m_scratchPad;
+    QString m_stylesheetName;
+    TemplateType m_templateType = TemplateType::Screenplay;
+    QStringList m_binnedObjects;
+    std::optional<int> m_wordCountGoal;
+    WordCountUnits m_wordCountUnits = WordCountUnits::Words;
+    QList<qint64> m_locationsOfPageBreaks;
+    int m_pageCount = 0;
+    std::shared_ptr<TWPDFDocument> m_pdf;
+    PaginatorDelegate* m_paginatorDelegate = nullptr;
+    bool m_hasIncludes = false;
+    bool m_hasTitlePage = false;
+    std::optional<QString> m_errorMessage;
+    OperationQueue m_paginationQueue;
+    Range m_selectedRange;
+    NavigationOptions m_navigatorFilters;
+    bool m_navigatorItemsDidChange = false;
+    HighlightColors m_charactersToHighlight;
+    QString m_pdfIdentifier;
+    bool m_includeSynopsesInPDF = false;
+    bool m_printLineNumbersInPDF = false;
+    bool m_appendNotesToPDF = false;
+    double m_lastScrollPosition = 0;
+    Range m_cursorPosition;
+    double m_sidebarDividerWidth = 0;
+    QTimer m_buildTimer;
+    // The last cursor block of the file being read, until the read finishes.
+    std::optional<Range> m_readCursorBlock;
+};

@@ -1,0 +1,19 @@
+#include "documents/MarkdownDocument.h"
+
+MarkdownDocument::MarkdownDocument(CreationKey key, QObject* parent)
+    : Document(key, parent)
+{
+}
+
+MarkdownDocument::~MarkdownDocument() = default;
+
+void MarkdownDocument::loadLastUsedDocumentMode()
+{
+    setMode(DocumentMode::markdown);
+    MarkdownDocument::loadSavedStylesheet();
+}
+
+void MarkdownDocument::loadSavedStylesheet()
+{
+    loadSavedStylesheetForFixedMode();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <optional>
+
+class Paginator;
+class TWPDFDocument;
+
+// What a finished PDF build hands to its document.
+struct PDFBuildResults {
+    int pageCount = 0; // body pages; the title page is not counted
+    bool hasIncludes = false;
+    QList<qint64> locationsOfPageBreaks; // text offsets at which pages begin
+    bool hasTitlePage = false;
+    std::optional<QString> errorMessage;
+    std::shared_ptr<Paginator> paginator;
+    std::shared_ptr<TWPDFDocument> pdf;
+};

@@ -1,0 +1,19 @@
+#include "documents/PlainTextDocument.h"
+
+PlainTextDocument::PlainTextDocument(CreationKey key, QObject* parent)
+    : Document(key, parent)
+{
+}
+
+PlainTextDocument::~PlainTextDocument() = default;
+
+void PlainTextDocument::loadLastUsedDocumentMode()
+{
+    setMode(DocumentMode::plainText);
+    PlainTextDocument::loadSavedStylesheet();
+}
+
+void PlainTextDocument::loadSavedStylesheet()
+{
+    loadSavedStylesheetForFixedMode();
+}

@@ -1,0 +1,25 @@
+#include "documents/TextStorage.h"
+
+TextStorage::TextStorage(QObject* parent)
+    : QTextDocument(parent)
+{
+}
+
+TextStorage::~TextStorage() = default;
+
+QString TextStorage::string() const
+{
+    // toPlainText() would also turn non-breaking spaces into spaces.
+    QString text = toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+void TextStorage::setString(const QString& text)
+{
+    const bool undoable = isUndoRedoEnabled();
+    setUndoRedoEnabled(false);
+    setPlainText(text);
+    setUndoRedoEnabled(undoable);
+    setModified(false);
+}

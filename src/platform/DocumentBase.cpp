@@ -1,0 +1,345 @@
+#include "platform/DocumentBase.h"
+
+#include "platform/DocumentController.h"
+#include "platform/Paths.h"
+#include "platform/UndoManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace {
+
+void report(Error* error, Error value)
+{
+    if (error)
+        *error = std::move(value);
+}
+
+QString absolute(const QString& path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+} // namespace
+
+QString DocumentBase::errorDomain()
+{
+    return QStringLiteral("com.fernvaleworks.Tarnwick.document");
+}
+
+DocumentBase::DocumentBase(QObject* parent)
+    : QObject(parent)
+    , m_undoManager(new UndoManager(this))
+{
+    m_autosaveTimer.setSingleShot(true);
+    connect(&m_autosaveTimer, &QTimer::timeout, this, [this] {
+        Error error;
+        if (!autosave(&error))
+            Q_EMIT autosaveFailed(error);
+    });
+    connect(
+        m_undoManager, &UndoManager::actionRegistered, this, [this] { updateChangeCount(ChangeType::Done); });
+    connect(m_undoManager, &UndoManager::didUndo, this, [this] { updateChangeCount(ChangeType::Undone); });
+    connect(m_undoManager, &UndoManager::didRedo, this, [this] { updateChangeCount(ChangeType::Redone); });
+}
+
+DocumentBase::~DocumentBase() = default;
+
+QUrl DocumentBase::fileURL() const
+{
+    return m_filePath.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_filePath);
+}
+
+void DocumentBase::setFilePath(const QString& path)
+{
+    const QString value = absolute(path);
+    if (value == m_filePath)
+        return;
+    m_filePath = value;
+    Q_EMIT filePathChanged();
+    if (m_displayName.isEmpty())
+        Q_EMIT displayNameChanged();
+}
+
+void DocumentBase::setFileType(const QString& type)
+{
+    m_fileType = type;
+    Q_EMIT fileTypeChanged();
+}
+
+QString DocumentBase::displayName() const
+{
+    if (!m_displayName.isEmpty())
+        return m_displayName;
+    if (!m_filePath.isEmpty())
+        return QFileInfo(m_filePath).fileName();
+    return tr("Untitled");
+}
+
+void DocumentBase::setDisplayName(const QString& name)
+{
+    m_displayName = name;
+    Q_EMIT displayNameChanged();
+}
+
+void DocumentBase::updateChangeCount(ChangeType change)
+{
+    switch (change) {
+    case ChangeType::Done:
+    case ChangeType::Redone:
+        ++m_changeCount;
+        break;
+    case ChangeType::Undone:
+        --m_changeCount;
+        break;
+    case ChangeType::Cleared:
+        m_changeCount = 0;
+        break;
+    case ChangeType::Autosaved:
+        break;
+    }
+    notifyEditedState();
+    if (change == ChangeType::Done || change == ChangeType::Undone || change == ChangeType::Redone)
+        scheduleAutosave();
+}
+
+void DocumentBase::notifyEditedState()
+{
+    const bool edited = isDocumentEdited();
+    if (edited == m_lastToldEdited)
+        return;
+    m_lastToldEdited = edited;
+    Q_EMIT documentEditedChanged(edited);
+}
+
+bool DocumentBase::readFromPath(const QString& path, const QString& typeName, Error* error)
+{
+    const QFileInfo info(path);
+    const qint64 limit = maximumFileSize();
+    if (limit > 0 && info.isFile() && !info.isSymLink() && info.size() > limit) {
+        m_lastReadFailed = true;
+        report(error,
+            Error(errorDomain(), TooLarge,
+                tr("The file “%1” is too large to open (%2 MB; the limit is %3 MB).")
+                    .arg(info.fileName())
+                    .arg(info.size() / (1024 * 1024))
+                    .arg(limit / (1024 * 1024))));
+        return false;
+    }
+    Error readError;
+    const FileWrapper wrapper = FileWrapper::read(path, &readError);
+    if (wrapper.isNull()) {
+        m_lastReadFailed = true;
+        report(error, readError);
+        return false;
+    }
+    m_lastReadFailed = !readFromFileWrapper(wrapper, typeName, error);
+    return !m_lastReadFailed;
+}
+
+bool DocumentBase::readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error)
+{
+    if (wrapper.isRegularFile())
+        return readFromData(wrapper.regularFileContents(), typeName, error);
+    report(error,
+        Error(errorDomain(), NotImplemented, tr("Documents of this kind cannot be opened from a folder.")));
+    return false;
+}
+
+bool DocumentBase::readFromData(const QByteArray&, const QString&, Error* error)
+{
+    report(error, Error(errorDomain(), NotImplemented, tr("Documents of this kind cannot be opened.")));
+    return false;
+}
+
+std::optional<QByteArray> DocumentBase::dataOfType(const QString&, Error* error)
+{
+    report(error, Error(errorDomain(), NotImplemented, tr("Documents of this kind cannot be saved.")));
+    return std::nullopt;
+}
+
+FileWrapper DocumentBase::fileWrapperOfType(const QString& typeName, Error* error)
+{
+    const std::optional<QByteArray> data = dataOfType(typeName, error);
+    if (!data)
+        return FileWrapper();
+    return FileWrapper::regularFile(*data);
+}
+
+bool DocumentBase::writeToPath(const QString& path, const QString& typeName, Error* error)
+{
+    struct Writing {
+        QString& slot;
+        Writing(QString& target, const QString& value)
+            : slot(target)
+        {
+            slot = value;
+        }
+        ~Writing() { slot.clear(); }
+    } writing(m_pathBeingWritten, absolute(path));
+
+    Error failure;
+    const FileWrapper wrapper = fileWrapperOfType(typeName, &failure);
+    if (wrapper.isNull()) {
+        if (failure.isNull())
+            failure = Error(errorDomain(), NotImplemented, tr("Documents of this kind cannot be saved."));
+        report(error, failure);
+        return false;
+    }
+    failure = wrapper.write(path);
+    if (!failure.isNull()) {
+        report(error, failure);
+        return false;
+    }
+    return true;
+}
+
+bool DocumentBase::saveToPath(
+    const QString& path, const QString& typeName, SaveOperation operation, Error* error)
+{
+    const QString target = absolute(path);
+    if (target.isEmpty()) {
+        report(error, Error(errorDomain(), NoFile, tr("There is no file to save to.")));
+        return false;
+    }
+    const bool ownFile = !m_filePath.isEmpty() && target == m_filePath;
+    if (ownFile && m_lastReadFailed
+        && (operation == SaveOperation::Save || operation == SaveOperation::Autosave)) {
+        report(error,
+            Error(errorDomain(), ReadFailedBefore,
+                tr("The file “%1” could not be read, so it is not saved over. Save the document under "
+                   "another name.")
+                    .arg(QFileInfo(m_filePath).fileName())));
+        return false;
+    }
+    if (!writeToPath(target, typeName, error))
+        return false;
+
+    switch (operation) {
+    case SaveOperation::Save:
+    case SaveOperation::SaveAs:
+        setFilePath(target);
+        setFileType(typeName);
+        m_lastReadFailed = false;
+        updateChangeCount(ChangeType::Cleared);
+        break;
+    case SaveOperation::Autosave:
+        updateChangeCount(ChangeType::Cleared);
+        break;
+    case SaveOperation::AutosaveElsewhere:
+        updateChangeCount(ChangeType::Autosaved);
+        break;
+    case SaveOperation::SaveTo:
+        break;
+    }
+    return true;
+}
+
+bool DocumentBase::save(Error* error)
+{
+    if (m_filePath.isEmpty()) {
+        report(error, Error(errorDomain(), NoFile, tr("The document has no file yet.")));
+        return false;
+    }
+    return saveToPath(m_filePath, m_fileType, SaveOperation::Save, error);
+}
+
+bool DocumentBase::autosave(Error* error)
+{
+    m_autosaveTimer.stop();
+    if (!isDocumentEdited())
+        return true;
+    if (autosavesInPlace() && !m_filePath.isEmpty())
+        return saveToPath(m_filePath, m_fileType, SaveOperation::Autosave, error);
+
+    if (m_autosavedContentsPath.isEmpty()) {
+        const QString folder = Paths::applicationSupport() + QStringLiteral("/Autosave Information");
+        QDir().mkpath(folder);
+        QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString extension = controller().preferredExtensionForType(m_fileType);
+        if (!extension.isEmpty())
+            name += QLatin1Char('.') + extension;
+        m_autosavedContentsPath = folder + QLatin1Char('/') + name;
+    }
+    return saveToPath(m_autosavedContentsPath, m_fileType, SaveOperation::AutosaveElsewhere, error);
+}
+
+void DocumentBase::setAutosaveDelay(int milliseconds)
+{
+    m_autosaveDelay = qMax(0, milliseconds);
+    if (m_autosaveDelay == 0)
+        m_autosaveTimer.stop();
+}
+
+void DocumentBase::scheduleAutosave()
+{
+    if (m_autosaveDelay > 0 && !m_closed)
+        m_autosaveTimer.start(m_autosaveDelay);
+}
+
+bool DocumentBase::revertToContentsOf(const QString& path, const QString& typeName, Error* error)
+{
+    if (path.isEmpty()) {
+        report(error, Error(errorDomain(), NoFile, tr("The document has no file to revert to.")));
+        return false;
+    }
+    if (!readFromPath(path, typeName, error))
+        return false;
+    m_undoManager->removeAllActions();
+    setFilePath(path);
+    setFileType(typeName);
+    updateChangeCount(ChangeType::Cleared);
+    return true;
+}
+
+DocumentController& DocumentBase::controller() const
+{
+    if (auto* owner = qobject_cast<DocumentController*>(parent()))
+        return *owner;
+    return DocumentController::shared();
+}
+
+void DocumentBase::makeWindowControllers()
+{
+    if (QObject* windowController = controller().makeWindowController(*this))
+        addWindowController(windowController);
+}
+
+void DocumentBase::addWindowController(QObject* controller)
+{
+    if (controller && !m_windowControllers.contains(controller))
+        m_windowControllers.append(controller);
+}
+
+void DocumentBase::removeWindowController(QObject* controller)
+{
+    m_windowControllers.removeAll(controller);
+}
+
+QList<QObject*> DocumentBase::windowControllers() const
+{
+    QList<QObject*> result;
+    for (const QPointer<QObject>& controller : m_windowControllers) {
+        if (controller)
+            result.append(controller.data());
+    }
+    return result;
+}
+
+void DocumentBase::showWindows()
+{
+    Q_EMIT showWindowsRequested();
+}
+
+void DocumentBase::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_autosaveTimer.stop();
+    Q_EMIT willClose();
+    m_windowControllers.clear();
+    if (auto* controller = qobject_cast<DocumentController*>(parent()))
+        controller->removeDocument(this);
+}

@@ -1,0 +1,240 @@
+#include "platform/DocumentController.h"
+
+#include "platform/DocumentBase.h"
+
+#include <QFileInfo>
+
+namespace {
+
+void report(Error* error, Error value)
+{
+    if (error)
+        *error = std::move(value);
+}
+
+} // namespace
+
+QString DocumentController::errorDomain()
+{
+    return QStringLiteral("com.fernvaleworks.Tarnwick.documentcontroller");
+}
+
+DocumentController::DocumentController(QObject* parent)
+    : QObject(parent)
+{
+}
+
+DocumentController::~DocumentController()
+{
+    // The documents are children and go with the controller; tell listeners first.
+    const QList<DocumentBase*> documents = m_documents;
+    m_documents.clear();
+    for (DocumentBase* document : documents)
+        Q_EMIT documentRemoved(document);
+}
+
+DocumentController& DocumentController::shared()
+{
+    // Never destroyed: documents may still be referenced while the process winds down.
+    static DocumentController* controller = new DocumentController();
+    return *controller;
+}
+
+void DocumentController::registerDocumentType(const DocumentType& type)
+{
+    for (DocumentType& existing : m_types) {
+        if (existing.name == type.name) {
+            existing = type;
+            return;
+        }
+    }
+    m_types.append(type);
+}
+
+void DocumentController::unregisterDocumentType(const QString& name)
+{
+    m_types.removeIf([&name](const DocumentType& type) { return type.name == name; });
+    if (m_defaultType == name)
+        m_defaultType.clear();
+}
+
+bool DocumentController::hasDocumentType(const QString& name) const
+{
+    return findType(name) != nullptr;
+}
+
+const DocumentController::DocumentType* DocumentController::findType(const QString& name) const
+{
+    for (const DocumentType& type : m_types) {
+        if (type.name == name)
+            return &type;
+    }
+    return nullptr;
+}
+
+QString DocumentController::defaultType() const
+{
+    if (!m_defaultType.isEmpty() && findType(m_defaultType))
+        return m_defaultType;
+    return m_types.isEmpty() ? QString() : m_types.first().name;
+}
+
+void DocumentController::setDefaultType(const QString& name)
+{
+    m_defaultType = name;
+}
+
+QString DocumentController::typeForPath(const QString& path) const
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty())
+        return QString();
+    for (const DocumentType& type : m_types) {
+        for (const QString& extension : type.extensions) {
+            if (extension.compare(suffix, Qt::CaseInsensitive) == 0)
+                return type.name;
+        }
+    }
+    return QString();
+}
+
+QString DocumentController::preferredExtensionForType(const QString& name) const
+{
+    const DocumentType* type = findType(name);
+    return type && !type->extensions.isEmpty() ? type->extensions.first() : QString();
+}
+
+std::unique_ptr<DocumentBase> DocumentController::makeUntitledDocumentOfType(
+    const QString& typeName, Error* error)
+{
+    const DocumentType* type = findType(typeName);
+    if (!type || !type->make) {
+        report(error,
+            Error(errorDomain(), UnknownType,
+                tr("Documents of the type “%1” cannot be created.").arg(typeName)));
+        return nullptr;
+    }
+    std::unique_ptr<DocumentBase> document = type->make();
+    if (!document) {
+        report(error,
+            Error(errorDomain(), UnknownType,
+                tr("Documents of the type “%1” cannot be created.").arg(typeName)));
+        return nullptr;
+    }
+    document->setFileType(typeName);
+    return document;
+}
+
+std::unique_ptr<DocumentBase> DocumentController::makeDocument(
+    const QString& path, const QString& typeName, Error* error)
+{
+    const DocumentType* type = findType(typeName);
+    if (!type || !type->make) {
+        report(error,
+            Error(errorDomain(), UnknownType,
+                tr("The file “%1” is of a kind this application cannot open.")
+                    .arg(QFileInfo(path).fileName())));
+        return nullptr;
+    }
+    std::unique_ptr<DocumentBase> document = type->make();
+    if (!document)
+        return nullptr;
+    document->setFileType(typeName);
+    if (!document->readFromPath(path, typeName, error))
+        return nullptr;
+    document->setFilePath(path);
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    return document;
+}
+
+DocumentBase* DocumentController::openUntitledDocumentAndDisplay(bool display, Error* error)
+{
+    std::unique_ptr<DocumentBase> made = makeUntitledDocumentOfType(defaultType(), error);
+    if (!made)
+        return nullptr;
+    DocumentBase* document = made.get();
+    addDocument(std::move(made));
+    if (display) {
+        document->makeWindowControllers();
+        document->showWindows();
+    }
+    return document;
+}
+
+DocumentBase* DocumentController::openDocument(const QString& path, bool display, Error* error)
+{
+    const QFileInfo info(path);
+    const QString resolved = info.canonicalFilePath();
+    if (resolved.isEmpty()) {
+        report(
+            error, Error(errorDomain(), NotAFile, tr("The file “%1” does not exist.").arg(info.fileName())));
+        return nullptr;
+    }
+    if (DocumentBase* open = documentForPath(resolved)) {
+        if (display)
+            open->showWindows();
+        return open;
+    }
+    const QString typeName = typeForPath(resolved);
+    std::unique_ptr<DocumentBase> made = makeDocument(resolved, typeName, error);
+    if (!made)
+        return nullptr;
+    DocumentBase* document = made.get();
+    addDocument(std::move(made));
+    if (display) {
+        document->makeWindowControllers();
+        document->showWindows();
+    }
+    return document;
+}
+
+void DocumentController::addDocument(std::unique_ptr<DocumentBase> document)
+{
+    if (!document || m_documents.contains(document.get()))
+        return;
+    DocumentBase* raw = document.release();
+    raw->setParent(this);
+    if (m_autosaveDelay > 0)
+        raw->setAutosaveDelay(m_autosaveDelay);
+    m_documents.append(raw);
+    Q_EMIT documentAdded(raw);
+}
+
+void DocumentController::removeDocument(DocumentBase* document)
+{
+    if (!document || !m_documents.removeOne(document))
+        return;
+    Q_EMIT documentRemoved(document);
+    document->deleteLater();
+}
+
+QList<DocumentBase*> DocumentController::documents() const
+{
+    return m_documents;
+}
+
+DocumentBase* DocumentController::documentForPath(const QString& path) const
+{
+    if (path.isEmpty())
+        return nullptr;
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    for (DocumentBase* document : m_documents) {
+        if (document->filePath().isEmpty())
+            continue;
+        if (document->filePath() == info.absoluteFilePath()
+            || (!canonical.isEmpty() && QFileInfo(document->filePath()).canonicalFilePath() == canonical))
+            return document;
+    }
+    return nullptr;
+}
+
+void DocumentController::setWindowControllerFactory(WindowControllerFactory factory)
+{
+    m_windowControllerFactory = std::move(factory);
+}
+
+QObject* DocumentController::makeWindowController(DocumentBase& document) const
+{
+    return m_windowControllerFactory ? m_windowControllerFactory(document) : nullptr;
+}

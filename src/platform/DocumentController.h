@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class DocumentBase;
+
+// Keeps the open documents and knows the document types: which type name a file extension
+// stands for and which class reads it. The application registers the types and installs the
+// factory that makes a window controller for a document; the core never makes windows itself.
+//
+// Documents added to a controller become its children and are deleted (later) when they
+// close. Main thread only.
+class DocumentController : public QObject {
+    Q_OBJECT
+
+public:
+    struct DocumentType {
+        QString name; // the type name documents carry as fileType ("Fountain", "Markdown" ...)
+        QStringList extensions; // without the dot, compared case-insensitively
+        std::function<std::unique_ptr<DocumentBase>()> make;
+    };
+
+    // Makes a window controller for `document` (the application's object, which it parents and
+    // shows as it likes) or returns nullptr when it makes none.
+    using WindowControllerFactory = std::function<QObject*(DocumentBase& document)>;
+
+    enum ErrorCode {
+        UnknownType = 1, // no registered type for the file or type name
+        NotAFile = 2, // the path names nothing that can be opened
+    };
+    static QString errorDomain();
+
+    explicit DocumentController(QObject* parent = nullptr);
+    ~DocumentController() override;
+
+    // The application-wide controller; made on first use and never destroyed.
+    static DocumentController& shared();
+
+    // A later registration of the same name replaces the earlier one.
+    void registerDocumentType(const DocumentType& type);
+    void unregisterDocumentType(const QString& name);
+    QList<DocumentType> documentTypes() const { return m_types; }
+    bool hasDocumentType(const QString& name) const;
+    // The type of new untitled documents: the one set, else the first registered.
+    QString defaultType() const;
+    void setDefaultType(const QString& name);
+    // The type registered for the path's extension (case-insensitive); empty when none is.
+    QString typeForPath(const QString& path) const;
+    // The first extension of the type; empty when the type is unknown or has none.
+    QString preferredExtensionForType(const QString& name) const;
+
+    // A new document of the type, not added to the controller; nullptr and `error` on failure.
+    std::unique_ptr<DocumentBase> makeUntitledDocumentOfType(const QString& typeName, Error* error);
+    // A new document of the type read from `path`; nullptr and `error` on failure.
+    std::unique_ptr<DocumentBase> makeDocument(const QString& path, const QString& typeName, Error* error);
+
+    // Makes an untitled document of the default type and adds it; with `display` it also makes
+    // its windows and shows them.
+    DocumentBase* openUntitledDocumentAndDisplay(bool display, Error* error);
+    // Opens the file (or returns the document that already has it open). A symbolic link is
+    // resolved first; the type comes from the extension.
+    DocumentBase* openDocument(const QString& path, bool display, Error* error);
+
+    void addDocument(std::unique_ptr<DocumentBase> document);
+    // Lets go of the document and deletes it on a later turn of the event loop.
+    void removeDocument(DocumentBase* document);
+    QList<DocumentBase*> documents() const;
+    DocumentBase* documentForPath(const QString& path) const;
+
+    void setWindowControllerFactory(WindowControllerFactory factory);
+    // The factory's window controller, or nullptr without a factory.
+    QObject* makeWindowController(DocumentBase& document) const;
+
+    // Applied to every document added from now on (see DocumentBase::setAutosaveDelay).
+    void setAutosaveDelay(int milliseconds) { m_autosaveDelay = milliseconds; }
+    int autosaveDelay() const { return m_autosaveDelay; }
+
+Q_SIGNALS:
+    void documentAdded(DocumentBase* document);
+    void documentRemoved(DocumentBase* document);
+
+private:
+    const DocumentType* findType(const QString& name) const;
+
+    QList<DocumentType> m_types;
+    QString m_defaultType;
+    QList<DocumentBase*> m_documents;
+    WindowControllerFactory m_windowControllerFactory;
+    int m_autosaveDelay = 0;
+};

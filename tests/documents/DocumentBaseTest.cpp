@@ -1,0 +1,177 @@
+#include "DocumentTestSupport.h"
+
+#include "platform/DocumentBase.h"
+#include "platform/DocumentController.h"
+#include "platform/Paths.h"
+#include "platform/UndoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace DocumentTest;
+
+namespace {
+
+// The smallest single-file format: the bytes themselves.
+class BytesDocument : public DocumentBase {
+public:
+    QByteArray bytes;
+    bool failReads = false;
+    bool inPlace = false;
+
+    bool readFromData(const QByteArray& data, const QString&, Error* error) override
+    {
+        if (failReads) {
+            if (error)
+                *error = Error(QStringLiteral("test"), 7, QStringLiteral("unreadable"));
+            return false;
+        }
+        bytes = data;
+        return true;
+    }
+    std::optional<QByteArray> dataOfType(const QString&, Error*) override { return bytes; }
+    bool autosavesInPlace() const override { return inPlace; }
+
+    void edit(const QByteArray& more)
+    {
+        const QByteArray before = bytes;
+        bytes += more;
+        undoManager()->registerUndo([this, before] { bytes = before; }, [this, more] { bytes += more; });
+    }
+};
+
+class DocumentBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_controller.registerDocumentType({ QStringLiteral("Bytes"), { QStringLiteral("bytes") },
+            [] { return std::make_unique<BytesDocument>(); } });
+    }
+
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+
+    QTemporaryDir m_folder;
+    DocumentController m_controller;
+};
+
+} // namespace
+
+TEST_F(DocumentBaseTest, ChangeCountFollowsUndoAndSaving)
+{
+    BytesDocument document;
+    SignalCounter edited(&document, &DocumentBase::documentEditedChanged);
+    document.edit("a");
+    EXPECT_TRUE(document.isDocumentEdited());
+    Error error;
+    ASSERT_TRUE(document.saveToPath(path(QStringLiteral("one.bytes")), QStringLiteral("Bytes"),
+        DocumentBase::SaveOperation::Save, &error));
+    EXPECT_FALSE(document.isDocumentEdited());
+    EXPECT_EQ(document.filePath(), path(QStringLiteral("one.bytes")));
+    EXPECT_EQ(document.fileType(), QStringLiteral("Bytes"));
+    EXPECT_EQ(document.displayName(), QStringLiteral("one.bytes"));
+
+    // Undoing past the save point is a change too; redoing back to it is clean again.
+    document.undoManager()->undo();
+    EXPECT_TRUE(document.isDocumentEdited());
+    document.undoManager()->redo();
+    EXPECT_FALSE(document.isDocumentEdited());
+    EXPECT_EQ(edited.count(), 4);
+
+    // Save To writes a copy and changes nothing else.
+    document.edit("b");
+    ASSERT_TRUE(document.saveToPath(path(QStringLiteral("copy.bytes")), QStringLiteral("Bytes"),
+        DocumentBase::SaveOperation::SaveTo, &error));
+    EXPECT_EQ(readBytes(path(QStringLiteral("copy.bytes"))), QByteArray("ab"));
+    EXPECT_TRUE(document.isDocumentEdited());
+    EXPECT_EQ(document.filePath(), path(QStringLiteral("one.bytes")));
+}
+
+TEST_F(DocumentBaseTest, AutosaveInPlaceOrElsewhere)
+{
+    BytesDocument untitled;
+    Error error;
+    EXPECT_TRUE(untitled.autosave(&error)); // nothing to do
+    EXPECT_TRUE(untitled.autosavedContentsPath().isEmpty());
+    untitled.edit("draft");
+    ASSERT_TRUE(untitled.autosave(&error)) << error.localizedDescription.toStdString();
+    EXPECT_TRUE(untitled.autosavedContentsPath().startsWith(Paths::applicationSupport()));
+    EXPECT_EQ(readBytes(untitled.autosavedContentsPath()), QByteArray("draft"));
+    EXPECT_TRUE(untitled.isDocumentEdited()); // the real file is still to be chosen
+    EXPECT_TRUE(untitled.filePath().isEmpty());
+
+    BytesDocument saved;
+    saved.inPlace = true;
+    saved.edit("v1");
+    ASSERT_TRUE(saved.saveToPath(
+        path(QStringLiteral("s.bytes")), QStringLiteral("Bytes"), DocumentBase::SaveOperation::Save, &error));
+    saved.setAutosaveDelay(30);
+    saved.edit("+v2");
+    EXPECT_TRUE(waitFor([&] { return !saved.isDocumentEdited(); }));
+    EXPECT_EQ(readBytes(path(QStringLiteral("s.bytes"))), QByteArray("v1+v2"));
+}
+
+TEST_F(DocumentBaseTest, RevertFailureKeepsTheDocumentAndProtectsTheFile)
+{
+    const QString file = path(QStringLiteral("r.bytes"));
+    ASSERT_TRUE(writeBytes(file, "disk"));
+    BytesDocument document;
+    document.inPlace = true;
+    Error error;
+    ASSERT_TRUE(document.revertToContentsOf(file, QStringLiteral("Bytes"), &error));
+    EXPECT_EQ(document.bytes, QByteArray("disk"));
+    document.edit("+memory");
+
+    document.failReads = true;
+    EXPECT_FALSE(document.revertToContentsOf(file, QStringLiteral("Bytes"), &error));
+    EXPECT_EQ(error.code, 7);
+    EXPECT_TRUE(document.lastReadFailed());
+    EXPECT_EQ(document.bytes, QByteArray("disk+memory"));
+    EXPECT_TRUE(document.undoManager()->canUndo());
+    EXPECT_FALSE(document.save(&error));
+    EXPECT_EQ(error.code, DocumentBase::ReadFailedBefore);
+    EXPECT_FALSE(document.autosave(&error));
+    EXPECT_EQ(readBytes(file), QByteArray("disk"));
+
+    document.failReads = false;
+    ASSERT_TRUE(document.revertToContentsOf(file, QStringLiteral("Bytes"), &error));
+    EXPECT_FALSE(document.undoManager()->canUndo());
+    EXPECT_TRUE(document.save(&error));
+}
+
+TEST_F(DocumentBaseTest, ControllerOpensEachFileOnce)
+{
+    const QString file = path(QStringLiteral("Mixed.BYTES"));
+    ASSERT_TRUE(writeBytes(file, "content"));
+    const QString link = path(QStringLiteral("link.bytes"));
+    ASSERT_TRUE(QFile::link(file, link));
+
+    EXPECT_EQ(m_controller.typeForPath(file), QStringLiteral("Bytes"));
+    EXPECT_EQ(m_controller.typeForPath(path(QStringLiteral("noextension"))), QString());
+    Error error;
+    DocumentBase* document = m_controller.openDocument(file, false, &error);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(static_cast<BytesDocument*>(document)->bytes, QByteArray("content"));
+    EXPECT_FALSE(document->isDocumentEdited());
+    // Through a link the same document comes back.
+    EXPECT_EQ(m_controller.openDocument(link, false, &error), document);
+    EXPECT_EQ(m_controller.documents().size(), 1);
+
+    SignalCounter removed(&m_controller, &DocumentController::documentRemoved);
+    SignalCounter closing(document, &DocumentBase::willClose);
+    document->close();
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_TRUE(m_controller.documents().isEmpty());
+
+    // No window factory: no window controller.
+    DocumentBase* untitled = m_controller.openUntitledDocumentAndDisplay(true, &error);
+    ASSERT_TRUE(untitled);
+    EXPECT_TRUE(untitled->windowControllers().isEmpty());
+    EXPECT_EQ(untitled->displayName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(untitled->fileType(), QStringLiteral("Bytes"));
+}
