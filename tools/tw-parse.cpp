@@ -1,8 +1,12 @@
 // tw-parse FILE [--mode fountain|markdown|raw]
+// tw-parse FILE --outline [--selection LOCATION[,LENGTH]]
 //
 // Parses a UTF-8 text file and prints the parse result in the stable dump form the parser
-// case files use (see Parsers/ElementDump.h). Exit status: 0 on success, 1 when the file cannot
-// be read, 2 on a usage error.
+// case files use (see Parsers/ElementDump.h). With --outline it prints the navigator's outline
+// of the text instead: kind, range, level and display text of each item; the text is outlined
+// as it stands, line ends uncleaned, and --selection marks the item at that selection. FILE
+// "-" reads standard input. Exit status: 0 on success, 1 when the file cannot be read, 2 on a
+// usage error.
 
 #include "Parsers/ElementDump.h"
 
@@ -10,13 +14,33 @@
 #include <QFile>
 #include <QStringList>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 int usage()
 {
-    std::fputs("usage: tw-parse FILE [--mode fountain|markdown|raw]\n", stderr);
+    std::fputs("usage: tw-parse FILE [--mode fountain|markdown|raw]\n"
+               "       tw-parse FILE --outline [--selection LOCATION[,LENGTH]]\n",
+        stderr);
     return 2;
+}
+
+// "LOCATION" or "LOCATION,LENGTH", both non-negative decimal numbers below 2^40 (far beyond any
+// text, and small enough that their sum cannot overflow).
+std::optional<Range> parseSelection(const QString& text)
+{
+    const QStringList parts = text.split(u',');
+    if (parts.size() > 2)
+        return std::nullopt;
+    bool locationOk = false;
+    bool lengthOk = true;
+    const qlonglong location = parts.at(0).toLongLong(&locationOk);
+    const qlonglong length = parts.size() == 2 ? parts.at(1).toLongLong(&lengthOk) : 0;
+    constexpr qlonglong limit = qlonglong(1) << 40;
+    if (!locationOk || !lengthOk || location < 0 || length < 0 || location >= limit || length >= limit)
+        return std::nullopt;
+    return Range(qsizetype(location), qsizetype(length));
 }
 
 } // namespace
@@ -28,6 +52,9 @@ int main(int argc, char** argv)
 
     QString path;
     ParsedDocumentType mode = ParsedDocumentType::fountain;
+    bool modeGiven = false;
+    bool outline = false;
+    std::optional<Range> selection;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument == u"--mode") {
@@ -42,6 +69,15 @@ int main(int argc, char** argv)
                 mode = ParsedDocumentType::raw;
             else
                 return usage();
+            modeGiven = true;
+        } else if (argument == u"--outline") {
+            outline = true;
+        } else if (argument == u"--selection") {
+            if (++i >= arguments.size())
+                return usage();
+            selection = parseSelection(arguments.at(i));
+            if (!selection)
+                return usage();
         } else if (argument.startsWith(u'-') && argument != u"-") {
             return usage();
         } else if (path.isEmpty()) {
@@ -50,7 +86,7 @@ int main(int argc, char** argv)
             return usage();
         }
     }
-    if (path.isEmpty())
+    if (path.isEmpty() || (outline && modeGiven) || (selection && !outline))
         return usage();
 
     QFile file(path);
@@ -61,7 +97,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString text = QString::fromUtf8(file.readAll());
-    const QByteArray dump = ElementDump::parseAndDump(text, mode).toUtf8();
+    const QString result
+        = outline ? ElementDump::outlineAndDump(text, selection) : ElementDump::parseAndDump(text, mode);
+    const QByteArray dump = result.toUtf8();
     std::fwrite(dump.constData(), 1, size_t(dump.size()), stdout);
     return 0;
 }

@@ -1,7 +1,9 @@
 #include "Parsers/ElementDump.h"
 
 #include "Parsers/FountainParser.h"
+#include "Parsers/MarkdownParser.h"
 #include "Parsers/ParsedDocument.h"
+#include "Parsers/TWDScriptOutliner.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -162,6 +164,17 @@ QString ElementDump::parseAndDump(const QString& text, ParsedDocumentType mode)
         return out;
     }
 
+    if (mode == ParsedDocumentType::markdown) {
+        MarkdownParser parser;
+        AttributedString working(text);
+        const ElementList elements = parser.parse(working);
+        appendDefinitions(out, QStringLiteral("footnotes"), parser.footnotes);
+        appendDefinitions(out, QStringLiteral("link-references"), parser.linkReferences);
+        appendIncludeState(out, parser.hasIncludes, parser.errorMessage);
+        out += dumpElements(elements);
+        return out;
+    }
+
     ParsedDocument document;
     document.type = mode;
     document.parse(AttributedString(text));
@@ -171,4 +184,58 @@ QString ElementDump::parseAndDump(const QString& text, ParsedDocumentType mode)
     appendIncludeState(out, document.hasIncludes, document.errorMessage);
     out += dumpElements(document.elements);
     return out;
+}
+
+QString ElementDump::dumpOutline(const QList<TWDOutlineObject>& items)
+{
+    QString out;
+    for (const TWDOutlineObject& item : items) {
+        switch (item.type) {
+        case TWDOutlineObjectType::none:
+            out += QStringLiteral("none");
+            break;
+        case TWDOutlineObjectType::sectionHeader:
+            out += QStringLiteral("section-header");
+            break;
+        case TWDOutlineObjectType::synopsis:
+            out += QStringLiteral("synopsis");
+            break;
+        case TWDOutlineObjectType::sceneHeader:
+            out += QStringLiteral("scene-heading");
+            break;
+        case TWDOutlineObjectType::note:
+            out += QStringLiteral("note");
+            break;
+        case TWDOutlineObjectType::includedFile:
+            out += QStringLiteral("included-file");
+            break;
+        case TWDOutlineObjectType::link:
+            out += QStringLiteral("link");
+            break;
+        case TWDOutlineObjectType::referenceLink:
+            out += QStringLiteral("reference-link");
+            break;
+        case TWDOutlineObjectType::image:
+            out += QStringLiteral("image");
+            break;
+        }
+        out += u' ' + rangeText(item.range) + QStringLiteral(" level=") + QString::number(item.level)
+            + QStringLiteral(" indent=") + QString::number(item.indent()) + QStringLiteral(" text=")
+            + quoted(item.text);
+        if (item.rawText != item.text)
+            out += QStringLiteral(" raw=") + quoted(item.rawText);
+        if (item.active)
+            out += QStringLiteral(" active");
+        out += u'\n';
+    }
+    return out;
+}
+
+QString ElementDump::outlineAndDump(const QString& text, std::optional<Range> selection)
+{
+    TWDScriptOutliner outliner;
+    if (selection)
+        outliner.setSelectedRange(*selection);
+    outliner.setAttributedString(AttributedString(text));
+    return dumpOutline(outliner.items());
 }

@@ -2,8 +2,12 @@
 
 #include "Parsers/Element.h"
 #include "Parsers/ParsedDocumentType.h"
+#include "Parsers/TWDOutlineObject.h"
+#include "platform/Range.h"
 
+#include <QList>
 #include <QString>
+#include <optional>
 
 // A stable text form of parse results, for golden tests and inspection. One line per element:
 //
@@ -25,8 +29,19 @@ public:
     static QString dumpElement(const Element& element);
     static QString dumpElements(const ElementList& elements);
 
-    // Parses `text` as `mode` and dumps everything the parse produced. Fountain text is parsed
-    // with the Fountain parser itself, so the dump also shows the title-page range and the link
-    // references; the other modes go through ParsedDocument.
+    // Parses `text` as `mode` and dumps everything the parse produced. Fountain and Markdown
+    // text is parsed with the parser itself, so the dump also shows the title-page range (Fountain),
+    // the footnotes (Markdown) and the link references; raw text goes through ParsedDocument.
     static QString parseAndDump(const QString& text, ParsedDocumentType mode);
+
+    // One line per outline item:
+    //
+    //   <kind> {<location>,<length>} level=N indent=N text="…" [raw="…"] [active]
+    //
+    // kind: none, section-header, synopsis, scene-heading, note, included-file, link,
+    // reference-link or image; `raw` only when it differs from the display text.
+    static QString dumpOutline(const QList<TWDOutlineObject>& items);
+    // Outlines `text` as it stands (line ends not cleaned) with every kind shown, mark-up
+    // stripped and, when given, the selection, and dumps the items.
+    static QString outlineAndDump(const QString& text, std::optional<Range> selection = std::nullopt);
 };

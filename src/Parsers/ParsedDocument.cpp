@@ -1,6 +1,7 @@
 #include "Parsers/ParsedDocument.h"
 
 #include "Parsers/FountainParser.h"
+#include "Parsers/MarkdownParser.h"
 #include "Parsers/RawParser.h"
 
 ParsedDocument::ParsedDocument()
@@ -44,14 +45,13 @@ void ParsedDocument::parse(const AttributedString& text)
 void ParsedDocument::parseMarkdown()
 {
     // Markdown runs through the parser base's template method, which normalises line ends in
-    // `attributedString` and lets the parser's hooks cut definition lines out of it. The base
-    // hooks yield no elements, so Markdown text gives none until a Markdown parser takes their
-    // place here.
-    Parser parser;
+    // `attributedString` itself and cuts footnote and link-reference definitions out of it, so
+    // element ranges point into this object's copy.
+    MarkdownParser parser;
     parser.includes = includes;
     progress->addChild(parser.progress, 1);
     elements = parser.parse(attributedString);
-    footnotes = QHash<QString, QString>();
+    footnotes = parser.footnotes;
     hasIncludes = parser.hasIncludes;
     errorMessage = parser.errorMessage;
     includedAssets = parser.includedAssets;

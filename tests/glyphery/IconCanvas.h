@@ -2,6 +2,7 @@
 
 #include "glyphery/GraphicsContext.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -25,6 +26,12 @@ public:
     QRectF paintedBounds() const;
     double maximumAlpha() const;
     bool isBlank() const { return maximumAlpha() == 0; }
+    // The unpremultiplied colour of the pixel holding the user point; transparent outside.
+    QColor colorAt(double x, double y) const;
+    // Bounding box, in user units, of the pixels the predicate accepts (only those whose centre
+    // lies in `region`, when one is given); null when none does.
+    QRectF boundsWhere(
+        const std::function<bool(const QColor&)>& accepts, const QRectF& region = QRectF()) const;
 
 private:
     QRectF m_window;

@@ -1,0 +1,24 @@
+#include "Parsers/MarkdownTokenizer.h"
+
+MarkdownTokenizer::MarkdownTokenizer(const AttributedString& text)
+    : Tokenizer(text)
+{
+}
+
+void MarkdownTokenizer::tokenize(const AttributedString& text)
+{
+    setText(text);
+    m_tokens.clear();
+    if (text.isEmpty())
+        return;
+    m_tokens.append(
+        Token { TokenType::text, Range(0, text.length()), std::make_shared<AttributedString>(text) });
+
+    runPass(TokenType::boneyard, u"/*", u"*/");
+    runPass(TokenType::codeBlock, u"`", u"`");
+    runPass(TokenType::directive, u"{{", u"}}");
+    runPass(TokenType::imageInline, u"![", &Tokenizer::scanInlineImage, Handler());
+    runPass(TokenType::imageReference, u"![", &Tokenizer::scanReferenceImage, Handler());
+    runPass(TokenType::paragraphBreak, u"\n\n", QStringView());
+    runPass(TokenType::lineBreak, u"\n", QStringView());
+}

@@ -1,0 +1,347 @@
+#include "documents/TarnwickBundleDocument.h"
+
+#include "app/model/Global.h"
+#include "documents/BinaryPropertyList.h"
+#include "platform/UserDefaults.h"
+#include "ui/model/ColorHex.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+
+const QString WordCountGoalKey = QStringLiteral("wordCountGoal");
+const QString WordCountUnitsKey = QStringLiteral("wordCountUnits");
+const QString CursorPositionKey = QStringLiteral("cursorPosition");
+const QString LastScrollPositionKey = QStringLiteral("lastScrollPosition");
+const QString SidebarWidthKey = QStringLiteral("sidebarWidth");
+const QString TemplateNameKey = QStringLiteral("templateName");
+const QString CurrentTabIndexKey = QStringLiteral("currentTabIndex");
+const QString ShowSynopsesKey = QStringLiteral("showSynopses");
+const QString PrintParagraphNumbersKey = QStringLiteral("printParagraphNumbers");
+
+std::optional<QString> decodeUTF8(const FileWrapper& file)
+{
+    if (!file.isRegularFile())
+        return std::nullopt;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(file.regularFileContents());
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+FileWrapper utf8File(const QString& text, const QString& name)
+{
+    return FileWrapper::regularFile(text.toUtf8(), name);
+}
+
+std::optional<double> numberValue(const QVariantMap& map, const QString& key)
+{
+    const QVariant value = map.value(key);
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return value.toDouble();
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+const QString& TarnwickBundleDocument::Strings::binFolderName()
+{
+    static const QString value = QStringLiteral("bin");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::scratchpadFilename()
+{
+    static const QString value = QStringLiteral("scratchpad.txt");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::characterHighlightingFilename()
+{
+    static const QString value = QStringLiteral("characterHighlighting.json");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::includesFilename()
+{
+    static const QString value = QStringLiteral("includes.dat");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::charactersListName()
+{
+    static const QString value = QStringLiteral("characters.json");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::navigationFiltersName()
+{
+    static const QString value = QStringLiteral("navigatorFilters.json");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::appIdentifier()
+{
+    static const QString value = QStringLiteral("com.fernvaleworks.tarnwick2");
+    return value;
+}
+
+TarnwickBundleDocument::TarnwickBundleDocument(CreationKey key, QObject* parent)
+    : TextBundleDocument(key, parent)
+{
+}
+
+TarnwickBundleDocument::~TarnwickBundleDocument() = default;
+
+void TarnwickBundleDocument::updateInfoDictionary()
+{
+    QVariantMap block;
+    if (wordCountGoal() && *wordCountGoal() > 0) {
+        block.insert(WordCountGoalKey, *wordCountGoal());
+        block.insert(WordCountUnitsKey,
+            wordCountUnits() == WordCountUnits::Pages ? QStringLiteral("page") : QStringLiteral("word"));
+    }
+    if (UserDefaults::standard().boolForKey(Global::UserDefaults::saveCursorPosition())) {
+        block.insert(CursorPositionKey, static_cast<qlonglong>(cursorPosition().location));
+        block.insert(LastScrollPositionKey, lastScrollPosition());
+    }
+    block.insert(SidebarWidthKey, sidebarDividerWidth());
+    block.insert(TemplateNameKey, templateTypeRawValue(templateType()));
+    block.insert(CurrentTabIndexKey, currentTabIndex());
+    block.insert(ShowSynopsesKey, includeSynopsesInPDF());
+    block.insert(PrintParagraphNumbersKey, printLineNumbersInPDF());
+    QVariantMap info = infoDictionary();
+    info.insert(Strings::appIdentifier(), block);
+    setInfoDictionary(info);
+}
+
+FileWrapper TarnwickBundleDocument::binFileWrapper() const
+{
+    if (binnedObjects().isEmpty())
+        return {};
+    QMap<QString, FileWrapper> cards;
+    for (qsizetype i = 0; i < binnedObjects().size(); ++i) {
+        const QString name = QString::number(i) + QStringLiteral(".txt");
+        cards.insert(name, utf8File(binnedObjects().at(i), name));
+    }
+    return FileWrapper::directory(cards, Strings::binFolderName());
+}
+
+FileWrapper TarnwickBundleDocument::characterHighlightingWrapper() const
+{
+    if (charactersToHighlight().isEmpty())
+        return {};
+    QJsonObject colors;
+    for (auto it = charactersToHighlight().cbegin(); it != charactersToHighlight().cend(); ++it)
+        colors.insert(it.key(), hexString(it.value()));
+    return FileWrapper::regularFile(
+        QJsonDocument(colors).toJson(QJsonDocument::Indented), Strings::characterHighlightingFilename());
+}
+
+FileWrapper TarnwickBundleDocument::fileWrapperOfType(const QString& typeName, Error* error)
+{
+    updateInfoDictionary();
+    FileWrapper package = TextBundleDocument::fileWrapperOfType(typeName, error);
+    if (package.isNull())
+        return {};
+    QMap<QString, FileWrapper> sideFiles;
+    if (FileWrapper bin = binFileWrapper(); !bin.isNull())
+        sideFiles.insert(Strings::binFolderName(), bin);
+    if (scratchPad().length() >= 1)
+        sideFiles.insert(
+            Strings::scratchpadFilename(), utf8File(scratchPad().string(), Strings::scratchpadFilename()));
+    if (FileWrapper colors = characterHighlightingWrapper(); !colors.isNull())
+        sideFiles.insert(Strings::characterHighlightingFilename(), colors);
+    if (!includes().isEmpty())
+        sideFiles.insert(Strings::includesFilename(),
+            FileWrapper::regularFile(BinaryPropertyList::encode(includes()), Strings::includesFilename()));
+    QJsonArray characters;
+    for (const CharacterListItem& item : charactersList())
+        characters.append(item.toJson());
+    sideFiles.insert(Strings::charactersListName(),
+        FileWrapper::regularFile(
+            QJsonDocument(characters).toJson(QJsonDocument::Compact), Strings::charactersListName()));
+    sideFiles.insert(Strings::navigationFiltersName(),
+        FileWrapper::regularFile(QJsonDocument(navigatorFilters().toJson()).toJson(QJsonDocument::Compact),
+            Strings::navigationFiltersName()));
+
+    QMap<QString, FileWrapper> children = package.fileWrappers();
+    for (auto it = sideFiles.cbegin(); it != sideFiles.cend(); ++it)
+        children.insert(it.key(), it.value());
+    return FileWrapper::directory(children, package.preferredFilename());
+}
+
+bool TarnwickBundleDocument::readFromFileWrapper(
+    const FileWrapper& wrapper, const QString& typeName, Error* error)
+{
+    if (!TextBundleDocument::readFromFileWrapper(wrapper, typeName, error))
+        return false;
+    loadBin(wrapper);
+    loadScratchpad(wrapper);
+    if (!loadCharacterHighlightingList(wrapper, error))
+        return false;
+    loadIncludes(wrapper);
+    loadCharactersList(wrapper);
+    loadNavigationFilters(wrapper);
+    loadInfoAppMetadata();
+    return true;
+}
+
+void TarnwickBundleDocument::loadBin(const FileWrapper& package)
+{
+    const FileWrapper bin = package.fileWrapper(Strings::binFolderName());
+    if (!bin.isDirectory())
+        return;
+    // Numbered cards in numeric order ("2.txt" before "10.txt"); any other name after them,
+    // by name.
+    struct Card {
+        bool numbered;
+        qulonglong number;
+        QString name;
+    };
+    QList<Card> order;
+    const QMap<QString, FileWrapper> files = bin.fileWrappers();
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        bool ok = false;
+        const QString name = it.key();
+        qulonglong number = 0;
+        if (name.endsWith(QStringLiteral(".txt")))
+            number = name.chopped(4).toULongLong(&ok);
+        order.append({ ok, number, name });
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Card& a, const Card& b) {
+        if (a.numbered != b.numbered)
+            return a.numbered;
+        return a.numbered ? a.number < b.number : a.name < b.name;
+    });
+    QStringList cards = binnedObjects();
+    for (const Card& card : order) {
+        if (const std::optional<QString> text = decodeUTF8(files.value(card.name)))
+            cards.append(*text);
+    }
+    setBinnedObjects(cards);
+}
+
+void TarnwickBundleDocument::loadScratchpad(const FileWrapper& package)
+{
+    if (const std::optional<QString> text = decodeUTF8(package.fileWrapper(Strings::scratchpadFilename())))
+        setScratchPad(AttributedString(*text));
+}
+
+bool TarnwickBundleDocument::loadCharacterHighlightingList(const FileWrapper& package, Error* error)
+{
+    const FileWrapper file = package.fileWrapper(Strings::characterHighlightingFilename());
+    if (!file.isRegularFile())
+        return true;
+    QJsonParseError parseError;
+    const QJsonDocument json = QJsonDocument::fromJson(file.regularFileContents(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        if (error)
+            *error = Error(jsonErrorDomain(), static_cast<int>(parseError.error),
+                QStringLiteral("The file characterHighlighting.json is not valid JSON: %1.")
+                    .arg(parseError.errorString()));
+        return false;
+    }
+    if (!json.isObject())
+        return true;
+    const QJsonObject object = json.object();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (!it.value().isString())
+            return true;
+    }
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        HighlightColors colors = charactersToHighlight();
+        colors.insert(it.key(), colorFromHex(it.value().toString(), 1.0));
+        setCharactersToHighlight(colors);
+    }
+    return true;
+}
+
+void TarnwickBundleDocument::loadIncludes(const FileWrapper& package)
+{
+    const FileWrapper file = package.fileWrapper(Strings::includesFilename());
+    if (!file.isRegularFile())
+        return;
+    const std::optional<QMap<QString, QByteArray>> decoded
+        = BinaryPropertyList::decode(file.regularFileContents());
+    if (decoded && !decoded->isEmpty())
+        setIncludes(*decoded);
+}
+
+void TarnwickBundleDocument::loadCharactersList(const FileWrapper& package)
+{
+    const FileWrapper file = package.fileWrapper(Strings::charactersListName());
+    if (!file.isRegularFile())
+        return;
+    const QJsonDocument json = QJsonDocument::fromJson(file.regularFileContents());
+    if (!json.isArray())
+        return;
+    QList<CharacterListItem> items;
+    for (const QJsonValue& value : json.array()) {
+        const std::optional<CharacterListItem> item = CharacterListItem::fromJson(value.toObject());
+        if (!item)
+            return;
+        items.append(*item);
+    }
+    setCharactersList(items);
+}
+
+void TarnwickBundleDocument::loadNavigationFilters(const FileWrapper& package)
+{
+    const FileWrapper file = package.fileWrapper(Strings::navigationFiltersName());
+    if (!file.isRegularFile())
+        return;
+    const QJsonDocument json = QJsonDocument::fromJson(file.regularFileContents());
+    if (!json.isObject())
+        return;
+    if (const std::optional<NavigationOptions> filters = NavigationOptions::fromJson(json.object()))
+        setNavigatorFilters(*filters);
+}
+
+void TarnwickBundleDocument::loadInfoAppMetadata()
+{
+    QVariantMap info = infoDictionary();
+    const std::optional<QVariantMap> found = extractValue<QVariantMap>(Strings::appIdentifier(), info);
+    if (!found)
+        return;
+    setInfoDictionary(info);
+    QVariantMap block = *found;
+    if (const std::optional<int> goal = extractValue<int>(WordCountGoalKey, block))
+        setWordCountGoal(*goal);
+    if (const std::optional<QString> units = extractValue<QString>(WordCountUnitsKey, block)) {
+        if (*units == QStringLiteral("word"))
+            setWordCountUnits(WordCountUnits::Words);
+        else if (*units == QStringLiteral("page"))
+            setWordCountUnits(WordCountUnits::Pages);
+    }
+    if (UserDefaults::standard().boolForKey(Global::UserDefaults::saveCursorPosition())) {
+        if (const std::optional<int> location = extractValue<int>(CursorPositionKey, block))
+            setCursorPosition(Range(*location, 0));
+        if (const std::optional<double> scroll = numberValue(block, LastScrollPositionKey))
+            setLastScrollPosition(*scroll);
+    }
+    if (const std::optional<double> width = numberValue(block, SidebarWidthKey))
+        setSidebarDividerWidth(*width);
+    if (const std::optional<bool> synopses = extractValue<bool>(ShowSynopsesKey, block))
+        setIncludeSynopsesInPDF(*synopses);
+    if (const std::optional<bool> numbers = extractValue<bool>(PrintParagraphNumbersKey, block))
+        setPrintLineNumbersInPDF(*numbers);
+    const std::optional<QString> templateName = extractValue<QString>(TemplateNameKey, block);
+    const std::optional<TemplateType> named
+        = templateName ? templateTypeFromRawValue(*templateName) : std::nullopt;
+    setTemplateType(named.value_or(defaultTemplateTypeForMode(mode())));
+    if (const std::optional<int> tab = extractValue<int>(CurrentTabIndexKey, block))
+        setCurrentTabIndex(*tab);
+}

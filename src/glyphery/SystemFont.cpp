@@ -1,0 +1,23 @@
+#include "glyphery/SystemFont.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+QString SystemFont::family()
+{
+    static const QString found = [] {
+        const QStringList installed = QFontDatabase::families();
+        const QString preferred = QStringLiteral("Inter");
+        return installed.contains(preferred) ? preferred : QStringLiteral("DejaVu Sans");
+    }();
+    return found;
+}
+
+QFont SystemFont::systemFont(qreal size, QFont::Weight weight)
+{
+    QFont font(family());
+    font.setPointSizeF(size);
+    font.setWeight(weight);
+    font.setKerning(true);
+    return font;
+}

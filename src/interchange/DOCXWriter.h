@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Parsers/ParsedDocument.h"
+#include "interchange/ZipArchiveWriter.h"
+#include "platform/Error.h"
+#include "platform/FileWrapper.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// Writes a parsed document as a bare WordprocessingML package (.docx): one plain paragraph per
+// element (DOCXDocumentWriter) plus fixed parts: content types, package and document
+// relationships, empty application and core properties, a default theme, and a generator note
+// (docProps/meta.xml) naming `creatorName`/`versionNumber`. Eight archive entries in all.
+//
+// The package is assembled and zipped in memory and written to its destination in one atomic
+// step, so nothing is staged on disk and a failed export leaves no partial file behind.
+// Used once per export; only the document's elements are read. Runs on any one thread.
+class DOCXWriter {
+public:
+    DOCXWriter(QString creatorName, int versionNumber, std::shared_ptr<const ParsedDocument> parsedDocument);
+
+    const QString& creatorName() const { return m_creatorName; }
+    int versionNumber() const { return m_versionNumber; }
+    const std::shared_ptr<const ParsedDocument>& parsedDocument() const { return m_parsedDocument; }
+
+    // Writes the package to `path`, replacing any file there only when the whole package was
+    // written. Returns a null Error on success, else what failed.
+    Error write(const QString& path) const;
+
+    // The zipped package.
+    std::optional<QByteArray> packageData(Error* error = nullptr) const;
+    // The eight parts by package path, in archive order.
+    QList<ZipArchiveWriter::Entry> packageParts() const;
+
+    // word/document.xml (preferred name "document.xml") of `parsedDocument`'s elements.
+    static FileWrapper documentWrapper(const ParsedDocument& parsedDocument);
+    // docProps/meta.xml (preferred name "meta.xml").
+    FileWrapper metaFileWrapper() const;
+
+    // The bytes of a fixed part by package path; empty for document.xml, meta.xml and any path
+    // that is not part of the package.
+    static QByteArray fixedPart(const QString& packagePath);
+    // The namespace of meta.xml's generator note.
+    static QString metaNamespace();
+
+private:
+    QString m_creatorName;
+    int m_versionNumber;
+    std::shared_ptr<const ParsedDocument> m_parsedDocument;
+};

@@ -1,0 +1,91 @@
+#include "interchange/InterchangeExport.h"
+
+#include "Parsers/ParsedDocument.h"
+#include "interchange/DOCXWriter.h"
+#include "interchange/HTMLConverter.h"
+#include "interchange/RTFWriter.h"
+#include "interchange/TWFDXWriter.h"
+
+std::optional<InterchangeExport::Format> InterchangeExport::formatForExtension(const QString& extension)
+{
+    const QString lower = extension.toLower();
+    if (lower == u"txt" || lower == u"fountain" || lower == u"md")
+        return Format::PlainText;
+    if (lower == u"fdx")
+        return Format::FDX;
+    if (lower == u"html")
+        return Format::HTML;
+    if (lower == u"docx")
+        return Format::DOCX;
+    if (lower == u"rtf")
+        return Format::RTF;
+    return std::nullopt;
+}
+
+QString InterchangeExport::errorDomain()
+{
+    return QStringLiteral("com.fernvaleworks.Tarnwick");
+}
+
+QByteArray InterchangeExport::plainTextData(const ExportSource& source)
+{
+    return source.text.toUtf8();
+}
+
+QByteArray InterchangeExport::fdxData(const ExportSource& source)
+{
+    return TWFDXWriter::fdxDataForFountainText(source.text, source.fileURL);
+}
+
+QByteArray InterchangeExport::htmlData(const ExportSource& source)
+{
+    return HTMLConverter::htmlPage(source.text).toUtf8();
+}
+
+std::unique_ptr<DOCXWriter> InterchangeExport::docxWriter(const ExportSource& source)
+{
+    auto document = std::make_shared<ParsedDocument>();
+    if (source.fileTypeName == u"Fountain")
+        document->type = ParsedDocumentType::fountain;
+    else if (source.fileTypeName == u"Markdown")
+        document->type = ParsedDocumentType::markdown;
+    else
+        document->type = ParsedDocumentType::raw;
+    document->parentFileURL = source.fileURL;
+    document->parse(AttributedString(source.text));
+    return std::make_unique<DOCXWriter>(QStringLiteral("TarnwickOOXMLWriter"), 1, document);
+}
+
+std::optional<QByteArray> InterchangeExport::rtfData(const ExportSource& source, Error* error)
+{
+    const std::shared_ptr<Paginator> paginator = RTFWriter::paginatorForExport(source);
+    RTFWriter writer(paginator);
+    return writer.rtfData(error);
+}
+
+Error InterchangeExport::writeData(const QByteArray& data, const QString& path)
+{
+    return FileWrapper::regularFile(data).write(path);
+}
+
+Error InterchangeExport::exportTo(const ExportSource& source, Format format, const QString& path)
+{
+    switch (format) {
+    case Format::PlainText:
+        return writeData(plainTextData(source), path);
+    case Format::FDX:
+        return writeData(fdxData(source), path);
+    case Format::HTML:
+        return writeData(htmlData(source), path);
+    case Format::DOCX:
+        return docxWriter(source)->write(path);
+    case Format::RTF: {
+        Error error;
+        const std::optional<QByteArray> data = rtfData(source, &error);
+        if (!data)
+            return error;
+        return writeData(*data, path);
+    }
+    }
+    return Error(errorDomain(), -1, QStringLiteral("Unknown export format."));
+}

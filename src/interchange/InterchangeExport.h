@@ -1,0 +1,52 @@
+#pragma once
+
+#include "interchange/ExportSource.h"
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class DOCXWriter;
+
+// The one road from a document snapshot to an exported file, shared by the export commands
+// and tools/tw-export. Each format has two halves: the content, built on the calling thread
+// when the command runs (the commands build it before the save panel opens), and the write,
+// which may run on a background thread. Every write is atomic: the destination is replaced
+// only by a complete file, and a failure is returned, never swallowed.
+class InterchangeExport {
+public:
+    enum class Format { PlainText, FDX, HTML, DOCX, RTF };
+
+    // The format a file extension names ("txt", "fountain", "md", "fdx", "html", "docx", "rtf";
+    // case-insensitive); none for any other.
+    static std::optional<Format> formatForExtension(const QString& extension);
+
+    // Error domain of the writes' own failures (the file-system errors keep theirs).
+    static QString errorDomain();
+
+    InterchangeExport() = delete;
+
+    // --- Content --------------------------------------------------------------------------------
+
+    // The text itself, UTF-8.
+    static QByteArray plainTextData(const ExportSource& source);
+    // Final Draft XML of the text parsed as Fountain, whatever the document's mode.
+    static QByteArray fdxData(const ExportSource& source);
+    // A bare HTML page of the text's HTML conversion, UTF-8.
+    static QByteArray htmlData(const ExportSource& source);
+    // A DOCX writer over a parse of the text chosen by the file type name.
+    static std::unique_ptr<DOCXWriter> docxWriter(const ExportSource& source);
+    // The rich-text file: the text parsed by the document's mode, laid out by its stylesheet's
+    // template on the print settings' paper without page breaks, converted to RTF.
+    static std::optional<QByteArray> rtfData(const ExportSource& source, Error* error = nullptr);
+
+    // --- Writes ---------------------------------------------------------------------------------
+
+    // Writes `data` to `path` atomically; a null Error on success.
+    static Error writeData(const QByteArray& data, const QString& path);
+
+    // Builds and writes one format in one call (for tools and tests).
+    static Error exportTo(const ExportSource& source, Format format, const QString& path);
+};

@@ -1,0 +1,401 @@
+#include "interchange/TWFDXParser.h"
+
+#include "Parsers/StringRegex.h"
+#include "interchange/XMLDocument.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+#include <QtDebug>
+
+#include <unicode/ucnv.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString ParagraphName = QStringLiteral("Paragraph");
+const QString TextName = QStringLiteral("Text");
+const QString ContentName = QStringLiteral("Content");
+const QString TitlePageName = QStringLiteral("TitlePage");
+const QString ScriptNoteName = QStringLiteral("ScriptNote");
+
+// An internal entity may expand to at most this many characters; more stops the read. FDX
+// files declare no entities, so only a hostile file comes near it.
+constexpr int EntityExpansionLimit = 1024;
+
+bool isWhiteSpaceOrLineEnd(QChar c)
+{
+    return c.isSpace();
+}
+
+// Decodes bytes in the character set `name` through ICU; none when ICU does not know the name
+// or the bytes cannot be converted.
+std::optional<QString> decodeWithICU(const QByteArray& data, const QByteArray& name)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, void (*)(UConverter*)> converter(
+        ucnv_open(name.constData(), &status), ucnv_close);
+    if (U_FAILURE(status) || !converter)
+        return std::nullopt;
+    QString result;
+    result.resize(data.size() * 2 + 16);
+    status = U_ZERO_ERROR;
+    const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(result.data()),
+        int32_t(result.size()), data.constData(), int32_t(data.size()), &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    result.truncate(length);
+    return result;
+}
+
+// The encoding named in an XML declaration at the start of `data` (ASCII-compatible bytes).
+QByteArray declaredEncoding(const QByteArray& data)
+{
+    if (!data.startsWith("<?xml"))
+        return QByteArray();
+    const qsizetype end = data.indexOf("?>");
+    if (end < 0)
+        return QByteArray();
+    const QByteArray declaration = data.left(end);
+    const qsizetype key = declaration.indexOf("encoding");
+    if (key < 0)
+        return QByteArray();
+    qsizetype position = key + 8;
+    while (
+        position < declaration.size() && (declaration.at(position) == ' ' || declaration.at(position) == '='))
+        ++position;
+    if (position >= declaration.size())
+        return QByteArray();
+    const char quote = declaration.at(position);
+    if (quote != '"' && quote != '\'')
+        return QByteArray();
+    const qsizetype close = declaration.indexOf(quote, position + 1);
+    if (close < 0)
+        return QByteArray();
+    return declaration.mid(position + 1, close - position - 1).trimmed().toLower();
+}
+
+// Whitespace at either end of a run stays outside the mark-up wrapped around it: Fountain
+// emphasis such as "** word**" is not recognised, and a whitespace-only run needs no mark-up.
+QString wrapped(const QString& text, const QString& open, const QString& close)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isWhiteSpaceOrLineEnd(text.at(start)))
+        ++start;
+    while (end > start && isWhiteSpaceOrLineEnd(text.at(end - 1)))
+        --end;
+    if (start == end)
+        return text;
+    return text.left(start) + open + text.mid(start, end - start) + close + text.mid(end);
+}
+
+// A title-page line: "Key: value", or for a value of several lines the key alone followed by
+// the lines indented with a tab, which is how Fountain continues a title-page value.
+QString titlePageEntry(const QString& key, const QString& value)
+{
+    if (!value.contains(u'\n'))
+        return key + QStringLiteral(": ") + value + u'\n';
+    QString entry = key + QStringLiteral(":\n");
+    for (const QString& line : value.split(u'\n'))
+        entry += u'\t' + line + u'\n';
+    return entry;
+}
+
+} // namespace
+
+TWFDXParser::TWFDXParser() = default;
+
+QString TWFDXParser::parse(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_warning = QStringLiteral("The file could not be read: %1").arg(file.errorString());
+        return QString();
+    }
+    return parseData(file.readAll());
+}
+
+QString TWFDXParser::parseData(const QByteArray& data)
+{
+    m_warning.reset();
+    return parseText(decodedText(data));
+}
+
+QString TWFDXParser::decodedText(const QByteArray& data)
+{
+    if (const std::optional<QStringConverter::Encoding> encoding
+        = QStringConverter::encodingForData(data, u'<')) {
+        QStringDecoder decoder(*encoding);
+        return decoder.decode(data);
+    }
+    const QByteArray declared = declaredEncoding(data);
+    if (!declared.isEmpty() && declared != "utf-8" && declared != "utf8") {
+        if (std::optional<QString> text = decodeWithICU(data, declared))
+            return *text;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(data);
+    if (!utf8.hasError())
+        return text;
+    if (std::optional<QString> text1252 = decodeWithICU(data, "windows-1252"))
+        return *text1252;
+    return text;
+}
+
+QString TWFDXParser::parseText(const QString& text)
+{
+    // Line ends are normalised and the control characters XML cannot hold are dropped first, so
+    // a stray control character from another program does not end the import.
+    const QString cleaned = XMLDocument::legalCharacters(stringByCleaningNewlines(text));
+
+    QXmlStreamReader reader(cleaned);
+    reader.setNamespaceProcessing(false);
+    reader.setEntityExpansionLimit(EntityExpansionLimit);
+
+    startDocument();
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            startElement(reader.name().toString(), reader.attributes());
+            break;
+        case QXmlStreamReader::EndElement:
+            endElement(reader.name().toString());
+            break;
+        case QXmlStreamReader::Characters:
+            characters(reader.text().toString());
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (!reader.hasError()) {
+        endDocument();
+        return m_titlePage + m_fountain;
+    }
+
+    const QString description = QStringLiteral("%1 (line %2, column %3)")
+                                    .arg(reader.errorString())
+                                    .arg(reader.lineNumber())
+                                    .arg(reader.columnNumber());
+    qWarning().noquote() << QStringLiteral("XML parsing error: ") + description;
+    m_warning = QStringLiteral("Import incomplete: the Final Draft file is damaged and was read only up to "
+                               "the fault. %1")
+                    .arg(description);
+    // The warning ends the text as a Fountain note, which must not close early.
+    m_warning->replace(QStringLiteral("]]"), QStringLiteral("] ]"));
+
+    m_fountain = m_fountain.trimmed();
+    processTitlePage();
+    QString result = m_titlePage + m_fountain;
+    if (!result.isEmpty())
+        result += QStringLiteral("\n\n[[") + *m_warning + QStringLiteral("]]\n");
+    return result;
+}
+
+void TWFDXParser::startDocument()
+{
+    // Everything starts afresh, so that a second parse with the same object is not affected by
+    // an element left open by the first.
+    m_foundContent = false;
+    m_foundTitlePage = false;
+    m_scriptNoteDepth = 0;
+    m_inParagraph = false;
+    m_openParagraphType.reset();
+    m_currentParagraphText.clear();
+    m_textBuffer.clear();
+    m_noteText.clear();
+    m_titlePage.clear();
+    m_fountain.clear();
+    m_titlePageValues.clear();
+    m_makeUppercase = false;
+    m_collectString = false;
+    m_wrapBold = false;
+    m_wrapItalic = false;
+    m_wrapUnderline = false;
+    m_wrapCentered = false;
+}
+
+void TWFDXParser::startElement(const QString& name, const QXmlStreamAttributes& attributes)
+{
+    if (name == ParagraphName) {
+        if (m_scriptNoteDepth == 0)
+            startParagraph(attributes);
+    } else if (name == ScriptNoteName) {
+        // A note inside a note joins the outer note's text as words of their own.
+        if (m_scriptNoteDepth > 0 && !m_noteText.isEmpty() && !m_noteText.back().isSpace())
+            m_noteText += u' ';
+        ++m_scriptNoteDepth;
+    } else if (name == TitlePageName) {
+        m_foundTitlePage = true;
+    } else if (name == TextName) {
+        m_collectString = true;
+        m_textBuffer.clear();
+        if (attributes.hasAttribute(QStringLiteral("Style"))) {
+            const QString style = attributes.value(QStringLiteral("Style")).toString();
+            if (style.contains(QStringLiteral("Bold")))
+                m_wrapBold = true;
+            if (style.contains(QStringLiteral("Italic")))
+                m_wrapItalic = true;
+            if (style.contains(QStringLiteral("Underline")))
+                m_wrapUnderline = true;
+        }
+    } else if (name == ContentName) {
+        m_foundContent = true;
+    }
+}
+
+void TWFDXParser::startParagraph(const QXmlStreamAttributes& attributes)
+{
+    m_currentParagraphText.clear();
+    m_inParagraph = true;
+    m_openParagraphType.reset();
+
+    if (attributes.hasAttribute(QStringLiteral("Type"))) {
+        const QString type = attributes.value(QStringLiteral("Type")).toString();
+        m_openParagraphType = type;
+        if (type == u"Scene Heading" || type == u"Transition" || type == u"Character" || type == u"Shot") {
+            m_makeUppercase = true;
+            m_fountain += u'\n';
+        } else if (type == u"Teaser/Act One" || type == u"End Of Act") {
+            m_makeUppercase = m_wrapUnderline = m_wrapCentered = true;
+            m_fountain += u'\n';
+        } else if (type == u"New Act") {
+            m_makeUppercase = m_wrapUnderline = m_wrapCentered = true;
+            m_fountain += QStringLiteral("\n===\n\n");
+        } else if (type == u"Dialogue" || type == u"Parenthetical") {
+            m_makeUppercase = m_wrapUnderline = m_wrapCentered = false;
+        } else {
+            m_makeUppercase = m_wrapUnderline = m_wrapCentered = false;
+            m_fountain += u'\n';
+        }
+    }
+    if (attributes.value(QStringLiteral("StartsNewPage")) == u"Yes")
+        m_fountain += QStringLiteral("===\n\n");
+}
+
+void TWFDXParser::characters(const QString& characters)
+{
+    if (m_collectString && m_foundContent)
+        m_textBuffer += characters;
+}
+
+QString TWFDXParser::decorated(const QString& characters) const
+{
+    QString text = m_makeUppercase ? characters.toUpper() : characters;
+    if (m_wrapBold)
+        text = wrapped(text, QStringLiteral("**"), QStringLiteral("**"));
+    if (m_wrapItalic)
+        text = wrapped(text, QStringLiteral("*"), QStringLiteral("*"));
+    if (m_wrapUnderline)
+        text = wrapped(text, QStringLiteral("_"), QStringLiteral("_"));
+    if (m_wrapCentered)
+        text = wrapped(text, QStringLiteral("> "), QStringLiteral(" <"));
+    return text;
+}
+
+void TWFDXParser::endElement(const QString& name)
+{
+    if (name == ParagraphName) {
+        endParagraph();
+    } else if (name == TextName) {
+        if (m_collectString && m_foundContent && !m_textBuffer.isEmpty()) {
+            const QString piece = decorated(m_textBuffer);
+            if (m_foundTitlePage) {
+                const bool blank = std::all_of(piece.cbegin(), piece.cend(), isWhiteSpaceOrLineEnd);
+                if (!blank)
+                    m_titlePageValues.append(piece);
+            } else if (m_scriptNoteDepth > 0) {
+                m_noteText += piece;
+            } else {
+                m_currentParagraphText += piece;
+            }
+        }
+        m_textBuffer.clear();
+        m_collectString = m_wrapBold = m_wrapItalic = m_wrapUnderline = m_wrapCentered = false;
+    } else if (name == ContentName) {
+        m_foundContent = false;
+    } else if (name == ScriptNoteName) {
+        if (m_scriptNoteDepth > 0 && --m_scriptNoteDepth == 0)
+            endScriptNote();
+    } else if (name == TitlePageName) {
+        m_foundTitlePage = false;
+    }
+}
+
+void TWFDXParser::endScriptNote()
+{
+    // The paragraphs of a note become one line: a Fountain note must not hold a blank line,
+    // and a line end inside a speech would end it.
+    QString note = m_noteText;
+    note.replace(u'\n', u' ');
+    note = note.trimmed();
+    m_noteText.clear();
+    if (note.isEmpty() || !m_foundContent || m_foundTitlePage)
+        return;
+    const QString inlineNote = QStringLiteral("[[") + note + QStringLiteral("]]");
+    // A note inside a body paragraph joins its text; a note outside any paragraph is written
+    // where it stands.
+    if (m_inParagraph)
+        m_currentParagraphText += inlineNote;
+    else
+        m_fountain += inlineNote;
+}
+
+void TWFDXParser::endParagraph()
+{
+    if (m_scriptNoteDepth > 0) {
+        // A paragraph of a note: paragraphs of one note are separated by a blank.
+        if (!m_noteText.isEmpty() && !m_noteText.back().isSpace())
+            m_noteText += u' ';
+        return;
+    }
+
+    // Only a paragraph that is itself a scene heading or transition is forced; untyped and
+    // empty paragraphs (title page, header, footer) are left alone.
+    const QString trimmed = m_currentParagraphText.trimmed();
+    if (m_openParagraphType && !trimmed.isEmpty()) {
+        if (*m_openParagraphType == u"Scene Heading" && !trimmed.startsWith(QStringLiteral("INT."))
+            && !trimmed.startsWith(QStringLiteral("EXT."))) {
+            m_currentParagraphText.prepend(u'.');
+        } else if (*m_openParagraphType == u"Transition" && !trimmed.endsWith(QStringLiteral("TO:"))) {
+            m_currentParagraphText.prepend(QStringLiteral("> "));
+        }
+    }
+
+    m_fountain += m_currentParagraphText;
+    m_currentParagraphText.clear();
+    m_fountain += u'\n';
+    m_makeUppercase = false;
+    m_inParagraph = false;
+    m_openParagraphType.reset();
+}
+
+void TWFDXParser::endDocument()
+{
+    m_fountain = m_fountain.trimmed();
+    processTitlePage();
+}
+
+void TWFDXParser::processTitlePage()
+{
+    m_titlePage.clear();
+    if (m_titlePageValues.isEmpty())
+        return;
+    m_titlePage += titlePageEntry(QStringLiteral("Title"), m_titlePageValues.at(0));
+    if (m_titlePageValues.size() > 1)
+        m_titlePage += titlePageEntry(QStringLiteral("Credit"), m_titlePageValues.at(1));
+    if (m_titlePageValues.size() > 2)
+        m_titlePage += titlePageEntry(QStringLiteral("Author"), m_titlePageValues.at(2));
+    if (m_titlePageValues.size() > 3) {
+        m_titlePage += QStringLiteral("Info:\n");
+        for (qsizetype i = 3; i < m_titlePageValues.size(); ++i) {
+            for (const QString& line : m_titlePageValues.at(i).split(u'\n'))
+                m_titlePage += u'\t' + line + u'\n';
+        }
+    }
+    m_titlePage += u'\n';
+}

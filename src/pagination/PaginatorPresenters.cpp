@@ -1,0 +1,45 @@
+#include "pagination/PaginatorPresenters.h"
+
+#include <mutex>
+
+namespace {
+
+// Prints nothing: stands in for the PDF output where that is not installed.
+class NoPresenters final : public PaginatorPresenters {
+public:
+    QList<PDFPrintablePagePtr> printedTitlePages(const Paginator&) override { return {}; }
+    QList<PDFPrintablePagePtr> printedBodyPages(const Paginator&) override { return {}; }
+};
+
+std::mutex& installationMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<PaginatorPresenters>& installedPresenters()
+{
+    static std::shared_ptr<PaginatorPresenters> presenters;
+    return presenters;
+}
+
+} // namespace
+
+PaginatorPresenters::~PaginatorPresenters() = default;
+
+void PaginatorPresenters::install(std::shared_ptr<PaginatorPresenters> presenters)
+{
+    const std::lock_guard lock(installationMutex());
+    installedPresenters() = std::move(presenters);
+}
+
+std::shared_ptr<PaginatorPresenters> PaginatorPresenters::installed()
+{
+    {
+        const std::lock_guard lock(installationMutex());
+        if (installedPresenters())
+            return installedPresenters();
+    }
+    static const std::shared_ptr<PaginatorPresenters> standIn = std::make_shared<NoPresenters>();
+    return standIn;
+}

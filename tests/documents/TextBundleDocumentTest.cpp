@@ -1,0 +1,277 @@
+#include "DocumentTestSupport.h"
+
+#include "documents/TextBundleDocument.h"
+#include "documents/TextStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+using namespace DocumentTest;
+
+namespace {
+
+FileWrapper file(const QByteArray& bytes)
+{
+    return FileWrapper::regularFile(bytes);
+}
+
+FileWrapper package(const QMap<QString, FileWrapper>& children)
+{
+    return FileWrapper::directory(children);
+}
+
+QJsonObject infoOf(const FileWrapper& written)
+{
+    return QJsonDocument::fromJson(written.fileWrapper(QStringLiteral("info.json")).regularFileContents())
+        .object();
+}
+
+class TextBundleDocumentTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TextBundleDocument> makeDocument()
+    {
+        auto document = Document::make<TextBundleDocument>();
+        document->setMode(DocumentMode::markdown);
+        return document;
+    }
+
+    PreferencesScope m_preferences;
+};
+
+} // namespace
+
+TEST_F(TextBundleDocumentTest, EveryErrorCodeHasAPackageThatTriggersIt)
+{
+    const FileWrapper info = file(R"({"version": 2})");
+    const FileWrapper text = file("Hello");
+    const struct {
+        const char* name;
+        FileWrapper wrapper;
+        int code;
+        const char* message;
+    } cases[] = {
+        { "a regular file, not a folder", file("plain"), 0, "Cannot read the text bundle." },
+        { "an empty folder", package({}), 1, "The required file info.json is missing." },
+        { "no info.json", package({ { QStringLiteral("text.md"), text } }), 1,
+            "The required file info.json is missing." },
+        { "info.json is a folder", package({ { QStringLiteral("info.json"), package({}) } }), 1,
+            "The required file info.json is missing." },
+        { "top level is an array", package({ { QStringLiteral("info.json"), file("[2]") } }), 1,
+            "The required file info.json is missing." },
+        { "version is a string", package({ { QStringLiteral("info.json"), file(R"({"version": "2"})") } }), 2,
+            "info.json is missing the required version value." },
+        { "version is absent", package({ { QStringLiteral("info.json"), file(R"({"type": "x"})") } }), 2,
+            "info.json is missing the required version value." },
+        { "text file differs in case",
+            package({ { QStringLiteral("info.json"), info }, { QStringLiteral("Text.md"), text } }), 3,
+            "The required file text.* is missing." },
+        { "text file is Latin-1",
+            package(
+                { { QStringLiteral("info.json"), info }, { QStringLiteral("text.md"), file("caf\xe9") } }),
+            4, "Cannot read the contents of the required text.* file." },
+        { "text file is a folder",
+            package({ { QStringLiteral("info.json"), info }, { QStringLiteral("text.md"), package({}) } }), 4,
+            "Cannot read the contents of the required text.* file." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = makeDocument();
+        Error error;
+        EXPECT_FALSE(document->readFromFileWrapper(c.wrapper, QStringLiteral("TextBundle"), &error));
+        EXPECT_EQ(error.domain, QStringLiteral("org.textbundle.package"));
+        EXPECT_EQ(error.code, c.code);
+        EXPECT_EQ(error.localizedDescription, QString::fromUtf8(c.message));
+    }
+
+    // Writing: no text storage (6) and a value JSON cannot hold (5).
+    auto document = makeDocument();
+    Error error;
+    document->setTextStorage(nullptr);
+    EXPECT_TRUE(document->fileWrapperOfType(QStringLiteral("TextBundle"), &error).isNull());
+    EXPECT_EQ(error.code, 6);
+    EXPECT_EQ(error.localizedDescription, QStringLiteral("Cannot write text document."));
+
+    document = makeDocument();
+    document->setInfoDictionary({ { QStringLiteral("bytes"), QByteArray("\x01") } });
+    error = Error();
+    EXPECT_TRUE(document->fileWrapperOfType(QStringLiteral("TextBundle"), &error).isNull());
+    EXPECT_EQ(error.code, 5);
+    EXPECT_EQ(error.localizedDescription, QStringLiteral("Cannot write JSON."));
+}
+
+TEST_F(TextBundleDocumentTest, UnparsableJSONReportsTheReadersError)
+{
+    auto document = makeDocument();
+    Error error;
+    EXPECT_FALSE(document->readFromFileWrapper(
+        package({ { QStringLiteral("info.json"), file("{\"version\": ") } }), QString(), &error));
+    EXPECT_EQ(error.domain, TextBundleDocument::jsonErrorDomain());
+}
+
+TEST_F(TextBundleDocumentTest, FieldsSetBeforeAFailureStaySet)
+{
+    auto document = makeDocument();
+    Error error;
+    EXPECT_FALSE(
+        document->readFromFileWrapper(package({ { QStringLiteral("info.json"),
+                                          file(R"({"version": 7, "creatorURL": "https://x.example"})") } }),
+            QString(), &error));
+    EXPECT_EQ(error.code, 3);
+    EXPECT_EQ(document->version(), 7);
+    EXPECT_EQ(document->creatorURL(), QStringLiteral("https://x.example"));
+}
+
+TEST_F(TextBundleDocumentTest, MinimalPackageKeepsTypeAndClearsCreatorFields)
+{
+    auto document = makeDocument();
+    document->setType(QStringLiteral("com.fernvaleworks.fountain"));
+    document->setCreatorIdentifier(QStringLiteral("old"));
+    document->setAssets(FileWrapper::directory());
+    Error error;
+    ASSERT_TRUE(
+        document->readFromFileWrapper(package({ { QStringLiteral("info.json"), file(R"({"version": 2})") },
+                                          { QStringLiteral("text.md"), file("Line\r\nTwo\x01") } }),
+            QString(), &error))
+        << error.localizedDescription.toStdString();
+    EXPECT_EQ(document->type(), QStringLiteral("com.fernvaleworks.fountain"));
+    EXPECT_EQ(document->fileType(), QStringLiteral("Fountain"));
+    EXPECT_FALSE(document->creatorIdentifier());
+    EXPECT_FALSE(document->creatorURL());
+    EXPECT_FALSE(document->sourceURL());
+    EXPECT_FALSE(document->assets()) << "a package without assets drops the held folder";
+    EXPECT_EQ(document->string(), QStringLiteral("Line\r\nTwo\x01"));
+    ASSERT_TRUE(document->textStorage());
+    // The text storage keeps its own line-break form; the control character stays.
+    EXPECT_TRUE(document->textStorage()->string().endsWith(QStringLiteral("Two\x01")));
+    EXPECT_EQ(document->mode(), DocumentMode::markdown) << "reading does not change the mode";
+
+    const FileWrapper written = document->fileWrapperOfType(QString(), &error);
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.fileWrappers().keys(),
+        QStringList({ QStringLiteral("info.json"), QStringLiteral("text.md") }));
+    const QJsonObject info = infoOf(written);
+    EXPECT_FALSE(info.contains(QStringLiteral("creatorIdentifier")));
+    EXPECT_FALSE(info.contains(QStringLiteral("creatorURL")));
+    EXPECT_FALSE(info.contains(QStringLiteral("sourceURL")));
+}
+
+TEST_F(TextBundleDocumentTest, TypeIdentifiersMapToFileTypes)
+{
+    const struct {
+        const char* type;
+        const char* fileType;
+    } cases[] = {
+        { "net.daringfireball.markdown", "Markdown" },
+        { "com.fernvaleworks.fountain", "Fountain" },
+        { "public.plain.text", "Plain Text" },
+        { "public.plain.TEXT", "Markdown" },
+        { "org.example.other", "Markdown" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto document = makeDocument();
+        const QByteArray json = QByteArray(R"({"version": 2, "type": ")") + c.type + "\"}";
+        Error error;
+        ASSERT_TRUE(document->readFromFileWrapper(package({ { QStringLiteral("info.json"), file(json) },
+                                                      { QStringLiteral("text.md"), file("x") } }),
+            QString(), &error));
+        EXPECT_EQ(document->type(), QString::fromUtf8(c.type));
+        EXPECT_EQ(document->fileType(), QString::fromUtf8(c.fileType));
+    }
+}
+
+TEST_F(TextBundleDocumentTest, ForeignKeysSurviveUnlessTransient)
+{
+    const QByteArray json = R"({"version": 2, "transient": false, "org.other": {"deep": [1, "two"]}})";
+    const QByteArray transientJson
+        = R"({"version": 2, "transient": true, "org.other": {"deep": [1, "two"]}})";
+
+    auto document = makeDocument();
+    Error error;
+    ASSERT_TRUE(document->readFromFileWrapper(
+        package({ { QStringLiteral("info.json"), file(json) }, { QStringLiteral("text.md"), file("x") } }),
+        QString(), &error));
+    EXPECT_EQ(document->infoDictionary().keys(), QStringList { QStringLiteral("org.other") });
+    QJsonObject info = infoOf(document->fileWrapperOfType(QString(), &error));
+    EXPECT_EQ(info.keys(),
+        QStringList({ QStringLiteral("org.other"), QStringLiteral("transient"), QStringLiteral("type"),
+            QStringLiteral("version") }));
+    EXPECT_EQ(
+        info.value(QStringLiteral("org.other")).toObject().value(QStringLiteral("deep")).toArray().size(), 2);
+
+    auto transientDocument = makeDocument();
+    ASSERT_TRUE(
+        transientDocument->readFromFileWrapper(package({ { QStringLiteral("info.json"), file(transientJson) },
+                                                   { QStringLiteral("text.md"), file("x") } }),
+            QString(), &error));
+    EXPECT_TRUE(transientDocument->infoDictionary().isEmpty());
+    info = infoOf(transientDocument->fileWrapperOfType(QString(), &error));
+    EXPECT_FALSE(info.contains(QStringLiteral("org.other")));
+    EXPECT_TRUE(info.value(QStringLiteral("transient")).toBool());
+}
+
+TEST_F(TextBundleDocumentTest, WritingFollowsTheModeAndKeepsHeldCreatorKeys)
+{
+    auto document = makeDocument();
+    document->setMode(DocumentMode::plainText);
+    document->setType(QStringLiteral("net.daringfireball.markdown"));
+    document->textStorage()->setString(QStringLiteral("Plain"));
+    document->setInfoDictionary({ { QStringLiteral("sourceURL"), QStringLiteral("held") } });
+    document->setCreatorIdentifier(QStringLiteral("com.fernvaleworks.tarnwick"));
+    QMap<QString, FileWrapper> assetChildren { { QStringLiteral("a.png"), file("PNG") } };
+    document->setAssets(FileWrapper::directory(assetChildren));
+
+    Error error;
+    const FileWrapper written = document->fileWrapperOfType(QString(), &error);
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.fileWrapper(QStringLiteral("text.txt")).regularFileContents(), QByteArray("Plain"));
+    EXPECT_EQ(written.fileWrapper(QStringLiteral("assets"))
+                  .fileWrapper(QStringLiteral("a.png"))
+                  .regularFileContents(),
+        QByteArray("PNG"));
+    const QJsonObject info = infoOf(written);
+    EXPECT_EQ(info.value(QStringLiteral("type")).toString(), QStringLiteral("public.plain.text"));
+    EXPECT_EQ(info.value(QStringLiteral("version")).toInt(), 2);
+    EXPECT_EQ(info.value(QStringLiteral("sourceURL")).toString(), QStringLiteral("held"));
+    EXPECT_EQ(info.value(QStringLiteral("creatorIdentifier")).toString(),
+        QStringLiteral("com.fernvaleworks.tarnwick"));
+}
+
+TEST_F(TextBundleDocumentTest, PackageOnDiskSurvivesWriteAndRead)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto document = makeDocument();
+    document->textStorage()->setString(QStringLiteral("# Title\n\nBody ü\n"));
+    document->setAssets(FileWrapper::directory({ { QStringLiteral("img.png"), file("data") } }));
+    const QString path = folder.filePath(QStringLiteral("Doc.textbundle"));
+    Error error;
+    ASSERT_TRUE(document->writeToPath(path, QStringLiteral("TextBundle"), &error))
+        << error.localizedDescription.toStdString();
+
+    auto reread = makeDocument();
+    ASSERT_TRUE(reread->readFromPath(path, QStringLiteral("TextBundle"), &error))
+        << error.localizedDescription.toStdString();
+    EXPECT_EQ(reread->string(), QStringLiteral("# Title\n\nBody ü\n"));
+    ASSERT_TRUE(reread->assets());
+    EXPECT_EQ(
+        reread->assets()->fileWrapper(QStringLiteral("img.png")).regularFileContents(), QByteArray("data"));
+    EXPECT_EQ(reread->fileType(), QStringLiteral("Markdown"));
+}
+
+TEST_F(TextBundleDocumentTest, ExtractValueTakesOnlyTheRequestedType)
+{
+    QVariantMap map { { QStringLiteral("n"), 3 }, { QStringLiteral("s"), QStringLiteral("x") },
+        { QStringLiteral("m"), QVariantMap { { QStringLiteral("k"), 1 } } } };
+    EXPECT_FALSE(TextBundleDocument::extractValue<QString>(QStringLiteral("n"), map));
+    EXPECT_TRUE(map.contains(QStringLiteral("n"))) << "a value of another type stays";
+    EXPECT_EQ(TextBundleDocument::extractValue<int>(QStringLiteral("n"), map), 3);
+    EXPECT_FALSE(TextBundleDocument::extractValue<bool>(QStringLiteral("s"), map));
+    EXPECT_EQ(TextBundleDocument::extractValue<QString>(QStringLiteral("s"), map), QStringLiteral("x"));
+    EXPECT_TRUE(TextBundleDocument::extractValue<QVariantMap>(QStringLiteral("m"), map));
+    EXPECT_TRUE(map.isEmpty());
+}

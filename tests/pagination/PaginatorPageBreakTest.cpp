@@ -1,0 +1,425 @@
+// Page breaks: splitting speeches with MORE and CONT'D, splitting other blocks between sentences
+// or lines, moving groups whole, and the cases that must end however little fits a page.
+
+#include "PaginatorFixtures.h"
+
+#include "pagination/SentenceBreaker.h"
+#include "platform/TextMeasurer.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace PaginatorFixtures;
+using namespace Qt::StringLiterals;
+using Attributes = AttributedString::Attributes;
+
+namespace {
+
+// A template of `lines` body lines (12 points each) with no allowance past the foot of a page.
+std::shared_ptr<PageMetrics> linesTemplate(int lines, bool smartBreaking = true)
+{
+    auto metrics = std::make_shared<PageMetrics>();
+    metrics->printSectionHeaders = true;
+    metrics->cheatPageBreakByAmount = 0;
+    metrics->smartBreakingAcrossPages = smartBreaking;
+    metrics->automaticMoreAndContd = true;
+    metrics->pageSize = QSizeF(612, 144 + 12 * lines);
+    return metrics;
+}
+
+QString sentences(int count, const QString& word = QStringLiteral("word"))
+{
+    QStringList list;
+    for (int i = 1; i <= count; ++i)
+        list.append(QStringLiteral("Sentence %1 has a %2 or two in it.").arg(i).arg(word));
+    return list.join(u' ');
+}
+
+} // namespace
+
+// --- Speeches -------------------------------------------------------------------------------------
+
+TEST(PaginatorPageBreakTest, SpeechSplitWithAndWithoutMoreAndContinued)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    for (const bool markers : { true, false }) {
+        DocumentScript script(ParsedDocumentType::fountain);
+        script.paragraph(QStringLiteral("Filler."));
+        script.blank();
+        const ElementPtr cue = script.add(ElementType::characterCue, QStringLiteral("BRICK"));
+        const ElementPtr line = script.add(ElementType::dialogue, sentences(12));
+        script.blank();
+        script.paragraph(QStringLiteral("After."));
+        auto metrics = linesTemplate(10);
+        metrics->automaticMoreAndContd = markers;
+        const auto paginator = paginate(script.document(), metrics);
+        const QList<PagePtr>& pages = paginator->pages();
+        ASSERT_GE(pages.size(), 2);
+        const Page& first = *pages.at(0);
+        const Page& second = *pages.at(1);
+        if (markers) {
+            EXPECT_EQ(first.elements.last()->attributedString.string(), Paginator::MoreString);
+            EXPECT_EQ(first.elements.last()->element->type, ElementType::parenthetical);
+            EXPECT_EQ(second.elements.first()->attributedString.string(), u"BRICK (CONT\u2019D)");
+        } else {
+            EXPECT_EQ(first.elements.last()->element->type, ElementType::dialogue);
+            EXPECT_EQ(second.elements.first()->attributedString.string(), u"BRICK");
+        }
+        EXPECT_TRUE(second.elements.first()->continuous);
+        EXPECT_EQ(second.elements.first()->element, cue);
+        EXPECT_EQ(second.elements.first()->frame.y(), 0);
+        // The speech is cut between sentences and nothing of it is lost.
+        const QString before
+            = first.elements.at(first.elements.size() - (markers ? 2 : 1))->attributedString.string();
+        EXPECT_TRUE(before.endsWith(u"in it. "));
+        EXPECT_TRUE(second.elements.at(1)->attributedString.string().startsWith(u"Sentence "));
+        QString speech;
+        for (const PagePtr& page : pages) {
+            for (const PaginatedElementPtr& element : page->elements) {
+                if (element->element->type == ElementType::dialogue)
+                    speech += element->attributedString.string();
+            }
+        }
+        EXPECT_EQ(speech, line->text);
+        // The continued part begins where its text begins in the document.
+        EXPECT_EQ(second.elements.at(1)->element->range.location, line->range.location + before.size());
+        EXPECT_EQ(paginator->pageBreakLocations().at(1).location, line->range.location + before.size());
+    }
+}
+
+TEST(PaginatorPageBreakTest, SpeechOverSeveralPagesCarriesTheMarkOnce)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    DocumentScript script(ParsedDocumentType::fountain);
+    const ElementPtr cue = script.add(ElementType::characterCue, QStringLiteral("BRICK"));
+    const ElementPtr line = script.add(ElementType::dialogue, sentences(40));
+    const auto paginator = paginate(script.document(), linesTemplate(8));
+    ASSERT_GE(paginator->pages().size(), 3);
+    QString speech;
+    for (qsizetype index = 0; index < paginator->pages().size(); ++index) {
+        const Page& page = *paginator->pages().at(index);
+        EXPECT_EQ(page.elements.first()->attributedString.string(),
+            index == 0 ? u"BRICK"_s : u"BRICK (CONT\u2019D)"_s);
+        for (const PaginatedElementPtr& element : page.elements) {
+            if (element->element->type == ElementType::dialogue)
+                speech += element->attributedString.string();
+        }
+    }
+    EXPECT_EQ(speech, line->text);
+    EXPECT_EQ(cue->text, u"BRICK (CONT\u2019D)");
+}
+
+TEST(PaginatorPageBreakTest, SpeechBreakRules)
+{
+    struct Case {
+        const char* name;
+        QStringList speech; // "C" cue, "P" parenthetical, "D" line
+        QStringList pages;
+    };
+    // Pages of three lines: the action and its blank take two, so one line of the speech fits.
+    const Case cases[] = {
+        // Nothing of the first line fits under the cue: the speech moves whole.
+        { "cue alone", { u"C"_s, u"D"_s }, { u"A:Filler. | PB: "_s, u"C:BRICK | D:Go."_s } },
+        // A parenthetical after the cue: the cue stays with MORE; the parenthetical starts the
+        // next page under the repeated cue.
+        { "parenthetical", { u"C"_s, u"P"_s, u"D"_s },
+            { u"A:Filler. | PB:  | C:BRICK | P:   (MORE)"_s, u"C:BRICK (CONT’D) | P:(beat) | D:Go."_s } },
+    };
+    for (const Case& testCase : cases) {
+        DocumentScript script(ParsedDocumentType::fountain);
+        script.paragraph(QStringLiteral("Filler."));
+        script.blank();
+        for (const QString& token : testCase.speech) {
+            if (token == u"C")
+                script.add(ElementType::characterCue, QStringLiteral("BRICK"));
+            else if (token == u"P")
+                script.add(ElementType::parenthetical, QStringLiteral("(beat)"));
+            else
+                script.add(ElementType::dialogue, QStringLiteral("Go."));
+        }
+        const auto paginator = paginate(script.document(), linesTemplate(3));
+        EXPECT_EQ(lines(pageTexts(*paginator)), lines(testCase.pages)) << testCase.name;
+    }
+}
+
+TEST(PaginatorPageBreakTest, TrailingBlankOfASpeechMayHangBelowThePage)
+{
+    DocumentScript script(ParsedDocumentType::fountain);
+    script.paragraph(QStringLiteral("Filler."));
+    script.add(ElementType::lineBreak, QStringLiteral("\n"), QString::fromUtf16(u""));
+    script.add(ElementType::characterCue, QStringLiteral("BRICK"));
+    script.add(ElementType::dialogue, QStringLiteral("Go."));
+    script.blank();
+    script.paragraph(QStringLiteral("After."));
+    const auto paginator = paginate(script.document(), linesTemplate(3));
+    EXPECT_EQ(lines(pageTexts(*paginator)),
+        lines(QStringList({ u"A:Filler. | LB: | C:BRICK | D:Go. | PB: "_s, u"A:After."_s })));
+}
+
+// --- Other blocks ---------------------------------------------------------------------------------
+
+TEST(PaginatorPageBreakTest, GroupThatFitsExactlyEndsThePage)
+{
+    DocumentScript script(ParsedDocumentType::fountain);
+    script.paragraph(QStringLiteral("One."));
+    script.blank();
+    script.paragraph(QStringLiteral("Two."));
+    const auto paginator = paginate(script.document(), linesTemplate(2));
+    ASSERT_EQ(pageTexts(*paginator), QStringList({ u"A:One. | PB: "_s, u"A:Two."_s }));
+    // Placed whole on a fresh page, not split off a page left open with no room.
+    EXPECT_FALSE(paginator->pages().at(1)->elements.first()->continuous);
+}
+
+TEST(PaginatorPageBreakTest, SentencesAfterTheFirstThatDoesNotFitGoToTheNextPage)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    DocumentScript script(ParsedDocumentType::fountain);
+    script.paragraph(QStringLiteral("Filler."));
+    script.blank();
+    const QString longSentence
+        = u"This sentence is long enough to need two lines of the page at the width of the "
+          u"text block here. "_s;
+    const ElementPtr action = script.paragraph(u"Short one. "_s + longSentence + u"Short."_s);
+    const auto paginator = paginate(script.document(), linesTemplate(3));
+    ASSERT_EQ(paginator->pages().size(), 2);
+    // "Short." would fit the line left, but once a sentence was refused the rest follows it.
+    EXPECT_EQ(paginator->pages().at(0)->elements.last()->attributedString.string(), u"Short one. ");
+    const PaginatedElementPtr continued = paginator->pages().at(1)->elements.first();
+    EXPECT_EQ(continued->attributedString.string(), longSentence + u"Short."_s);
+    EXPECT_TRUE(continued->continuous);
+    EXPECT_EQ(continued->element->range, Range(action->range.location + 11, action->range.length - 11));
+
+    // A first part that ends in a line feed loses it.
+    DocumentScript lines(ParsedDocumentType::fountain);
+    lines.paragraph(QStringLiteral("Filler."));
+    lines.blank();
+    lines.paragraph(u"First line.\n"_s + longSentence);
+    const auto split = paginate(lines.document(), linesTemplate(4));
+    ASSERT_EQ(split->pages().size(), 2);
+    EXPECT_EQ(split->pages().at(0)->elements.last()->attributedString.string(), u"First line.");
+}
+
+TEST(PaginatorPageBreakTest, ContinuedLocationSkipsMarkup)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    DocumentScript script(ParsedDocumentType::fountain);
+    script.paragraph(QStringLiteral("Filler."));
+    script.blank();
+    const QString source = u"He **runs** off. "_s + sentences(6, u"*bold* word"_s);
+    const ElementPtr action = script.paragraph(source);
+    const auto paginator = paginate(script.document(), linesTemplate(3));
+    ASSERT_GE(paginator->pages().size(), 2);
+    const qint64 location = paginator->pageBreakLocations().at(1).location;
+    const QString continued = paginator->pages().at(1)->elements.first()->attributedString.string();
+    ASSERT_TRUE(continued.startsWith(u"Sentence "));
+    // The formatted text lost its asterisks; the location still points at the sentence.
+    EXPECT_EQ(script.text().mid(location, 9), u"Sentence ");
+    EXPECT_GT(location, action->range.location);
+}
+
+TEST(PaginatorPageBreakTest, ShortOverflowIsSqueezedOntoThePage)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    const QString threeLines = sentences(4);
+    for (const bool smart : { true, false }) {
+        DocumentScript script(ParsedDocumentType::fountain);
+        script.paragraph(QStringLiteral("Filler."));
+        script.blank();
+        script.paragraph(threeLines);
+        script.blank();
+        script.paragraph(QStringLiteral("After."));
+        const auto paginator = paginate(script.document(), linesTemplate(4, smart));
+        const Page& first = *paginator->pages().first();
+        // Smart breaking keeps a paragraph that overflows by less than two lines whole;
+        // without it the paragraph is cut by lines.
+        EXPECT_EQ(first.elements.at(2)->attributedString.string() == threeLines, smart) << smart;
+    }
+}
+
+TEST(PaginatorPageBreakTest, HeadersSynopsesAndNonTextBlocksAreNeverCut)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    struct Case {
+        const char* name;
+        ElementType kind;
+    };
+    for (const Case& testCase : { Case { "header", ElementType::sectionHeader },
+             Case { "synopsis", ElementType::synopsis }, Case { "table row", ElementType::tableRow } }) {
+        DocumentScript script(ParsedDocumentType::markdown);
+        script.paragraph(QStringLiteral("Filler."));
+        script.blank();
+        script.header(1, QStringLiteral("Act"));
+        const ElementPtr block = script.add(testCase.kind,
+            QStringLiteral("A block of text long enough to take "
+                           "two lines of the page when it is laid out."));
+        block->level = 2;
+        block->rowValues = { QStringLiteral("left"), QStringLiteral("right") };
+        script.paragraph(QStringLiteral("After."));
+        Paginator paginator(script.document());
+        auto metrics = linesTemplate(3);
+        metrics->printSynopsis = true;
+        paginator.setPageMetrics(metrics);
+        paginator.paginate();
+        // The header fits; the block after it does not, so header and block move together.
+        QStringList pages = pageTexts(paginator);
+        ASSERT_GE(pages.size(), 2) << testCase.name;
+        EXPECT_EQ(pages.at(0), u"A:Filler. | PB: ") << testCase.name;
+        EXPECT_TRUE(pages.at(1).startsWith(u"H:Act | ")) << testCase.name;
+        if (testCase.kind == ElementType::tableRow) {
+            EXPECT_EQ(paginator.pages().at(1)->elements.at(1)->tableRowCells.size(), 2);
+        }
+    }
+}
+
+TEST(PaginatorPageBreakTest, JustifiedTextCutByLines)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    DocumentScript script(ParsedDocumentType::markdown);
+    script.paragraph(QStringLiteral("Filler."));
+    script.blank();
+    const ElementPtr paragraph = script.paragraph(sentences(8));
+    auto metrics = linesTemplate(4, false);
+    metrics->hyphenate = true;
+    metrics->firstLineIndent = true;
+    metrics->printParagraphBreaks = false;
+    const auto paginator = paginate(script.document(), metrics);
+    ASSERT_EQ(paginator->pages().size(), 2);
+    const PaginatedElementPtr cut = paginator->pages().at(0)->elements.last();
+    const AttributedString& text = cut->attributedString;
+    // The cut paragraph ends in invisible text, so its last line is justified like the rest;
+    // its height is that of the visible lines.
+    ASSERT_TRUE(text.string().endsWith(Paginator::JustificationAppendedText));
+    EXPECT_EQ(text.attributesAt(text.length() - 1).foregroundColor(), QColor(Qt::white));
+    AttributedString visible = text;
+    visible.deleteCharacters(Range(text.length() - Paginator::JustificationAppendedText.size(),
+        Paginator::JustificationAppendedText.size()));
+    EXPECT_DOUBLE_EQ(cut->frame.height(), visible.boundingHeight(cut->frame.width()));
+    EXPECT_DOUBLE_EQ(cut->frame.height(), 36);
+    // The continued part starts flush at the paragraph's indent.
+    const PaginatedElementPtr continued = paginator->pages().at(1)->elements.first();
+    const ParagraphStyle style
+        = continued->attributedString.attributesAt(0).paragraphStyle().value_or(ParagraphStyle());
+    EXPECT_EQ(style.firstLineHeadIndent(), style.headIndent());
+    EXPECT_EQ(visible.string() + continued->attributedString.string(), paragraph->text);
+}
+
+// --- Cases that must end --------------------------------------------------------------------------
+
+// One sentence taller than a whole page used to move from page to page for ever (each new page
+// refused it again); on a page holding nothing it is now cut between lines.
+TEST(PaginatorPageBreakTest, SentenceTallerThanAPageIsCutByLines)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    QString giant;
+    for (int i = 0; i < 400; ++i)
+        giant += QStringLiteral("word%1 ").arg(i);
+    giant += u'.';
+    enum Variant { Action, ActionAfterHeading, Speech };
+    for (const Variant variant : { Action, ActionAfterHeading, Speech }) {
+        DocumentScript script(ParsedDocumentType::fountain);
+        if (variant != Action) {
+            script.add(ElementType::sceneHeader, QStringLiteral("INT. ROOM - DAY"));
+            script.blank();
+        }
+        if (variant == Speech)
+            script.add(ElementType::characterCue, QStringLiteral("BRICK"));
+        const ElementPtr element = script.add(variant == Speech ? ElementType::dialogue : ElementType::action, giant);
+        script.blank();
+        script.paragraph(QStringLiteral("After."));
+        auto metrics = PageMetrics::Screenplay();
+        metrics->automaticMoreAndContd = true;
+        metrics->pageSize = QSizeF(612, 144 + 12 * 20);
+        const auto paginator = paginate(script.document(), metrics);
+        const QList<PagePtr>& pages = paginator->pages();
+        ASSERT_GE(pages.size(), 3) << variant;
+        QString placed;
+        for (const PagePtr& page : pages) {
+            EXPECT_FALSE(page->elements.isEmpty()) << variant;
+            for (const PaginatedElementPtr& piece : page->elements) {
+                if (element->range.contains(piece->element->range))
+                    placed += piece->attributedString.string();
+                // Every line lies on its page (MORE may take the line below).
+                const qreal bottom
+                    = piece->frame.y() + piece->attributedString.boundingHeight(piece->frame.width());
+                EXPECT_LE(bottom, page->maxHeight + 12) << variant;
+            }
+        }
+        EXPECT_EQ(placed, element->text) << variant;
+    }
+}
+
+// A page too low for a single line: every block overflows it. Each page still takes something,
+// so the run ends (it used to start new pages for ever).
+TEST(PaginatorPageBreakTest, PagesLowerThanOneLineStillEnd)
+{
+    DocumentScript script(ParsedDocumentType::fountain);
+    script.add(ElementType::sceneHeader, QStringLiteral("INT. ROOM - DAY"));
+    script.blank();
+    script.paragraph(sentences(3));
+    script.blank();
+    script.add(ElementType::characterCue, QStringLiteral("BRICK"));
+    script.add(ElementType::dialogue, sentences(2));
+    script.blank();
+    script.header(1, QStringLiteral("Act"));
+    script.blank();
+    script.paragraph(QStringLiteral("End."));
+    for (const bool smart : { true, false }) {
+        auto metrics = linesTemplate(0, smart);
+        metrics->pageSize = QSizeF(612, 144 + 5);
+        const auto paginator = paginate(script.document(), metrics);
+        EXPECT_LT(paginator->pages().size(), 40) << smart;
+        QString placed;
+        for (const PagePtr& page : paginator->pages()) {
+            for (const PaginatedElementPtr& piece : page->elements)
+                placed += piece->attributedString.string();
+        }
+        EXPECT_TRUE(placed.contains(u"INT. ROOM - DAY")) << smart;
+        EXPECT_TRUE(placed.contains(u"End.")) << smart;
+    }
+}
+
+TEST(PaginatorPageBreakTest, PictureTallerThanAPageMovesWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plate.png"));
+    QImage picture(40, 2000, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(path));
+    DocumentScript script(ParsedDocumentType::markdown);
+    script.paragraph(QStringLiteral("Filler."));
+    script.blank();
+    script.header(1, QStringLiteral("Plates"));
+    script.add(ElementType::inlineImage, QStringLiteral("![plate](") + path + u')');
+    script.blank();
+    script.paragraph(QStringLiteral("After."));
+    const auto paginator = paginate(script.document(), linesTemplate(20, false));
+    // The header keeps the picture with it on the next page; the picture is not cut into a
+    // sizeless copy.
+    QList<QRectF> pictures;
+    for (const PagePtr& page : paginator->pages()) {
+        for (const PaginatedElementPtr& element : page->elements) {
+            if (element->element->type == ElementType::inlineImage)
+                pictures.append(element->frame);
+        }
+    }
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_GT(pictures.first().height(), 1000);
+    EXPECT_TRUE(pageText(*paginator->pages().at(1)).startsWith(u"H:Plates | Image (inline):"));
+}
+
+TEST(PaginatorPageBreakTest, SentenceBreaker)
+{
+    const QString text = u"Hello there. How are you?\n\nFine."_s;
+    const QList<SentenceBreaker::Sentence> list = SentenceBreaker::sentences(text);
+    QStringList substrings;
+    QStringList enclosing;
+    for (const SentenceBreaker::Sentence& sentence : list) {
+        substrings.append(text.mid(sentence.substringRange.location, sentence.substringRange.length));
+        enclosing.append(text.mid(sentence.enclosingRange.location, sentence.enclosingRange.length));
+    }
+    EXPECT_EQ(substrings, QStringList({ u"Hello there."_s, u"How are you?"_s, QString(), u"Fine."_s }));
+    EXPECT_EQ(enclosing.join(QString()), text);
+    EXPECT_TRUE(SentenceBreaker::sentences(QString()).isEmpty());
+}
