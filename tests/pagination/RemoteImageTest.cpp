@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -184,6 +186,8 @@ TEST_F(RemoteImageTest, SlowOversizedAndFailingServersGiveTheBrokenPicture)
         }));
         EXPECT_TRUE(body.isNull());
         EXPECT_EQ(size, brokenSize);
+        // Under load the server may see a connection only after the fetch already gave up.
+        (void)QTest::qWaitFor([&] { return server.connections() == 2; }, 5000);
         EXPECT_EQ(server.connections(), 2);
     }
 }
