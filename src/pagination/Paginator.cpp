@@ -220,10 +220,7 @@ void Paginator::paginate()
     bool afterContent = false;
     qsizetype counter = 0;
     qint64 placed = 0;
-    // The groups are not changed while they are placed; a copy keeps the walk independent of
-    // any later change all the same.
-    const QList<Group> groups = m_groups;
-    for (const Group& group : groups) {
+    for (const Group& group : std::as_const(m_groups)) {
         if (m_skipPagination) {
             addToCurrentPage(group);
             m_paginationProgress->setCompletedUnitCount(++placed);

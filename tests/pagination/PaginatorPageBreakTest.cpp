@@ -325,7 +325,8 @@ TEST(PaginatorPageBreakTest, SentenceTallerThanAPageIsCutByLines)
         }
         if (variant == Speech)
             script.add(ElementType::characterCue, QStringLiteral("BRICK"));
-        const ElementPtr element = script.add(variant == Speech ? ElementType::dialogue : ElementType::action, giant);
+        const ElementPtr element
+            = script.add(variant == Speech ? ElementType::dialogue : ElementType::action, giant);
         script.blank();
         script.paragraph(QStringLiteral("After."));
         auto metrics = PageMetrics::Screenplay();

@@ -186,9 +186,10 @@ TEST_F(RemoteImageTest, SlowOversizedAndFailingServersGiveTheBrokenPicture)
         }));
         EXPECT_TRUE(body.isNull());
         EXPECT_EQ(size, brokenSize);
-        // Under load the server may see a connection only after the fetch already gave up.
-        (void)QTest::qWaitFor([&] { return server.connections() == 2; }, 5000);
-        EXPECT_EQ(server.connections(), 2);
+        // Both calls went to the server. Under load it may see a connection only after the fetch
+        // gave up, and Qt may retry a GET whose connection the server dropped, so count at least.
+        (void)QTest::qWaitFor([&] { return server.connections() >= 2; }, 5000);
+        EXPECT_GE(server.connections(), 2);
     }
 }
 
