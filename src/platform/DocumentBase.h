@@ -93,7 +93,8 @@ public:
     // Reads the file at `path` (a regular file or a package folder; a symbolic link is refused,
     // resolve it first) through readFromFileWrapper. Refuses regular files larger than
     // maximumFileSize() before reading them.
-    bool readFromPath(const QString& path, const QString& typeName, Error* error);
+    // Formats that are not read as one wrapper (a folder opened as a project) override it.
+    virtual bool readFromPath(const QString& path, const QString& typeName, Error* error);
     virtual bool readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error);
     virtual bool readFromData(const QByteArray& data, const QString& typeName, Error* error);
 
