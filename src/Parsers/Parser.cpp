@@ -1,7 +1,9 @@
 #include "Parsers/Parser.h"
 
 #include "Parsers/AttributedStringHelpers.h"
+#include "Parsers/IncludeLookup.h"
 #include "Parsers/TitlePageWhitelist.h"
+#include "documents/IncludedDocumentReader.h"
 #include "platform/CharacterSet.h"
 #include "platform/Regex.h"
 #include "platform/Scanner.h"
@@ -200,8 +202,43 @@ void Parser::importAdditionalDocuments(ElementList& elements)
     }
 }
 
-ElementList Parser::importElementsAtURL(const QString&, Range)
+ElementList Parser::importElementsAtURL(const QString& path, Range overwriteRange)
 {
     hasIncludes = true;
-    return {};
+    const std::optional<QUrl> url = secureURLWithPath(path);
+    if (!url || !IncludedDocumentReader::startAccessing(*url))
+        return {};
+    if (IncludedDocumentReader::isPDF(*url))
+        return { std::make_shared<Element>(*url, overwriteRange) };
+
+    const std::optional<IncludedDocument> document
+        = IncludedDocumentReader::read(*url, IncludedDocumentReader::typeNameForURL(*url));
+    if (document && document->assets)
+        includedAssets.append(*document->assets);
+    if (!document || !document->text) {
+        errorMessage = QStringLiteral("Unable to read file at: ") + path;
+        return {};
+    }
+
+    AttributedString text(*document->text);
+    AttributedStringHelpers::cleanNewlines(text);
+    advanceProgress();
+    // Included texts are parsed by this parser, whatever their own kind, and their definitions
+    // join this parser's maps. Directives inside them stay unresolved: the caller steps over
+    // the returned elements, so an include can never recurse, not even into itself.
+    const AttributedString content = extractContent(text);
+    ElementList elements = analyzeTokens(tokenize(content));
+    for (const ElementPtr& element : elements)
+        element->range = overwriteRange;
+    return elements;
+}
+
+std::optional<QUrl> Parser::secureURLWithPath(const QString& path) const
+{
+    return IncludeLookup::secureURLWithPath(path, includes);
+}
+
+std::optional<QUrl> Parser::matchSecureURLWithIdentifier(const QString& identifier) const
+{
+    return IncludeLookup::matchSecureURLWithIdentifier(identifier, includes);
 }

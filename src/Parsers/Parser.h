@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <memory>
 #include <optional>
 
@@ -63,7 +64,7 @@ public:
     std::optional<QString> errorMessage;
     // Lower-cased keys to their value lines.
     QMap<QString, QStringList> titlePage;
-    // Bookmark data of included files, keyed by the include path as written in the directive.
+    // Bookmark data of included files, keyed by the include path with its percent escapes decoded.
     QMap<QString, QByteArray> includes;
     QList<FileWrapper> includedAssets;
     bool continuePastTitlePage = true;
@@ -85,7 +86,12 @@ protected:
 
 private:
     // The elements of the document behind one include directive, all placed at
-    // `overwriteRange` (the directive's range). Resolving bookmarks and reading documents
-    // belongs to the document layer; until that is wired in, no include yields elements.
+    // `overwriteRange` (the directive's range). A PDF gives one pdf element; any other file is
+    // read as text and parsed by this parser (its assets, if any, join includedAssets). A file
+    // that cannot be read sets errorMessage to "Unable to read file at: " + `path`; a path
+    // without a resolvable bookmark, or a web address, gives nothing and no message.
     ElementList importElementsAtURL(const QString& path, Range overwriteRange);
+    // The include's URL by the bookmarks in `includes` (see IncludeLookup).
+    std::optional<QUrl> secureURLWithPath(const QString& path) const;
+    std::optional<QUrl> matchSecureURLWithIdentifier(const QString& identifier) const;
 };

@@ -1,4 +1,5 @@
 #include "app/StartupScreenshot.h"
+#include "pdf/PDFOutput.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
 
     StartupScreenshot::installFromEnvironment(&app);
+    PDFOutput::install();
 
     // Until the document windows exist the program shows a single empty window.
     QMainWindow window;

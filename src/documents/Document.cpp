@@ -1,5 +1,6 @@
 #include "documents/Document.h"
 
+#include "Parsers/IncludeLookup.h"
 #include "Parsers/StringRegex.h"
 #include "app/model/Global.h"
 #include "app/model/NotificationNames.h"
@@ -8,6 +9,7 @@
 #include "documents/GlobalStrings.h"
 #include "documents/MetadataBlock.h"
 #include "documents/PDFBuild.h"
+#include "documents/TarnwickZipDocument.h"
 #include "documents/TemplateController.h"
 #include "documents/TextStorage.h"
 #include "platform/CharacterSet.h"
@@ -152,6 +154,13 @@ Document::Document(CreationKey, QObject* parent)
     m_buildTimer.setTimerType(Qt::PreciseTimer);
     m_buildTimer.setInterval(buildDelayMilliseconds);
     connect(&m_buildTimer, &QTimer::timeout, this, &Document::buildPDF);
+    // A closed document builds nothing more: the pending rebuild is dropped and the builds on
+    // its queue stop at their next cancellation point.
+    connect(this, &DocumentBase::willClose, this, [this] {
+        m_buildTimer.stop();
+        ++m_buildGeneration;
+        m_paginationQueue.cancelAllOperations();
+    });
 
     setTextStorage(std::make_shared<TextStorage>());
 }
@@ -237,6 +246,16 @@ void Document::setMode(DocumentMode mode)
     UserDefaults::standard().set(Global::UserDefaults::lastUsedDocumentMode(), documentModeRawValue(mode));
     Q_EMIT modeChanged();
     NotificationCenter::defaultCenter().post(NotificationName::documentModeDidChange(), this);
+}
+
+std::optional<QUrl> Document::secureURLWithIncludePath(const QString& path) const
+{
+    return IncludeLookup::secureURLWithPath(path, m_includes);
+}
+
+std::optional<QUrl> Document::matchSecureURLForIdentifier(const QString& identifier) const
+{
+    return IncludeLookup::matchSecureURLWithIdentifier(identifier, m_includes);
 }
 
 void Document::setTextStorage(std::shared_ptr<TextStorage> storage)
@@ -352,6 +371,9 @@ void Document::reset()
     m_hasIncludes = false;
     m_paginationQueue.cancelAllOperations();
     m_buildTimer.stop();
+    // A build that finished before this reset may still have its results on the way to the
+    // main thread; they describe the text before the change and are dropped on arrival.
+    ++m_buildGeneration;
 }
 
 void Document::buildPDF()
@@ -362,16 +384,16 @@ void Document::buildPDF()
     if (build) {
         m_progress->addChild(build->progress(), 1);
         // Runs on the build's thread; only the main queue touches the document.
-        build->setCompletionBlock(
-            [weakBuild = std::weak_ptr<PDFBuild>(build), document = QPointer<Document>(this)] {
-                const std::shared_ptr<PDFBuild> finished = weakBuild.lock();
-                if (!finished || finished->isCancelled())
-                    return;
-                MainQueue::post([document, results = finished->results()] {
-                    if (document)
-                        document->takeOverBuild(results);
-                });
+        build->setCompletionBlock([weakBuild = std::weak_ptr<PDFBuild>(build),
+                                      document = QPointer<Document>(this), generation = m_buildGeneration] {
+            const std::shared_ptr<PDFBuild> finished = weakBuild.lock();
+            if (!finished || finished->isCancelled())
+                return;
+            MainQueue::post([document, generation, results = finished->results()] {
+                if (document && !document->isClosed() && document->m_buildGeneration == generation)
+                    document->takeOverBuild(results);
             });
+        });
         m_paginationQueue.setMaxConcurrentOperationCount(1);
         m_paginationQueue.addOperation(build);
     }
@@ -741,12 +763,9 @@ void Document::finishCursor(qsizetype textLength)
 
 // --- document architecture ---------------------------------------------------------------------
 
-bool Document::readZipFile(const QByteArray&, Error* error)
+bool Document::readZipFile(const QByteArray& data, Error* error)
 {
-    report(error,
-        Error(errorDomain(), ArchiveNotSupported,
-            tr("The document could not be opened because it is an archive, not text.")));
-    return false;
+    return TarnwickZipDocument::readArchive(*this, data, error);
 }
 
 bool Document::readFromData(const QByteArray& data, const QString& typeName, Error* error)

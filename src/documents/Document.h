@@ -133,6 +133,12 @@ public:
     // Bookmark data of included files by include path.
     const QMap<QString, QByteArray>& includes() const { return m_includes; }
     void setIncludes(const QMap<QString, QByteArray>& includes) { m_includes = includes; }
+    // The URL an include path as written in the text stands for: a web address as it is, any
+    // other path (decoded from percent escapes) through its bookmark in includes(). Nothing when
+    // the path is not validly percent-encoded, has no bookmark or the bookmark does not resolve.
+    std::optional<QUrl> secureURLWithIncludePath(const QString& path) const;
+    // The URL of the bookmark stored under exactly `identifier`, when it resolves.
+    std::optional<QUrl> matchSecureURLForIdentifier(const QString& identifier) const;
 
     OperationQueue& analyzerQueue() { return m_analyzerQueue; }
     OperationQueue& wordCountQueue() { return m_wordCountQueue; }
@@ -326,8 +332,7 @@ public:
     // clamped to 0...INT_MAX; malformed parts read as 0.
     static Range scanRange(const QString& content);
 
-    // Reads a document archive (the application's zip format). Without that format this fails
-    // with ArchiveNotSupported.
+    // Reads a document archive (the application's zip format) into this document.
     virtual bool readZipFile(const QByteArray& data, Error* error);
 
     // --- document architecture -------------------------------------------------------------
@@ -434,6 +439,9 @@ private:
     Range m_cursorPosition;
     double m_sidebarDividerWidth = 0;
     QTimer m_buildTimer;
+    // Counts resets; a build's results are taken only while it is unchanged since the build
+    // was queued.
+    quint64 m_buildGeneration = 0;
     // The last cursor block of the file being read, until the read finishes.
     std::optional<Range> m_readCursorBlock;
 };

@@ -2,8 +2,11 @@
 
 #include "documents/Document.h"
 #include "documents/FountainDocument.h"
+#include "documents/ImportedFDXDocument.h"
+#include "documents/ImportedPDFDocument.h"
 #include "documents/MarkdownDocument.h"
 #include "documents/PlainTextDocument.h"
+#include "documents/TarnwickZipDocument.h"
 #include "documents/TextBundleDocument.h"
 
 std::unique_ptr<Document> makeDocumentForExtension(const QString& extension)
@@ -15,6 +18,12 @@ std::unique_ptr<Document> makeDocumentForExtension(const QString& extension)
         return Document::make<MarkdownDocument>();
     if (lower == u"txt")
         return Document::make<PlainTextDocument>();
+    if (lower == u"pdf")
+        return Document::make<ImportedPDFDocument>();
+    if (lower == u"fdx")
+        return Document::make<ImportedFDXDocument>();
+    if (lower == u"tarnwick")
+        return Document::make<TarnwickZipDocument>();
     if (lower == u"textbundle")
         return Document::make<TextBundleDocument>();
     return Document::make<Document>();

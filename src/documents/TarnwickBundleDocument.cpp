@@ -15,16 +15,6 @@
 
 namespace {
 
-const QString WordCountGoalKey = QStringLiteral("wordCountGoal");
-const QString WordCountUnitsKey = QStringLiteral("wordCountUnits");
-const QString CursorPositionKey = QStringLiteral("cursorPosition");
-const QString LastScrollPositionKey = QStringLiteral("lastScrollPosition");
-const QString SidebarWidthKey = QStringLiteral("sidebarWidth");
-const QString TemplateNameKey = QStringLiteral("templateName");
-const QString CurrentTabIndexKey = QStringLiteral("currentTabIndex");
-const QString ShowSynopsesKey = QStringLiteral("showSynopses");
-const QString PrintParagraphNumbersKey = QStringLiteral("printParagraphNumbers");
-
 std::optional<QString> decodeUTF8(const FileWrapper& file)
 {
     if (!file.isRegularFile())
@@ -98,6 +88,78 @@ const QString& TarnwickBundleDocument::Strings::appIdentifier()
     return value;
 }
 
+const QString& TarnwickBundleDocument::Strings::InfoKeys::wordCountGoal()
+{
+    static const QString value = QStringLiteral("wordCountGoal");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::InfoKeys::wordCountUnits()
+{
+    static const QString value = QStringLiteral("wordCountUnits");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::InfoKeys::cursorPosition()
+{
+    static const QString value = QStringLiteral("cursorPosition");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::InfoKeys::lastScrollPosition()
+{
+    static const QString value = QStringLiteral("lastScrollPosition");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::InfoKeys::sidebarWidth()
+{
+    static const QString value = QStringLiteral("sidebarWidth");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::InfoKeys::templateName()
+{
+    static const QString value = QStringLiteral("templateName");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::InfoKeys::currentTabIndexKey()
+{
+    static const QString value = QStringLiteral("currentTabIndex");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::InfoKeys::showSynopsesKey()
+{
+    static const QString value = QStringLiteral("showSynopses");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::InfoKeys::printParagraphNumbersKey()
+{
+    static const QString value = QStringLiteral("printParagraphNumbers");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::sprintsFilename()
+{
+    static const QString value = QStringLiteral("dodarizorizs.txt");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::sprintsFilenameMisspelled()
+{
+    static const QString value = QStringLiteral("DodarIzoriz Histroy.txt");
+    return value;
+}
+
+const QString& TarnwickBundleDocument::Strings::milestonesFilename()
+{
+    static const QString value = QStringLiteral("milestones.txt");
+    return value;
+}
+
 TarnwickBundleDocument::TarnwickBundleDocument(CreationKey key, QObject* parent)
     : TextBundleDocument(key, parent)
 {
@@ -109,19 +171,19 @@ void TarnwickBundleDocument::updateInfoDictionary()
 {
     QVariantMap block;
     if (wordCountGoal() && *wordCountGoal() > 0) {
-        block.insert(WordCountGoalKey, *wordCountGoal());
-        block.insert(WordCountUnitsKey,
+        block.insert(Strings::InfoKeys::wordCountGoal(), *wordCountGoal());
+        block.insert(Strings::InfoKeys::wordCountUnits(),
             wordCountUnits() == WordCountUnits::Pages ? QStringLiteral("page") : QStringLiteral("word"));
     }
     if (UserDefaults::standard().boolForKey(Global::UserDefaults::saveCursorPosition())) {
-        block.insert(CursorPositionKey, static_cast<qlonglong>(cursorPosition().location));
-        block.insert(LastScrollPositionKey, lastScrollPosition());
+        block.insert(Strings::InfoKeys::cursorPosition(), static_cast<qlonglong>(cursorPosition().location));
+        block.insert(Strings::InfoKeys::lastScrollPosition(), lastScrollPosition());
     }
-    block.insert(SidebarWidthKey, sidebarDividerWidth());
-    block.insert(TemplateNameKey, templateTypeRawValue(templateType()));
-    block.insert(CurrentTabIndexKey, currentTabIndex());
-    block.insert(ShowSynopsesKey, includeSynopsesInPDF());
-    block.insert(PrintParagraphNumbersKey, printLineNumbersInPDF());
+    block.insert(Strings::InfoKeys::sidebarWidth(), sidebarDividerWidth());
+    block.insert(Strings::InfoKeys::templateName(), templateTypeRawValue(templateType()));
+    block.insert(Strings::InfoKeys::currentTabIndexKey(), currentTabIndex());
+    block.insert(Strings::InfoKeys::showSynopsesKey(), includeSynopsesInPDF());
+    block.insert(Strings::InfoKeys::printParagraphNumbersKey(), printLineNumbersInPDF());
     QVariantMap info = infoDictionary();
     info.insert(Strings::appIdentifier(), block);
     setInfoDictionary(info);
@@ -150,6 +212,26 @@ FileWrapper TarnwickBundleDocument::characterHighlightingWrapper() const
         QJsonDocument(colors).toJson(QJsonDocument::Indented), Strings::characterHighlightingFilename());
 }
 
+FileWrapper TarnwickBundleDocument::sprintsFileWrapper() const
+{
+    if (sprints().isEmpty())
+        return {};
+    QString lines;
+    for (const SprintRecord& record : sprints())
+        lines += record.toTabDelimitedString() + u'\n';
+    return utf8File(lines, Strings::sprintsFilename());
+}
+
+FileWrapper TarnwickBundleDocument::milestoneFileWrapper() const
+{
+    if (milestones().isEmpty())
+        return {};
+    QString lines;
+    for (const Milestone& milestone : milestones())
+        lines += milestone.toTabDelimitedString() + u'\n';
+    return utf8File(lines, Strings::milestonesFilename());
+}
+
 FileWrapper TarnwickBundleDocument::fileWrapperOfType(const QString& typeName, Error* error)
 {
     updateInfoDictionary();
@@ -164,9 +246,13 @@ FileWrapper TarnwickBundleDocument::fileWrapperOfType(const QString& typeName, E
             Strings::scratchpadFilename(), utf8File(scratchPad().string(), Strings::scratchpadFilename()));
     if (FileWrapper colors = characterHighlightingWrapper(); !colors.isNull())
         sideFiles.insert(Strings::characterHighlightingFilename(), colors);
+    if (FileWrapper records = sprintsFileWrapper(); !records.isNull())
+        sideFiles.insert(Strings::sprintsFilename(), records);
     if (!includes().isEmpty())
         sideFiles.insert(Strings::includesFilename(),
             FileWrapper::regularFile(BinaryPropertyList::encode(includes()), Strings::includesFilename()));
+    if (FileWrapper records = milestoneFileWrapper(); !records.isNull())
+        sideFiles.insert(Strings::milestonesFilename(), records);
     QJsonArray characters;
     for (const CharacterListItem& item : charactersList())
         characters.append(item.toJson());
@@ -192,7 +278,9 @@ bool TarnwickBundleDocument::readFromFileWrapper(
     loadScratchpad(wrapper);
     if (!loadCharacterHighlightingList(wrapper, error))
         return false;
+    loadSprints(wrapper);
     loadIncludes(wrapper);
+    loadMilestones(wrapper);
     loadCharactersList(wrapper);
     loadNavigationFilters(wrapper);
     loadInfoAppMetadata();
@@ -269,6 +357,35 @@ bool TarnwickBundleDocument::loadCharacterHighlightingList(const FileWrapper& pa
     return true;
 }
 
+void TarnwickBundleDocument::loadSprints(const FileWrapper& package)
+{
+    FileWrapper file = package.fileWrapper(Strings::sprintsFilename());
+    if (file.isNull())
+        file = package.fileWrapper(Strings::sprintsFilenameMisspelled());
+    const std::optional<QString> text = decodeUTF8(file);
+    if (!text)
+        return;
+    QList<SprintRecord> records;
+    for (const QString& line : text->split(u'\n')) {
+        if (const std::optional<SprintRecord> record = SprintRecord::fromTabDelimitedLine(line))
+            records.append(*record);
+    }
+    setSprints(records);
+}
+
+void TarnwickBundleDocument::loadMilestones(const FileWrapper& package)
+{
+    const std::optional<QString> text = decodeUTF8(package.fileWrapper(Strings::milestonesFilename()));
+    if (!text)
+        return;
+    QList<Milestone> records;
+    for (const QString& line : text->split(u'\n')) {
+        if (const std::optional<Milestone> milestone = Milestone::fromTabDelimitedLine(line))
+            records.append(*milestone);
+    }
+    setMilestones(records);
+}
+
 void TarnwickBundleDocument::loadIncludes(const FileWrapper& package)
 {
     const FileWrapper file = package.fileWrapper(Strings::includesFilename());
@@ -318,30 +435,33 @@ void TarnwickBundleDocument::loadInfoAppMetadata()
         return;
     setInfoDictionary(info);
     QVariantMap block = *found;
-    if (const std::optional<int> goal = extractValue<int>(WordCountGoalKey, block))
+    if (const std::optional<int> goal = extractValue<int>(Strings::InfoKeys::wordCountGoal(), block))
         setWordCountGoal(*goal);
-    if (const std::optional<QString> units = extractValue<QString>(WordCountUnitsKey, block)) {
+    if (const std::optional<QString> units
+        = extractValue<QString>(Strings::InfoKeys::wordCountUnits(), block)) {
         if (*units == QStringLiteral("word"))
             setWordCountUnits(WordCountUnits::Words);
         else if (*units == QStringLiteral("page"))
             setWordCountUnits(WordCountUnits::Pages);
     }
     if (UserDefaults::standard().boolForKey(Global::UserDefaults::saveCursorPosition())) {
-        if (const std::optional<int> location = extractValue<int>(CursorPositionKey, block))
+        if (const std::optional<int> location = extractValue<int>(Strings::InfoKeys::cursorPosition(), block))
             setCursorPosition(Range(*location, 0));
-        if (const std::optional<double> scroll = numberValue(block, LastScrollPositionKey))
+        if (const std::optional<double> scroll = numberValue(block, Strings::InfoKeys::lastScrollPosition()))
             setLastScrollPosition(*scroll);
     }
-    if (const std::optional<double> width = numberValue(block, SidebarWidthKey))
+    if (const std::optional<double> width = numberValue(block, Strings::InfoKeys::sidebarWidth()))
         setSidebarDividerWidth(*width);
-    if (const std::optional<bool> synopses = extractValue<bool>(ShowSynopsesKey, block))
+    if (const std::optional<bool> synopses = extractValue<bool>(Strings::InfoKeys::showSynopsesKey(), block))
         setIncludeSynopsesInPDF(*synopses);
-    if (const std::optional<bool> numbers = extractValue<bool>(PrintParagraphNumbersKey, block))
+    if (const std::optional<bool> numbers
+        = extractValue<bool>(Strings::InfoKeys::printParagraphNumbersKey(), block))
         setPrintLineNumbersInPDF(*numbers);
-    const std::optional<QString> templateName = extractValue<QString>(TemplateNameKey, block);
+    const std::optional<QString> templateName
+        = extractValue<QString>(Strings::InfoKeys::templateName(), block);
     const std::optional<TemplateType> named
         = templateName ? templateTypeFromRawValue(*templateName) : std::nullopt;
     setTemplateType(named.value_or(defaultTemplateTypeForMode(mode())));
-    if (const std::optional<int> tab = extractValue<int>(CurrentTabIndexKey, block))
+    if (const std::optional<int> tab = extractValue<int>(Strings::InfoKeys::currentTabIndexKey(), block))
         setCurrentTabIndex(*tab);
 }

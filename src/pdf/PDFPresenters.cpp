@@ -1,13 +1,20 @@
 #include "pdf/PDFPresenters.h"
 
+#include "pdf/PDFDocumentPresenter.h"
 #include "pdf/PDFPrintablePage.h"
+#include "pdf/PDFTitlePagePresenter.h"
 
-QList<PDFPrintablePagePtr> PDFPresenters::printedTitlePages(const Paginator&)
+QList<PDFPrintablePagePtr> PDFPresenters::printedTitlePages(const Paginator& paginator)
 {
-    return {};
+    PDFTitlePagePresenter presenter(paginator);
+    presenter.layoutGrid();
+    presenter.addBoxesToPage();
+    presenter.renderBoxes();
+    return presenter.pages();
 }
 
-QList<PDFPrintablePagePtr> PDFPresenters::printedBodyPages(const Paginator&)
+QList<PDFPrintablePagePtr> PDFPresenters::printedBodyPages(const Paginator& paginator)
 {
-    return {};
+    PDFDocumentPresenter presenter(paginator);
+    return presenter.render();
 }

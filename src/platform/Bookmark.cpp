@@ -43,12 +43,14 @@ QString Bookmark::errorDomain()
 std::optional<QByteArray> Bookmark::create(const QUrl& fileURL, Error* error)
 {
     if (!fileURL.isValid() || !fileURL.isLocalFile() || !fileURL.host().isEmpty()) {
-        report(error, NotAFileURL, QCoreApplication::translate("Bookmark", "Only local files can be bookmarked."));
+        report(error, NotAFileURL,
+            QCoreApplication::translate("Bookmark", "Only local files can be bookmarked."));
         return std::nullopt;
     }
     const QString localPath = fileURL.toLocalFile();
     if (!QDir::isAbsolutePath(localPath)) {
-        report(error, NotAFileURL, QCoreApplication::translate("Bookmark", "Only local files can be bookmarked."));
+        report(error, NotAFileURL,
+            QCoreApplication::translate("Bookmark", "Only local files can be bookmarked."));
         return std::nullopt;
     }
     const QString path = QDir::cleanPath(localPath);

@@ -24,6 +24,8 @@
 
 using namespace DocumentTest;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A build that finishes with fixed results, optionally after being released by the test.
@@ -119,9 +121,6 @@ TEST_F(DocumentLifecycleTest, UnreadableFilesGiveClearErrors)
         { "latin1.fountain", QByteArray("Caf\xe9 au lait"), Document::NotUTF8Text },
         { "binary.txt", QByteArray("\xff\xfe\x00\x01\x80", 5), Document::NotUTF8Text },
         { "truncated.md", QByteArray("ends inside a character \xe2\x82"), Document::NotUTF8Text },
-        // An archive goes to the archive reader, which this build does not have yet.
-        { "archive.fountain", QByteArray("PK\x03\x04\x14\x00\x00\x00\xff\xfe", 10),
-            Document::ArchiveNotSupported },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +132,13 @@ TEST_F(DocumentLifecycleTest, UnreadableFilesGiveClearErrors)
     }
     EXPECT_TRUE(m_controller.documents().isEmpty());
 
+    // Bytes that start like an archive go to the archive reader, which refuses a broken one.
     Error error;
+    EXPECT_EQ(open(file(u"archive.fountain"_s, QByteArray("PK\x03\x04\x14\x00\x00\x00\xff\xfe", 10)), &error),
+        nullptr);
+    EXPECT_FALSE(error.isNull());
+    EXPECT_FALSE(error.localizedDescription.isEmpty());
+
     EXPECT_EQ(open(m_folder.filePath(QStringLiteral("missing.fountain")), &error), nullptr);
     EXPECT_EQ(error.code, DocumentController::NotAFile);
     EXPECT_EQ(open(file(QStringLiteral("a.docx"), "x"), &error), nullptr);

@@ -1,10 +1,12 @@
 #include "DocumentTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "documents/TextBundleDocument.h"
 #include "documents/TextStorage.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -274,4 +276,20 @@ TEST_F(TextBundleDocumentTest, ExtractValueTakesOnlyTheRequestedType)
     EXPECT_EQ(TextBundleDocument::extractValue<QString>(QStringLiteral("s"), map), QStringLiteral("x"));
     EXPECT_TRUE(TextBundleDocument::extractValue<QVariantMap>(QStringLiteral("m"), map));
     EXPECT_TRUE(map.isEmpty());
+}
+
+TEST_F(TextBundleDocumentTest, PackagesOnDiskFailWithTheCodeTheirNameStartsWith)
+{
+    // Reading codes only: 5 and 6 come from writing, above.
+    const QDir fixtures(TestSupport::dataPath(QStringLiteral("documents/packages/textbundle-errors")));
+    const QStringList names = fixtures.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_EQ(names.size(), 5);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        auto document = makeDocument();
+        Error error;
+        EXPECT_FALSE(document->readFromPath(fixtures.filePath(name), QStringLiteral("TextBundle"), &error));
+        EXPECT_EQ(error.domain, TextBundleDocument::Errors::domain());
+        EXPECT_EQ(error.code, name.left(1).toInt());
+    }
 }

@@ -1,0 +1,206 @@
+// Speed and memory of a whole PDF build of a full-length screenplay with the Screenplay
+// stylesheet on US Letter: parse, paginate (which runs the presenters), render the pages and
+// produce the finished file, exactly as a document's background build does, on the calling
+// thread. The text is generated deterministically and grown until it lays out on 120 pages.
+//
+// Counters: pages (laid-out body pages), bytes (size of the finished PDF) and peak_rss_MB (the
+// process's peak resident memory so far, from getrusage; run this benchmark alone to read it
+// as the build's peak).
+
+#include "Parsers/ParsedDocument.h"
+#include "app/model/UserDefaultsHandler.h"
+#include "documents/TemplateController.h"
+#include "pagination/Paginator.h"
+#include "pagination/Templates/PageMetrics.h"
+#include "pdf/BuildPDFOperation.h"
+#include "pdf/PDFOutput.h"
+#include "pdf/TWPDFDocument.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+bool ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tw_bench";
+    static char* argv[] = { name, nullptr };
+    // Never destroyed: main belongs to the benchmark library.
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    return application != nullptr;
+}
+
+// A small linear congruential generator: the same text on every machine and run.
+class Screenwriter {
+public:
+    QString scene()
+    {
+        static const QStringList places
+            = { QStringLiteral("KITCHEN"), QStringLiteral("HARBOUR OFFICE"), QStringLiteral("TRAIN PLATFORM"),
+                  QStringLiteral("ROOFTOP"), QStringLiteral("GARAGE"), QStringLiteral("LIBRARY STACKS") };
+        static const QStringList people = { QStringLiteral("MARGO"), QStringLiteral("TEODOR"),
+            QStringLiteral("ISLA"), QStringLiteral("BRANNOCK"), QStringLiteral("WREN") };
+        QString text = (roll(2) ? QStringLiteral("INT. ") : QStringLiteral("EXT. ")) + places.at(roll(6))
+            + (roll(2) ? QStringLiteral(" - DAY\n\n") : QStringLiteral(" - NIGHT\n\n"));
+        for (int beat = 0, beats = 4 + roll(4); beat < beats; ++beat) {
+            const int kind = roll(6);
+            if (kind < 2) {
+                text += sentences(1 + roll(4)) + QStringLiteral("\n\n");
+            } else if (kind == 2) {
+                // A long speech, which page breaks split with MORE and CONT'D.
+                text += people.at(roll(5)) + u'\n' + sentences(6 + roll(8)) + QStringLiteral("\n\n");
+            } else {
+                text += people.at(roll(5)) + u'\n';
+                if (roll(3) == 0)
+                    text += QStringLiteral("(quietly)\n");
+                text += sentences(1 + roll(3)) + QStringLiteral("\n\n");
+            }
+        }
+        if (roll(3) == 0)
+            text += QStringLiteral("CUT TO:\n\n");
+        return text;
+    }
+
+private:
+    int roll(int below)
+    {
+        m_state = m_state * 1664525u + 1013904223u;
+        return int((m_state >> 8) % std::uint32_t(below));
+    }
+
+    QString sentences(int count)
+    {
+        static const QStringList words = { QStringLiteral("the"), QStringLiteral("lamp"),
+            QStringLiteral("flickers"), QStringLiteral("over"), QStringLiteral("a"), QStringLiteral("map"),
+            QStringLiteral("of"), QStringLiteral("tides"), QStringLiteral("nobody"), QStringLiteral("reads"),
+            QStringLiteral("anymore"), QStringLiteral("and"), QStringLiteral("rain"), QStringLiteral("keeps"),
+            QStringLiteral("time"), QStringLiteral("against"), QStringLiteral("glass") };
+        QString text;
+        for (int s = 0; s < count; ++s) {
+            if (s > 0)
+                text += u' ';
+            for (int w = 0, length = 6 + roll(10); w < length; ++w) {
+                QString word = words.at(roll(int(words.size())));
+                if (w == 0)
+                    word[0] = word.at(0).toUpper();
+                text += word + (w + 1 == length ? QStringLiteral(".") : QStringLiteral(" "));
+            }
+        }
+        return text;
+    }
+
+    std::uint32_t m_state = 20261212u;
+};
+
+int bodyPageCount(const QString& text)
+{
+    auto parsed = std::make_shared<ParsedDocument>();
+    parsed->parse(AttributedString(text));
+    Paginator paginator(parsed);
+    std::shared_ptr<PageMetrics> metrics
+        = TemplateController::pageMetricsForTemplateType(TemplateType::Screenplay);
+    metrics->pageSize = PDFOutput::LetterPaperSize;
+    paginator.setPageMetrics(metrics);
+    paginator.paginate();
+    return int(paginator.pages().size());
+}
+
+// A title page and scenes up to 120 laid-out pages; made once per process.
+const QString& screenplay()
+{
+    static const QString text = [] {
+        QString result = QStringLiteral("Title: The Tide Clock\nCredit: written by\nAuthor: R. Hallam\n"
+                                        "Draft date: 12 December\n\n");
+        Screenwriter writer;
+        // Grow in steps, then trim back scene by scene to the first length that gives 120 pages.
+        QStringList scenes;
+        while (true) {
+            for (int i = 0; i < 20; ++i)
+                scenes.append(writer.scene());
+            if (bodyPageCount(result + scenes.join(QString())) >= 120)
+                break;
+        }
+        while (scenes.size() > 1
+            && bodyPageCount(result + scenes.mid(0, scenes.size() - 1).join(QString())) >= 120)
+            scenes.removeLast();
+        return result + scenes.join(QString());
+    }();
+    return text;
+}
+
+double peakResidentMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+void BM_PDFBuildScreenplay120Pages(benchmark::State& state)
+{
+    if (!ensureApplication()) {
+        state.SkipWithError("no GUI application");
+        return;
+    }
+    UserDefaultsHandler::registerDefaults();
+    PDFOutput::install();
+    const QString& text = screenplay();
+    int pages = 0;
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        BuildPDFOperation::Input input;
+        input.string = text;
+        input.templateType = TemplateType::Screenplay;
+        input.paperSize = PDFOutput::LetterPaperSize;
+        auto build = std::make_shared<BuildPDFOperation>(std::move(input));
+        build->start();
+        const PDFBuildResults results = build->results();
+        const std::optional<QByteArray> file = results.pdf ? results.pdf->dataRepresentation() : std::nullopt;
+        pages = results.pageCount;
+        bytes = file ? file->size() : 0;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["pages"] = pages;
+    state.counters["bytes"] = double(bytes);
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(BM_PDFBuildScreenplay120Pages)->Unit(benchmark::kMillisecond);
+
+// The drawing and finishing share of the build alone: the pages of one build are turned into a
+// file again by a fresh TWPDFDocument in every iteration.
+void BM_PDFProduceScreenplay120Pages(benchmark::State& state)
+{
+    if (!ensureApplication()) {
+        state.SkipWithError("no GUI application");
+        return;
+    }
+    UserDefaultsHandler::registerDefaults();
+    PDFOutput::install();
+    BuildPDFOperation::Input input;
+    input.string = screenplay();
+    auto build = std::make_shared<BuildPDFOperation>(std::move(input));
+    build->start();
+    const std::shared_ptr<Paginator> paginator = build->results().paginator;
+    if (!paginator) {
+        state.SkipWithError("the build failed");
+        return;
+    }
+    for (auto _ : state) {
+        TWPDFDocument pdf(paginator);
+        pdf.renderDocumentPages();
+        benchmark::DoNotOptimize(pdf.dataRepresentation());
+    }
+    state.counters["pages"] = double(paginator->printedPages().size());
+}
+BENCHMARK(BM_PDFProduceScreenplay120Pages)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,41 @@
+#include "documents/ImportedFDXDocument.h"
+
+#include "interchange/TWFDXParser.h"
+
+ImportedFDXDocument::ImportedFDXDocument(CreationKey key, QObject* parent)
+    : ImportedDocument(key, parent)
+{
+}
+
+ImportedFDXDocument::~ImportedFDXDocument() = default;
+
+std::optional<QString> ImportedFDXDocument::fountainText(const QByteArray& data, Error* error)
+{
+    TWFDXParser parser;
+    const QString text = parser.parseData(data);
+    // A file the reader got nothing out of is not a screenplay; a partly read one keeps what
+    // was read, ending in the reader's note that the import is incomplete.
+    if (text.trimmed().isEmpty() && !parser.isComplete()) {
+        if (error)
+            *error = Error(errorDomain(), NotFinalDraft,
+                tr("The file could not be imported because it is not a readable Final Draft file."));
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<QString> ImportedFDXDocument::convertedText(
+    const QByteArray& data, const QString& fileName, Error* error)
+{
+    std::optional<QString> text = fountainText(data, error);
+    if (!text && error)
+        error->localizedDescription
+            = tr("The file “%1” could not be imported because it is not a readable Final Draft file.")
+                  .arg(fileName);
+    return text;
+}
+
+void ImportedFDXDocument::fillDocument(Document& document, const QString& text, const QString& fileName)
+{
+    fillWithConvertedScreenplay(document, text, fileName);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "documents/IncludedDocument.h"
+#include "platform/Error.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// Opens the file behind an include directive for the parsers and the assembler.
+//
+// Only local files are ever opened: a web address is refused (nothing is fetched), and so is
+// anything that is not a regular file (a bundle may also be a folder). Pipes, sockets and
+// devices are refused before they are opened and again on the open descriptor, so an include
+// can never block the reader or stream without end; a regular file is read only up to
+// maximumFileSize.
+//
+// Plain-text includes are read here directly, with the metadata blocks of the plain-text
+// formats taken out as a document read would, and without making a document object, so this
+// is safe on any thread. The application's bundle and zip documents are opened as
+// TarnwickBundleDocument and TarnwickZipDocument objects. Document objects belong to the main
+// thread: from another thread the opening is handed to the main thread and waited for at most
+// mainThreadTimeoutMilliseconds; an include that is not opened by then counts as unreadable.
+class IncludedDocumentReader {
+public:
+    IncludedDocumentReader() = delete;
+
+    enum ErrorCode {
+        NotAccessible = 1, // not a local regular file (or bundle folder)
+        TooLarge = 2,
+        ReadFailed = 3,
+        NotUTF8Text = 4,
+        TimedOut = 5,
+    };
+    static QString errorDomain();
+
+    // Type names under which an included file is opened, by its lower-cased extension.
+    static const QString& bundleTypeName(); // "com.fernvaleworks.tarnwick.package" (textbundle)
+    static const QString& zipTypeName(); // "com.fernvaleworks.tarnwick" (tarnwick)
+    static const QString& plainTypeName(); // "Fountain" (any other extension)
+
+    static constexpr qint64 maximumFileSize = 64LL * 1024 * 1024;
+    static constexpr int mainThreadTimeoutMilliseconds = 30000;
+
+    // True for a URL whose lower-cased path extension is "pdf".
+    static bool isPDF(const QUrl& url);
+    // The type name for the URL's lower-cased path extension (never called for a PDF).
+    static QString typeNameForURL(const QUrl& url);
+
+    // Stands in for the platform's security-scoped access: true for a local file URL whose
+    // path names something that exists (a dangling link included). Web addresses are refused.
+    // Opens nothing.
+    static bool startAccessing(const QUrl& url);
+    // True when the URL names a regular file, or for a bundle a folder, after following
+    // symbolic links; false for pipes, sockets, devices and anything missing. Opens nothing.
+    static bool isReadableKind(const QUrl& url);
+
+    // Opens the file as the type `typeName`; nothing and `error` on failure.
+    static std::optional<IncludedDocument> read(
+        const QUrl& url, const QString& typeName, Error* error = nullptr);
+};

@@ -1,0 +1,46 @@
+#include "documents/Milestone.h"
+
+#include "documents/RecordDateFormat.h"
+
+#include <QStringList>
+
+QString Milestone::toTabDelimitedString() const
+{
+    QString name = filename;
+    for (QChar& c : name) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    }
+    return QStringList { RecordDateFormat::format(date), name, QString::number(goal), QString::number(count),
+        units == Units::pages ? QStringLiteral("pages") : QStringLiteral("words") }
+        .join(u'\t');
+}
+
+std::optional<Milestone> Milestone::fromTabDelimitedLine(const QString& line)
+{
+    if (line.isEmpty())
+        return std::nullopt;
+    const QStringList fields = line.split(u'\t');
+    if (fields.size() != 5)
+        return std::nullopt;
+    const std::optional<QDateTime> date
+        = RecordDateFormat::parse(fields.at(0), RecordDateFormat::TimeStyle::Medium);
+    if (!date)
+        return std::nullopt;
+    Milestone milestone;
+    milestone.date = *date;
+    milestone.filename = fields.at(1);
+    bool goalOk = false;
+    bool countOk = false;
+    milestone.goal = fields.at(2).toInt(&goalOk);
+    milestone.count = fields.at(3).toInt(&countOk);
+    if (!goalOk || !countOk)
+        return std::nullopt;
+    if (fields.at(4) == u"words")
+        milestone.units = Units::words;
+    else if (fields.at(4) == u"pages")
+        milestone.units = Units::pages;
+    else
+        return std::nullopt;
+    return milestone;
+}

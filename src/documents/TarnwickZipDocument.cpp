@@ -1,0 +1,293 @@
+#include "documents/TarnwickZipDocument.h"
+
+#include "documents/TarnwickBundleDocument.h"
+#include "platform/Paths.h"
+#include "platform/ZipArchiveReader.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <ctime>
+#include <zip.h>
+
+namespace {
+
+void setError(Error* error, const Error& value)
+{
+    if (error)
+        *error = value;
+}
+
+Error zipDocumentError(int code, const QString& description)
+{
+    return Error(TarnwickZipDocument::errorDomain(), code, description);
+}
+
+QString withoutExtension(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
+struct ArchiveItem {
+    QString name; // path inside the archive; folders end with "/"
+    QByteArray contents;
+    bool directory = false;
+};
+
+// The entries of `wrapper` below `prefix`, folders before their contents; false when a name in
+// the tree is not a safe leaf name.
+bool collectItems(const FileWrapper& wrapper, const QString& prefix, QList<ArchiveItem>& items)
+{
+    const QMap<QString, FileWrapper> children = wrapper.fileWrappers();
+    for (auto it = children.cbegin(); it != children.cend(); ++it) {
+        if (!Paths::isSafeLeafName(it.key()))
+            return false;
+        const QString name = prefix + it.key();
+        if (it.value().isDirectory()) {
+            items.append({ name + u'/', QByteArray(), true });
+            if (!collectItems(it.value(), name + u'/', items))
+                return false;
+        } else if (it.value().isRegularFile()) {
+            items.append({ name, it.value().regularFileContents(), false });
+        }
+    }
+    return true;
+}
+
+// A zip archive (deflate, no password) of `package` as the folder `folderName`, built in
+// memory. Entries carry Unix modes 0644 and 0755.
+std::optional<QByteArray> archivePackage(const QString& folderName, const FileWrapper& package, Error* error)
+{
+    QList<ArchiveItem> items { { folderName + u'/', QByteArray(), true } };
+    if (!Paths::isSafeLeafName(folderName) || !collectItems(package, folderName + u'/', items)) {
+        setError(error,
+            zipDocumentError(TarnwickZipDocument::ArchiveFailed,
+                QStringLiteral(
+                    "The document could not be saved because an item in it has an unusable name.")));
+        return std::nullopt;
+    }
+
+    auto fail = [error](const QString& reason) {
+        setError(error,
+            zipDocumentError(TarnwickZipDocument::ArchiveFailed,
+                QStringLiteral("The document archive could not be built: %1.").arg(reason)));
+        return std::nullopt;
+    };
+
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &zipError);
+    if (!buffer) {
+        const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
+        zip_error_fini(&zipError);
+        return fail(reason);
+    }
+    // The buffer outlives zip_close(), which writes the finished archive into it.
+    zip_source_keep(buffer);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &zipError);
+    if (!archive) {
+        const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
+        zip_error_fini(&zipError);
+        zip_source_free(buffer);
+        return fail(reason);
+    }
+    zip_error_fini(&zipError);
+
+    const time_t now = std::time(nullptr);
+    for (const ArchiveItem& item : items) {
+        const QByteArray name = item.name.toUtf8();
+        zip_int64_t index = -1;
+        if (item.directory) {
+            // libzip marks a folder by the trailing "/" of its name.
+            index = zip_dir_add(archive, name.chopped(1).constData(), ZIP_FL_ENC_UTF_8);
+        } else {
+            // Refers to the item's bytes without copying; `items` outlives zip_close().
+            zip_source_t* source = zip_source_buffer(
+                archive, item.contents.constData(), zip_uint64_t(item.contents.size()), 0);
+            index = source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+            if (index < 0 && source)
+                zip_source_free(source);
+        }
+        const zip_uint32_t mode = item.directory ? 040755 : 0100644;
+        if (index < 0
+            || zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, mode << 16)
+                != 0
+            || zip_file_set_mtime(archive, zip_uint64_t(index), now, 0) != 0) {
+            const QString reason = QString::fromUtf8(zip_strerror(archive));
+            zip_discard(archive);
+            zip_source_free(buffer);
+            return fail(reason);
+        }
+    }
+    if (zip_close(archive) != 0) {
+        const QString reason = QString::fromUtf8(zip_strerror(archive));
+        zip_discard(archive);
+        zip_source_free(buffer);
+        return fail(reason);
+    }
+
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(buffer, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE) || zip_source_open(buffer) < 0) {
+        const QString reason = QString::fromUtf8(zip_error_strerror(zip_source_error(buffer)));
+        zip_source_free(buffer);
+        return fail(reason);
+    }
+    QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
+    const zip_int64_t read = zip_source_read(buffer, data.data(), stat.size);
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    if (read < 0 || zip_uint64_t(read) != stat.size)
+        return fail(QStringLiteral("it could not be read back"));
+    return data;
+}
+
+// True when `path` is a real folder strictly inside the unzipped-documents folder.
+bool isInsideUnzippedDocuments(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isSymLink() || !info.isDir())
+        return false;
+    const QString root = QFileInfo(Paths::unzippedDocuments()).canonicalFilePath();
+    const QString canonical = info.canonicalFilePath();
+    return !root.isEmpty() && canonical.startsWith(root + u'/');
+}
+
+void removeUnzipFolder(const QString& folder)
+{
+    if (isInsideUnzippedDocuments(folder))
+        QDir(folder).removeRecursively();
+}
+
+} // namespace
+
+QString TarnwickZipDocument::errorDomain()
+{
+    return QStringLiteral("TarnwickZipDocument");
+}
+
+TarnwickZipDocument::TarnwickZipDocument(CreationKey key, QObject* parent)
+    : Document(key, parent)
+{
+    setSuppressFileTypeReadingFromUserDefaults(true);
+}
+
+TarnwickZipDocument::~TarnwickZipDocument() = default;
+
+std::optional<QString> TarnwickZipDocument::tempURL(const QString& extension, bool includeFilename)
+{
+    const std::optional<QString> folder = Paths::childPath(Paths::unzippedDocuments(), sessionID());
+    if (!folder || !QDir().mkpath(*folder))
+        return std::nullopt;
+    if (!includeFilename)
+        return folder;
+    QString name = withoutExtension(displayName());
+    if (!Paths::isSafeLeafName(name + u'.' + extension))
+        name = QStringLiteral("Untitled");
+    return Paths::childPath(*folder, name + u'.' + extension);
+}
+
+void TarnwickZipDocument::deleteUsedFile(const QString& path)
+{
+    removeUnzipFolder(QFileInfo(path).absolutePath());
+}
+
+QString TarnwickZipDocument::packageFolderName() const
+{
+    const QString source
+        = pathBeingWritten().isEmpty() ? displayName() : QFileInfo(pathBeingWritten()).fileName();
+    QString name = withoutExtension(source);
+    const QString folder = name + u'.' + FileExtensions::bundleExtension();
+    return Paths::isSafeLeafName(folder) ? folder
+                                         : QStringLiteral("Untitled.") + FileExtensions::bundleExtension();
+}
+
+std::optional<QByteArray> TarnwickZipDocument::dataOfType(const QString&, Error* error)
+{
+    std::unique_ptr<TarnwickBundleDocument> bundle = Document::make<TarnwickBundleDocument>();
+    bundle->setFileType(DocumentTypeName::bundleTypeName());
+    bundle->copyPropertiesFrom(*this);
+    const FileWrapper package = bundle->fileWrapperOfType(DocumentTypeName::bundleTypeName(), error);
+    std::optional<QByteArray> bytes;
+    if (!package.isNull())
+        bytes = archivePackage(packageFolderName(), package, error);
+    bundle->clearAllProperties();
+    bundle->close();
+    return bytes;
+}
+
+FileWrapper TarnwickZipDocument::fileWrapperOfType(const QString& typeName, Error* error)
+{
+    const std::optional<QByteArray> bytes = dataOfType(typeName, error);
+    return bytes ? FileWrapper::regularFile(*bytes) : FileWrapper();
+}
+
+bool TarnwickZipDocument::readFromFileWrapper(const FileWrapper& wrapper, const QString&, Error* error)
+{
+    if (wrapper.isDirectory()) {
+        std::unique_ptr<TarnwickBundleDocument> bundle = Document::make<TarnwickBundleDocument>();
+        bundle->setFileType(DocumentTypeName::bundleTypeName());
+        const bool read = bundle->readFromFileWrapper(wrapper, DocumentTypeName::bundleTypeName(), error);
+        if (read)
+            copyPropertiesFrom(*bundle);
+        bundle->clearAllProperties();
+        bundle->close();
+        return read;
+    }
+    return readFromData(wrapper.regularFileContents(), QString(), error);
+}
+
+bool TarnwickZipDocument::readFromData(const QByteArray& data, const QString&, Error* error)
+{
+    if (data.isEmpty()) {
+        setError(error,
+            zipDocumentError(
+                EmptyFile, QStringLiteral("The document could not be opened because the file is empty.")));
+        return false;
+    }
+    return readZipFile(data, error);
+}
+
+bool TarnwickZipDocument::readZipFile(const QByteArray& data, Error* error)
+{
+    return readArchive(*this, data, error);
+}
+
+bool TarnwickZipDocument::readArchive(Document& target, const QByteArray& data, Error* error)
+{
+    const std::optional<QString> made = Paths::childPath(Paths::unzippedDocuments(), target.sessionID());
+    if (!made) {
+        setError(error,
+            zipDocumentError(TemporaryFolderUnavailable,
+                QStringLiteral("The document could not be opened because it has no temporary folder.")));
+        return false;
+    }
+    const QString& folder = *made;
+    // A folder left by an earlier save or a crash is emptied first, so the package read is
+    // exactly what this archive holds.
+    removeUnzipFolder(folder);
+    if (!QDir().mkpath(folder) || !isInsideUnzippedDocuments(folder)) {
+        setError(error,
+            zipDocumentError(TemporaryFolderUnavailable,
+                QStringLiteral(
+                    "The document could not be opened because the temporary folder %1 cannot be used.")
+                    .arg(folder)));
+        return false;
+    }
+    bool read = false;
+    if (const std::optional<QString> name = ZipArchiveReader::extract(data, folder, error)) {
+        const FileWrapper package = FileWrapper::read(folder + u'/' + *name, error);
+        if (!package.isNull()) {
+            std::unique_ptr<TarnwickBundleDocument> bundle = Document::make<TarnwickBundleDocument>();
+            bundle->setFileType(DocumentTypeName::bundleTypeName());
+            read = bundle->readFromFileWrapper(package, DocumentTypeName::bundleTypeName(), error);
+            if (read)
+                target.copyPropertiesFrom(*bundle);
+            bundle->clearAllProperties();
+            bundle->close();
+        }
+    }
+    removeUnzipFolder(folder);
+    return read;
+}

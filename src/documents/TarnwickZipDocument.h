@@ -1,0 +1,65 @@
+#pragma once
+
+#include "documents/Document.h"
+
+#include <optional>
+
+// The application's own document file (extension "tarnwick"): a zip archive whose only
+// top-level entry is a package folder "<name>.textbundle" in the format of
+// TarnwickBundleDocument. The class never parses the package itself; it hands the package to a
+// temporary TarnwickBundleDocument and copies the fields over.
+//
+// Saving builds the whole archive afresh from the document (nothing of the previous file is
+// carried over, so removed bin cards or side files never come back); the document architecture
+// writes the bytes atomically. Opening unpacks the archive with ZipArchiveReader (which refuses
+// unsafe entries) into this object's own folder below Paths::unzippedDocuments(), reads the
+// package from there and removes the folder again, also when the read fails.
+//
+// Main thread only.
+class TarnwickZipDocument : public Document {
+    Q_OBJECT
+
+public:
+    // Errors of this class (domain "TarnwickZipDocument"); the bundle's and the zip reader's
+    // errors pass through unchanged.
+    enum ErrorCode {
+        EmptyFile = 1, // the file holds no bytes
+        TemporaryFolderUnavailable = 2, // the unzip folder cannot be made
+        ArchiveFailed = 3, // the archive cannot be built
+    };
+    static QString errorDomain();
+
+    // The largest document file opened: 512 MiB (the package is held in memory while read).
+    static constexpr qint64 MaximumArchiveSize = 512LL * 1024 * 1024;
+
+    explicit TarnwickZipDocument(CreationKey key, QObject* parent = nullptr);
+    ~TarnwickZipDocument() override;
+
+    // A directory wrapper is read as a package directly; a regular file as an archive.
+    bool readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error) override;
+    bool readFromData(const QByteArray& data, const QString& typeName, Error* error) override;
+    // The archive's bytes.
+    std::optional<QByteArray> dataOfType(const QString& typeName, Error* error) override;
+    FileWrapper fileWrapperOfType(const QString& typeName, Error* error) override;
+    qint64 maximumFileSize() const override { return MaximumArchiveSize; }
+
+    bool readZipFile(const QByteArray& data, Error* error) override;
+
+    // This object's unzip folder, <unzipped documents>/<sessionID> (flag false), or the item
+    // "<display name without extension>.<extension>" inside it (flag true). Creates the folder
+    // when missing; none when it cannot be made.
+    std::optional<QString> tempURL(const QString& extension, bool includeFilename);
+    // Removes the folder that holds `path`, with everything in it, but only when that folder lies
+    // inside Paths::unzippedDocuments(); anything else is left alone.
+    static void deleteUsedFile(const QString& path);
+
+    // The name of the archive's top-level folder when saving now: the file name being written
+    // (else the display name) without its extension, plus ".textbundle".
+    QString packageFolderName() const;
+
+    // Reads a document archive's bytes into `target`, unpacking them in the unzip folder of
+    // `target` (<unzipped documents>/<sessionID>), which is made fresh and removed afterwards.
+    // What readZipFile() does, available to every document class (a plain-text document whose
+    // file turns out to be an archive).
+    static bool readArchive(Document& target, const QByteArray& data, Error* error);
+};

@@ -1,0 +1,145 @@
+#include "pdf/BuildPDFOperation.h"
+
+#include "Parsers/ParsedDocument.h"
+#include "documents/Document.h"
+#include "documents/TemplateController.h"
+#include "documents/TextStorage.h"
+#include "pagination/Paginator.h"
+#include "pagination/Templates/PageMetrics.h"
+#include "pdf/TWPDFDocument.h"
+#include "platform/AttributedString.h"
+
+BuildPDFOperation::Input BuildPDFOperation::Input::fromDocument(
+    const Document& document, const QSizeF& paperSize)
+{
+    Input input;
+    if (const std::shared_ptr<TextStorage> storage = document.textStorage())
+        input.string = storage->string();
+    input.mode = document.mode();
+    input.fileURL = document.fileURL();
+    input.includes = document.includes();
+    input.assets = document.assets();
+    input.includeSynopsesInPDF = document.includeSynopsesInPDF();
+    input.appendNotesToPDF = document.appendNotesToPDF();
+    input.printLineNumbersInPDF = document.printLineNumbersInPDF();
+    input.templateType = document.templateType();
+    input.paperSize = paperSize;
+    input.charactersToHighlight = document.charactersToHighlight();
+    // The document names its paginator delegate without owning it, which a build running on
+    // another thread cannot hold safely; builds run without one until the document can hand
+    // out a weak reference.
+    return input;
+}
+
+BuildPDFOperation::BuildPDFOperation(Input input)
+    : m_input(std::move(input))
+    , m_progress(Progress::create(3))
+{
+}
+
+BuildPDFOperation::~BuildPDFOperation() = default;
+
+void BuildPDFOperation::clear(ParsedDocument& parsed)
+{
+    parsed.elements.clear();
+    parsed.includedAssets.clear();
+    parsed.titlePage.clear();
+}
+
+FileWrapper BuildPDFOperation::collectAssets(const ParsedDocument& parsed) const
+{
+    // A copy: the wrapper shares its data until this build adds to it, so the document's own
+    // folder never changes.
+    FileWrapper collection
+        = m_input.assets && m_input.assets->isDirectory() ? *m_input.assets : FileWrapper::directory();
+    for (const FileWrapper& folder : parsed.includedAssets) {
+        const QMap<QString, FileWrapper> children = folder.fileWrappers();
+        for (auto child = children.cbegin(); child != children.cend(); ++child) {
+            // A name already taken keeps its file; the new one gets a unique name.
+            if (child.value().isRegularFile())
+                collection.addRegularFile(child.value().regularFileContents(), child.key());
+        }
+    }
+    return collection;
+}
+
+void BuildPDFOperation::main()
+{
+    Operation::main();
+    // A document that went away cancels its builds; there is nothing left to build for.
+    if (isCancelled())
+        return;
+
+    auto parsed = std::make_shared<ParsedDocument>();
+    switch (m_input.mode) {
+    case DocumentMode::fountain:
+        parsed->type = ParsedDocumentType::fountain;
+        break;
+    case DocumentMode::markdown:
+        parsed->type = ParsedDocumentType::markdown;
+        break;
+    case DocumentMode::plainText:
+        parsed->type = ParsedDocumentType::raw;
+        break;
+    }
+    if (isCancelled())
+        return;
+
+    m_progress->addChild(parsed->progress, 1);
+    parsed->parentFileURL = m_input.fileURL;
+    parsed->includes = m_input.includes;
+    parsed->parse(AttributedString(m_input.string));
+    if (isCancelled()) {
+        clear(*parsed);
+        return;
+    }
+
+    const FileWrapper assets = collectAssets(*parsed);
+    auto paginator = std::make_shared<Paginator>(parsed);
+    paginator->setAssets(assets);
+    paginator->setIncludeSynopses(m_input.includeSynopsesInPDF);
+    std::shared_ptr<PageMetrics> metrics
+        = TemplateController::pageMetricsForTemplateType(m_input.templateType);
+    metrics->pageSize = m_input.paperSize;
+    paginator->setPageMetrics(metrics);
+    paginator->setDrawLineNumbers(m_input.printLineNumbersInPDF);
+    paginator->setCharactersToHighlight(m_input.charactersToHighlight);
+    paginator->setDelegate(m_input.paginatorDelegate);
+    if (m_input.presenters)
+        paginator->setPresenters(m_input.presenters);
+
+    m_progress->addChild(paginator->progress(), 1);
+    paginator->paginate();
+    if (isCancelled()) {
+        clear(*parsed);
+        return;
+    }
+
+    auto pdf = std::make_shared<TWPDFDocument>(paginator);
+    pdf->setAssets(assets);
+    // Without printed pages the rendering has no units to count; its share is done at once, so
+    // that the build still reaches completion.
+    if (pdf->progress()->totalUnitCount() > 0)
+        m_progress->addChild(pdf->progress(), 1);
+    else
+        m_progress->setCompletedUnitCount(m_progress->completedUnitCount() + 1);
+    pdf->renderDocumentPages();
+    // The file is produced here, on the build's thread, so that the preview, printing and
+    // saving get it ready-made. A failure (an unreadable included PDF) is kept with the PDF
+    // and reported by whoever asks it for its file.
+    if (!isCancelled())
+        pdf->dataRepresentation();
+    if (isCancelled()) {
+        clear(*parsed);
+        return;
+    }
+
+    m_results.paginator = paginator;
+    m_results.pdf = pdf;
+    m_results.hasIncludes = parsed->hasIncludes;
+    m_results.errorMessage = parsed->errorMessage;
+    m_results.pageCount = int(paginator->pages().size());
+    m_results.locationsOfPageBreaks = paginator->locationsOfPageBreaks();
+    m_results.hasTitlePage = !parsed->titlePage.isEmpty();
+    clear(*parsed);
+}

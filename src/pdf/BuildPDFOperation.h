@@ -1,0 +1,79 @@
+#pragma once
+
+#include "documents/DocumentMode.h"
+#include "documents/PDFBuild.h"
+#include "documents/PDFBuildResults.h"
+#include "documents/TemplateType.h"
+#include "platform/FileWrapper.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QMap>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+class Document;
+class PaginatorDelegate;
+class PaginatorPresenters;
+class ParsedDocument;
+
+// Builds the PDF of one document off the main thread: parses the text, lays it out with the
+// template of the document's stylesheet at the paper size of its print settings (pagination
+// runs the presenters, which make the printed pages), renders the printed pages into a
+// TWPDFDocument and produces the file, so that whoever receives the result never draws on the
+// main thread.
+//
+// Everything the build reads of its document is copied into an Input on the main thread when
+// the build is made; main() never touches the document. A document that closes or is
+// destroyed cancels the builds on its pagination queue, which then stop at their next
+// cancellation point (after the parse, after pagination, after rendering); a stage under way
+// runs to its end. A cancelled build publishes nothing: every result keeps its initial value.
+//
+// Progress: three units, one each for the parse, the pagination and the rendering.
+class BuildPDFOperation : public PDFBuild {
+public:
+    // What the build reads of its document, copied on the main thread.
+    struct Input {
+        QString string;
+        DocumentMode mode = DocumentMode::fountain;
+        // The document's file; empty for a document never saved.
+        QUrl fileURL;
+        QMap<QString, QByteArray> includes;
+        std::optional<FileWrapper> assets;
+        bool includeSynopsesInPDF = false;
+        bool appendNotesToPDF = false;
+        bool printLineNumbersInPDF = false;
+        TemplateType templateType = TemplateType::Screenplay;
+        // The paper size of the print settings in points; replaces the template's own size.
+        QSizeF paperSize { 612, 792 };
+        QMap<QString, QColor> charactersToHighlight;
+        std::weak_ptr<PaginatorDelegate> paginatorDelegate;
+        // The presenters of this build; the installed ones when null.
+        std::shared_ptr<PaginatorPresenters> presenters;
+
+        // Copies what a build reads of `document`. Main thread only.
+        static Input fromDocument(const Document& document, const QSizeF& paperSize);
+    };
+
+    explicit BuildPDFOperation(Input input);
+    ~BuildPDFOperation() override;
+
+    std::shared_ptr<Progress> progress() const override { return m_progress; }
+    // Complete once the operation finished uncancelled; initial values otherwise.
+    PDFBuildResults results() const override { return m_results; }
+    const Input& input() const { return m_input; }
+
+protected:
+    void main() override;
+
+private:
+    FileWrapper collectAssets(const ParsedDocument& parsed) const;
+    static void clear(ParsedDocument& parsed);
+
+    Input m_input;
+    std::shared_ptr<Progress> m_progress;
+    PDFBuildResults m_results;
+};

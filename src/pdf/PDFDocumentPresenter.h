@@ -1,0 +1,83 @@
+#pragma once
+
+#include "pagination/Page.h"
+#include "pagination/PaginatedElement.h"
+#include "pagination/Styles.h"
+#include "pdf/PDFPresenter.h"
+
+#include <QColor>
+#include <QMap>
+#include <QString>
+#include <optional>
+
+// Turns the laid-out body pages of a pagination run into printed pages, one per page and in the
+// same order, each carrying its page's number.
+//
+// A page of an included PDF becomes a printed page with only that page set. Every other page
+// gets its elements (text, highlight bands behind highlighted characters' speeches, table
+// cells and borders, term lists in two columns, scene numbers in both margins, page numbers of
+// table-of-contents entries, paragraph numbers), its link annotations, and its decorations:
+// the header and footer lines with their placeholders resolved and the watermark.
+//
+// Decorations: the template's default header and footer apply from the second body page on; a
+// "header", "footer" or "watermark" directive replaces them from its page on, and one whose
+// value is empty or "%none" switches its line off. In header and footer texts "%pp" (any case)
+// is the number of body pages, "%p" the page's number and "%#" ... "%######" the section title
+// in force at levels 1 to 6; watermarks are drawn as written.
+//
+// Every frame is in page coordinates (points, origin lower-left); the paginator's frames, taken
+// from the top-left of the text area with y downwards, are converted here. One presenter serves
+// one run: render() is called once on the paginating thread.
+class PDFDocumentPresenter : public PDFPresenter {
+public:
+    explicit PDFDocumentPresenter(const Paginator& paginator);
+    ~PDFDocumentPresenter() override;
+
+    // Presents every page of the paginator and returns pages().
+    QList<PDFPrintablePagePtr> render();
+
+    // True when a directive value switches its line off: "%none" in any letter case, with any
+    // spaces and tabs around it.
+    static bool deactivateDirective(const std::optional<QString>& value);
+
+private:
+    void renderPage(const Page& page);
+    void mergeSectionHeaders();
+
+    // Decorations.
+    void handleDirectives(const ElementList& directives, PDFPrintablePage& page);
+    void addHeader(const QString& string, int pageIndex, PDFPrintablePage& page);
+    void addFooter(const QString& string, int pageIndex, PDFPrintablePage& page);
+    void addHeaderOrFooter(const QString& string, int pageIndex, PDFPrintablePage& page, bool header);
+    QString modifyString(const QString& string) const;
+    QString sectionHeaderReplacedString(const QString& string) const;
+    void modifyAttributedString(AttributedString& attributedString, Styles styles) const;
+
+    // Elements.
+    void processElements(const QList<PaginatedElementPtr>& elements, PDFPrintablePage& page);
+    std::optional<QColor> highlightColorForElement(const PaginatedElement& paginatedElement) const;
+    void addHighlightColor(
+        PDFPrintablePage& page, const std::optional<QColor>& color, const QRectF& frame) const;
+    void addTermListItem(
+        PDFPrintablePage& page, const PaginatedElement& paginatedElement, const QRectF& frame) const;
+    void addTableRow(
+        PDFPrintablePage& page, const PaginatedElement& paginatedElement, const QRectF& frame) const;
+    void processAdditionalFeatures(
+        const PaginatedElement& paginatedElement, const QRectF& frame, PDFPrintablePage& page);
+    void addSceneNumber(
+        const QString& sceneNumber, PDFPrintablePage& printablePage, const QRectF& rect) const;
+    void addTableOfContentsPageNumbers(
+        const PaginatedElement& tocElement, const QRectF& frame, PDFPrintablePage& printablePage) const;
+    void addParagraphNumberToPage(PDFPrintablePage& printablePage, qint64 number, const QRectF& frame) const;
+
+    // Section titles in force on the page being presented, by level (1 for "#").
+    QMap<qint64, QString> m_sectionHeadersForPage;
+    QMap<qint64, QString> m_previousSectionHeadersForPage;
+    // Left margin of the template: the x offset of the laid-out frames.
+    qreal m_xMargin = 0;
+    // Top edge of the text area in page coordinates.
+    qreal m_y = 0;
+    // 0-based index of the body page being presented.
+    int m_pageIndex = 0;
+    QString m_pageNumber = QStringLiteral("0");
+};

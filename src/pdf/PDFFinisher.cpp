@@ -1,0 +1,205 @@
+#include "pdf/PDFFinisher.h"
+
+#include "pdf/TWPDFDocument.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+QPDFObjectHandle rectangleArray(qreal x1, qreal y1, qreal x2, qreal y2)
+{
+    QPDFObjectHandle array = QPDFObjectHandle::newArray();
+    for (const qreal value : { x1, y1, x2, y2 })
+        array.appendItem(QPDFObjectHandle::newReal(double(value), 3, true));
+    return array;
+}
+
+QPDFObjectHandle linkAnnotation(QPDF& pdf, const PDFLinkAnnotation& annotation, const QPDFObjectHandle& page)
+{
+    const QRectF bounds = annotation.bounds.normalized();
+    QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
+    dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
+    dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Link"));
+    dictionary.replaceKey(
+        "/Rect", rectangleArray(bounds.left(), bounds.top(), bounds.right(), bounds.bottom()));
+    QPDFObjectHandle border = QPDFObjectHandle::newArray();
+    for (int i = 0; i < 3; ++i)
+        border.appendItem(QPDFObjectHandle::newInteger(0));
+    dictionary.replaceKey("/Border", border);
+    dictionary.replaceKey("/P", page);
+    if (annotation.url && PDFFinisher::isSafeLinkURL(*annotation.url)) {
+        const QByteArray encoded = annotation.url->toEncoded();
+        QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
+        action.replaceKey("/S", QPDFObjectHandle::newName("/URI"));
+        action.replaceKey(
+            "/URI", QPDFObjectHandle::newString(std::string(encoded.constData(), size_t(encoded.size()))));
+        dictionary.replaceKey("/A", action);
+    }
+    return pdf.makeIndirectObject(dictionary);
+}
+
+Error includedPDFError(const PDFPageReference& reference)
+{
+    return Error(TWPDFDocument::errorDomain(), TWPDFDocument::IncludedPDFUnreadable,
+        QCoreApplication::translate("PDFFinisher", "Page %1 of the included PDF “%2” could not be read.")
+            .arg(reference.pageIndex + 1)
+            .arg(QFileInfo(reference.filePath).fileName()));
+}
+
+// The included files, each read once per finish and kept open until the result is written:
+// copied pages read their stream data from their source only then.
+class IncludedFiles {
+public:
+    QPDFPageObjectHelper page(const PDFPageReference& reference)
+    {
+        auto found = m_files.find(reference.filePath);
+        if (found == m_files.end()) {
+            auto source = std::make_unique<QPDF>();
+            source->setSuppressWarnings(true);
+            const QFileInfo info(reference.filePath);
+            if (!info.isFile() || !info.isReadable())
+                throw includedPDFError(reference);
+            try {
+                const QByteArray encoded = QFile::encodeName(info.absoluteFilePath());
+                source->processFile(encoded.constData());
+                auto pages = std::make_unique<std::vector<QPDFPageObjectHelper>>(
+                    QPDFPageDocumentHelper(*source).getAllPages());
+                found = m_files.emplace(reference.filePath, Entry { std::move(source), std::move(pages) })
+                            .first;
+            } catch (const std::exception&) {
+                throw includedPDFError(reference);
+            }
+        }
+        const std::vector<QPDFPageObjectHelper>& pages = *found->second.pages;
+        if (reference.pageIndex < 0 || size_t(reference.pageIndex) >= pages.size())
+            throw includedPDFError(reference);
+        return pages.at(size_t(reference.pageIndex));
+    }
+
+private:
+    struct Entry {
+        std::unique_ptr<QPDF> pdf;
+        std::unique_ptr<std::vector<QPDFPageObjectHelper>> pages;
+    };
+    std::map<QString, Entry> m_files;
+};
+
+} // namespace
+
+bool PDFFinisher::isSafeLinkURL(const QUrl& url)
+{
+    if (!url.isValid() || url.isRelative())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https")
+        return !url.host().isEmpty();
+    if (scheme == u"mailto")
+        return !url.path().isEmpty();
+    return false;
+}
+
+std::optional<QByteArray> PDFFinisher::finish(
+    const QList<DrawnRun>& drawn, const QList<PageFinish>& pages, const QString& creator, Error* error)
+{
+    // Declared before the output so that the sources outlive it.
+    IncludedFiles included;
+    std::vector<std::unique_ptr<QPDF>> laterRuns;
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        if (drawn.isEmpty()) {
+            pdf.emptyPDF();
+        } else {
+            const QByteArray& first = drawn.first().pdf;
+            pdf.processMemoryFile("drawn pages", first.constData(), size_t(first.size()));
+        }
+
+        QPDFPageDocumentHelper document(pdf);
+        for (qsizetype run = 1; run < drawn.size(); ++run) {
+            auto source = std::make_unique<QPDF>();
+            source->setSuppressWarnings(true);
+            const QByteArray& bytes = drawn.at(run).pdf;
+            source->processMemoryFile("drawn pages", bytes.constData(), size_t(bytes.size()));
+            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages())
+                document.addPage(page, false);
+            laterRuns.push_back(std::move(source));
+        }
+        std::vector<QPDFPageObjectHelper> drawnPages = document.getAllPages();
+        if (drawnPages.size() != size_t(pages.size())) {
+            if (error)
+                *error = Error(TWPDFDocument::errorDomain(), TWPDFDocument::FinishingFailed,
+                    QCoreApplication::translate(
+                        "PDFFinisher", "The drawn PDF has the wrong number of pages."));
+            return std::nullopt;
+        }
+
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            const PageFinish& finish = pages.at(i);
+            QPDFPageObjectHelper& drawnPage = drawnPages.at(size_t(i));
+            if (finish.includedPage) {
+                QPDFPageObjectHelper source = included.page(*finish.includedPage);
+                document.addPageAt(source, true, drawnPage);
+                document.removePage(drawnPage);
+                continue;
+            }
+            QPDFObjectHandle page = drawnPage.getObjectHandle();
+            const QPDFObjectHandle box = rectangleArray(0, 0, finish.size.width(), finish.size.height());
+            page.replaceKey("/MediaBox", box);
+            for (const char* key : { "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox" }) {
+                if (page.hasKey(key))
+                    page.replaceKey(key, box);
+            }
+            // The drawing carries no annotations of its own; the page's links are all it has.
+            if (finish.annotations.isEmpty()) {
+                page.removeKey("/Annots");
+            } else {
+                QPDFObjectHandle annotations = QPDFObjectHandle::newArray();
+                for (const PDFLinkAnnotation& annotation : finish.annotations)
+                    annotations.appendItem(linkAnnotation(pdf, annotation, page));
+                page.replaceKey("/Annots", annotations);
+            }
+        }
+
+        QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+        info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString(utf8(creator)));
+        pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
+        pdf.getRoot().removeKey("/Metadata");
+
+        QPDFWriter writer(pdf);
+        writer.setOutputMemory();
+        writer.setDeterministicID(true);
+        writer.write();
+        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+    } catch (const Error& failure) {
+        if (error)
+            *error = failure;
+    } catch (const std::exception& exception) {
+        if (error)
+            *error = Error(TWPDFDocument::errorDomain(), TWPDFDocument::FinishingFailed,
+                QCoreApplication::translate("PDFFinisher", "The PDF could not be finished: %1")
+                    .arg(QString::fromUtf8(exception.what())));
+    }
+    return std::nullopt;
+}

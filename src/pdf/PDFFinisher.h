@@ -1,0 +1,52 @@
+#pragma once
+
+#include "pagination/PDFPageReference.h"
+#include "pdf/PDFLinkAnnotation.h"
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+// Turns the PDF that QPdfWriter drew into the file the application hands out, with libqpdf:
+// - the information dictionary holds Creator and nothing else (no producer, no dates), and the
+//   XMP metadata stream that repeats those is dropped;
+// - each drawn page gets its exact media box (Qt rounds page sizes to whole points) and its
+//   link annotations;
+// - each stand-in page of an included PDF is replaced by that page, copied unchanged.
+//
+// Every PDF object is made with libqpdf's constructors; no text from a document is ever pasted
+// into PDF syntax. Any thread; nothing is shared between calls.
+class PDFFinisher {
+public:
+    PDFFinisher() = delete;
+
+    struct PageFinish {
+        // A drawn page: its size in points and its links. Ignored for an included page.
+        QSizeF size;
+        QList<PDFLinkAnnotation> annotations;
+        // When set, the drawn page is a stand-in for this page of another PDF file.
+        std::optional<PDFPageReference> includedPage;
+    };
+
+    // A PDF drawn by QPdfWriter holding `pageCount` consecutive pages of the document.
+    struct DrawnRun {
+        QByteArray pdf;
+        qsizetype pageCount = 0;
+    };
+
+    // The runs, joined in order, have one page per entry of `pages`; with no pages there are no
+    // runs and the result is a PDF without pages. None, with `error` set (domain
+    // TWPDFDocument::errorDomain()), when an included PDF cannot be read or a drawn PDF cannot
+    // be processed.
+    static std::optional<QByteArray> finish(
+        const QList<DrawnRun>& drawn, const QList<PageFinish>& pages, const QString& creator, Error* error);
+
+    // Link targets that become a URI action. Only web and mail addresses are followed from a
+    // document: any other scheme (javascript:, file:, data:, a program's own scheme ...) and
+    // anything that is not an absolute URL gives a link without an action.
+    static bool isSafeLinkURL(const QUrl& url);
+};

@@ -1,0 +1,73 @@
+#include "pdf/PDFOutput.h"
+
+#include "documents/DocumentServices.h"
+#include "pagination/PaginatorPresenters.h"
+#include "pdf/BuildPDFOperation.h"
+#include "pdf/PDFPresenters.h"
+
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+std::mutex& providerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+PDFOutput::PaperSizeProvider& provider()
+{
+    static PDFOutput::PaperSizeProvider value;
+    return value;
+}
+
+} // namespace
+
+void PDFOutput::tuneAllocatorForPDFWriting()
+{
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
+#endif
+}
+
+void PDFOutput::install()
+{
+    tuneAllocatorForPDFWriting();
+    DocumentServices::setPDFBuildFactory(&PDFOutput::makeBuild);
+    PaginatorPresenters::install(std::make_shared<PDFPresenters>());
+}
+
+std::shared_ptr<PDFBuild> PDFOutput::makeBuild(Document& document)
+{
+    return std::make_shared<BuildPDFOperation>(
+        BuildPDFOperation::Input::fromDocument(document, paperSize(document)));
+}
+
+void PDFOutput::setPaperSizeProvider(PaperSizeProvider newProvider)
+{
+    const std::lock_guard lock(providerMutex());
+    provider() = std::move(newProvider);
+}
+
+QSizeF PDFOutput::paperSize(const Document& document)
+{
+    PaperSizeProvider current;
+    {
+        const std::lock_guard lock(providerMutex());
+        current = provider();
+    }
+    if (current) {
+        const QSizeF size = current(document);
+        if (size.isValid() && !size.isEmpty())
+            return size;
+    }
+    return LetterPaperSize;
+}

@@ -1,0 +1,202 @@
+#include "pdf/TWPDFDocument.h"
+
+#include "pagination/Paginator.h"
+#include "pagination/Templates/PageMetrics.h"
+#include "pdf/PDFFinisher.h"
+#include "pdf/PDFPrintablePage.h"
+#include "pdf/TWPDFPage.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QThread>
+
+#include <algorithm>
+#include <future>
+#include <vector>
+
+namespace {
+
+// Qt keeps page sizes in whole points and portrait; the finisher sets the exact media box
+// afterwards, so here the page only has to be large enough to draw on.
+QPageLayout pageLayoutForSize(const QSizeF& size)
+{
+    const QSizeF drawable(std::max<qreal>(1, size.width()), std::max<qreal>(1, size.height()));
+    const bool landscape = drawable.width() > drawable.height();
+    const QSizeF portrait = landscape ? drawable.transposed() : drawable;
+    return QPageLayout(QPageSize(portrait, QPageSize::Point, QString(), QPageSize::ExactMatch),
+        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(), QPageLayout::Point);
+}
+
+} // namespace
+
+const QString& TWPDFDocument::creator()
+{
+    static const QString value = QStringLiteral("Tarnwick PDF Writer v2.0");
+    return value;
+}
+
+const QString& TWPDFDocument::errorDomain()
+{
+    static const QString value = QStringLiteral("TWPDFDocument");
+    return value;
+}
+
+TWPDFDocument::TWPDFDocument(const std::shared_ptr<Paginator>& paginator)
+    : m_paginator(paginator)
+    , m_progress(Progress::create(paginator ? paginator->printedPages().size() : 0))
+{
+}
+
+TWPDFDocument::~TWPDFDocument() = default;
+
+QVariantMap TWPDFDocument::documentAttributes() const
+{
+    return { { QStringLiteral("Creator"), creator() } };
+}
+
+void TWPDFDocument::renderDocumentPages()
+{
+    const std::shared_ptr<Paginator> paginator = m_paginator.lock();
+    if (!paginator)
+        return;
+    const QList<PDFPrintablePagePtr>& printedPages = paginator->printedPages();
+    if (printedPages.isEmpty())
+        return;
+    const std::shared_ptr<PageMetrics>& metrics = paginator->pageMetrics();
+    const QSizeF pageSize = metrics ? metrics->pageSize : QSizeF(612, 792);
+    const QMarginsF margins = metrics ? metrics->margins : QMarginsF();
+
+    m_pages.reserve(m_pages.size() + printedPages.size());
+    for (const PDFPrintablePagePtr& printed : printedPages) {
+        Page entry;
+        if (printed && printed->pdfPage) {
+            entry.includedPage = printed->pdfPage;
+        } else {
+            auto page = std::make_shared<TWPDFPage>();
+            page->setPageSize(pageSize);
+            page->setMargins(margins);
+            if (printed) {
+                page->setPrintableObjects(printed->objects);
+                page->setWatermark(printed->watermark);
+                for (const PDFLinkAnnotation& annotation : printed->annotations)
+                    page->addAnnotation(annotation);
+            }
+            entry.page = std::move(page);
+        }
+        m_pages.append(std::move(entry));
+        m_progress->setCompletedUnitCount(m_progress->completedUnitCount() + 1);
+    }
+}
+
+std::optional<QByteArray> TWPDFDocument::dataRepresentation(Error* error) const
+{
+    const std::lock_guard lock(m_fileMutex);
+    if (!m_produced) {
+        m_file = produce(&m_fileError);
+        m_produced = true;
+    }
+    if (error)
+        *error = m_file ? Error() : m_fileError;
+    return m_file;
+}
+
+std::optional<QByteArray> TWPDFDocument::drawPages(qsizetype begin, qsizetype end) const
+{
+    QByteArray drawn;
+    QBuffer buffer(&drawn);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setCreator(creator());
+    const Page& first = m_pages.at(begin);
+    writer.setPageLayout(pageLayoutForSize(first.page ? first.page->pageSize() : QSizeF(612, 792)));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return std::nullopt;
+    for (qsizetype i = begin; i < end; ++i) {
+        const Page& entry = m_pages.at(i);
+        if (i > begin) {
+            // An included page is replaced later; its stand-in keeps the previous page's size.
+            if (entry.page)
+                writer.setPageLayout(pageLayoutForSize(entry.page->pageSize()));
+            writer.newPage();
+        }
+        if (entry.page)
+            entry.page->draw(painter);
+    }
+    painter.end();
+    return drawn;
+}
+
+std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
+{
+    QList<PDFFinisher::PageFinish> finishes;
+    finishes.reserve(m_pages.size());
+    for (const Page& entry : m_pages) {
+        PDFFinisher::PageFinish finish;
+        if (entry.page) {
+            finish.size = entry.page->pageSize();
+            finish.annotations = entry.page->annotations();
+        } else {
+            finish.includedPage = entry.includedPage;
+        }
+        finishes.append(std::move(finish));
+    }
+
+    // Long documents are drawn in runs of pages on several threads, each into a file of its
+    // own, which the finisher joins. Pages only read their items, so they can be drawn side by
+    // side; every run repeats the fonts it uses, which costs some size, not correctness.
+    const qsizetype pageCount = m_pages.size();
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, MaximumDrawingThreads);
+    const qsizetype runs = std::clamp<qsizetype>(pageCount / MinimumPagesPerRun, 1, threads);
+    QList<PDFFinisher::DrawnRun> drawnRuns;
+    if (pageCount > 0) {
+        std::vector<std::future<std::optional<QByteArray>>> pending;
+        QList<qsizetype> starts;
+        for (qsizetype run = 0; run < runs; ++run)
+            starts.append(pageCount * run / runs);
+        starts.append(pageCount);
+        for (qsizetype run = 1; run < runs; ++run) {
+            pending.push_back(std::async(std::launch::async,
+                [this, begin = starts.at(run), end = starts.at(run + 1)] { return drawPages(begin, end); }));
+        }
+        // The first run is drawn on the calling thread.
+        std::optional<QByteArray> first = drawPages(starts.at(0), starts.at(1));
+        bool drawnAll = first.has_value();
+        drawnRuns.append(PDFFinisher::DrawnRun { first.value_or(QByteArray()), starts.at(1) - starts.at(0) });
+        for (qsizetype run = 1; run < runs; ++run) {
+            std::optional<QByteArray> drawn = pending.at(size_t(run - 1)).get();
+            drawnAll = drawnAll && drawn.has_value();
+            drawnRuns.append(
+                PDFFinisher::DrawnRun { drawn.value_or(QByteArray()), starts.at(run + 1) - starts.at(run) });
+        }
+        if (!drawnAll) {
+            if (error)
+                *error = Error(errorDomain(), DrawingFailed,
+                    QCoreApplication::translate("TWPDFDocument", "The PDF pages could not be drawn."));
+            return std::nullopt;
+        }
+    }
+    return PDFFinisher::finish(drawnRuns, finishes, creator(), error);
+}
+
+bool TWPDFDocument::write(const QString& path, Error* error) const
+{
+    const std::optional<QByteArray> data = dataRepresentation(error);
+    if (!data)
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit()) {
+        if (error)
+            *error = Error(errorDomain(), WriteFailed,
+                QCoreApplication::translate("TWPDFDocument", "The PDF could not be written to “%1”: %2")
+                    .arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}

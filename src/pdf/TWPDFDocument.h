@@ -1,0 +1,97 @@
+#pragma once
+
+#include "pagination/PDFPageReference.h"
+#include "platform/Error.h"
+#include "platform/FileWrapper.h"
+#include "platform/Progress.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class Paginator;
+class TWPDFPage;
+
+// The rendered PDF of one pagination run: one page per printed page of the paginator, in order.
+// A printed page that stands for a page of an included PDF becomes that page, copied unchanged
+// with its own size, content and annotations; every other printed page becomes a TWPDFPage of
+// the template's size that draws the page's items and watermark and carries its links.
+//
+// Life: made and filled once (renderDocumentPages) by one build on the build's thread, then only
+// read. The file itself is produced on demand (dataRepresentation, write): the pages are drawn
+// with QPdfWriter at 72 dpi and the result finished with libqpdf (information dictionary, link
+// annotations, included pages). The first result, file or error, is kept, so later calls from
+// any thread return the same bytes without drawing again.
+class TWPDFDocument {
+public:
+    // One page of the document: a drawn page, or a page of an included PDF.
+    struct Page {
+        std::shared_ptr<TWPDFPage> page;
+        std::optional<PDFPageReference> includedPage;
+    };
+
+    // The only entry of the written file's information dictionary, under "Creator".
+    static const QString& creator();
+    // Errors of producing the file.
+    static const QString& errorDomain();
+    enum ErrorCode {
+        DrawingFailed = 1,
+        IncludedPDFUnreadable = 2,
+        FinishingFailed = 3,
+        WriteFailed = 4,
+    };
+
+    // Holds `paginator` weakly; the progress counts its printed pages as they are now.
+    explicit TWPDFDocument(const std::shared_ptr<Paginator>& paginator);
+    ~TWPDFDocument();
+
+    TWPDFDocument(const TWPDFDocument&) = delete;
+    TWPDFDocument& operator=(const TWPDFDocument&) = delete;
+
+    // The information dictionary the written file carries: Creator only.
+    QVariantMap documentAttributes() const;
+
+    // One unit per printed page rendered.
+    const std::shared_ptr<Progress>& progress() const { return m_progress; }
+
+    // The build's asset collection, kept alive as long as the PDF; not read here.
+    const std::optional<FileWrapper>& assets() const { return m_assets; }
+    void setAssets(const std::optional<FileWrapper>& assets) { m_assets = assets; }
+
+    // Appends one page per printed page of the paginator, after the pages already present.
+    // Does nothing when the paginator is gone. Call once, before the file is first produced.
+    void renderDocumentPages();
+
+    int pageCount() const { return int(m_pages.size()); }
+    const QList<Page>& pages() const { return m_pages; }
+
+    // The finished PDF file. None, with `error` set, when it cannot be produced: a page of an
+    // included PDF that cannot be read (the file is gone, damaged beyond repair, protected, or
+    // has no such page) names that file in the error.
+    std::optional<QByteArray> dataRepresentation(Error* error = nullptr) const;
+    // Writes the file to `path` atomically; false with `error` set on failure.
+    bool write(const QString& path, Error* error = nullptr) const;
+
+private:
+    // At most this many threads draw one document, and each draws at least this many pages.
+    static constexpr int MaximumDrawingThreads = 4;
+    static constexpr qsizetype MinimumPagesPerRun = 16;
+
+    std::optional<QByteArray> produce(Error* error) const;
+    // Pages [begin, end) as a PDF of their own; none when drawing cannot start.
+    std::optional<QByteArray> drawPages(qsizetype begin, qsizetype end) const;
+
+    std::weak_ptr<Paginator> m_paginator;
+    std::optional<FileWrapper> m_assets;
+    std::shared_ptr<Progress> m_progress;
+    QList<Page> m_pages;
+
+    mutable std::mutex m_fileMutex;
+    mutable bool m_produced = false;
+    mutable std::optional<QByteArray> m_file;
+    mutable Error m_fileError;
+};

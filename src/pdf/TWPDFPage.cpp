@@ -1,0 +1,137 @@
+#include "pdf/TWPDFPage.h"
+
+#include "platform/FontSpec.h"
+#include "platform/ParagraphStyle.h"
+#include "platform/TextMeasurer.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The platform's system gray, which the watermark is drawn in at one tenth opacity.
+QColor watermarkColor()
+{
+    QColor color(142, 142, 147);
+    color.setAlphaF(0.1);
+    return color;
+}
+
+constexpr qreal WatermarkPointSize = 92;
+// The text box of the watermark loses this much of its width to its own insets.
+constexpr qreal WatermarkTextInset = 5;
+
+} // namespace
+
+QRectF TWPDFPage::bounds(DisplayBox) const
+{
+    return QRectF(QPointF(0, 0), m_pageSize);
+}
+
+QRectF TWPDFPage::painterRect(const QRectF& frame) const
+{
+    return QRectF(frame.x(), m_pageSize.height() - frame.y() - frame.height(), frame.width(), frame.height());
+}
+
+void TWPDFPage::draw(QPainter& painter) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PDFPrintableObjectPtr& object : m_printableObjects) {
+        if (object)
+            drawObject(painter, *object);
+    }
+    if (m_watermark)
+        drawWatermark(painter, *m_watermark);
+    painter.restore();
+}
+
+void TWPDFPage::drawObject(QPainter& painter, const PDFPrintableObject& object) const
+{
+    const QRectF rect = painterRect(object.frame);
+    if (object.color) {
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.fillRect(rect, *object.color);
+        painter.restore();
+    }
+
+    for (const PDFPrintableObjectPtr& child : object.children) {
+        if (child)
+            drawObject(painter, *child);
+    }
+
+    if (!object.attributedString)
+        return;
+    // Image attachments are drawn over the whole frame and taken out of the text before it is
+    // drawn. They are taken out of a copy: the item belongs to the printed page as well, and a
+    // page drawn again (a second write, a print after a preview) must still show its images.
+    AttributedString text = *object.attributedString;
+    text.enumerateAttribute(
+        AttributedString::Attributes::AttachmentKey, Range(0, text.length()),
+        [&](const QVariant& value, Range range, bool&) {
+            if (!value.isValid() || !value.canConvert<QImage>())
+                return;
+            const QImage image = value.value<QImage>();
+            if (image.isNull())
+                return;
+            painter.drawImage(rect, image);
+            text.replaceCharacters(range, QString());
+        },
+        AttributedString::Direction::Reverse);
+    if (!text.isEmpty())
+        TextMeasurer::draw(painter, text, rect.topLeft(), rect.width());
+}
+
+TWPDFPage::WatermarkLayout TWPDFPage::watermarkLayout(const QString& watermark, const QSizeF& pageSize)
+{
+    const QString family = FontSpec::firstExisting(
+        { QStringLiteral("SF UI Display"), QStringLiteral("Helvetica Neue") }, WatermarkPointSize)
+                               .family();
+    const FontSpec font
+        = family.isEmpty() ? FontSpec::systemFont(WatermarkPointSize) : FontSpec(family, WatermarkPointSize);
+    ParagraphStyle paragraphStyle;
+    paragraphStyle.setAlignment(ParagraphStyle::Alignment::Center);
+    AttributedString::Attributes attributes;
+    attributes.setFont(font);
+    attributes.setForegroundColor(watermarkColor());
+    attributes.setParagraphStyle(paragraphStyle);
+
+    WatermarkLayout layout;
+    layout.text = AttributedString(watermark, attributes);
+    if (!layout.text.isEmpty())
+        layout.text.applyFontTraits(FontSpec::Bold, Range(0, layout.text.length()));
+
+    const qreal w = pageSize.width();
+    const qreal h = pageSize.height();
+    layout.width = std::sqrt(w * w + h * h) - 72;
+    layout.textHeight = TextMeasurer::boundingHeight(layout.text, layout.width - WatermarkTextInset);
+    layout.frame
+        = QRectF((w - layout.width) / 2, (h - layout.textHeight) / 2, layout.width, layout.textHeight);
+    layout.angleDegrees = w > 0 ? std::atan(h / w) * 180 / std::numbers::pi : 90;
+    return layout;
+}
+
+void TWPDFPage::drawWatermark(QPainter& painter, const QString& watermark) const
+{
+    if (watermark.isEmpty() || m_pageSize.isEmpty())
+        return;
+    const WatermarkLayout layout = watermarkLayout(watermark, m_pageSize);
+    // Drawn as text, not as a picture of text, so that the watermark stays sharp and can be
+    // found and copied in the PDF. Whatever leaves the page is cut off.
+    painter.save();
+    painter.setClipRect(QRectF(QPointF(0, 0), m_pageSize));
+    const QRectF frame = painterRect(layout.frame);
+    painter.translate(frame.center());
+    // The painter's y axis points down, so a counter-clockwise turn on the page is negative.
+    painter.rotate(-layout.angleDegrees);
+    TextMeasurer::draw(painter, layout.text,
+        QPointF(-frame.width() / 2 + WatermarkTextInset / 2, -frame.height() / 2),
+        frame.width() - WatermarkTextInset);
+    painter.restore();
+}

@@ -1,0 +1,132 @@
+#include "PDFRenderTestSupport.h"
+
+#include "documents/Document.h"
+#include "documents/DocumentServices.h"
+#include "documents/TextStorage.h"
+#include "pdf/BuildPDFOperation.h"
+#include "pdf/PDFOutput.h"
+#include "pdf/TWPDFDocument.h"
+#include "pdf/TWPDFPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <mutex>
+
+using namespace PDFRenderTestSupport;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename Predicate> bool waitFor(Predicate done, int timeoutMs = 10000)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(2);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+const QString Screenplay = u"Title: Night Train\n\nINT. CARRIAGE - NIGHT\n\nThe lights flicker.\n\n"
+                           u"MARGO\nWe should have taken the boat.\n"_s;
+
+// Builds through the application's factory and keeps every build it made.
+class PDFBuildDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DocumentServices::setPDFBuildFactory([this](Document& document) {
+            auto build = std::static_pointer_cast<BuildPDFOperation>(PDFOutput::makeBuild(document));
+            m_builds.push_back(build);
+            return build;
+        });
+    }
+    void TearDown() override
+    {
+        DocumentServices::setPDFBuildFactory(nullptr);
+        PDFOutput::setPaperSizeProvider(nullptr);
+    }
+
+    std::vector<std::shared_ptr<BuildPDFOperation>> m_builds;
+};
+
+} // namespace
+
+TEST_F(PDFBuildDocumentTest, BurstOfEditsGivesOneBuildFromASnapshot)
+{
+    PDFOutput::setPaperSizeProvider([](const Document&) { return PDFOutput::A4PaperSize; });
+    const auto document = Document::make();
+    int finished = 0;
+    QObject::connect(document.get(), &Document::buildFinished, document.get(), [&] { ++finished; });
+    for (int i = 0; i < 5; ++i) {
+        document->textStorage()->setPlainText(Screenplay + u"Beat %1.\n"_s.arg(i));
+        document->setDocumentDidUpdate(quint32(i + 1));
+    }
+    ASSERT_TRUE(waitFor([&] { return finished == 1; }));
+    EXPECT_FALSE(waitFor([&] { return finished > 1 || m_builds.size() > 1; }, 400));
+    ASSERT_EQ(m_builds.size(), 1u);
+    // The text was copied when the build was made, after the last edit.
+    EXPECT_TRUE(m_builds.front()->input().string.endsWith(u"Beat 4.\n"_s));
+    EXPECT_EQ(m_builds.front()->input().paperSize, PDFOutput::A4PaperSize);
+
+    ASSERT_TRUE(document->pdf());
+    ASSERT_TRUE(document->paginator());
+    EXPECT_TRUE(document->hasTitlePage());
+    EXPECT_EQ(document->pageCount(), 1);
+    EXPECT_EQ(document->paginator()->pageMetrics()->pageSize, PDFOutput::A4PaperSize);
+    EXPECT_DOUBLE_EQ(document->progress()->fractionCompleted(), 1.0);
+}
+
+TEST_F(PDFBuildDocumentTest, ClosedDocumentBuildsNothingMore)
+{
+    // Closed while the rebuild waits for its timer: no build is made.
+    {
+        const auto document = Document::make();
+        document->textStorage()->setPlainText(Screenplay);
+        document->setDocumentDidUpdate(1);
+        ASSERT_TRUE(document->isBuildPending());
+        document->close();
+        EXPECT_FALSE(document->isBuildPending());
+        EXPECT_FALSE(waitFor([&] { return !m_builds.empty(); }, 300));
+    }
+
+    // Closed while its build is queued or running: the build is cancelled and nothing arrives.
+    const auto document = Document::make();
+    document->textStorage()->setPlainText(Screenplay.repeated(40));
+    int finished = 0;
+    QObject::connect(document.get(), &Document::buildFinished, document.get(), [&] { ++finished; });
+    document->buildPDF();
+    ASSERT_EQ(m_builds.size(), 1u);
+    document->close();
+    EXPECT_TRUE(m_builds.front()->isCancelled());
+    ASSERT_TRUE(m_builds.front()->waitUntilFinished(10000));
+    EXPECT_FALSE(waitFor([&] { return finished > 0; }, 300));
+    EXPECT_FALSE(document->pdf());
+    EXPECT_FALSE(m_builds.front()->results().pdf);
+}
+
+TEST_F(PDFBuildDocumentTest, ResultsOvertakenByAnEditAreDropped)
+{
+    const auto document = Document::make();
+    document->textStorage()->setPlainText(Screenplay);
+    int finished = 0;
+    QObject::connect(document.get(), &Document::buildFinished, document.get(), [&] { ++finished; });
+    document->buildPDF();
+    ASSERT_EQ(m_builds.size(), 1u);
+    // The build finishes before the main thread gets back to its event loop; the edit that
+    // follows makes its results stale before they arrive.
+    ASSERT_TRUE(m_builds.front()->waitUntilFinished(10000));
+    ASSERT_TRUE(m_builds.front()->results().pdf);
+    document->reset();
+    EXPECT_FALSE(waitFor([&] { return finished > 0; }, 300));
+    EXPECT_FALSE(document->pdf());
+}

@@ -1,0 +1,376 @@
+#include "support/TestSupport.h"
+
+#include "documents/TemplateController.h"
+#include "documents/TemplateType.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+// Renders fixtures through tw-render (the application's own background build) and checks the
+// PDFs with independent tools: pdftotext for what a reader sees, qpdf for structure and link
+// annotations, pdfinfo for the document's information and paper.
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+ToolRun run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return ToolRun { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        process.readAllStandardOutput(), process.readAllStandardError() };
+}
+
+QString renderTool()
+{
+    return TestSupport::toolPath(QStringLiteral("tw-render"));
+}
+
+bool toolsPresent()
+{
+    if (!QFileInfo::exists(renderTool()))
+        return false;
+    for (const char* tool : { "qpdf", "pdfinfo", "pdftotext" }) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QString fixture(const QString& name)
+{
+    return TestSupport::dataPath(QStringLiteral("pdf/presenters/") + name);
+}
+
+// Renders `input` into `dir`; an empty string when tw-render failed.
+QString render(
+    const QTemporaryDir& dir, const QString& input, const QStringList& options, const QString& name)
+{
+    const QString output = dir.filePath(name + QStringLiteral(".pdf"));
+    const ToolRun result = run(renderTool(), QStringList { input, output } + options);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.constData();
+    return result.exitCode == 0 ? output : QString();
+}
+
+QString pageText(const QString& pdf, int page, const QString& mode)
+{
+    return QString::fromUtf8(run(QStringLiteral("pdftotext"),
+        { mode, QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
+            QStringLiteral("-") })
+                                 .output);
+}
+
+QString pdfinfo(const QString& pdf)
+{
+    return QString::fromUtf8(run(QStringLiteral("pdfinfo"), { pdf }).output);
+}
+
+int pageCount(const QString& pdf)
+{
+    for (const QString& line : pdfinfo(pdf).split(u'\n')) {
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return 0;
+}
+
+QString withoutWhitespace(const QString& text)
+{
+    QString result;
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            result.append(c);
+    }
+    return result;
+}
+
+// The lines of the text that match `pattern`.
+QStringList matchingLines(const QString& text, const QString& pattern)
+{
+    QStringList result;
+    const QRegularExpression expression(pattern);
+    for (const QString& line : text.split(u'\n')) {
+        if (expression.match(line).hasMatch())
+            result.append(line);
+    }
+    return result;
+}
+
+// One word of a page as pdftotext -bbox reports it, in PDF page coordinates (y upwards).
+struct Word {
+    QString text;
+    QRectF box;
+};
+
+QList<Word> words(const QString& pdf, int page, qreal pageHeight)
+{
+    const QByteArray html = run(QStringLiteral("pdftotext"),
+        { QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+            QString::number(page), pdf, QStringLiteral("-") })
+                                .output;
+    QList<Word> result;
+    QXmlStreamReader reader(html);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"word")
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const qreal xMin = attributes.value(QStringLiteral("xMin")).toDouble();
+        const qreal yMin = attributes.value(QStringLiteral("yMin")).toDouble();
+        const qreal xMax = attributes.value(QStringLiteral("xMax")).toDouble();
+        const qreal yMax = attributes.value(QStringLiteral("yMax")).toDouble();
+        result.append(
+            Word { reader.readElementText(), QRectF(xMin, pageHeight - yMax, xMax - xMin, yMax - yMin) });
+    }
+    return result;
+}
+
+struct Annotation {
+    QRectF rect;
+    std::optional<QString> uri;
+};
+
+// The link annotations of one page (1-based), from qpdf's JSON description of the file.
+QList<Annotation> linkAnnotations(const QString& pdf, int page)
+{
+    const QJsonObject root
+        = QJsonDocument::fromJson(run(QStringLiteral("qpdf"),
+                                      { QStringLiteral("--json=2"), QStringLiteral("--json-key=pages"),
+                                          QStringLiteral("--json-key=qpdf"), pdf })
+                                      .output)
+              .object();
+    const QJsonObject objects = root.value(QStringLiteral("qpdf")).toArray().at(1).toObject();
+    const auto value = [&](const QString& reference) {
+        return objects.value(QStringLiteral("obj:") + reference).toObject().value(QStringLiteral("value"));
+    };
+    const QJsonArray pages = root.value(QStringLiteral("pages")).toArray();
+    QList<Annotation> result;
+    if (page < 1 || page > pages.size())
+        return result;
+    const QString pageObject = pages.at(page - 1).toObject().value(QStringLiteral("object")).toString();
+    QJsonValue annots = value(pageObject).toObject().value(QStringLiteral("/Annots"));
+    if (annots.isString())
+        annots = value(annots.toString());
+    for (const QJsonValue& entry : annots.toArray()) {
+        const QJsonObject annotation
+            = entry.isString() ? value(entry.toString()).toObject() : entry.toObject();
+        if (annotation.value(QStringLiteral("/Subtype")).toString() != u"/Link")
+            continue;
+        const QJsonArray r = annotation.value(QStringLiteral("/Rect")).toArray();
+        Annotation item;
+        item.rect = QRectF(
+            QPointF(r.at(0).toDouble(), r.at(1).toDouble()), QPointF(r.at(2).toDouble(), r.at(3).toDouble()))
+                        .normalized();
+        QJsonValue action = annotation.value(QStringLiteral("/A"));
+        if (action.isString())
+            action = value(action.toString());
+        if (action.isObject()) {
+            QString uri = action.toObject().value(QStringLiteral("/URI")).toString();
+            if (uri.startsWith(QStringLiteral("u:")))
+                uri = uri.mid(2);
+            item.uri = uri;
+        }
+        result.append(item);
+    }
+    return result;
+}
+
+// True when `outer` spans the word's full height at its middle. (A word box may include
+// punctuation after the link text, so its horizontal ends are not compared.)
+bool covers(const QRectF& outer, const QRectF& word, qreal slack)
+{
+    const QRectF grown = outer.adjusted(-slack, -slack, slack, slack);
+    return grown.top() <= word.top() && grown.bottom() >= word.bottom() && grown.left() <= word.center().x()
+        && grown.right() >= word.center().x();
+}
+
+} // namespace
+
+TEST(PDFEndToEnd, ScreenplayShowsTitlePageDecorationsSceneNumbersAndContinuations)
+{
+    if (!toolsPresent())
+        GTEST_SKIP() << "tw-render, qpdf, pdfinfo or pdftotext is missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = render(dir, fixture(QStringLiteral("screenplay.fountain")),
+        { QStringLiteral("--stylesheet"), QStringLiteral("Screenplay") }, QStringLiteral("screenplay"));
+    ASSERT_FALSE(pdf.isEmpty());
+
+    const QString info = pdfinfo(pdf);
+    EXPECT_TRUE(info.contains(QStringLiteral("Creator:         Tarnwick PDF Writer v2.0")))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("612 x 792 pts"))) << info.toStdString();
+    EXPECT_EQ(run(QStringLiteral("qpdf"), { QStringLiteral("--check"), pdf }).exitCode, 0);
+
+    const int pages = pageCount(pdf);
+    ASSERT_GE(pages, 3);
+    const int bodyPages = pages - 1;
+
+    const QString title = pageText(pdf, 1, QStringLiteral("-layout"));
+    for (const char* expected :
+        { "Harbour Lights", "Written by", "A. Writer", "After a ballad", "1 May 2026", "agent@example.com" })
+        EXPECT_TRUE(title.contains(QString::fromUtf8(expected))) << expected << "\n" << title.toStdString();
+    // The two columns of a term line.
+    EXPECT_EQ(matchingLines(title, QStringLiteral("Rights\\s+All reserved")).size(), 1)
+        << title.toStdString();
+    EXPECT_FALSE(title.contains(QStringLiteral("HARBOUR LIGHTS")));
+    EXPECT_FALSE(title.contains(QStringLiteral("Draft page")));
+
+    QString body;
+    for (int page = 2; page <= pages; ++page) {
+        const QString text = pageText(pdf, page, QStringLiteral("-layout"));
+        body += text;
+        const int number = page - 1;
+        EXPECT_TRUE(text.contains(QStringLiteral("HARBOUR LIGHTS %1/%2").arg(number).arg(bodyPages)))
+            << "page " << page << "\n"
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Draft page %1").arg(number))) << "page " << page;
+        EXPECT_FALSE(text.contains(QStringLiteral("%p"), Qt::CaseInsensitive)) << "page " << page;
+        // The diagonal watermark comes out as single letters; in reading order they spell it.
+        EXPECT_TRUE(withoutWhitespace(pageText(pdf, page, QStringLiteral("-raw")))
+                        .contains(QStringLiteral("CONFIDENTIAL")))
+            << "page " << page;
+    }
+    EXPECT_FALSE(
+        withoutWhitespace(pageText(pdf, 1, QStringLiteral("-raw"))).contains(QStringLiteral("CONFIDENTIAL")));
+
+    // Scene numbers in both margins, on the heading's line.
+    for (const char* scene : { "12A\\s+INT\\. LIGHTHOUSE - NIGHT\\s+12A",
+             "13\\s+EXT\\. CLIFF PATH - NIGHT\\s+13", "14\\s+INT\\. LAMP ROOM - LATER\\s+14" })
+        EXPECT_EQ(
+            matchingLines(body, QStringLiteral("^\\s*") + QString::fromUtf8(scene) + QStringLiteral("\\s*$"))
+                .size(),
+            1)
+            << scene;
+
+    // The speech that runs over a page break.
+    EXPECT_EQ(matchingLines(body, QStringLiteral("^\\s+\\(MORE\\)\\s*$")).size(), 1) << body.toStdString();
+    EXPECT_EQ(matchingLines(body, QStringLiteral("^\\s+KEEPER \\(CONT\u2019D\\)\\s*$")).size(), 1)
+        << body.toStdString();
+}
+
+TEST(PDFEndToEnd, LinkAnnotationsLieOverTheirWords)
+{
+    if (!toolsPresent())
+        GTEST_SKIP() << "tw-render, qpdf, pdfinfo or pdftotext is missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = render(dir, fixture(QStringLiteral("guide.md")),
+        { QStringLiteral("--stylesheet"), QStringLiteral("Modern Standard") }, QStringLiteral("guide"));
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_EQ(run(QStringLiteral("qpdf"), { QStringLiteral("--check"), pdf }).exitCode, 0);
+
+    // Section titles and page placeholders of the header are resolved.
+    const QString first = pageText(pdf, 1, QStringLiteral("-layout"));
+    // The header is "%# - page %p of %pp" in the stylesheet's capitals. (The dash is left out of
+    // the match: pdftotext does not always map that font's hyphen back to text.)
+    EXPECT_EQ(matchingLines(first, QStringLiteral("HARBOUR GUIDE\\s+-?\\s*PAGE 1 OF %1").arg(pageCount(pdf)))
+                  .size(),
+        1)
+        << first.toStdString();
+
+    const QList<Annotation> annotations = linkAnnotations(pdf, 1);
+    const QList<Word> pageWords = words(pdf, 1, 792);
+    const auto wordBox = [&](const QString& text) {
+        for (const Word& word : pageWords) {
+            if (word.text == text)
+                return word.box;
+        }
+        return QRectF();
+    };
+    const auto annotationOver = [&](const QRectF& box) -> std::optional<Annotation> {
+        for (const Annotation& annotation : annotations) {
+            if (covers(annotation.rect, box, 1.0))
+                return annotation;
+        }
+        return std::nullopt;
+    };
+
+    struct Case {
+        const char16_t* word;
+        bool linked;
+        std::optional<QString> uri;
+    };
+    const Case cases[] = {
+        { u"map", true, QStringLiteral("https://example.com/map") },
+        // "See" comes right before the link "the harbour map"; the first "harbour" of the page
+        // is plain text.
+        { u"See", false, std::nullopt },
+        { u"harbour", false, std::nullopt },
+        // Not a URL: the rectangle is there, with no action.
+        { u"log.", true, std::nullopt },
+        { u"table", true, QStringLiteral("https://example.com/table") },
+    };
+    ASSERT_EQ(annotations.size(), 3);
+    for (const Case& testCase : cases) {
+        const QString text = QString::fromUtf16(testCase.word);
+        const QRectF box = wordBox(text);
+        ASSERT_FALSE(box.isNull()) << text.toStdString();
+        const std::optional<Annotation> annotation = annotationOver(box);
+        ASSERT_EQ(annotation.has_value(), testCase.linked) << text.toStdString();
+        if (!annotation)
+            continue;
+        EXPECT_EQ(annotation->uri, testCase.uri) << text.toStdString();
+        // The rectangle is the link's line, not the whole paragraph.
+        EXPECT_LT(annotation->rect.height(), 20) << text.toStdString();
+    }
+}
+
+TEST(PDFEndToEnd, EveryStylesheetGivesACleanPDF)
+{
+    if (!toolsPresent())
+        GTEST_SKIP() << "tw-render, qpdf, pdfinfo or pdftotext is missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const TemplateType type : allTemplates()) {
+        QString input;
+        switch (TemplateController::documentModeForTemplateType(type)) {
+        case DocumentMode::fountain:
+            input = fixture(QStringLiteral("screenplay.fountain"));
+            break;
+        case DocumentMode::markdown:
+            input = fixture(QStringLiteral("guide.md"));
+            break;
+        case DocumentMode::plainText:
+            input = fixture(QStringLiteral("notes.txt"));
+            break;
+        }
+        const QString name = templateTypeRawValue(type);
+        const bool a4 = type == TemplateType::Novel || type == TemplateType::Stageplay;
+        QStringList options = { QStringLiteral("--stylesheet"), name };
+        if (a4)
+            options += { QStringLiteral("--paper"), QStringLiteral("a4") };
+        const QString pdf = render(dir, input, options, QStringLiteral("stylesheet-%1").arg(int(type)));
+        ASSERT_FALSE(pdf.isEmpty()) << name.toStdString();
+
+        const ToolRun check = run(QStringLiteral("qpdf"), { QStringLiteral("--check"), pdf });
+        EXPECT_EQ(check.exitCode, 0) << name.toStdString() << "\n" << check.output.constData();
+        const QString info = pdfinfo(pdf);
+        EXPECT_TRUE(info.contains(QStringLiteral("Tarnwick PDF Writer v2.0"))) << name.toStdString();
+        EXPECT_TRUE(info.contains(a4 ? QStringLiteral("595 x 842 pts") : QStringLiteral("612 x 792 pts")))
+            << name.toStdString() << "\n"
+            << info.toStdString();
+        EXPECT_GE(pageCount(pdf), 1) << name.toStdString();
+        // Whatever the stylesheet, no placeholder reaches the page.
+        const QString text = pageText(pdf, pageCount(pdf), QStringLiteral("-layout"));
+        EXPECT_FALSE(text.contains(QStringLiteral("%p"))) << name.toStdString();
+    }
+}

@@ -1,0 +1,129 @@
+#include "PDFRenderTestSupport.h"
+
+#include "documents/TemplateController.h"
+#include "documents/TemplateType.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using namespace PDFRenderTestSupport;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString tool()
+{
+    return TestSupport::toolPath(u"tw-render"_s);
+}
+
+bool toolsPresent()
+{
+    return QFileInfo::exists(tool()) && hasTool(u"qpdf"_s) && hasTool(u"pdfinfo"_s)
+        && hasTool(u"pdftotext"_s);
+}
+
+QString fixtureFor(TemplateType type)
+{
+    switch (TemplateController::documentModeForTemplateType(type)) {
+    case DocumentMode::fountain:
+        return TestSupport::dataPath(u"pdf/render/screenplay.fountain"_s);
+    case DocumentMode::markdown:
+        return TestSupport::dataPath(u"pdf/render/novel.md"_s);
+    case DocumentMode::plainText:
+        break;
+    }
+    return TestSupport::dataPath(u"pdf/render/plain.txt"_s);
+}
+
+QString render(
+    const QTemporaryDir& dir, const QString& input, const QStringList& options, int* exitCode = nullptr)
+{
+    const QString output = dir.filePath(QFileInfo(input).completeBaseName() + u".pdf"_s);
+    const ToolResult result = runTool(tool(), QStringList { input, output } + options);
+    if (exitCode)
+        *exitCode = result.exitCode;
+    EXPECT_EQ(result.exitCode, 0) << result.errors.constData();
+    return output;
+}
+
+QString pdfinfo(const QString& path)
+{
+    return QString::fromUtf8(runTool(u"pdfinfo"_s, { path }).output);
+}
+
+} // namespace
+
+TEST(TwRenderTool, EveryStylesheetGivesACleanPDFOnItsPaper)
+{
+    if (!toolsPresent())
+        GTEST_SKIP() << "tw-render, qpdf, pdfinfo or pdftotext is missing";
+    for (const TemplateType type : allTemplates()) {
+        for (const auto& [paper, size] :
+            { std::pair { u"letter"_s, u"612 x 792 pts"_s }, std::pair { u"a4"_s, u"595 x 842 pts"_s } }) {
+            SCOPED_TRACE(qPrintable(templateTypeRawValue(type) + u' ' + paper));
+            QTemporaryDir dir;
+            const QString path = render(dir, fixtureFor(type),
+                { u"--stylesheet"_s, templateTypeRawValue(type), u"--paper"_s, paper });
+            const ToolResult check = runTool(u"qpdf"_s, { u"--check"_s, path });
+            EXPECT_EQ(check.exitCode, 0) << check.output.constData() << check.errors.constData();
+            const QString info = pdfinfo(path);
+            EXPECT_TRUE(info.contains(QRegularExpression(
+                u"^Creator:\\s+Tarnwick PDF Writer v2\\.0$"_s, QRegularExpression::MultilineOption)))
+                << qPrintable(info);
+            EXPECT_FALSE(info.contains(u"Producer:"_s));
+            EXPECT_TRUE(info.contains(size)) << qPrintable(info);
+        }
+    }
+}
+
+TEST(TwRenderTool, ScreenplayShowsTitlePageRunningTextScenesAndContinuations)
+{
+    if (!toolsPresent())
+        GTEST_SKIP() << "tw-render, qpdf, pdfinfo or pdftotext is missing";
+    QTemporaryDir dir;
+    const QString path = render(dir, TestSupport::dataPath(u"pdf/render/screenplay.fountain"_s), {});
+    const QString layout = QString::fromUtf8(runTool(u"pdftotext"_s, { u"-layout"_s, path, u"-"_s }).output);
+    const QStringList pages = layout.split(u'\f');
+    ASSERT_GE(pages.size(), 4) << qPrintable(layout);
+
+    // The title page comes first.
+    EXPECT_TRUE(pages.at(0).contains(u"The Tide Clock"_s, Qt::CaseInsensitive)) << qPrintable(pages.at(0));
+    EXPECT_TRUE(pages.at(0).contains(u"R. Hallam"_s)) << qPrintable(pages.at(0));
+    EXPECT_FALSE(pages.at(0).contains(u"INT. HARBOUR"_s));
+
+    // Headers and footers with their placeholders resolved.
+    EXPECT_TRUE(layout.contains(u"THE TIDE CLOCK - 2."_s)) << qPrintable(layout);
+    EXPECT_FALSE(layout.contains(u"%p"_s));
+    EXPECT_TRUE(layout.contains(u"Blue revision"_s));
+
+    // Scene numbers in both margins.
+    EXPECT_TRUE(layout.contains(QRegularExpression(
+        u"^\\s*3\\s+INT\\. HARBOUR OFFICE 3 - NIGHT\\s+3\\s*$"_s, QRegularExpression::MultilineOption)))
+        << qPrintable(layout);
+
+    // A speech split by a page break.
+    EXPECT_TRUE(layout.contains(u"(MORE)"_s));
+    EXPECT_TRUE(layout.contains(u"ISLA (CONT\u2019D)"_s));
+
+    // The watermark is text in the file.
+    QString raw = QString::fromUtf8(runTool(u"pdftotext"_s, { u"-raw"_s, path, u"-"_s }).output);
+    raw.remove(QRegularExpression(u"\\s"_s));
+    EXPECT_TRUE(raw.contains(u"CONFIDENTIAL"_s));
+}
+
+TEST(TwRenderTool, UsageAndReadErrors)
+{
+    if (!QFileInfo::exists(tool()))
+        GTEST_SKIP() << "tw-render is not built";
+    QTemporaryDir dir;
+    const QString input = TestSupport::dataPath(u"pdf/render/plain.txt"_s);
+    const QString output = dir.filePath(u"out.pdf"_s);
+    EXPECT_EQ(runTool(tool(), { input }).exitCode, 2);
+    EXPECT_EQ(runTool(tool(), { input, output, u"--paper"_s, u"legal"_s }).exitCode, 2);
+    EXPECT_EQ(runTool(tool(), { input, output, u"--stylesheet"_s, u"No Such Sheet"_s }).exitCode, 2);
+    EXPECT_EQ(runTool(tool(), { dir.filePath(u"missing.fountain"_s), output }).exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(output));
+}

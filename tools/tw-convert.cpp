@@ -1,0 +1,94 @@
+// tw-convert IN OUT
+//
+// Opens IN with the document class the application uses for its extension (fountain,
+// md/markdown/mdown, txt/text, textbundle, tarnwick) and saves it as OUT in the type named by
+// OUT's extension, through the same classes: the text, the side data and the settings go as
+// far as the target format keeps them. OUT is replaced as one step.
+//
+// IN may also be a Final Draft file (fdx) or a screenplay PDF (pdf): it is imported as the
+// application imports it, into a new untitled document, and that document is saved as OUT.
+//
+// Exit status: 0 on success, 1 when IN cannot be read or OUT cannot be written, 2 on a usage
+// error or an unknown extension.
+
+#include "documents/Document.h"
+#include "documents/DocumentTypes.h"
+#include "documents/ImportedDocument.h"
+#include "platform/DocumentController.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: tw-convert IN OUT\n"
+               "  extensions: fountain, md, markdown, mdown, txt, text, textbundle, tarnwick\n"
+               "  IN may also be fdx or pdf (imported as a screenplay)\n",
+        stderr);
+    return 2;
+}
+
+int fail(const char* what, const QString& path, const Error& error)
+{
+    std::fprintf(stderr, "tw-convert: cannot %s %s: %s (%s %d)\n", what, qUtf8Printable(path),
+        qUtf8Printable(error.localizedDescription), qUtf8Printable(error.domain), error.code);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Documents measure text for their statistics, which needs a GUI application (offscreen is
+    // enough).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() != 2)
+        return usage();
+    const QString input = QFileInfo(arguments.at(0)).absoluteFilePath();
+    const QString output = QFileInfo(arguments.at(1)).absoluteFilePath();
+
+    DocumentController controller;
+    DocumentTypes::registerAllTypes(controller);
+    const QString inputType = controller.typeForPath(input);
+    const QString outputType = controller.typeForPath(output);
+    const bool imported
+        = inputType == ImportedDocument::finalDraftTypeName() || inputType == ImportedDocument::pdfTypeName();
+    const bool importOnly = outputType == ImportedDocument::finalDraftTypeName()
+        || outputType == ImportedDocument::pdfTypeName();
+    if (inputType.isEmpty() || outputType.isEmpty() || importOnly) {
+        std::fprintf(stderr, "tw-convert: unknown extension of %s\n",
+            qUtf8Printable(inputType.isEmpty() ? input : output));
+        return 2;
+    }
+
+    Error error;
+    std::unique_ptr<DocumentBase> opened = controller.makeDocument(input, inputType, &error);
+    if (!opened)
+        return fail("open", input, error);
+    // An import reads its file into a new untitled document of the controller; that one holds
+    // the converted text.
+    DocumentBase* read = opened.get();
+    if (imported) {
+        const QList<DocumentBase*> documents = controller.documents();
+        read = documents.isEmpty() ? nullptr : documents.last();
+    }
+    std::unique_ptr<DocumentBase> made = controller.makeUntitledDocumentOfType(outputType, &error);
+    auto* source = qobject_cast<Document*>(read);
+    auto* target = qobject_cast<Document*>(made.get());
+    if (!source || !target)
+        return fail("make a document for", output, error);
+    target->copyPropertiesFrom(*source);
+    target->setDisplayName(QFileInfo(output).fileName());
+    if (!target->writeToPath(output, outputType, &error))
+        return fail("write", output, error);
+    return 0;
+}
