@@ -113,7 +113,7 @@ TEST(FolderBinder, OpensItemsAndReportsMissingOrUnreadableFiles)
     QTemporaryDir dir;
     writeFile(dir.filePath(u"b.fountain"_s), "INT. HOUSE - DAY\n");
     writeFile(dir.filePath(u"gone.md"_s), "# Gone\n");
-    writeFile(dir.filePath(u"broken.fountain"_s), QByteArray("\xff\xfe\xfd not text \xc3", 16));
+    writeFile(dir.filePath(u"broken.fountain"_s), QByteArrayLiteral("\xff\xfe\xfd not text \xc3"));
 
     auto document = openFolder(dir.path());
     const Binder& binder = *document->binder();

@@ -143,7 +143,7 @@ TEST_F(ImportedDocumentTest, FailedImportsReportAnErrorAndLeaveNoDocument)
             FVScreenplayPDFParser::NotAPDF },
         { copyFixture(u"interchange/pdfimport/encrypted.pdf"_s, u"locked.pdf"_s),
             FVScreenplayPDFParser::errorDomain(), FVScreenplayPDFParser::Encrypted },
-        { writeFile(u"binary.fdx"_s, QByteArray("\x00\x01\x02 not xml", 13)), ImportedDocument::errorDomain(),
+        { writeFile(u"binary.fdx"_s, QByteArray("\x00\x01\x02 not xml", 11)), ImportedDocument::errorDomain(),
             ImportedDocument::NotFinalDraft },
     };
     for (const auto& testCase : cases) {
