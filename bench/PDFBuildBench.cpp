@@ -7,6 +7,8 @@
 // process's peak resident memory so far, from getrusage; run this benchmark alone to read it
 // as the build's peak).
 
+#include "BenchSupport.h"
+
 #include "Parsers/ParsedDocument.h"
 #include "app/model/UserDefaultsHandler.h"
 #include "documents/TemplateController.h"
@@ -25,20 +27,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-bool ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tw_bench";
-    static char* argv[] = { name, nullptr };
-    // Never destroyed: main belongs to the benchmark library.
-    static QGuiApplication* application = new QGuiApplication(argc, argv);
-    return application != nullptr;
-}
 
 // A small linear congruential generator: the same text on every machine and run.
 class Screenwriter {
@@ -147,7 +135,7 @@ double peakResidentMegabytes()
 
 void BM_PDFBuildScreenplay120Pages(benchmark::State& state)
 {
-    if (!ensureApplication()) {
+    if (!BenchSupport::ensureGuiApplication()) {
         state.SkipWithError("no GUI application");
         return;
     }
@@ -179,7 +167,7 @@ BENCHMARK(BM_PDFBuildScreenplay120Pages)->Unit(benchmark::kMillisecond);
 // file again by a fresh TWPDFDocument in every iteration.
 void BM_PDFProduceScreenplay120Pages(benchmark::State& state)
 {
-    if (!ensureApplication()) {
+    if (!BenchSupport::ensureGuiApplication()) {
         state.SkipWithError("no GUI application");
         return;
     }

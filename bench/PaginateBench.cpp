@@ -4,6 +4,8 @@
 // out on 120 pages. Each iteration paginates a freshly parsed copy, since a run changes the
 // elements it lays out; parsing is not timed.
 
+#include "BenchSupport.h"
+
 #include "Parsers/ParsedDocument.h"
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"
@@ -17,23 +19,6 @@
 #include <memory>
 
 namespace {
-
-// Text is measured with the fonts of a GUI application; the benchmark program has none of its
-// own.
-bool ensureGuiApplication()
-{
-    if (QCoreApplication::instance())
-        return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tw_bench";
-    static char* argv[] = { name, nullptr };
-    // Never destroyed: the program's main belongs to the benchmark library, and Qt's
-    // per-thread data must outlive the application object.
-    static QGuiApplication* application = new QGuiApplication(argc, argv);
-    return application != nullptr;
-}
 
 class ScriptWriter {
 public:
@@ -164,7 +149,7 @@ const QString& screenplayOf120Pages()
 
 void Paginate120PageScreenplay(benchmark::State& state)
 {
-    if (!ensureGuiApplication()) {
+    if (!BenchSupport::ensureGuiApplication()) {
         state.SkipWithError("needs a GUI application for text measuring");
         return;
     }

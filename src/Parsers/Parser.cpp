@@ -10,22 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString trimmedWhitespaces(const QString& text)
-{
-    static const CharacterSet whitespaces = CharacterSet::whitespaces();
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && whitespaces.contains(text.at(start)))
-        ++start;
-    while (end > start && whitespaces.contains(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace
-
 Parser::Parser()
     : progress(Progress::create(5))
 {
@@ -158,7 +142,7 @@ void Parser::processTokenGroupIntoTitlePage(const QList<Token>& group)
             || (line.startsWith(u"   ") && !working.isEmpty() && TitlePageWhitelist::contains(currentKey));
         if (continuation) {
             if (working.contains(currentKey))
-                working[currentKey].append(trimmedWhitespaces(line));
+                working[currentKey].append(CharacterSet::whitespaces().trimmed(line));
             continue;
         }
         if (isImage) {
@@ -176,7 +160,7 @@ void Parser::processTokenGroupIntoTitlePage(const QList<Token>& group)
         currentKey = key->toLower();
         working.insert(currentKey, QStringList());
         if (const std::optional<QString> rest = scanner.scanUpToCharactersFromSet(newlines)) {
-            const QString value = trimmedWhitespaces(*rest);
+            const QString value = CharacterSet::whitespaces().trimmed(*rest);
             if (!value.isEmpty() && TitlePageWhitelist::contains(currentKey))
                 working[currentKey].append(value);
         }

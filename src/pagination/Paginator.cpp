@@ -69,19 +69,6 @@ QString uppercased(const QString& text)
     return QString(reinterpret_cast<const QChar*>(buffer.getBuffer()), buffer.length());
 }
 
-// Without the blanks and tabs at either end; line ends stay.
-QString trimmedBlanks(const QString& text)
-{
-    static const CharacterSet blanks = CharacterSet::whitespaces();
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && blanks.contains(text.at(start)))
-        ++start;
-    while (end > start && blanks.contains(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
 // The next page number when `number` is a decimal integer (optional sign, ASCII digits only);
 // none for any other text and for a number whose successor does not fit 64 bits, which then
 // stays as it is rather than wrapping round.
@@ -190,7 +177,7 @@ void Paginator::closeCurrentPage()
         m_locationsOfPageBreaks.append(*location);
     for (const ElementPtr& directive : std::as_const(m_currentPage->directives)) {
         if (directive && directive->keyword == u"pagenumber" && directive->value)
-            m_currentPageNumber = trimmedBlanks(*directive->value);
+            m_currentPageNumber = CharacterSet::whitespaces().trimmed(*directive->value);
     }
     m_currentPage->pageNumber = m_currentPageNumber;
     m_pages.append(m_currentPage);

@@ -15,19 +15,6 @@ using Alignment = ParagraphStyle::Alignment;
 
 namespace {
 
-// Without the spaces and tabs at either end.
-QString trimmedBlanks(const QString& text)
-{
-    static const CharacterSet blanks = CharacterSet::whitespaces();
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && blanks.contains(text.at(start)))
-        ++start;
-    while (end > start && blanks.contains(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
 void appendText(PDFPrintablePage& page, const QRectF& frame, const AttributedString& text)
 {
     page.objects.append(std::make_shared<PDFPrintableObject>(frame, text));
@@ -90,7 +77,7 @@ void PDFDocumentPresenter::mergeSectionHeaders()
 
 bool PDFDocumentPresenter::deactivateDirective(const std::optional<QString>& value)
 {
-    return value && trimmedBlanks(value->toLower()) == u"%none";
+    return value && CharacterSet::whitespaces().trimmed(value->toLower()) == u"%none";
 }
 
 void PDFDocumentPresenter::handleDirectives(const ElementList& directives, PDFPrintablePage& page)
@@ -239,7 +226,7 @@ std::optional<QColor> PDFDocumentPresenter::highlightColorForElement(
     qsizetype end = 0;
     while (end < text.size() && text.at(end) != u'(' && text.at(end) != u'^')
         ++end;
-    const QString name = trimmedBlanks(text.left(end));
+    const QString name = CharacterSet::whitespaces().trimmed(text.left(end));
     if (name.isEmpty())
         return std::nullopt;
     const QMap<QString, QColor>& characters = paginator().charactersToHighlight();

@@ -15,19 +15,6 @@ constexpr qreal unlimitedWidth = 1e7;
 
 const QString blankLine = QStringLiteral(" ");
 
-// Without the spaces and tabs at either end.
-QString trimmedBlanks(const QString& text)
-{
-    static const CharacterSet blanks = CharacterSet::whitespaces();
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && blanks.contains(text.at(start)))
-        ++start;
-    while (end > start && blanks.contains(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
 PDFPrintableObjectPtr emptyBox()
 {
     return std::make_shared<PDFPrintableObject>(QRectF(), std::nullopt);
@@ -201,7 +188,7 @@ void PDFTitlePagePresenter::addValues(
 qreal PDFTitlePagePresenter::addTermListItem(const QString& string, const PDFPrintableObject& box, qreal y)
 {
     const qsizetype separator = string.indexOf(QStringLiteral("::"));
-    const QString term = trimmedBlanks(string.left(separator));
+    const QString term = CharacterSet::whitespaces().trimmed(string.left(separator));
     QString rest = string.mid(separator + 2);
     static const CharacterSet newlines = CharacterSet::newlines();
     for (qsizetype index = 0; index < rest.size(); ++index) {
@@ -210,7 +197,7 @@ qreal PDFTitlePagePresenter::addTermListItem(const QString& string, const PDFPri
             break;
         }
     }
-    const QString definition = trimmedBlanks(rest);
+    const QString definition = CharacterSet::whitespaces().trimmed(rest);
 
     const qreal columnWidth = box.frame.width() * 0.5 - 10;
     const ElementFormatter& formatter = paginator().elementFormatter();

@@ -93,6 +93,17 @@ CharacterSet CharacterSet::whitespaces()
     return set;
 }
 
+QString CharacterSet::trimmed(const QString& text) const
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && contains(text.at(start)))
+        ++start;
+    while (end > start && contains(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
 CharacterSet CharacterSet::newlines()
 {
     static const CharacterSet set(categories(0, false, true));

@@ -40,6 +40,10 @@ public:
     bool contains(char32_t codePoint) const;
     bool contains(QChar codeUnit) const { return contains(char32_t(codeUnit.unicode())); }
 
+    // `text` without the members of this set at either end, tested per UTF-16 code unit
+    // (so whitespaces().trimmed() removes tabs and blanks and keeps line breaks).
+    QString trimmed(const QString& text) const;
+
     // The code point starting at `index` of `text` and its length in code units (1 or 2); a lone
     // surrogate is returned as itself. `index` must lie inside the text.
     static char32_t codePointAt(QStringView text, qsizetype index, int* units = nullptr);

@@ -3,6 +3,7 @@
 #include "app/model/Global.h"
 #include "documents/DocumentServices.h"
 #include "platform/UserDefaults.h"
+#include "support/TestSupport.h"
 
 #include <QByteArray>
 #include <QEventLoop>
@@ -20,22 +21,7 @@ namespace DocumentTest {
 // Generous: only a broken debounce or a hang runs into it.
 constexpr int Bound = 5000;
 
-// Runs the event loop until `done` holds or `timeoutMs` passed; returns `done()`.
-template <typename Predicate> bool waitFor(Predicate done, int timeoutMs = Bound)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(2);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
+using TestSupport::waitFor;
 
 // Counts the emissions of one signal.
 class SignalCounter {

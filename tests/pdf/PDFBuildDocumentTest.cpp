@@ -1,4 +1,5 @@
 #include "PDFRenderTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "documents/Document.h"
 #include "documents/DocumentServices.h"
@@ -20,20 +21,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Builds may take longer than the usual bound on a loaded machine.
 template <typename Predicate> bool waitFor(Predicate done, int timeoutMs = 10000)
 {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(2);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
+    return TestSupport::waitFor(done, timeoutMs);
 }
 
 const QString Screenplay = u"Title: Night Train\n\nINT. CARRIAGE - NIGHT\n\nThe lights flicker.\n\n"

@@ -71,3 +71,20 @@ TEST(CharacterSetTest, CodePointAtJoinsSurrogatePairs)
     EXPECT_EQ(CharacterSet::codePointAt(text, 3, &units), char32_t(0xD83D)); // lone surrogate at the end
     EXPECT_EQ(units, 1);
 }
+
+TEST(CharacterSetTest, TrimmedRemovesMembersAtBothEndsOnly)
+{
+    const CharacterSet blanks = CharacterSet::whitespaces();
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        { QStringLiteral(" \t a b \t"), QStringLiteral("a b") },
+        { QStringLiteral("\n a \n"), QStringLiteral("\n a \n") }, // line breaks are no whitespaces
+        { QStringLiteral("\u00a0x\u3000"), QStringLiteral("x") },
+        { QStringLiteral(" \t "), QString() },
+        { QString(), QString() },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(blanks.trimmed(c.text), c.expected) << c.text.toStdString();
+}

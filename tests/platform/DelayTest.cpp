@@ -1,4 +1,5 @@
 #include "ui/model/Delay.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,7 @@
 
 namespace {
 
-template <typename Predicate> bool waitFor(Predicate done, int timeoutMs = 5000)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(2);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
+using TestSupport::waitFor;
 
 bool onMainThread()
 {

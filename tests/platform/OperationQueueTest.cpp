@@ -1,6 +1,7 @@
 #include "platform/OperationQueue.h"
 #include "platform/MainQueue.h"
 #include "platform/Operation.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,7 @@ namespace {
 
 constexpr int Bound = 5000;
 
-template <typename Predicate> bool waitFor(Predicate done, int timeoutMs = Bound)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
+using TestSupport::waitFor;
 
 // Spins (yielding, bounded) on a worker thread until `done` holds.
 template <typename Predicate> bool spinUntil(Predicate done, int timeoutMs = Bound)

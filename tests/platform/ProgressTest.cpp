@@ -1,4 +1,5 @@
 #include "platform/Progress.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,7 @@
 
 namespace {
 
-// Runs the main thread's event loop until `done` holds or `timeoutMs` passed.
-template <typename Predicate> bool waitFor(Predicate done, int timeoutMs = 5000)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
+using TestSupport::waitFor;
 
 } // namespace
 

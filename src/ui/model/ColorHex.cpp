@@ -7,18 +7,6 @@
 
 namespace {
 
-QString trimmedOfWhitespace(const QString& text)
-{
-    static const CharacterSet whitespace = CharacterSet::whitespaces();
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && whitespace.contains(text.at(start)))
-        ++start;
-    while (end > start && whitespace.contains(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
 int hexDigitValue(QChar c)
 {
     const char16_t u = c.unicode();
@@ -50,7 +38,7 @@ int leadingHexValue(QStringView run)
 QColor colorFromHex(const QString& hex, qreal alpha)
 {
     const qreal clampedAlpha = std::isnan(alpha) ? 1.0 : std::clamp<qreal>(alpha, 0.0, 1.0);
-    QString text = trimmedOfWhitespace(hex).toUpper();
+    QString text = CharacterSet::whitespaces().trimmed(hex).toUpper();
     if (text.startsWith(u'#'))
         text.remove(0, 1);
     const qsizetype length = text.size();
