@@ -1,24 +1,10 @@
 #include "Parsers/IncludeLookup.h"
 
 #include "platform/Bookmark.h"
+#include "platform/CharacterSet.h"
 
 #include <QStringDecoder>
 #include <QtDebug>
-
-namespace {
-
-int hexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::optional<QString> IncludeLookup::removingPercentEncoding(const QString& text)
 {
@@ -36,8 +22,10 @@ std::optional<QString> IncludeLookup::removingPercentEncoding(const QString& tex
         }
         if (i + 2 >= source.size())
             return std::nullopt;
-        const int high = hexValue(static_cast<unsigned char>(source.at(i + 1)));
-        const int low = hexValue(static_cast<unsigned char>(source.at(i + 2)));
+        const int high
+            = CharacterSet::hexDigitValue(QChar(char16_t(static_cast<unsigned char>(source.at(i + 1)))));
+        const int low
+            = CharacterSet::hexDigitValue(QChar(char16_t(static_cast<unsigned char>(source.at(i + 2)))));
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes.append(static_cast<char>(high * 16 + low));

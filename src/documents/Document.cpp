@@ -634,63 +634,44 @@ QString Document::documentMetadataString(const QString& typeName) const
 
 // --- metadata blocks: reading ------------------------------------------------------------------
 
-namespace {
-
-const QStringList& styleNames()
-{
-    static const QStringList names
-        = { QStringLiteral("Fountain"), QStringLiteral("Markdown"), QStringLiteral("Raw") };
-    return names;
-}
-
-QList<Range> readAllStyles(
-    const QString& text, const QString& name, const std::function<void(const QString&)>& handler)
-{
-    QList<Range> ranges;
-    for (const QString& style : styleNames())
-        ranges += MetadataBlock::readWrappedContentAndReturnRanges(text, name, style, handler);
-    return ranges;
-}
-
-} // namespace
-
 QList<Range> Document::readScratchPadAndReturnRange(const QString& text)
 {
-    return readAllStyles(text, Global::Strings::ScratchpadName(),
+    return MetadataBlock::readWrappedContentOfEveryStyle(text, Global::Strings::ScratchpadName(),
         [this](const QString& content) { setScratchPad(AttributedString(content)); });
 }
 
 QList<Range> Document::readBinAndReturnRange(const QString& text)
 {
-    return readAllStyles(text, Global::Strings::BinName(),
+    return MetadataBlock::readWrappedContentOfEveryStyle(text, Global::Strings::BinName(),
         [this](const QString& content) { m_binnedObjects.append(content); });
 }
 
 QList<Range> Document::readWordCountGoalAndReturnRange(const QString& text)
 {
-    return readAllStyles(text, Global::Strings::WordCountName(), [this](const QString& content) {
-        Scanner scanner(content);
-        setWordCountGoal(scanner.scanInt().value_or(0));
-        // Any blanks and line ends before the unit are passed over.
-        const qsizetype rest = scanner.scanLocation();
-        qsizetype index = rest;
-        static const CharacterSet skipped = CharacterSet::whitespacesAndNewlines();
-        while (index < content.size() && skipped.contains(content.at(index)))
-            ++index;
-        const bool pages = index < content.size() && content.at(index) == u'p';
-        setWordCountUnits(pages ? WordCountUnits::Pages : WordCountUnits::Words);
-    });
+    return MetadataBlock::readWrappedContentOfEveryStyle(
+        text, Global::Strings::WordCountName(), [this](const QString& content) {
+            Scanner scanner(content);
+            setWordCountGoal(scanner.scanInt().value_or(0));
+            // Any blanks and line ends before the unit are passed over.
+            const qsizetype rest = scanner.scanLocation();
+            qsizetype index = rest;
+            static const CharacterSet skipped = CharacterSet::whitespacesAndNewlines();
+            while (index < content.size() && skipped.contains(content.at(index)))
+                ++index;
+            const bool pages = index < content.size() && content.at(index) == u'p';
+            setWordCountUnits(pages ? WordCountUnits::Pages : WordCountUnits::Words);
+        });
 }
 
 QList<Range> Document::readCharacterHighlightingAndReturnRange(const QString& text)
 {
-    return readAllStyles(text, Global::Strings::CharacterHighlightingName(),
+    return MetadataBlock::readWrappedContentOfEveryStyle(text, Global::Strings::CharacterHighlightingName(),
         [this](const QString& content) { scanCharacterHighlightNameAndColorFromString(content); });
 }
 
 QList<Range> Document::readCursorPositionAndReturnRange(const QString& text)
 {
-    return readAllStyles(text, Global::Strings::CursorPosition(),
+    return MetadataBlock::readWrappedContentOfEveryStyle(text, Global::Strings::CursorPosition(),
         [this](const QString& content) { m_readCursorBlock = scanRange(content); });
 }
 

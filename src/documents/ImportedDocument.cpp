@@ -1,5 +1,6 @@
 #include "documents/ImportedDocument.h"
 
+#include "documents/DocumentTypes.h"
 #include "documents/ImportedFDXDocument.h"
 #include "documents/ImportedPDFDocument.h"
 #include "documents/TemplateController.h"
@@ -27,8 +28,7 @@ QString ImportedDocument::errorDomain()
 
 const QString& ImportedDocument::newDocumentFileType()
 {
-    static const QString type = QStringLiteral("com.fernvaleworks.tarnwick");
-    return type;
+    return DocumentTypes::tarnwick();
 }
 
 const QString& ImportedDocument::finalDraftTypeName()

@@ -1,5 +1,7 @@
 #include "documents/IncludedDocumentReader.h"
 
+#include "documents/DocumentTypes.h"
+
 #include "Parsers/StringRegex.h"
 #include "documents/Document.h"
 #include "documents/GlobalStrings.h"
@@ -103,18 +105,13 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit, Err
 // the metadata blocks of every style taken out, in the order a document reads them.
 QString textWithoutMetadataBlocks(const QString& fileText)
 {
-    static const QStringList styles
-        = { QStringLiteral("Fountain"), QStringLiteral("Markdown"), QStringLiteral("Raw") };
     const QStringList blocks
         = { Global::Strings::ScratchpadName(), Global::Strings::BinName(), Global::Strings::WordCountName(),
               Global::Strings::CharacterHighlightingName(), Global::Strings::CursorPosition() };
     QString text = stringByCleaningNewlines(fileText);
     for (const QString& block : blocks) {
-        QList<Range> ranges;
-        for (const QString& style : styles)
-            ranges += MetadataBlock::readWrappedContentAndReturnRanges(
-                text, block, style, [](const QString&) {});
-        text = MetadataBlock::removeRangesFromString(text, ranges);
+        text = MetadataBlock::removeRangesFromString(
+            text, MetadataBlock::readWrappedContentOfEveryStyle(text, block, [](const QString&) {}));
     }
     return text;
 }
@@ -148,7 +145,7 @@ std::optional<IncludedDocument> openPackage(const QString& path, const QString& 
         return std::nullopt;
     }
     std::unique_ptr<Document> opened;
-    if (typeName == IncludedDocumentReader::zipTypeName())
+    if (typeName == DocumentTypes::tarnwick())
         opened = Document::make<TarnwickZipDocument>();
     else
         opened = Document::make<TarnwickBundleDocument>();
@@ -216,24 +213,6 @@ QString IncludedDocumentReader::errorDomain()
     return QStringLiteral("IncludedDocumentReader");
 }
 
-const QString& IncludedDocumentReader::bundleTypeName()
-{
-    static const QString value = QStringLiteral("com.fernvaleworks.tarnwick.package");
-    return value;
-}
-
-const QString& IncludedDocumentReader::zipTypeName()
-{
-    static const QString value = QStringLiteral("com.fernvaleworks.tarnwick");
-    return value;
-}
-
-const QString& IncludedDocumentReader::plainTypeName()
-{
-    static const QString value = QStringLiteral("Fountain");
-    return value;
-}
-
 bool IncludedDocumentReader::isPDF(const QUrl& url)
 {
     return QFileInfo(url.path()).suffix().toLower() == u"pdf";
@@ -243,10 +222,10 @@ QString IncludedDocumentReader::typeNameForURL(const QUrl& url)
 {
     const QString extension = QFileInfo(url.path()).suffix().toLower();
     if (extension == u"textbundle")
-        return bundleTypeName();
+        return DocumentTypes::tarnwickPackage();
     if (extension == u"tarnwick")
-        return zipTypeName();
-    return plainTypeName();
+        return DocumentTypes::tarnwick();
+    return DocumentTypes::fountain();
 }
 
 bool IncludedDocumentReader::startAccessing(const QUrl& url)
@@ -267,7 +246,7 @@ bool IncludedDocumentReader::isReadableKind(const QUrl& url)
         return false;
     if (S_ISREG(status.st_mode))
         return true;
-    return S_ISDIR(status.st_mode) && typeNameForURL(url) == bundleTypeName();
+    return S_ISDIR(status.st_mode) && typeNameForURL(url) == DocumentTypes::tarnwickPackage();
 }
 
 std::optional<IncludedDocument> IncludedDocumentReader::read(
@@ -278,7 +257,7 @@ std::optional<IncludedDocument> IncludedDocumentReader::read(
         return std::nullopt;
     }
     const QString path = url.toLocalFile();
-    if (typeName == bundleTypeName() || typeName == zipTypeName())
+    if (typeName == DocumentTypes::tarnwickPackage() || typeName == DocumentTypes::tarnwick())
         return openPackageOnMainThread(path, typeName, error);
     return readPlainText(path, error);
 }

@@ -35,17 +35,13 @@ public:
     };
     static QString errorDomain();
 
-    // Type names under which an included file is opened, by its lower-cased extension.
-    static const QString& bundleTypeName(); // "com.fernvaleworks.tarnwick.package" (textbundle)
-    static const QString& zipTypeName(); // "com.fernvaleworks.tarnwick" (tarnwick)
-    static const QString& plainTypeName(); // "Fountain" (any other extension)
-
     static constexpr qint64 maximumFileSize = 64LL * 1024 * 1024;
     static constexpr int mainThreadTimeoutMilliseconds = 30000;
 
     // True for a URL whose lower-cased path extension is "pdf".
     static bool isPDF(const QUrl& url);
-    // The type name for the URL's lower-cased path extension (never called for a PDF).
+    // The type name for the URL's lower-cased path extension (never called for a PDF): the
+    // bundle type for textbundle, the zip type for tarnwick, else Fountain (DocumentTypes).
     static QString typeNameForURL(const QUrl& url);
 
     // Stands in for the platform's security-scoped access: true for a local file URL whose

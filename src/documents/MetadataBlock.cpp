@@ -49,6 +49,17 @@ QString MetadataBlock::styleTypeForPath(const QString& path, const QString& type
     return typeName;
 }
 
+QList<Range> MetadataBlock::readWrappedContentOfEveryStyle(const QString& text, const QString& contentName,
+    const std::function<void(const QString& content)>& handler)
+{
+    static const QStringList styles
+        = { QStringLiteral("Fountain"), QStringLiteral("Markdown"), QStringLiteral("Raw") };
+    QList<Range> ranges;
+    for (const QString& style : styles)
+        ranges += readWrappedContentAndReturnRanges(text, contentName, style, handler);
+    return ranges;
+}
+
 QList<Range> MetadataBlock::readWrappedContentAndReturnRanges(const QString& text, const QString& contentName,
     const QString& typeName, const std::function<void(const QString& content)>& handler)
 {

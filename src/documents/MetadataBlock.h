@@ -46,6 +46,12 @@ public:
     static QList<Range> readWrappedContentAndReturnRanges(const QString& text, const QString& contentName,
         const QString& typeName, const std::function<void(const QString& content)>& handler);
 
+    // The blocks named `contentName` in every comment style ("Fountain", "Markdown", "Raw"), in
+    // that order, as readWrappedContentAndReturnRanges reads them: a file may carry blocks
+    // written in another style than its own.
+    static QList<Range> readWrappedContentOfEveryStyle(const QString& text, const QString& contentName,
+        const std::function<void(const QString& content)>& handler);
+
     // `text` without the given ranges. Ranges are clamped to the text and overlapping ones are
     // merged first, so blocks of mixed styles that nest never cut outside the text.
     static QString removeRangesFromString(const QString& text, QList<Range> ranges);

@@ -93,6 +93,18 @@ CharacterSet CharacterSet::whitespaces()
     return set;
 }
 
+int CharacterSet::hexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
 QString CharacterSet::trimmed(const QString& text) const
 {
     qsizetype start = 0;

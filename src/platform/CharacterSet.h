@@ -40,6 +40,9 @@ public:
     bool contains(char32_t codePoint) const;
     bool contains(QChar codeUnit) const { return contains(char32_t(codeUnit.unicode())); }
 
+    // 0–15 for an ASCII hexadecimal digit (either case), else -1.
+    static int hexDigitValue(QChar c);
+
     // `text` without the members of this set at either end, tested per UTF-16 code unit
     // (so whitespaces().trimmed() removes tabs and blanks and keeps line breaks).
     QString trimmed(const QString& text) const;

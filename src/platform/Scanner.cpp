@@ -1,5 +1,7 @@
 #include "platform/Scanner.h"
 
+#include "platform/CharacterSet.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,18 +13,6 @@ namespace {
 bool isDecimal(QChar c)
 {
     return c >= u'0' && c <= u'9';
-}
-
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
 }
 
 // Reads a signed decimal integer at `from`, saturating at T's limits.
@@ -181,7 +171,8 @@ std::optional<qint64> Scanner::scanInteger()
 qsizetype Scanner::digitsEnd(qsizetype from, bool hex) const
 {
     qsizetype i = from;
-    while (i < m_string.size() && (hex ? hexValue(m_string.at(i)) >= 0 : isDecimal(m_string.at(i))))
+    while (i < m_string.size()
+        && (hex ? CharacterSet::hexDigitValue(m_string.at(i)) >= 0 : isDecimal(m_string.at(i))))
         ++i;
     return i;
 }
@@ -189,16 +180,17 @@ qsizetype Scanner::digitsEnd(qsizetype from, bool hex) const
 std::optional<quint32> Scanner::scanHexInt()
 {
     qsizetype i = skipped();
-    if (i >= m_string.size() || hexValue(m_string.at(i)) < 0)
+    if (i >= m_string.size() || CharacterSet::hexDigitValue(m_string.at(i)) < 0)
         return std::nullopt;
     // "0x" counts as a prefix only when a hexadecimal digit follows it.
     if (m_string.at(i) == u'0' && i + 2 < m_string.size()
-        && (m_string.at(i + 1) == u'x' || m_string.at(i + 1) == u'X') && hexValue(m_string.at(i + 2)) >= 0)
+        && (m_string.at(i + 1) == u'x' || m_string.at(i + 1) == u'X')
+        && CharacterSet::hexDigitValue(m_string.at(i + 2)) >= 0)
         i += 2;
     const qsizetype end = digitsEnd(i, true);
     quint64 value = 0;
     for (; i < end; ++i) {
-        value = value * 16 + quint64(hexValue(m_string.at(i)));
+        value = value * 16 + quint64(CharacterSet::hexDigitValue(m_string.at(i)));
         if (value > std::numeric_limits<quint32>::max()) {
             value = std::numeric_limits<quint32>::max();
             break;

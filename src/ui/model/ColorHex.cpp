@@ -7,25 +7,13 @@
 
 namespace {
 
-int hexDigitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
 // The value of the hexadecimal digits at the start of `run`; 0 when it starts with none.
 // Runs are at most two characters long, so the value cannot overflow.
 int leadingHexValue(QStringView run)
 {
     int value = 0;
     for (const QChar c : run) {
-        const int digit = hexDigitValue(c);
+        const int digit = CharacterSet::hexDigitValue(c);
         if (digit < 0)
             break;
         value = value * 16 + digit;
