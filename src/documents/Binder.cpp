@@ -7,16 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-void report(Error* error, Error value)
-{
-    if (error)
-        *error = std::move(value);
-}
-
-} // namespace
-
 Binder::Binder(std::unique_ptr<BinderItem> rootItem)
     : m_rootItem(std::move(rootItem))
 {
@@ -52,7 +42,7 @@ std::unique_ptr<Document> Binder::documentForItem(const BinderItem& item, Error*
     const std::optional<QUrl> url = item.resolvedURL();
     const QString path = url ? url->toLocalFile() : QString();
     if (path.isEmpty() || !QFileInfo::exists(path)) {
-        report(error,
+        Error::report(error,
             Error(errorDomain(), NoFile,
                 QCoreApplication::translate("Binder", "The file “%1” can no longer be found.")
                     .arg(item.name)));
@@ -62,7 +52,7 @@ std::unique_ptr<Document> Binder::documentForItem(const BinderItem& item, Error*
     document->setFileType(item.documentTypeName);
     Error readError;
     if (!document->readFromPath(QFileInfo(path).canonicalFilePath(), item.documentTypeName, &readError)) {
-        report(error,
+        Error::report(error,
             Error(errorDomain(), ReadFailed,
                 QCoreApplication::translate("Binder", "The file “%1” could not be read: %2")
                     .arg(item.name, readError.localizedDescription)));

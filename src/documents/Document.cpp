@@ -38,12 +38,6 @@ constexpr int buildDelayMilliseconds = 100;
 constexpr int analysisDelayMilliseconds = 200;
 constexpr int windowOpenedDelayMilliseconds = 1000;
 
-void report(Error* error, Error value)
-{
-    if (error)
-        *error = std::move(value);
-}
-
 QString newUUID()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -758,7 +752,7 @@ bool Document::readFromData(const QByteArray& data, const QString& typeName, Err
         // Only an archive goes to the archive reader; other bytes get an error that says what
         // is wrong with them.
         if (!looksLikeZipArchive(data)) {
-            report(error,
+            Error::report(error,
                 Error(errorDomain(), NotUTF8Text,
                     tr("The document could not be opened because its text is not in the UTF-8 encoding.")));
             return false;
@@ -782,14 +776,14 @@ std::optional<QByteArray> Document::dataOfType(const QString& typeName, Error* e
     const Error failure(
         saveErrorDomain(), 0, tr("The document could not be saved because its text cannot be encoded."));
     if (!m_textStorage) {
-        report(error, failure);
+        Error::report(error, failure);
         return std::nullopt;
     }
     const QString text = stringByCleaningNewlines(m_textStorage->string()) + documentMetadataString(typeName);
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QByteArray bytes = encoder.encode(text);
     if (encoder.hasError()) {
-        report(error, failure);
+        Error::report(error, failure);
         return std::nullopt;
     }
     return bytes;
@@ -806,7 +800,7 @@ bool Document::revertToContentsOf(const QString& path, const QString& typeName, 
         // The read stopped before it changed the text; give back what was cleared for it.
         m_binnedObjects = bin;
         setWordCountGoal(goal);
-        report(error, failure);
+        Error::report(error, failure);
         return false;
     }
     NotificationCenter::defaultCenter().post(NotificationName::forceDocumentReload(), this);

@@ -11,16 +11,6 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-namespace {
-
-void report(Error* error, Error value)
-{
-    if (error)
-        *error = std::move(value);
-}
-
-} // namespace
-
 QString ImportedDocument::errorDomain()
 {
     return QStringLiteral("com.fernvaleworks.Tarnwick.import");
@@ -58,7 +48,7 @@ std::optional<QString> ImportedDocument::convertedTextOfFile(const QString& path
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("fdx") && suffix != QLatin1String("pdf")) {
-        report(error,
+        Error::report(error,
             Error(errorDomain(), UnknownImportType,
                 tr("The file “%1” is neither a Final Draft file nor a PDF.")
                     .arg(QFileInfo(path).fileName())));
@@ -71,7 +61,7 @@ std::optional<QString> ImportedDocument::convertedTextOfFile(const QString& path
     const qint64 limit
         = suffix == QLatin1String("pdf") ? FVScreenplayPDFParser::MaximumFileSize : MaximumTextFileSize;
     if (QFileInfo(resolved).size() > limit) {
-        report(error,
+        Error::report(error,
             Error(DocumentBase::errorDomain(), TooLarge,
                 tr("The file “%1” is too large to import.").arg(info.fileName())));
         return std::nullopt;
@@ -82,7 +72,7 @@ std::optional<QString> ImportedDocument::convertedTextOfFile(const QString& path
         if (readError.isNull())
             readError = Error(DocumentBase::errorDomain(), NotImplemented,
                 tr("The file “%1” could not be read.").arg(QFileInfo(path).fileName()));
-        report(error, readError);
+        Error::report(error, readError);
         return std::nullopt;
     }
     if (suffix == QLatin1String("fdx"))
@@ -100,7 +90,8 @@ ImportedDocument::~ImportedDocument() = default;
 bool ImportedDocument::readFromFileWrapper(const FileWrapper& wrapper, const QString&, Error* error)
 {
     if (!wrapper.isRegularFile()) {
-        report(error, Error(DocumentBase::errorDomain(), NotImplemented, tr("A folder cannot be imported.")));
+        Error::report(
+            error, Error(DocumentBase::errorDomain(), NotImplemented, tr("A folder cannot be imported.")));
         return false;
     }
     const QString fileName = wrapper.filename().isEmpty() ? wrapper.preferredFilename() : wrapper.filename();
@@ -122,7 +113,7 @@ std::optional<QString> ImportedDocument::convertedText(
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(data);
     if (decoder.hasError()) {
-        report(error,
+        Error::report(error,
             Error(errorDomain(), NotUTF8Text,
                 tr("The file “%1” could not be imported because it is not UTF-8 text.").arg(fileName)));
         return std::nullopt;
@@ -164,7 +155,7 @@ Document* ImportedDocument::makeNewDocument(Error* error)
     if (!document || qobject_cast<ImportedDocument*>(created)) {
         if (created)
             created->close();
-        report(error,
+        Error::report(error,
             Error(errorDomain(), CannotCreateDocument,
                 made.isNull() || made.localizedDescription.isEmpty()
                     ? tr("No new document could be made for the import.")
@@ -189,14 +180,14 @@ void ImportedDocument::showFirstWindow(Document& document)
 
 std::optional<QByteArray> ImportedDocument::dataOfType(const QString&, Error* error)
 {
-    report(
+    Error::report(
         error, Error(DocumentBase::errorDomain(), NotImplemented, tr("An imported file is not saved over.")));
     return std::nullopt;
 }
 
 FileWrapper ImportedDocument::fileWrapperOfType(const QString&, Error* error)
 {
-    report(
+    Error::report(
         error, Error(DocumentBase::errorDomain(), NotImplemented, tr("An imported file is not saved over.")));
     return FileWrapper();
 }

@@ -12,12 +12,6 @@
 
 namespace {
 
-void setError(Error* error, const Error& value)
-{
-    if (error)
-        *error = value;
-}
-
 Error zipDocumentError(int code, const QString& description)
 {
     return Error(TarnwickZipDocument::errorDomain(), code, description);
@@ -61,7 +55,7 @@ std::optional<QByteArray> archivePackage(const QString& folderName, const FileWr
 {
     QList<ArchiveItem> items { { folderName + u'/', QByteArray(), true } };
     if (!Paths::isSafeLeafName(folderName) || !collectItems(package, folderName + u'/', items)) {
-        setError(error,
+        Error::report(error,
             zipDocumentError(TarnwickZipDocument::ArchiveFailed,
                 QStringLiteral(
                     "The document could not be saved because an item in it has an unusable name.")));
@@ -69,7 +63,7 @@ std::optional<QByteArray> archivePackage(const QString& folderName, const FileWr
     }
 
     auto fail = [error](const QString& reason) {
-        setError(error,
+        Error::report(error,
             zipDocumentError(TarnwickZipDocument::ArchiveFailed,
                 QStringLiteral("The document archive could not be built: %1.").arg(reason)));
         return std::nullopt;
@@ -241,7 +235,7 @@ bool TarnwickZipDocument::readFromFileWrapper(const FileWrapper& wrapper, const 
 bool TarnwickZipDocument::readFromData(const QByteArray& data, const QString&, Error* error)
 {
     if (data.isEmpty()) {
-        setError(error,
+        Error::report(error,
             zipDocumentError(
                 EmptyFile, QStringLiteral("The document could not be opened because the file is empty.")));
         return false;
@@ -258,7 +252,7 @@ bool TarnwickZipDocument::readArchive(Document& target, const QByteArray& data, 
 {
     const std::optional<QString> made = Paths::childPath(Paths::unzippedDocuments(), target.sessionID());
     if (!made) {
-        setError(error,
+        Error::report(error,
             zipDocumentError(TemporaryFolderUnavailable,
                 QStringLiteral("The document could not be opened because it has no temporary folder.")));
         return false;
@@ -268,7 +262,7 @@ bool TarnwickZipDocument::readArchive(Document& target, const QByteArray& data, 
     // exactly what this archive holds.
     removeUnzipFolder(folder);
     if (!QDir().mkpath(folder) || !isInsideUnzippedDocuments(folder)) {
-        setError(error,
+        Error::report(error,
             zipDocumentError(TemporaryFolderUnavailable,
                 QStringLiteral(
                     "The document could not be opened because the temporary folder %1 cannot be used.")

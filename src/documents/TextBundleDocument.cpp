@@ -29,12 +29,6 @@ Error bundleError(int code, const QString& description)
     return Error(TextBundleDocument::Errors::domain(), code, description);
 }
 
-void setError(Error* error, const Error& value)
-{
-    if (error)
-        *error = value;
-}
-
 // True when every value in the tree has a faithful JSON form (QJsonValue::fromVariant turns
 // what it cannot represent into null, and non-finite numbers into null as well).
 bool isJSONRepresentable(const QVariant& value)
@@ -243,7 +237,7 @@ FileWrapper TextBundleDocument::infoFileWrapper(Error* error) const
 {
     const QVariantMap info = infoMap();
     if (!isJSONRepresentable(info)) {
-        setError(error, Errors::cannotWriteJSON());
+        Error::report(error, Errors::cannotWriteJSON());
         return {};
     }
     const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(info)).toJson(QJsonDocument::Indented);
@@ -254,13 +248,13 @@ FileWrapper TextBundleDocument::textFileWrapper(Error* error) const
 {
     const std::shared_ptr<TextStorage> storage = textStorage();
     if (!storage) {
-        setError(error, Errors::cannotWriteText());
+        Error::report(error, Errors::cannotWriteText());
         return {};
     }
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QByteArray data = encoder.encode(storage->string());
     if (encoder.hasError()) {
-        setError(error, Errors::cannotWriteText());
+        Error::report(error, Errors::cannotWriteText());
         return {};
     }
     return FileWrapper::regularFile(data, textFileName(mode()));
@@ -292,18 +286,18 @@ bool TextBundleDocument::readFromFileWrapper(const FileWrapper& wrapper, const Q
 bool TextBundleDocument::loadInfoDictionary(const FileWrapper& package, Error* error, QVariantMap* remaining)
 {
     if (!package.isDirectory()) {
-        setError(error, Errors::textBundleBroken());
+        Error::report(error, Errors::textBundleBroken());
         return false;
     }
     const FileWrapper infoFile = package.fileWrapper(InfoFileName);
     if (!infoFile.isRegularFile()) {
-        setError(error, Errors::infoMissing());
+        Error::report(error, Errors::infoMissing());
         return false;
     }
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(infoFile.regularFileContents(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        setError(error,
+        Error::report(error,
             Error(jsonErrorDomain(), static_cast<int>(parseError.error),
                 QStringLiteral("The file info.json is not valid JSON: %1 at offset %2.")
                     .arg(parseError.errorString())
@@ -311,14 +305,14 @@ bool TextBundleDocument::loadInfoDictionary(const FileWrapper& package, Error* e
         return false;
     }
     if (!json.isObject()) {
-        setError(error, Errors::infoMissing());
+        Error::report(error, Errors::infoMissing());
         return false;
     }
 
     QVariantMap info = json.object().toVariantMap();
     const std::optional<int> foundVersion = extractValue<int>(VersionKey, info);
     if (!foundVersion) {
-        setError(error, Errors::versionMissing());
+        Error::report(error, Errors::versionMissing());
         return false;
     }
     setVersion(*foundVersion);
@@ -341,7 +335,7 @@ bool TextBundleDocument::loadTextContents(const FileWrapper& package, Error* err
 {
     const QMap<QString, FileWrapper> children = package.fileWrappers();
     if (children.isEmpty()) {
-        setError(error, Errors::textBundleBroken());
+        Error::report(error, Errors::textBundleBroken());
         return false;
     }
     auto textFile = children.cend();
@@ -352,17 +346,17 @@ bool TextBundleDocument::loadTextContents(const FileWrapper& package, Error* err
         }
     }
     if (textFile == children.cend()) {
-        setError(error, Errors::textFileMissing());
+        Error::report(error, Errors::textFileMissing());
         return false;
     }
     if (!textFile.value().isRegularFile()) {
-        setError(error, Errors::cannotReadTextFile());
+        Error::report(error, Errors::cannotReadTextFile());
         return false;
     }
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(textFile.value().regularFileContents());
     if (decoder.hasError()) {
-        setError(error, Errors::cannotReadTextFile());
+        Error::report(error, Errors::cannotReadTextFile());
         return false;
     }
     setString(text);
@@ -374,7 +368,7 @@ bool TextBundleDocument::loadTextContents(const FileWrapper& package, Error* err
 bool TextBundleDocument::loadAssetsFolder(const FileWrapper& package, Error* error)
 {
     if (package.fileWrappers().isEmpty()) {
-        setError(error, Errors::textBundleBroken());
+        Error::report(error, Errors::textBundleBroken());
         return false;
     }
     const FileWrapper assetsFolder = package.fileWrapper(AssetsName);

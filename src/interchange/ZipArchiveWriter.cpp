@@ -14,12 +14,6 @@ Error makeError(int code, const QString& description)
     return Error(ZipArchiveWriter::errorDomain(), code, description);
 }
 
-void setError(Error* error, const Error& value)
-{
-    if (error)
-        *error = value;
-}
-
 QString zipErrorText(zip_error_t* zipError)
 {
     return QString::fromUtf8(zip_error_strerror(zipError));
@@ -49,7 +43,7 @@ std::optional<QByteArray> ZipArchiveWriter::archiveData(const QList<Entry>& entr
     QSet<QString> names;
     for (const Entry& entry : entries) {
         if (!isValidEntryName(entry.first) || names.contains(entry.first)) {
-            setError(error,
+            Error::report(error,
                 makeError(
                     InvalidEntryName, QStringLiteral("Invalid archive entry name: %1").arg(entry.first)));
             return std::nullopt;
@@ -68,7 +62,7 @@ std::optional<QByteArray> ZipArchiveWriter::archiveData(const QList<Entry>& entr
     zip_error_init(&zipError);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &zipError);
     if (!buffer) {
-        setError(error, makeError(ArchiveFailed, zipErrorText(&zipError)));
+        Error::report(error, makeError(ArchiveFailed, zipErrorText(&zipError)));
         zip_error_fini(&zipError);
         return std::nullopt;
     }
@@ -76,7 +70,7 @@ std::optional<QByteArray> ZipArchiveWriter::archiveData(const QList<Entry>& entr
     zip_source_keep(buffer);
     zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &zipError);
     if (!archive) {
-        setError(error, makeError(ArchiveFailed, zipErrorText(&zipError)));
+        Error::report(error, makeError(ArchiveFailed, zipErrorText(&zipError)));
         zip_error_fini(&zipError);
         zip_source_free(buffer);
         return std::nullopt;
@@ -97,7 +91,7 @@ std::optional<QByteArray> ZipArchiveWriter::archiveData(const QList<Entry>& entr
                 zip_source_free(source);
             zip_discard(archive);
             zip_source_free(buffer);
-            setError(error, makeError(ArchiveFailed, reason));
+            Error::report(error, makeError(ArchiveFailed, reason));
             return std::nullopt;
         }
         zip_file_set_mtime(archive, zip_uint64_t(index), now, 0);
@@ -107,7 +101,7 @@ std::optional<QByteArray> ZipArchiveWriter::archiveData(const QList<Entry>& entr
         const QString reason = QString::fromUtf8(zip_strerror(archive));
         zip_discard(archive);
         zip_source_free(buffer);
-        setError(error, makeError(ArchiveFailed, reason));
+        Error::report(error, makeError(ArchiveFailed, reason));
         return std::nullopt;
     }
 
@@ -117,7 +111,7 @@ std::optional<QByteArray> ZipArchiveWriter::archiveData(const QList<Entry>& entr
     if (zip_source_stat(buffer, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE) || zip_source_open(buffer) < 0) {
         const QString reason = QString::fromUtf8(zip_error_strerror(zip_source_error(buffer)));
         zip_source_free(buffer);
-        setError(error, makeError(ArchiveFailed, reason));
+        Error::report(error, makeError(ArchiveFailed, reason));
         return std::nullopt;
     }
     data.resize(qsizetype(stat.size));
@@ -125,7 +119,7 @@ std::optional<QByteArray> ZipArchiveWriter::archiveData(const QList<Entry>& entr
     zip_source_close(buffer);
     zip_source_free(buffer);
     if (read < 0 || zip_uint64_t(read) != stat.size) {
-        setError(error, makeError(ArchiveFailed, QStringLiteral("The archive could not be read back.")));
+        Error::report(error, makeError(ArchiveFailed, QStringLiteral("The archive could not be read back.")));
         return std::nullopt;
     }
     return data;

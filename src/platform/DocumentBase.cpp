@@ -10,12 +10,6 @@
 
 namespace {
 
-void report(Error* error, Error value)
-{
-    if (error)
-        *error = std::move(value);
-}
-
 QString absolute(const QString& path)
 {
     return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
@@ -119,7 +113,7 @@ bool DocumentBase::readFromPath(const QString& path, const QString& typeName, Er
     const qint64 limit = maximumFileSize();
     if (limit > 0 && info.isFile() && !info.isSymLink() && info.size() > limit) {
         m_lastReadFailed = true;
-        report(error,
+        Error::report(error,
             Error(errorDomain(), TooLarge,
                 tr("The file “%1” is too large to open (%2 MB; the limit is %3 MB).")
                     .arg(info.fileName())
@@ -131,7 +125,7 @@ bool DocumentBase::readFromPath(const QString& path, const QString& typeName, Er
     const FileWrapper wrapper = FileWrapper::read(path, &readError);
     if (wrapper.isNull()) {
         m_lastReadFailed = true;
-        report(error, readError);
+        Error::report(error, readError);
         return false;
     }
     m_lastReadFailed = !readFromFileWrapper(wrapper, typeName, error);
@@ -142,20 +136,21 @@ bool DocumentBase::readFromFileWrapper(const FileWrapper& wrapper, const QString
 {
     if (wrapper.isRegularFile())
         return readFromData(wrapper.regularFileContents(), typeName, error);
-    report(error,
+    Error::report(error,
         Error(errorDomain(), NotImplemented, tr("Documents of this kind cannot be opened from a folder.")));
     return false;
 }
 
 bool DocumentBase::readFromData(const QByteArray&, const QString&, Error* error)
 {
-    report(error, Error(errorDomain(), NotImplemented, tr("Documents of this kind cannot be opened.")));
+    Error::report(
+        error, Error(errorDomain(), NotImplemented, tr("Documents of this kind cannot be opened.")));
     return false;
 }
 
 std::optional<QByteArray> DocumentBase::dataOfType(const QString&, Error* error)
 {
-    report(error, Error(errorDomain(), NotImplemented, tr("Documents of this kind cannot be saved.")));
+    Error::report(error, Error(errorDomain(), NotImplemented, tr("Documents of this kind cannot be saved.")));
     return std::nullopt;
 }
 
@@ -184,12 +179,12 @@ bool DocumentBase::writeToPath(const QString& path, const QString& typeName, Err
     if (wrapper.isNull()) {
         if (failure.isNull())
             failure = Error(errorDomain(), NotImplemented, tr("Documents of this kind cannot be saved."));
-        report(error, failure);
+        Error::report(error, failure);
         return false;
     }
     failure = wrapper.write(path);
     if (!failure.isNull()) {
-        report(error, failure);
+        Error::report(error, failure);
         return false;
     }
     return true;
@@ -200,13 +195,13 @@ bool DocumentBase::saveToPath(
 {
     const QString target = absolute(path);
     if (target.isEmpty()) {
-        report(error, Error(errorDomain(), NoFile, tr("There is no file to save to.")));
+        Error::report(error, Error(errorDomain(), NoFile, tr("There is no file to save to.")));
         return false;
     }
     const bool ownFile = !m_filePath.isEmpty() && target == m_filePath;
     if (ownFile && m_lastReadFailed
         && (operation == SaveOperation::Save || operation == SaveOperation::Autosave)) {
-        report(error,
+        Error::report(error,
             Error(errorDomain(), ReadFailedBefore,
                 tr("The file “%1” could not be read, so it is not saved over. Save the document under "
                    "another name.")
@@ -239,7 +234,7 @@ bool DocumentBase::saveToPath(
 bool DocumentBase::save(Error* error)
 {
     if (m_filePath.isEmpty()) {
-        report(error, Error(errorDomain(), NoFile, tr("The document has no file yet.")));
+        Error::report(error, Error(errorDomain(), NoFile, tr("The document has no file yet.")));
         return false;
     }
     return saveToPath(m_filePath, m_fileType, SaveOperation::Save, error);
@@ -281,7 +276,7 @@ void DocumentBase::scheduleAutosave()
 bool DocumentBase::revertToContentsOf(const QString& path, const QString& typeName, Error* error)
 {
     if (path.isEmpty()) {
-        report(error, Error(errorDomain(), NoFile, tr("The document has no file to revert to.")));
+        Error::report(error, Error(errorDomain(), NoFile, tr("The document has no file to revert to.")));
         return false;
     }
     if (!readFromPath(path, typeName, error))

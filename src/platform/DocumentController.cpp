@@ -4,16 +4,6 @@
 
 #include <QFileInfo>
 
-namespace {
-
-void report(Error* error, Error value)
-{
-    if (error)
-        *error = std::move(value);
-}
-
-} // namespace
-
 QString DocumentController::errorDomain()
 {
     return QStringLiteral("com.fernvaleworks.Tarnwick.documentcontroller");
@@ -109,14 +99,14 @@ std::unique_ptr<DocumentBase> DocumentController::makeUntitledDocumentOfType(
 {
     const DocumentType* type = findType(typeName);
     if (!type || !type->make) {
-        report(error,
+        Error::report(error,
             Error(errorDomain(), UnknownType,
                 tr("Documents of the type “%1” cannot be created.").arg(typeName)));
         return nullptr;
     }
     std::unique_ptr<DocumentBase> document = type->make();
     if (!document) {
-        report(error,
+        Error::report(error,
             Error(errorDomain(), UnknownType,
                 tr("Documents of the type “%1” cannot be created.").arg(typeName)));
         return nullptr;
@@ -130,7 +120,7 @@ std::unique_ptr<DocumentBase> DocumentController::makeDocument(
 {
     const DocumentType* type = findType(typeName);
     if (!type || !type->make) {
-        report(error,
+        Error::report(error,
             Error(errorDomain(), UnknownType,
                 tr("The file “%1” is of a kind this application cannot open.")
                     .arg(QFileInfo(path).fileName())));
@@ -166,7 +156,7 @@ DocumentBase* DocumentController::openDocument(const QString& path, bool display
     const QFileInfo info(path);
     const QString resolved = info.canonicalFilePath();
     if (resolved.isEmpty()) {
-        report(
+        Error::report(
             error, Error(errorDomain(), NotAFile, tr("The file “%1” does not exist.").arg(info.fileName())));
         return nullptr;
     }

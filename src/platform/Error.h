@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
 // A failure reported to a caller: a domain naming the area that failed, a numeric code within
 // that domain and a description fit to show the user. A value type; an empty domain means
@@ -16,6 +17,13 @@ struct Error {
         , code(errorCode)
         , localizedDescription(std::move(description))
     {
+    }
+
+    // Stores `value` in `*destination` when the caller asked for errors (destination not null).
+    static void report(Error* destination, Error value)
+    {
+        if (destination)
+            *destination = std::move(value);
     }
 
     bool isNull() const { return domain.isEmpty(); }

@@ -22,12 +22,6 @@ Error makeError(int code, const QString& description)
     return Error(ZipArchiveReader::errorDomain(), code, description);
 }
 
-void setError(Error* error, const Error& value)
-{
-    if (error)
-        *error = value;
-}
-
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -109,7 +103,7 @@ bool writeEntry(zip_t* archive, const Entry& entry, const QString& root, Error* 
     const QString name = entry.components.join(u'/');
     if (!pathIsPlain(root, entry.components, true)
         || !makeFolders(root, entry.components.mid(0, entry.components.size() - 1))) {
-        setError(error,
+        Error::report(error,
             makeError(ZipArchiveReader::ExtractionFailed,
                 QStringLiteral(
                     "The archive entry \"%1\" cannot be unpacked: its folder is taken by another item.")
@@ -118,7 +112,7 @@ bool writeEntry(zip_t* archive, const Entry& entry, const QString& root, Error* 
     }
     FilePointer file(zip_fopen_index(archive, entry.index, 0));
     if (!file) {
-        setError(error,
+        Error::report(error,
             makeError(ZipArchiveReader::ExtractionFailed,
                 QStringLiteral("The archive entry \"%1\" cannot be read: %2.")
                     .arg(name, zipErrorText(archive))));
@@ -126,7 +120,7 @@ bool writeEntry(zip_t* archive, const Entry& entry, const QString& root, Error* 
     }
     QFile out(root + u'/' + name);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        setError(error,
+        Error::report(error,
             makeError(ZipArchiveReader::ExtractionFailed,
                 QStringLiteral("The archive entry \"%1\" cannot be written: %2.")
                     .arg(name, out.errorString())));
@@ -141,7 +135,7 @@ bool writeEntry(zip_t* archive, const Entry& entry, const QString& root, Error* 
         const qint64 wanted = std::min<qint64>(ChunkSize, entry.size - total + 1);
         const zip_int64_t read = zip_fread(file.get(), buffer.data(), zip_uint64_t(wanted));
         if (read < 0) {
-            setError(error,
+            Error::report(error,
                 makeError(ZipArchiveReader::ExtractionFailed,
                     QStringLiteral("The archive entry \"%1\" is damaged: %2.")
                         .arg(name, QString::fromUtf8(zip_file_strerror(file.get())))));
@@ -151,13 +145,13 @@ bool writeEntry(zip_t* archive, const Entry& entry, const QString& root, Error* 
             break;
         total += read;
         if (total > entry.size) {
-            setError(error,
+            Error::report(error,
                 makeError(ZipArchiveReader::EntryTooLarge,
                     QStringLiteral("The archive entry \"%1\" holds more data than it declares.").arg(name)));
             return false;
         }
         if (out.write(buffer.constData(), read) != read) {
-            setError(error,
+            Error::report(error,
                 makeError(ZipArchiveReader::ExtractionFailed,
                     QStringLiteral("The archive entry \"%1\" cannot be written: %2.")
                         .arg(name, out.errorString())));
@@ -165,13 +159,13 @@ bool writeEntry(zip_t* archive, const Entry& entry, const QString& root, Error* 
         }
     }
     if (total != entry.size) {
-        setError(error,
+        Error::report(error,
             makeError(ZipArchiveReader::ExtractionFailed,
                 QStringLiteral("The archive entry \"%1\" is shorter than it declares.").arg(name)));
         return false;
     }
     if (!out.flush()) {
-        setError(error,
+        Error::report(error,
             makeError(ZipArchiveReader::ExtractionFailed,
                 QStringLiteral("The archive entry \"%1\" cannot be written: %2.")
                     .arg(name, out.errorString())));
@@ -191,7 +185,7 @@ std::optional<QString> ZipArchiveReader::extract(
     const QByteArray& bytes, const QString& destination, Error* error, const Limits& limits)
 {
     if (!QFileInfo(destination).isDir() || QFileInfo(destination).isSymLink()) {
-        setError(error,
+        Error::report(error,
             makeError(ExtractionFailed,
                 QStringLiteral("The folder to unpack into does not exist: %1").arg(destination)));
         return std::nullopt;
@@ -208,7 +202,7 @@ std::optional<QString> ZipArchiveReader::extract(
         if (source)
             zip_source_free(source);
         zip_error_fini(&zipError);
-        setError(error,
+        Error::report(error,
             makeError(
                 NotAnArchive, QStringLiteral("The file is not a readable zip archive: %1.").arg(reason)));
         return std::nullopt;
@@ -217,7 +211,7 @@ std::optional<QString> ZipArchiveReader::extract(
 
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (count < 0 || count > limits.maximumEntryCount) {
-        setError(error,
+        Error::report(error,
             makeError(ArchiveTooLarge,
                 QStringLiteral("The archive has more than %1 entries.").arg(limits.maximumEntryCount)));
         return std::nullopt;
@@ -230,7 +224,7 @@ std::optional<QString> ZipArchiveReader::extract(
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(archive.get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
-            setError(error,
+            Error::report(error,
                 makeError(NotAnArchive,
                     QStringLiteral("The archive's directory is damaged: %1.")
                         .arg(zipErrorText(archive.get()))));
@@ -243,7 +237,7 @@ std::optional<QString> ZipArchiveReader::extract(
         entry.index = index;
         const std::optional<QStringList> components = safeComponents(name, &entry.directory);
         if (!components) {
-            setError(error,
+            Error::report(error,
                 makeError(UnsafeEntryName,
                     QStringLiteral(
                         "The archive entry \"%1\" has an unsafe name: it is absolute or leaves its folder.")
@@ -260,7 +254,7 @@ std::optional<QString> ZipArchiveReader::extract(
             if (type == UnixDirectory)
                 entry.directory = true;
             else if (type != 0 && type != UnixRegularFile) {
-                setError(error,
+                Error::report(error,
                     makeError(UnsupportedEntryType,
                         QStringLiteral("The archive entry \"%1\" is a symbolic link or special file, which "
                                        "is not allowed.")
@@ -269,14 +263,14 @@ std::optional<QString> ZipArchiveReader::extract(
             }
         }
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
-            setError(error,
+            Error::report(error,
                 makeError(
                     EncryptedEntry, QStringLiteral("The archive entry \"%1\" is encrypted.").arg(name)));
             return std::nullopt;
         }
         if (!entry.directory) {
             if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > zip_uint64_t(limits.maximumEntrySize)) {
-                setError(error,
+                Error::report(error,
                     makeError(EntryTooLarge,
                         QStringLiteral("The archive entry \"%1\" is larger than %2 bytes.")
                             .arg(name)
@@ -286,7 +280,7 @@ std::optional<QString> ZipArchiveReader::extract(
             entry.size = qint64(stat.size);
             totalSize += entry.size;
             if (totalSize > limits.maximumTotalSize) {
-                setError(error,
+                Error::report(error,
                     makeError(ArchiveTooLarge,
                         QStringLiteral("The archive unpacks to more than %1 bytes.")
                             .arg(limits.maximumTotalSize)));
@@ -296,7 +290,7 @@ std::optional<QString> ZipArchiveReader::extract(
         entries.append(entry);
     }
     if (entries.isEmpty()) {
-        setError(error, makeError(EmptyArchive, QStringLiteral("The archive is empty.")));
+        Error::report(error, makeError(EmptyArchive, QStringLiteral("The archive is empty.")));
         return std::nullopt;
     }
 
@@ -304,7 +298,7 @@ std::optional<QString> ZipArchiveReader::extract(
     for (const Entry& entry : entries) {
         if (entry.directory) {
             if (!makeFolders(root, entry.components)) {
-                setError(error,
+                Error::report(error,
                     makeError(ExtractionFailed,
                         QStringLiteral("The archive folder \"%1\" cannot be created.")
                             .arg(entry.components.join(u'/'))));
