@@ -43,7 +43,6 @@ struct Word {
     QString text;
 };
 
-// Words close together on one baseline.
 // One word as printed, for the emphasis of the Fountain text.
 struct StyledWord {
     QString text;
@@ -52,6 +51,7 @@ struct StyledWord {
     bool spaceBefore = false;
 };
 
+// Words close together on one baseline.
 struct Segment {
     double left = 0;
     double right = 0;
