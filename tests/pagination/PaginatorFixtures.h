@@ -126,7 +126,7 @@ inline std::shared_ptr<ParsedDocument> markdownManuscript()
         script.header(2, chapters.at(chapter));
         script.blank();
         for (int section = 1; section <= 2; ++section) {
-            script.header(3, QStringLiteral("Part %1.%2").arg(chapter + 1).arg(section));
+            script.header(3, QStringLiteral("Book %1.%2").arg(chapter + 1).arg(section));
             script.blank();
             for (int p = 0; p < 3; ++p) {
                 ++paragraphNumber;
