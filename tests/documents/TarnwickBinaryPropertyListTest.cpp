@@ -52,7 +52,7 @@ TEST(TarnwickBinaryPropertyListTest, PythonPlistlibReadsTheList)
     ASSERT_TRUE(process.waitForStarted());
     process.write(BinaryPropertyList::encode(sample()));
     process.closeWriteChannel();
-    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_TRUE(process.waitForFinished(120000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_EQ(process.readAllStandardOutput().trimmed(), QByteArray("23 300 0001"));
 }

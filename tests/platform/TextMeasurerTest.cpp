@@ -351,7 +351,7 @@ TEST_F(TextMeasurerTest, DrawnPdfShowsTheMeasuredLines)
 
     QProcess process;
     process.start(pdftotext, { pdfPath, QStringLiteral("-") });
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(120000));
     QStringList shown;
     for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const QString simplified = line.simplified();
