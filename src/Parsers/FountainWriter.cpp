@@ -2,6 +2,8 @@
 
 #include "Parsers/FountainLineRules.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isBlank(QChar c)
@@ -25,10 +27,15 @@ QStringList linesOf(const QString& text)
     return text.split(u'\n');
 }
 
-// A heading is one line: the lines of a heading given in several are joined with blanks.
+// Headings, cues and transitions are one line: lines given for them are joined with blanks.
 QString oneLine(const QStringList& lines)
 {
     return lines.join(u' ');
+}
+
+QString oneLine(const QString& text)
+{
+    return text.contains(u'\n') ? oneLine(text.split(u'\n')) : text;
 }
 
 } // namespace
@@ -48,8 +55,10 @@ void FountainWriter::clear()
 QString FountainWriter::actionLine(const QString& line, bool opensParagraph)
 {
     // "!" is the parser's only way to keep a line as action, and it strips exactly one "!",
-    // so a line that starts with "!" itself needs one more.
-    if (line.startsWith(u'!') || FountainLineRules::elementTypeForLine(line) != ElementType::action
+    // so a line that starts with "!" itself needs one more. An empty line would end the
+    // paragraph; "!" alone keeps it as an empty line of the action.
+    if (line.isEmpty() || line.startsWith(u'!')
+        || FountainLineRules::elementTypeForLine(line) != ElementType::action
         || (opensParagraph && FountainLineRules::isCharacterCue(line)))
         return u'!' + line;
     return line;
@@ -57,7 +66,7 @@ QString FountainWriter::actionLine(const QString& line, bool opensParagraph)
 
 QString FountainWriter::sceneHeadingLine(const QString& text)
 {
-    const QString heading = trimmedBlanks(text);
+    const QString heading = trimmedBlanks(oneLine(text));
     if ((heading.startsWith(u"INT.") || heading.startsWith(u"EXT."))
         && FountainLineRules::elementTypeForLine(heading) == ElementType::sceneHeader)
         return heading;
@@ -66,7 +75,7 @@ QString FountainWriter::sceneHeadingLine(const QString& text)
 
 QString FountainWriter::characterCueLine(const QString& name, bool dual)
 {
-    QString cue = trimmedBlanks(name);
+    QString cue = trimmedBlanks(oneLine(name));
     if (dual)
         cue += QStringLiteral(" ^");
     // The parser strips every leading "@", so a name that starts with "@" cannot keep it.
@@ -77,7 +86,7 @@ QString FountainWriter::characterCueLine(const QString& name, bool dual)
 
 QString FountainWriter::transitionLine(const QString& text)
 {
-    const QString transition = trimmedBlanks(text);
+    const QString transition = trimmedBlanks(oneLine(text));
     if (!transition.startsWith(u'>')
         && FountainLineRules::elementTypeForLine(transition) == ElementType::transition)
         return transition;
@@ -96,7 +105,7 @@ QString FountainWriter::lyricLine(const QString& text)
 
 QString FountainWriter::parentheticalLine(const QString& text)
 {
-    const QString trimmed = trimmedBlanks(text);
+    const QString trimmed = trimmedBlanks(oneLine(text));
     if (trimmed.startsWith(u'(') && FountainLineRules::endsAsParenthetical(trimmed))
         return trimmed;
     return u'(' + trimmed + u')';
@@ -216,9 +225,12 @@ void FountainWriter::addAction(const QString& text)
 
 void FountainWriter::addAction(const QStringList& lines)
 {
-    startParagraph(Paragraph::action);
-    if (lines.isEmpty())
+    // An action without text writes nothing, but still ends a speech.
+    if (std::all_of(lines.cbegin(), lines.cend(), [](const QString& line) { return line.isEmpty(); })) {
+        m_paragraph = Paragraph::none;
         return;
+    }
+    startParagraph(Paragraph::action);
     appendLine(actionLine(lines.first(), lines.size() > 1));
     appendActionLines(lines.mid(1));
 }
@@ -298,13 +310,19 @@ void FountainWriter::addSynopsis(const QString& text)
 void FountainWriter::addNote(const QString& text)
 {
     startParagraph(Paragraph::other);
-    appendLine(QStringLiteral("[[") + text + QStringLiteral("]]"));
+    if (text.startsWith(u"[[") && text.endsWith(u"]]"))
+        appendLine(text);
+    else
+        appendLine(QStringLiteral("[[") + text + QStringLiteral("]]"));
 }
 
 void FountainWriter::addBoneyard(const QString& text)
 {
     startParagraph(Paragraph::other);
-    appendLine(QStringLiteral("/*") + text + QStringLiteral("*/"));
+    if (text.startsWith(u"/*") && text.endsWith(u"*/"))
+        appendLine(text);
+    else
+        appendLine(QStringLiteral("/*") + text + QStringLiteral("*/"));
 }
 
 void FountainWriter::addFountainParagraph(const QString& text)

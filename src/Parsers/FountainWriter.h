@@ -21,7 +21,8 @@
 // - centered "> ... <", lyric "~", section "#", synopsis "= ", note "[[...]]" and page break
 //   "===" are always marked, as they have no unmarked form.
 //
-// Paragraphs are separated by one blank line. A character cue opens a speech: parentheticals,
+// Headings, cues, parentheticals and transitions are single lines (line feeds in their text
+// become blanks). Paragraphs are separated by one blank line. A character cue opens a speech: parentheticals,
 // dialogue and lyrics added after it follow on the next lines of the same paragraph, until any
 // other element (or a page break) ends the speech. Dialogue or a parenthetical added with no
 // speech open has no cue to belong to; it is written as a paragraph of its own and reads as
@@ -29,7 +30,8 @@
 //
 // Limits (no Fountain mark can express these): a dialogue line starting with "!" or "~", or a
 // whole line in parentheses, reads as action, lyric or parenthetical; a heading starting with
-// "." or a transition ending with "<" or ">" cannot be written; an empty line inside a speech
+// "." or a transition ending with "<" or ">" cannot be written; a section or synopsis ending
+// with "TO:" or ">" reads as a transition or flush-right text; an empty line inside a speech
 // ends it. Leading blanks and marks that the parser strips (e.g. "~" of a lyric, "#" of a
 // section) are lost for those kinds.
 //
@@ -48,7 +50,8 @@ public:
     void add(ElementType type, const QString& text);
 
     void addSceneHeading(const QString& text);
-    // A paragraph of action; several lines when `text` holds line feeds.
+    // A paragraph of action; several lines when `text` holds line feeds. Empty lines are kept
+    // (as "!"); an action with no text at all writes nothing.
     void addAction(const QString& text);
     void addAction(const QStringList& lines);
     // Opens a speech. `dual` marks the second cue of a dual-dialogue pair (" ^").
@@ -69,7 +72,9 @@ public:
     // `level` >= 1 "#" marks.
     void addSection(const QString& text, int level = 1);
     void addSynopsis(const QString& text);
+    // A text already in "[[" ... "]]" (as the parser gives a note) is not wrapped again.
     void addNote(const QString& text);
+    // A text already in "/*" ... "*/" is not wrapped again.
     void addBoneyard(const QString& text);
 
     // --- Text that is already Fountain ---------------------------------------------------------
