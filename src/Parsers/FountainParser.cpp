@@ -1,6 +1,7 @@
 #include "Parsers/FountainParser.h"
 
 #include "Parsers/AttributedStringHelpers.h"
+#include "Parsers/FountainLineRules.h"
 #include "Parsers/FountainTokenizer.h"
 #include "platform/CharacterSet.h"
 #include "platform/Regex.h"
@@ -30,12 +31,6 @@ const Regex& dualDialogueCaret()
 const Regex& forcedRightTrailer()
 {
     static const Regex regex(QStringLiteral(R"([ ]*>$)"));
-    return regex;
-}
-
-const Regex& termListMark()
-{
-    static const Regex regex(QStringLiteral(R"((?<!\\)::)"), Regex::AnchorsMatchLines);
     return regex;
 }
 
@@ -261,7 +256,7 @@ ElementList FountainParser::processTokenGroupIntoElements(const QList<Token>& gr
 
         const QString line = token.string();
         if (previous == TokenType::paragraphBreak && i + 1 < group.size()
-            && (line.startsWith(u'@') || matchCharacterCue(line))) {
+            && FountainLineRules::isCharacterCue(line, previousTokenType)) {
             static const CharacterSet at = CharacterSet::fromCharacters(u"@");
             stringTrimmingPrefixCharacters(*token.attributedString, at);
             elements.append(Element::create(ElementType::characterCue, token.attributedString->string(),
@@ -271,19 +266,8 @@ ElementList FountainParser::processTokenGroupIntoElements(const QList<Token>& gr
             continue;
         }
 
-        ElementType type;
-        if (!inDialogue) {
-            type = elementTypeForLine(line);
-        } else if (line.startsWith(u'!')) {
-            type = ElementType::action;
-        } else if (line.startsWith(u'~') && !line.startsWith(u"~~")) {
-            type = ElementType::lyric;
-        } else if (line.startsWith(u'(')) {
-            static const CharacterSet blanks = CharacterSet::whitespacesAndNewlines();
-            type = trimmed(line, blanks).endsWith(u')') ? ElementType::parenthetical : ElementType::dialogue;
-        } else {
-            type = ElementType::dialogue;
-        }
+        const ElementType type = inDialogue ? FountainLineRules::elementTypeForDialogueLine(line)
+                                            : FountainLineRules::elementTypeForLine(line, previousTokenType);
         processTextForType(*token.attributedString, type);
         elements.append(
             Element::create(type, token.attributedString->string(), token.range, token.attributedString));
@@ -308,7 +292,7 @@ ElementPtr FountainParser::elementFromToken(const Token& token) const
         type = ElementType::directive;
         break;
     default:
-        type = elementTypeForLine(text);
+        type = FountainLineRules::elementTypeForLine(text, previousTokenType);
         break;
     }
 
@@ -325,88 +309,6 @@ ElementPtr FountainParser::elementFromToken(const Token& token) const
         element->level = level;
     }
     return element;
-}
-
-ElementType FountainParser::elementTypeForLine(const QString& line) const
-{
-    if (line.startsWith(u'~') && !line.startsWith(u"~~"))
-        return ElementType::lyric;
-    if (line.startsWith(u'.') && !line.startsWith(u"..") && !line.startsWith(u". "))
-        return ElementType::sceneHeader;
-    if (line.startsWith(u'!'))
-        return ElementType::action;
-    if (line.startsWith(u'>') && line.endsWith(u'<'))
-        return ElementType::centered;
-    // "\>" escapes the mark, but "\\>" is an escaped backslash followed by the mark.
-    if (line.endsWith(u'>') && (!line.endsWith(u"\\>") || line.endsWith(u"\\\\>")))
-        return ElementType::forcedRight;
-    if (previousTokenType == TokenType::paragraphBreak && (line.startsWith(u'>') || line.endsWith(u"TO:")))
-        return ElementType::transition;
-    if (line.startsWith(u'#'))
-        return ElementType::sectionHeader;
-    if (matchPageBreak(line))
-        return ElementType::pageBreak;
-    if (line.startsWith(u'='))
-        return ElementType::synopsis;
-    if (matchSceneHeader(line))
-        return ElementType::sceneHeader;
-    // The regular expression can only match where "::" stands, so most lines skip it.
-    if (line.contains(u"::") && termListMark().isMatched(line))
-        return ElementType::termList;
-    if (line.startsWith(u"[[") && line.endsWith(u"]]"))
-        return ElementType::note;
-    return ElementType::action;
-}
-
-bool FountainParser::matchPageBreak(const QString& line)
-{
-    if (!line.startsWith(u"==="))
-        return false;
-    return std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c == u'='; });
-}
-
-bool FountainParser::matchSceneHeader(const QString& line)
-{
-    if (line.startsWith(u'.') && !line.startsWith(u"..") && !line.startsWith(u". "))
-        return true;
-
-    static const CharacterSet emphasis = CharacterSet::fromCharacters(u"*_+");
-    static const CharacterSet separators = CharacterSet::fromCharacters(u".-/\u2014");
-    static const CharacterSet ends = CharacterSet::fromCharacters(u".-/\u2014 ");
-
-    // Interior/exterior prefixes; a failed attempt leaves the scanner where it stopped.
-    Scanner scanner(line);
-    scanner.setCharactersToBeSkipped(emphasis);
-    const bool prefix = scanner.scanString(u"int") || scanner.scanString(u"ext")
-        || (scanner.scanString(u"i") && scanner.scanCharactersFromSet(separators) && scanner.scanString(u"e"))
-        || (scanner.scanString(u"e") && scanner.scanCharactersFromSet(separators)
-            && scanner.scanString(u"i"));
-    if (!prefix)
-        return false;
-    return scanner.scanCharactersFromSet(ends).has_value();
-}
-
-bool FountainParser::matchCharacterCue(const QString& line) const
-{
-    if (previousTokenType != TokenType::paragraphBreak || line.startsWith(u'!'))
-        return false;
-    if (elementTypeForLine(line) != ElementType::action)
-        return false;
-
-    static const CharacterSet extensionMarks = CharacterSet::fromCharacters(u"(^");
-    static const CharacterSet lowercase = CharacterSet::lowercaseLetters();
-    Scanner scanner(line);
-    const std::optional<QString> name = scanner.scanUpToCharactersFromSet(extensionMarks);
-    if (!name)
-        return false;
-    for (qsizetype i = 0; i < name->size();) {
-        int units = 1;
-        const char32_t c = CharacterSet::codePointAt(*name, i, &units);
-        if (c == U':' || lowercase.contains(c))
-            return false;
-        i += units;
-    }
-    return true;
 }
 
 void FountainParser::processTextForType(AttributedString& text, ElementType type)

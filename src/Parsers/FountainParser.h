@@ -40,10 +40,6 @@ private:
     QList<QList<Token>> groupTokensByParagraphs(const QList<Token>& tokens);
     ElementList processTokenGroupIntoElements(const QList<Token>& group) const;
     ElementPtr elementFromToken(const Token& token) const;
-    ElementType elementTypeForLine(const QString& line) const;
-    static bool matchPageBreak(const QString& line);
-    static bool matchSceneHeader(const QString& line);
-    bool matchCharacterCue(const QString& line) const;
     static void processTextForType(AttributedString& text, ElementType type);
     static void stringTrimmingPrefixCharacters(AttributedString& text, const CharacterSet& characters);
 

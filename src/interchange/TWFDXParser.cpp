@@ -188,7 +188,7 @@ QString TWFDXParser::parseText(const QString& text)
     // The warning ends the text as a Fountain note, which must not close early.
     m_warning->replace(QStringLiteral("]]"), QStringLiteral("] ]"));
 
-    m_fountain = m_fountain.trimmed();
+    m_fountain = m_writer.text().trimmed();
     processTitlePage();
     QString result = m_titlePage + m_fountain;
     if (!result.isEmpty())
@@ -210,6 +210,7 @@ void TWFDXParser::startDocument()
     m_noteText.clear();
     m_titlePage.clear();
     m_fountain.clear();
+    m_writer.clear();
     m_titlePageValues.clear();
     m_makeUppercase = false;
     m_collectString = false;
@@ -254,27 +255,23 @@ void TWFDXParser::startParagraph(const QXmlStreamAttributes& attributes)
     m_inParagraph = true;
     m_openParagraphType.reset();
 
+    // The paragraph is written when it ends; here only its flags and page start are taken.
     if (attributes.hasAttribute(QStringLiteral("Type"))) {
         const QString type = attributes.value(QStringLiteral("Type")).toString();
         m_openParagraphType = type;
         if (type == u"Scene Heading" || type == u"Transition" || type == u"Character" || type == u"Shot") {
             m_makeUppercase = true;
-            m_fountain += u'\n';
         } else if (type == u"Teaser/Act One" || type == u"End Of Act") {
             m_makeUppercase = m_wrapUnderline = m_wrapCentered = true;
-            m_fountain += u'\n';
         } else if (type == u"New Act") {
             m_makeUppercase = m_wrapUnderline = m_wrapCentered = true;
-            m_fountain += QStringLiteral("\n===\n\n");
-        } else if (type == u"Dialogue" || type == u"Parenthetical") {
-            m_makeUppercase = m_wrapUnderline = m_wrapCentered = false;
+            m_writer.addPageBreak();
         } else {
             m_makeUppercase = m_wrapUnderline = m_wrapCentered = false;
-            m_fountain += u'\n';
         }
     }
     if (attributes.value(QStringLiteral("StartsNewPage")) == u"Yes")
-        m_fountain += QStringLiteral("===\n\n");
+        m_writer.addPageBreak();
 }
 
 void TWFDXParser::characters(const QString& characters)
@@ -338,11 +335,11 @@ void TWFDXParser::endScriptNote()
         return;
     const QString inlineNote = QStringLiteral("[[") + note + QStringLiteral("]]");
     // A note inside a body paragraph joins its text; a note outside any paragraph is written
-    // where it stands.
+    // where it stands, as a paragraph of its own.
     if (m_inParagraph)
         m_currentParagraphText += inlineNote;
     else
-        m_fountain += inlineNote;
+        m_writer.addFountainParagraph(inlineNote);
 }
 
 void TWFDXParser::endParagraph()
@@ -354,29 +351,53 @@ void TWFDXParser::endParagraph()
         return;
     }
 
-    // Only a paragraph that is itself a scene heading or transition is forced; untyped and
-    // empty paragraphs (title page, header, footer) are left alone.
-    const QString trimmed = m_currentParagraphText.trimmed();
-    if (m_openParagraphType && !trimmed.isEmpty()) {
-        if (*m_openParagraphType == u"Scene Heading" && !trimmed.startsWith(QStringLiteral("INT."))
-            && !trimmed.startsWith(QStringLiteral("EXT."))) {
-            m_currentParagraphText.prepend(u'.');
-        } else if (*m_openParagraphType == u"Transition" && !trimmed.endsWith(QStringLiteral("TO:"))) {
-            m_currentParagraphText.prepend(QStringLiteral("> "));
-        }
-    }
-
-    m_fountain += m_currentParagraphText;
+    writeParagraph(m_openParagraphType, m_currentParagraphText);
     m_currentParagraphText.clear();
-    m_fountain += u'\n';
     m_makeUppercase = false;
     m_inParagraph = false;
     m_openParagraphType.reset();
 }
 
+void TWFDXParser::writeParagraph(const std::optional<QString>& type, const QString& text)
+{
+    // Empty paragraphs (spacing in other programs' files, the title page's blank lines, header
+    // and footer) write nothing, so they neither add blank lines nor force marks. An empty one
+    // of a kind that is not part of a speech still ends the speech before it.
+    if (text.trimmed().isEmpty()) {
+        if (type && *type != u"Dialogue" && *type != u"Parenthetical")
+            m_writer.addAction(QString());
+        return;
+    }
+    // A paragraph without a Type continues the paragraph before it.
+    if (!type) {
+        for (const QString& line : text.split(u'\n'))
+            m_writer.addContinuationLine(line);
+        return;
+    }
+    // The writer marks a line only where Fountain would read it as another kind: a heading that
+    // does not start with "INT." or "EXT." gets ".", a cue that would not read as one "@", a
+    // transition that would not read as one ">", an action line that would read as a heading,
+    // transition, cue, centered text... "!". A cue's surrounding blanks are not part of the name.
+    if (*type == u"Scene Heading")
+        m_writer.addSceneHeading(text);
+    else if (*type == u"Action" || *type == u"Shot")
+        m_writer.addAction(text);
+    else if (*type == u"Character")
+        m_writer.addCharacterCue(text);
+    else if (*type == u"Dialogue" || *type == u"Parenthetical")
+        m_writer.addDialogue(text);
+    else if (*type == u"Transition")
+        m_writer.addTransition(text);
+    else
+        // Act headings come centred from the run decoration; paragraphs of other types, and the
+        // notes, term lists and other kinds this program writes with an empty Type, are taken
+        // as the Fountain they hold.
+        m_writer.addFountainParagraph(text);
+}
+
 void TWFDXParser::endDocument()
 {
-    m_fountain = m_fountain.trimmed();
+    m_fountain = m_writer.text().trimmed();
     processTitlePage();
 }
 

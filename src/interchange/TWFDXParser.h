@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Parsers/FountainWriter.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,11 +15,15 @@
 // "New Act", "End Of Act"); other elements and attributes are skipped.
 //
 // The mapping:
-// - A typed paragraph starts a new line after a blank line, except "Dialogue" and
-//   "Parenthetical", which follow the line before. Scene headings, transitions, character cues
-//   and shots are upper-cased. StartsNewPage="Yes" and "New Act" put in a page break ("===").
-// - A scene heading that does not begin with "INT." or "EXT." is forced with "."; a transition
-//   that does not end in "TO:" is forced with "> ". Untyped and empty paragraphs never are.
+// - A typed paragraph is a Fountain paragraph of its own, except "Dialogue" and
+//   "Parenthetical", which continue the speech of the cue before them; a paragraph without a
+//   Type continues the paragraph before it. Scene headings, transitions, character cues and
+//   shots are upper-cased. StartsNewPage="Yes" and "New Act" put in a page break ("===") of its
+//   own; empty paragraphs write nothing.
+// - The paragraphs are written through FountainWriter, so each reads back as its kind: a scene
+//   heading that does not begin with "INT." or "EXT." is forced with "."; a transition, cue or
+//   action line that Fountain would read as another kind gets ">", "@" or "!". A cue's
+//   surrounding blanks are not part of the name.
 // - Runs take Fountain emphasis from their Style ("**" Bold, "*" Italic, "_" Underline); act
 //   headings are centred ("> " ... " <"). White space at either end of a run stays outside
 //   the marks.
@@ -64,11 +70,15 @@ private:
     void startParagraph(const QXmlStreamAttributes& attributes);
     void endParagraph();
     void endScriptNote();
+    // Writes one finished body paragraph of FDX paragraph type `type` (none: no Type attribute).
+    void writeParagraph(const std::optional<QString>& type, const QString& text);
     // The character data of one Text element with the decoration of the current flags.
     QString decorated(const QString& characters) const;
 
     QString m_titlePage;
     QString m_fountain;
+    // Turns the finished body paragraphs into Fountain; m_fountain takes its text at the end.
+    FountainWriter m_writer;
     QStringList m_titlePageValues;
     bool m_collectString = false;
     bool m_foundContent = false;

@@ -58,10 +58,11 @@ TEST(TWFDXParserTest, BodyParagraphsBecomeFountain)
         { "StartsNewPage on action",
             paragraph(u"Action"_s, u"a"_s) + paragraph(u"Action"_s, u"b"_s, u" StartsNewPage=\"Yes\""_s),
             u"a\n\n===\n\nb"_s },
+        // A page break cannot stand inside a speech: it ends the speech, and the rest has no cue.
         { "StartsNewPage on dialogue",
             paragraph(u"Character"_s, u"ann"_s)
                 + paragraph(u"Dialogue"_s, u"b"_s, u" StartsNewPage=\"Yes\""_s),
-            u"ANN\n===\n\nb"_s },
+            u"ANN\n\n===\n\nb"_s },
         { "New Act", paragraph(u"Action"_s, u"a"_s) + paragraph(u"New Act"_s, u"act two"_s),
             u"a\n\n===\n\n> _ACT TWO_ <"_s },
         { "Teaser and End Of Act",
@@ -79,6 +80,32 @@ TEST(TWFDXParserTest, BodyParagraphsBecomeFountain)
             paragraph(u"Action"_s, u"a"_s) + paragraph(u"General"_s, u"b"_s), u"a\n\nb"_s },
         { "transition ending in TO:", paragraph(u"Transition"_s, u"cut to:"_s), u"CUT TO:"_s },
         { "other transitions are forced", paragraph(u"Transition"_s, u"fade out."_s), u"> FADE OUT."_s },
+        // Lines that Fountain would read as another kind get the mark that keeps their kind.
+        { "action that reads as a heading", paragraph(u"Action"_s, u"INT. STAYS ACTION"_s),
+            u"!INT. STAYS ACTION"_s },
+        { "action starting with the action mark", paragraph(u"Action"_s, u"!INT. STAYS ACTION"_s),
+            u"!!INT. STAYS ACTION"_s },
+        { "action whose first line reads as a cue", paragraph(u"Action"_s, u"BOB\nleaves."_s),
+            u"!BOB\nleaves."_s },
+        { "action lines that read as a transition or centred text",
+            paragraph(u"Action"_s, u"He waits.\nFADE TO:\n&gt; THE END &lt;"_s),
+            u"He waits.\n!FADE TO:\n!> THE END <"_s },
+        { "blanks after a name are not part of it",
+            paragraph(u"Character"_s, u"bob  "_s) + paragraph(u"Dialogue"_s, u"Hi."_s), u"BOB\nHi."_s },
+        { "a name that would not read as a cue",
+            paragraph(u"Character"_s, u"fade to:"_s) + paragraph(u"Dialogue"_s, u"Hi."_s),
+            u"@FADE TO:\nHi."_s },
+        { "a paragraph without a type continues the one before",
+            paragraph(u"Action"_s, u"BOB"_s) + u"<Paragraph><Text>leaves.</Text></Paragraph>"_s,
+            u"!BOB\nleaves."_s },
+        { "empty paragraphs write nothing",
+            paragraph(u"Action"_s, u"a"_s) + paragraph(u"Action"_s, QString())
+                + paragraph(u"Action"_s, u"b"_s),
+            u"a\n\nb"_s },
+        { "an empty cue still ends the speech before it",
+            paragraph(u"Character"_s, u"ann"_s) + paragraph(u"Dialogue"_s, u"Hi."_s)
+                + paragraph(u"Character"_s, QString()) + paragraph(u"Dialogue"_s, u"There."_s),
+            u"ANN\nHi.\n\nThere."_s },
         { "entities", paragraph(u"Action"_s, u"Tom &amp; Jerry &lt;3"_s), u"Tom & Jerry <3"_s },
         { "emphasis wraps a run delivered in pieces once",
             u"<Paragraph Type=\"Action\"><Text Style=\"Bold\">Tom &amp; Jerry</Text></Paragraph>"_s,
@@ -145,7 +172,7 @@ TEST(TWFDXParserTest, FileOfAnotherProgramReadsAsExpected)
 {
     TWFDXParser parser;
     const QString text = parser.parse(TestSupport::dataPath(u"interchange/other-program.fdx"_s));
-    EXPECT_EQ(text, readFixture(u"other-program.fountain"_s));
+    EXPECT_EQ(text, readFixture(u"other-program.fountain"_s)) << qPrintable(text);
     EXPECT_TRUE(parser.isComplete());
 }
 
