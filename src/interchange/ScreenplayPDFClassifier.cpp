@@ -234,7 +234,8 @@ bool ScreenplayPDFClassifier::isCentered(const ScreenplayPDFLine& line, double p
     if (line.left - m_columns.actionLeft < 0.45 * Inch)
         return false;
     const double middle = (line.left + line.right) / 2;
-    const double tolerance = std::max(0.15 * Inch, m_columns.charWidth * 1.5);
+    // Loose enough for a text area whose right edge is not known exactly (a short document).
+    const double tolerance = std::max(0.25 * Inch, m_columns.charWidth * 2);
     return std::abs(middle - pageWidth / 2) < tolerance
         || std::abs(middle - (m_columns.actionLeft + m_columns.textRight) / 2) < tolerance;
 }
