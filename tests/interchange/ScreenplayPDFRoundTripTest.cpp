@@ -89,3 +89,58 @@ TEST(ScreenplayPDFRoundTripTest, PrintedAndImportedTextsReadAsTheyWereWritten)
         EXPECT_EQ(dump(imported), dump(expected)) << testCase.what << "\n" << imported.toStdString();
     }
 }
+
+// The skeleton of a text as our PDFs can carry it: scene numbers ("#12#") are printed in the
+// margins only, and emphasis not at all (the fonts Qt embeds have no names that tell the face).
+QStringList printableSkeleton(const QString& fountain)
+{
+    QStringList result = ScreenplayPDFTest::skeleton(fountain);
+    for (QString& entry : result) {
+        entry.remove(u'*');
+        entry.remove(u'_');
+        if (entry.startsWith(u"HEADING: "_s) && entry.endsWith(u'#')) {
+            const qsizetype open = entry.lastIndexOf(u'#', entry.size() - 2);
+            if (open > 0)
+                entry = entry.left(open).trimmed();
+        }
+    }
+    return result;
+}
+
+TEST(ScreenplayPDFRoundTripTest, FixturesPrintedByOurPDFBuildComeBackInOrder)
+{
+    const QString tool = TestSupport::toolPath(u"tw-render"_s);
+    if (!QFileInfo::exists(tool))
+        GTEST_SKIP() << "tw-render is not built";
+    // Every scene heading, cue, parenthetical and dialogue line, in order.
+    const struct {
+        QString name;
+        QStringList printedAlike; // action in capitals, printed as a heading is: read as one
+    } fixtures[] = {
+        { u"pagination/sample-screenplay.fountain"_s, {} },
+        { u"interchange/roundtrip.fountain"_s, {} },
+        { u"interchange/other-program.fountain"_s, { u"HEADING: CLOSE ON THE BELL"_s } },
+        { u"pdf/render/screenplay.fountain"_s, {} },
+    };
+    for (const auto& [name, printedAlike] : fixtures) {
+        const QString source = TestSupport::dataPath(name);
+        const QString pdf = TestSupport::temporaryHome() + u"/fixture.pdf"_s;
+        const InterchangeTestSupport::ProcessResult result
+            = InterchangeTestSupport::run(tool, { source, pdf }, QByteArray(), 120000);
+        ASSERT_TRUE(result.finished && result.exitCode == 0) << result.errors.constData();
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString fountain = QString::fromUtf8(file.readAll());
+
+        FVScreenplayPDFParser parser(pdf);
+        parser.setIgnorePageBreaks(true);
+        const QString imported = parser.text();
+        ASSERT_TRUE(parser.error().isNull()) << name.toStdString();
+        QStringList importedSkeleton = printableSkeleton(imported);
+        for (const QString& entry : printedAlike)
+            EXPECT_TRUE(importedSkeleton.removeOne(entry)) << entry.toStdString();
+        EXPECT_EQ(
+            importedSkeleton.join(u'\n').toStdString(), printableSkeleton(fountain).join(u'\n').toStdString())
+            << name.toStdString();
+    }
+}
