@@ -223,3 +223,27 @@ TEST(ScreenplayPDFClassifierTest, TitlePageKeysAreReadByTheirText)
     EXPECT_FALSE(ScreenplayPDFTitlePage::isTitlePage(script.first(), 1));
     EXPECT_FALSE(ScreenplayPDFTitlePage::isTitlePage(pagesOf({ { { Centre, 10, u"TITLE"_s } } }).first(), 0));
 }
+
+TEST(ScreenplayPDFClassifierTest, ATitlePageMeasuresNoColumnOfAShortScript)
+{
+    // Contact and copyright at the left margin, further left than the script's action column,
+    // would otherwise make that column and push every heading into the dialogue band.
+    QList<ScreenplayPDFPage> pages = pagesOf({
+        { { Centre, 10, u"THE LONG WATCH"_s }, { Centre, 14, u"written by"_s },
+            { Centre, 16, u"Sam Teller"_s }, { 72, 42, u"Harbour Lane 4"_s }, { 72, 43, u"Fernvale 1234"_s },
+            { 72, 44, u"sam@example.com"_s }, { 72, 45, u"Copyright 2026 Sam Teller"_s },
+            { Right, 45, u"3 March 2026"_s } },
+        { { ActionX, 0, u"INT. HALL - DAY"_s }, { ActionX, 2, u"Rain on the glass."_s },
+            { CueX, 4, u"MARA"_s }, { DialogueX, 5, u"Not tonight."_s }, { ActionX, 7, u"THE CELLAR"_s } },
+    });
+    ASSERT_TRUE(ScreenplayPDFTitlePage::isTitlePage(pages.first(), 1));
+    const ScreenplayPDFColumns columns = ScreenplayPDFLineLayout::layOut(pages, 1);
+    EXPECT_EQ(columns.actionLeft, ActionX);
+    EXPECT_EQ(
+        ScreenplayPDFFountainText::write(ScreenplayPDFClassifier(pages, columns).run(1), true).toStdString(),
+        "INT. HALL - DAY\n\nRain on the glass.\n\nMARA\nNot tonight.\n\n.THE CELLAR\n");
+    EXPECT_EQ(ScreenplayPDFTitlePage::fountain(ScreenplayPDFTitlePage::entries(pages.first())).toStdString(),
+        "Title: THE LONG WATCH\nCredit: written by\nAuthor: Sam Teller\nDraft date: 3 March 2026\n"
+        "Contact:\n    Harbour Lane 4\n    Fernvale 1234\n    sam@example.com\n"
+        "Copyright: Copyright 2026 Sam Teller\n\n");
+}
