@@ -1,0 +1,72 @@
+#pragma once
+
+#include "interchange/ScreenplayPDFColumns.h"
+#include "interchange/ScreenplayPDFElement.h"
+#include "interchange/ScreenplayPDFPage.h"
+
+#include <QList>
+#include <QString>
+
+// Reads the printed lines of a screenplay's pages as screenplay elements.
+//
+// A line's kind comes from where it starts relative to the action column (see
+// ScreenplayPDFColumns::Band), from the lines around it and from its case: a line in the cue
+// band followed at once by dialogue or a parenthetical is a cue; centred and flush-right lines
+// standing alone are centred text and transitions; a line of capitals alone at the action column
+// is a heading when it reads as one (INT, EXT, I/E ...), is bold, or does not end like a
+// sentence ("THE CELLAR", not "IT FALLS."). Lines of one element follow at one line's height; a
+// blank line's height ends the element.
+//
+// Inside action and dialogue, a line that ended short of its column's right edge (the next
+// line's first word would have fitted on it) is a line break the writer made; otherwise the text
+// wrapped. A speech or an action paragraph that goes on over a page is one element: "(MORE)" and
+// the repeated cue with "(CONT'D)" are dropped, and action at the top of a page goes on from
+// action that ended the page when that line wrapped or when the room left at the foot of the
+// page was too small for the first sentence of the new page. "(CONT'D)" is removed from a cue
+// only where it is the repetition a page break causes (the same character spoke last before the
+// break); a cue that carries it anywhere else keeps it.
+//
+// Two cues on one line, one in each half of the page, start dialogue printed side by side.
+//
+// A classifier serves one run. Not thread-safe.
+class ScreenplayPDFClassifier {
+public:
+    ScreenplayPDFClassifier(const QList<ScreenplayPDFPage>& pages, const ScreenplayPDFColumns& columns);
+
+    // The elements of the pages from `firstBody` on, in reading order.
+    QList<ScreenplayPDFElement> run(qsizetype firstBody = 0);
+
+    // Text helpers the importer shares.
+    static bool isAllCaps(const QString& text);
+    // The cue without a continuation extension: "BOB (CONT'D)" and "BOB (V.O.) (CONT’D)" lose it.
+    static QString withoutContinuation(const QString& cue, bool* removed = nullptr);
+    // The name part of a cue, before any extension in parentheses.
+    static QString cueName(const QString& cue);
+
+private:
+    double gapLimit(const ScreenplayPDFLine& line) const;
+    qsizetype dualDialogueEnd(const ScreenplayPDFPage& page, qsizetype start) const;
+    void takeDualDialogue(const ScreenplayPDFPage& page, qsizetype start, qsizetype end);
+    bool inSpeech() const;
+    bool actionGoesOnOverPage(const ScreenplayPDFPage& page, qsizetype index) const;
+    void take(const ScreenplayPDFLine& line, double pageWidth, bool blankBefore,
+        const ScreenplayPDFLine* next, bool joinedToNext, bool firstOnNewPage, bool actionOverPage);
+    bool wrappedAfter(const ScreenplayPDFLine& line, double columnRight) const;
+    bool isRightAligned(const ScreenplayPDFLine& line) const;
+    bool isCentered(const ScreenplayPDFLine& line, double pageWidth) const;
+    void add(ElementType type, const ScreenplayPDFLine& line, const QString& text);
+    void add(ElementType type, const ScreenplayPDFLine& line) { add(type, line, line.text); }
+    void append(const ScreenplayPDFLine& line, bool wrapped);
+
+    const QList<ScreenplayPDFPage>& m_pages;
+    const ScreenplayPDFColumns m_columns;
+    QList<ScreenplayPDFElement> m_elements;
+    QString m_speaker; // the name of the last cue
+    double m_bodyBottom = 0; // the lowest line of any page: the foot of the text area
+    bool m_moreSeen = false;
+    bool m_pageStart = false;
+    bool m_pendingBreak = false;
+    bool m_continuing = false;
+    double m_lastRight = 0; // right edge of the last line taken
+    double m_lastBottom = 0; // bottom of the last line taken
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "interchange/ScreenplayPDFWord.h"
+
+#include <QList>
+
+// The words of one page and the page's size in points.
+struct ScreenplayPDFPageWords {
+    double width = 0;
+    double height = 0;
+    QList<ScreenplayPDFWord> words;
+};

@@ -1,0 +1,146 @@
+// The PDF road: a Fountain text printed by our own PDF build (tw-render) and imported again must
+// parse to the same element kinds and printed texts, line breaks included. Where a printed page
+// cannot tell two sources apart, the case states what comes back instead.
+
+#include "interchange/FVScreenplayPDFParser.h"
+#include "interchange/FVScreenplayPDFParserTestSupport.h"
+#include "interchange/InterchangeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Each element as "kind: printed text", paragraph breaks left out (line breaks stay).
+std::string dump(const QString& fountain)
+{
+    QStringList lines;
+    for (const ElementPtr& element : ScreenplayPDFTest::parseFountain(fountain)) {
+        if (element->type == ElementType::paragraphBreak)
+            continue;
+        const QString printed
+            = element->attributedString ? element->attributedString->string() : element->text;
+        lines.append(elementTypeRawValue(element->type) + u": "_s + printed.trimmed());
+    }
+    // A text that ends in a line feed may leave a line break at the end; it prints nothing.
+    while (!lines.isEmpty() && lines.last().startsWith(elementTypeRawValue(ElementType::lineBreak)))
+        lines.removeLast();
+    return lines.join(u'\n').toStdString();
+}
+
+} // namespace
+
+TEST(ScreenplayPDFRoundTripTest, PrintedAndImportedTextsReadAsTheyWereWritten)
+{
+    const QString tool = TestSupport::toolPath(u"tw-render"_s);
+    if (!QFileInfo::exists(tool))
+        GTEST_SKIP() << "tw-render is not built";
+    // A heading first, so that every document has an action column to measure from.
+    const QString head = u"INT. HALL - DAY\n\n"_s;
+    const struct {
+        const char* what;
+        QString source;
+        QString comesBack; // empty: the source itself comes back
+    } cases[] = {
+        { "a forced heading that does not start with INT or EXT", u".EST. CITY\n"_s, {} },
+        { "a heading starting with I/E, printed in capitals", u"i/e. car\n"_s, u".I/E. CAR\n"_s },
+        { "a transition", u"FADE TO:\n"_s, {} },
+        { "action that only looks like a transition", u"Cut to:\n"_s, {} },
+        { "centred text", u"> THE END <\n"_s, {} },
+        { "a first action line that reads as a cue, with a line under it",
+            u"!MARY (30s) walks in.\nShe sits.\n"_s, {} },
+        { "a cue with trailing blanks", u"BOB   \nHi there.\n"_s, u"BOB\nHi there.\n"_s },
+        { "dialogue of several short lines", u"MARA\nBring the rope.\nAnd the lamp.\nGo.\n"_s, {} },
+        { "a typed continuation mark stays", u"Rain.\n\nMARA (CONT'D)\nStill here.\n"_s, {} },
+        // The page shows these exactly as a heading in capitals: no PDF can carry the difference.
+        // Our PDFs name no faces, so a heading and action in capitals print alike; a line of
+        // capitals alone at the action column is read as a heading.
+        { "action in capitals that reads as a heading (cannot be carried)", u"EST. CITY\n"_s,
+            u".EST. CITY\n"_s },
+        { "forced action starting with INT. (cannot be carried)", u"!INT. STAYS ACTION\n"_s,
+            u"INT. STAYS ACTION\n"_s },
+    };
+    const QString folder = TestSupport::temporaryHome();
+    int index = 0;
+    for (const auto& testCase : cases) {
+        const QString source = folder + u"/road-"_s + QString::number(index) + u".fountain"_s;
+        const QString pdf = folder + u"/road-"_s + QString::number(index++) + u".pdf"_s;
+        {
+            QFile file(source);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            // No line feed at the end: a last line followed by one reads as a cue.
+            QString text = head + testCase.source;
+            while (text.endsWith(u'\n'))
+                text.chop(1);
+            file.write(text.toUtf8());
+        }
+        const InterchangeTestSupport::ProcessResult result
+            = InterchangeTestSupport::run(tool, { source, pdf }, QByteArray(), 120000);
+        ASSERT_TRUE(result.finished && result.exitCode == 0) << result.errors.constData();
+
+        FVScreenplayPDFParser parser(pdf);
+        parser.setIgnorePageBreaks(true);
+        const QString imported = parser.text();
+        ASSERT_TRUE(parser.error().isNull()) << testCase.what;
+        const QString expected = head + (testCase.comesBack.isEmpty() ? testCase.source : testCase.comesBack);
+        EXPECT_EQ(dump(imported), dump(expected)) << testCase.what << "\n" << imported.toStdString();
+    }
+}
+
+// The skeleton of a text as our PDFs can carry it: scene numbers ("#12#") are printed in the
+// margins only, and emphasis not at all (the fonts Qt embeds have no names that tell the face).
+QStringList printableSkeleton(const QString& fountain)
+{
+    QStringList result = ScreenplayPDFTest::skeleton(fountain);
+    for (QString& entry : result) {
+        entry.remove(u'*');
+        entry.remove(u'_');
+        if (entry.startsWith(u"HEADING: "_s) && entry.endsWith(u'#')) {
+            const qsizetype open = entry.lastIndexOf(u'#', entry.size() - 2);
+            if (open > 0)
+                entry = entry.left(open).trimmed();
+        }
+    }
+    return result;
+}
+
+TEST(ScreenplayPDFRoundTripTest, FixturesPrintedByOurPDFBuildComeBackInOrder)
+{
+    const QString tool = TestSupport::toolPath(u"tw-render"_s);
+    if (!QFileInfo::exists(tool))
+        GTEST_SKIP() << "tw-render is not built";
+    // Every scene heading, cue, parenthetical and dialogue line, in order.
+    const struct {
+        QString name;
+        QStringList printedAlike; // action in capitals, printed as a heading is: read as one
+    } fixtures[] = {
+        { u"pagination/sample-screenplay.fountain"_s, {} },
+        { u"interchange/roundtrip.fountain"_s, {} },
+        { u"interchange/other-program.fountain"_s, { u"HEADING: CLOSE ON THE BELL"_s } },
+        { u"pdf/render/screenplay.fountain"_s, {} },
+    };
+    for (const auto& [name, printedAlike] : fixtures) {
+        const QString source = TestSupport::dataPath(name);
+        const QString pdf = TestSupport::temporaryHome() + u"/fixture.pdf"_s;
+        const InterchangeTestSupport::ProcessResult result
+            = InterchangeTestSupport::run(tool, { source, pdf }, QByteArray(), 120000);
+        ASSERT_TRUE(result.finished && result.exitCode == 0) << result.errors.constData();
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString fountain = QString::fromUtf8(file.readAll());
+
+        FVScreenplayPDFParser parser(pdf);
+        parser.setIgnorePageBreaks(true);
+        const QString imported = parser.text();
+        ASSERT_TRUE(parser.error().isNull()) << name.toStdString();
+        QStringList importedSkeleton = printableSkeleton(imported);
+        for (const QString& entry : printedAlike)
+            EXPECT_TRUE(importedSkeleton.removeOne(entry)) << entry.toStdString();
+        EXPECT_EQ(
+            importedSkeleton.join(u'\n').toStdString(), printableSkeleton(fountain).join(u'\n').toStdString())
+            << name.toStdString();
+    }
+}
