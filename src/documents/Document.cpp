@@ -2,9 +2,10 @@
 
 #include "Parsers/IncludeLookup.h"
 #include "Parsers/StringRegex.h"
-#include "app/model/Global.h"
-#include "app/model/NotificationNames.h"
-#include "app/model/UserDefaultsHandler.h"
+#include "common/ColorHex.h"
+#include "common/Global.h"
+#include "common/NotificationNames.h"
+#include "common/UserDefaultsHandler.h"
 #include "documents/DocumentServices.h"
 #include "documents/GlobalStrings.h"
 #include "documents/MetadataBlock.h"
@@ -18,7 +19,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Scanner.h"
 #include "platform/UserDefaults.h"
-#include "ui/model/ColorHex.h"
 
 #include <QDateTime>
 #include <QFileInfo>

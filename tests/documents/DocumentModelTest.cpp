@@ -1,7 +1,7 @@
 #include "DocumentTestSupport.h"
 
-#include "app/model/Global.h"
-#include "app/model/NotificationNames.h"
+#include "common/Global.h"
+#include "common/NotificationNames.h"
 #include "documents/Document.h"
 #include "documents/DocumentServices.h"
 #include "documents/FountainDocument.h"
