@@ -10,7 +10,7 @@
 #include "BenchSupport.h"
 
 #include "Parsers/ParsedDocument.h"
-#include "app/model/UserDefaultsHandler.h"
+#include "common/UserDefaultsHandler.h"
 #include "documents/TemplateController.h"
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"

@@ -13,7 +13,8 @@
 
 #include "documents/Document.h"
 #include "documents/DocumentTypes.h"
-#include "documents/ImportedDocument.h"
+#include "imports/DocumentImports.h"
+#include "imports/ImportedDocument.h"
 #include "platform/DocumentController.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    DocumentImports::install();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() != 2)
         return usage();

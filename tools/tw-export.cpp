@@ -11,6 +11,7 @@
 // error.
 
 #include "documents/TemplateType.h"
+#include "imports/DocumentImports.h"
 #include "interchange/InterchangeExport.h"
 #include "interchange/TWFDXParser.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    DocumentImports::install();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
 
     QStringList paths;

@@ -13,8 +13,9 @@
 // Exit status: 0 on success, 1 when the file cannot be read, 2 on a usage error.
 
 #include "Parsers/ParsedDocument.h"
-#include "app/model/UserDefaultsHandler.h"
+#include "common/UserDefaultsHandler.h"
 #include "documents/TemplateController.h"
+#include "imports/DocumentImports.h"
 #include "pagination/PaginationDump.h"
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    DocumentImports::install();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
 
     QString path;

@@ -9,6 +9,7 @@
 // usage error.
 
 #include "Parsers/ElementDump.h"
+#include "imports/DocumentImports.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -48,6 +49,7 @@ std::optional<Range> parseSelection(const QString& text)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    DocumentImports::install();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
 
     QString path;

@@ -13,11 +13,12 @@
 // Exit status: 0 on success, 1 when the file cannot be read or the PDF cannot be produced or
 // written, 2 on a usage error.
 
-#include "app/model/UserDefaultsHandler.h"
+#include "common/UserDefaultsHandler.h"
 #include "documents/Document.h"
 #include "documents/DocumentClassForType.h"
 #include "documents/DocumentTypes.h"
 #include "documents/TemplateType.h"
+#include "imports/DocumentImports.h"
 #include "pdf/PDFOutput.h"
 #include "pdf/TWPDFDocument.h"
 #include "platform/Error.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    DocumentImports::install();
     QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QCoreApplication::setApplicationName(QStringLiteral("tw-render"));
     const QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -2,8 +2,8 @@
 
 #include "Parsers/AttributedStringHelpers.h"
 #include "Parsers/IncludeLookup.h"
+#include "Parsers/IncludeResolver.h"
 #include "Parsers/TitlePageWhitelist.h"
-#include "documents/IncludedDocumentReader.h"
 #include "platform/CharacterSet.h"
 #include "platform/Regex.h"
 #include "platform/Scanner.h"
@@ -12,6 +12,7 @@
 
 Parser::Parser()
     : progress(Progress::create(5))
+    , includeResolver(IncludeResolver::installed())
 {
 }
 
@@ -190,13 +191,12 @@ ElementList Parser::importElementsAtURL(const QString& path, Range overwriteRang
 {
     hasIncludes = true;
     const std::optional<QUrl> url = secureURLWithPath(path);
-    if (!url || !IncludedDocumentReader::startAccessing(*url))
+    if (!url || !includeResolver || !includeResolver->startAccessing(*url))
         return {};
-    if (IncludedDocumentReader::isPDF(*url))
+    if (includeResolver->isPDF(*url))
         return { std::make_shared<Element>(*url, overwriteRange) };
 
-    const std::optional<IncludedDocument> document
-        = IncludedDocumentReader::read(*url, IncludedDocumentReader::typeNameForURL(*url));
+    const std::optional<IncludedDocument> document = includeResolver->read(*url);
     if (document && document->assets)
         includedAssets.append(*document->assets);
     if (!document || !document->text) {

@@ -24,6 +24,8 @@
 // The four hooks run in order by parse() (the template method, which the Markdown parser uses);
 // the Fountain and raw parsers have parse operations of their own. The base hooks are
 // placeholders that only advance the progress and return empty values.
+class IncludeResolver;
+
 class Parser {
 public:
     Parser();
@@ -67,6 +69,9 @@ public:
     // Bookmark data of included files, keyed by the include path with its percent escapes decoded.
     QMap<QString, QByteArray> includes;
     QList<FileWrapper> includedAssets;
+    // Opens the documents that include directives name; the installed resolver unless the
+    // caller sets another. Null: includes are not read (see IncludeResolver).
+    std::shared_ptr<const IncludeResolver> includeResolver;
     bool continuePastTitlePage = true;
     Range titlePageRange;
     bool skipTitlePage = false;
@@ -87,9 +92,10 @@ protected:
 private:
     // The elements of the document behind one include directive, all placed at
     // `overwriteRange` (the directive's range). A PDF gives one pdf element; any other file is
-    // read as text and parsed by this parser (its assets, if any, join includedAssets). A file
-    // that cannot be read sets errorMessage to "Unable to read file at: " + `path`; a path
-    // without a resolvable bookmark, or a web address, gives nothing and no message.
+    // read as text through includeResolver and parsed by this parser (its assets, if any, join
+    // includedAssets). A file that cannot be read sets errorMessage to "Unable to read file at: "
+    // + `path`; a path without a resolvable bookmark, a web address, or no resolver gives
+    // nothing and no message.
     ElementList importElementsAtURL(const QString& path, Range overwriteRange);
     // The include's URL by the bookmarks in `includes` (see IncludeLookup).
     std::optional<QUrl> secureURLWithPath(const QString& path) const;

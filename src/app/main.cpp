@@ -1,4 +1,5 @@
 #include "app/StartupScreenshot.h"
+#include "imports/DocumentImports.h"
 #include "pdf/PDFOutput.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
 
     StartupScreenshot::installFromEnvironment(&app);
+    DocumentImports::install();
     PDFOutput::install();
 
     // Until the document windows exist the program shows a single empty window.

@@ -2,9 +2,10 @@
 
 #include "Parsers/IncludeLookup.h"
 #include "Parsers/StringRegex.h"
-#include "app/model/Global.h"
-#include "app/model/NotificationNames.h"
-#include "app/model/UserDefaultsHandler.h"
+#include "common/ColorHex.h"
+#include "common/Global.h"
+#include "common/NotificationNames.h"
+#include "common/UserDefaultsHandler.h"
 #include "documents/DocumentServices.h"
 #include "documents/GlobalStrings.h"
 #include "documents/MetadataBlock.h"
@@ -18,7 +19,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Scanner.h"
 #include "platform/UserDefaults.h"
-#include "ui/model/ColorHex.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -135,10 +135,11 @@ Document::Document(CreationKey, QObject* parent)
     : DocumentBase(parent)
     , m_sessionID(newUUID())
     , m_progress(Progress::create())
-    , m_identifier(newUUID())
-    , m_type(MarkdownBundleType())
-    , m_pdfIdentifier(newUUID())
 {
+    m_sideData.identifier = newUUID();
+    m_sideData.type = MarkdownBundleType();
+    m_sideData.pdfIdentifier = newUUID();
+
     m_analysisTimer.setSingleShot(true);
     m_analysisTimer.setTimerType(Qt::PreciseTimer);
     m_analysisTimer.setInterval(analysisDelayMilliseconds);
@@ -244,12 +245,12 @@ void Document::setMode(DocumentMode mode)
 
 std::optional<QUrl> Document::secureURLWithIncludePath(const QString& path) const
 {
-    return IncludeLookup::secureURLWithPath(path, m_includes);
+    return IncludeLookup::secureURLWithPath(path, m_sideData.includes);
 }
 
 std::optional<QUrl> Document::matchSecureURLForIdentifier(const QString& identifier) const
 {
-    return IncludeLookup::matchSecureURLWithIdentifier(identifier, m_includes);
+    return IncludeLookup::matchSecureURLWithIdentifier(identifier, m_sideData.includes);
 }
 
 void Document::setTextStorage(std::shared_ptr<TextStorage> storage)
@@ -279,13 +280,13 @@ void Document::setStatsDidUpdate(quint32 token)
 
 void Document::setScratchPad(const AttributedString& scratchPad)
 {
-    m_scratchPad = scratchPad;
+    m_sideData.scratchPad = scratchPad;
     Q_EMIT scratchPadChanged();
 }
 
 void Document::setStylesheetName(const QString& name)
 {
-    m_stylesheetName = name;
+    m_sideData.stylesheetName = name;
     Q_EMIT stylesheetNameChanged();
 }
 
@@ -299,13 +300,13 @@ void Document::setTemplateType(TemplateType type)
 
 void Document::setWordCountGoal(std::optional<int> goal)
 {
-    m_wordCountGoal = goal;
+    m_sideData.wordCountGoal = goal;
     analyzeStats();
 }
 
 void Document::setWordCountUnits(WordCountUnits units)
 {
-    m_wordCountUnits = units;
+    m_sideData.wordCountUnits = units;
     analyzeStats();
 }
 
@@ -313,7 +314,7 @@ void Document::setSelectedRange(Range range)
 {
     m_selectedRange = range;
     Q_EMIT selectedRangeChanged();
-    m_cursorPosition = range;
+    m_viewState.cursorPosition = range;
 }
 
 void Document::setNavigatorItemsDidChange(bool value)
@@ -324,26 +325,25 @@ void Document::setNavigatorItemsDidChange(bool value)
 
 void Document::setCharactersToHighlight(const HighlightColors& colors)
 {
-    m_charactersToHighlight = colors;
-    Q_EMIT charactersToHighlightChanged();
-    requestRebuild();
+    m_sideData.charactersToHighlight = colors;
+    announceHighlights();
 }
 
 void Document::setIncludeSynopsesInPDF(bool include)
 {
-    m_includeSynopsesInPDF = include;
+    m_sideData.includeSynopsesInPDF = include;
     requestRebuild();
 }
 
 void Document::setPrintLineNumbersInPDF(bool print)
 {
-    m_printLineNumbersInPDF = print;
+    m_sideData.printLineNumbersInPDF = print;
     requestRebuild();
 }
 
 void Document::setAppendNotesToPDF(bool append)
 {
-    m_appendNotesToPDF = append;
+    m_sideData.appendNotesToPDF = append;
     requestRebuild();
 }
 
@@ -372,7 +372,7 @@ void Document::reset()
 
 void Document::buildPDF()
 {
-    m_pdfIdentifier = newUUID();
+    m_sideData.pdfIdentifier = newUUID();
     const DocumentServices::PDFBuildFactory factory = DocumentServices::pdfBuildFactory();
     const std::shared_ptr<PDFBuild> build = factory ? factory(*this) : nullptr;
     if (build) {
@@ -418,7 +418,7 @@ void Document::textDidChange(std::optional<Range> selection)
         setDocumentDidUpdate(randomToken());
     }
     NotificationCenter::defaultCenter().post(NotificationName::documentTextDidChange(), nullptr,
-        { { QStringLiteral("documentIdentifier"), m_identifier } });
+        { { QStringLiteral("documentIdentifier"), m_sideData.identifier } });
     m_analysisTimer.start();
     scheduleAutosave();
 }
@@ -459,14 +459,15 @@ void Document::takeOverStatistics(const TextAnalysisResult& result)
 
 void Document::saveMilestone(int count, Milestone::Units milestoneUnits, WordCountUnits wordCountUnits)
 {
-    if (!m_wordCountGoal || *m_wordCountGoal <= 0 || count <= 0 || m_wordCountUnits != wordCountUnits)
+    if (!m_sideData.wordCountGoal || *m_sideData.wordCountGoal <= 0 || count <= 0
+        || m_sideData.wordCountUnits != wordCountUnits)
         return;
-    const int goal = *m_wordCountGoal;
+    const int goal = *m_sideData.wordCountGoal;
     if (count < goal)
         return;
     const int reached = goal * (count / goal);
     std::optional<int> largest;
-    for (const Milestone& milestone : m_milestones) {
+    for (const Milestone& milestone : m_sideData.milestones) {
         if (milestone.units == milestoneUnits && (!largest || milestone.count > *largest))
             largest = milestone.count;
     }
@@ -479,7 +480,7 @@ void Document::saveMilestone(int count, Milestone::Units milestoneUnits, WordCou
     milestone.count = reached;
     milestone.goal = goal;
     milestone.units = milestoneUnits;
-    m_milestones.append(milestone);
+    m_sideData.milestones.append(milestone);
     if (const DocumentServices::MilestoneRecorder recorder = DocumentServices::milestoneRecorder())
         recorder(milestone);
     updateChangeCount(ChangeType::Done);
@@ -489,54 +490,31 @@ void Document::saveMilestone(int count, Milestone::Units milestoneUnits, WordCou
 
 void Document::copyPropertiesFrom(const Document& other)
 {
-    setBinnedObjects(other.m_binnedObjects);
-    setScratchPad(other.m_scratchPad);
-    setNavigatorFilters(other.m_navigatorFilters);
-    setIdentifier(other.m_identifier);
-    setVersion(other.m_version);
-    setStylesheetName(other.m_stylesheetName);
-    setWordCountGoal(other.m_wordCountGoal);
-    setWordCountUnits(other.m_wordCountUnits);
-    setPdfIdentifier(other.m_pdfIdentifier);
-    setIncludeSynopsesInPDF(other.m_includeSynopsesInPDF);
-    setPrintLineNumbersInPDF(other.m_printLineNumbersInPDF);
-    setAppendNotesToPDF(other.m_appendNotesToPDF);
-    setLastScrollPosition(other.m_lastScrollPosition);
-    setCursorPosition(other.m_cursorPosition);
-    setAssets(other.m_assets);
+    m_sideData = other.m_sideData;
+    m_viewState = other.m_viewState;
     setMode(other.m_mode);
     setTemplateType(other.m_templateType);
-    setSprints(other.m_sprints);
-    setMilestones(other.m_milestones);
-    setIncludes(other.m_includes);
-    setInfoDictionary(other.m_infoDictionary);
     setTextStorage(other.m_textStorage);
-    setSuppressSidebar(other.m_suppressSidebar);
-    setType(other.m_type);
-    setTransient(other.m_transient);
-    setCreatorURL(other.m_creatorURL);
-    setCreatorIdentifier(other.m_creatorIdentifier);
-    setSourceURL(other.m_sourceURL);
-    setString(other.m_string);
-    setCharactersToHighlight(other.m_charactersToHighlight);
-    setSidebarDividerWidth(other.m_sidebarDividerWidth);
-    setCharactersList(other.m_charactersList);
-    setCurrentTabIndex(other.m_currentTabIndex);
+    // What the single-field setters of the observed side data would have set off.
+    Q_EMIT scratchPadChanged();
+    analyzeStats();
+    for (int option = 0; option < 3; ++option) // synopses, line numbers, notes
+        requestRebuild();
+    announceHighlights();
 }
 
 void Document::clearAllProperties()
 {
-    setBinnedObjects({});
-    setScratchPad(AttributedString());
-    setNavigatorFilters(NavigationOptions());
-    setAssets(std::nullopt);
-    setSprints({});
-    setMilestones({});
-    setIncludes({});
-    setInfoDictionary({});
+    m_sideData = m_sideData.cleared();
     setTextStorage(std::make_shared<TextStorage>());
-    setCharactersToHighlight({});
-    setCharactersList({});
+    Q_EMIT scratchPadChanged();
+    announceHighlights();
+}
+
+void Document::announceHighlights()
+{
+    Q_EMIT charactersToHighlightChanged();
+    requestRebuild();
 }
 
 void Document::convertToTarnwickDocument()
@@ -565,7 +543,7 @@ QString Document::prepareSavePanel()
     m_errorMessage.reset();
     m_pdf.reset();
     if (const DocumentServices::EventLogger logger = DocumentServices::eventLogger())
-        logger(QStringLiteral("Document Save"), fileType(), m_stylesheetName, false);
+        logger(QStringLiteral("Document Save"), fileType(), m_sideData.stylesheetName, false);
     return QStringLiteral("Untitled");
 }
 
@@ -573,7 +551,7 @@ QString Document::prepareSavePanel()
 
 QString Document::scratchPadStringForType(const QString& typeName) const
 {
-    const QString& text = m_scratchPad.string();
+    const QString& text = m_sideData.scratchPad.string();
     if (text.isEmpty() || isBlank(text))
         return QString();
     return MetadataBlock::wrappedContentString(typeName, Global::Strings::ScratchpadName(), text);
@@ -582,25 +560,26 @@ QString Document::scratchPadStringForType(const QString& typeName) const
 QString Document::binStringForType(const QString& typeName) const
 {
     QString blocks;
-    for (const QString& card : m_binnedObjects)
+    for (const QString& card : m_sideData.binnedObjects)
         blocks += MetadataBlock::wrappedContentString(typeName, Global::Strings::BinName(), card);
     return blocks;
 }
 
 QString Document::wordCountGoalForType(const QString& typeName) const
 {
-    if (!m_wordCountGoal)
+    if (!m_sideData.wordCountGoal)
         return QString();
     return MetadataBlock::wrappedContentString(typeName, Global::Strings::WordCountName(),
-        MetadataBlock::goalContent(*m_wordCountGoal, m_wordCountUnits));
+        MetadataBlock::goalContent(*m_sideData.wordCountGoal, m_sideData.wordCountUnits));
 }
 
 QString Document::wrappedCharacterHighlightingString(const QString& typeName) const
 {
-    if (m_charactersToHighlight.isEmpty())
+    if (m_sideData.charactersToHighlight.isEmpty())
         return QString();
     QString content;
-    for (auto it = m_charactersToHighlight.cbegin(); it != m_charactersToHighlight.cend(); ++it)
+    for (auto it = m_sideData.charactersToHighlight.cbegin(); it != m_sideData.charactersToHighlight.cend();
+         ++it)
         content += it.key() + QStringLiteral(": ") + hexString(it.value()) + u'\n';
     return MetadataBlock::wrappedContentString(
         typeName, Global::Strings::CharacterHighlightingName(), content);
@@ -609,7 +588,7 @@ QString Document::wrappedCharacterHighlightingString(const QString& typeName) co
 QString Document::cursorPositionStringForType(const QString& typeName) const
 {
     return MetadataBlock::wrappedContentString(typeName, Global::Strings::CursorPosition(),
-        MetadataBlock::cursorContent(m_selectedRange.location, m_lastScrollPosition));
+        MetadataBlock::cursorContent(m_selectedRange.location, m_viewState.lastScrollPosition));
 }
 
 QString Document::documentMetadataString(const QString& typeName) const
@@ -619,7 +598,7 @@ QString Document::documentMetadataString(const QString& typeName) const
     const QString path = pathBeingWritten().isEmpty() ? filePath() : pathBeingWritten();
     const QString style = MetadataBlock::styleTypeForPath(path, typeName);
     QString metadata = scratchPadStringForType(style) + binStringForType(style) + wordCountGoalForType(style);
-    if (!m_charactersToHighlight.isEmpty())
+    if (!m_sideData.charactersToHighlight.isEmpty())
         metadata += wrappedCharacterHighlightingString(style);
     if (UserDefaults::standard().boolForKey(Global::UserDefaults::saveCursorPosition()))
         metadata += cursorPositionStringForType(style);
@@ -637,7 +616,7 @@ QList<Range> Document::readScratchPadAndReturnRange(const QString& text)
 QList<Range> Document::readBinAndReturnRange(const QString& text)
 {
     return MetadataBlock::readWrappedContentOfEveryStyle(text, Global::Strings::BinName(),
-        [this](const QString& content) { m_binnedObjects.append(content); });
+        [this](const QString& content) { m_sideData.binnedObjects.append(content); });
 }
 
 QList<Range> Document::readWordCountGoalAndReturnRange(const QString& text)
@@ -681,7 +660,7 @@ void Document::scanCharacterHighlightNameAndColorFromString(const QString& conte
         const std::optional<QString> color = scanner.scanUpToCharactersFromSet(lineEnds);
         scanner.scanCharactersFromSet(lineEnds);
         if (name && color && !name->isEmpty() && !color->isEmpty()) {
-            HighlightColors colors = m_charactersToHighlight;
+            HighlightColors colors = m_sideData.charactersToHighlight;
             colors.insert(*name, colorFromHex(*color, 1.0));
             setCharactersToHighlight(colors);
         }
@@ -729,8 +708,8 @@ void Document::finishCursor(qsizetype textLength)
 {
     const Range found = m_readCursorBlock.value_or(m_selectedRange);
     m_readCursorBlock.reset();
-    m_cursorPosition = found;
-    m_lastScrollPosition = static_cast<double>(std::max<qsizetype>(0, found.length));
+    m_viewState.cursorPosition = found;
+    m_viewState.lastScrollPosition = static_cast<double>(std::max<qsizetype>(0, found.length));
     // A location from a file (or a selection from before a revert) may lie beyond the text.
     const qsizetype location = std::clamp<qsizetype>(found.location, 0, textLength);
     setSelectedRange(Range(location, 0));
@@ -745,7 +724,7 @@ bool Document::readZipFile(const QByteArray& data, Error* error)
 
 bool Document::readFromData(const QByteArray& data, const QString& typeName, Error* error)
 {
-    m_binnedObjects.clear();
+    m_sideData.binnedObjects.clear();
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(data);
     if (decoder.hasError()) {
@@ -791,14 +770,14 @@ std::optional<QByteArray> Document::dataOfType(const QString& typeName, Error* e
 
 bool Document::revertToContentsOf(const QString& path, const QString& typeName, Error* error)
 {
-    const QStringList bin = m_binnedObjects;
-    const std::optional<int> goal = m_wordCountGoal;
-    m_binnedObjects.clear();
+    const QStringList bin = m_sideData.binnedObjects;
+    const std::optional<int> goal = m_sideData.wordCountGoal;
+    m_sideData.binnedObjects.clear();
     setWordCountGoal(std::nullopt);
     Error failure;
     if (!DocumentBase::revertToContentsOf(path, typeName, &failure)) {
         // The read stopped before it changed the text; give back what was cleared for it.
-        m_binnedObjects = bin;
+        m_sideData.binnedObjects = bin;
         setWordCountGoal(goal);
         Error::report(error, failure);
         return false;

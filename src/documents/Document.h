@@ -1,11 +1,9 @@
 #pragma once
 
-#include "documents/CharacterListItem.h"
 #include "documents/DocumentMode.h"
-#include "documents/Milestone.h"
-#include "documents/NavigationOptions.h"
+#include "documents/DocumentSideData.h"
+#include "documents/DocumentViewState.h"
 #include "documents/PDFBuildResults.h"
-#include "documents/SprintRecord.h"
 #include "documents/TemplateType.h"
 #include "documents/TextAnalysisResult.h"
 #include "documents/WordCountUnits.h"
@@ -32,9 +30,6 @@ class Paginator;
 class PaginatorDelegate;
 class TWPDFDocument;
 class TextStorage;
-
-// Character names and the colours they are highlighted in; iterated in name order.
-using HighlightColors = QMap<QString, QColor>;
 
 // The open document: its text storage (the object the editor edits), its mode and stylesheet,
 // its side data (scratch pad, bin cards, goal, highlighted characters, cursor, sprints,
@@ -125,14 +120,14 @@ public:
 
     // --- fields ---------------------------------------------------------------------------
 
-    int currentTabIndex() const { return m_currentTabIndex; }
-    void setCurrentTabIndex(int index) { m_currentTabIndex = index; }
+    int currentTabIndex() const { return m_viewState.currentTabIndex; }
+    void setCurrentTabIndex(int index) { m_viewState.currentTabIndex = index; }
     QString sessionID() const { return m_sessionID; }
-    const std::optional<FileWrapper>& assets() const { return m_assets; }
-    void setAssets(const std::optional<FileWrapper>& assets) { m_assets = assets; }
+    const std::optional<FileWrapper>& assets() const { return m_sideData.assets; }
+    void setAssets(const std::optional<FileWrapper>& assets) { m_sideData.assets = assets; }
     // Bookmark data of included files by include path.
-    const QMap<QString, QByteArray>& includes() const { return m_includes; }
-    void setIncludes(const QMap<QString, QByteArray>& includes) { m_includes = includes; }
+    const QMap<QString, QByteArray>& includes() const { return m_sideData.includes; }
+    void setIncludes(const QMap<QString, QByteArray>& includes) { m_sideData.includes = includes; }
     // The URL an include path as written in the text stands for: a web address as it is, any
     // other path (decoded from percent escapes) through its bookmark in includes(). Nothing when
     // the path is not validly percent-encoded, has no bookmark or the bookmark does not resolve.
@@ -159,33 +154,36 @@ public:
     Progress* progressObject() const { return m_progress.get(); }
     void setProgress(std::shared_ptr<Progress> progress);
 
-    const QList<Milestone>& milestones() const { return m_milestones; }
-    void setMilestones(const QList<Milestone>& milestones) { m_milestones = milestones; }
-    QString identifier() const { return m_identifier; }
-    void setIdentifier(const QString& identifier) { m_identifier = identifier; }
-    const QList<SprintRecord>& sprints() const { return m_sprints; }
-    void setSprints(const QList<SprintRecord>& sprints) { m_sprints = sprints; }
-    const QList<CharacterListItem>& charactersList() const { return m_charactersList; }
-    void setCharactersList(const QList<CharacterListItem>& list) { m_charactersList = list; }
+    const QList<Milestone>& milestones() const { return m_sideData.milestones; }
+    void setMilestones(const QList<Milestone>& milestones) { m_sideData.milestones = milestones; }
+    QString identifier() const { return m_sideData.identifier; }
+    void setIdentifier(const QString& identifier) { m_sideData.identifier = identifier; }
+    const QList<SprintRecord>& sprints() const { return m_sideData.sprints; }
+    void setSprints(const QList<SprintRecord>& sprints) { m_sideData.sprints = sprints; }
+    const QList<CharacterListItem>& charactersList() const { return m_sideData.charactersList; }
+    void setCharactersList(const QList<CharacterListItem>& list) { m_sideData.charactersList = list; }
 
     // The TextBundle info block.
-    int version() const { return m_version; }
-    void setVersion(int version) { m_version = version; }
-    QString type() const { return m_type; }
-    void setType(const QString& type) { m_type = type; }
-    bool transient() const { return m_transient; }
-    void setTransient(bool transient) { m_transient = transient; }
-    std::optional<QString> creatorURL() const { return m_creatorURL; }
-    void setCreatorURL(const std::optional<QString>& url) { m_creatorURL = url; }
-    std::optional<QString> creatorIdentifier() const { return m_creatorIdentifier; }
-    void setCreatorIdentifier(const std::optional<QString>& identifier) { m_creatorIdentifier = identifier; }
-    std::optional<QString> sourceURL() const { return m_sourceURL; }
-    void setSourceURL(const std::optional<QString>& url) { m_sourceURL = url; }
-    const QVariantMap& infoDictionary() const { return m_infoDictionary; }
-    void setInfoDictionary(const QVariantMap& dictionary) { m_infoDictionary = dictionary; }
+    int version() const { return m_sideData.version; }
+    void setVersion(int version) { m_sideData.version = version; }
+    QString type() const { return m_sideData.type; }
+    void setType(const QString& type) { m_sideData.type = type; }
+    bool transient() const { return m_sideData.transient; }
+    void setTransient(bool transient) { m_sideData.transient = transient; }
+    std::optional<QString> creatorURL() const { return m_sideData.creatorURL; }
+    void setCreatorURL(const std::optional<QString>& url) { m_sideData.creatorURL = url; }
+    std::optional<QString> creatorIdentifier() const { return m_sideData.creatorIdentifier; }
+    void setCreatorIdentifier(const std::optional<QString>& identifier)
+    {
+        m_sideData.creatorIdentifier = identifier;
+    }
+    std::optional<QString> sourceURL() const { return m_sideData.sourceURL; }
+    void setSourceURL(const std::optional<QString>& url) { m_sideData.sourceURL = url; }
+    const QVariantMap& infoDictionary() const { return m_sideData.infoDictionary; }
+    void setInfoDictionary(const QVariantMap& dictionary) { m_sideData.infoDictionary = dictionary; }
     // The text as last read from a package's text file.
-    QString string() const { return m_string; }
-    void setString(const QString& string) { m_string = string; }
+    QString string() const { return m_sideData.string; }
+    void setString(const QString& string) { m_sideData.string = string; }
 
     DocumentMode mode() const { return m_mode; }
     void setMode(DocumentMode mode);
@@ -205,23 +203,23 @@ public:
     {
         m_suppressFileTypeReadingFromUserDefaults = suppress;
     }
-    bool suppressSidebar() const { return m_suppressSidebar; }
-    void setSuppressSidebar(bool suppress) { m_suppressSidebar = suppress; }
+    bool suppressSidebar() const { return m_viewState.suppressSidebar; }
+    void setSuppressSidebar(bool suppress) { m_viewState.suppressSidebar = suppress; }
 
-    AttributedString scratchPad() const { return m_scratchPad; }
+    AttributedString scratchPad() const { return m_sideData.scratchPad; }
     void setScratchPad(const AttributedString& scratchPad);
 
-    QString stylesheetName() const { return m_stylesheetName; }
+    QString stylesheetName() const { return m_sideData.stylesheetName; }
     void setStylesheetName(const QString& name);
     TemplateType templateType() const { return m_templateType; }
     void setTemplateType(TemplateType type);
 
-    const QStringList& binnedObjects() const { return m_binnedObjects; }
-    void setBinnedObjects(const QStringList& cards) { m_binnedObjects = cards; }
+    const QStringList& binnedObjects() const { return m_sideData.binnedObjects; }
+    void setBinnedObjects(const QStringList& cards) { m_sideData.binnedObjects = cards; }
 
-    std::optional<int> wordCountGoal() const { return m_wordCountGoal; }
+    std::optional<int> wordCountGoal() const { return m_sideData.wordCountGoal; }
     void setWordCountGoal(std::optional<int> goal);
-    WordCountUnits wordCountUnits() const { return m_wordCountUnits; }
+    WordCountUnits wordCountUnits() const { return m_sideData.wordCountUnits; }
     void setWordCountUnits(WordCountUnits units);
 
     const QList<qint64>& locationsOfPageBreaks() const { return m_locationsOfPageBreaks; }
@@ -243,28 +241,28 @@ public:
 
     Range selectedRange() const { return m_selectedRange; }
     void setSelectedRange(Range range);
-    const NavigationOptions& navigatorFilters() const { return m_navigatorFilters; }
-    void setNavigatorFilters(const NavigationOptions& filters) { m_navigatorFilters = filters; }
+    const NavigationOptions& navigatorFilters() const { return m_sideData.navigatorFilters; }
+    void setNavigatorFilters(const NavigationOptions& filters) { m_sideData.navigatorFilters = filters; }
     bool navigatorItemsDidChange() const { return m_navigatorItemsDidChange; }
     void setNavigatorItemsDidChange(bool value);
-    const HighlightColors& charactersToHighlight() const { return m_charactersToHighlight; }
+    const HighlightColors& charactersToHighlight() const { return m_sideData.charactersToHighlight; }
     void setCharactersToHighlight(const HighlightColors& colors);
-    QString pdfIdentifier() const { return m_pdfIdentifier; }
-    void setPdfIdentifier(const QString& identifier) { m_pdfIdentifier = identifier; }
+    QString pdfIdentifier() const { return m_sideData.pdfIdentifier; }
+    void setPdfIdentifier(const QString& identifier) { m_sideData.pdfIdentifier = identifier; }
 
-    bool includeSynopsesInPDF() const { return m_includeSynopsesInPDF; }
+    bool includeSynopsesInPDF() const { return m_sideData.includeSynopsesInPDF; }
     void setIncludeSynopsesInPDF(bool include);
-    bool printLineNumbersInPDF() const { return m_printLineNumbersInPDF; }
+    bool printLineNumbersInPDF() const { return m_sideData.printLineNumbersInPDF; }
     void setPrintLineNumbersInPDF(bool print);
-    bool appendNotesToPDF() const { return m_appendNotesToPDF; }
+    bool appendNotesToPDF() const { return m_sideData.appendNotesToPDF; }
     void setAppendNotesToPDF(bool append);
 
-    double lastScrollPosition() const { return m_lastScrollPosition; }
-    void setLastScrollPosition(double position) { m_lastScrollPosition = position; }
-    Range cursorPosition() const { return m_cursorPosition; }
-    void setCursorPosition(Range range) { m_cursorPosition = range; }
-    double sidebarDividerWidth() const { return m_sidebarDividerWidth; }
-    void setSidebarDividerWidth(double width) { m_sidebarDividerWidth = width; }
+    double lastScrollPosition() const { return m_viewState.lastScrollPosition; }
+    void setLastScrollPosition(double position) { m_viewState.lastScrollPosition = position; }
+    Range cursorPosition() const { return m_viewState.cursorPosition; }
+    void setCursorPosition(Range range) { m_viewState.cursorPosition = range; }
+    double sidebarDividerWidth() const { return m_viewState.sidebarDividerWidth; }
+    void setSidebarDividerWidth(double width) { m_viewState.sidebarDividerWidth = width; }
 
     // True while a rebuild request waits for its timer.
     bool isBuildPending() const { return m_buildTimer.isActive(); }
@@ -296,10 +294,18 @@ public:
     // multiple of the goal once (in the document and through DocumentServices).
     void saveMilestone(int count, Milestone::Units milestoneUnits, WordCountUnits wordCountUnits);
 
-    // Copies every field of `other` into this document through the setters (so their
-    // consequences run); the text storage is shared, not copied.
+    // Everything the document carries beside its text (see DocumentSideData) and where its
+    // window stood. Stored through the single-field setters above, so their consequences run.
+    const DocumentSideData& sideData() const { return m_sideData; }
+    const DocumentViewState& viewState() const { return m_viewState; }
+
+    // Takes over the side data, view state, mode, stylesheet and text storage of `other` (the
+    // text storage is shared, not copied). What storing the observed fields sets off runs as
+    // their setters would run it: the statistics, one rebuild request for each PDF option and
+    // one for the highlights, the mode and stylesheet consequences.
     void copyPropertiesFrom(const Document& other);
-    // Empties the side data and gives the document a fresh text storage of its own.
+    // Empties the side data as DocumentSideData::cleared() says (a rebuild request follows for
+    // the highlights) and gives the document a fresh text storage of its own.
     void clearAllProperties();
     // Opens a new untitled document of the default type on the same text storage, shows it and
     // closes this one. Does nothing when the new document cannot be made or gets no window.
@@ -380,11 +386,14 @@ private:
     void takeOverBuild(const PDFBuildResults& results);
     void takeOverStatistics(const TextAnalysisResult& result);
     void finishCursor(qsizetype textLength);
+    // What storing charactersToHighlight sets off: its change signal and a rebuild request.
+    void announceHighlights();
 
-    int m_currentTabIndex = -1;
     QString m_sessionID;
-    std::optional<FileWrapper> m_assets;
-    QMap<QString, QByteArray> m_includes;
+    // Everything a copy hands over, apart from the mode, the template type and the text storage
+    // (which are stored through their setters for their consequences).
+    DocumentSideData m_sideData;
+    DocumentViewState m_viewState;
     OperationQueue m_analyzerQueue;
     OperationQueue m_wordCountQueue;
     QTimer m_analysisTimer;
@@ -394,31 +403,13 @@ private:
     QString m_difficultyRating;
     std::shared_ptr<Paginator> m_paginator;
     std::shared_ptr<Progress> m_progress;
-    QList<Milestone> m_milestones;
-    QString m_identifier;
-    QList<SprintRecord> m_sprints;
-    QList<CharacterListItem> m_charactersList;
-    int m_version = 2;
-    QString m_type;
-    bool m_transient = false;
-    std::optional<QString> m_creatorURL;
-    std::optional<QString> m_creatorIdentifier;
-    std::optional<QString> m_sourceURL;
-    QVariantMap m_infoDictionary;
-    QString m_string;
     DocumentMode m_mode = DocumentMode::fountain;
     std::shared_ptr<TextStorage> m_textStorage;
     QMetaObject::Connection m_textStorageConnection;
     quint32 m_documentDidUpdate = 0;
     quint32 m_statsDidUpdate = 0;
     bool m_suppressFileTypeReadingFromUserDefaults = false;
-    bool m_suppressSidebar = false;
-    AttributedString m_scratchPad;
-    QString m_stylesheetName;
     TemplateType m_templateType = TemplateType::Screenplay;
-    QStringList m_binnedObjects;
-    std::optional<int> m_wordCountGoal;
-    WordCountUnits m_wordCountUnits = WordCountUnits::Words;
     QList<qint64> m_locationsOfPageBreaks;
     int m_pageCount = 0;
     std::shared_ptr<TWPDFDocument> m_pdf;
@@ -428,16 +419,7 @@ private:
     std::optional<QString> m_errorMessage;
     OperationQueue m_paginationQueue;
     Range m_selectedRange;
-    NavigationOptions m_navigatorFilters;
     bool m_navigatorItemsDidChange = false;
-    HighlightColors m_charactersToHighlight;
-    QString m_pdfIdentifier;
-    bool m_includeSynopsesInPDF = false;
-    bool m_printLineNumbersInPDF = false;
-    bool m_appendNotesToPDF = false;
-    double m_lastScrollPosition = 0;
-    Range m_cursorPosition;
-    double m_sidebarDividerWidth = 0;
     QTimer m_buildTimer;
     // Counts resets; a build's results are taken only while it is unchanged since the build
     // was queued.

@@ -1,9 +1,8 @@
 #include "documents/DocumentClassForType.h"
 
 #include "documents/Document.h"
+#include "documents/DocumentTypes.h"
 #include "documents/FountainDocument.h"
-#include "documents/ImportedFDXDocument.h"
-#include "documents/ImportedPDFDocument.h"
 #include "documents/MarkdownDocument.h"
 #include "documents/PlainTextDocument.h"
 #include "documents/TarnwickZipDocument.h"
@@ -18,13 +17,13 @@ std::unique_ptr<Document> makeDocumentForExtension(const QString& extension)
         return Document::make<MarkdownDocument>();
     if (lower == u"txt")
         return Document::make<PlainTextDocument>();
-    if (lower == u"pdf")
-        return Document::make<ImportedPDFDocument>();
-    if (lower == u"fdx")
-        return Document::make<ImportedFDXDocument>();
     if (lower == u"tarnwick")
         return Document::make<TarnwickZipDocument>();
     if (lower == u"textbundle")
         return Document::make<TextBundleDocument>();
+    for (const DocumentTypes::ImportType& type : DocumentTypes::importTypes()) {
+        if (type.extensions.contains(lower))
+            return type.make(nullptr);
+    }
     return Document::make<Document>();
 }

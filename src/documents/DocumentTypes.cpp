@@ -1,12 +1,31 @@
 #include "documents/DocumentTypes.h"
 
 #include "documents/FountainDocument.h"
-#include "documents/ImportedDocument.h"
 #include "documents/MarkdownDocument.h"
 #include "documents/PlainTextDocument.h"
 #include "documents/TarnwickBundleDocument.h"
 #include "documents/TarnwickZipDocument.h"
 #include "platform/DocumentController.h"
+
+namespace {
+
+QList<DocumentTypes::ImportType>& installedImportTypes()
+{
+    static QList<DocumentTypes::ImportType> types;
+    return types;
+}
+
+} // namespace
+
+void DocumentTypes::installImportTypes(QList<ImportType> types)
+{
+    installedImportTypes() = std::move(types);
+}
+
+const QList<DocumentTypes::ImportType>& DocumentTypes::importTypes()
+{
+    return installedImportTypes();
+}
 
 const QString& DocumentTypes::fountain()
 {
@@ -57,10 +76,19 @@ void DocumentTypes::registerPackageTypes(DocumentController& controller)
         [] { return std::unique_ptr<DocumentBase>(Document::make<TarnwickBundleDocument>()); } });
 }
 
+void DocumentTypes::registerImportTypes(DocumentController& controller, const QList<ImportType>& types)
+{
+    DocumentController* owner = &controller;
+    for (const ImportType& type : types) {
+        controller.registerDocumentType({ type.typeName, type.extensions,
+            [owner, make = type.make] { return std::unique_ptr<DocumentBase>(make(owner)); } });
+    }
+}
+
 void DocumentTypes::registerAllTypes(DocumentController& controller)
 {
     registerPackageTypes(controller);
     registerPlainTextTypes(controller);
-    ImportedDocument::registerImportTypes(controller);
+    registerImportTypes(controller, importTypes());
     controller.setDefaultType(tarnwick());
 }

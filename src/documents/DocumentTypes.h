@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+#include <memory>
+
+class Document;
 class DocumentController;
+class QObject;
 
 // The document types the application opens and saves, by type name.
 //
@@ -13,6 +20,11 @@ class DocumentController;
 // Packages: "com.fernvaleworks.tarnwick" (tarnwick), the application's own zip document and the
 // type of new untitled documents, as TarnwickZipDocument; "com.fernvaleworks.tarnwick.package"
 // (textbundle), a package folder, as TarnwickBundleDocument.
+//
+// Imports: kinds of file that are converted into a new document rather than opened for
+// editing. Their classes live above the document layer (they need the interchange readers), so
+// they are installed here at start-up with installImportTypes(); until then the document layer
+// knows none, and an import extension opens as a plain Document.
 class DocumentTypes {
 public:
     DocumentTypes() = delete;
@@ -23,9 +35,23 @@ public:
     static const QString& tarnwick(); // "com.fernvaleworks.tarnwick"
     static const QString& tarnwickPackage(); // "com.fernvaleworks.tarnwick.package"
 
+    struct ImportType {
+        QString typeName;
+        QStringList extensions; // lower case, without the dot
+        // A new import document, parented to `parent` (may be null).
+        std::function<std::unique_ptr<Document>(QObject* parent)> make;
+    };
+    // Makes `types` the import types every later registration and makeDocumentForExtension use.
+    // Called once at start-up, on the main thread, before documents are opened.
+    static void installImportTypes(QList<ImportType> types);
+    static const QList<ImportType>& importTypes();
+
     static void registerPlainTextTypes(DocumentController& controller);
     static void registerPackageTypes(DocumentController& controller);
-    // Every type above and the imported kinds ("Final Draft", "PDF Document"), with tarnwick()
-    // as the type of new documents.
+    // Registers `types` with `controller`, their documents parented to it, so an import asks
+    // that controller (not the shared one) for its new document while it is being read.
+    static void registerImportTypes(DocumentController& controller, const QList<ImportType>& types);
+    // Every type above and the installed import types, with tarnwick() as the type of new
+    // documents.
     static void registerAllTypes(DocumentController& controller);
 };

@@ -2,6 +2,7 @@
 
 #include "documents/DocumentTypes.h"
 
+#include "Parsers/IncludeResolver.h"
 #include "Parsers/StringRegex.h"
 #include "documents/Document.h"
 #include "documents/GlobalStrings.h"
@@ -206,7 +207,25 @@ std::optional<IncludedDocument> openPackageOnMainThread(
     return state->result;
 }
 
+class ReaderResolver final : public IncludeResolver {
+public:
+    bool startAccessing(const QUrl& url) const override
+    {
+        return IncludedDocumentReader::startAccessing(url);
+    }
+    bool isPDF(const QUrl& url) const override { return IncludedDocumentReader::isPDF(url); }
+    std::optional<IncludedDocument> read(const QUrl& url) const override
+    {
+        return IncludedDocumentReader::read(url, IncludedDocumentReader::typeNameForURL(url));
+    }
+};
+
 } // namespace
+
+void IncludedDocumentReader::install()
+{
+    IncludeResolver::install(std::make_shared<ReaderResolver>());
+}
 
 QString IncludedDocumentReader::errorDomain()
 {

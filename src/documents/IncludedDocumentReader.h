@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/IncludedDocument.h"
+#include "Parsers/IncludedDocument.h"
 #include "platform/Error.h"
 
 #include <QString>
@@ -22,6 +22,8 @@
 // TarnwickBundleDocument and TarnwickZipDocument objects. Document objects belong to the main
 // thread: from another thread the opening is handed to the main thread and waited for at most
 // mainThreadTimeoutMilliseconds; an include that is not opened by then counts as unreadable.
+//
+// install() makes this reader the parsers' IncludeResolver.
 class IncludedDocumentReader {
 public:
     IncludedDocumentReader() = delete;
@@ -55,4 +57,8 @@ public:
     // Opens the file as the type `typeName`; nothing and `error` on failure.
     static std::optional<IncludedDocument> read(
         const QUrl& url, const QString& typeName, Error* error = nullptr);
+
+    // Installs this reader as the parsers' include resolver (IncludeResolver::install): access
+    // by startAccessing, PDFs by isPDF, everything else read as the type typeNameForURL names.
+    static void install();
 };

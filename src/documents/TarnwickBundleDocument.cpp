@@ -1,9 +1,9 @@
 #include "documents/TarnwickBundleDocument.h"
 
-#include "app/model/Global.h"
+#include "common/ColorHex.h"
+#include "common/Global.h"
 #include "documents/BinaryPropertyList.h"
 #include "platform/UserDefaults.h"
-#include "ui/model/ColorHex.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "documents/TemplateController.h"
 
-#include "app/model/Global.h"
+#include "common/Global.h"
 #include "pagination/Templates/PageMetrics.h"
 #include "platform/UserDefaults.h"
 

@@ -2,10 +2,10 @@
 
 #include "Parsers/AttributedStringHelpers.h"
 #include "Parsers/StringRegex.h"
+#include "common/ColorHex.h"
 #include "pagination/ImageLoader.h"
 #include "platform/Regex.h"
 #include "platform/TextMeasurer.h"
-#include "ui/model/ColorHex.h"
 
 #include <QStringDecoder>
 #include <algorithm>

@@ -2,11 +2,11 @@
 
 #include "Parsers/AttributedStringHelpers.h"
 #include "Parsers/StringRegex.h"
+#include "common/ColorHex.h"
 #include "pagination/ElementFormatter.h"
 #include "pagination/Paginator.h"
 #include "platform/CharacterSet.h"
 #include "platform/FontSpec.h"
-#include "ui/model/ColorHex.h"
 
 #include <cmath>
 

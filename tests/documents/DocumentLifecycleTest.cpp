@@ -1,6 +1,6 @@
 #include "DocumentTestSupport.h"
 
-#include "app/model/NotificationNames.h"
+#include "common/NotificationNames.h"
 #include "documents/Document.h"
 #include "documents/DocumentServices.h"
 #include "documents/DocumentTypes.h"

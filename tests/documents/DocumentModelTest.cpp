@@ -1,7 +1,7 @@
 #include "DocumentTestSupport.h"
 
-#include "app/model/Global.h"
-#include "app/model/NotificationNames.h"
+#include "common/Global.h"
+#include "common/NotificationNames.h"
 #include "documents/Document.h"
 #include "documents/DocumentServices.h"
 #include "documents/FountainDocument.h"
@@ -221,4 +221,53 @@ TEST(DocumentModelTest, ObservedPropertiesAreQtPropertiesWithSignals)
     EXPECT_EQ(document->property("stylesheetName").toString(), QStringLiteral("Novel"));
     EXPECT_TRUE(document->setProperty("selectedRange", QVariant::fromValue(Range(2, 1))));
     EXPECT_EQ(document->cursorPosition(), Range(2, 1));
+}
+
+// A clear empties what the user keeps beside the text but leaves the document's identity,
+// stylesheet, goal, PDF options, TextBundle info and window state as they were.
+TEST(DocumentModelTest, ClearingKeepsIdentityGoalOptionsBundleInfoAndViewState)
+{
+    PreferencesScope preferences;
+    const auto document = Document::make();
+    document->setTemplateType(TemplateType::Novel);
+    document->setWordCountGoal(500);
+    document->setWordCountUnits(WordCountUnits::Pages);
+    document->setIncludeSynopsesInPDF(true);
+    document->setAppendNotesToPDF(true);
+    document->setVersion(3);
+    document->setType(Document::FountainBundleType());
+    document->setTransient(true);
+    document->setSourceURL(QStringLiteral("https://example.org/source"));
+    document->setString(QStringLiteral("as read"));
+    document->setInfoDictionary({ { QStringLiteral("foreign"), 1 } });
+    document->setBinnedObjects({ QStringLiteral("card") });
+    document->setCurrentTabIndex(3);
+    document->setLastScrollPosition(120);
+    document->setCursorPosition(Range(4, 0));
+    document->setSidebarDividerWidth(200);
+    document->setSuppressSidebar(true);
+    const DocumentSideData before = document->sideData();
+    const DocumentViewState viewState = document->viewState();
+
+    document->clearAllProperties();
+
+    const DocumentSideData& after = document->sideData();
+    EXPECT_EQ(after.identifier, before.identifier);
+    EXPECT_EQ(after.pdfIdentifier, before.pdfIdentifier);
+    EXPECT_EQ(after.stylesheetName, QStringLiteral("Novel"));
+    EXPECT_EQ(after.wordCountGoal, 500);
+    EXPECT_EQ(after.wordCountUnits, WordCountUnits::Pages);
+    EXPECT_TRUE(after.includeSynopsesInPDF);
+    EXPECT_FALSE(after.printLineNumbersInPDF);
+    EXPECT_TRUE(after.appendNotesToPDF);
+    EXPECT_EQ(after.version, 3);
+    EXPECT_EQ(after.type, Document::FountainBundleType());
+    EXPECT_TRUE(after.transient);
+    EXPECT_EQ(after.sourceURL, QStringLiteral("https://example.org/source"));
+    EXPECT_EQ(after.string, QStringLiteral("as read"));
+    EXPECT_TRUE(after.infoDictionary.isEmpty());
+    EXPECT_TRUE(after.binnedObjects.isEmpty());
+    EXPECT_EQ(document->viewState(), viewState);
+    EXPECT_EQ(document->templateType(), TemplateType::Novel);
+    EXPECT_EQ(document->mode(), DocumentMode::markdown);
 }

@@ -1,11 +1,11 @@
 #include "DocumentTestSupport.h"
 
+#include "common/ColorHex.h"
 #include "documents/Document.h"
 #include "documents/DocumentTypes.h"
 #include "documents/TextStorage.h"
 #include "platform/DocumentController.h"
 #include "support/TestSupport.h"
-#include "ui/model/ColorHex.h"
 
 #include <gtest/gtest.h>
 

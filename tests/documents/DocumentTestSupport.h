@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/Global.h"
+#include "common/Global.h"
 #include "documents/DocumentServices.h"
 #include "platform/UserDefaults.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 #include "documents/TemplateController.h"
-#include "app/model/Global.h"
+#include "common/Global.h"
 #include "documents/TemplateType.h"
 #include "pagination/Templates/PageMetrics.h"
 #include "pagination/Templates/PageMetricsScreenplay.h"

@@ -1,6 +1,6 @@
 #include "PaginationTestSupport.h"
 
-#include "app/model/Global.h"
+#include "common/Global.h"
 #include "pagination/Styles.h"
 #include "pagination/Templates/PageMetrics.h"
 #include "pagination/Templates/PageMetricsScreenplay.h"

@@ -1,9 +1,9 @@
 #include "PresenterTestSupport.h"
 
+#include "common/ColorHex.h"
 #include "pagination/ElementFormatter.h"
 #include "pdf/PDFDocumentPresenter.h"
 #include "platform/FontSpec.h"
-#include "ui/model/ColorHex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "imports/DocumentImports.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -62,6 +64,8 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     TestApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     TestApplication::setApplicationName(QStringLiteral("Tarnwick"));
+    // As the application starts: include directives are read and the import types are known.
+    DocumentImports::install();
 
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -1,8 +1,8 @@
 #include "pagination/Templates/PageMetrics.h"
 
-#include "app/model/Global.h"
+#include "common/ColorHex.h"
+#include "common/Global.h"
 #include "platform/UserDefaults.h"
-#include "ui/model/ColorHex.h"
 
 #include <QVariant>
 #include <QVariantMap>

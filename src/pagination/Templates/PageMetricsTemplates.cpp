@@ -2,10 +2,10 @@
 // takes its name (which selects its custom-font preference), its description and, for some,
 // a base font of its own, and then changes the settings that set it apart.
 
+#include "common/ColorHex.h"
 #include "pagination/Templates/PageMetrics.h"
 #include "pagination/Templates/PageMetricsScreenplay.h"
 #include "pagination/Templates/PageMetricsStageplay.h"
-#include "ui/model/ColorHex.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/model/Global.h"
+#include "common/Global.h"
 
 namespace Global::UserDefaults {
 

@@ -1,5 +1,5 @@
-#include "app/model/Global.h"
-#include "app/model/UserDefaultsHandler.h"
+#include "common/Global.h"
+#include "common/UserDefaultsHandler.h"
 #include "platform/FontResolver.h"
 #include "platform/UserDefaults.h"
 

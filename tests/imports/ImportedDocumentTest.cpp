@@ -3,13 +3,13 @@
 // document closes itself, the imported file is never written, and a failed import leaves no
 // document behind and returns none as read.
 
-#include "DocumentTestSupport.h"
+#include "documents/DocumentTestSupport.h"
 
 #include "documents/Document.h"
-#include "documents/ImportedDocument.h"
-#include "documents/ImportedFDXDocument.h"
-#include "documents/ImportedPDFDocument.h"
 #include "documents/TextStorage.h"
+#include "imports/ImportedDocument.h"
+#include "imports/ImportedFDXDocument.h"
+#include "imports/ImportedPDFDocument.h"
 #include "interchange/FVScreenplayPDFParser.h"
 #include "interchange/TWFDXParser.h"
 #include "platform/DocumentController.h"

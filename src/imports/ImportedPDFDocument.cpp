@@ -1,4 +1,4 @@
-#include "documents/ImportedPDFDocument.h"
+#include "imports/ImportedPDFDocument.h"
 
 #include "interchange/FVScreenplayPDFParser.h"
 

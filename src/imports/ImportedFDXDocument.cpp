@@ -1,4 +1,4 @@
-#include "documents/ImportedFDXDocument.h"
+#include "imports/ImportedFDXDocument.h"
 
 #include "interchange/TWFDXParser.h"
 

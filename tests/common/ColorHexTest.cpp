@@ -1,4 +1,4 @@
-#include "ui/model/ColorHex.h"
+#include "common/ColorHex.h"
 
 #include <gtest/gtest.h>
 

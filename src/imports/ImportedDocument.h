@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocumentTypes.h"
 #include "documents/TarnwickBundleDocument.h"
 
 #include <QPointer>
@@ -42,6 +43,8 @@ public:
     // Type names served by the subclasses: "Final Draft" (fdx) and "PDF Document" (pdf).
     static const QString& finalDraftTypeName();
     static const QString& pdfTypeName();
+    // Those two types with the classes that import them.
+    static QList<DocumentTypes::ImportType> importTypes();
     // Registers those two types with `controller`, their documents parented to it.
     static void registerImportTypes(DocumentController& controller);
 

@@ -1,10 +1,10 @@
-#include "documents/ImportedDocument.h"
+#include "imports/ImportedDocument.h"
 
 #include "documents/DocumentTypes.h"
-#include "documents/ImportedFDXDocument.h"
-#include "documents/ImportedPDFDocument.h"
 #include "documents/TemplateController.h"
 #include "documents/TextStorage.h"
+#include "imports/ImportedFDXDocument.h"
+#include "imports/ImportedPDFDocument.h"
 #include "interchange/FVScreenplayPDFParser.h"
 #include "platform/DocumentController.h"
 
@@ -33,15 +33,23 @@ const QString& ImportedDocument::pdfTypeName()
     return name;
 }
 
+QList<DocumentTypes::ImportType> ImportedDocument::importTypes()
+{
+    return {
+        { finalDraftTypeName(), { QStringLiteral("fdx") },
+            [](QObject* parent) -> std::unique_ptr<Document> {
+                return Document::make<ImportedFDXDocument>(parent);
+            } },
+        { pdfTypeName(), { QStringLiteral("pdf") },
+            [](QObject* parent) -> std::unique_ptr<Document> {
+                return Document::make<ImportedPDFDocument>(parent);
+            } },
+    };
+}
+
 void ImportedDocument::registerImportTypes(DocumentController& controller)
 {
-    // Parented to the controller from the start, so the import asks that controller (not the
-    // shared one) for its new document while it is being read.
-    DocumentController* owner = &controller;
-    controller.registerDocumentType({ finalDraftTypeName(), { QStringLiteral("fdx") },
-        [owner] { return std::unique_ptr<DocumentBase>(Document::make<ImportedFDXDocument>(owner)); } });
-    controller.registerDocumentType({ pdfTypeName(), { QStringLiteral("pdf") },
-        [owner] { return std::unique_ptr<DocumentBase>(Document::make<ImportedPDFDocument>(owner)); } });
+    DocumentTypes::registerImportTypes(controller, importTypes());
 }
 
 std::optional<QString> ImportedDocument::convertedTextOfFile(const QString& path, Error* error)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/ImportedDocument.h"
+#include "imports/ImportedDocument.h"
 
 // Imports a Final Draft (FDX) file as Fountain text into a new untitled document: mode
 // Fountain, the stylesheet it was created with, the file type left alone at window creation,

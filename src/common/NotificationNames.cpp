@@ -1,4 +1,4 @@
-#include "app/model/NotificationNames.h"
+#include "common/NotificationNames.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/model/UserDefaultsHandler.h"
+#include "common/UserDefaultsHandler.h"
 
-#include "app/model/Global.h"
+#include "common/Global.h"
 #include "platform/FontResolver.h"
 #include "platform/UserDefaults.h"
 

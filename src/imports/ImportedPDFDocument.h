@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/ImportedDocument.h"
+#include "imports/ImportedDocument.h"
 
 // Imports a screenplay PDF as Fountain text (read by FVScreenplayPDFParser, page breaks left
 // out) into a new untitled document, set up as an FDX import is. A PDF that cannot be read

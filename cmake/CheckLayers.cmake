@@ -1,0 +1,65 @@
+# The layering test: every `#include "folder/..."` in src/ must point to the including file's
+# own layer or to an earlier one in src/layers.txt, a layer marked "!" includes only itself,
+# and every source file lies in a listed folder. Lists every offender and fails when there is
+# one.
+#
+#   cmake -DSOURCE_DIR=<repo>/src -P cmake/CheckLayers.cmake
+if(NOT SOURCE_DIR)
+    message(FATAL_ERROR "SOURCE_DIR (the src folder) is not set")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/TarnwickLayers.cmake)
+tarnwick_read_layers(${SOURCE_DIR}/layers.txt)
+
+# Folder -> layer, layer -> rank.
+set(rank 0)
+foreach(layer IN LISTS TARNWICK_LAYERS)
+    set(rank_of_${layer} ${rank})
+    foreach(folder IN LISTS TARNWICK_LAYER_${layer}_FOLDERS)
+        string(MAKE_C_IDENTIFIER "${folder}" key)
+        set(layer_of_${key} ${layer})
+    endforeach()
+    math(EXPR rank "${rank} + 1")
+endforeach()
+
+file(GLOB_RECURSE files ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+set(offenders)
+set(checked 0)
+foreach(file IN LISTS files)
+    file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
+    tarnwick_folder_of(${relative} folder)
+    if(NOT folder)
+        list(APPEND offenders "${relative}: lies in no folder of layers.txt")
+        continue()
+    endif()
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    set(layer ${layer_of_${key}})
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"]+\"")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" target "${line}")
+        tarnwick_folder_of(${target} target_folder)
+        if(NOT target_folder)
+            continue() # not one of our areas (a generated or third-party header)
+        endif()
+        math(EXPR checked "${checked} + 1")
+        string(MAKE_C_IDENTIFIER "${target_folder}" target_key)
+        set(target_layer ${layer_of_${target_key}})
+        if(target_layer STREQUAL layer)
+            continue()
+        endif()
+        if(TARNWICK_LAYER_${layer}_ALONE)
+            list(APPEND offenders
+                "${relative}: includes \"${target}\" (${target_layer}), but ${layer} stands alone")
+        elseif(rank_of_${target_layer} GREATER rank_of_${layer})
+            list(APPEND offenders
+                "${relative}: includes \"${target}\" (${target_layer}), a layer above ${layer}")
+        endif()
+    endforeach()
+endforeach()
+
+list(LENGTH files file_count)
+if(offenders)
+    list(LENGTH offenders count)
+    list(JOIN offenders "\n  " text)
+    message(FATAL_ERROR "${count} include(s) against the layer order of ${SOURCE_DIR}/layers.txt:\n  ${text}")
+endif()
+message(STATUS "Layering holds: ${file_count} files, ${checked} includes between our folders")

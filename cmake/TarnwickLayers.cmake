@@ -1,0 +1,66 @@
+# Reads the layer table (src/layers.txt) for the build and for the layering test.
+#
+# tarnwick_read_layers(<file>) sets in the caller's scope:
+#   TARNWICK_LAYERS                 the layer names, lowest first
+#   TARNWICK_LAYER_<name>_FOLDERS   the folders below src/ of that layer
+#   TARNWICK_LAYER_<name>_ALONE     TRUE for a layer marked "!" (includes nothing outside itself)
+#   TARNWICK_LAYER_FOLDERS          every folder of every layer
+function(tarnwick_read_layers file)
+    file(STRINGS ${file} lines REGEX "^[ \t]*[^# \t]")
+    set(names)
+    set(all_folders)
+    foreach(line IN LISTS lines)
+        string(STRIP "${line}" line)
+        string(REGEX REPLACE "[ \t]+" ";" words "${line}")
+        list(POP_FRONT words name)
+        set(alone FALSE)
+        if(name MATCHES "^!(.+)$")
+            set(name ${CMAKE_MATCH_1})
+            set(alone TRUE)
+        endif()
+        if(NOT words)
+            message(FATAL_ERROR "${file}: layer ${name} names no folder")
+        endif()
+        list(APPEND names ${name})
+        list(APPEND all_folders ${words})
+        set(TARNWICK_LAYER_${name}_FOLDERS ${words} PARENT_SCOPE)
+        set(TARNWICK_LAYER_${name}_ALONE ${alone} PARENT_SCOPE)
+    endforeach()
+    set(TARNWICK_LAYERS ${names} PARENT_SCOPE)
+    set(TARNWICK_LAYER_FOLDERS ${all_folders} PARENT_SCOPE)
+endfunction()
+
+# tarnwick_folder_of(<path below src> <out>): the most specific listed folder that holds the
+# path (app/model/X.h -> app/model, app/Y.h -> app), or empty when none does.
+function(tarnwick_folder_of path out)
+    set(best "")
+    string(LENGTH "" best_length)
+    foreach(folder IN LISTS TARNWICK_LAYER_FOLDERS)
+        string(LENGTH "${folder}" length)
+        string(FIND "${path}" "${folder}/" position)
+        if(position EQUAL 0 AND length GREATER best_length)
+            set(best ${folder})
+            set(best_length ${length})
+        endif()
+    endforeach()
+    set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+# tarnwick_layer_sources(<src dir> <layer> <out>): the .cpp and .h files of a layer, without
+# those of deeper folders that belong to another line.
+function(tarnwick_layer_sources src layer out)
+    set(globs)
+    foreach(folder IN LISTS TARNWICK_LAYER_${layer}_FOLDERS)
+        list(APPEND globs ${src}/${folder}/*.cpp ${src}/${folder}/*.h)
+    endforeach()
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${globs})
+    set(result)
+    foreach(file IN LISTS files)
+        file(RELATIVE_PATH relative ${src} ${file})
+        tarnwick_folder_of(${relative} folder)
+        if(folder IN_LIST TARNWICK_LAYER_${layer}_FOLDERS)
+            list(APPEND result ${file})
+        endif()
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()

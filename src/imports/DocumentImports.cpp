@@ -1,0 +1,11 @@
+#include "imports/DocumentImports.h"
+
+#include "documents/DocumentTypes.h"
+#include "documents/IncludedDocumentReader.h"
+#include "imports/ImportedDocument.h"
+
+void DocumentImports::install()
+{
+    IncludedDocumentReader::install();
+    DocumentTypes::installImportTypes(ImportedDocument::importTypes());
+}
