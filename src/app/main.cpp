@@ -1,4 +1,5 @@
 #include "app/StartupScreenshot.h"
+#include "documents/TarnwickZipDocument.h"
 #include "pdf/PDFOutput.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
 
     StartupScreenshot::installFromEnvironment(&app);
     PDFOutput::install();
+    // What a crash left in the unzip cache goes before any document opens.
+    TarnwickZipDocument::removeStaleUnzipFolders();
 
     // Until the document windows exist the program shows a single empty window.
     QMainWindow window;
