@@ -163,8 +163,11 @@ Error writeRegularFile(const QString& path, const QByteArray& contents)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return writeError(path, file.errorString());
+    errno = 0;
     if (file.write(contents) != contents.size()) {
-        const QString reason = file.errorString();
+        // A short write leaves the device's error string unset; errno says why (a full disk, a
+        // file-size limit).
+        const QString reason = errno != 0 ? QString::fromLocal8Bit(strerror(errno)) : file.errorString();
         file.cancelWriting();
         return writeError(path, reason);
     }
