@@ -197,7 +197,9 @@ bool TWPDFDocument::write(const QString& path, Error* error) const
     bool written = file.open(QIODevice::WriteOnly);
     QString reason = file.errorString();
     errno = 0;
-    if (written && file.write(*data) != data->size()) {
+    // QSaveFile::commit() can report success after its final flush failed, so the data is
+    // flushed and checked first.
+    if (written && (file.write(*data) != data->size() || !file.flush())) {
         // A short write leaves the device's error string unset; errno says why (a full disk, a
         // file-size limit).
         reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();

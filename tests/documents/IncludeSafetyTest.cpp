@@ -123,8 +123,9 @@ TEST(IncludeSafetyTest, OnlyIncludableKindsOfFileAreOpened)
         const std::optional<IncludedDocument> read
             = IncludedDocumentReader::read(url, IncludedDocumentReader::typeNameForURL(url), &error);
         EXPECT_EQ(read.has_value(), c.opened) << c.name;
-        if (read)
+        if (read) {
             EXPECT_EQ(read->text, u"fine") << c.name;
+        }
     }
 }
 

@@ -13,14 +13,14 @@
 
 namespace {
 
-struct Run {
+struct ToolRun {
     int exitCode = -1; // -1: crashed or killed, -2: did not finish
     QString errors;
     QString output;
 };
 
 // Runs a tool through /bin/sh so that `limits` ("ulimit -f 8" ...) apply to it alone.
-Run runTool(const QString& name, const QStringList& arguments, const QString& limits = QString(),
+ToolRun runTool(const QString& name, const QStringList& arguments, const QString& limits = QString(),
     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
@@ -29,7 +29,7 @@ Run runTool(const QString& name, const QStringList& arguments, const QString& li
         (limits.isEmpty() ? QString() : limits + QStringLiteral(" && ")) + QStringLiteral("exec \"$@\""),
         QStringLiteral("sh"), TestSupport::toolPath(name) };
     process.start(QStringLiteral("/bin/sh"), shellArguments + arguments);
-    Run run;
+    ToolRun run;
     if (!process.waitForFinished(120000)) {
         process.kill();
         process.waitForFinished();
@@ -94,7 +94,7 @@ TEST_F(ToolSafetyTest, OutputsNeverOverwriteTheInputOrTakeAnotherExtension)
         { "tw-convert", { m_script, m_script } },
     };
     for (const auto& c : cases) {
-        const Run run = runTool(QString::fromUtf8(c.tool), c.arguments);
+        const ToolRun run = runTool(QString::fromUtf8(c.tool), c.arguments);
         EXPECT_EQ(run.exitCode, 2) << c.tool << ' ' << c.arguments.join(u' ').toStdString();
         QFile script(m_script);
         ASSERT_TRUE(script.open(QIODevice::ReadOnly));
@@ -116,13 +116,14 @@ TEST_F(ToolSafetyTest, InputsAreRegularFilesOfBoundedSize)
             QStringList arguments { input };
             if (QByteArray(tool) == "tw-export")
                 arguments.append(path("out.html"));
-            const Run run = runTool(QString::fromUtf8(tool), arguments, QStringLiteral("ulimit -v 4194304"));
+            const ToolRun run
+                = runTool(QString::fromUtf8(tool), arguments, QStringLiteral("ulimit -v 4194304"));
             EXPECT_EQ(run.exitCode, 1) << tool << ' ' << input.toStdString() << run.errors.toStdString();
         }
     }
     // A symbolic link to a regular file is an ordinary input.
     QFile::link(m_script, path("link.fountain"));
-    const Run linked = runTool(QStringLiteral("tw-parse"), { path("link.fountain") });
+    const ToolRun linked = runTool(QStringLiteral("tw-parse"), { path("link.fountain") });
     EXPECT_EQ(linked.exitCode, 0) << linked.errors.toStdString();
     EXPECT_TRUE(linked.output.contains(QStringLiteral("INT. HOUSE - DAY")));
     EXPECT_EQ(
@@ -131,7 +132,7 @@ TEST_F(ToolSafetyTest, InputsAreRegularFilesOfBoundedSize)
 
 TEST_F(ToolSafetyTest, SelectionOutsideTheTextIsAnError)
 {
-    const Run run = runTool(QStringLiteral("tw-parse"),
+    const ToolRun run = runTool(QStringLiteral("tw-parse"),
         { m_script, QStringLiteral("--outline"), QStringLiteral("--selection"), QStringLiteral("100,5") });
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("outside the text"))) << run.errors.toStdString();
@@ -146,11 +147,11 @@ TEST_F(ToolSafetyTest, SelectionOutsideTheTextIsAnError)
 TEST_F(ToolSafetyTest, StylesheetsByDisplayOrTemplateNameInAnyCase)
 {
     for (const char* name : { "Modern", "modern standard", "MLA", "Raw", "Plain Text", "stage play" }) {
-        const Run run = runTool(QStringLiteral("tw-paginate"),
+        const ToolRun run = runTool(QStringLiteral("tw-paginate"),
             { m_script, QStringLiteral("--stylesheet"), QString::fromUtf8(name) });
         EXPECT_EQ(run.exitCode, 0) << name << run.errors.toStdString();
     }
-    const Run unknown = runTool(QStringLiteral("tw-render"),
+    const ToolRun unknown = runTool(QStringLiteral("tw-render"),
         { m_script, path("out.pdf"), QStringLiteral("--stylesheet"), QStringLiteral("Nonesuch") });
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("Modern Standard"))) << unknown.errors.toStdString();
@@ -163,10 +164,10 @@ TEST_F(ToolSafetyTest, ToolsLeaveTheUsersSettingsAloneAndNeedNoRuntimeFolder)
     const QString config = path("config");
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    const Run render
+    const ToolRun render
         = runTool(QStringLiteral("tw-render"), { m_script, path("out.pdf") }, QString(), environment);
     EXPECT_EQ(render.exitCode, 0) << render.errors.toStdString();
-    const Run convert
+    const ToolRun convert
         = runTool(QStringLiteral("tw-convert"), { m_script, path("out.tarnwick") }, QString(), environment);
     EXPECT_EQ(convert.exitCode, 0) << convert.errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(config));
@@ -176,7 +177,7 @@ TEST_F(ToolSafetyTest, ToolsLeaveTheUsersSettingsAloneAndNeedNoRuntimeFolder)
 // A size limit killed the tool with SIGXFSZ; a disk-full write said "Unknown error".
 TEST_F(ToolSafetyTest, WriteLimitsAreReportedByName)
 {
-    const Run run
+    const ToolRun run
         = runTool(QStringLiteral("tw-render"), { m_script, path("out.pdf") }, QStringLiteral("ulimit -f 2"));
     EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(QStringLiteral("File too large"))) << run.errors.toStdString();
@@ -188,7 +189,7 @@ TEST_F(ToolSafetyTest, StagingFoldersOfAKilledBundleSaveAreRemoved)
 {
     const QString staging = path(".out.textbundle.new-k1ll3d");
     ASSERT_TRUE(QDir().mkpath(staging + QStringLiteral("/assets")));
-    const Run run = runTool(QStringLiteral("tw-convert"), { m_script, path("out.textbundle") });
+    const ToolRun run = runTool(QStringLiteral("tw-convert"), { m_script, path("out.textbundle") });
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(staging));
     EXPECT_TRUE(QFileInfo(path("out.textbundle")).isDir());
