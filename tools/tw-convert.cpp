@@ -13,7 +13,6 @@
 
 #include "documents/Document.h"
 #include "documents/DocumentTypes.h"
-#include "imports/DocumentImports.h"
 #include "imports/ImportedDocument.h"
 #include "platform/DocumentController.h"
 
@@ -23,6 +22,8 @@
 #include <QStringList>
 
 #include <cstdio>
+
+#include "ToolSupport.h"
 
 namespace {
 
@@ -48,19 +49,18 @@ int main(int argc, char** argv)
 {
     // Documents measure text for their statistics, which needs a GUI application (offscreen is
     // enough).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ToolSupport::prepareEnvironment();
     QGuiApplication app(argc, argv);
-    DocumentImports::install();
+    ToolSupport::startUp();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() != 2)
         return usage();
-    const QString input = QFileInfo(arguments.at(0)).absoluteFilePath();
+    const QString named = QFileInfo(arguments.at(0)).absoluteFilePath();
     const QString output = QFileInfo(arguments.at(1)).absoluteFilePath();
 
     DocumentController controller;
     DocumentTypes::registerAllTypes(controller);
-    const QString inputType = controller.typeForPath(input);
+    const QString inputType = controller.typeForPath(named);
     const QString outputType = controller.typeForPath(output);
     const bool imported
         = inputType == ImportedDocument::finalDraftTypeName() || inputType == ImportedDocument::pdfTypeName();
@@ -68,7 +68,20 @@ int main(int argc, char** argv)
         || outputType == ImportedDocument::pdfTypeName();
     if (inputType.isEmpty() || outputType.isEmpty() || importOnly) {
         std::fprintf(stderr, "tw-convert: unknown extension of %s\n",
-            qUtf8Printable(inputType.isEmpty() ? input : output));
+            qUtf8Printable(inputType.isEmpty() ? named : output));
+        return 2;
+    }
+
+    // The type comes from the name given; the document is read from the file a link points to.
+    QString message;
+    const std::optional<QString> resolved = ToolSupport::resolvedInput(named, &message);
+    if (!resolved) {
+        std::fprintf(stderr, "tw-convert: cannot open %s\n", qUtf8Printable(message));
+        return 1;
+    }
+    const QString input = *resolved;
+    if (!ToolSupport::checkOutput(input, output, {}, &message)) {
+        std::fprintf(stderr, "tw-convert: %s\n", qUtf8Printable(message));
         return 2;
     }
 

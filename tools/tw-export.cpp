@@ -11,7 +11,6 @@
 // error.
 
 #include "documents/TemplateType.h"
-#include "imports/DocumentImports.h"
 #include "interchange/InterchangeExport.h"
 #include "interchange/TWFDXParser.h"
 
@@ -21,6 +20,8 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
+
+#include "ToolSupport.h"
 
 namespace {
 
@@ -38,10 +39,9 @@ int usage()
 int main(int argc, char** argv)
 {
     // Laying out rich text measures fonts, which needs a GUI application (offscreen is enough).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ToolSupport::prepareEnvironment();
     QGuiApplication app(argc, argv);
-    DocumentImports::install();
+    ToolSupport::startUp();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
 
     QStringList paths;
@@ -54,9 +54,10 @@ int main(int argc, char** argv)
         if (argument == u"--template") {
             if (++i >= arguments.size())
                 return usage();
-            templateType = templateTypeFromRawValue(arguments.at(i));
+            templateType = ToolSupport::stylesheetNamed(arguments.at(i));
             if (!templateType) {
-                std::fprintf(stderr, "tw-export: unknown stylesheet %s\n", qUtf8Printable(arguments.at(i)));
+                std::fprintf(stderr, "tw-export: unknown stylesheet %s\n%s\n",
+                    qUtf8Printable(arguments.at(i)), qUtf8Printable(ToolSupport::stylesheetNames()));
                 return 2;
             }
         } else if (argument == u"--paper") {
@@ -92,26 +93,27 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    QString message;
+    if (!ToolSupport::checkOutput(input, output, {}, &message)) {
+        std::fprintf(stderr, "tw-export: %s\n", qUtf8Printable(message));
+        return 2;
+    }
+    const std::optional<QByteArray> bytes = ToolSupport::readInput(input, &message);
+    if (!bytes) {
+        std::fprintf(stderr, "tw-export: cannot read %s\n", qUtf8Printable(message));
+        return 1;
+    }
+
     ExportSource source;
     const QString inputSuffix = QFileInfo(input).suffix().toLower();
     if (inputSuffix == u"fdx") {
-        if (!QFileInfo(input).isFile()) {
-            std::fprintf(stderr, "tw-export: cannot read %s\n", qUtf8Printable(input));
-            return 1;
-        }
         TWFDXParser parser;
-        source.text = parser.parse(input);
+        source.text = parser.parseData(*bytes);
         if (parser.warning())
             std::fprintf(stderr, "tw-export: %s\n", qUtf8Printable(*parser.warning()));
         source.mode = DocumentMode::fountain;
     } else {
-        QFile file(input);
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "tw-export: cannot read %s: %s\n", qUtf8Printable(input),
-                qUtf8Printable(file.errorString()));
-            return 1;
-        }
-        source.text = QString::fromUtf8(file.readAll());
+        source.text = QString::fromUtf8(*bytes);
         if (inputSuffix == u"fountain")
             source.mode = DocumentMode::fountain;
         else if (inputSuffix == u"md" || inputSuffix == u"markdown" || inputSuffix == u"mdown")

@@ -15,7 +15,6 @@
 #include "Parsers/ParsedDocument.h"
 #include "common/UserDefaultsHandler.h"
 #include "documents/TemplateController.h"
-#include "imports/DocumentImports.h"
 #include "pagination/PaginationDump.h"
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"
@@ -26,6 +25,8 @@
 #include <QStringList>
 #include <cstdio>
 #include <optional>
+
+#include "ToolSupport.h"
 
 namespace {
 
@@ -91,10 +92,9 @@ TemplateType defaultTemplate(ParsedDocumentType mode)
 int main(int argc, char** argv)
 {
     // Text is measured with the fonts of a GUI application; no display is needed for that.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ToolSupport::prepareEnvironment();
     QGuiApplication app(argc, argv);
-    DocumentImports::install();
+    ToolSupport::startUp();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
 
     QString path;
@@ -109,9 +109,12 @@ int main(int argc, char** argv)
                 return usage();
             const QString& value = arguments.at(i);
             if (argument == u"--stylesheet") {
-                stylesheet = templateTypeFromRawValue(value);
-                if (!stylesheet)
-                    return usage();
+                stylesheet = ToolSupport::stylesheetNamed(value);
+                if (!stylesheet) {
+                    std::fprintf(stderr, "tw-paginate: unknown stylesheet %s\n%s\n", qUtf8Printable(value),
+                        qUtf8Printable(ToolSupport::stylesheetNames()));
+                    return 2;
+                }
             } else if (argument == u"--paper") {
                 if (value == u"letter")
                     paper = QSizeF(612, 792);
@@ -137,14 +140,13 @@ int main(int argc, char** argv)
     if (path.isEmpty())
         return usage();
 
-    QFile file(path);
-    const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
-    if (!opened) {
-        std::fprintf(stderr, "tw-paginate: cannot read %s: %s\n", qUtf8Printable(path),
-            qUtf8Printable(file.errorString()));
+    QString message;
+    const std::optional<QByteArray> bytes = ToolSupport::readInput(path, &message);
+    if (!bytes) {
+        std::fprintf(stderr, "tw-paginate: cannot read %s\n", qUtf8Printable(message));
         return 1;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(*bytes);
 
     if (!mode)
         mode = modeOfExtension(path);

@@ -9,13 +9,14 @@
 // usage error.
 
 #include "Parsers/ElementDump.h"
-#include "imports/DocumentImports.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 #include <cstdio>
 #include <optional>
+
+#include "ToolSupport.h"
 
 namespace {
 
@@ -48,8 +49,9 @@ std::optional<Range> parseSelection(const QString& text)
 
 int main(int argc, char** argv)
 {
+    ToolSupport::prepareEnvironment();
     QCoreApplication app(argc, argv);
-    DocumentImports::install();
+    ToolSupport::startUp();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
 
     QString path;
@@ -91,14 +93,19 @@ int main(int argc, char** argv)
     if (path.isEmpty() || (outline && modeGiven) || (selection && !outline))
         return usage();
 
-    QFile file(path);
-    const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
-    if (!opened) {
-        std::fprintf(stderr, "tw-parse: cannot read %s: %s\n", qUtf8Printable(path),
-            qUtf8Printable(file.errorString()));
+    QString message;
+    const std::optional<QByteArray> bytes = ToolSupport::readInput(path, &message);
+    if (!bytes) {
+        std::fprintf(stderr, "tw-parse: cannot read %s\n", qUtf8Printable(message));
         return 1;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(*bytes);
+    if (selection && selection->location + selection->length > text.size()) {
+        std::fprintf(stderr, "tw-parse: the selection %lld,%lld lies outside the text (%lld characters)\n",
+            static_cast<long long>(selection->location), static_cast<long long>(selection->length),
+            static_cast<long long>(text.size()));
+        return 2;
+    }
     const QString result
         = outline ? ElementDump::outlineAndDump(text, selection) : ElementDump::parseAndDump(text, mode);
     const QByteArray dump = result.toUtf8();

@@ -5,10 +5,11 @@
 // start-up, and the document queues its build with buildPDF(); the PDF the document receives
 // is written to OUT.pdf.
 //
-// The stylesheet is a display name ("Screenplay", "Modern Standard", "Stage Play" ...) and
-// defaults to the one the document chooses for itself. The paper defaults to US Letter.
-// Preferences are the application's registered defaults: the tool runs in a temporary home, so
-// it neither reads nor changes the user's settings.
+// The stylesheet is a display name ("Screenplay", "Modern Standard", "Stage Play" ...) or a
+// template name ("Modern", "MLA", "Raw" ...), in any case, and defaults to the one the document
+// chooses for itself. The paper defaults to US Letter. Preferences are the application's
+// registered defaults: settings live in a private temporary home (ToolSupport), so the tool
+// neither reads nor changes the user's settings. OUT.pdf must end in ".pdf" and must not be FILE.
 //
 // Exit status: 0 on success, 1 when the file cannot be read or the PDF cannot be produced or
 // written, 2 on a usage error.
@@ -18,16 +19,16 @@
 #include "documents/DocumentClassForType.h"
 #include "documents/DocumentTypes.h"
 #include "documents/TemplateType.h"
-#include "imports/DocumentImports.h"
 #include "pdf/PDFOutput.h"
 #include "pdf/TWPDFDocument.h"
 #include "platform/Error.h"
+
+#include "ToolSupport.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -58,18 +59,10 @@ constexpr int BuildTimeoutMilliseconds = 10 * 60 * 1000;
 
 int main(int argc, char** argv)
 {
-    // The application writes preferences as documents change mode; keep them in a home of the
-    // tool's own.
-    QTemporaryDir home;
-    if (home.isValid()) {
-        for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
-            qputenv(variable, QFile::encodeName(home.path() + u'/' + QString::fromLatin1(variable)));
-    }
     // Text is measured and drawn with the fonts of a GUI application; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ToolSupport::prepareEnvironment();
     QGuiApplication app(argc, argv);
-    DocumentImports::install();
+    ToolSupport::startUp();
     QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QCoreApplication::setApplicationName(QStringLiteral("tw-render"));
     const QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -84,9 +77,10 @@ int main(int argc, char** argv)
                 return usage();
             const QString& value = arguments.at(i);
             if (argument == u"--stylesheet") {
-                stylesheet = templateTypeFromRawValue(value);
+                stylesheet = ToolSupport::stylesheetNamed(value);
                 if (!stylesheet) {
-                    std::fprintf(stderr, "tw-render: unknown stylesheet %s\n", qUtf8Printable(value));
+                    std::fprintf(stderr, "tw-render: unknown stylesheet %s\n%s\n", qUtf8Printable(value),
+                        qUtf8Printable(ToolSupport::stylesheetNames()));
                     return 2;
                 }
             } else if (value == u"letter") {
@@ -104,8 +98,18 @@ int main(int argc, char** argv)
     }
     if (paths.size() != 2)
         return usage();
-    const QString input = QFileInfo(paths.at(0)).absoluteFilePath();
+    QString message;
+    const std::optional<QString> resolved = ToolSupport::resolvedInput(paths.at(0), &message);
+    if (!resolved) {
+        std::fprintf(stderr, "tw-render: cannot read %s\n", qUtf8Printable(message));
+        return 1;
+    }
+    const QString input = *resolved;
     const QString output = paths.at(1);
+    if (!ToolSupport::checkOutput(input, output, { QStringLiteral("pdf") }, &message)) {
+        std::fprintf(stderr, "tw-render: %s\n", qUtf8Printable(message));
+        return 2;
+    }
 
     UserDefaultsHandler::registerDefaults();
     PDFOutput::install();
@@ -136,8 +140,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tw-render: the build of %s did not finish\n", qUtf8Printable(input));
         return 1;
     }
-    if (const std::optional<QString> message = document->errorMessage(); message && !message->isEmpty())
-        std::fprintf(stderr, "tw-render: %s\n", qUtf8Printable(*message));
+    if (const std::optional<QString> buildMessage = document->errorMessage();
+        buildMessage && !buildMessage->isEmpty())
+        std::fprintf(stderr, "tw-render: %s\n", qUtf8Printable(*buildMessage));
     if (!pdf->write(output, &error)) {
         std::fprintf(stderr, "tw-render: %s\n", qUtf8Printable(error.localizedDescription));
         return 1;

@@ -1,4 +1,5 @@
 #include "app/StartupScreenshot.h"
+#include "documents/TarnwickZipDocument.h"
 #include "imports/DocumentImports.h"
 #include "pdf/PDFOutput.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     StartupScreenshot::installFromEnvironment(&app);
     DocumentImports::install();
     PDFOutput::install();
+    // What a crash left in the unzip cache goes before any document opens.
+    TarnwickZipDocument::removeStaleUnzipFolders();
 
     // Until the document windows exist the program shows a single empty window.
     QMainWindow window;

@@ -19,6 +19,7 @@
 #include <QMutex>
 #include <QStringDecoder>
 #include <QWaitCondition>
+#include <QtDebug>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -62,7 +63,7 @@ private:
 // The bytes of a regular file, at most `limit` of them. The file is opened without blocking and
 // checked on the open descriptor, so a path swapped for a pipe or a device after an earlier
 // check is still refused, and nothing can keep the read waiting.
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit, Error* error)
+std::optional<QByteArray> readCheckedFile(const QString& path, qint64 limit, Error* error)
 {
     const QByteArray encodedPath = QFile::encodeName(path);
     Descriptor fd(::open(encodedPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -72,7 +73,8 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit, Err
     }
     struct stat status { };
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        report(error, IncludedDocumentReader::NotAccessible, tr("The include is not a regular file."));
+        report(error, IncludedDocumentReader::NotAccessible,
+            tr("The file is not a regular file (pipes, devices and folders are not read)."));
         return std::nullopt;
     }
     if (status.st_size > limit) {
@@ -120,7 +122,7 @@ QString textWithoutMetadataBlocks(const QString& fileText)
 std::optional<IncludedDocument> readPlainText(const QString& path, Error* error)
 {
     const std::optional<QByteArray> bytes
-        = readRegularFile(path, IncludedDocumentReader::maximumFileSize, error);
+        = readCheckedFile(path, IncludedDocumentReader::maximumFileSize, error);
     if (!bytes)
         return std::nullopt;
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -232,6 +234,12 @@ QString IncludedDocumentReader::errorDomain()
     return QStringLiteral("IncludedDocumentReader");
 }
 
+std::optional<QByteArray> IncludedDocumentReader::readRegularFile(
+    const QString& path, qint64 limit, Error* error)
+{
+    return readCheckedFile(path, limit, error);
+}
+
 bool IncludedDocumentReader::isPDF(const QUrl& url)
 {
     return QFileInfo(url.path()).suffix().toLower() == u"pdf";
@@ -247,13 +255,40 @@ QString IncludedDocumentReader::typeNameForURL(const QUrl& url)
     return DocumentTypes::fountain();
 }
 
+bool IncludedDocumentReader::isIncludableKind(const QUrl& url)
+{
+    static const QStringList extensions = { QStringLiteral("fountain"), QStringLiteral("spmd"),
+        QStringLiteral("md"), QStringLiteral("markdown"), QStringLiteral("mdown"), QStringLiteral("txt"),
+        QStringLiteral("text"), QStringLiteral("textbundle"), QStringLiteral("tarnwick"),
+        QStringLiteral("pdf") };
+    if (!url.isLocalFile())
+        return false;
+    const QFileInfo info(url.toLocalFile());
+    if (!extensions.contains(info.suffix().toLower()))
+        return false;
+    // A link named "notes.txt" may point at anything; its target must qualify as well.
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        return !target.isEmpty() && extensions.contains(QFileInfo(target).suffix().toLower());
+    }
+    return true;
+}
+
 bool IncludedDocumentReader::startAccessing(const QUrl& url)
 {
     if (!url.isValid() || !url.isLocalFile() || !url.host().isEmpty())
         return false;
     const QString path = url.toLocalFile();
     struct stat status { };
-    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    if (!isIncludableKind(url)) {
+        qWarning().noquote() << QStringLiteral(
+            "Include refused: \"%1\" is not a kind of file that can be included.")
+                                    .arg(path);
+        return false;
+    }
+    return true;
 }
 
 bool IncludedDocumentReader::isReadableKind(const QUrl& url)
@@ -271,8 +306,8 @@ bool IncludedDocumentReader::isReadableKind(const QUrl& url)
 std::optional<IncludedDocument> IncludedDocumentReader::read(
     const QUrl& url, const QString& typeName, Error* error)
 {
-    if (!isReadableKind(url)) {
-        report(error, NotAccessible, tr("The include is not a local regular file."));
+    if (!isReadableKind(url) || !isIncludableKind(url)) {
+        report(error, NotAccessible, tr("The include is not a local file of a kind that can be included."));
         return std::nullopt;
     }
     const QString path = url.toLocalFile();

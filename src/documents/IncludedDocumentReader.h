@@ -11,7 +11,10 @@
 // Opens the file behind an include directive for the parsers and the assembler.
 //
 // Only local files are ever opened: a web address is refused (nothing is fetched), and so is
-// anything that is not a regular file (a bundle may also be a folder). Pipes, sockets and
+// anything that is not a regular file (a bundle may also be a folder). Only the kinds of file an
+// include may name are opened, judged by the path's extension (isIncludableKind): a document
+// from elsewhere must not turn a key file or a configuration file into printed text. A refused
+// include gives nothing and one logged warning that names it. Pipes, sockets and
 // devices are refused before they are opened and again on the open descriptor, so an include
 // can never block the reader or stream without end; a regular file is read only up to
 // maximumFileSize.
@@ -46,13 +49,25 @@ public:
     // bundle type for textbundle, the zip type for tarnwick, else Fountain (DocumentTypes).
     static QString typeNameForURL(const QUrl& url);
 
+    // True when the lower-cased extension of the URL's path is one an include may name:
+    // Fountain ("fountain", "spmd"), Markdown ("md", "markdown", "mdown"), plain text ("txt",
+    // "text"), the bundle ("textbundle"), the zip document ("tarnwick") or "pdf". For a
+    // symbolic link both the link's name and its target's must qualify.
+    static bool isIncludableKind(const QUrl& url);
+
     // Stands in for the platform's security-scoped access: true for a local file URL whose
-    // path names something that exists (a dangling link included). Web addresses are refused.
-    // Opens nothing.
+    // path names something that exists (a dangling link included) and is of an includable kind
+    // (else a warning naming the file is logged). Web addresses are refused. Opens nothing.
     static bool startAccessing(const QUrl& url);
     // True when the URL names a regular file, or for a bundle a folder, after following
     // symbolic links; false for pipes, sockets, devices and anything missing. Opens nothing.
     static bool isReadableKind(const QUrl& url);
+
+    // The bytes of the regular file at `path` (a symbolic link is followed), at most `limit` of
+    // them; nothing and `error` for anything else. Opened without blocking and checked on the
+    // open descriptor, so a pipe, a device or a file swapped for one is refused, never read.
+    static std::optional<QByteArray> readRegularFile(
+        const QString& path, qint64 limit, Error* error = nullptr);
 
     // Opens the file as the type `typeName`; nothing and `error` on failure.
     static std::optional<IncludedDocument> read(

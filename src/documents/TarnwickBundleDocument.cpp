@@ -3,8 +3,10 @@
 #include "common/ColorHex.h"
 #include "common/Global.h"
 #include "documents/BinaryPropertyList.h"
+#include "platform/Bookmark.h"
 #include "platform/UserDefaults.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -269,9 +271,93 @@ FileWrapper TarnwickBundleDocument::fileWrapperOfType(const QString& typeName, E
     return FileWrapper::directory(children, package.preferredFilename());
 }
 
+QString TarnwickBundleDocument::errorDomain()
+{
+    return QStringLiteral("TarnwickBundleDocument");
+}
+
+bool TarnwickBundleDocument::isTextMember(const QStringList& components)
+{
+    if (components.size() == 2)
+        return components.at(0) == Strings::binFolderName();
+    return components.size() == 1
+        && (components.at(0).startsWith(QStringLiteral("text."))
+            || components.at(0) == Strings::scratchpadFilename());
+}
+
+std::optional<Error> TarnwickBundleDocument::textSizeError(const QString& name, qint64 size, qint64 total)
+{
+    if (size > maximumTextMemberSize)
+        return Error(errorDomain(), TextMemberTooLarge,
+            QStringLiteral(
+                "The document cannot be opened: its text \"%1\" is %2 MB, more than the %3 MB a text "
+                "may have.")
+                .arg(name)
+                .arg(size / (1024 * 1024))
+                .arg(maximumTextMemberSize / (1024 * 1024)));
+    if (total > maximumTextTotalSize)
+        return Error(errorDomain(), TextTooLarge,
+            QStringLiteral("The document cannot be opened: its texts (main text, bin cards and scratch pad) "
+                           "come to more than the %1 MB a document may hold.")
+                .arg(maximumTextTotalSize / (1024 * 1024)));
+    return std::nullopt;
+}
+
+bool TarnwickBundleDocument::checkTextMembers(const FileWrapper& package, Error* error)
+{
+    qint64 total = 0;
+    const QMap<QString, FileWrapper> children = package.fileWrappers();
+    for (auto it = children.cbegin(); it != children.cend(); ++it) {
+        QList<QPair<QString, FileWrapper>> members;
+        if (it.value().isRegularFile() && isTextMember({ it.key() }))
+            members.append({ it.key(), it.value() });
+        else if (it.value().isDirectory() && it.key() == Strings::binFolderName()) {
+            const QMap<QString, FileWrapper> cards = it.value().fileWrappers();
+            for (auto card = cards.cbegin(); card != cards.cend(); ++card) {
+                if (card.value().isRegularFile())
+                    members.append({ it.key() + u'/' + card.key(), card.value() });
+            }
+        }
+        for (const auto& [name, file] : members) {
+            const qint64 size = file.regularFileContents().size();
+            total += size;
+            if (const std::optional<Error> tooLarge = textSizeError(name, size, total)) {
+                Error::report(error, *tooLarge);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void TarnwickBundleDocument::adoptIncludesInside(Document& document, const QString& folder)
+{
+    QMap<QString, QByteArray> includes = document.includes();
+    bool changed = false;
+    for (auto it = includes.begin(); it != includes.end(); ++it) {
+        const std::optional<QByteArray> adopted = Bookmark::adoptedInside(it.value(), folder);
+        if (adopted && *adopted != it.value()) {
+            it.value() = *adopted;
+            changed = true;
+        }
+    }
+    if (changed)
+        document.setIncludes(includes);
+}
+
+bool TarnwickBundleDocument::readFromPath(const QString& path, const QString& typeName, Error* error)
+{
+    if (!TextBundleDocument::readFromPath(path, typeName, error))
+        return false;
+    adoptIncludesInside(*this, QFileInfo(path).absolutePath());
+    return true;
+}
+
 bool TarnwickBundleDocument::readFromFileWrapper(
     const FileWrapper& wrapper, const QString& typeName, Error* error)
 {
+    if (wrapper.isDirectory() && !checkTextMembers(wrapper, error))
+        return false;
     if (!TextBundleDocument::readFromFileWrapper(wrapper, typeName, error))
         return false;
     loadBin(wrapper);

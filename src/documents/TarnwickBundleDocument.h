@@ -45,11 +45,39 @@ public:
     explicit TarnwickBundleDocument(CreationKey key, QObject* parent = nullptr);
     ~TarnwickBundleDocument() override;
 
+    // Reads the package, then adopts the included files that lie beside it (adoptIncludesInside).
+    bool readFromPath(const QString& path, const QString& typeName, Error* error) override;
+    // Refuses a package whose text members are too large (checkTextMembers) before decoding any.
     bool readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error) override;
     FileWrapper fileWrapperOfType(const QString& typeName, Error* error) override;
 
     // Puts the application block into infoDictionary().
     void updateInfoDictionary();
+
+    // Text members (the main text "text.*", the bin cards "bin/*" and the scratch pad) are
+    // decoded to UTF-16 and worked on in several copies, so they are capped well below the
+    // package's other members: one over maximumTextMemberSize bytes, or all together over
+    // maximumTextTotalSize, refuses the package (as a plain-text file over 64 MiB is refused).
+    static constexpr qint64 maximumTextMemberSize = 64LL * 1024 * 1024;
+    static constexpr qint64 maximumTextTotalSize = 128LL * 1024 * 1024;
+    enum ErrorCode {
+        TextMemberTooLarge = 1,
+        TextTooLarge = 2,
+    };
+    static QString errorDomain(); // "TarnwickBundleDocument"
+    // True for the path of a text member, given as its components below the package folder.
+    static bool isTextMember(const QStringList& components);
+    // The error for a text member of `size` bytes named `name`, or for text members of `total`
+    // bytes; none while both are within the limits.
+    static std::optional<Error> textSizeError(const QString& name, qint64 size, qint64 total);
+    // Checks the text members of an unpacked package; false and `error` when they are too large.
+    static bool checkTextMembers(const FileWrapper& package, Error* error);
+
+    // Bookmarks in a document are outside input. Every include of `document` that this
+    // installation did not make, but whose file (links followed) lies inside `folder`, gets
+    // fresh bookmark data; the others are kept as they are, so saving carries them on, but they
+    // resolve to nothing until the user inserts the include again.
+    static void adoptIncludesInside(Document& document, const QString& folder);
 
 private:
     FileWrapper binFileWrapper() const;

@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+
+#include <limits>
 
 #include <ctime>
 #include <zip.h>
@@ -182,6 +185,39 @@ std::optional<QString> TarnwickZipDocument::tempURL(const QString& extension, bo
     return Paths::childPath(*folder, name + u'.' + extension);
 }
 
+void TarnwickZipDocument::removeStaleUnzipFolders()
+{
+    const QString root = Paths::unzippedDocuments();
+    const QFileInfoList items = QDir(root).entryInfoList(
+        QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& item : items) {
+        if (item.fileName().endsWith(QStringLiteral(".lock")))
+            continue;
+        QLockFile lock(item.absoluteFilePath() + QStringLiteral(".lock"));
+        // A lock whose process is gone counts as stale and is taken over; a living one is kept
+        // however old it is.
+        lock.setStaleLockTime(std::numeric_limits<int>::max());
+        if (!lock.tryLock(0))
+            continue;
+        if (item.isSymLink() || !item.isDir())
+            QFile::remove(item.absoluteFilePath());
+        else
+            removeUnzipFolder(item.absoluteFilePath());
+        lock.unlock();
+    }
+    // Lock files whose folder is gone: QLockFile removes a stale one when it takes it over.
+    for (const QFileInfo& item :
+        QDir(root).entryInfoList({ QStringLiteral("*.lock") }, QDir::Files | QDir::Hidden)) {
+        const QString folder = item.absoluteFilePath().chopped(5);
+        if (QFileInfo::exists(folder))
+            continue;
+        QLockFile lock(folder + QStringLiteral(".lock"));
+        lock.setStaleLockTime(std::numeric_limits<int>::max());
+        if (lock.tryLock(0))
+            lock.unlock();
+    }
+}
+
 void TarnwickZipDocument::deleteUsedFile(const QString& path)
 {
     removeUnzipFolder(QFileInfo(path).absolutePath());
@@ -243,6 +279,14 @@ bool TarnwickZipDocument::readFromData(const QByteArray& data, const QString&, E
     return readZipFile(data, error);
 }
 
+bool TarnwickZipDocument::readFromPath(const QString& path, const QString& typeName, Error* error)
+{
+    if (!Document::readFromPath(path, typeName, error))
+        return false;
+    TarnwickBundleDocument::adoptIncludesInside(*this, QFileInfo(path).absolutePath());
+    return true;
+}
+
 bool TarnwickZipDocument::readZipFile(const QByteArray& data, Error* error)
 {
     return readArchive(*this, data, error);
@@ -258,6 +302,18 @@ bool TarnwickZipDocument::readArchive(Document& target, const QByteArray& data, 
         return false;
     }
     const QString& folder = *made;
+    // Taken before the folder exists and given up after it is gone, so a folder without a
+    // living lock is always stale.
+    QDir().mkpath(Paths::unzippedDocuments());
+    QLockFile lock(folder + QStringLiteral(".lock"));
+    lock.setStaleLockTime(std::numeric_limits<int>::max());
+    if (!lock.tryLock(0)) {
+        Error::report(error,
+            zipDocumentError(TemporaryFolderUnavailable,
+                QStringLiteral("The document could not be opened because its temporary folder %1 is in use.")
+                    .arg(folder)));
+        return false;
+    }
     // A folder left by an earlier save or a crash is emptied first, so the package read is
     // exactly what this archive holds.
     removeUnzipFolder(folder);
@@ -270,7 +326,18 @@ bool TarnwickZipDocument::readArchive(Document& target, const QByteArray& data, 
         return false;
     }
     bool read = false;
-    if (const std::optional<QString> name = ZipArchiveReader::extract(data, folder, error)) {
+    // Text members are refused by their declared sizes before a byte is unpacked; the reader
+    // stops any entry that inflates beyond its declared size.
+    ZipArchiveReader::Limits limits;
+    qint64 textTotal = 0;
+    limits.checkEntry = [&textTotal](const QStringList& components, qint64 size) -> std::optional<Error> {
+        const QStringList inPackage = components.mid(1);
+        if (!TarnwickBundleDocument::isTextMember(inPackage))
+            return std::nullopt;
+        textTotal += size;
+        return TarnwickBundleDocument::textSizeError(inPackage.join(u'/'), size, textTotal);
+    };
+    if (const std::optional<QString> name = ZipArchiveReader::extract(data, folder, error, limits)) {
         const FileWrapper package = FileWrapper::read(folder + u'/' + *name, error);
         if (!package.isNull()) {
             std::unique_ptr<TarnwickBundleDocument> bundle = Document::make<TarnwickBundleDocument>();

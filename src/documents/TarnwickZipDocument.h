@@ -13,7 +13,9 @@
 // carried over, so removed bin cards or side files never come back); the document architecture
 // writes the bytes atomically. Opening unpacks the archive with ZipArchiveReader (which refuses
 // unsafe entries) into this object's own folder below Paths::unzippedDocuments(), reads the
-// package from there and removes the folder again, also when the read fails.
+// package from there and removes the folder again, also when the read fails. While it is used,
+// the folder is held by a lock file beside it ("<folder>.lock"), so removeStaleUnzipFolders()
+// in another process leaves it alone.
 //
 // Main thread only.
 class TarnwickZipDocument : public Document {
@@ -38,6 +40,9 @@ public:
     // A directory wrapper is read as a package directly; a regular file as an archive.
     bool readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error) override;
     bool readFromData(const QByteArray& data, const QString& typeName, Error* error) override;
+    // Reads the archive, then adopts the included files that lie beside it
+    // (TarnwickBundleDocument::adoptIncludesInside).
+    bool readFromPath(const QString& path, const QString& typeName, Error* error) override;
     // The archive's bytes.
     std::optional<QByteArray> dataOfType(const QString& typeName, Error* error) override;
     FileWrapper fileWrapperOfType(const QString& typeName, Error* error) override;
@@ -49,6 +54,10 @@ public:
     // "<display name without extension>.<extension>" inside it (flag true). Creates the folder
     // when missing; none when it cannot be made.
     std::optional<QString> tempURL(const QString& extension, bool includeFilename);
+    // Removes what earlier processes left in Paths::unzippedDocuments() (a crash or a kill in the
+    // middle of a read): every folder there that no living process holds the lock of. Call once
+    // at start-up, before documents open; safe while other processes read documents.
+    static void removeStaleUnzipFolders();
     // Removes the folder that holds `path`, with everything in it, but only when that folder lies
     // inside Paths::unzippedDocuments(); anything else is left alone.
     static void deleteUsedFile(const QString& path);

@@ -9,6 +9,17 @@ ImportedFDXDocument::ImportedFDXDocument(CreationKey key, QObject* parent)
 
 ImportedFDXDocument::~ImportedFDXDocument() = default;
 
+namespace {
+
+// The reader's reason for giving nothing (a damaged file, a limit it refused), as a sentence to
+// follow the message; empty when it gave none.
+QString reasonSuffix(const TWFDXParser& parser)
+{
+    return parser.warning() ? u' ' + *parser.warning() : QString();
+}
+
+} // namespace
+
 std::optional<QString> ImportedFDXDocument::fountainText(const QByteArray& data, Error* error)
 {
     TWFDXParser parser;
@@ -18,7 +29,8 @@ std::optional<QString> ImportedFDXDocument::fountainText(const QByteArray& data,
     if (text.trimmed().isEmpty() && !parser.isComplete()) {
         if (error)
             *error = Error(errorDomain(), NotFinalDraft,
-                tr("The file could not be imported because it is not a readable Final Draft file."));
+                tr("The file could not be imported because it is not a readable Final Draft file.")
+                    + reasonSuffix(parser));
         return std::nullopt;
     }
     return text;
@@ -28,10 +40,17 @@ std::optional<QString> ImportedFDXDocument::convertedText(
     const QByteArray& data, const QString& fileName, Error* error)
 {
     std::optional<QString> text = fountainText(data, error);
-    if (!text && error)
+    if (!text && error) {
+        const QString generic
+            = tr("The file could not be imported because it is not a readable Final Draft file.");
+        const QString reason = error->localizedDescription.startsWith(generic)
+            ? error->localizedDescription.mid(generic.size())
+            : QString();
         error->localizedDescription
             = tr("The file “%1” could not be imported because it is not a readable Final Draft file.")
-                  .arg(fileName);
+                  .arg(fileName)
+            + reason;
+    }
     return text;
 }
 

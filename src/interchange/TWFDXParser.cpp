@@ -4,6 +4,7 @@
 #include "interchange/XMLDocument.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QtDebug>
@@ -24,6 +25,229 @@ const QString ScriptNoteName = QStringLiteral("ScriptNote");
 // An internal entity may expand to at most this many characters; more stops the read. FDX
 // files declare no entities, so only a hostile file comes near it.
 constexpr int EntityExpansionLimit = 1024;
+// All entity references of a file together may expand to at most this many characters: each
+// one is small, but a few hundred thousand references to one entity would otherwise build
+// hundreds of megabytes of text.
+constexpr qint64 TotalEntityExpansionLimit = 64LL * 1024 * 1024;
+// QXmlStreamReader compares every attribute of an element with every earlier one, so an element
+// with very many attributes takes quadratic time. FDX elements have a dozen at most.
+constexpr qint64 AttributeLimit = 1024;
+// An entity reference's name is never longer than this in a file worth reading.
+constexpr qsizetype EntityNameLimit = 256;
+
+bool isPredefinedEntity(QStringView name)
+{
+    return name == u"amp" || name == u"lt" || name == u"gt" || name == u"quot" || name == u"apos";
+}
+
+// How many characters each declared internal entity expands to, nested references included,
+// capped just above the per-entity limit (past it the reader stops anyway).
+class EntitySizes {
+public:
+    explicit EntitySizes(const QXmlStreamEntityDeclarations& declarations)
+    {
+        for (const QXmlStreamEntityDeclaration& declaration : declarations) {
+            if (declaration.systemId().isEmpty() && declaration.publicId().isEmpty())
+                m_values.insert(declaration.name().toString(), declaration.value().toString());
+        }
+    }
+
+    // The expansion of a reference to `name`: one character for a predefined or character
+    // reference, 0 for an undeclared (external or unknown) one, which is never expanded.
+    qint64 size(const QString& name)
+    {
+        if (name.startsWith(u'#') || isPredefinedEntity(name))
+            return 1;
+        if (const auto known = m_sizes.constFind(name); known != m_sizes.constEnd())
+            return known.value();
+        const auto value = m_values.constFind(name);
+        if (value == m_values.constEnd())
+            return 0;
+        // A cycle is an error the reader reports; meanwhile it counts as the largest size.
+        m_sizes.insert(name, EntityExpansionLimit + 1);
+        qint64 total = 0;
+        const QString& text = value.value();
+        for (qsizetype i = 0; i < text.size() && total <= EntityExpansionLimit; ++i) {
+            const qsizetype end = text.at(i) == u'&' ? text.indexOf(u';', i + 1) : -1;
+            if (end > i + 1 && end - i - 1 <= EntityNameLimit) {
+                total += size(text.mid(i + 1, end - i - 1));
+                i = end;
+            } else {
+                ++total;
+            }
+        }
+        total = std::min<qint64>(total, EntityExpansionLimit + 1);
+        m_sizes.insert(name, total);
+        return total;
+    }
+
+private:
+    QHash<QString, QString> m_values;
+    QHash<QString, qint64> m_sizes;
+};
+
+// The internal entities the document type of `text` declares; read with a reader of its own
+// that stops before the first element.
+QXmlStreamEntityDeclarations declaredEntities(const QString& text)
+{
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD)
+            return reader.entityDeclarations();
+        if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::Invalid)
+            break;
+    }
+    return {};
+}
+
+// Checks in one linear pass, before the XML reader sees the text, what would make it slow or
+// huge: an element with more than AttributeLimit attributes, and entity references that
+// together expand past TotalEntityExpansionLimit characters. A description of the first problem
+// found; none when the text is within the limits. Markup the pass does not understand is left
+// to the reader, which reports it as malformed.
+std::optional<QString> limitProblem(const QString& text)
+{
+    QHash<QString, qint64> references;
+    const auto countReference = [&](qsizetype ampersand) {
+        const qsizetype end = text.indexOf(u';', ampersand + 1);
+        if (end < 0 || end - ampersand - 1 > EntityNameLimit || end == ampersand + 1)
+            return ampersand + 1;
+        const QStringView name = QStringView(text).mid(ampersand + 1, end - ampersand - 1);
+        if (!name.startsWith(u'#') && !isPredefinedEntity(name))
+            ++references[name.toString()];
+        return end + 1;
+    };
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const QChar c = text.at(i);
+        if (c == u'&') {
+            i = countReference(i);
+            continue;
+        }
+        if (c != u'<') {
+            ++i;
+            continue;
+        }
+        const QStringView rest = QStringView(text).mid(i);
+        qsizetype end = -1;
+        if (rest.startsWith(u"<!--")) {
+            end = text.indexOf(QStringLiteral("-->"), i + 4);
+            end = end < 0 ? size : end + 3;
+        } else if (rest.startsWith(u"<![CDATA[")) {
+            end = text.indexOf(QStringLiteral("]]>"), i + 9);
+            end = end < 0 ? size : end + 3;
+        } else if (rest.startsWith(u"<?")) {
+            end = text.indexOf(QStringLiteral("?>"), i + 2);
+            end = end < 0 ? size : end + 2;
+        } else if (rest.startsWith(u"<!")) {
+            // A document type declaration: its internal subset ("[...]") may hold ">" in
+            // declarations and in quoted values.
+            QChar quote;
+            int depth = 0;
+            end = i + 2;
+            for (; end < size; ++end) {
+                const QChar d = text.at(end);
+                if (!quote.isNull()) {
+                    if (d == quote)
+                        quote = QChar();
+                } else if (d == u'"' || d == u'\'') {
+                    quote = d;
+                } else if (d == u'[') {
+                    ++depth;
+                } else if (d == u']') {
+                    --depth;
+                } else if (d == u'>' && depth <= 0) {
+                    break;
+                }
+            }
+            end = std::min(end + 1, size);
+        } else {
+            // A start or end tag: "=" outside quoted values separates an attribute from its
+            // value; references in values expand like those in text.
+            QChar quote;
+            qint64 attributes = 0;
+            end = i + 1;
+            while (end < size) {
+                const QChar d = text.at(end);
+                if (!quote.isNull()) {
+                    if (d == quote)
+                        quote = QChar();
+                    else if (d == u'&') {
+                        end = countReference(end);
+                        continue;
+                    }
+                } else if (d == u'"' || d == u'\'') {
+                    quote = d;
+                } else if (d == u'=') {
+                    if (++attributes > AttributeLimit) {
+                        qsizetype nameEnd = i + 1;
+                        while (nameEnd < size && !text.at(nameEnd).isSpace() && text.at(nameEnd) != u'>'
+                            && nameEnd - i < 64)
+                            ++nameEnd;
+                        return QStringLiteral("The element <%1> has more than %2 attributes, more than a "
+                                              "Final Draft file ever holds; the file was not read.")
+                            .arg(text.mid(i + 1, nameEnd - i - 1))
+                            .arg(AttributeLimit);
+                    }
+                } else if (d == u'>') {
+                    break;
+                }
+                ++end;
+            }
+            end = std::min(end + 1, size);
+        }
+        i = end;
+    }
+    if (references.isEmpty())
+        return std::nullopt;
+    EntitySizes sizes(declaredEntities(text));
+    qint64 total = 0;
+    for (auto it = references.cbegin(); it != references.cend(); ++it) {
+        total += it.value() * sizes.size(it.key());
+        if (total > TotalEntityExpansionLimit)
+            return QStringLiteral(
+                "The file's entity references expand to more than %1 MB of text; the file was "
+                "not read.")
+                .arg(TotalEntityExpansionLimit / (1024 * 1024));
+    }
+    return std::nullopt;
+}
+
+// True when the bytes hold at least one well-formed UTF-8 sequence of two or more bytes, which
+// text in a single-byte encoding practically never does.
+bool holdsMultiByteUTF8(const QByteArray& data)
+{
+    const auto continuation = [&data](qsizetype at) {
+        return at < data.size() && (static_cast<unsigned char>(data.at(at)) & 0xC0) == 0x80;
+    };
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const unsigned char lead = static_cast<unsigned char>(data.at(i));
+        int length = 0;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4;
+        if (length == 0)
+            continue;
+        bool valid = true;
+        for (int k = 1; k < length && valid; ++k)
+            valid = continuation(i + k);
+        if (valid && length >= 3) {
+            // No overlong forms, surrogates or code points past U+10FFFF.
+            const unsigned char second = static_cast<unsigned char>(data.at(i + 1));
+            valid = !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second > 0x9F)
+                && !(lead == 0xF0 && second < 0x90) && !(lead == 0xF4 && second > 0x8F);
+        }
+        if (valid)
+            return true;
+    }
+    return false;
+}
 
 bool isWhiteSpaceOrLineEnd(QChar c)
 {
@@ -121,18 +345,30 @@ QString TWFDXParser::parse(const QString& path)
 QString TWFDXParser::parseData(const QByteArray& data)
 {
     m_warning.reset();
-    return parseText(decodedText(data));
+    m_decodingWarning.reset();
+    bool replaced = false;
+    const QString text = decodedText(data, &replaced);
+    if (replaced) {
+        m_decodingWarning
+            = QStringLiteral("The file is UTF-8 text with some bytes that are not; each of them "
+                             "was read as \uFFFD.");
+        qWarning().noquote() << *m_decodingWarning;
+    }
+    return parseText(text);
 }
 
-QString TWFDXParser::decodedText(const QByteArray& data)
+QString TWFDXParser::decodedText(const QByteArray& data, bool* replacedInvalidBytes)
 {
+    if (replacedInvalidBytes)
+        *replacedInvalidBytes = false;
     if (const std::optional<QStringConverter::Encoding> encoding
         = QStringConverter::encodingForData(data, u'<')) {
         QStringDecoder decoder(*encoding);
         return decoder.decode(data);
     }
     const QByteArray declared = declaredEncoding(data);
-    if (!declared.isEmpty() && declared != "utf-8" && declared != "utf8") {
+    const bool declaresUTF8 = declared == "utf-8" || declared == "utf8";
+    if (!declared.isEmpty() && !declaresUTF8) {
         if (std::optional<QString> text = decodeWithICU(data, declared))
             return *text;
     }
@@ -140,6 +376,13 @@ QString TWFDXParser::decodedText(const QByteArray& data)
     const QString text = utf8.decode(data);
     if (!utf8.hasError())
         return text;
+    // One bad byte in a UTF-8 file must not turn all its other accented letters into mojibake:
+    // a file that says or shows it is UTF-8 keeps UTF-8, the bad bytes replaced.
+    if (declaresUTF8 || holdsMultiByteUTF8(data)) {
+        if (replacedInvalidBytes)
+            *replacedInvalidBytes = true;
+        return text;
+    }
     if (std::optional<QString> text1252 = decodeWithICU(data, "windows-1252"))
         return *text1252;
     return text;
@@ -151,11 +394,16 @@ QString TWFDXParser::parseText(const QString& text)
     // a stray control character from another program does not end the import.
     const QString cleaned = XMLDocument::legalCharacters(stringByCleaningNewlines(text));
 
+    startDocument();
+    if (const std::optional<QString> problem = limitProblem(cleaned)) {
+        qWarning().noquote() << *problem;
+        m_warning = problem;
+        return QString();
+    }
+
     QXmlStreamReader reader(cleaned);
     reader.setNamespaceProcessing(false);
     reader.setEntityExpansionLimit(EntityExpansionLimit);
-
-    startDocument();
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:

@@ -36,7 +36,10 @@
 // and always returns a string, empty when nothing could be read.
 //
 // Safety: the XML is read with QXmlStreamReader, which never loads external entities; an
-// internal entity that would expand past a small limit (an "entity bomb") stops the read. A
+// internal entity that would expand past a small limit (an "entity bomb") stops the read. Before
+// the reader starts, one linear pass refuses a file whose entity references together would
+// expand past 64 Mi characters or with an element of more than 1,024 attributes (which the
+// reader would check in quadratic time): such a file gives "" and a warning() saying why. A
 // file that stops being well-formed part-way returns the text read up to that point, followed
 // by a Fountain note that says the import is incomplete; warning() says the same.
 class TWFDXParser {
@@ -46,16 +49,21 @@ public:
     // Reads the file at `path`. "" when the file cannot be read.
     QString parse(const QString& path);
     // Reads FDX bytes; the encoding comes from a byte-order mark, else the XML declaration,
-    // else UTF-8 (Windows-1252 when the bytes are not valid UTF-8).
+    // else UTF-8. UTF-8 text with invalid bytes (declared UTF-8, or holding any valid multi-byte
+    // sequence) keeps UTF-8 with U+FFFD for each bad byte and sets decodingWarning(); bytes that
+    // are not UTF-8 at all are read as Windows-1252.
     QString parseData(const QByteArray& data);
 
     // Set when the last parse could not read the whole file (unreadable or malformed); the same
     // text ends the returned Fountain as a note when anything was read.
     const std::optional<QString>& warning() const { return m_warning; }
     bool isComplete() const { return !m_warning.has_value(); }
+    // Set when the last parse replaced bytes that were not UTF-8; the text was read whole.
+    const std::optional<QString>& decodingWarning() const { return m_decodingWarning; }
 
-    // The bytes of an FDX file as text, by the rule of parseData().
-    static QString decodedText(const QByteArray& data);
+    // The bytes of an FDX file as text, by the rule of parseData(); `replacedInvalidBytes` tells
+    // whether bad bytes of UTF-8 text were replaced.
+    static QString decodedText(const QByteArray& data, bool* replacedInvalidBytes = nullptr);
 
 private:
     QString parseText(const QString& text);
@@ -103,4 +111,5 @@ private:
     QString m_noteText;
 
     std::optional<QString> m_warning;
+    std::optional<QString> m_decodingWarning;
 };

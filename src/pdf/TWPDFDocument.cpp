@@ -13,7 +13,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+
 #include <QThread>
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <future>
@@ -191,11 +194,26 @@ bool TWPDFDocument::write(const QString& path, Error* error) const
     if (!data)
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit()) {
+    bool written = file.open(QIODevice::WriteOnly);
+    QString reason = file.errorString();
+    errno = 0;
+    // QSaveFile::commit() can report success after its final flush failed, so the data is
+    // flushed and checked first.
+    if (written && (file.write(*data) != data->size() || !file.flush())) {
+        // A short write leaves the device's error string unset; errno says why (a full disk, a
+        // file-size limit).
+        reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+        file.cancelWriting();
+        written = false;
+    } else if (written && !file.commit()) {
+        reason = file.errorString();
+        written = false;
+    }
+    if (!written) {
         if (error)
             *error = Error(errorDomain(), WriteFailed,
                 QCoreApplication::translate("TWPDFDocument", "The PDF could not be written to “%1”: %2")
-                    .arg(path, file.errorString()));
+                    .arg(path, reason));
         return false;
     }
     return true;

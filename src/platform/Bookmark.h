@@ -13,14 +13,23 @@
 //
 // The data is a small versioned byte string:
 //
-//     "TWBK"  one version byte (1)  the file URL, fully percent-encoded ASCII
+//     "TWBK"  one version byte (2)  32 bytes of HMAC-SHA256  the file URL, fully percent-encoded
+//
+// The MAC covers the magic, the version and the URL and is keyed with a secret of this
+// installation (random, made on first use, kept in the user's settings, never logged or shown).
+// Documents travel: a received document could otherwise name any local file and have it read
+// into a PDF. So a bookmark resolves only when this installation made it; data made elsewhere,
+// with another secret, or of the unsigned version 1 counts as foreign and resolves to nothing
+// (Untrusted). A document reader may still adopt a foreign bookmark whose file lies inside the
+// document's own folder (adoptedInside); the user re-links anything else by inserting the
+// include again, which makes fresh bookmark data.
 //
 // It carries the absolute local path only; there is no alias record, so a moved file is not
-// followed and a bookmark is never stale. Bookmarks are data from documents and therefore
-// outside input: resolving checks every part and fails cleanly on anything else (another
-// magic or version, a non-file or remote URL, a relative or uncleaned path, control bytes,
-// more than 64 KiB). Resolving also fails when the file no longer exists, as the platform's
-// bookmarks do. Pure functions; callable from any thread.
+// followed and a bookmark is never stale. Resolving checks every part and fails cleanly on
+// anything else (another magic or version, a non-file or remote URL, a relative or uncleaned
+// path, control bytes, more than 64 KiB). Resolving also fails when the file no longer exists,
+// as the platform's bookmarks do. Callable from any thread; only create() and adoptedInside()
+// may make and store the secret, so call them on the main thread.
 class Bookmark {
 public:
     Bookmark() = delete;
@@ -29,16 +38,31 @@ public:
         NotAFileURL = 1, // creating: the URL is not an absolute local file URL
         FileNotFound = 2, // the file does not exist (creating or resolving)
         Malformed = 3, // resolving: the data is not bookmark data of a supported version
+        Untrusted = 4, // resolving: well-formed data this installation did not make
     };
     static QString errorDomain();
 
-    static constexpr char formatVersion = 1;
+    static constexpr char formatVersion = 2;
+    static constexpr char unsignedFormatVersion = 1;
+    static constexpr qsizetype macSize = 32;
     static constexpr qsizetype maximumSize = 64 * 1024;
 
     // Bookmark data for an existing local file (or folder); nothing and `error` otherwise. The
     // path is made absolute and cleaned, but symbolic links are kept as they are.
     static std::optional<QByteArray> create(const QUrl& fileURL, Error* error = nullptr);
-    // The file URL the data stands for; nothing and `error` when the data is malformed or the
-    // file is gone.
+    // The file URL the data stands for; nothing and `error` when the data is malformed, was not
+    // made by this installation or the file is gone. The error names the file when the data
+    // names one, never the secret.
     static std::optional<QUrl> resolve(const QByteArray& data, Error* error = nullptr);
+    // The file URL well-formed data names, of either version, without checking who made it or
+    // whether the file exists. For messages and for adoptedInside(); never open what it returns.
+    static std::optional<QUrl> namedURL(const QByteArray& data);
+
+    // `data` when it resolves already. Otherwise, when it names a file or folder whose real path
+    // (symbolic links followed) lies inside the real path of `folder`, fresh data of this
+    // installation for that file; nothing in every other case.
+    static std::optional<QByteArray> adoptedInside(const QByteArray& data, const QString& folder);
+
+    // The settings key that holds the installation's secret (base64).
+    static QString secretKey();
 };

@@ -163,8 +163,13 @@ Error writeRegularFile(const QString& path, const QByteArray& contents)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return writeError(path, file.errorString());
-    if (file.write(contents) != contents.size()) {
-        const QString reason = file.errorString();
+    errno = 0;
+    // QSaveFile::commit() can report success after its final flush failed, so the data is
+    // flushed and checked first.
+    if (file.write(contents) != contents.size() || !file.flush()) {
+        // A short write leaves the device's error string unset; errno says why (a full disk, a
+        // file-size limit).
+        const QString reason = errno != 0 ? QString::fromLocal8Bit(strerror(errno)) : file.errorString();
         file.cancelWriting();
         return writeError(path, reason);
     }

@@ -278,6 +278,12 @@ std::optional<QString> ZipArchiveReader::extract(
                 return std::nullopt;
             }
             entry.size = qint64(stat.size);
+            if (limits.checkEntry) {
+                if (std::optional<Error> refused = limits.checkEntry(entry.components, entry.size)) {
+                    Error::report(error, *refused);
+                    return std::nullopt;
+                }
+            }
             totalSize += entry.size;
             if (totalSize > limits.maximumTotalSize) {
                 Error::report(error,

@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include <optional>
 
@@ -41,6 +44,10 @@ public:
         qint64 maximumEntrySize = 256LL * 1024 * 1024;
         qint64 maximumTotalSize = 512LL * 1024 * 1024;
         qint64 maximumEntryCount = 20000;
+        // Called for every file entry while the directory is checked, before anything is
+        // written, with the entry's path components and declared size; an error it returns
+        // refuses the archive. Lets a caller hold some entries to tighter limits.
+        std::function<std::optional<Error>(const QStringList& components, qint64 size)> checkEntry;
     };
 
     ZipArchiveReader() = delete;

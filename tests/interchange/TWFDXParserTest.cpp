@@ -1,5 +1,6 @@
 #include "InterchangeTestSupport.h"
 
+#include "imports/ImportedFDXDocument.h"
 #include "interchange/TWFDXParser.h"
 #include "interchange/TWFDXWriter.h"
 
@@ -265,4 +266,88 @@ TEST(TWFDXParserTest, StrayControlCharactersDoNotEndTheImport)
         fdxWithBody(paragraph(u"Action"_s, u"a\u0001b\u0008c"_s) + paragraph(u"Action"_s, u"Next."_s)));
     EXPECT_EQ(text, u"abc\n\nNext."_s);
     EXPECT_TRUE(parser.isComplete());
+}
+
+namespace {
+
+// Many references to one entity of 1,000 characters: each is within the per-entity limit, all
+// together about 300 MB of text from under 1 MB of file.
+QByteArray entityAmplification(int references)
+{
+    QByteArray data = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE FinalDraft [<!ENTITY a \""
+        + QByteArray(1000, 'x') + "\">]>\n<FinalDraft><Content><Paragraph Type=\"Action\"><Text>";
+    data.reserve(data.size() + references * 3 + 64);
+    for (int i = 0; i < references; ++i)
+        data.append("&a;");
+    return data + "</Text></Paragraph></Content></FinalDraft>";
+}
+
+QByteArray manyAttributes(int count)
+{
+    QByteArray data
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FinalDraft><Content><Paragraph Type=\"Action\"";
+    for (int i = 0; i < count; ++i)
+        data.append(" a" + QByteArray::number(i) + "=\"1\"");
+    return data + "><Text>Hello.</Text></Paragraph></Content></FinalDraft>";
+}
+
+} // namespace
+
+// 900 KB of references expanded to 300 MB of text and 1.8 GB of memory.
+TEST(TWFDXParserTest, HostileFilesEndWithAClearError)
+{
+    const struct {
+        const char* name;
+        QByteArray data;
+        const char* reason;
+    } cases[] = {
+        { "entity amplification", entityAmplification(300000), "expand to more than 64 MB" },
+        { "100,000 attributes", manyAttributes(100000), "more than 1024 attributes" },
+    };
+    for (const auto& c : cases) {
+        TWFDXParser parser;
+        EXPECT_EQ(parser.parseData(c.data), QString()) << c.name;
+        ASSERT_TRUE(parser.warning()) << c.name;
+        EXPECT_TRUE(parser.warning()->contains(QString::fromUtf8(c.reason)))
+            << parser.warning()->toStdString();
+
+        Error error;
+        EXPECT_FALSE(ImportedFDXDocument::fountainText(c.data, &error)) << c.name;
+        EXPECT_TRUE(error.localizedDescription.contains(QString::fromUtf8(c.reason)))
+            << error.localizedDescription.toStdString();
+    }
+}
+
+TEST(TWFDXParserTest, FilesJustWithinTheLimitsAreRead)
+{
+    // Entities used moderately, and an element with a few hundred attributes, are still read.
+    QByteArray entities = entityAmplification(1000);
+    EXPECT_EQ(read(entities).size(), 1000 * 1000);
+    EXPECT_EQ(read(manyAttributes(500)), u"Hello."_s);
+    // Quotes, comments and a CDATA section holding "=" and "&a;" are not counted as markup.
+    const QByteArray tricky
+        = "<?xml version=\"1.0\"?><!-- a=b a=b &a; --><FinalDraft><Content>"
+          "<Paragraph Type=\"Action\" Note=\"x=y &amp; z\"><Text><![CDATA[p=q &a;]]></Text>"
+          "</Paragraph></Content></FinalDraft>";
+    EXPECT_EQ(read(tricky), u"p=q &a;"_s);
+}
+
+// One invalid byte made the whole file read as Windows-1252 ("Café" became "CafÃ©").
+TEST(TWFDXParserTest, OneBadByteInUTF8KeepsTheOtherCharacters)
+{
+    const QByteArray declared
+        = fdxWithBody(paragraph(u"Action"_s, u"Caf\u00e9 BAD"_s)).replace("BAD", "\xff");
+    const QByteArray undeclared = QByteArray(declared).replace("encoding=\"UTF-8\"", "");
+    for (const QByteArray& data : { declared, undeclared }) {
+        TWFDXParser parser;
+        EXPECT_EQ(parser.parseData(data), u"Caf\u00e9 \ufffd"_s);
+        EXPECT_TRUE(parser.decodingWarning());
+        EXPECT_TRUE(parser.isComplete());
+    }
+    // Without any valid UTF-8 sequence the bytes are Windows-1252, as before.
+    TWFDXParser legacy;
+    EXPECT_EQ(legacy.parseData("<FinalDraft><Content><Paragraph Type=\"Action\"><Text>Caf\xe9</Text>"
+                               "</Paragraph></Content></FinalDraft>"),
+        u"Caf\u00e9"_s);
+    EXPECT_FALSE(legacy.decodingWarning());
 }

@@ -1,15 +1,18 @@
 #include "platform/Bookmark.h"
+#include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
 
 QString writeFile(const QString& path)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("text");
@@ -28,7 +31,7 @@ TEST(BookmarkTest, RoundTripsLocalFilesWithAnyCharacters)
         Error error;
         const std::optional<QByteArray> data = Bookmark::create(QUrl::fromLocalFile(path), &error);
         ASSERT_TRUE(data) << error.localizedDescription.toStdString();
-        EXPECT_TRUE(data->startsWith("TWBK\x01"));
+        EXPECT_TRUE(data->startsWith("TWBK\x02"));
         const std::optional<QUrl> url = Bookmark::resolve(*data, &error);
         ASSERT_TRUE(url) << error.localizedDescription.toStdString();
         EXPECT_EQ(url->toLocalFile(), path);
@@ -69,7 +72,7 @@ TEST(BookmarkTest, ResolvingRejectsGarbageAndMissingFiles)
         QByteArrayLiteral("TWBK"),
         header,
         QByteArrayLiteral("book\x01") + QUrl::fromLocalFile(path).toEncoded(),
-        QByteArrayLiteral("TWBK\x02") + QUrl::fromLocalFile(path).toEncoded(),
+        QByteArrayLiteral("TWBK\x03") + QUrl::fromLocalFile(path).toEncoded(),
         header + QByteArrayLiteral("https://example.org/a.fountain"),
         header + QByteArrayLiteral("file://server/share/a.fountain"),
         header + QByteArrayLiteral("file:relative/a.fountain"),
@@ -92,4 +95,53 @@ TEST(BookmarkTest, ResolvingRejectsGarbageAndMissingFiles)
     Error error;
     EXPECT_FALSE(Bookmark::resolve(*data, &error));
     EXPECT_EQ(error.code, Bookmark::FileNotFound);
+}
+
+// Documents travel: data this installation did not make must not open a file, whatever it names.
+TEST(BookmarkTest, DataNotMadeHereIsUntrustedAndNamesItsFile)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir.filePath(QStringLiteral("a.fountain")));
+    const QByteArray encoded = QUrl::fromLocalFile(path).toEncoded(QUrl::FullyEncoded);
+    const std::optional<QByteArray> made = Bookmark::create(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(made);
+    QByteArray otherMAC = *made;
+    otherMAC[7] = char(otherMAC.at(7) ^ 0x01);
+    QByteArray otherFile = *made;
+    otherFile.replace(encoded, QUrl::fromLocalFile(dir.path()).toEncoded(QUrl::FullyEncoded));
+    const QByteArray foreign[] = { QByteArrayLiteral("TWBK\x01") + encoded, otherMAC, otherFile };
+    for (const QByteArray& data : foreign) {
+        Error error;
+        EXPECT_FALSE(Bookmark::resolve(data, &error)) << data.toStdString();
+        EXPECT_EQ(error.code, Bookmark::Untrusted);
+        EXPECT_TRUE(error.localizedDescription.contains(
+            QFileInfo(Bookmark::namedURL(data)->toLocalFile()).fileName()));
+        EXPECT_FALSE(error.localizedDescription.contains(
+            UserDefaults::standard().stringForKey(Bookmark::secretKey())));
+    }
+}
+
+TEST(BookmarkTest, ForeignDataIsAdoptedOnlyInsideTheGivenFolder)
+{
+    QTemporaryDir dir;
+    const QString inside = writeFile(dir.filePath(QStringLiteral("doc/scene.fountain")));
+    const QString outside = writeFile(dir.filePath(QStringLiteral("secret.txt")));
+    QFile::link(outside, dir.filePath(QStringLiteral("doc/link.txt")));
+    const QString folder = dir.filePath(QStringLiteral("doc"));
+    const auto foreign = [](const QString& path) {
+        return QByteArrayLiteral("TWBK\x01") + QUrl::fromLocalFile(path).toEncoded(QUrl::FullyEncoded);
+    };
+
+    const std::optional<QByteArray> adopted = Bookmark::adoptedInside(foreign(inside), folder);
+    ASSERT_TRUE(adopted);
+    EXPECT_EQ(Bookmark::resolve(*adopted)->toLocalFile(), inside);
+    EXPECT_FALSE(Bookmark::adoptedInside(foreign(outside), folder));
+    // A link inside the folder counts by where it points.
+    EXPECT_FALSE(Bookmark::adoptedInside(foreign(dir.filePath(QStringLiteral("doc/link.txt"))), folder));
+    // "doc-other" merely starts like "doc".
+    const QString lookalike = writeFile(dir.filePath(QStringLiteral("doc-other.fountain")));
+    EXPECT_FALSE(Bookmark::adoptedInside(foreign(lookalike), folder));
+    // Data made here is kept as it is, wherever it points.
+    const std::optional<QByteArray> own = Bookmark::create(QUrl::fromLocalFile(outside));
+    EXPECT_EQ(Bookmark::adoptedInside(*own, folder), own);
 }

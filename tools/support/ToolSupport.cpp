@@ -1,0 +1,188 @@
+#include "ToolSupport.h"
+
+#include "documents/IncludedDocumentReader.h"
+#include "documents/TarnwickZipDocument.h"
+#include "imports/DocumentImports.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+struct NamedStylesheet {
+    const char* templateName;
+    TemplateType type;
+};
+
+// The template names of the stylesheets, as the code names them.
+constexpr NamedStylesheet TemplateNames[] = {
+    { "Screenplay", TemplateType::Screenplay },
+    { "ManuscriptCourier", TemplateType::ManuscriptCourier },
+    { "Novel", TemplateType::Novel },
+    { "Treatment", TemplateType::Treatment },
+    { "PlainText", TemplateType::PlainText },
+    { "Raw", TemplateType::PlainText },
+    { "Modern", TemplateType::Modern },
+    { "MLA", TemplateType::MLA },
+    { "ManuscriptTimes", TemplateType::ManuscriptTimes },
+    { "Guidebook", TemplateType::Guidebook },
+    { "Article", TemplateType::Article },
+    { "Journal", TemplateType::Journal },
+    { "Bulletin", TemplateType::Bulletin },
+    { "Stageplay", TemplateType::Stageplay },
+    { "MultiCam", TemplateType::MultiCam },
+    { "GraphicNovel", TemplateType::GraphicNovel },
+    { "Essay", TemplateType::Essay },
+};
+
+// Identity of a file: device and inode, links followed.
+std::optional<std::pair<dev_t, ino_t>> identity(const QString& path)
+{
+    struct stat status { };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return std::make_pair(status.st_dev, status.st_ino);
+}
+
+// Hidden folders ".<name>.new-*" and ".<name>.old-*" beside `target`: what a folder save that
+// was killed between building and swapping leaves behind.
+void removeStagingFolders(const QString& target)
+{
+    const QFileInfo info(target);
+    const QDir folder(info.absolutePath());
+    const QString prefix = u'.' + info.fileName() + u'.';
+    for (const char* purpose : { "new-", "old-" }) {
+        const QStringList names = folder.entryList({ prefix + QString::fromLatin1(purpose) + u'*' },
+            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString& name : names) {
+            const QFileInfo staging(folder.filePath(name));
+            if (staging.isDir() && !staging.isSymLink())
+                QDir(staging.absoluteFilePath()).removeRecursively();
+        }
+    }
+}
+
+} // namespace
+
+void ToolSupport::prepareEnvironment()
+{
+    // Lives until exit, when it removes the private home with everything in it.
+    static QTemporaryDir home;
+    if (home.isValid()) {
+        for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR" }) {
+            const QString path = home.path() + u'/' + QString::fromLatin1(variable);
+            QDir().mkpath(path);
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv(variable, QFile::encodeName(path));
+        }
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void ToolSupport::startUp()
+{
+    DocumentImports::install();
+    TarnwickZipDocument::removeStaleUnzipFolders();
+}
+
+std::optional<QString> ToolSupport::resolvedInput(const QString& path, QString* message)
+{
+    const QFileInfo info(path);
+    const QString target = info.canonicalFilePath();
+    struct stat status { };
+    if (target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &status) != 0) {
+        *message = QStringLiteral("%1: no such file").arg(path);
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        *message
+            = QStringLiteral("%1: not a regular file (pipes, devices and sockets are not read)").arg(path);
+        return std::nullopt;
+    }
+    return target;
+}
+
+std::optional<QByteArray> ToolSupport::readInput(const QString& path, QString* message)
+{
+    if (path == u"-") {
+        QFile input;
+        if (!input.open(stdin, QIODevice::ReadOnly)) {
+            *message = QStringLiteral("cannot read standard input: %1").arg(input.errorString());
+            return std::nullopt;
+        }
+        QByteArray bytes = input.read(maximumInputSize + 1);
+        if (bytes.size() > maximumInputSize) {
+            *message
+                = QStringLiteral("standard input is larger than %1 MB").arg(maximumInputSize / (1024 * 1024));
+            return std::nullopt;
+        }
+        return bytes;
+    }
+    Error error;
+    std::optional<QByteArray> bytes = IncludedDocumentReader::readRegularFile(path, maximumInputSize, &error);
+    if (!bytes) {
+        *message = error.code == IncludedDocumentReader::TooLarge
+            ? QStringLiteral("%1 is larger than %2 MB").arg(path).arg(maximumInputSize / (1024 * 1024))
+            : QStringLiteral("%1: %2").arg(path, error.localizedDescription);
+    }
+    return bytes;
+}
+
+bool ToolSupport::checkOutput(
+    const QString& input, const QString& output, const QStringList& extensions, QString* message)
+{
+    const QString suffix = QFileInfo(output).suffix().toLower();
+    if (!extensions.isEmpty() && !extensions.contains(suffix)) {
+        *message = QStringLiteral("%1: the output must end in .%2")
+                       .arg(output, extensions.join(QStringLiteral(" or .")));
+        return false;
+    }
+    const std::optional<std::pair<dev_t, ino_t>> in = identity(input);
+    const bool sameName = QFileInfo(input).absoluteFilePath() == QFileInfo(output).absoluteFilePath();
+    if (sameName || (in && in == identity(output))) {
+        *message = QStringLiteral("%1: the output would overwrite the input").arg(output);
+        return false;
+    }
+    removeStagingFolders(QFileInfo(output).absoluteFilePath());
+    return true;
+}
+
+std::optional<TemplateType> ToolSupport::stylesheetNamed(const QString& name)
+{
+    for (const TemplateType type : allTemplates()) {
+        if (templateTypeRawValue(type).compare(name, Qt::CaseInsensitive) == 0)
+            return type;
+    }
+    for (const NamedStylesheet& named : TemplateNames) {
+        if (QString::fromLatin1(named.templateName).compare(name, Qt::CaseInsensitive) == 0)
+            return named.type;
+    }
+    return std::nullopt;
+}
+
+QString ToolSupport::stylesheetNames()
+{
+    QStringList names;
+    for (const TemplateType type : allTemplates())
+        names.append(u'"' + templateTypeRawValue(type) + u'"');
+    QStringList templateNames;
+    for (const NamedStylesheet& named : TemplateNames)
+        templateNames.append(QString::fromLatin1(named.templateName));
+    return QStringLiteral("stylesheets: %1; or by template name: %2")
+        .arg(names.join(QStringLiteral(", ")), templateNames.join(QStringLiteral(", ")));
+}
+
+QString ToolSupport::systemErrorText(int errorNumber)
+{
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "documents/TemplateType.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What every developer tool does the same way: where it keeps settings, how it reads its input,
+// what it refuses to write over, how it names stylesheets and reports write errors.
+//
+// A tool never writes the user's settings: prepareEnvironment() points the settings and
+// application-data folders (and the runtime folder) at a private temporary home that is removed
+// at exit. Caches stay the user's, so startUp() can remove what a crashed run left there.
+class ToolSupport {
+public:
+    ToolSupport() = delete;
+
+    // The largest input a tool reads, as for any plain-text document.
+    static constexpr qint64 maximumInputSize = 64LL * 1024 * 1024;
+
+    // Call first in main(), before the application object: private settings, data and runtime
+    // folders, the offscreen platform unless one is set, and SIGXFSZ ignored, so a file-size
+    // limit fails the write with "File too large" instead of killing the tool.
+    static void prepareEnvironment();
+    // Call after the application object exists: installs the import document types and the
+    // include reader, and removes stale unzip folders.
+    static void startUp();
+
+    // The bytes of the input `path` through the application's checked reader: a regular file
+    // (a symbolic link to one is followed) of at most maximumInputSize bytes; "-" reads
+    // standard input up to the same size. Nothing and `message` otherwise.
+    static std::optional<QByteArray> readInput(const QString& path, QString* message);
+    // `path` with symbolic links resolved, when it names an existing regular file or folder;
+    // nothing and `message` for anything else (devices, pipes, sockets, missing files).
+    static std::optional<QString> resolvedInput(const QString& path, QString* message);
+
+    // False and `message` when writing `output` would overwrite `input` (the same file by any
+    // name or link), or when its extension (lower-cased) is not one of `extensions` (empty:
+    // any). Also removes hidden staging folders a killed folder save left beside `output`.
+    static bool checkOutput(
+        const QString& input, const QString& output, const QStringList& extensions, QString* message);
+
+    // A stylesheet by its display name ("Modern Standard", "MLA Report", "Plain Text" ...) or
+    // its template name ("Modern", "MLA", "PlainText", "Raw" for plain text ...), any case.
+    static std::optional<TemplateType> stylesheetNamed(const QString& name);
+    // The names stylesheetNamed() accepts, for an error message.
+    static QString stylesheetNames();
+
+    // The C library's text for an errno value ("No space left on device").
+    static QString systemErrorText(int errorNumber);
+};
