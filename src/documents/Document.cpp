@@ -508,11 +508,10 @@ void Document::copyPropertiesFrom(const Document& other)
     setTemplateType(other.m_templateType);
     // The template type brings its own stylesheet name and mode. A document whose type does not
     // fit its mode (a Markdown file opened with no stylesheet stored keeps the Screenplay type)
-    // must not turn into a screenplay by being copied: the copy keeps the original's.
-    if (m_mode != other.m_mode || m_stylesheetName != other.m_stylesheetName) {
-        setStylesheetName(other.m_stylesheetName);
-        setMode(other.m_mode);
-    }
+    // must not turn into a screenplay by being copied: the copy keeps the mode and takes that
+    // mode's default stylesheet.
+    if (m_mode != other.m_mode)
+        setTemplateType(defaultTemplateTypeForMode(other.m_mode));
     setSprints(other.m_sprints);
     setMilestones(other.m_milestones);
     setIncludes(other.m_includes);

@@ -4,6 +4,7 @@
 #include "documents/Document.h"
 #include "documents/DocumentTypes.h"
 #include "documents/MarkdownDocument.h"
+#include "documents/TemplateController.h"
 #include "documents/TextStorage.h"
 #include "platform/DocumentController.h"
 
@@ -136,7 +137,16 @@ TEST(TwConvertToolTest, MarkdownKeepsItsModeTypeAndStylesheetThroughConversion)
     auto copy = Document::make<Document>();
     copy->copyPropertiesFrom(*markdown);
     EXPECT_EQ(copy->mode(), DocumentMode::markdown);
-    EXPECT_EQ(copy->stylesheetName(), markdown->stylesheetName());
+    EXPECT_TRUE(TemplateController::templateTypeMatchesMode(copy->templateType(), DocumentMode::markdown));
+    EXPECT_EQ(copy->stylesheetName(), templateTypeRawValue(copy->templateType()));
+    // A document whose stylesheet fits its mode keeps it.
+    auto article = Document::make<MarkdownDocument>();
+    article->setTemplateType(TemplateType::Article);
+    auto articleCopy = Document::make<Document>();
+    articleCopy->copyPropertiesFrom(*article);
+    EXPECT_EQ(articleCopy->stylesheetName(), article->stylesheetName());
+    EXPECT_EQ(articleCopy->mode(), article->mode());
+    const QString expectedStylesheet = copy->stylesheetName();
 
     if (!QFileInfo::exists(tool()))
         GTEST_SKIP() << "tw-convert is not built";
@@ -169,7 +179,7 @@ TEST(TwConvertToolTest, MarkdownKeepsItsModeTypeAndStylesheetThroughConversion)
         ASSERT_TRUE(document);
         EXPECT_EQ(document->mode(), DocumentMode::markdown);
         EXPECT_EQ(document->type(), Document::MarkdownBundleType());
-        EXPECT_NE(document->stylesheetName(), QStringLiteral("Screenplay"));
+        EXPECT_EQ(document->stylesheetName(), expectedStylesheet);
         EXPECT_EQ(document->textStorage()->string(), text);
 
         const QString back = folder.filePath(QString::fromUtf8(chain) + QStringLiteral(".md"));

@@ -11,6 +11,9 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+
 // Faces are judged by their outlines, not by the names and weights they carry: the point of the
 // font layer's face handling is that those labels can lie.
 namespace {
