@@ -27,52 +27,62 @@ QFont styled(const QString& requested, bool bold, bool italic)
 }
 
 struct Ink {
-    int pixels = 0; // dark pixels of the sample
-    qreal slant = 0; // x of the ink's top quarter less x of its bottom quarter, in pixels
+    int pixels = 0; // dark pixels of "lHl"
+    qreal slant = 0; // how far right the left stem of "H" stands at a quarter of its height from
+                     // the top compared with a quarter from the bottom, in pixels
 };
 
-// Draws "lHl" large and measures how much ink it takes and how far its strokes lean.
-Ink inkOf(const QFont& requested)
+QImage drawn(const QFont& requested, const QString& text)
 {
     QFont font = requested;
     font.setPixelSize(120);
     QImage image(400, 200, QImage::Format_Grayscale8);
     image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QPointF(40, 150), QStringLiteral("lHl"));
-    }
-    int top = image.height();
-    int bottom = -1;
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(40, 150), text);
+    return image;
+}
+
+bool dark(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// Measures how much ink a face takes and how far its stems lean. Serifs sit at the ends of a stem,
+// so the lean is read between a quarter and three quarters of the letter's height.
+Ink inkOf(const QFont& font)
+{
     Ink ink;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, y)) < 128) {
-                ++ink.pixels;
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+    const QImage sample = drawn(font, QStringLiteral("lHl"));
+    for (int y = 0; y < sample.height(); ++y) {
+        for (int x = 0; x < sample.width(); ++x)
+            ink.pixels += dark(sample, x, y) ? 1 : 0;
+    }
+    const QImage letter = drawn(font, QStringLiteral("H"));
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < letter.height(); ++y) {
+        for (int x = 0; x < letter.width(); ++x) {
+            if (dark(letter, x, y)) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
             }
         }
     }
-    if (bottom < 0)
+    if (top < 0)
         return ink;
-    const int quarter = std::max(1, (bottom - top) / 4);
-    const auto centre = [&](int from, int to) {
-        qreal sum = 0;
-        int count = 0;
-        for (int y = from; y < to; ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                if (qGray(image.pixel(x, y)) < 128) {
-                    sum += x;
-                    ++count;
-                }
-            }
+    const auto leftEdge = [&](int y) {
+        for (int x = 0; x < letter.width(); ++x) {
+            if (dark(letter, x, y))
+                return x;
         }
-        return count ? sum / count : 0.0;
+        return letter.width();
     };
-    ink.slant = centre(top, top + quarter) - centre(bottom - quarter, bottom);
+    const int height = bottom - top;
+    ink.slant = leftEdge(top + height / 4) - leftEdge(bottom - height / 4);
     return ink;
 }
 
@@ -117,10 +127,10 @@ TEST(FontFaceTest, EveryStandInDrawsRealBoldAndItalicFaces)
         const std::string label = family.toStdString();
         ASSERT_GT(plain.pixels, 0) << label;
         // Upright faces stand upright, italic faces lean right by a visible amount.
-        EXPECT_LT(std::abs(plain.slant), 3) << label;
-        EXPECT_LT(std::abs(bold.slant), 3) << label;
-        EXPECT_GT(italic.slant, 6) << label;
-        EXPECT_GT(boldItalic.slant, 6) << label;
+        EXPECT_LE(std::abs(plain.slant), 2) << label;
+        EXPECT_LE(std::abs(bold.slant), 2) << label;
+        EXPECT_GE(italic.slant, 4) << label;
+        EXPECT_GE(boldItalic.slant, 4) << label;
         // Bold faces carry clearly more ink than their light partners.
         EXPECT_GT(bold.pixels, plain.pixels * 1.15) << label;
         EXPECT_GT(boldItalic.pixels, italic.pixels * 1.15) << label;
