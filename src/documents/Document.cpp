@@ -494,6 +494,12 @@ void Document::copyPropertiesFrom(const Document& other)
     m_viewState = other.m_viewState;
     setMode(other.m_mode);
     setTemplateType(other.m_templateType);
+    // The template type brings its own stylesheet name and mode. A document whose type does not
+    // fit its mode (a Markdown file opened with no stylesheet stored keeps the Screenplay type)
+    // must not turn into a screenplay by being copied: the copy keeps the mode and takes that
+    // mode's default stylesheet.
+    if (m_mode != other.m_mode)
+        setTemplateType(defaultTemplateTypeForMode(other.m_mode));
     setTextStorage(other.m_textStorage);
     // What the single-field setters of the observed side data would have set off.
     Q_EMIT scratchPadChanged();

@@ -1,6 +1,7 @@
 #include "interchange/InterchangeExport.h"
 
 #include "Parsers/ParsedDocument.h"
+#include "Parsers/StringRegex.h"
 #include "interchange/DOCXWriter.h"
 #include "interchange/HTMLConverter.h"
 #include "interchange/RTFWriter.h"
@@ -22,6 +23,20 @@ std::optional<InterchangeExport::Format> InterchangeExport::formatForExtension(c
     return std::nullopt;
 }
 
+namespace {
+
+// Every export works on the text as the editor and the PDF see it: CR LF and lone CR line ends
+// become LF and the deleted control characters are gone. A file read with CR LF line ends
+// would otherwise reach the exporters with raw CRs, which no pattern takes for a line end.
+ExportSource cleaned(const ExportSource& source)
+{
+    ExportSource copy = source;
+    copy.text = stringByCleaningNewlines(source.text);
+    return copy;
+}
+
+} // namespace
+
 QString InterchangeExport::errorDomain()
 {
     return QStringLiteral("com.fernvaleworks.Tarnwick");
@@ -29,17 +44,17 @@ QString InterchangeExport::errorDomain()
 
 QByteArray InterchangeExport::plainTextData(const ExportSource& source)
 {
-    return source.text.toUtf8();
+    return stringByCleaningNewlines(source.text).toUtf8();
 }
 
 QByteArray InterchangeExport::fdxData(const ExportSource& source)
 {
-    return TWFDXWriter::fdxDataForFountainText(source.text, source.fileURL);
+    return TWFDXWriter::fdxDataForFountainText(stringByCleaningNewlines(source.text), source.fileURL);
 }
 
 QByteArray InterchangeExport::htmlData(const ExportSource& source)
 {
-    return HTMLConverter::htmlPage(source.text).toUtf8();
+    return HTMLConverter::htmlPage(stringByCleaningNewlines(source.text)).toUtf8();
 }
 
 std::unique_ptr<DOCXWriter> InterchangeExport::docxWriter(const ExportSource& source)
@@ -52,13 +67,13 @@ std::unique_ptr<DOCXWriter> InterchangeExport::docxWriter(const ExportSource& so
     else
         document->type = ParsedDocumentType::raw;
     document->parentFileURL = source.fileURL;
-    document->parse(AttributedString(source.text));
+    document->parse(AttributedString(stringByCleaningNewlines(source.text)));
     return std::make_unique<DOCXWriter>(QStringLiteral("TarnwickOOXMLWriter"), 1, document);
 }
 
 std::optional<QByteArray> InterchangeExport::rtfData(const ExportSource& source, Error* error)
 {
-    const std::shared_ptr<Paginator> paginator = RTFWriter::paginatorForExport(source);
+    const std::shared_ptr<Paginator> paginator = RTFWriter::paginatorForExport(cleaned(source));
     RTFWriter writer(paginator);
     return writer.rtfData(error);
 }

@@ -16,6 +16,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,88 @@ QPDFObjectHandle linkAnnotation(QPDF& pdf, const PDFLinkAnnotation& annotation, 
         dictionary.replaceKey("/A", action);
     }
     return pdf.makeIndirectObject(dictionary);
+}
+
+// The character a ToUnicode target stands for, for targets that a CJK font shares with another
+// character: its character map sends a Kangxi radical or a compatibility ideograph to the same
+// glyph as the unified ideograph, and Qt's reverse map may name the former, so "日" would be
+// extracted as "⽇" (U+2F47). Such a target becomes its compatibility (NFKC) equivalent, the
+// character text actually holds. Every other target stays.
+char16_t extractedCharacter(char16_t target)
+{
+    const bool shared = (target >= 0x2E80 && target <= 0x2FDF) || (target >= 0xF900 && target <= 0xFAFF);
+    if (!shared)
+        return target;
+    const QString normalized = QString(QChar(target)).normalized(QString::NormalizationForm_KC);
+    return normalized.size() == 1 ? normalized.at(0).unicode() : target;
+}
+
+// A ToUnicode CMap with every single-unit target of its bfchar and bfrange sections passed
+// through extractedCharacter(); the source codes and everything else are kept as they are.
+QByteArray withExtractedCharacters(const QByteArray& cmap)
+{
+    QByteArray result;
+    int sourceTokens = -1; // codes at the start of each line of the section; -1 outside one
+    for (const QByteArray& line : cmap.split('\n')) {
+        if (!result.isEmpty())
+            result.append('\n');
+        if (line.endsWith("beginbfchar")) {
+            sourceTokens = 1;
+        } else if (line.endsWith("beginbfrange")) {
+            sourceTokens = 2;
+        } else if (line.startsWith("endbf")) {
+            sourceTokens = -1;
+        } else if (sourceTokens > 0) {
+            QByteArray rewritten;
+            int token = 0;
+            qsizetype at = 0;
+            while (at < line.size()) {
+                const qsizetype open = line.indexOf('<', at);
+                const qsizetype close = open < 0 ? -1 : line.indexOf('>', open);
+                if (close < 0)
+                    break;
+                rewritten.append(line.mid(at, open - at));
+                QByteArray hex = line.mid(open + 1, close - open - 1);
+                bool valid = false;
+                const uint value = hex.toUInt(&valid, 16);
+                if (token++ >= sourceTokens && valid && hex.size() == 4) {
+                    const char16_t extracted = extractedCharacter(char16_t(value));
+                    if (extracted != value)
+                        hex = QByteArray::number(uint(extracted), 16).toUpper().rightJustified(4, '0');
+                }
+                rewritten.append('<').append(hex).append('>');
+                at = close + 1;
+            }
+            rewritten.append(line.mid(at));
+            result.append(rewritten);
+            continue;
+        }
+        result.append(line);
+    }
+    return result;
+}
+
+// Rewrites the ToUnicode maps of the fonts a drawn page uses, each font once.
+void fixToUnicodeMaps(QPDFObjectHandle page, std::set<QPDFObjGen>& done)
+{
+    QPDFObjectHandle fonts = page.getKey("/Resources").getKey("/Font");
+    if (!fonts.isDictionary())
+        return;
+    for (const std::string& key : fonts.getKeys()) {
+        QPDFObjectHandle font = fonts.getKey(key);
+        if (!font.isDictionary())
+            continue;
+        QPDFObjectHandle map = font.getKey("/ToUnicode");
+        if (!map.isStream() || !done.insert(map.getObjGen()).second)
+            continue;
+        const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
+        const QByteArray original(
+            reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+        const QByteArray fixed = withExtractedCharacters(original);
+        if (fixed != original)
+            map.replaceStreamData(std::string(fixed.constData(), size_t(fixed.size())),
+                QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    }
 }
 
 Error includedPDFError(const PDFPageReference& reference)
@@ -154,6 +237,7 @@ std::optional<QByteArray> PDFFinisher::finish(
             return std::nullopt;
         }
 
+        std::set<QPDFObjGen> fixedMaps;
         for (qsizetype i = 0; i < pages.size(); ++i) {
             const PageFinish& finish = pages.at(i);
             QPDFPageObjectHelper& drawnPage = drawnPages.at(size_t(i));
@@ -164,6 +248,7 @@ std::optional<QByteArray> PDFFinisher::finish(
                 continue;
             }
             QPDFObjectHandle page = drawnPage.getObjectHandle();
+            fixToUnicodeMaps(page, fixedMaps);
             const QPDFObjectHandle box = rectangleArray(0, 0, finish.size.width(), finish.size.height());
             page.replaceKey("/MediaBox", box);
             for (const char* key : { "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox" }) {

@@ -1,10 +1,16 @@
 #include "platform/FontResolver.h"
 
+#include "platform/FontFaceRegistry.h"
+
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -39,11 +45,41 @@ constexpr StandIn standIns[] = {
     { u"Avenir Next Condensed", u"Nimbus Sans Narrow" },
 };
 
+// Faces tried, in order, for characters a family lacks. Each list keeps the look of its kind:
+// monospaced text stays on the same 0.6 em grid (the Courier-metric faces first), so a Cyrillic or
+// Greek name in a screenplay does not shift its column; the CJK faces follow. Amiri closes every
+// list: DejaVu's oblique faces have no Arabic, and Amiri has slanted Arabic of its own.
+constexpr const char16_t* monospacedFallbacks[]
+    = { u"Nimbus Mono PS", u"Liberation Mono", u"DejaVu Sans Mono", u"Noto Sans Mono CJK JP", u"Amiri" };
+constexpr const char16_t* serifFallbacks[]
+    = { u"Liberation Serif", u"DejaVu Serif", u"DejaVu Sans", u"Noto Serif CJK JP", u"Amiri" };
+constexpr const char16_t* sansFallbacks[]
+    = { u"Liberation Sans", u"DejaVu Sans", u"Noto Sans CJK JP", u"Amiri" };
+
+// Installed families drawn with serifs, for choosing the fallback list of a proportional family.
+constexpr const char16_t* serifFamilies[] = { u"Liberation Serif", u"DejaVu Serif", u"Nimbus Roman", u"C059",
+    u"P052", u"URW Bookman", u"Noto Serif CJK JP", u"Amiri" };
+
+// True when `family` draws every character on one advance. Measured rather than taken from the
+// font's own fixed-pitch flag, which not every monospaced face sets.
+bool isMonospaced(const QString& family)
+{
+    QFont font(family);
+    font.setPointSizeF(12);
+    const QFontMetricsF metrics(font);
+    const qreal advance = metrics.horizontalAdvance(u'M');
+    return advance > 0 && metrics.horizontalAdvance(u'i') == advance
+        && metrics.horizontalAdvance(u'.') == advance;
+}
+
 struct Cache {
     QMutex mutex;
     bool loaded = false;
     QSet<QString> installed;
     QHash<QString, QString> resolved;
+    QHash<QString, QStringList> fallbacks;
+    QSet<char32_t> covered;
+    QSet<char32_t> reported;
 };
 
 Cache& cache()
@@ -61,12 +97,60 @@ QString stripFoundry(const QString& family)
     return family;
 }
 
+void loadInstalled(Cache& c)
+{
+    if (c.loaded)
+        return;
+    FontFaceRegistry::registerCorrectedFaces();
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family : families)
+        c.installed.insert(stripFoundry(family));
+    c.loaded = true;
+}
+
+// `family` followed by the installed faces of its kind that may draw what it lacks.
+QStringList familiesWithFallbacks(const QString& family)
+{
+    Cache& c = cache();
+    QMutexLocker lock(&c.mutex);
+    const auto known = c.fallbacks.constFind(family);
+    if (known != c.fallbacks.constEnd())
+        return known.value();
+    loadInstalled(c);
+    QStringList result { family };
+    const auto addAll = [&](const auto& list) {
+        for (const char16_t* name : list) {
+            const QString candidate = QString::fromUtf16(name);
+            if (c.installed.contains(candidate) && !result.contains(candidate))
+                result.append(candidate);
+        }
+    };
+    if (isMonospaced(family)) {
+        addAll(monospacedFallbacks);
+    } else if (std::find_if(std::begin(serifFamilies), std::end(serifFamilies),
+                   [&](const char16_t* name) { return family == QStringView(name); })
+        != std::end(serifFamilies)) {
+        addAll(serifFallbacks);
+    } else {
+        addAll(sansFallbacks);
+    }
+    c.fallbacks.insert(family, result);
+    return result;
+}
+
 QFont makeFont(const QString& family, qreal pointSize)
 {
     QFont font(family);
+    font.setFamilies(familiesWithFallbacks(family));
     font.setPointSizeF(pointSize > 0 ? pointSize : 12.0);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
+    // No ligatures: a ligature glyph has no character of its own in the font's character map, so
+    // the words it sits in could not be searched or copied from a PDF ("ti" came back as a
+    // blank). Any letter spacing other than exactly 100% makes the shaper leave the optional
+    // ligatures out; this one is too small to move a glyph. Scripts that need their ligatures
+    // (Arabic, Indic) keep them.
+    font.setLetterSpacing(QFont::PercentageSpacing, 100.0001);
     return font;
 }
 
@@ -90,12 +174,7 @@ QString FontResolver::resolveFamily(const QString& requested)
     const auto known = c.resolved.constFind(requested);
     if (known != c.resolved.constEnd())
         return known.value();
-    if (!c.loaded) {
-        const QStringList families = QFontDatabase::families();
-        for (const QString& family : families)
-            c.installed.insert(stripFoundry(family));
-        c.loaded = true;
-    }
+    loadInstalled(c);
     QString result;
     if (c.installed.contains(requested)) {
         result = requested;
@@ -148,4 +227,33 @@ void FontResolver::clearCache()
     c.loaded = false;
     c.installed.clear();
     c.resolved.clear();
+    c.fallbacks.clear();
+}
+
+void FontResolver::reportMissingGlyphs(const QString& text, const QFont& font)
+{
+    Cache& c = cache();
+    std::optional<QFontMetricsF> metrics;
+    for (const char32_t codePoint : text.toUcs4()) {
+        // Controls, blanks and the object-replacement character of attachments draw nothing.
+        if (codePoint < 0x20 || codePoint == 0x7f || codePoint == 0xfffc || QChar::isSpace(codePoint)
+            || QChar::category(codePoint) == QChar::Other_Format)
+            continue;
+        {
+            QMutexLocker lock(&c.mutex);
+            if (c.covered.contains(codePoint) || c.reported.contains(codePoint))
+                continue;
+        }
+        if (!metrics)
+            metrics.emplace(font);
+        const bool drawable = metrics->inFontUcs4(codePoint);
+        QMutexLocker lock(&c.mutex);
+        if (drawable) {
+            c.covered.insert(codePoint);
+        } else if (!c.reported.contains(codePoint)) {
+            c.reported.insert(codePoint);
+            qWarning(
+                "No installed font has a glyph for U+%04X; it prints as an empty box.", unsigned(codePoint));
+        }
+    }
 }

@@ -14,7 +14,12 @@
 // Thread-safe: fonts are resolved on background build threads too. Answers are cached; call
 // clearCache() after registering application fonts so they are seen.
 //
-// Fonts returned here are set up for measuring and PDF output: no hinting, sizes in points.
+// Fonts returned here are set up for measuring and PDF output: no hinting, sizes in points. Each
+// carries a list of fallback families of its own kind (monospaced, serif or sans) that draw the
+// scripts its face lacks, so monospaced text stays monospaced in Cyrillic or Greek.
+//
+// Faces are chosen by what they are: families whose installed files mislabel their styles are
+// registered again with true labels (FontFaceRegistry) before the first lookup.
 class FontResolver {
 public:
     // The installed family to use for `requested`, or an empty string when it is missing.
@@ -33,6 +38,10 @@ public:
     // The stand-in for a requested family, whether or not it is installed; empty when the table
     // has no entry.
     static QString standInFamily(const QString& requested);
-    // Forgets the installed families and every cached answer.
+    // Warns once per process for each character of `text` that no face `font` may fall back on
+    // can draw (it would print as an empty box). Cheap for characters already checked.
+    static void reportMissingGlyphs(const QString& text, const QFont& font);
+
+    // Forgets the installed families and every cached answer (not the characters reported).
     static void clearCache();
 };

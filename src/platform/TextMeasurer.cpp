@@ -1,5 +1,7 @@
 #include "platform/TextMeasurer.h"
 
+#include "platform/FontResolver.h"
+
 #include "platform/AttributedString.h"
 
 #include <QPaintDevice>
@@ -446,6 +448,8 @@ void TextMeasurer::draw(QPainter& painter, const AttributedString& text, const Q
         const qsizetype lineStart = paragraph.start + line.textStart();
 
         for (const AttributedString::Run& run : text.runs(Range(lineStart, line.textLength()))) {
+            FontResolver::reportMissingGlyphs(
+                text.string().mid(run.range.location, run.range.length), layoutFont(run.attributes));
             const std::optional<QColor> background = run.attributes.backgroundColor();
             if (!background)
                 continue;

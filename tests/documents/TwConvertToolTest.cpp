@@ -3,6 +3,8 @@
 
 #include "documents/Document.h"
 #include "documents/DocumentTypes.h"
+#include "documents/MarkdownDocument.h"
+#include "documents/TemplateController.h"
 #include "documents/TextStorage.h"
 #include "platform/DocumentController.h"
 
@@ -122,4 +124,68 @@ TEST(TwConvertToolTest, ImportsFinalDraftAndScreenplayPDFs)
     EXPECT_EQ(convert(TestSupport::dataPath(QStringLiteral("documents/blocks.fountain")),
                   folder.filePath(QStringLiteral("x.pdf"))),
         2);
+}
+
+TEST(TwConvertToolTest, MarkdownKeepsItsModeTypeAndStylesheetThroughConversion)
+{
+    PreferencesScope preferences;
+    // A Markdown file opened with no stylesheet stored keeps the Screenplay template type; copying
+    // it must not make the copy a screenplay.
+    auto markdown = Document::make<MarkdownDocument>();
+    markdown->textStorage()->setString(QStringLiteral("# Chapter\n\nPlain *prose*."));
+    ASSERT_EQ(markdown->mode(), DocumentMode::markdown);
+    auto copy = Document::make<Document>();
+    copy->copyPropertiesFrom(*markdown);
+    EXPECT_EQ(copy->mode(), DocumentMode::markdown);
+    EXPECT_TRUE(TemplateController::templateTypeMatchesMode(copy->templateType(), DocumentMode::markdown));
+    EXPECT_EQ(copy->stylesheetName(), templateTypeRawValue(copy->templateType()));
+    // A document whose stylesheet fits its mode keeps it.
+    auto article = Document::make<MarkdownDocument>();
+    article->setTemplateType(TemplateType::Article);
+    auto articleCopy = Document::make<Document>();
+    articleCopy->copyPropertiesFrom(*article);
+    EXPECT_EQ(articleCopy->stylesheetName(), article->stylesheetName());
+    EXPECT_EQ(articleCopy->mode(), article->mode());
+    const QString expectedStylesheet = copy->stylesheetName();
+
+    if (!QFileInfo::exists(tool()))
+        GTEST_SKIP() << "tw-convert is not built";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString text
+        = QStringLiteral("# Chapter One\n\nINT. HOUSE - DAY\n\nShe writes *prose*, not a script.");
+    const QString source = folder.filePath(QStringLiteral("ch.md"));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+    DocumentController controller;
+    DocumentTypes::registerAllTypes(controller);
+    const auto open = [&](const QString& path) {
+        Error error;
+        std::unique_ptr<DocumentBase> opened
+            = controller.makeDocument(path, controller.typeForPath(path), &error);
+        EXPECT_TRUE(opened) << error.localizedDescription.toStdString();
+        return opened;
+    };
+    for (const char* chain : { "a.tarnwick", "b.textbundle" }) {
+        SCOPED_TRACE(chain);
+        const QString converted = folder.filePath(QString::fromUtf8(chain));
+        QByteArray output;
+        ASSERT_EQ(convert(source, converted, &output), 0) << output.toStdString();
+        std::unique_ptr<DocumentBase> opened = open(converted);
+        auto* document = qobject_cast<Document*>(opened.get());
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->mode(), DocumentMode::markdown);
+        EXPECT_EQ(document->type(), Document::MarkdownBundleType());
+        EXPECT_EQ(document->stylesheetName(), expectedStylesheet);
+        EXPECT_EQ(document->textStorage()->string(), text);
+
+        const QString back = folder.filePath(QString::fromUtf8(chain) + QStringLiteral(".md"));
+        ASSERT_EQ(convert(converted, back, &output), 0) << output.toStdString();
+        QFile file(back);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), text);
+    }
 }

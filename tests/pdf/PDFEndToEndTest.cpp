@@ -3,7 +3,9 @@
 #include "documents/TemplateController.h"
 #include "documents/TemplateType.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -372,5 +376,129 @@ TEST(PDFEndToEnd, EveryStylesheetGivesACleanPDF)
         // Whatever the stylesheet, no placeholder reaches the page.
         const QString text = pageText(pdf, pageCount(pdf), QStringLiteral("-layout"));
         EXPECT_FALSE(text.contains(QStringLiteral("%p"))) << name.toStdString();
+    }
+}
+
+namespace {
+
+QString fontFixture(const QString& name)
+{
+    return TestSupport::dataPath(QStringLiteral("pdf/fonts/") + name);
+}
+
+QString allText(const QString& pdf)
+{
+    return QString::fromUtf8(run(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") }).output);
+}
+
+// The embedded fonts' names as pdffonts lists them, without the subset prefix.
+QStringList embeddedFonts(const QString& pdf)
+{
+    QStringList names;
+    const QStringList lines = QString::fromUtf8(run(QStringLiteral("pdffonts"), { pdf }).output).split(u'\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QString name = lines.at(i).section(u' ', 0, 0, QString::SectionSkipEmpty);
+        if (!name.isEmpty())
+            names.append(name.mid(name.indexOf(u'+') + 1));
+    }
+    return names;
+}
+
+// Lower-case words (runs of letters and digits) of `text` with their counts.
+QHash<QString, int> wordCounts(const QString& text)
+{
+    QHash<QString, int> counts;
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]+"));
+    for (auto match = word.globalMatch(text.toLower()); match.hasNext();)
+        ++counts[match.next().captured()];
+    return counts;
+}
+
+QString readFixture(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(PDFEndToEnd, EveryStylesheetPrintsEveryWordInTheRightFaces)
+{
+    if (!toolsPresent() || QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
+        GTEST_SKIP() << "tw-render, pdffonts or pdftotext is missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const TemplateType type : allTemplates()) {
+        const DocumentMode mode = TemplateController::documentModeForTemplateType(type);
+        const QString input = fontFixture(mode == DocumentMode::fountain ? QStringLiteral("styles.fountain")
+                : mode == DocumentMode::markdown                         ? QStringLiteral("styles.md")
+                                                                         : QStringLiteral("styles.txt"));
+        const QString name = templateTypeRawValue(type);
+        const QString pdf = render(
+            dir, input, { QStringLiteral("--stylesheet"), name }, QStringLiteral("faces-%1").arg(int(type)));
+        ASSERT_FALSE(pdf.isEmpty()) << name.toStdString();
+
+        // Every word of the source, mark-up aside, can be found and copied from the PDF.
+        const QHash<QString, int> printed = wordCounts(allText(pdf));
+        const QHash<QString, int> source = wordCounts(readFixture(input));
+        for (auto word = source.cbegin(); word != source.cend(); ++word)
+            EXPECT_GE(printed.value(word.key()), word.value())
+                << name.toStdString() << ": " << word.key().toStdString();
+
+        // Each font is embedded under its own PostScript name, and styled runs use styled faces.
+        const QStringList fonts = embeddedFonts(pdf);
+        ASSERT_FALSE(fonts.isEmpty()) << name.toStdString();
+        for (const QString& font : fonts)
+            EXPECT_FALSE(font.isEmpty() || font == u"[none]") << name.toStdString();
+        if (mode == DocumentMode::plainText)
+            continue;
+        const auto has
+            = [&](const auto& predicate) { return std::any_of(fonts.cbegin(), fonts.cend(), predicate); };
+        const auto isItalic = [](const QString& font) {
+            return font.contains(QStringLiteral("Italic")) || font.contains(QStringLiteral("Oblique"));
+        };
+        EXPECT_TRUE(has([&](const QString& font) {
+            return font.contains(QStringLiteral("Bold")) && !isItalic(font);
+        })) << name.toStdString()
+            << ": " << fonts.join(u' ').toStdString();
+        EXPECT_TRUE(has([&](const QString& font) {
+            return isItalic(font) && !font.contains(QStringLiteral("Bold"));
+        })) << name.toStdString()
+            << ": " << fonts.join(u' ').toStdString();
+        EXPECT_TRUE(has([&](const QString& font) {
+            return isItalic(font) && font.contains(QStringLiteral("Bold"));
+        })) << name.toStdString()
+            << ": " << fonts.join(u' ').toStdString();
+        if (type == TemplateType::Screenplay) {
+            // The body is Courier Prime, and its plain text is in the regular face.
+            EXPECT_TRUE(fonts.contains(QStringLiteral("CourierPrime-Regular")))
+                << fonts.join(u' ').toStdString();
+            EXPECT_TRUE(fonts.contains(QStringLiteral("CourierPrime-BoldItalic")))
+                << fonts.join(u' ').toStdString();
+        }
+    }
+}
+
+TEST(PDFEndToEnd, CyrillicAndJapaneseAreDrawnAndExtractable)
+{
+    if (!toolsPresent() || QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
+        GTEST_SKIP() << "tw-render, pdffonts or pdftotext is missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString input = fontFixture(QStringLiteral("scripts.fountain"));
+    const QString pdf = render(dir, input, {}, QStringLiteral("scripts"));
+    ASSERT_FALSE(pdf.isEmpty());
+
+    const QString text = withoutWhitespace(allText(pdf));
+    for (const QChar c : readFixture(input)) {
+        if (!c.isSpace())
+            EXPECT_TRUE(text.contains(c)) << QString(c).toStdString() << " in " << text.toStdString();
+    }
+    // Cyrillic in a screenplay stays on the Courier grid.
+    const QStringList fonts = embeddedFonts(pdf);
+    EXPECT_TRUE(fonts.contains(QStringLiteral("NimbusMonoPS-Regular"))) << fonts.join(u' ').toStdString();
+    for (const QString& font : fonts) {
+        EXPECT_FALSE(font.contains(QStringLiteral("Sans")) && !font.contains(QStringLiteral("Mono")))
+            << "proportional face " << font.toStdString();
     }
 }
