@@ -5,6 +5,11 @@
 #include "Parsers/ParsedDocument.h"
 #include "app/model/UserDefaultsHandler.h"
 #include "documents/TemplateController.h"
+#include "pagination/ElementGrouper.h"
+#include "pagination/ElementHeights.h"
+#include "pagination/PageFiller.h"
+#include "pagination/PaginatedElementFactory.h"
+#include "pagination/PaginationContext.h"
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"
 #include "platform/FontResolver.h"
@@ -238,6 +243,27 @@ inline std::shared_ptr<ParsedDocument> markdownSampler()
         document->footnotes->insert(QStringLiteral("n%1").arg(chapter), QStringLiteral("A footnote."));
     return document;
 }
+
+// The pieces of a run, wired as the paginator wires them, for tests that drive one piece: a
+// template with its formatter, the measuring, the page filler (its first page open) and the
+// maker of placed elements.
+struct RunPieces {
+    explicit RunPieces(std::shared_ptr<PageMetrics> metrics)
+        : context(std::move(metrics))
+        , heights(context, [this] { return filler.currentPageHasElements(); })
+        , filler(context, heights)
+        , factory(context)
+    {
+        filler.startFirstPage();
+    }
+    RunPieces(const RunPieces&) = delete;
+    RunPieces& operator=(const RunPieces&) = delete;
+
+    PaginationContext context;
+    ElementHeights heights;
+    PageFiller filler;
+    PaginatedElementFactory factory;
+};
 
 // Paginates `document` with `metrics`; `configure` sets options before the run.
 inline std::unique_ptr<Paginator> paginate(std::shared_ptr<ParsedDocument> document,
