@@ -2,7 +2,6 @@
 
 #include "pagination/ElementGrouper.h"
 #include "pagination/PaginatorDelegate.h"
-#include "platform/UserDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +19,6 @@ Paginator::Paginator(std::shared_ptr<ParsedDocument> document)
 {
     if (m_parsedDocument->type == ParsedDocumentType::fountain)
         m_titlePage = m_parsedDocument->titlePage;
-    m_compressBlankLines = UserDefaults::standard().boolForKey(QStringLiteral("CompressBlankLines"));
 }
 
 Paginator::~Paginator() = default;

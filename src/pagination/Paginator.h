@@ -60,7 +60,6 @@ public:
     static inline const QString& BaselineOffsetAttribute = PageFiller::BaselineOffsetAttribute;
 
     // `document` is already parsed. The title page is taken over from a Fountain document only.
-    // Reads the "CompressBlankLines" preference (absent reads as false).
     explicit Paginator(std::shared_ptr<ParsedDocument> document);
     ~Paginator();
 
@@ -94,7 +93,8 @@ public:
     // Everything on one page, no page breaks (the rich-text export).
     bool skipPagination() const { return m_skipPagination; }
     void setSkipPagination(bool skip) { m_skipPagination = skip; }
-    // Collapse runs of blank lines; set from the preference when the paginator is made.
+    // Collapse runs of blank lines (the user's choice, PaginationSettings::compressBlankLines);
+    // off unless set.
     bool compressBlankLines() const { return m_compressBlankLines; }
     void setCompressBlankLines(bool compress) { m_compressBlankLines = compress; }
     // The presenters this run hands its pages to; the installed ones when unset.

@@ -3,6 +3,7 @@
 #include "PaginationTestSupport.h"
 
 #include "Parsers/ParsedDocument.h"
+#include "app/model/PaginationPreferences.h"
 #include "app/model/UserDefaultsHandler.h"
 #include "documents/TemplateController.h"
 #include "pagination/ElementGrouper.h"
@@ -16,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +40,25 @@ public:
 private:
     PaginationTestSupport::PreferencesGuard m_guard;
 };
+
+// The settings of a user who changed nothing: the application's registered preferences
+// (double-spaced and bold scene headings, MORE and CONT'D on, the custom-font maps), read from
+// a store of their own so that no test depends on the process's preferences.
+inline PaginationSettings applicationSettings()
+{
+    const QTemporaryDir dir;
+    UserDefaults store(dir.filePath(QStringLiteral("defaults.ini")));
+    for (const auto& [key, value] : UserDefaultsHandler::preparedUserDefaults())
+        store.registerDefaults(QVariantMap { { key, value } });
+    return PaginationPreferences::read(store);
+}
+
+// `metrics` with the application's settings applied.
+inline std::shared_ptr<PageMetrics> withApplicationSettings(std::shared_ptr<PageMetrics> metrics)
+{
+    metrics->applySettings(applicationSettings());
+    return metrics;
+}
 
 // The layouts in these tests are measured in Courier Prime, the stand-in for the templates'
 // "Ledgerline Mono".

@@ -154,7 +154,6 @@ QString writePDF(const QDir& dir, const QString& name, int pages)
 
 TEST(PaginatorTest, ConstructionTakesTheTitlePageOfFountainDocumentsOnly)
 {
-    ApplicationDefaults defaults;
     for (const ParsedDocumentType type :
         { ParsedDocumentType::fountain, ParsedDocumentType::markdown, ParsedDocumentType::raw }) {
         auto document = std::make_shared<ParsedDocument>();
@@ -166,8 +165,11 @@ TEST(PaginatorTest, ConstructionTakesTheTitlePageOfFountainDocumentsOnly)
         EXPECT_EQ(paginator.progress()->totalUnitCount(), 2);
         EXPECT_FALSE(paginator.compressBlankLines());
     }
-    defaults.guard().set(QStringLiteral("CompressBlankLines"), true);
-    EXPECT_TRUE(Paginator(std::make_shared<ParsedDocument>()).compressBlankLines());
+    // The choice reaches the paginator as a value; the paginator reads no preference.
+    PaginationTestSupport::PreferencesGuard guard;
+    guard.set(QStringLiteral("CompressBlankLines"), true);
+    EXPECT_FALSE(Paginator(std::make_shared<ParsedDocument>()).compressBlankLines());
+    EXPECT_TRUE(PaginationPreferences::read().compressBlankLines);
 }
 
 TEST(PaginatorTest, SettingTheTemplateMakesAFormatterForIt)
@@ -323,7 +325,6 @@ TEST(PaginatorTest, WhatPrints)
 
 TEST(PaginatorTest, MultiCameraTemplateFoldsParentheticalsIntoTheirLines)
 {
-    const ApplicationDefaults defaults;
     DocumentScript script(ParsedDocumentType::fountain);
     script.add(ElementType::characterCue, QStringLiteral("BRICK"));
     const ElementPtr parenthetical = script.add(ElementType::parenthetical, QStringLiteral("(beat)"));
@@ -341,8 +342,7 @@ TEST(PaginatorTest, MultiCameraTemplateFoldsParentheticalsIntoTheirLines)
 
 TEST(PaginatorTest, DualDialogueColumns)
 {
-    const ApplicationDefaults defaults;
-    const auto metrics = PageMetrics::Screenplay();
+    const auto metrics = withApplicationSettings(PageMetrics::Screenplay());
     const auto paginator = paginate(documentOf(u"A PB DC D PB DC D D PB A"_s), metrics);
     const Page& page = *paginator->pages().first();
     QList<QRectF> frames;
