@@ -280,66 +280,60 @@ BlockSplitter::SplitText BlockSplitter::splitTextBySentences(const PaginatedElem
     const AttributedString& text = element.attributedString;
     const ElementType kind = kindOf(element);
 
+    // What the element would measure holding the text up to the end of a piece: the space
+    // above it as measuring gives it, then the text's height.
+    qreal above = element.frame.y();
+    if (kind == ElementType::sceneHeader && m_filler.currentPageHasElements()
+        && m_context.metrics().doubleSpaceSceneHeaders)
+        above += m_context.metrics().font.pointSize();
+    // Pictures and term lists are measured through a stand-in element, which has no picture or
+    // term: only the space above counts.
+    const bool measuresText = kind != ElementType::inlineImage && kind != ElementType::termList;
+
     // The pieces in text order: each sentence with the blanks and line ends after it; blanks
-    // and line ends that stand between two sentences go with the sentence after them.
-    QList<Range> pieces;
+    // and line ends that stand between two sentences go with the sentence after them. Pieces
+    // are taken while they fit; once one does not, every later one goes to the next page too,
+    // even one short enough for the room left, so the sentences after it are never looked at.
+    qsizetype accepted = 0;
+    bool refused = false;
     Range pending = Range::notFound();
-    Range trailing = Range::notFound();
-    for (const SentenceBreaker::Sentence& sentence : SentenceBreaker::sentences(text.string())) {
+    SentenceBreaker::forEachSentence(text.string(), [&](const SentenceBreaker::Sentence& sentence) {
         if (sentence.substringRange.isEmpty()) {
             pending
                 = pending.isNotFound() ? sentence.enclosingRange : pending.united(sentence.enclosingRange);
-            continue;
+            return true;
         }
-        pieces.append(
-            pending.isNotFound() ? sentence.enclosingRange : pending.united(sentence.enclosingRange));
+        const Range piece
+            = pending.isNotFound() ? sentence.enclosingRange : pending.united(sentence.enclosingRange);
         pending = Range::notFound();
-    }
-    trailing = pending;
-
-    // What the element would measure holding the text up to the end of each piece: the space
-    // above it as measuring gives it, then the text's height.
-    qreal above = element.frame.y();
-    if (kind == ElementType::sceneHeader && !m_filler.currentPage()->elements.isEmpty()
-        && m_context.metrics().doubleSpaceSceneHeaders)
-        above += m_context.metrics().font.pointSize();
-    QList<qreal> heights;
-    if (kind == ElementType::inlineImage || kind == ElementType::termList) {
-        // Measured through a stand-in element, which has no picture or term: only the space
-        // above counts.
-        heights.fill(above, pieces.size());
-    } else {
-        QList<qsizetype> ends;
-        ends.reserve(pieces.size());
-        for (const Range& piece : std::as_const(pieces))
-            ends.append(piece.end());
-        heights = m_heights.leadingPartHeights(text, element.frame.width(), ends);
-        for (qreal& height : heights)
-            height += above;
-    }
+        const qreal height = measuresText
+            ? m_heights.leadingPartHeight(text, element.frame.width(), piece.end()) + above
+            : above;
+        if (!(breakAt >= height)) {
+            refused = true;
+            return false;
+        }
+        accepted = piece.end();
+        return true;
+    });
 
     SplitText split;
-    qsizetype accepted = 0;
-    for (qsizetype index = 0; index < pieces.size() && breakAt >= heights.at(index); ++index)
-        accepted = pieces.at(index).end();
-    // Once a sentence does not fit, every later one goes to the next page too, even one short
-    // enough for the room left.
     split.beforeText = text.attributedSubstring(Range(0, accepted));
-    const qsizetype afterEnd = accepted < (pieces.isEmpty() ? 0 : pieces.last().end())
-        ? (trailing.isNotFound() ? text.length() : trailing.end())
-        : accepted;
-    if (afterEnd > accepted)
-        split.afterText = text.attributedSubstring(Range(accepted, afterEnd - accepted));
+    // Blanks after the last sentence belong to neither part when every sentence fits.
+    if (refused)
+        split.afterText = text.attributedSubstring(Range(accepted, text.length() - accepted));
     if (split.beforeText.string().endsWith(u'\n'))
         split.beforeText.deleteCharacters(Range(split.beforeText.length() - 1, 1));
     return split;
 }
 
-BlockSplitter::SplitText BlockSplitter::splitTextByLines(const PaginatedElement& element, qreal breakAt) const
+BlockSplitter::SplitText BlockSplitter::splitTextByLines(const PaginatedElement& element, qreal breakAt)
 {
     const AttributedString& text = element.attributedString;
     SplitText split;
-    split.beforeText = text.attributedStringConstrainedBySize(QSizeF(element.frame.width(), breakAt));
+    // The lines that fit, from the lines measured for the element's height.
+    split.beforeText
+        = text.attributedSubstring(Range(0, m_heights.fittingLength(text, element.frame.width(), breakAt)));
     if (text.length() > split.beforeText.length())
         split.afterText = text.attributedSubstring(
             Range(split.beforeText.length(), text.length() - split.beforeText.length()));
@@ -401,6 +395,9 @@ Range BlockSplitter::rangeOfContinuedText(const Element& element, const QString&
     qsizetype start = std::clamp<qsizetype>(whole.end() - continuedText.size(), whole.location, whole.end());
     const QString& source = m_sourceText;
     if (whole.location >= 0 && whole.length > 0 && whole.end() <= source.size()) {
+        // Text without mark-up ends the source as it is; the match below would find the same.
+        if (start >= whole.location && QStringView(source).mid(start, whole.end() - start) == continuedText)
+            return Range(start, whole.end() - start);
         // The formatted text is the source less its mark-up (and perhaps upper-cased), so the
         // continued text is found as a subsequence of the source, matched from the end; the
         // source characters it skips are mark-up.

@@ -58,7 +58,7 @@ private:
         const PaginatedGroup& group, const QList<ElementType>& tryingToSplitOnTypes, qsizetype splitOnIndex);
     bool splitOnLastParagraphBreakOfGroup(const PaginatedGroup& group, qsizetype splitOnIndex);
     SplitText splitTextBySentences(const PaginatedElement& element, qreal breakAt);
-    SplitText splitTextByLines(const PaginatedElement& element, qreal breakAt) const;
+    SplitText splitTextByLines(const PaginatedElement& element, qreal breakAt);
     // Where the continued part of a split element starts in the document's text: the source
     // range of `continuedText`, the formatted tail of `element`.
     Range rangeOfContinuedText(const Element& element, const QString& continuedText) const;

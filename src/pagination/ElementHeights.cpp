@@ -29,6 +29,34 @@ qreal heightOf(const PaginatedElement& element)
     return element.frame.y() + element.frame.height();
 }
 
+bool isParagraphSeparator(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar(0x0085) || c == QChar(0x2029);
+}
+
+// Whether every line of `text` is as high as its paragraph style fixes (one minimum and
+// maximum line height) and its paragraphs add no space around them; pictures raise their
+// lines, so text holding one is not.
+bool hasUniformLines(const AttributedString& text)
+{
+    if (text.string().contains(QChar(0xFFFC)))
+        return false;
+    for (const AttributedString::Run& run : text.runs()) {
+        const std::optional<ParagraphStyle> style = run.attributes.paragraphStyle();
+        const bool fixed = style && style->minimumLineHeight() > 0
+            && style->minimumLineHeight() == style->maximumLineHeight() && style->paragraphSpacing() == 0
+            && style->paragraphSpacingBefore() == 0;
+        if (!fixed)
+            return false;
+    }
+    return true;
+}
+
+// Texts shorter than this are laid out afresh rather than looked up as the tail of another.
+constexpr qsizetype MinimumTailLength = 512;
+// How many long texts are kept as sources of tails.
+constexpr qsizetype TailSourceCount = 4;
+
 void setParagraphStyleOverWhole(AttributedString& text, const ParagraphStyle& style)
 {
     if (text.isEmpty())
@@ -46,15 +74,97 @@ ElementHeights::ElementHeights(const PaginationContext& context, std::function<b
 {
 }
 
+const ElementHeights::MeasuredText& ElementHeights::measured(const AttributedString& text, qreal width)
+{
+    {
+        const auto found = m_measuredTexts.constFind(text.string());
+        if (found != m_measuredTexts.cend()) {
+            for (const MeasuredText& entry : *found) {
+                if (entry.width == width && entry.text == text)
+                    return entry;
+            }
+        }
+    }
+    MeasuredText entry { text, width, {}, hasUniformLines(text) };
+    if (!linesOfTail(text, width, entry.lines))
+        entry.lines = TextMeasurer::lines(text, width);
+    if (text.length() >= MinimumTailLength) {
+        // Long texts are kept only while they may still be asked for or serve as sources: the
+        // pieces of one split block follow each other.
+        m_tailSources.prepend({ text.string(), width });
+        if (m_tailSources.size() > TailSourceCount) {
+            const auto [oldString, oldWidth] = m_tailSources.takeLast();
+            const auto old = m_measuredTexts.find(oldString);
+            if (old != m_measuredTexts.end()) {
+                old->removeIf([&](const MeasuredText& kept) { return kept.width == oldWidth; });
+                if (old->isEmpty())
+                    m_measuredTexts.erase(old);
+            }
+        }
+    }
+    QList<MeasuredText>& bucket = m_measuredTexts[text.string()];
+    bucket.append(std::move(entry));
+    return bucket.last();
+}
+
+bool ElementHeights::linesOfTail(
+    const AttributedString& text, qreal width, QList<TextMeasurer::Line>& lines) const
+{
+    const qsizetype length = text.length();
+    if (length < MinimumTailLength)
+        return false;
+    for (const auto& [sourceString, sourceWidth] : m_tailSources) {
+        if (sourceWidth != width || sourceString.size() <= length || !sourceString.endsWith(text.string()))
+            continue;
+        const qsizetype offset = sourceString.size() - length;
+        // The tail must begin a paragraph of the source (not inside a CR LF pair).
+        if (!isParagraphSeparator(sourceString.at(offset - 1))
+            || (sourceString.at(offset - 1) == u'\r' && sourceString.at(offset) == u'\n'))
+            continue;
+        const auto bucket = m_measuredTexts.constFind(sourceString);
+        if (bucket == m_measuredTexts.cend())
+            continue;
+        for (const MeasuredText& source : *bucket) {
+            if (source.width != width || source.text.attributedSubstring(Range(offset, length)) != text)
+                continue;
+            const QList<TextMeasurer::Line>& sourceLines = source.lines;
+            const auto first = std::lower_bound(sourceLines.cbegin(), sourceLines.cend(), offset,
+                [](const TextMeasurer::Line& line, qsizetype at) { return line.range.location < at; });
+            if (first == sourceLines.cend() || first->range.location != offset)
+                continue;
+            // Positions are summed from the top in the order a layout of the tail sums them, so
+            // they come out exactly as that layout's would; baselines keep their distance from
+            // the line's top.
+            lines.clear();
+            lines.reserve(sourceLines.cend() - first);
+            qreal y = 0;
+            for (auto line = first; line != sourceLines.cend(); ++line) {
+                const qsizetype start = line->range.location;
+                if (line != first && isParagraphSeparator(sourceString.at(start - 1))
+                    && !(sourceString.at(start - 1) == u'\r' && start < sourceString.size()
+                        && sourceString.at(start) == u'\n')) {
+                    const qsizetype styleIndex = std::min(start, source.text.length() - 1);
+                    y += source.text.attributesAt(styleIndex)
+                             .paragraphStyle()
+                             .value_or(ParagraphStyle())
+                             .paragraphSpacingBefore();
+                }
+                TextMeasurer::Line shifted = *line;
+                shifted.range.location -= offset;
+                shifted.rect.moveTop(y);
+                shifted.baseline = y + (line->baseline - line->rect.top());
+                lines.append(shifted);
+                y += line->rect.height();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 const QList<TextMeasurer::Line>& ElementHeights::textLines(const AttributedString& text, qreal width)
 {
-    QList<MeasuredText>& measured = m_measuredTexts[text.string()];
-    for (const MeasuredText& entry : std::as_const(measured)) {
-        if (entry.width == width && entry.text == text)
-            return entry.lines;
-    }
-    measured.append(MeasuredText { text, width, TextMeasurer::lines(text, width) });
-    return measured.last().lines;
+    return measured(text, width).lines;
 }
 
 qreal ElementHeights::textHeight(const AttributedString& text, qreal width)
@@ -66,49 +176,42 @@ qreal ElementHeights::textHeight(const AttributedString& text, qreal width)
     return lines.isEmpty() ? 0 : lines.last().rect.bottom();
 }
 
-QList<qreal> ElementHeights::leadingPartHeights(
-    const AttributedString& text, qreal width, const QList<qsizetype>& ends)
+qreal ElementHeights::leadingPartHeight(const AttributedString& text, qreal width, qsizetype end)
 {
-    // One layout answers for every part when each line's height is fixed by its paragraph
-    // style and paragraphs add no space around them: the lines of a leading part then break as
-    // the whole text's do, and the part is as high as the whole text down to the line holding
-    // its last character. A part that ends with a paragraph separator gets an empty line of its
-    // own and is measured alone.
-    bool uniform = !text.string().contains(QChar(0xFFFC));
-    for (const AttributedString::Run& run : text.runs()) {
-        const std::optional<ParagraphStyle> style = run.attributes.paragraphStyle();
-        const bool fixed = style && style->minimumLineHeight() > 0
-            && style->minimumLineHeight() == style->maximumLineHeight() && style->paragraphSpacing() == 0
-            && style->paragraphSpacingBefore() == 0;
-        if (!fixed) {
-            uniform = false;
+    // When each line's height is fixed by its paragraph style and paragraphs add no space
+    // around them, the lines of a leading part break as the whole text's do (paragraphs are
+    // laid out each on its own, and a cut paragraph keeps the breaks before the cut), so the
+    // part is as high as the whole text down to the line holding its last character. A part
+    // that ends with a paragraph separator has one more, empty line, as high as the style of
+    // that separator fixes.
+    const MeasuredText& whole = measured(text, width);
+    if (!whole.uniformLines)
+        return text.attributedSubstring(Range(0, end)).boundingHeight(width);
+    if (end <= 0 || whole.lines.isEmpty())
+        return 0;
+    const auto after = std::lower_bound(whole.lines.cbegin(), whole.lines.cend(), end,
+        [](const TextMeasurer::Line& line, qsizetype at) { return line.range.location < at; });
+    const TextMeasurer::Line& last = after == whole.lines.cbegin() ? *after : *(after - 1);
+    if (!isParagraphSeparator(text.string().at(end - 1)))
+        return last.rect.bottom();
+    const ParagraphStyle style = text.attributesAt(end - 1).paragraphStyle().value_or(ParagraphStyle());
+    return last.rect.bottom() + (style.maximumLineHeight() + style.lineSpacing());
+}
+
+qsizetype ElementHeights::fittingLength(const AttributedString& text, qreal width, qreal height)
+{
+    if (text.isEmpty() || height <= 0)
+        return 0;
+    // As the text measurer's own answer: a line fits when its bottom is within a millionth of a
+    // point of the height.
+    constexpr qreal fitTolerance = 1e-6;
+    qsizetype length = 0;
+    for (const TextMeasurer::Line& line : textLines(text, width)) {
+        if (line.rect.bottom() > height + fitTolerance)
             break;
-        }
+        length = line.range.end();
     }
-    QList<qreal> heights;
-    heights.reserve(ends.size());
-    if (!uniform) {
-        for (const qsizetype end : ends)
-            heights.append(text.attributedSubstring(Range(0, end)).boundingHeight(width));
-        return heights;
-    }
-    const QList<TextMeasurer::Line> lines = textLines(text, width);
-    qsizetype line = 0;
-    for (const qsizetype end : ends) {
-        if (end <= 0) {
-            heights.append(0);
-            continue;
-        }
-        const QChar last = text.string().at(end - 1);
-        if (last == u'\n' || last == u'\r' || last == QChar(0x0085) || last == QChar(0x2029)) {
-            heights.append(text.attributedSubstring(Range(0, end)).boundingHeight(width));
-            continue;
-        }
-        while (line + 1 < lines.size() && lines.at(line + 1).range.location < end)
-            ++line;
-        heights.append(lines.isEmpty() ? 0 : lines.at(line).rect.bottom());
-    }
-    return heights;
+    return length;
 }
 
 qreal ElementHeights::heightWithProportionalFont(PaginatedElement& element, qreal maxWidth)

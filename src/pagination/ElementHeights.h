@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <functional>
+#include <utility>
 
 // Measures placed elements and groups for the page filler and the page-break rules.
 //
@@ -50,14 +51,23 @@ public:
 
     // The bounding height of `text` laid out at `width`.
     qreal textHeight(const AttributedString& text, qreal width);
-    // The lines of `text` laid out at `width`.
+    // The lines of `text` laid out at `width`. The reference is valid until the next call
+    // that measures.
     const QList<TextMeasurer::Line>& textLines(const AttributedString& text, qreal width);
-    // The heights that each leading part of `text` ending at `ends` (ascending) would measure
-    // alone, from one layout of the whole text where that gives the same answer.
-    QList<qreal> leadingPartHeights(const AttributedString& text, qreal width, const QList<qsizetype>& ends);
+    // The height that the leading part of `text` ending at `end` would measure alone at
+    // `width`, read off the lines of the whole text where that gives the same answer (every
+    // line as high as its paragraph style fixes, no space between paragraphs), else measured.
+    qreal leadingPartHeight(const AttributedString& text, qreal width, qsizetype end);
+    // Length of the longest leading part of `text` whose lines lie wholly within `height`
+    // at `width`; always the end of a line, 0 when the first line is taller.
+    qsizetype fittingLength(const AttributedString& text, qreal width, qreal height);
 
     // Forgets the measured texts.
-    void clearCache() { m_measuredTexts.clear(); }
+    void clearCache()
+    {
+        m_measuredTexts.clear();
+        m_tailSources.clear();
+    }
 
 private:
     qreal heightWithProportionalFont(PaginatedElement& element, qreal maxWidth);
@@ -74,6 +84,17 @@ private:
         AttributedString text;
         qreal width = 0;
         QList<TextMeasurer::Line> lines;
+        // Every line as high as its paragraph style fixes, no space around paragraphs.
+        bool uniformLines = false;
     };
+    const MeasuredText& measured(const AttributedString& text, qreal width);
+    // The lines of `text` taken from those of a text measured before of which `text` is the
+    // tail from a paragraph start on: paragraphs are laid out each on its own, so only their
+    // vertical positions change. False when no such text was measured.
+    bool linesOfTail(const AttributedString& text, qreal width, QList<TextMeasurer::Line>& lines) const;
+
     QHash<QString, QList<MeasuredText>> m_measuredTexts;
+    // The long texts measured last (text, width), newest first: where a continued part of a
+    // split block finds its lines.
+    QList<std::pair<QString, qreal>> m_tailSources;
 };
