@@ -10,6 +10,7 @@
 #include "BenchSupport.h"
 
 #include "Parsers/ParsedDocument.h"
+#include "documents/PaginationPreferences.h"
 #include "common/UserDefaultsHandler.h"
 #include "documents/TemplateController.h"
 #include "pagination/Paginator.h"
@@ -149,6 +150,7 @@ void BM_PDFBuildScreenplay120Pages(benchmark::State& state)
         input.string = text;
         input.templateType = TemplateType::Screenplay;
         input.paperSize = PDFOutput::LetterPaperSize;
+        input.settings = PaginationPreferences::read();
         auto build = std::make_shared<BuildPDFOperation>(std::move(input));
         build->start();
         const PDFBuildResults results = build->results();
@@ -175,6 +177,7 @@ void BM_PDFProduceScreenplay120Pages(benchmark::State& state)
     PDFOutput::install();
     BuildPDFOperation::Input input;
     input.string = screenplay();
+    input.settings = PaginationPreferences::read();
     auto build = std::make_shared<BuildPDFOperation>(std::move(input));
     build->start();
     const std::shared_ptr<Paginator> paginator = build->results().paginator;

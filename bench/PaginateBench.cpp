@@ -7,9 +7,9 @@
 #include "BenchSupport.h"
 
 #include "Parsers/ParsedDocument.h"
+#include "pagination/PaginationSettings.h"
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"
-#include "platform/UserDefaults.h"
 
 #include <benchmark/benchmark.h>
 
@@ -153,19 +153,21 @@ void Paginate120PageScreenplay(benchmark::State& state)
         state.SkipWithError("needs a GUI application for text measuring");
         return;
     }
-    // The registered preferences of the application: double-spaced, bold scene headings and
+    // The registered choices of the application: double-spaced, bold scene headings and
     // MORE and CONT'D.
-    UserDefaults::standard().registerDefaults(
-        QVariantMap { { QStringLiteral("Double Space Scene Headings"), true },
-            { QStringLiteral("Bold Scene Headings"), true },
-            { QStringLiteral("Automatic More and Contd"), true } });
+    PaginationSettings settings;
+    settings.doubleSpaceSceneHeaders = true;
+    settings.boldSceneHeaders = true;
+    settings.automaticMoreAndContd = true;
     const QString& text = screenplayOf120Pages();
     qsizetype pages = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::shared_ptr<ParsedDocument> document = parsed(text);
         auto paginator = std::make_unique<Paginator>(document);
-        paginator->setPageMetrics(PageMetrics::Screenplay());
+        std::shared_ptr<PageMetrics> metrics = PageMetrics::Screenplay();
+        metrics->applySettings(settings);
+        paginator->setPageMetrics(metrics);
         state.ResumeTiming();
 
         paginator->paginate();

@@ -13,6 +13,7 @@
 // Exit status: 0 on success, 1 when the file cannot be read, 2 on a usage error.
 
 #include "Parsers/ParsedDocument.h"
+#include "documents/PaginationPreferences.h"
 #include "common/UserDefaultsHandler.h"
 #include "documents/TemplateController.h"
 #include "pagination/PaginationDump.h"
@@ -162,10 +163,13 @@ int main(int argc, char** argv)
     document->parentFileURL = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     document->parse(AttributedString(text));
 
+    const PaginationSettings settings = PaginationPreferences::read();
     std::shared_ptr<PageMetrics> metrics = TemplateController::pageMetricsForTemplateType(*stylesheet);
     metrics->pageSize = paper;
+    metrics->applySettings(settings);
     Paginator paginator(document);
     paginator.setPageMetrics(metrics);
+    paginator.setCompressBlankLines(settings.compressBlankLines);
     paginator.paginate();
 
     const QByteArray dump = PaginationDump::dump(paginator, fullText ? 0 : 48).toUtf8();

@@ -2,15 +2,18 @@
 
 #include "Parsers/Element.h"
 #include "Parsers/ParsedDocument.h"
+#include "pagination/BlockSplitter.h"
 #include "pagination/ElementFormatter.h"
+#include "pagination/ElementHeights.h"
 #include "pagination/Page.h"
 #include "pagination/PageBreakLocation.h"
+#include "pagination/PageFiller.h"
 #include "pagination/PaginatedElement.h"
+#include "pagination/PaginationContext.h"
 #include "pagination/PaginatorPresenters.h"
 #include "pagination/Templates/PageMetrics.h"
 #include "platform/FileWrapper.h"
 #include "platform/Progress.h"
-#include "platform/TextMeasurer.h"
 
 #include <QColor>
 #include <QHash>
@@ -37,34 +40,26 @@ class PaginatorDelegate;
 // mark on repeated character cues), so a parsed document is paginated once and never shared
 // between runs. Everything runs on the caller's thread; nothing is locked.
 //
+// The work is done by pieces that tests and tools may use on their own: ElementGrouper (groups),
+// ElementHeights (measuring, with its cache), PageFiller (placing and closing pages),
+// PageBreakRules and BlockSplitter (what happens at a page break).
+//
 // Geometry: a placed element's frame is in points inside the page's text block (the page less
 // its margins), x from its left edge, y downwards from its top.
 class Paginator {
 public:
-    using Group = QList<PaginatedElementPtr>;
+    using Group = PaginatedGroup;
 
     // The line added under the last line of a speech that continues on the next page.
-    static inline const QString MoreString = QStringLiteral("   (MORE)");
+    static inline const QString& MoreString = BlockSplitter::MoreString;
     // The mark added to a character cue repeated at the head of the next page.
-    static inline const QString ContinuedString = QStringLiteral(" (CONT\u2019D)");
-    // Drawn invisibly after the last line of a justified paragraph cut by a page break, so that
-    // the line is stretched like the lines above it.
-    static inline const QString JustificationAppendedText = QStringLiteral(" &abcdefghijklmnopqrstuvwxyz&");
+    static inline const QString& ContinuedString = BlockSplitter::ContinuedString;
+    // Drawn invisibly after the last line of a justified paragraph cut by a page break.
+    static inline const QString& JustificationAppendedText = BlockSplitter::JustificationAppendedText;
     // On a footnote reference: how far (points, qreal) its baseline is raised above the line's.
-    // Measuring ignores it; the reference is set in a smaller font either way.
-    static inline const QString BaselineOffsetAttribute = QStringLiteral("BaselineOffset");
-
-    // The part of a group that fits a height: the summed height of its leading elements that
-    // fit and how many they are (the index of the first one that does not).
-    struct GroupFit {
-        qreal totalHeight = 0;
-        qsizetype indexAtBreak = 0;
-
-        friend bool operator==(const GroupFit&, const GroupFit&) = default;
-    };
+    static inline const QString& BaselineOffsetAttribute = PageFiller::BaselineOffsetAttribute;
 
     // `document` is already parsed. The title page is taken over from a Fountain document only.
-    // Reads the "CompressBlankLines" preference (absent reads as false).
     explicit Paginator(std::shared_ptr<ParsedDocument> document);
     ~Paginator();
 
@@ -75,9 +70,9 @@ public:
 
     // The page template. Setting it also makes a new element formatter for it. The template
     // of a new paginator is only a placeholder.
-    const std::shared_ptr<PageMetrics>& pageMetrics() const { return m_pageMetrics; }
+    const std::shared_ptr<PageMetrics>& pageMetrics() const { return m_context.pageMetrics; }
     void setPageMetrics(std::shared_ptr<PageMetrics> pageMetrics);
-    const ElementFormatter& elementFormatter() const { return m_elementFormatter; }
+    const ElementFormatter& elementFormatter() const { return m_context.elementFormatter; }
 
     // The document's folder of assets, where pictures are looked up.
     const std::optional<FileWrapper>& assets() const { return m_assets; }
@@ -98,7 +93,8 @@ public:
     // Everything on one page, no page breaks (the rich-text export).
     bool skipPagination() const { return m_skipPagination; }
     void setSkipPagination(bool skip) { m_skipPagination = skip; }
-    // Collapse runs of blank lines; set from the preference when the paginator is made.
+    // Collapse runs of blank lines (the user's choice, PaginationSettings::compressBlankLines);
+    // off unless set.
     bool compressBlankLines() const { return m_compressBlankLines; }
     void setCompressBlankLines(bool compress) { m_compressBlankLines = compress; }
     // The presenters this run hands its pages to; the installed ones when unset.
@@ -116,181 +112,56 @@ public:
     void paginate();
 
     // The finished pages, in order.
-    const QList<PagePtr>& pages() const { return m_pages; }
+    const QList<PagePtr>& pages() const { return m_filler.pages(); }
     // The presenters' output: the title page first (when there is one), then the body pages.
     const QList<PDFPrintablePagePtr>& printedPages() const { return m_printedPages; }
     // Where each closed page with elements, and each included PDF page, begins in the text, in
     // closing order.
-    const QList<qint64>& locationsOfPageBreaks() const { return m_locationsOfPageBreaks; }
+    const QList<qint64>& locationsOfPageBreaks() const { return m_filler.locationsOfPageBreaks(); }
     // One entry per page, in page order: where it begins and its number.
     const QList<PageBreakLocation>& pageBreakLocations() const { return m_pageBreakLocations; }
     // Title-page key to values; empty for Markdown and plain text.
     const QMap<QString, QStringList>& titlePage() const { return m_titlePage; }
+    // The groups the run placed, in document order (code blocks merged into the lines before
+    // them).
+    const QList<Group>& groups() const { return m_groups; }
     // The "header", "footer" and "watermark" directives met so far.
-    const ElementList& globalDirectives() const { return m_globalDirectives; }
+    const ElementList& globalDirectives() const { return m_filler.globalDirectives(); }
     // The number the next closed page receives.
-    const QString& currentPageNumber() const { return m_currentPageNumber; }
+    const QString& currentPageNumber() const { return m_filler.currentPageNumber(); }
     // The fraction of the last progress report.
     qreal currentProgress() const { return m_currentProgress; }
     // The document being paginated; an empty one once the run has finished.
     const std::shared_ptr<ParsedDocument>& parsedDocument() const { return m_parsedDocument; }
 
-    // --- Steps of the run, public so that tests and tools can drive them one at a time -------
-
-    // Ends the current page: records where it begins, numbers it (a "pagenumber" directive on
-    // it sets the running number), appends it and opens a new page carrying the global
-    // directives. A page number that reads as a decimal integer counts on by one; any other,
-    // and one whose successor would overflow, is repeated on the following pages.
-    void closeCurrentPage();
-    const PagePtr& currentPage() const { return m_currentPage; }
-    // Vertical position of the next element on the current page.
-    qreal y() const { return m_y; }
-
-    // Cuts `elements` into groups (see groups()); decides what prints, collapses blank lines
-    // and gives dual dialogue its columns.
-    void groupElements(const ElementList& elements);
-    const QList<Group>& groups() const { return m_groups; }
-    bool shouldPrintElement(const Element& element) const;
-    // Folds each parenthetical into the dialogue line or lyric after it ("(BEAT) Go."), for
-    // templates that keep parentheticals with dialogue lines. Changes the elements in place.
-    ElementList mergeParentheticalsForMultiCam(const ElementList& elements) const;
-
-    // A placed element for `element`: x and width from the template, the formatted text.
-    PaginatedElementPtr configurePaginatedElement(const ElementPtr& element);
-    AttributedString attributedStringForElement(Element& element) const;
-
-    // Measures `element` into its frame (height of its text plus `addPadding` below it, extra
-    // space above scene headers in frame.y) and returns frame.y + frame.height.
-    qreal elementHeight(PaginatedElement& element, qreal addPadding);
-    // The sum of the heights of a group, with the space above section headers and below
-    // table-of-contents entries.
-    qreal groupHeight(const Group& group);
-    // How much of `group` fits into `remainingHeight`, from the stored heights.
-    static GroupFit heightOfGroupBeforePageBreak(const Group& group, qreal remainingHeight);
-    static bool groupContainsDialogue(const Group& group);
-    static bool groupContainsDualDialogue(const Group& group);
-    static PaginatedElementPtr firstCharacterCueInGroup(const Group& group);
-
-    // Places a group that fits on the current page.
-    void addToCurrentPage(const Group& group);
-
-    // Folds code blocks and actions into the action, quote or list item right before them, so
-    // that a block of several lines paginates as one element. Keeps the number of groups.
-    void mergeCodeBlocksIntoPreviousLines();
-    // The section headers a table of contents lists, in document order.
-    ElementList sectionHeaderElements() const;
-    // One entry per page: where it begins in the text and its number.
-    void determinePageBreakLocations();
-    // Tells every placed section header the index and number of its page.
-    void determineSectionHeaderPageIndexes();
-
-    // The "   (MORE)" line, formatted as a parenthetical.
-    PaginatedElementPtr moreElement();
+    // The page being filled, and ending it (see PageFiller::closeCurrentPage()). Pages built
+    // by hand this way are what presenters are handed after a run.
+    const PagePtr& currentPage() const { return m_filler.currentPage(); }
+    void closeCurrentPage() { m_filler.closeCurrentPage(); }
 
 private:
-    qreal textBlockHeight() const;
-    // Where the text of a page begins: its first element's location, or for a page that
-    // starts with a repeated character cue, that of the text after the cue. None for a page
-    // without elements.
-    static std::optional<qint64> startLocationOfPage(const Page& page);
-
-    // Grouping.
-    void closeCurrentGroup();
-    void addElementToCurrentGroup(const ElementPtr& element);
-    void groupElementByItself(const ElementPtr& element);
-    void groupNonDualDialogueParagraphBreak(const ElementPtr& element);
-    void addDualDialogueElementToCurrentGroup(const ElementPtr& element, bool firstBlock);
-    void closeCurrentGroupIfNewDualDialogue(const Element& element);
-    bool shouldCloseCurrentGroup(const Element& element);
-    static bool isOpenDialogueBlock(const Element& element);
-    static bool shouldKeepElementWithNext(const Element& element);
-    static bool mergeCurrentElementIntoPrevious(Element& current, Element& previous);
-    qreal blankWidth();
-
-    // Heights.
-    // The bounding height of `text` laid out at `width`. Laying text out is most of a run's
-    // cost and the same texts recur (blank lines, cues, parentheticals), so heights are kept
-    // for the run.
-    qreal textHeight(const AttributedString& text, qreal width);
-    // The lines of `text` laid out at `width`, kept like the heights.
-    const QList<TextMeasurer::Line>& textLines(const AttributedString& text, qreal width);
-    // The heights that each leading part of `text` ending at `ends` (ascending) would measure
-    // alone, from one layout of the whole text where that gives the same answer.
-    QList<qreal> leadingPartHeights(const AttributedString& text, qreal width, const QList<qsizetype>& ends);
-    qreal heightWithProportionalFont(PaginatedElement& element, qreal maxWidth);
-    qreal heightForTermList(PaginatedElement& element);
-    qreal elementHeightForTableRow(PaginatedElement& element);
-    Padding paddingForSectionHeader(const PaginatedElement& element) const;
-
-    // Page filling.
-    void addDirectiveToCurrentPage(const ElementPtr& directive);
-    void processFootnotesInAttributedString(AttributedString& text);
-    void addFootnoteToPageForTag(const QString& tag);
-    void paginateImportedPDF(const PaginatedElement& element);
-    void insertPDFPage(const QString& filePath, int pageIndex, Range range);
-    void addTableOfContentsToPage(const Element& directive);
-
-    // Page breaks.
-    struct SplitText {
-        AttributedString beforeText;
-        AttributedString afterText;
-    };
-    void handlePageBreak(const Group& group);
-    void pushGroup(const Group& group);
-    void finishPageWithGroup(const Group& group);
-    void splitDialogueBlock(const Group& group, qreal breakAt);
-    void splitNonDialogueBlock(const Group& group, qreal breakAt);
-    bool canSqueezeGroupOntoPage(const Group& group, qsizetype splitOnIndex, qreal breakAt);
-    bool alwaysPushGroupToNextPage(
-        const Group& group, const QList<ElementType>& tryingToSplitOnTypes, qsizetype splitOnIndex);
-    bool splitOnLastParagraphBreakOfGroup(const Group& group, qsizetype splitOnIndex);
-    SplitText splitPaginatedElementText(const PaginatedElement& element, qreal breakAt);
-    SplitText splitTextBySentences(const PaginatedElement& element, qreal breakAt);
-    SplitText splitTextByLines(const PaginatedElement& element, qreal breakAt) const;
-    PaginatedElementPtr newCharacterCue(const PaginatedElement& cue);
-    // Where the continued part of a split element starts in the document's text: the source
-    // range of `continuedText`, the formatted tail of `element`.
-    Range rangeOfContinuedText(const Element& element, const QString& continuedText) const;
+    // Lays out a table of contents at the place of the "toc" directive `directive`, one entry
+    // per listed section header; entries that do not fit go through the page-break rules.
+    void addTableOfContentsToPage(const Element& directive, BlockSplitter& splitter);
 
     std::shared_ptr<ParsedDocument> m_parsedDocument;
+    PaginationContext m_context;
+    ElementHeights m_heights;
+    PageFiller m_filler;
     QList<Group> m_groups;
-    QList<PagePtr> m_pages;
     QMap<QString, QStringList> m_titlePage;
-    QList<qint64> m_locationsOfPageBreaks;
     QList<PageBreakLocation> m_pageBreakLocations;
-    ElementList m_globalDirectives;
     QMap<QString, QColor> m_charactersToHighlight;
     bool m_includeSynopses = false;
     bool m_drawLineNumbers = false;
     QList<PDFPrintablePagePtr> m_printedPages;
-    QString m_currentPageNumber = QStringLiteral("1");
     bool m_skipPagination = false;
     bool m_compressBlankLines = false;
     std::shared_ptr<Progress> m_progress;
     std::weak_ptr<PaginatorDelegate> m_delegate;
     std::shared_ptr<PaginatorPresenters> m_presenters;
     std::optional<FileWrapper> m_assets;
-    std::shared_ptr<PageMetrics> m_pageMetrics;
-    ElementFormatter m_elementFormatter;
-    Group m_currentGroup;
     qreal m_currentProgress = 0;
-    PagePtr m_currentPage;
-    qreal m_y = 0;
     std::shared_ptr<Progress> m_paginationProgress;
     std::shared_ptr<Progress> m_groupingProgress;
-    bool m_swallowNextParagraphBreak = true;
-    bool m_swallowNextLineBreak = true;
-    ElementType m_previousElementType = ElementType::paragraphBreak;
-    bool m_keepElementWithNext = false;
-    bool m_openDialogueBlock = false;
-    qint64 m_dualDialogueCount = 0;
-    qreal m_previousSectionHeaderBottomPadding = 0;
-    // The width of a blank in the template's font; measured once per template.
-    std::optional<qreal> m_blankWidth;
-    struct MeasuredText {
-        AttributedString text;
-        qreal width = 0;
-        QList<TextMeasurer::Line> lines;
-    };
-    QHash<QString, QList<MeasuredText>> m_measuredTexts;
 };

@@ -30,32 +30,42 @@ icu::BreakIterator* sentenceIterator()
 QList<SentenceBreaker::Sentence> SentenceBreaker::sentences(const QString& text)
 {
     QList<Sentence> result;
+    forEachSentence(text, [&result](const Sentence& sentence) {
+        result.append(sentence);
+        return true;
+    });
+    return result;
+}
+
+void SentenceBreaker::forEachSentence(const QString& text, const std::function<bool(const Sentence&)>& visit)
+{
     if (text.isEmpty())
-        return result;
-
-    QList<qsizetype> boundaries;
-    if (icu::BreakIterator* iterator = sentenceIterator()) {
-        // A read-only alias of the QString's buffer; it lives until the end of this block.
-        const icu::UnicodeString alias(
-            false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
-        iterator->setText(alias);
-        for (int32_t boundary = iterator->first(); boundary != icu::BreakIterator::DONE;
-             boundary = iterator->next())
-            boundaries.append(boundary);
-        // Drop the iterator's reference to the alias before the alias goes.
-        iterator->setText(icu::UnicodeString());
-    }
-    if (boundaries.size() < 2 || boundaries.first() != 0 || boundaries.last() != text.size())
-        boundaries = { 0, text.size() };
-
+        return;
     static const CharacterSet trailing = CharacterSet::whitespacesAndNewlines();
-    for (qsizetype i = 0; i + 1 < boundaries.size(); ++i) {
-        const qsizetype start = boundaries.at(i);
-        const qsizetype end = boundaries.at(i + 1);
+    const auto sentenceBetween = [&text](qsizetype start, qsizetype end) {
         qsizetype textEnd = end;
         while (textEnd > start && trailing.contains(text.at(textEnd - 1)))
             --textEnd;
-        result.append(Sentence { Range(start, textEnd - start), Range(start, end - start) });
+        return Sentence { Range(start, textEnd - start), Range(start, end - start) };
+    };
+
+    icu::BreakIterator* iterator = sentenceIterator();
+    if (!iterator) {
+        visit(sentenceBetween(0, text.size()));
+        return;
     }
-    return result;
+    // A read-only alias of the QString's buffer; it lives until the end of this function.
+    const icu::UnicodeString alias(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    iterator->setText(alias);
+    // The iterator answers 0 first and the text's length last; each pair of neighbouring
+    // boundaries is one sentence.
+    qsizetype start = iterator->first();
+    for (int32_t boundary = iterator->next(); boundary != icu::BreakIterator::DONE && start < text.size();
+         boundary = iterator->next()) {
+        if (!visit(sentenceBetween(start, boundary)))
+            break;
+        start = boundary;
+    }
+    // Drop the iterator's reference to the alias before the alias goes.
+    iterator->setText(icu::UnicodeString());
 }

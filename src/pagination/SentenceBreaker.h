@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 // Cuts text into sentences with ICU's sentence rules (root locale), the way the page-break
 // rules split a paragraph between pages. Stateless; any thread.
@@ -23,4 +24,9 @@ public:
     // Every sentence of `text`; none for an empty text. A paragraph separator always ends a
     // sentence.
     static QList<Sentence> sentences(const QString& text);
+    // The same sentences, in order, handed to `visit` one at a time until it answers false; the
+    // text is only read as far as the sentences visited, so a caller that needs the first few
+    // sentences of a long text pays for those only. `visit` must not walk sentences itself (the
+    // thread's break iterator is in use).
+    static void forEachSentence(const QString& text, const std::function<bool(const Sentence&)>& visit);
 };

@@ -1,6 +1,7 @@
 #include "pdf/BuildPDFOperation.h"
 
 #include "Parsers/ParsedDocument.h"
+#include "documents/PaginationPreferences.h"
 #include "documents/Document.h"
 #include "documents/TemplateController.h"
 #include "documents/TextStorage.h"
@@ -25,6 +26,7 @@ BuildPDFOperation::Input BuildPDFOperation::Input::fromDocument(
     input.templateType = document.templateType();
     input.paperSize = paperSize;
     input.charactersToHighlight = document.charactersToHighlight();
+    input.settings = PaginationPreferences::read();
     // The document names its paginator delegate without owning it, which a build running on
     // another thread cannot hold safely; builds run without one until the document can hand
     // out a weak reference.
@@ -101,7 +103,9 @@ void BuildPDFOperation::main()
     std::shared_ptr<PageMetrics> metrics
         = TemplateController::pageMetricsForTemplateType(m_input.templateType);
     metrics->pageSize = m_input.paperSize;
+    metrics->applySettings(m_input.settings);
     paginator->setPageMetrics(metrics);
+    paginator->setCompressBlankLines(m_input.settings.compressBlankLines);
     paginator->setDrawLineNumbers(m_input.printLineNumbersInPDF);
     paginator->setCharactersToHighlight(m_input.charactersToHighlight);
     paginator->setDelegate(m_input.paginatorDelegate);

@@ -4,6 +4,7 @@
 #include "documents/PDFBuild.h"
 #include "documents/PDFBuildResults.h"
 #include "documents/TemplateType.h"
+#include "pagination/PaginationSettings.h"
 #include "platform/FileWrapper.h"
 
 #include <QByteArray>
@@ -51,6 +52,8 @@ public:
         QSizeF paperSize { 612, 792 };
         QMap<QString, QColor> charactersToHighlight;
         std::weak_ptr<PaginatorDelegate> paginatorDelegate;
+        // The user's layout choices, read from the preferences with the rest of the input.
+        PaginationSettings settings;
         // The presenters of this build; the installed ones when null.
         std::shared_ptr<PaginatorPresenters> presenters;
 

@@ -1,5 +1,7 @@
 #include "PaginationTestSupport.h"
 
+#include "documents/PaginationPreferences.h"
+
 #include "pagination/Templates/PageMetrics.h"
 #include "pagination/Templates/PageMetricsScreenplay.h"
 #include "pagination/Templates/PageMetricsStageplay.h"
@@ -302,6 +304,7 @@ TEST(PageMetricsTemplatesTest, CustomFontsTakeTheTemplateSize)
         { QStringLiteral("body"), QStringLiteral("Ledgerline Mono") } };
     guard.registerValue(QStringLiteral("CustomFontsScreenplay"), mono);
     const auto screenplay = PageMetrics::Screenplay();
+    screenplay->applySettings(PaginationPreferences::read());
     EXPECT_EQ(screenplay->bodyFont, font(u"Ledgerline Mono", 12));
     EXPECT_EQ(screenplay->headingFont, font(u"Ledgerline Mono", 12));
 
@@ -309,6 +312,7 @@ TEST(PageMetricsTemplatesTest, CustomFontsTakeTheTemplateSize)
     guard.set(QStringLiteral("CustomFontsNovel"),
         QVariantMap { { QStringLiteral("body"), QStringLiteral("Lato") } });
     const auto novel = PageMetrics::Novel();
+    novel->applySettings(PaginationPreferences::read());
     EXPECT_EQ(novel->bodyFont, font(u"Lato", 11));
     EXPECT_EQ(novel->headingFont, novel->font);
 }

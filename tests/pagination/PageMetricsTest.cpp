@@ -1,6 +1,7 @@
 #include "PaginationTestSupport.h"
 
 #include "common/Global.h"
+#include "documents/PaginationPreferences.h"
 #include "pagination/Styles.h"
 #include "pagination/Templates/PageMetrics.h"
 #include "pagination/Templates/PageMetricsScreenplay.h"
@@ -63,7 +64,7 @@ TEST(PageMetricsTest, DefaultTemplate)
     EXPECT_EQ(metrics.cheatPageBreakByAmount, 24);
 }
 
-TEST(PageMetricsTest, PreferenceFlagsFollowTheStoreAtConstruction)
+TEST(PageMetricsTest, UserChoicesArriveAsSettings)
 {
     const QString doubleSpace = Global::UserDefaults::doubleSpaceSceneHeadings();
     const QString bold = Global::UserDefaults::boldSceneHeadings();
@@ -71,7 +72,7 @@ TEST(PageMetricsTest, PreferenceFlagsFollowTheStoreAtConstruction)
     {
         PreferencesGuard guard;
         guard.registerValue(doubleSpace, QVariant());
-        const PageMetrics unset;
+        const PaginationSettings unset = PaginationPreferences::read();
         EXPECT_FALSE(unset.doubleSpaceSceneHeaders);
         EXPECT_FALSE(unset.boldSceneHeaders);
         EXPECT_FALSE(unset.automaticMoreAndContd);
@@ -80,14 +81,21 @@ TEST(PageMetricsTest, PreferenceFlagsFollowTheStoreAtConstruction)
     guard.registerValue(doubleSpace, true);
     guard.registerValue(bold, true);
     guard.registerValue(more, true);
-    const PageMetrics registered;
+    // A template reads no preference: the choices reach it only as applied settings.
+    const PageMetrics untouched;
+    EXPECT_FALSE(untouched.doubleSpaceSceneHeaders);
+    EXPECT_FALSE(untouched.boldSceneHeaders);
+    EXPECT_FALSE(untouched.automaticMoreAndContd);
+    PageMetrics registered;
+    registered.applySettings(PaginationPreferences::read());
     EXPECT_TRUE(registered.doubleSpaceSceneHeaders);
     EXPECT_TRUE(registered.boldSceneHeaders);
     EXPECT_TRUE(registered.automaticMoreAndContd);
 
-    // A stored false wins over the registered true; templates made earlier keep their values.
+    // A stored false wins over the registered true; templates given settings earlier keep
+    // their values.
     guard.set(bold, false);
-    EXPECT_FALSE(PageMetrics().boldSceneHeaders);
+    EXPECT_FALSE(PaginationPreferences::read().boldSceneHeaders);
     EXPECT_TRUE(registered.boldSceneHeaders);
 }
 
@@ -120,7 +128,8 @@ TEST(PageMetricsTest, CustomFonts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         guard.set(key, c.stored);
-        const PageMetrics metrics;
+        PageMetrics metrics;
+        metrics.applySettings(PaginationPreferences::read());
         EXPECT_EQ(metrics.bodyFont, c.body);
         EXPECT_EQ(metrics.headingFont, c.heading);
     }
@@ -128,10 +137,23 @@ TEST(PageMetricsTest, CustomFonts)
     // The key follows the name: a preference for "Default" does not reach a named template,
     // and a name with a blank keeps its blank in the key.
     guard.set(key, QVariantMap { { QStringLiteral("body"), QStringLiteral("Times New Roman") } });
-    EXPECT_EQ(PageMetrics::Treatment()->bodyFont, base);
+    const auto treatment = PageMetrics::Treatment();
+    treatment->applySettings(PaginationPreferences::read());
+    EXPECT_EQ(treatment->bodyFont, base);
     guard.set(QStringLiteral("CustomFontsGraphic Novel"),
         QVariantMap { { QStringLiteral("body"), QStringLiteral("Times New Roman") } });
-    EXPECT_EQ(PageMetrics::GraphicNovel()->bodyFont, FontSpec(QStringLiteral("Times New Roman"), 12));
+    const auto graphicNovel = PageMetrics::GraphicNovel();
+    graphicNovel->applySettings(PaginationPreferences::read());
+    EXPECT_EQ(graphicNovel->bodyFont, FontSpec(QStringLiteral("Times New Roman"), 12));
+
+    // Every template's name is one the preferences are read for.
+    for (const auto& metrics :
+        { PageMetrics::Screenplay(), PageMetrics::ManuscriptCourier(), PageMetrics::Novel(),
+            PageMetrics::Treatment(), PageMetrics::PlainText(), PageMetrics::Modern(), PageMetrics::MLA(),
+            PageMetrics::ManuscriptTimes(), PageMetrics::Guidebook(), PageMetrics::Article(),
+            PageMetrics::Journal(), PageMetrics::Bulletin(), PageMetrics::StagePlay(),
+            PageMetrics::MultiCam(), PageMetrics::GraphicNovel(), std::make_shared<PageMetrics>() })
+        EXPECT_TRUE(PageMetrics::templateNames().contains(metrics->name)) << metrics->name.toStdString();
 }
 
 TEST(PageMetricsTest, HeaderAndFooterStyles)

@@ -84,6 +84,7 @@ QString paginatedDump(std::shared_ptr<ParsedDocument> document, TemplateType sty
 {
     std::shared_ptr<PageMetrics> metrics = TemplateController::pageMetricsForTemplateType(stylesheet);
     metrics->pageSize = paper;
+    metrics->applySettings(applicationSettings());
     Paginator paginator(std::move(document));
     paginator.setPageMetrics(metrics);
     paginator.paginate();
@@ -97,7 +98,6 @@ TEST_P(PaginationGoldenTest, PagesMatch)
     ASSERT_TRUE(courierPrimeResolves());
     const std::optional<CaseFile> file = readCase(GetParam());
     ASSERT_TRUE(file) << "unreadable or malformed case file " << GetParam();
-    const ApplicationDefaults defaults;
     const QString actual
         = paginatedDump(parse(file->input, parsedTypeOf(file->stylesheet)), file->stylesheet, file->paper);
     EXPECT_EQ(actual.toStdString(), file->expected.toStdString());
@@ -125,7 +125,6 @@ TEST(PaginationGoldenFiles, Exist)
 TEST(PaginationGoldenTest, MarkdownManuscriptWithTableOfContents)
 {
     ASSERT_TRUE(courierPrimeResolves());
-    const ApplicationDefaults defaults;
     QFile file(goldenPath(QStringLiteral("markdown-manuscript-toc.expected")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString expected = QString::fromUtf8(file.readAll());

@@ -3,14 +3,21 @@
 #include "PaginationTestSupport.h"
 
 #include "Parsers/ParsedDocument.h"
+#include "documents/PaginationPreferences.h"
 #include "common/UserDefaultsHandler.h"
 #include "documents/TemplateController.h"
+#include "pagination/ElementGrouper.h"
+#include "pagination/ElementHeights.h"
+#include "pagination/PageFiller.h"
+#include "pagination/PaginatedElementFactory.h"
+#include "pagination/PaginationContext.h"
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"
 #include "platform/FontResolver.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +40,25 @@ public:
 private:
     PaginationTestSupport::PreferencesGuard m_guard;
 };
+
+// The settings of a user who changed nothing: the application's registered preferences
+// (double-spaced and bold scene headings, MORE and CONT'D on, the custom-font maps), read from
+// a store of their own so that no test depends on the process's preferences.
+inline PaginationSettings applicationSettings()
+{
+    const QTemporaryDir dir;
+    UserDefaults store(dir.filePath(QStringLiteral("defaults.ini")));
+    for (const auto& [key, value] : UserDefaultsHandler::preparedUserDefaults())
+        store.registerDefaults(QVariantMap { { key, value } });
+    return PaginationPreferences::read(store);
+}
+
+// `metrics` with the application's settings applied.
+inline std::shared_ptr<PageMetrics> withApplicationSettings(std::shared_ptr<PageMetrics> metrics)
+{
+    metrics->applySettings(applicationSettings());
+    return metrics;
+}
 
 // The layouts in these tests are measured in Courier Prime, the stand-in for the templates'
 // "Ledgerline Mono".
@@ -238,6 +264,27 @@ inline std::shared_ptr<ParsedDocument> markdownSampler()
         document->footnotes->insert(QStringLiteral("n%1").arg(chapter), QStringLiteral("A footnote."));
     return document;
 }
+
+// The pieces of a run, wired as the paginator wires them, for tests that drive one piece: a
+// template with its formatter, the measuring, the page filler (its first page open) and the
+// maker of placed elements.
+struct RunPieces {
+    explicit RunPieces(std::shared_ptr<PageMetrics> metrics)
+        : context(std::move(metrics))
+        , heights(context, [this] { return filler.currentPageHasElements(); })
+        , filler(context, heights)
+        , factory(context)
+    {
+        filler.startFirstPage();
+    }
+    RunPieces(const RunPieces&) = delete;
+    RunPieces& operator=(const RunPieces&) = delete;
+
+    PaginationContext context;
+    ElementHeights heights;
+    PageFiller filler;
+    PaginatedElementFactory factory;
+};
 
 // Paginates `document` with `metrics`; `configure` sets options before the run.
 inline std::unique_ptr<Paginator> paginate(std::shared_ptr<ParsedDocument> document,

@@ -424,3 +424,48 @@ TEST(PaginatorPageBreakTest, SentenceBreaker)
     EXPECT_EQ(enclosing.join(QString()), text);
     EXPECT_TRUE(SentenceBreaker::sentences(QString()).isEmpty());
 }
+
+// A block of hard lines (a pasted poem or log) over several pages: it is cut only between its
+// lines, each page takes as many lines as it has room for, and every line is printed once, in
+// order, with each page beginning where its first line stands in the text.
+TEST(PaginatorPageBreakTest, LongBlockOfHardLinesRunsOverPages)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    const QString heading = u"INT. ROOM - DAY\n\n"_s;
+    const QString line = u"He walks across the room."_s;
+    QString text = heading;
+    for (int i = 0; i < 300; ++i)
+        text += line + u'\n';
+    const auto paginator = paginate(
+        parse(text, ParsedDocumentType::fountain), withApplicationSettings(PageMetrics::Screenplay()));
+    const QList<PagePtr>& pages = paginator->pages();
+    ASSERT_EQ(pages.size(), 6);
+
+    QStringList printed;
+    QList<int> linesPerPage;
+    for (const PagePtr& page : pages) {
+        int count = 0;
+        for (const PaginatedElementPtr& element : page->elements) {
+            if (element->element->type != ElementType::action)
+                continue;
+            for (const QString& part : element->attributedString.string().split(u'\n', Qt::SkipEmptyParts)) {
+                printed.append(part);
+                ++count;
+            }
+        }
+        linesPerPage.append(count);
+    }
+    EXPECT_EQ(printed, QStringList(300, line));
+    // A page holds 54 lines of 12 points; the first loses two to the heading and its blank. A
+    // part that ends in a line feed measures one more, empty line, so each page keeps one free.
+    EXPECT_EQ(linesPerPage, QList<int>({ 51, 53, 53, 53, 53, 37 }));
+
+    // Each later page begins at the start of its first line.
+    const QList<PageBreakLocation>& locations = paginator->pageBreakLocations();
+    ASSERT_EQ(locations.size(), 6);
+    qsizetype lineIndex = 0;
+    for (qsizetype index = 1; index < pages.size(); ++index) {
+        lineIndex += linesPerPage.at(index - 1);
+        EXPECT_EQ(locations.at(index).location, heading.size() + lineIndex * (line.size() + 1)) << index;
+    }
+}

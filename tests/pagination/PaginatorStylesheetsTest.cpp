@@ -102,7 +102,8 @@ void expectLaidOut(const Sample& sample, TemplateType type, const std::string& n
 {
     ASSERT_FALSE(sample.document->elements.isEmpty()) << name;
     const qsizetype elementCount = sample.document->elements.size();
-    const auto paginator = paginate(sample.document, TemplateController::pageMetricsForTemplateType(type));
+    const auto paginator = paginate(
+        sample.document, withApplicationSettings(TemplateController::pageMetricsForTemplateType(type)));
 
     ASSERT_GE(paginator->pages().size(), 3) << name;
     qsizetype placed = 0;
@@ -124,7 +125,6 @@ void expectLaidOut(const Sample& sample, TemplateType type, const std::string& n
 
 TEST_P(PaginatorStylesheetsTest, PaginatesADocumentOfItsMode)
 {
-    const ApplicationDefaults defaults;
     const TemplateType type = GetParam();
     const std::string name = templateTypeRawValue(type).toStdString();
     expectLaidOut(sampleFor(type), type, name);
@@ -151,19 +151,19 @@ INSTANTIATE_TEST_SUITE_P(AllStylesheets, PaginatorStylesheetsTest, ::testing::Va
 
 TEST(PaginatorLocationsTest, GoldenDocumentsAndTheManuscript)
 {
-    const ApplicationDefaults defaults;
     const QDir dir(TestSupport::dataPath(u"pagination/golden"_s));
     for (const QString& name : dir.entryList({ u"*.case"_s }, QDir::Files, QDir::Name)) {
         QString content = readData(u"pagination/golden/"_s + name);
         while (content.startsWith(u"%%"))
             content = content.mid(content.indexOf(u'\n') + 1);
         const QString text = content.left(content.indexOf(u"\n%%%% expected\n"_s));
-        const auto paginator = paginate(parse(text, ParsedDocumentType::fountain), PageMetrics::Screenplay());
+        const auto paginator = paginate(
+            parse(text, ParsedDocumentType::fountain), withApplicationSettings(PageMetrics::Screenplay()));
         expectLocationsPointAtPageStarts(*paginator, text, name.toStdString());
     }
     auto manuscript = markdownManuscript();
     const QString text = manuscript->attributedString.string();
-    const auto paginator = paginate(manuscript, PageMetrics::ManuscriptCourier());
+    const auto paginator = paginate(manuscript, withApplicationSettings(PageMetrics::ManuscriptCourier()));
     expectLocationsPointAtPageStarts(*paginator, text, "manuscript");
 }
 

@@ -68,10 +68,10 @@ std::shared_ptr<ParsedDocument> documentOf(
     return script.document();
 }
 
-QString groupsText(const Paginator& paginator)
+QString groupsText(const QList<PaginatedGroup>& groupList)
 {
     QStringList groups;
-    for (const Paginator::Group& group : paginator.groups()) {
+    for (const PaginatedGroup& group : groupList) {
         QStringList kinds;
         for (const PaginatedElementPtr& element : group)
             kinds.append(abbreviation(element->element->type));
@@ -154,7 +154,6 @@ QString writePDF(const QDir& dir, const QString& name, int pages)
 
 TEST(PaginatorTest, ConstructionTakesTheTitlePageOfFountainDocumentsOnly)
 {
-    ApplicationDefaults defaults;
     for (const ParsedDocumentType type :
         { ParsedDocumentType::fountain, ParsedDocumentType::markdown, ParsedDocumentType::raw }) {
         auto document = std::make_shared<ParsedDocument>();
@@ -166,8 +165,11 @@ TEST(PaginatorTest, ConstructionTakesTheTitlePageOfFountainDocumentsOnly)
         EXPECT_EQ(paginator.progress()->totalUnitCount(), 2);
         EXPECT_FALSE(paginator.compressBlankLines());
     }
-    defaults.guard().set(QStringLiteral("CompressBlankLines"), true);
-    EXPECT_TRUE(Paginator(std::make_shared<ParsedDocument>()).compressBlankLines());
+    // The choice reaches the paginator as a value; the paginator reads no preference.
+    PaginationTestSupport::PreferencesGuard guard;
+    guard.set(QStringLiteral("CompressBlankLines"), true);
+    EXPECT_FALSE(Paginator(std::make_shared<ParsedDocument>()).compressBlankLines());
+    EXPECT_TRUE(PaginationPreferences::read().compressBlankLines);
 }
 
 TEST(PaginatorTest, SettingTheTemplateMakesAFormatterForIt)
@@ -289,53 +291,49 @@ TEST(PaginatorTest, Grouping)
     for (const Case& testCase : cases) {
         auto metrics = plainTemplate();
         metrics->printParagraphBreaks = testCase.printParagraphBreaks;
-        Paginator paginator(documentOf(QString::fromUtf16(testCase.tokens)));
-        paginator.setPageMetrics(metrics);
-        paginator.setCompressBlankLines(testCase.compressBlankLines);
-        paginator.setIncludeSynopses(testCase.includeSynopses);
-        paginator.groupElements(paginator.parsedDocument()->elements);
-        EXPECT_EQ(groupsText(paginator).toStdString(), QString::fromUtf16(testCase.groups).toStdString())
+        const PaginationContext context(metrics);
+        ElementGrouper grouper(context,
+            ElementGrouper::Options { testCase.includeSynopses, false, testCase.compressBlankLines });
+        const auto groups = grouper.groupElements(documentOf(QString::fromUtf16(testCase.tokens))->elements);
+        EXPECT_EQ(groupsText(groups).toStdString(), QString::fromUtf16(testCase.groups).toStdString())
             << QString::fromUtf16(testCase.tokens).toStdString();
     }
 }
 
 TEST(PaginatorTest, WhatPrints)
 {
-    Paginator paginator(std::make_shared<ParsedDocument>());
     auto metrics = plainTemplate();
     metrics->printSectionHeaders = false;
-    paginator.setPageMetrics(metrics);
+    const PaginationContext context(metrics);
     const Element header(ElementType::sectionHeader, QStringLiteral("Act"), Range());
     const Element synopsis(ElementType::synopsis, QStringLiteral("Gist"), Range());
     const Element pageBreak(ElementType::pageBreak, QStringLiteral("==="), Range());
-    EXPECT_FALSE(paginator.shouldPrintElement(header));
-    EXPECT_FALSE(paginator.shouldPrintElement(synopsis));
-    EXPECT_TRUE(paginator.shouldPrintElement(pageBreak));
-    paginator.setIncludeSynopses(true);
-    paginator.setSkipPagination(true);
-    EXPECT_TRUE(paginator.shouldPrintElement(synopsis));
-    EXPECT_FALSE(paginator.shouldPrintElement(pageBreak));
+    const ElementGrouper plain(context, ElementGrouper::Options {});
+    EXPECT_FALSE(plain.shouldPrintElement(header));
+    EXPECT_FALSE(plain.shouldPrintElement(synopsis));
+    EXPECT_TRUE(plain.shouldPrintElement(pageBreak));
+    const ElementGrouper unpaginated(context, ElementGrouper::Options { true, true, false });
+    EXPECT_TRUE(unpaginated.shouldPrintElement(synopsis));
+    EXPECT_FALSE(unpaginated.shouldPrintElement(pageBreak));
 
     // The plain-text template prints everything, whatever the options.
-    paginator.setPageMetrics(PageMetrics::PlainText());
-    paginator.setIncludeSynopses(false);
+    const PaginationContext raw(PageMetrics::PlainText());
+    const ElementGrouper rawGrouper(raw, ElementGrouper::Options { false, true, false });
     for (const Element* element : { &header, &synopsis, &pageBreak })
-        EXPECT_TRUE(paginator.shouldPrintElement(*element));
+        EXPECT_TRUE(rawGrouper.shouldPrintElement(*element));
 }
 
 TEST(PaginatorTest, MultiCameraTemplateFoldsParentheticalsIntoTheirLines)
 {
-    const ApplicationDefaults defaults;
     DocumentScript script(ParsedDocumentType::fountain);
     script.add(ElementType::characterCue, QStringLiteral("BRICK"));
     const ElementPtr parenthetical = script.add(ElementType::parenthetical, QStringLiteral("(beat)"));
     script.add(ElementType::lineBreak, QStringLiteral("\n"), QString::fromUtf16(u""));
     script.add(ElementType::dialogue, QStringLiteral("Go."));
     const auto document = script.document();
-    Paginator paginator(document);
-    paginator.setPageMetrics(PageMetrics::MultiCam());
-    paginator.groupElements(document->elements);
-    EXPECT_EQ(groupsText(paginator).toStdString(), "[C D LB]");
+    const PaginationContext context(PageMetrics::MultiCam());
+    ElementGrouper grouper(context, ElementGrouper::Options {});
+    EXPECT_EQ(groupsText(grouper.groupElements(document->elements)).toStdString(), "[C D LB]");
     EXPECT_EQ(parenthetical->type, ElementType::dialogue);
     EXPECT_EQ(parenthetical->text, u"(BEAT) Go.");
     EXPECT_EQ(parenthetical->range, Range(5, 10));
@@ -344,8 +342,7 @@ TEST(PaginatorTest, MultiCameraTemplateFoldsParentheticalsIntoTheirLines)
 
 TEST(PaginatorTest, DualDialogueColumns)
 {
-    const ApplicationDefaults defaults;
-    const auto metrics = PageMetrics::Screenplay();
+    const auto metrics = withApplicationSettings(PageMetrics::Screenplay());
     const auto paginator = paginate(documentOf(u"A PB DC D PB DC D D PB A"_s), metrics);
     const Page& page = *paginator->pages().first();
     QList<QRectF> frames;
@@ -375,15 +372,16 @@ TEST(PaginatorTest, HeightOfGroupBeforePageBreak)
 {
     const auto element
         = [](qreal height) { return PaginatedElement::create(nullptr, QRectF(0, 0, 100, height)); };
-    const Paginator::Group group { element(20), element(30), element(40) };
-    EXPECT_EQ(Paginator::heightOfGroupBeforePageBreak(group, 55), (Paginator::GroupFit { 50, 2 }));
-    EXPECT_EQ(Paginator::heightOfGroupBeforePageBreak(group, 10), (Paginator::GroupFit { 0, 0 }));
-    EXPECT_EQ(Paginator::heightOfGroupBeforePageBreak(group, 100), (Paginator::GroupFit { 90, 3 }));
-    EXPECT_EQ(Paginator::heightOfGroupBeforePageBreak(group, 90), (Paginator::GroupFit { 90, 3 }));
-    EXPECT_EQ(Paginator::heightOfGroupBeforePageBreak({}, 90), (Paginator::GroupFit { 0, 0 }));
+    using Fit = ElementHeights::GroupFit;
+    const PaginatedGroup group { element(20), element(30), element(40) };
+    EXPECT_EQ(ElementHeights::heightOfGroupBeforePageBreak(group, 55), (Fit { 50, 2 }));
+    EXPECT_EQ(ElementHeights::heightOfGroupBeforePageBreak(group, 10), (Fit { 0, 0 }));
+    EXPECT_EQ(ElementHeights::heightOfGroupBeforePageBreak(group, 100), (Fit { 90, 3 }));
+    EXPECT_EQ(ElementHeights::heightOfGroupBeforePageBreak(group, 90), (Fit { 90, 3 }));
+    EXPECT_EQ(ElementHeights::heightOfGroupBeforePageBreak({}, 90), (Fit { 0, 0 }));
     // The space above an element counts.
-    const Paginator::Group spaced { PaginatedElement::create(nullptr, QRectF(0, 12, 100, 12)) };
-    EXPECT_EQ(Paginator::heightOfGroupBeforePageBreak(spaced, 20), (Paginator::GroupFit { 0, 0 }));
+    const PaginatedGroup spaced { PaginatedElement::create(nullptr, QRectF(0, 12, 100, 12)) };
+    EXPECT_EQ(ElementHeights::heightOfGroupBeforePageBreak(spaced, 20), (Fit { 0, 0 }));
 }
 
 TEST(PaginatorTest, ElementHeights)
@@ -391,14 +389,14 @@ TEST(PaginatorTest, ElementHeights)
     ASSERT_TRUE(courierPrimeResolves());
     auto metrics = plainTemplate();
     metrics->doubleSpaceSceneHeaders = true;
-    Paginator paginator(std::make_shared<ParsedDocument>());
-    paginator.setPageMetrics(metrics);
+    RunPieces run(metrics);
+    ElementHeights& heights = run.heights;
     const qreal textWidth = metrics->widthForElementType(ElementType::inlineImage, 0);
 
     // An empty text measures only its padding.
     const PaginatedElementPtr empty
-        = paginator.configurePaginatedElement(Element::create(ElementType::lineBreak, QString(), Range()));
-    EXPECT_EQ(paginator.elementHeight(*empty, 5), 5);
+        = run.factory.configurePaginatedElement(Element::create(ElementType::lineBreak, QString(), Range()));
+    EXPECT_EQ(heights.elementHeight(*empty, 5), 5);
 
     // Pictures wider than the text are scaled to its width; narrower ones are centred.
     const auto image = [&](QSizeF size) {
@@ -410,23 +408,23 @@ TEST(PaginatorTest, ElementHeights)
         return placed;
     };
     const PaginatedElementPtr wide = image(QSizeF(1000, 500));
-    EXPECT_DOUBLE_EQ(paginator.elementHeight(*wide, 0), 500 * textWidth / 1000);
+    EXPECT_DOUBLE_EQ(heights.elementHeight(*wide, 0), 500 * textWidth / 1000);
     EXPECT_DOUBLE_EQ(wide->frame.width(), textWidth);
     const PaginatedElementPtr narrow = image(QSizeF(200, 80));
-    EXPECT_EQ(paginator.elementHeight(*narrow, 0), 80);
+    EXPECT_EQ(heights.elementHeight(*narrow, 0), 80);
     EXPECT_EQ(narrow->frame.width(), 200);
     EXPECT_DOUBLE_EQ(narrow->frame.x(), (textWidth - 200) / 2);
 
     // A scene header gets a blank line above it, except at the top of a page.
     const ElementPtr heading
         = Element::create(ElementType::sceneHeader, QStringLiteral("INT. ROOM"), Range());
-    const PaginatedElementPtr first = paginator.configurePaginatedElement(heading);
-    EXPECT_EQ(paginator.elementHeight(*first, 0), 12);
+    const PaginatedElementPtr first = run.factory.configurePaginatedElement(heading);
+    EXPECT_EQ(heights.elementHeight(*first, 0), 12);
     EXPECT_EQ(first->frame.y(), 0);
-    paginator.addToCurrentPage({ paginator.configurePaginatedElement(
+    run.filler.addToCurrentPage({ run.factory.configurePaginatedElement(
         Element::create(ElementType::action, QStringLiteral("Hi."), Range())) });
-    const PaginatedElementPtr later = paginator.configurePaginatedElement(heading);
-    EXPECT_EQ(paginator.elementHeight(*later, 0), 24);
+    const PaginatedElementPtr later = run.factory.configurePaginatedElement(heading);
+    EXPECT_EQ(heights.elementHeight(*later, 0), 24);
     EXPECT_EQ(later->frame.y(), 12);
 }
 
@@ -438,15 +436,14 @@ TEST(PaginatorTest, SectionHeaderSpaceAboveIsTrimmedByTheBlankBefore)
         auto metrics = plainTemplate();
         metrics->lineHeightMultiple = blankHeight / 12;
         metrics->sectionHeaderPadding.insert(1, Padding { 2, 1 });
-        Paginator paginator(std::make_shared<ParsedDocument>());
-        paginator.setPageMetrics(metrics);
-        const PaginatedElementPtr blank = paginator.configurePaginatedElement(
+        RunPieces run(metrics);
+        const PaginatedElementPtr blank = run.factory.configurePaginatedElement(
             Element::create(ElementType::paragraphBreak, QStringLiteral(" "), Range()));
-        EXPECT_DOUBLE_EQ(paginator.groupHeight({ blank }), blankHeight);
+        EXPECT_DOUBLE_EQ(run.heights.groupHeight({ blank }), blankHeight);
         const ElementPtr header = Element::create(ElementType::sectionHeader, QStringLiteral("Act"), Range());
         header->level = 1;
-        const PaginatedElementPtr placed = paginator.configurePaginatedElement(header);
-        const qreal height = paginator.groupHeight({ placed });
+        const PaginatedElementPtr placed = run.factory.configurePaginatedElement(header);
+        const qreal height = run.heights.groupHeight({ placed });
         EXPECT_DOUBLE_EQ(placed->frame.y(), expectedAbove) << blankHeight;
         // One line of the header, one line of padding below it.
         EXPECT_DOUBLE_EQ(height, expectedAbove + placed->frame.height());
@@ -459,14 +456,13 @@ TEST(PaginatorTest, TableRowHeightAndCells)
 {
     auto metrics = plainTemplate();
     metrics->tableCellPadding = 4;
-    Paginator paginator(std::make_shared<ParsedDocument>());
-    paginator.setPageMetrics(metrics);
+    RunPieces run(metrics);
     const ElementPtr row = Element::create(ElementType::tableRow, QStringLiteral("| a | b | c |"), Range());
     row->rowValues = { QStringLiteral("short"),
         QStringLiteral("a cell long enough to wrap over two lines or more of its column"),
         QStringLiteral("x") };
-    const PaginatedElementPtr placed = paginator.configurePaginatedElement(row);
-    const qreal height = paginator.elementHeight(*placed, 0);
+    const PaginatedElementPtr placed = run.factory.configurePaginatedElement(row);
+    const qreal height = run.heights.elementHeight(*placed, 0);
     const qreal cellWidth = metrics->widthForElementType(ElementType::tableRow, 0) / 3;
     ASSERT_EQ(placed->tableRowCells.size(), 3);
     qreal tallest = 0;
@@ -482,7 +478,7 @@ TEST(PaginatorTest, TableRowHeightAndCells)
     EXPECT_DOUBLE_EQ(height, tallest + 8);
     EXPECT_TRUE(placed->attributedString.isEmpty());
     // Measured again, the row is laid out afresh rather than given a second set of cells.
-    paginator.elementHeight(*placed, 0);
+    run.heights.elementHeight(*placed, 0);
     EXPECT_EQ(placed->tableRowCells.size(), 3);
 }
 
@@ -740,11 +736,11 @@ TEST(PaginatorTest, TableOfContentsLevels)
         script.header(2, QStringLiteral("B2"));
         script.blank();
         script.header(3, QStringLiteral("B3"));
-        Paginator paginator(script.document());
-        paginator.setPageMetrics(plainTemplate());
-        paginator.groupElements(paginator.parsedDocument()->elements);
+        const PaginationContext context(plainTemplate());
+        ElementGrouper grouper(context, ElementGrouper::Options {});
+        const auto groups = grouper.groupElements(script.document()->elements);
         QStringList listed;
-        for (const ElementPtr& header : paginator.sectionHeaderElements())
+        for (const ElementPtr& header : ElementGrouper::sectionHeaderElements(groups))
             listed.append(header->text);
         EXPECT_EQ(listed.join(u' ').toStdString(), QString::fromUtf16(testCase.listed).toStdString())
             << QString::fromUtf16(testCase.directive).toStdString();
@@ -822,14 +818,14 @@ TEST(PaginatorTest, CodeBlocksJoinTheLineBeforeThem)
     script.blank();
     script.paragraph(QStringLiteral("First."));
     script.paragraph(QStringLiteral("Second."));
-    Paginator paginator(script.document());
-    paginator.setPageMetrics(plainTemplate());
-    paginator.groupElements(paginator.parsedDocument()->elements);
-    const qsizetype groupCount = paginator.groups().size();
-    paginator.mergeCodeBlocksIntoPreviousLines();
-    EXPECT_EQ(paginator.groups().size(), groupCount);
+    RunPieces run(plainTemplate());
+    ElementGrouper grouper(run.context, ElementGrouper::Options {});
+    QList<PaginatedGroup> groups = grouper.groupElements(script.document()->elements);
+    const qsizetype groupCount = groups.size();
+    ElementGrouper::mergeCodeBlocksIntoPreviousLines(groups, run.heights);
+    EXPECT_EQ(groups.size(), groupCount);
     QStringList texts;
-    for (const Paginator::Group& group : paginator.groups()) {
+    for (const PaginatedGroup& group : groups) {
         QStringList parts;
         for (const PaginatedElementPtr& element : group)
             parts.append(abbreviation(element->element->type) + u':' + element->element->text);

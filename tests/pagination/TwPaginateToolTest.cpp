@@ -75,7 +75,8 @@ TEST(TwPaginateToolTest, PrintsThePagesOfTheStylesheet)
         std::shared_ptr<PageMetrics> metrics
             = TemplateController::pageMetricsForTemplateType(testCase.stylesheet);
         metrics->pageSize = testCase.paper;
-        const auto paginator = paginate(parse(text, ParsedDocumentType::fountain), metrics);
+        const auto paginator
+            = paginate(parse(text, ParsedDocumentType::fountain), withApplicationSettings(metrics));
         EXPECT_EQ(
             run.output.toStdString(), PaginationDump::dump(*paginator, testCase.headLength).toStdString())
             << testCase.arguments.join(u' ').toStdString();
@@ -85,8 +86,8 @@ TEST(TwPaginateToolTest, PrintsThePagesOfTheStylesheet)
     const QString plain = writeFile(dir, u"notes.txt"_s, u"One paragraph.\n\nAnother one."_s);
     const ToolRun raw = runTool({ plain });
     EXPECT_EQ(raw.exitCode, 0);
-    const auto paginator = paginate(
-        parse(u"One paragraph.\n\nAnother one."_s, ParsedDocumentType::raw), PageMetrics::PlainText());
+    const auto paginator = paginate(parse(u"One paragraph.\n\nAnother one."_s, ParsedDocumentType::raw),
+        withApplicationSettings(PageMetrics::PlainText()));
     EXPECT_EQ(raw.output.toStdString(), PaginationDump::dump(*paginator, 48).toStdString());
 }
 

@@ -21,7 +21,8 @@ std::unique_ptr<Paginator> paginateScreenplay()
     const QString text = QString::fromUtf8(file.readAll());
     auto paginator
         = std::make_unique<Paginator>(PaginatorFixtures::parse(text, ParsedDocumentType::fountain));
-    paginator->setPageMetrics(TemplateController::pageMetricsForTemplateType(TemplateType::Screenplay));
+    paginator->setPageMetrics(PaginatorFixtures::withApplicationSettings(
+        TemplateController::pageMetricsForTemplateType(TemplateType::Screenplay)));
     paginator->setPresenters(std::make_shared<PDFPresenters>());
     paginator->paginate();
     return paginator;
@@ -31,7 +32,6 @@ std::unique_ptr<Paginator> paginateScreenplay()
 
 TEST(PresenterScreenplay, TitlePageThenOneBodyPagePerLaidOutPage)
 {
-    PaginatorFixtures::ApplicationDefaults defaults;
     const std::unique_ptr<Paginator> paginator = paginateScreenplay();
     const QList<PDFPrintablePagePtr>& printed = paginator->printedPages();
     ASSERT_GE(paginator->pages().size(), 2);
@@ -52,7 +52,6 @@ TEST(PresenterScreenplay, TitlePageThenOneBodyPagePerLaidOutPage)
 
 TEST(PresenterScreenplay, DecorationsSceneNumbersAndContinuations)
 {
-    PaginatorFixtures::ApplicationDefaults defaults;
     const std::unique_ptr<Paginator> paginator = paginateScreenplay();
     const QList<PDFPrintablePagePtr>& printed = paginator->printedPages();
     const qsizetype count = paginator->pages().size();

@@ -1,8 +1,6 @@
 #include "pagination/Templates/PageMetrics.h"
 
 #include "common/ColorHex.h"
-#include "common/Global.h"
-#include "platform/UserDefaults.h"
 
 #include <QVariant>
 #include <QVariantMap>
@@ -38,24 +36,34 @@ PageMetrics::PageMetrics()
 {
     bodyFont = customFontFor(QStringLiteral("body"));
     headingFont = customFontFor(QStringLiteral("heading"));
-    // Called on the base class while constructing; no template class overrides it.
-    readSceneHeaderSettingsFromUserDefaults();
-    automaticMoreAndContd
-        = UserDefaults::standard().boolForKey(Global::UserDefaults::automaticMoreAndContinued());
 }
 
 PageMetrics::~PageMetrics() = default;
 
-void PageMetrics::readSceneHeaderSettingsFromUserDefaults()
+const QStringList& PageMetrics::templateNames()
 {
-    const UserDefaults& defaults = UserDefaults::standard();
-    doubleSpaceSceneHeaders = defaults.boolForKey(Global::UserDefaults::doubleSpaceSceneHeadings());
-    boldSceneHeaders = defaults.boolForKey(Global::UserDefaults::boldSceneHeadings());
+    static const QStringList names { QStringLiteral("Default"), QStringLiteral("Screenplay"),
+        QStringLiteral("Manuscript"), QStringLiteral("Novel"), QStringLiteral("Treatment"),
+        QStringLiteral("Raw"), QStringLiteral("Modern"), QStringLiteral("MLA"),
+        QStringLiteral("Manuscript (Times)"), QStringLiteral("Guidebook"), QStringLiteral("Article"),
+        QStringLiteral("Journal"), QStringLiteral("Bulletin"), QStringLiteral("Stage Play"),
+        QStringLiteral("Multi-Cam"), QStringLiteral("Graphic Novel") };
+    return names;
+}
+
+void PageMetrics::applySettings(const PaginationSettings& settings)
+{
+    doubleSpaceSceneHeaders = settings.doubleSpaceSceneHeaders;
+    boldSceneHeaders = settings.boldSceneHeaders;
+    automaticMoreAndContd = settings.automaticMoreAndContd;
+    customFontChoice = settings.customFonts.value(name);
+    headingFont = customFontFor(QStringLiteral("heading"));
+    bodyFont = customFontFor(QStringLiteral("body"));
 }
 
 FontSpec PageMetrics::customFontFor(const QString& type) const
 {
-    const QVariant stored = UserDefaults::standard().objectForKey(QStringLiteral("CustomFonts") + name);
+    const QVariant& stored = customFontChoice;
     const auto metaType = stored.metaType().id();
     if (metaType != QMetaType::QVariantMap && metaType != QMetaType::QVariantHash)
         return font;

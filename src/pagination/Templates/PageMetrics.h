@@ -2,6 +2,7 @@
 
 #include "Parsers/ElementType.h"
 #include "pagination/Padding.h"
+#include "pagination/PaginationSettings.h"
 #include "pagination/Styles.h"
 #include "platform/AttributedString.h"
 #include "platform/FontSpec.h"
@@ -13,6 +14,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 #include <optional>
 
@@ -26,14 +28,16 @@
 // made into colours only where used. Section-header maps are keyed by header level (1 for "#").
 //
 // A template is an ordinary mutable object read by one thread at a time; every construction
-// or factory call makes a new, independent one. Preferences (scene-header flags, continuation
-// markers, custom fonts) are read only while the template is built.
+// or factory call makes a new, independent one. The user's choices (scene-header flags,
+// continuation markers, custom fonts) are not read here: a new template has none of them until
+// the caller applies its settings (applySettings()).
 class PageMetrics {
 public:
     using Alignment = ParagraphStyle::Alignment;
 
     // The default template: US Letter, one-inch margins, "Ledgerline Mono" (else "Courier",
-    // else the system font) at 12 points, and the current preferences.
+    // else the system font) at 12 points, no custom fonts, and the scene-heading and
+    // continuation flags off.
     PageMetrics();
     virtual ~PageMetrics();
 
@@ -54,8 +58,15 @@ public:
     static std::shared_ptr<PageMetrics> MultiCam();
     static std::shared_ptr<PageMetrics> GraphicNovel();
 
-    // Reads the scene-header flags from the preferences; an unset preference reads as false.
-    virtual void readSceneHeaderSettingsFromUserDefaults();
+    // The names of the default template and of the fifteen named ones: the template names a
+    // custom-font choice can be stored under.
+    static const QStringList& templateNames();
+
+    // Takes the user's choices: the scene-heading and continuation flags, and this template's
+    // custom-font choice (settings.customFonts[name]), after which bodyFont and headingFont are
+    // made again from it at the size of `font`. Call it once the template is complete (name and
+    // base font set), as the factories leave it.
+    void applySettings(const PaginationSettings& settings);
 
     // Font, paragraph style and (when the template names one) colour of the header or footer
     // of the page with this index. headerStyles and footerStyles are not applied here: they
@@ -71,10 +82,9 @@ public:
     virtual qreal leftMarginForElementType(ElementType type, qint64 level) const;
     virtual qreal widthForElementType(ElementType type, qint64 level) const;
 
-    // The font the user chose for `type` ("body" or "heading") under the preference key
-    // "CustomFonts" followed by `name`, at the size of `font`; `font` itself when there is no
-    // usable choice. A chosen family that does not exist falls back to "Ledgerline Mono",
-    // "Courier" and then the system font, never to `font`.
+    // The font the user chose for `type` ("body" or "heading") in customFontChoice, at the size
+    // of `font`; `font` itself when there is no usable choice. A chosen family that does not exist falls back
+    // to "Ledgerline Mono", "Courier" and then the system font, never to `font`.
     FontSpec customFontFor(const QString& type) const;
     // sectionHeaderFonts[level] when present, else headingFont.
     FontSpec sectionHeaderFont(qint64 level) const;
@@ -140,6 +150,9 @@ public:
     Styles footerStyles;
     QColor tableBorderColor;
     qreal tableCellPadding = 0;
+    // The custom-font choice of this template as the preference "CustomFonts" + name holds it
+    // (normally "body" and "heading" to a family name); invalid for none.
+    QVariant customFontChoice;
 
 protected:
     PageMetrics(const PageMetrics&) = default;

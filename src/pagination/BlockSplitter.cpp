@@ -1,0 +1,415 @@
+#include "pagination/BlockSplitter.h"
+
+#include "pagination/ElementHeights.h"
+#include "pagination/PageBreakRules.h"
+#include "pagination/PageFiller.h"
+#include "pagination/SentenceBreaker.h"
+
+#include <algorithm>
+
+using Attributes = AttributedString::Attributes;
+
+namespace {
+
+ElementType kindOf(const PaginatedElement& element)
+{
+    return element.element ? element.element->type : ElementType::action;
+}
+
+bool isKind(const PaginatedElementPtr& element, ElementType type)
+{
+    return element && element->element && element->element->type == type;
+}
+
+PaginatedGroup slice(const PaginatedGroup& group, qsizetype from, qsizetype to)
+{
+    from = std::clamp<qsizetype>(from, 0, group.size());
+    to = std::clamp<qsizetype>(to, from, group.size());
+    return group.mid(from, to - from);
+}
+
+void setParagraphStyleOverWhole(AttributedString& text, const ParagraphStyle& style)
+{
+    if (text.isEmpty())
+        return;
+    Attributes attributes;
+    attributes.setParagraphStyle(style);
+    text.addAttributes(attributes, Range(0, text.length()));
+}
+
+} // namespace
+
+BlockSplitter::BlockSplitter(
+    const PaginationContext& context, ElementHeights& heights, PageFiller& filler, const QString& sourceText)
+    : m_context(context)
+    , m_heights(heights)
+    , m_filler(filler)
+    , m_sourceText(sourceText)
+{
+}
+
+void BlockSplitter::handlePageBreak(const PaginatedGroup& group)
+{
+    if (group.isEmpty())
+        return;
+    // The split uses the exact space left, without the allowance of the fit test.
+    const qreal breakAt = m_filler.currentPage()->spaceLeftOnPage;
+    if (ElementHeights::groupContainsDualDialogue(group))
+        m_filler.pushGroup(group);
+    else if (ElementHeights::groupContainsDialogue(group))
+        splitDialogueBlock(group, breakAt);
+    else if (group.first() && group.first()->element
+        && PageBreakRules::splitsAsTextBlock(group.first()->element->type))
+        splitNonDialogueBlock(group, breakAt);
+    else
+        m_filler.pushGroup(group);
+}
+
+void BlockSplitter::splitDialogueBlock(const PaginatedGroup& group, qreal breakAt)
+{
+    const ElementHeights::GroupFit fit = ElementHeights::heightOfGroupBeforePageBreak(group, breakAt);
+    const qsizetype count = group.size();
+    if (fit.indexAtBreak == count) {
+        if (breakAt > fit.totalHeight)
+            m_filler.addToCurrentPage(group);
+        else
+            m_filler.finishPageWithGroup(group);
+        return;
+    }
+
+    const qsizetype index = fit.indexAtBreak;
+    const PageBreakRules::Speech speech { group, index, breakAt };
+    PageBreakRules::Decision decision = PageBreakRules::speechBeforeSplitting(speech);
+    const PaginatedElementPtr cue = ElementHeights::firstCharacterCueInGroup(group);
+    if (!cue && decision.action != PageBreakRules::Action::FinishPageWithGroup)
+        decision.action = PageBreakRules::Action::PushGroup;
+
+    // Carries out a decision of the rules; false for Continue.
+    const auto carryOut = [&](const PageBreakRules::Decision& rule) {
+        switch (rule.action) {
+        case PageBreakRules::Action::PushGroup:
+            m_filler.pushGroup(group);
+            return true;
+        case PageBreakRules::Action::FinishPageWithGroup:
+            m_filler.finishPageWithGroup(group);
+            return true;
+        case PageBreakRules::Action::BreakBefore: {
+            // The page ends with G[0 ..< at] and MORE; the next page starts with the repeated
+            // cue and the rest of the group, unsplit.
+            PaginatedGroup first = slice(group, 0, rule.at);
+            if (m_context.metrics().automaticMoreAndContd)
+                first.append(moreElement());
+            m_filler.finishPageWithGroup(first);
+            PaginatedGroup rest { newCharacterCue(*cue) };
+            rest += slice(group, rule.at, count);
+            m_filler.addToCurrentPage(rest);
+            return true;
+        }
+        case PageBreakRules::Action::Continue:
+            break;
+        }
+        return false;
+    };
+    if (carryOut(decision))
+        return;
+
+    const PaginatedElementPtr& overflowing = group.at(index);
+    const SplitText split = splitPaginatedElementText(*overflowing, breakAt - fit.totalHeight);
+    const qsizetype beforeLength = split.beforeText.length();
+    const qsizetype afterLength = split.afterText.length();
+    if (beforeLength == 0) {
+        carryOut(PageBreakRules::speechWhenNothingOfTheLineFits(speech));
+        return;
+    }
+    if (carryOut(PageBreakRules::speechAfterSplitting(speech, beforeLength, afterLength)))
+        return;
+
+    const Element& source = *overflowing->element;
+    const Range afterRange = rangeOfContinuedText(source, split.afterText.string());
+    const Range beforeRange(source.range.location, afterRange.location - source.range.location);
+
+    const PaginatedElementPtr beforeElement = PaginatedElement::create(
+        Element::create(ElementType::dialogue, split.beforeText.string(), beforeRange), overflowing->frame);
+    beforeElement->attributedString = split.beforeText;
+    m_heights.elementHeight(*beforeElement, 0);
+
+    PaginatedGroup first = slice(group, 0, index);
+    first.append(beforeElement);
+    if (m_context.metrics().automaticMoreAndContd)
+        first.append(moreElement());
+    m_filler.finishPageWithGroup(first);
+
+    const PaginatedElementPtr afterElement = PaginatedElement::create(
+        Element::create(ElementType::dialogue, split.afterText.string(), afterRange), overflowing->frame);
+    afterElement->attributedString = split.afterText;
+    m_heights.elementHeight(*afterElement, 0);
+
+    PaginatedGroup rest { newCharacterCue(*cue), afterElement };
+    rest += slice(group, index + 1, count);
+    splitDialogueBlock(rest, m_filler.currentPage()->spaceLeftOnPage);
+}
+
+void BlockSplitter::splitNonDialogueBlock(const PaginatedGroup& group, qreal breakAt)
+{
+    const ElementHeights::GroupFit fit = ElementHeights::heightOfGroupBeforePageBreak(group, breakAt);
+    const qsizetype count = group.size();
+    if (fit.indexAtBreak == count) {
+        if (breakAt > fit.totalHeight)
+            m_filler.addToCurrentPage(group);
+        else
+            m_filler.finishPageWithGroup(group);
+        return;
+    }
+
+    const qsizetype index = fit.indexAtBreak;
+    if (canSqueezeGroupOntoPage(group, index, breakAt))
+        return;
+    // Headers and synopses are never cut; neither are blocks whose content is not text of
+    // their own (table rows, term lists, pictures): a cut would lose it.
+    if (alwaysPushGroupToNextPage(group, PageBreakRules::neverCut(), index))
+        return;
+    if (splitOnLastParagraphBreakOfGroup(group, index))
+        return;
+
+    const PaginatedElementPtr& overflowing = group.at(index);
+    const Element& source = *overflowing->element;
+    const SplitText split = splitPaginatedElementText(*overflowing, breakAt - fit.totalHeight);
+
+    if (index > 0 && isKind(group.first(), ElementType::sceneHeader) && split.beforeText.isEmpty()) {
+        m_filler.pushGroup(group);
+        return;
+    }
+
+    const Range afterRange = rangeOfContinuedText(source, split.afterText.string());
+    if (index > 0 || !split.beforeText.isEmpty()) {
+        const ElementPtr before = Element::create(source.type, split.beforeText.string(),
+            Range(source.range.location, afterRange.location - source.range.location));
+        before->level = source.level;
+        before->sceneNumber = source.sceneNumber;
+        const PaginatedElementPtr beforeElement = PaginatedElement::create(before, overflowing->frame);
+        beforeElement->attributedString = split.beforeText;
+        if (m_context.metrics().hyphenate && split.beforeText.string().contains(JustificationAppendedText)) {
+            AttributedString visible = split.beforeText;
+            const qsizetype at = visible.string().indexOf(JustificationAppendedText);
+            visible.deleteCharacters(Range(at, JustificationAppendedText.size()));
+            beforeElement->frame.setHeight(m_heights.textHeight(visible, beforeElement->frame.width()));
+        }
+        PaginatedGroup first = slice(group, 0, index);
+        first.append(beforeElement);
+        m_filler.finishPageWithGroup(first);
+    } else if (m_filler.currentPage()->elements.isEmpty()) {
+        // Not even one line of the block fits on a page that holds nothing, so no later page
+        // would take more: the block is placed whole (it runs past the foot of the page) and the
+        // rest of the group follows on the next page. Starting a page again would never end.
+        m_filler.finishPageWithGroup(PaginatedGroup { overflowing });
+        const PaginatedGroup rest = slice(group, 1, count);
+        if (!rest.isEmpty())
+            splitNonDialogueBlock(rest, m_filler.currentPage()->spaceLeftOnPage);
+        return;
+    } else {
+        m_filler.closeCurrentPage();
+    }
+
+    const PaginatedGroup rest = slice(group, index + 1, count);
+    if (rest.isEmpty() && split.afterText.isEmpty())
+        return;
+
+    const ElementPtr after = Element::create(source.type, split.afterText.string(), afterRange);
+    after->sceneNumber = source.sceneNumber;
+    after->level = source.level;
+    const PaginatedElementPtr afterElement = PaginatedElement::create(after, overflowing->frame);
+    afterElement->attributedString = split.afterText;
+    afterElement->continuous = true;
+    m_heights.elementHeight(*afterElement, 0);
+
+    PaginatedGroup next { afterElement };
+    next += rest;
+    splitNonDialogueBlock(next, m_filler.currentPage()->spaceLeftOnPage);
+}
+
+bool BlockSplitter::canSqueezeGroupOntoPage(
+    const PaginatedGroup& group, qsizetype splitOnIndex, qreal breakAt)
+{
+    if (splitOnIndex != 0 || !m_context.metrics().smartBreakingAcrossPages)
+        return false;
+    if (group.size() != 2 || !isKind(group.at(1), ElementType::paragraphBreak))
+        return false;
+    if (!(group.first()->frame.height() - breakAt
+            < PageBreakRules::SqueezeOverflowInLines * m_context.metrics().font.pointSize()))
+        return false;
+    m_filler.finishPageWithGroup(group);
+    return true;
+}
+
+bool BlockSplitter::alwaysPushGroupToNextPage(
+    const PaginatedGroup& group, const QList<ElementType>& tryingToSplitOnTypes, qsizetype splitOnIndex)
+{
+    if (splitOnIndex < 0 || splitOnIndex >= group.size())
+        return false;
+    if (!tryingToSplitOnTypes.contains(kindOf(*group.at(splitOnIndex))))
+        return false;
+    m_filler.pushGroup(group);
+    return true;
+}
+
+bool BlockSplitter::splitOnLastParagraphBreakOfGroup(const PaginatedGroup& group, qsizetype splitOnIndex)
+{
+    if (splitOnIndex != group.size() - 1 || !isKind(group.at(splitOnIndex), ElementType::paragraphBreak))
+        return false;
+    m_filler.finishPageWithGroup(group);
+    return true;
+}
+
+BlockSplitter::SplitText BlockSplitter::splitPaginatedElementText(
+    const PaginatedElement& element, qreal breakAt)
+{
+    if (breakAt <= 0)
+        return SplitText { AttributedString(), element.attributedString };
+    if (!m_context.metrics().smartBreakingAcrossPages)
+        return splitTextByLines(element, breakAt);
+    SplitText split = splitTextBySentences(element, breakAt);
+    // A sentence taller than all the room a page offers would move from page to page for ever;
+    // on a page that holds nothing yet it is cut between lines instead.
+    if (split.beforeText.isEmpty() && m_filler.currentPage()->elements.isEmpty())
+        return splitTextByLines(element, breakAt);
+    return split;
+}
+
+BlockSplitter::SplitText BlockSplitter::splitTextBySentences(const PaginatedElement& element, qreal breakAt)
+{
+    const AttributedString& text = element.attributedString;
+    const ElementType kind = kindOf(element);
+
+    // What the element would measure holding the text up to the end of a piece: the space
+    // above it as measuring gives it, then the text's height.
+    qreal above = element.frame.y();
+    if (kind == ElementType::sceneHeader && m_filler.currentPageHasElements()
+        && m_context.metrics().doubleSpaceSceneHeaders)
+        above += m_context.metrics().font.pointSize();
+    // Pictures and term lists are measured through a stand-in element, which has no picture or
+    // term: only the space above counts.
+    const bool measuresText = kind != ElementType::inlineImage && kind != ElementType::termList;
+
+    // The pieces in text order: each sentence with the blanks and line ends after it; blanks
+    // and line ends that stand between two sentences go with the sentence after them. Pieces
+    // are taken while they fit; once one does not, every later one goes to the next page too,
+    // even one short enough for the room left, so the sentences after it are never looked at.
+    qsizetype accepted = 0;
+    bool refused = false;
+    Range pending = Range::notFound();
+    SentenceBreaker::forEachSentence(text.string(), [&](const SentenceBreaker::Sentence& sentence) {
+        if (sentence.substringRange.isEmpty()) {
+            pending
+                = pending.isNotFound() ? sentence.enclosingRange : pending.united(sentence.enclosingRange);
+            return true;
+        }
+        const Range piece
+            = pending.isNotFound() ? sentence.enclosingRange : pending.united(sentence.enclosingRange);
+        pending = Range::notFound();
+        const qreal height = measuresText
+            ? m_heights.leadingPartHeight(text, element.frame.width(), piece.end()) + above
+            : above;
+        if (!(breakAt >= height)) {
+            refused = true;
+            return false;
+        }
+        accepted = piece.end();
+        return true;
+    });
+
+    SplitText split;
+    split.beforeText = text.attributedSubstring(Range(0, accepted));
+    // Blanks after the last sentence belong to neither part when every sentence fits.
+    if (refused)
+        split.afterText = text.attributedSubstring(Range(accepted, text.length() - accepted));
+    if (split.beforeText.string().endsWith(u'\n'))
+        split.beforeText.deleteCharacters(Range(split.beforeText.length() - 1, 1));
+    return split;
+}
+
+BlockSplitter::SplitText BlockSplitter::splitTextByLines(const PaginatedElement& element, qreal breakAt)
+{
+    const AttributedString& text = element.attributedString;
+    SplitText split;
+    // The lines that fit, from the lines measured for the element's height.
+    split.beforeText
+        = text.attributedSubstring(Range(0, m_heights.fittingLength(text, element.frame.width(), breakAt)));
+    if (text.length() > split.beforeText.length())
+        split.afterText = text.attributedSubstring(
+            Range(split.beforeText.length(), text.length() - split.beforeText.length()));
+
+    if (!split.afterText.isEmpty()) {
+        if (const std::optional<ParagraphStyle> style = split.afterText.attributesAt(0).paragraphStyle()) {
+            // The continued part starts flush at the paragraph's indent.
+            ParagraphStyle continued = *style;
+            continued.setFirstLineHeadIndent(continued.headIndent());
+            setParagraphStyleOverWhole(split.afterText, continued);
+        }
+    }
+    if (m_context.metrics().hyphenate) {
+        Attributes white;
+        white.setForegroundColor(QColor(Qt::white));
+        split.beforeText.append(JustificationAppendedText, white);
+    }
+    return split;
+}
+
+PaginatedElementPtr BlockSplitter::moreElement()
+{
+    const ElementPtr element = Element::create(ElementType::parenthetical, MoreString, Range(0, 0));
+    const PaginatedElementPtr more = PaginatedElement::create(element,
+        QRectF(m_context.metrics().leftMarginForElementType(ElementType::parenthetical, 0), 0,
+            m_context.metrics().widthForElementType(ElementType::parenthetical, 0), 0));
+    AttributedString text = m_context.formatter().defaultAttributedString(*element, false);
+    setParagraphStyleOverWhole(text, m_context.formatter().paragraphStyleForParenthetical(*element));
+    m_context.formatter().applyStyles(m_context.metrics().parentheticalStyles, text);
+    more->attributedString = text;
+    m_heights.elementHeight(*more, 0);
+    return more;
+}
+
+PaginatedElementPtr BlockSplitter::newCharacterCue(const PaginatedElement& cue)
+{
+    const PaginatedElementPtr repeated = PaginatedElement::create(cue.element, cue.frame);
+    Element& element = *cue.element;
+    if (m_context.metrics().automaticMoreAndContd && !element.text.endsWith(ContinuedString)) {
+        // The cue element is shared with the document, so a speech over several pages carries
+        // the mark once.
+        element.text += ContinuedString;
+        if (!element.attributedString)
+            element.attributedString = std::make_shared<AttributedString>();
+        element.attributedString->append(AttributedString(ContinuedString));
+    }
+    repeated->attributedString = m_context.formatter().defaultAttributedString(element, false);
+    repeated->frame.moveTop(0);
+    repeated->continuous = true;
+    return repeated;
+}
+
+Range BlockSplitter::rangeOfContinuedText(const Element& element, const QString& continuedText) const
+{
+    const Range whole = element.range;
+    if (continuedText.isEmpty())
+        return Range(whole.end(), 0);
+    // Without the document's text: as many characters from the end as the continued text has.
+    qsizetype start = std::clamp<qsizetype>(whole.end() - continuedText.size(), whole.location, whole.end());
+    const QString& source = m_sourceText;
+    if (whole.location >= 0 && whole.length > 0 && whole.end() <= source.size()) {
+        // Text without mark-up ends the source as it is; the match below would find the same.
+        if (start >= whole.location && QStringView(source).mid(start, whole.end() - start) == continuedText)
+            return Range(start, whole.end() - start);
+        // The formatted text is the source less its mark-up (and perhaps upper-cased), so the
+        // continued text is found as a subsequence of the source, matched from the end; the
+        // source characters it skips are mark-up.
+        qsizetype at = whole.end() - 1;
+        qsizetype remaining = continuedText.size() - 1;
+        while (remaining >= 0 && at >= whole.location) {
+            if (source.at(at).toCaseFolded() == continuedText.at(remaining).toCaseFolded())
+                --remaining;
+            --at;
+        }
+        if (remaining < 0)
+            start = at + 1;
+    }
+    return Range(start, whole.end() - start);
+}

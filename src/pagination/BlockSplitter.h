@@ -1,0 +1,70 @@
+#pragma once
+
+#include "pagination/PaginatedElementFactory.h"
+#include "pagination/PaginationContext.h"
+#include "platform/AttributedString.h"
+#include "platform/Range.h"
+
+#include <QString>
+
+class ElementHeights;
+class PageFiller;
+
+// Carries out the page-break rules (PageBreakRules) for a group that does not fit the space
+// left on the current page: moves it whole, or splits it between this page and the next ones —
+// speeches with MORE under the part that stays and the cue repeated with CONT'D above the rest,
+// other blocks between sentences or between lines. A split may close several pages; every
+// page takes something, so a block taller than any page still ends.
+class BlockSplitter {
+public:
+    // The line added under the last line of a speech that continues on the next page.
+    static inline const QString MoreString = QStringLiteral("   (MORE)");
+    // The mark added to a character cue repeated at the head of the next page.
+    static inline const QString ContinuedString = QStringLiteral(" (CONT\u2019D)");
+    // Drawn invisibly after the last line of a justified paragraph cut by a page break, so that
+    // the line is stretched like the lines above it.
+    static inline const QString JustificationAppendedText = QStringLiteral(" &abcdefghijklmnopqrstuvwxyz&");
+
+    // The two parts of an element's text at a break: what stays and what goes on.
+    struct SplitText {
+        AttributedString beforeText;
+        AttributedString afterText;
+    };
+
+    // `sourceText` is the document's text, where the pieces of a split element find their
+    // ranges.
+    BlockSplitter(const PaginationContext& context, ElementHeights& heights, PageFiller& filler,
+        const QString& sourceText);
+
+    // Moves or splits `group`, which does not fit the space left on the current page.
+    void handlePageBreak(const PaginatedGroup& group);
+
+    // The leading part of `element`'s text that fits `breakAt` points and the rest: between
+    // sentences when the template breaks smartly (once a sentence does not fit, the rest goes
+    // on), else after the last whole line that fits.
+    SplitText splitPaginatedElementText(const PaginatedElement& element, qreal breakAt);
+
+    // The "   (MORE)" line, formatted and measured as a parenthetical.
+    PaginatedElementPtr moreElement();
+    // The cue repeated at the head of a page, marked " (CONT'D)" once when the template asks.
+    // The mark is added to the cue element itself, which is shared with the document.
+    PaginatedElementPtr newCharacterCue(const PaginatedElement& cue);
+
+private:
+    void splitDialogueBlock(const PaginatedGroup& group, qreal breakAt);
+    void splitNonDialogueBlock(const PaginatedGroup& group, qreal breakAt);
+    bool canSqueezeGroupOntoPage(const PaginatedGroup& group, qsizetype splitOnIndex, qreal breakAt);
+    bool alwaysPushGroupToNextPage(
+        const PaginatedGroup& group, const QList<ElementType>& tryingToSplitOnTypes, qsizetype splitOnIndex);
+    bool splitOnLastParagraphBreakOfGroup(const PaginatedGroup& group, qsizetype splitOnIndex);
+    SplitText splitTextBySentences(const PaginatedElement& element, qreal breakAt);
+    SplitText splitTextByLines(const PaginatedElement& element, qreal breakAt);
+    // Where the continued part of a split element starts in the document's text: the source
+    // range of `continuedText`, the formatted tail of `element`.
+    Range rangeOfContinuedText(const Element& element, const QString& continuedText) const;
+
+    const PaginationContext& m_context;
+    ElementHeights& m_heights;
+    PageFiller& m_filler;
+    QString m_sourceText;
+};

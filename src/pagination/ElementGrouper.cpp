@@ -1,0 +1,331 @@
+#include "pagination/ElementGrouper.h"
+
+#include "pagination/ElementHeights.h"
+#include "platform/CharacterSet.h"
+
+#include <QSet>
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <utility>
+
+namespace {
+
+// Locale-independent full upper-casing (a sharp s becomes "SS").
+QString uppercased(const QString& text)
+{
+    icu::UnicodeString buffer(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    buffer.toUpper(icu::Locale::getRoot());
+    return QString(reinterpret_cast<const QChar*>(buffer.getBuffer()), buffer.length());
+}
+
+// The words of a "toc" value, cut at blanks and tabs.
+QStringList blankSeparatedWords(const QString& text)
+{
+    static const CharacterSet blanks = CharacterSet::whitespaces();
+    QStringList words;
+    QString word;
+    for (const QChar c : text) {
+        if (blanks.contains(c)) {
+            words.append(word);
+            word.clear();
+        } else {
+            word.append(c);
+        }
+    }
+    words.append(word);
+    return words;
+}
+
+} // namespace
+
+ElementGrouper::ElementGrouper(const PaginationContext& context, const Options& options)
+    : m_context(context)
+    , m_options(options)
+    , m_factory(context)
+{
+}
+
+QList<PaginatedGroup> ElementGrouper::groupElements(const ElementList& input, Progress* progress)
+{
+    const ElementList elements = m_context.metrics().keepParentheticalsWithDialogueLines
+        ? mergeParentheticalsForMultiCam(input)
+        : input;
+
+    qint64 lastSectionLevel = 0;
+    qint64 counted = 0;
+    for (const ElementPtr& element : elements) {
+        if (progress)
+            progress->setCompletedUnitCount(++counted);
+        if (!element)
+            continue;
+        const ElementType kind = element->type;
+
+        if (m_options.compressBlankLines && kind == ElementType::paragraphBreak
+            && m_previousElementType == ElementType::paragraphBreak)
+            continue;
+        if (m_previousElementType == ElementType::pageBreak && kind == ElementType::paragraphBreak) {
+            m_previousElementType = ElementType::paragraphBreak;
+            continue;
+        }
+        if ((kind == ElementType::directive && element->keyword == u"toc") || kind == ElementType::pdf) {
+            groupElementByItself(element);
+            continue;
+        }
+
+        if (kind == ElementType::sectionHeader) {
+            if (element->level < lastSectionLevel)
+                closeCurrentGroup();
+            lastSectionLevel = element->level;
+        }
+        if (kind == ElementType::paragraphBreak && m_dualDialogueCount == 0) {
+            groupNonDualDialogueParagraphBreak(element);
+            if (m_previousElementType == ElementType::paragraphBreak)
+                closeCurrentGroup();
+            m_previousElementType = element->type;
+            continue;
+        }
+        if (kind == ElementType::lineBreak && m_swallowNextLineBreak)
+            continue;
+        if (!shouldPrintElement(*element)) {
+            if (m_previousElementType == ElementType::paragraphBreak)
+                m_swallowNextParagraphBreak = true;
+            m_previousElementType = ElementType::paragraphBreak;
+            continue;
+        }
+
+        m_swallowNextParagraphBreak = false;
+        m_swallowNextLineBreak = false;
+        m_previousElementType = kind;
+
+        if (kind == ElementType::pageBreak) {
+            m_swallowNextParagraphBreak = true;
+            groupElementByItself(element);
+            lastSectionLevel = 0;
+            continue;
+        }
+        if (kind == ElementType::note) {
+            if (m_dualDialogueCount == 2)
+                addDualDialogueElementToCurrentGroup(element, false);
+            else if (m_dualDialogueCount == 1)
+                addDualDialogueElementToCurrentGroup(element, true);
+            else
+                addElementToCurrentGroup(element);
+            m_swallowNextParagraphBreak = true;
+            m_previousElementType = ElementType::paragraphBreak;
+            continue;
+        }
+
+        closeCurrentGroupIfNewDualDialogue(*element);
+        if (kind == ElementType::dualDialogueCharacterCue && m_dualDialogueCount <= 1) {
+            ++m_dualDialogueCount;
+            m_keepElementWithNext = true;
+        }
+        if (shouldCloseCurrentGroup(*element))
+            closeCurrentGroup();
+        if (m_dualDialogueCount == 2)
+            addDualDialogueElementToCurrentGroup(element, false);
+        else if (m_dualDialogueCount == 1)
+            addDualDialogueElementToCurrentGroup(element, true);
+        else
+            addElementToCurrentGroup(element);
+        m_openDialogueBlock = isOpenDialogueBlock(*element);
+        m_keepElementWithNext = shouldKeepElementWithNext(*element);
+    }
+    closeCurrentGroup();
+    // Merged parentheticals leave fewer elements than were counted in.
+    if (progress)
+        progress->setCompletedUnitCount(progress->totalUnitCount());
+    return std::exchange(m_groups, {});
+}
+
+bool ElementGrouper::shouldPrintElement(const Element& element) const
+{
+    if (m_context.metrics().name == u"Raw")
+        return true;
+    if (element.type == ElementType::sectionHeader)
+        return m_context.metrics().printSectionHeaders;
+    if (element.type == ElementType::synopsis && !m_options.includeSynopses)
+        return m_context.metrics().printSynopsis;
+    if (m_options.skipPagination)
+        return element.type != ElementType::pageBreak;
+    return true;
+}
+
+void ElementGrouper::closeCurrentGroup()
+{
+    if (m_currentGroup.isEmpty())
+        return;
+    m_groups.append(m_currentGroup);
+    m_currentGroup.clear();
+}
+
+void ElementGrouper::addElementToCurrentGroup(const ElementPtr& element)
+{
+    if (!shouldPrintElement(*element))
+        return;
+    m_currentGroup.append(m_factory.configurePaginatedElement(element));
+}
+
+void ElementGrouper::groupElementByItself(const ElementPtr& element)
+{
+    closeCurrentGroup();
+    addElementToCurrentGroup(element);
+    closeCurrentGroup();
+}
+
+void ElementGrouper::groupNonDualDialogueParagraphBreak(const ElementPtr& element)
+{
+    if (m_previousElementType == ElementType::paragraphBreak && !m_context.metrics().printParagraphBreaks
+        && !m_swallowNextParagraphBreak) {
+        element->type = ElementType::lineBreak;
+        m_previousElementType = ElementType::lineBreak;
+        addElementToCurrentGroup(element);
+        return;
+    }
+    if (!(m_previousElementType == ElementType::paragraphBreak && m_swallowNextParagraphBreak))
+        addElementToCurrentGroup(element);
+    if (m_openDialogueBlock) {
+        m_openDialogueBlock = false;
+        m_keepElementWithNext = false;
+    }
+    m_swallowNextParagraphBreak = false;
+}
+
+void ElementGrouper::addDualDialogueElementToCurrentGroup(const ElementPtr& element, bool firstBlock)
+{
+    m_currentGroup.append(m_factory.dualDialogueElement(element, firstBlock));
+}
+
+void ElementGrouper::closeCurrentGroupIfNewDualDialogue(const Element& element)
+{
+    if (element.type == ElementType::dualDialogueCharacterCue && m_dualDialogueCount == 0
+        && !m_currentGroup.isEmpty())
+        closeCurrentGroup();
+}
+
+bool ElementGrouper::shouldCloseCurrentGroup(const Element& element)
+{
+    switch (m_dualDialogueCount) {
+    case 0:
+        if (!m_keepElementWithNext)
+            return true;
+        return element.isTypeOf({ ElementType::characterCue, ElementType::paragraphBreak })
+            && m_openDialogueBlock;
+    case 1:
+        return false;
+    default:
+        if (element.type == ElementType::paragraphBreak) {
+            m_dualDialogueCount = 0;
+            return true;
+        }
+        return false;
+    }
+}
+
+bool ElementGrouper::isOpenDialogueBlock(const Element& element)
+{
+    return element.isTypeOf({ ElementType::characterCue, ElementType::dualDialogueCharacterCue,
+        ElementType::dialogue, ElementType::parenthetical, ElementType::lyric });
+}
+
+bool ElementGrouper::shouldKeepElementWithNext(const Element& element)
+{
+    return element.isTypeOf({ ElementType::sceneHeader, ElementType::characterCue, ElementType::dialogue,
+        ElementType::parenthetical, ElementType::lyric, ElementType::dualDialogueCharacterCue,
+        ElementType::sectionHeader, ElementType::lineBreak });
+}
+
+ElementList ElementGrouper::mergeParentheticalsForMultiCam(const ElementList& elements)
+{
+    if (elements.isEmpty())
+        return {};
+    ElementList result { elements.first() };
+    ElementPtr remembered = elements.first();
+    for (qsizetype index = 1; index < elements.size(); ++index) {
+        const ElementPtr& current = elements.at(index);
+        if (!current || !remembered) {
+            result.append(current);
+            remembered = current;
+            continue;
+        }
+        if (current->type == ElementType::parenthetical) {
+            result.append(current);
+            remembered = current;
+        } else if (mergeCurrentElementIntoPrevious(*current, *remembered)) {
+            // Folded into the remembered parenthetical, which stays remembered.
+        } else {
+            result.append(current);
+            if (!(current->type == ElementType::lineBreak && index >= 2))
+                remembered = current;
+        }
+    }
+    return result;
+}
+
+bool ElementGrouper::mergeCurrentElementIntoPrevious(Element& current, Element& previous)
+{
+    if (!current.isTypeOf({ ElementType::dialogue, ElementType::lyric })
+        || previous.type != ElementType::parenthetical)
+        return false;
+    previous.type = current.type;
+    previous.text = uppercased(previous.text) + u' ' + current.text;
+    previous.range = Range(previous.range.location, current.range.end() - previous.range.location);
+    previous.attributedString = std::make_shared<AttributedString>(previous.text);
+    return true;
+}
+
+void ElementGrouper::mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& groups, ElementHeights& heights)
+{
+    PaginatedElementPtr previous;
+    QList<PaginatedGroup> merged;
+    merged.reserve(groups.size());
+    for (const PaginatedGroup& group : std::as_const(groups)) {
+        PaginatedGroup newGroup;
+        for (const PaginatedElementPtr& element : group) {
+            const bool mergeable = element && element->element
+                && element->element->isTypeOf({ ElementType::codeBlock, ElementType::action });
+            if (mergeable && previous && previous->element
+                && previous->element->isTypeOf({ ElementType::action, ElementType::blockquote,
+                    ElementType::unorderedListItem, ElementType::orderedListItem })) {
+                previous->element->text += element->element->text;
+                previous->attributedString.append(element->attributedString);
+                heights.elementHeight(*previous, 0);
+            } else {
+                newGroup.append(element);
+                previous = element;
+            }
+        }
+        merged.append(newGroup);
+    }
+    groups = merged;
+}
+
+ElementList ElementGrouper::sectionHeaderElements(const QList<PaginatedGroup>& groups)
+{
+    ElementList result;
+    QSet<qint64> levels;
+    bool listing = false;
+    for (const PaginatedGroup& group : groups) {
+        for (const PaginatedElementPtr& paginated : group) {
+            if (!paginated || !paginated->element)
+                continue;
+            const ElementPtr& element = paginated->element;
+            if (element->keyword == u"toc") {
+                if (element->value && !element->value->isEmpty()) {
+                    // A word selects the level of its length when it holds at least one "#".
+                    for (const QString& word : blankSeparatedWords(*element->value)) {
+                        if (word.contains(u'#'))
+                            levels.insert(word.size());
+                    }
+                }
+                listing = true;
+            }
+            if (listing && element->type == ElementType::sectionHeader
+                && (levels.isEmpty() || levels.contains(element->level)))
+                result.append(element);
+        }
+    }
+    return result;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Parsers/Element.h"
+#include "pagination/PaginatedElementFactory.h"
+#include "pagination/PaginationContext.h"
+#include "platform/Progress.h"
+
+#include <QList>
+#include <memory>
+
+class ElementHeights;
+
+// Cuts a document's flat element list into the groups the page filler places, or the
+// page-break rules split, together: a scene header stays with the paragraph after it, a cue
+// with its speech, both speakers of dual dialogue with each other; page breaks, tables of
+// contents and included PDFs stand alone. Grouping also decides what prints, collapses runs of
+// blank lines, turns surplus paragraph breaks into line breaks, gives dual dialogue its two
+// columns and, for templates that keep parentheticals with dialogue lines, folds each
+// parenthetical into the line after it.
+//
+// The elements are changed in place (kinds, merged texts), so a document is grouped once. One
+// grouper serves one call of groupElements().
+class ElementGrouper {
+public:
+    struct Options {
+        // Print synopses even where the template does not.
+        bool includeSynopses = false;
+        // Everything on one page: page breaks do not print.
+        bool skipPagination = false;
+        // Collapse runs of paragraph breaks into one.
+        bool compressBlankLines = false;
+    };
+
+    ElementGrouper(const PaginationContext& context, const Options& options);
+
+    // The groups of `elements`, in document order; counts one unit of `progress` (when given)
+    // for every element.
+    QList<PaginatedGroup> groupElements(const ElementList& elements, Progress* progress = nullptr);
+
+    // Whether `element` is printed at all.
+    bool shouldPrintElement(const Element& element) const;
+    // Folds each parenthetical into the dialogue line or lyric after it ("(BEAT) Go."), for
+    // templates that keep parentheticals with dialogue lines. Changes the elements in place.
+    static ElementList mergeParentheticalsForMultiCam(const ElementList& elements);
+
+    // Folds code blocks and actions into the action, quote or list item right before them
+    // (across groups), so that a block of several lines paginates as one element; the element
+    // folded into is measured again. Keeps the number of groups, leaving emptied ones empty.
+    static void mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& groups, ElementHeights& heights);
+    // The section headers that a table of contents lists, in document order: those after the
+    // first "toc" directive, at the levels its value selects (all when none).
+    static ElementList sectionHeaderElements(const QList<PaginatedGroup>& groups);
+
+private:
+    void closeCurrentGroup();
+    void addElementToCurrentGroup(const ElementPtr& element);
+    void groupElementByItself(const ElementPtr& element);
+    void groupNonDualDialogueParagraphBreak(const ElementPtr& element);
+    void addDualDialogueElementToCurrentGroup(const ElementPtr& element, bool firstBlock);
+    void closeCurrentGroupIfNewDualDialogue(const Element& element);
+    bool shouldCloseCurrentGroup(const Element& element);
+    static bool isOpenDialogueBlock(const Element& element);
+    static bool shouldKeepElementWithNext(const Element& element);
+    static bool mergeCurrentElementIntoPrevious(Element& current, Element& previous);
+
+    const PaginationContext& m_context;
+    Options m_options;
+    PaginatedElementFactory m_factory;
+    QList<PaginatedGroup> m_groups;
+    PaginatedGroup m_currentGroup;
+    bool m_swallowNextParagraphBreak = true;
+    bool m_swallowNextLineBreak = true;
+    ElementType m_previousElementType = ElementType::paragraphBreak;
+    bool m_keepElementWithNext = false;
+    bool m_openDialogueBlock = false;
+    qint64 m_dualDialogueCount = 0;
+};

@@ -1,0 +1,277 @@
+#include "pagination/PageFiller.h"
+
+#include "pagination/ElementHeights.h"
+#include "pagination/PDFPageCounter.h"
+#include "platform/CharacterSet.h"
+#include "platform/Regex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using Attributes = AttributedString::Attributes;
+
+namespace {
+
+bool isKind(const PaginatedElementPtr& element, ElementType type)
+{
+    return element && element->element && element->element->type == type;
+}
+
+bool isCharacterCue(const PaginatedElement& element)
+{
+    return element.element
+        && element.element->isTypeOf({ ElementType::characterCue, ElementType::dualDialogueCharacterCue });
+}
+
+// The next page number when `number` is a decimal integer (optional sign, ASCII digits only);
+// none for any other text and for a number whose successor does not fit 64 bits, which then
+// stays as it is rather than wrapping round.
+std::optional<QString> incrementedPageNumber(const QString& number)
+{
+    qsizetype index = 0;
+    bool negative = false;
+    if (!number.isEmpty() && (number.at(0) == u'+' || number.at(0) == u'-')) {
+        negative = number.at(0) == u'-';
+        index = 1;
+    }
+    if (index >= number.size())
+        return std::nullopt;
+    constexpr quint64 positiveLimit = quint64(std::numeric_limits<qint64>::max());
+    const quint64 limit = negative ? positiveLimit + 1 : positiveLimit;
+    quint64 magnitude = 0;
+    for (; index < number.size(); ++index) {
+        const char16_t c = number.at(index).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const quint64 digit = quint64(c - u'0');
+        if (magnitude > (limit - digit) / 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (!negative && magnitude == positiveLimit)
+        return std::nullopt;
+    if (negative) {
+        // -2^63 + 1 and above; the magnitude fits once one is taken off.
+        const qint64 value = -qint64(magnitude - 1) - 1;
+        return QString::number(value + 1);
+    }
+    return QString::number(qint64(magnitude) + 1);
+}
+
+} // namespace
+
+PageFiller::PageFiller(const PaginationContext& context, ElementHeights& heights)
+    : m_context(context)
+    , m_heights(heights)
+    , m_currentPage(Page::create(0))
+{
+}
+
+void PageFiller::startFirstPage()
+{
+    m_currentPage = Page::create(textBlockHeight());
+}
+
+qreal PageFiller::textBlockHeight() const
+{
+    return m_context.metrics().pageSize.height() - m_context.metrics().margins.top()
+        - m_context.metrics().margins.bottom();
+}
+
+std::optional<qint64> PageFiller::startLocationOfPage(const Page& page)
+{
+    if (page.elements.isEmpty())
+        return std::nullopt;
+    const PaginatedElementPtr& first = page.elements.first();
+    // A repeated cue stands for a speech that began on the page before; the page begins with
+    // the speech's continued text.
+    if (first && first->continuous && isCharacterCue(*first) && page.elements.size() > 1) {
+        const PaginatedElementPtr& next = page.elements.at(1);
+        if (next && next->element)
+            return next->element->range.location;
+    }
+    return first && first->element ? first->element->range.location : 0;
+}
+
+void PageFiller::closeCurrentPage()
+{
+    if (const std::optional<qint64> location = startLocationOfPage(*m_currentPage))
+        m_locationsOfPageBreaks.append(*location);
+    for (const ElementPtr& directive : std::as_const(m_currentPage->directives)) {
+        if (directive && directive->keyword == u"pagenumber" && directive->value)
+            m_currentPageNumber = CharacterSet::whitespaces().trimmed(*directive->value);
+    }
+    m_currentPage->pageNumber = m_currentPageNumber;
+    m_pages.append(m_currentPage);
+
+    m_currentPage = Page::create(textBlockHeight());
+    m_currentPage->directives = m_globalDirectives;
+    if (const std::optional<QString> next = incrementedPageNumber(m_currentPageNumber))
+        m_currentPageNumber = *next;
+    m_y = 0;
+}
+
+void PageFiller::addToCurrentPage(const PaginatedGroup& group)
+{
+    if (group.isEmpty())
+        return;
+    if (isKind(group.first(), ElementType::sceneHeader) && m_currentPage->elements.isEmpty())
+        group.first()->frame.moveTop(0);
+
+    qreal bottom = 0;
+    bool dual = false;
+    qreal dualTop = 0;
+    bool afterDirective = false;
+    for (const PaginatedElementPtr& element : group) {
+        if (!element || !element->element)
+            continue;
+        const ElementType kind = element->element->type;
+        if (kind == ElementType::directive) {
+            addDirectiveToCurrentPage(element->element);
+            afterDirective = true;
+            continue;
+        }
+        if (kind == ElementType::paragraphBreak
+            && (!m_context.metrics().printParagraphBreaks || afterDirective))
+            continue;
+
+        if (kind == ElementType::dualDialogueCharacterCue) {
+            if (!dual) {
+                dualTop = m_y + element->frame.y();
+                dual = true;
+            } else {
+                m_y = dualTop;
+            }
+        }
+        element->frame.moveTop(m_y + element->frame.y());
+        m_y = element->frame.y() + element->frame.height();
+        bottom = std::max(bottom, m_y);
+        m_currentPage->elements.append(element);
+        m_currentPage->spaceLeftOnPage
+            = m_currentPage->maxHeight - (element->frame.y() + element->frame.height());
+        processFootnotesInAttributedString(element->attributedString);
+        afterDirective = false;
+    }
+    if (dual)
+        m_y = bottom;
+}
+
+void PageFiller::addDirectiveToCurrentPage(const ElementPtr& directive)
+{
+    m_currentPage->directives.append(directive);
+    if (directive->keyword == u"header" || directive->keyword == u"footer"
+        || directive->keyword == u"watermark")
+        m_globalDirectives.append(directive);
+}
+
+void PageFiller::processFootnotesInAttributedString(AttributedString& text)
+{
+    if (!m_context.metrics().allowFootnotes)
+        return;
+    static const Regex reference(QStringLiteral("\\[\\^([^\\]\\n]+)\\]"));
+    QList<Regex::Match> matches = reference.matches(text.string());
+    if (matches.isEmpty())
+        return;
+    const FontSpec& font = m_context.metrics().font;
+    const FontSpec small = font.withPointSize(font.pointSize() * 0.8);
+    const qreal baselineOffset = std::round(font.pointSize() - small.pointSize()) + 1;
+    std::reverse(matches.begin(), matches.end());
+    for (const Regex::Match& match : std::as_const(matches)) {
+        const QString tag = match.captured(text.string(), 1);
+        Attributes attributes;
+        attributes.setFont(small);
+        attributes.setValue(BaselineOffsetAttribute, baselineOffset);
+        text.replaceCharacters(match.range(), AttributedString(tag, attributes));
+        addFootnoteToPageForTag(tag);
+    }
+}
+
+void PageFiller::addFootnoteToPageForTag(const QString& tag)
+{
+    const std::optional<QHash<QString, QString>>& footnotes = m_footnotes;
+    if (!footnotes || footnotes->isEmpty() || !footnotes->contains(tag))
+        return;
+    const ElementPtr note = Element::create(
+        ElementType::action, tag + QStringLiteral(". ") + footnotes->value(tag), Range(0, 0));
+    const PaginatedElementPtr paginated = PaginatedElement::create(note,
+        QRectF(m_context.metrics().leftMarginForElementType(ElementType::action, 0), m_y,
+            m_context.metrics().widthForElementType(ElementType::action, 0), 0));
+    paginated->attributedString = m_context.formatter().defaultAttributedString(*note, false);
+    m_heights.elementHeight(*paginated, 0);
+    m_y = paginated->frame.y() + paginated->frame.height();
+    m_currentPage->footnotes.append(paginated);
+    m_currentPage->spaceLeftOnPage = m_currentPage->maxHeight - m_y;
+}
+
+void PageFiller::paginateImportedPDF(const PaginatedElement& element)
+{
+    if (!element.element)
+        return;
+    const QUrl& url = element.element->url;
+    // Only files on this machine; an include never makes the layout reach out to the network.
+    if (url.isEmpty() || !url.isLocalFile())
+        return;
+    const QString path = url.toLocalFile();
+    const std::optional<int> count = PDFPageCounter::pageCount(path);
+    if (!count)
+        return;
+    for (int index = 0; index < *count; ++index)
+        insertPDFPage(path, index, element.element->range);
+}
+
+void PageFiller::insertPDFPage(const QString& filePath, int pageIndex, Range range)
+{
+    if (!m_currentPage->elements.isEmpty())
+        closeCurrentPage();
+    const PagePtr page = Page::create(textBlockHeight());
+    page->pdfPage = PDFPageReference { filePath, pageIndex };
+    m_locationsOfPageBreaks.append(range.location);
+    m_pages.append(page);
+
+    m_currentPage = Page::create(textBlockHeight());
+    m_currentPage->directives = m_globalDirectives;
+    m_y = 0;
+}
+
+QList<PageBreakLocation> PageFiller::determinePageBreakLocations() const
+{
+    QList<PageBreakLocation> locations;
+    qint64 lastLocation = 0;
+    for (const PagePtr& page : std::as_const(m_pages)) {
+        PageBreakLocation location;
+        location.pageNumber = page->pageNumber;
+        if (const std::optional<qint64> start = startLocationOfPage(*page))
+            lastLocation = *start;
+        location.location = lastLocation;
+        locations.append(location);
+    }
+    return locations;
+}
+
+void PageFiller::determineSectionHeaderPageIndexes() const
+{
+    for (qsizetype index = 0; index < m_pages.size(); ++index) {
+        const PagePtr& page = m_pages.at(index);
+        for (const PaginatedElementPtr& element : std::as_const(page->elements)) {
+            if (isKind(element, ElementType::sectionHeader)) {
+                element->element->referencedPageIndex = index;
+                element->element->referencedPageNumber = page->pageNumber;
+            }
+        }
+    }
+}
+
+void PageFiller::pushGroup(const PaginatedGroup& group)
+{
+    // Closing a page that holds nothing would leave a blank page and gain no room.
+    if (!m_currentPage->elements.isEmpty())
+        closeCurrentPage();
+    addToCurrentPage(group);
+}
+
+void PageFiller::finishPageWithGroup(const PaginatedGroup& group)
+{
+    addToCurrentPage(group);
+    closeCurrentPage();
+}

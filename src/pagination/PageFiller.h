@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Parsers/Element.h"
+#include "pagination/Page.h"
+#include "pagination/PageBreakLocation.h"
+#include "pagination/PaginationContext.h"
+#include "platform/Range.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class ElementHeights;
+
+// Places measured groups on pages and closes pages: vertical positions, the two columns of
+// dual dialogue, directives that ride on a page (header, footer and watermark ones on every
+// later page too), footnote references and the space their notes take, pages of included PDFs,
+// page numbers, and where each page begins in the text.
+//
+// Geometry: a placed element's frame is in points inside the page's text block, x from its
+// left edge, y downwards from its top.
+class PageFiller {
+public:
+    // On a footnote reference: how far (points, qreal) its baseline is raised above the line's.
+    // Measuring ignores it; the reference is set in a smaller font either way.
+    static inline const QString BaselineOffsetAttribute = QStringLiteral("BaselineOffset");
+
+    PageFiller(const PaginationContext& context, ElementHeights& heights);
+
+    // The notes that footnote references on placed text refer to (tag to text).
+    void setFootnotes(const std::optional<QHash<QString, QString>>& footnotes) { m_footnotes = footnotes; }
+
+    // Replaces the page being filled with an empty one of the text block's height.
+    void startFirstPage();
+    // Ends the current page: records where it begins, numbers it (a "pagenumber" directive on
+    // it sets the running number), appends it and opens a new page carrying the global
+    // directives. A page number that reads as a decimal integer counts on by one; any other,
+    // and one whose successor would overflow, is repeated on the following pages.
+    void closeCurrentPage();
+
+    // Places a group on the current page below what is there.
+    void addToCurrentPage(const PaginatedGroup& group);
+    // The group starts the next page (the current one is closed unless it holds nothing).
+    void pushGroup(const PaginatedGroup& group);
+    // The group is placed and the page closed after it.
+    void finishPageWithGroup(const PaginatedGroup& group);
+    // Each page of the local PDF file the element names becomes a page of its own; a file that
+    // cannot be read as a PDF, or one not on this machine, gives none.
+    void paginateImportedPDF(const PaginatedElement& element);
+
+    // One entry per finished page, in page order: where it begins in the text and its number.
+    QList<PageBreakLocation> determinePageBreakLocations() const;
+    // Tells every placed section header the index and number of its page.
+    void determineSectionHeaderPageIndexes() const;
+
+    const PagePtr& currentPage() const { return m_currentPage; }
+    bool currentPageHasElements() const { return !m_currentPage->elements.isEmpty(); }
+    // Vertical position of the next element on the current page.
+    qreal y() const { return m_y; }
+    // The finished pages, in order.
+    const QList<PagePtr>& pages() const { return m_pages; }
+    // Where each closed page with elements, and each included PDF page, begins in the text, in
+    // closing order.
+    const QList<qint64>& locationsOfPageBreaks() const { return m_locationsOfPageBreaks; }
+    // The "header", "footer" and "watermark" directives met so far.
+    const ElementList& globalDirectives() const { return m_globalDirectives; }
+    // The number the next closed page receives.
+    const QString& currentPageNumber() const { return m_currentPageNumber; }
+
+private:
+    qreal textBlockHeight() const;
+    // Where the text of a page begins: its first element's location, or for a page that
+    // starts with a repeated character cue, that of the text after the cue. None for a page
+    // without elements.
+    static std::optional<qint64> startLocationOfPage(const Page& page);
+    void addDirectiveToCurrentPage(const ElementPtr& directive);
+    void processFootnotesInAttributedString(AttributedString& text);
+    void addFootnoteToPageForTag(const QString& tag);
+    void insertPDFPage(const QString& filePath, int pageIndex, Range range);
+
+    const PaginationContext& m_context;
+    ElementHeights& m_heights;
+    std::optional<QHash<QString, QString>> m_footnotes;
+    QList<PagePtr> m_pages;
+    QList<qint64> m_locationsOfPageBreaks;
+    ElementList m_globalDirectives;
+    QString m_currentPageNumber = QStringLiteral("1");
+    PagePtr m_currentPage;
+    qreal m_y = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "pagination/ElementFormatter.h"
+#include "pagination/PaginatedElement.h"
+#include "pagination/Templates/PageMetrics.h"
+
+#include <QList>
+#include <memory>
+
+// A run of paginated elements that the page filler places, or the page-break rules split,
+// together: a scene header with the paragraph after it, a cue with its speech.
+using PaginatedGroup = QList<PaginatedElementPtr>;
+
+// What every piece of one pagination run reads: the page template and the element formatter
+// made for it. The paginator owns one and replaces both together when its template is set;
+// the pieces keep a reference and read the current values on each call.
+struct PaginationContext {
+    explicit PaginationContext(std::shared_ptr<PageMetrics> metrics)
+        : pageMetrics(metrics ? std::move(metrics) : std::make_shared<PageMetrics>())
+        , elementFormatter(pageMetrics)
+    {
+        elementFormatter.errorMessage = QString();
+        elementFormatter.allowContinuedParsingOnError = true;
+    }
+
+    const PageMetrics& metrics() const { return *pageMetrics; }
+    const ElementFormatter& formatter() const { return elementFormatter; }
+
+    std::shared_ptr<PageMetrics> pageMetrics;
+    ElementFormatter elementFormatter;
+};

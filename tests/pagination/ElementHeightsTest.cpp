@@ -1,0 +1,131 @@
+// Measuring from one layout: the heights of leading parts and the lines of a continued part
+// must be exactly what laying that text out on its own gives, since page breaks compare them
+// with the room left on a page.
+
+#include "PaginatorFixtures.h"
+
+#include "platform/TextMeasurer.h"
+
+#include <gtest/gtest.h>
+
+using namespace PaginatorFixtures;
+using namespace Qt::StringLiterals;
+using Attributes = AttributedString::Attributes;
+
+namespace {
+
+// A paragraph style with one fixed line height, as the templates set body text.
+ParagraphStyle fixedStyle(qreal lineHeight)
+{
+    ParagraphStyle style;
+    style.setMinimumLineHeight(lineHeight);
+    style.setMaximumLineHeight(lineHeight);
+    return style;
+}
+
+AttributedString styledText(const QString& text, const ParagraphStyle& style)
+{
+    Attributes attributes;
+    attributes.setFont(FontSpec(u"Ledgerline Mono"_s, 12));
+    attributes.setParagraphStyle(style);
+    return AttributedString(text, attributes);
+}
+
+// Lines of verse, some long enough to wrap, ended by line feeds, CR LF pairs and a paragraph
+// separator.
+QString verse(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        text += u"Line %1 of the verse"_s.arg(i);
+        if (i % 7 == 3)
+            text += u" runs on long enough to need a second line of the column here"_s;
+        text += i % 11 == 5 ? u"\r\n"_s : (i % 13 == 6 ? u"\u2029"_s : u"\n"_s);
+    }
+    return text + u"The last line."_s;
+}
+
+bool sameLines(const QList<TextMeasurer::Line>& a, const QList<TextMeasurer::Line>& b, std::string& why)
+{
+    if (a.size() != b.size()) {
+        why = "line counts " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        // Exact: a page break compares these with the room left.
+        if (a.at(i).range != b.at(i).range || a.at(i).rect != b.at(i).rect) {
+            why = "line " + std::to_string(i);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(ElementHeightsTest, LeadingPartsMeasureAsTheyWouldAlone)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    // 13.2-point lines do not add up exactly in binary, so any other order of sums shows.
+    for (const qreal lineHeight : { 12.0, 13.2 }) {
+        RunPieces run(std::make_shared<PageMetrics>());
+        const AttributedString text = styledText(verse(40), fixedStyle(lineHeight));
+        const qreal width = 250;
+        for (qsizetype end = 1; end <= text.length(); ++end) {
+            const QChar last = text.string().at(end - 1);
+            // Every end of a line of verse and every end of a word.
+            if (last != u'\n' && last != u'\u2029' && last != u' ' && end != text.length())
+                continue;
+            if (last == u'\r')
+                continue;
+            EXPECT_EQ(run.heights.leadingPartHeight(text, width, end),
+                text.attributedSubstring(Range(0, end)).boundingHeight(width))
+                << "end " << end << " at line height " << lineHeight;
+        }
+    }
+}
+
+TEST(ElementHeightsTest, ContinuedPartsGetTheLinesOfTheirOwnLayout)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    struct Case {
+        const char* name;
+        ParagraphStyle style;
+    };
+    ParagraphStyle spaced = fixedStyle(13.2);
+    spaced.setParagraphSpacingBefore(3.3);
+    spaced.setParagraphSpacing(1.7);
+    ParagraphStyle indented = fixedStyle(12);
+    indented.setFirstLineHeadIndent(36);
+    for (const Case& testCase : { Case { "fixed lines", fixedStyle(12) },
+             Case { "spaced paragraphs", spaced }, Case { "first-line indent", indented } }) {
+        RunPieces run(std::make_shared<PageMetrics>());
+        const AttributedString whole = styledText(verse(120), testCase.style);
+        const qreal width = 250;
+        run.heights.textLines(whole, width);
+        // Tails from paragraph starts, as a page break cuts a block of hard lines; each one is
+        // measured after the one before, as the pieces of a block are.
+        for (qsizetype start = 1; start < whole.length(); ++start) {
+            const QChar before = whole.string().at(start - 1);
+            if (before != u'\n' && before != u'\u2029')
+                continue;
+            const AttributedString tail = whole.attributedSubstring(Range(start, whole.length() - start));
+            std::string why;
+            EXPECT_TRUE(sameLines(run.heights.textLines(tail, width), TextMeasurer::lines(tail, width), why))
+                << testCase.name << ", tail from " << start << ": " << why;
+            EXPECT_EQ(run.heights.textHeight(tail, width), tail.boundingHeight(width));
+        }
+    }
+}
+
+TEST(ElementHeightsTest, FittingLengthEndsAtTheLastWholeLine)
+{
+    RunPieces run(std::make_shared<PageMetrics>());
+    const AttributedString text = styledText(verse(30), fixedStyle(12));
+    for (const qreal height : { 0.0, 5.0, 12.0, 35.9, 36.0, 200.0, 10000.0 }) {
+        EXPECT_EQ(
+            run.heights.fittingLength(text, 250, height), TextMeasurer::fittingLength(text, { 250, height }))
+            << height;
+    }
+    EXPECT_EQ(run.heights.fittingLength(AttributedString(), 250, 100), 0);
+}
