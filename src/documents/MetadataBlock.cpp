@@ -77,8 +77,11 @@ QList<Range> MetadataBlock::readWrappedContentAndReturnRanges(const QString& tex
     // The content is captured up to the end tag and its trailing line feeds are cut off below,
     // rather than letting "\n*" before the end tag do it: that form backtracks over every run of
     // line feeds once per character and turns quadratic on long runs.
-    const QString pattern = stringByEscapingForRegex(opener) + QStringLiteral("\\[") + contentName
-        + QStringLiteral("-Start\\]\\n(.+?)\\[") + contentName + QStringLiteral("-End\\]")
+    // The name is matched literally: a name holding pattern characters ("[", "+", "(") would
+    // otherwise fail to compile or match other text, and its own blocks would never be found.
+    const QString name = stringByEscapingForRegex(contentName);
+    const QString pattern = stringByEscapingForRegex(opener) + QStringLiteral("\\[") + name
+        + QStringLiteral("-Start\\]\\n(.+?)\\[") + name + QStringLiteral("-End\\]")
         + stringByEscapingForRegex(closer);
     const Regex regex = Regex::cached(pattern, Regex::DotMatchesLineSeparators);
     if (!regex.isValid())
