@@ -8,6 +8,8 @@
 # make check-format  fail when a tracked C++ source is not formatted
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 900
+# SANITIZE=0 leaves out the sanitized run (a quick local check); CI keeps the default.
+SANITIZE ?= 1
 
 .PHONY: all test test-sanitizers run setup clean fuzz format check-format
 
@@ -22,7 +24,9 @@ test: setup
 	cmake --preset ci
 	cmake --build --preset ci -j $(JOBS)
 	ctest --preset ci -j $(JOBS)
+ifneq ($(SANITIZE),0)
 	$(MAKE) test-sanitizers
+endif
 
 # The widget areas stay out of the sanitized run: with them a clean build on two cores would
 # take too long for continuous integration. Their model halves are in the core areas.
