@@ -10,6 +10,28 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// `text` as a pattern that matches exactly that text: every ASCII character other than a letter
+// or digit is written as a hexadecimal escape; other characters stand for themselves.
+QString literalPattern(const QString& text)
+{
+    QString pattern;
+    pattern.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        const bool plain = (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')
+            || (unit >= u'0' && unit <= u'9') || unit >= 0x80;
+        if (plain)
+            pattern.append(c);
+        else
+            pattern += QStringLiteral("\\x{%1}").arg(static_cast<int>(unit), 2, 16, QLatin1Char('0'));
+    }
+    return pattern;
+}
+
+} // namespace
+
 QString MetadataBlock::startTagForType(const QString& typeName)
 {
     if (typeName == u"Fountain")
@@ -77,8 +99,11 @@ QList<Range> MetadataBlock::readWrappedContentAndReturnRanges(const QString& tex
     // The content is captured up to the end tag and its trailing line feeds are cut off below,
     // rather than letting "\n*" before the end tag do it: that form backtracks over every run of
     // line feeds once per character and turns quadratic on long runs.
-    const QString pattern = stringByEscapingForRegex(opener) + QStringLiteral("\\[") + contentName
-        + QStringLiteral("-Start\\]\\n(.+?)\\[") + contentName + QStringLiteral("-End\\]")
+    // The name is matched literally: a name holding pattern characters ("[", "$", "{") would
+    // otherwise fail to compile or match other text, and its own blocks would never be found.
+    const QString name = literalPattern(contentName);
+    const QString pattern = stringByEscapingForRegex(opener) + QStringLiteral("\\[") + name
+        + QStringLiteral("-Start\\]\\n(.+?)\\[") + name + QStringLiteral("-End\\]")
         + stringByEscapingForRegex(closer);
     const Regex regex = Regex::cached(pattern, Regex::DotMatchesLineSeparators);
     if (!regex.isValid())
