@@ -10,6 +10,7 @@
 // Exit status: 0 on success, 1 when FILE cannot be read or OUT cannot be written, 2 on a usage
 // error.
 
+#include "documents/PaginationPreferences.h"
 #include "documents/TemplateType.h"
 #include "interchange/InterchangeExport.h"
 #include "interchange/TWFDXParser.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
     }
 
     ExportSource source;
+    source.paginationSettings = PaginationPreferences::read();
     const QString inputSuffix = QFileInfo(input).suffix().toLower();
     if (inputSuffix == u"fdx") {
         TWFDXParser parser;

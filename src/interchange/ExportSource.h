@@ -2,6 +2,7 @@
 
 #include "documents/DocumentMode.h"
 #include "documents/TemplateType.h"
+#include "pagination/PaginationSettings.h"
 #include "platform/FileWrapper.h"
 
 #include <QColor>
@@ -31,4 +32,7 @@ struct ExportSource {
     QMap<QString, QColor> charactersToHighlight;
     // The document's folder of images.
     std::optional<FileWrapper> assets;
+    // The user's layout choices (scene headings, continuation marks, custom fonts), read from
+    // the preferences by whoever makes the source; the defaults are no choices at all.
+    PaginationSettings paginationSettings;
 };

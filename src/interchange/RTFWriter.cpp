@@ -127,9 +127,11 @@ std::shared_ptr<Paginator> RTFWriter::paginatorForExport(const ExportSource& sou
     paginator->setIncludeSynopses(source.includeSynopses);
     std::shared_ptr<PageMetrics> metrics
         = TemplateController::pageMetricsForTemplateType(source.templateType);
+    metrics->applySettings(source.paginationSettings);
     if (source.paperSize && source.paperSize->isValid() && !source.paperSize->isEmpty())
         metrics->pageSize = *source.paperSize;
     paginator->setPageMetrics(metrics);
+    paginator->setCompressBlankLines(source.paginationSettings.compressBlankLines);
     paginator->setDrawLineNumbers(source.printLineNumbers);
     paginator->setCharactersToHighlight(source.charactersToHighlight);
     paginator->setSkipPagination(true);
