@@ -282,7 +282,12 @@ bool IncludedDocumentReader::startAccessing(const QUrl& url)
     struct stat status { };
     if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return false;
-    if (!isIncludableKind(url)) {
+    // Devices and pipes go on to the readable-kind check, which refuses them with the read error
+    // the user sees; the kind of file is judged for what can actually be read.
+    struct stat target { };
+    const bool readableFile = ::stat(QFile::encodeName(path).constData(), &target) == 0
+        && (S_ISREG(target.st_mode) || S_ISDIR(target.st_mode));
+    if (readableFile && !isIncludableKind(url)) {
         qWarning().noquote() << QStringLiteral(
             "Include refused: \"%1\" is not a kind of file that can be included.")
                                     .arg(path);
