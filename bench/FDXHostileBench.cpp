@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+using namespace tw;
+
 namespace {
 
 // About 900 KB: 300,000 references to one entity of 1,000 characters.

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 
+using namespace tw;
+
 namespace {
 
 class Generator {

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 
+using namespace tw;
+
 namespace {
 
 class Generator {

@@ -27,6 +27,8 @@
 #include <memory>
 #include <sys/resource.h>
 
+using namespace tw;
+
 namespace {
 
 // A small linear congruential generator: the same text on every machine and run.

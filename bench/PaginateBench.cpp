@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <memory>
 
+using namespace tw;
+
 namespace {
 
 class ScriptWriter {

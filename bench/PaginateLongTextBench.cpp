@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+using namespace tw;
+
 namespace {
 
 std::shared_ptr<ParsedDocument> parsed(const QString& text)

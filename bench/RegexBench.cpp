@@ -5,6 +5,8 @@
 
 #include <QString>
 
+using namespace tw;
+
 namespace {
 
 // About 100 KB of screenplay-like text: headings, cues, dialogue and action lines.

@@ -5,6 +5,8 @@
 
 #include "documents/BinaryPropertyList.h"
 
+using namespace tw;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::initialize();

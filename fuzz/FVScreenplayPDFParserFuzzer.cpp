@@ -4,6 +4,8 @@
 
 #include "interchange/FVScreenplayPDFParser.h"
 
+using namespace tw;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::initialize();

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace tw {
+
 namespace {
 
 QTemporaryDir* g_home = nullptr;
@@ -79,3 +81,5 @@ void fail(const char* what)
 }
 
 } // namespace FuzzSupport
+
+} // namespace tw

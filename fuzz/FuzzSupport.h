@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace tw {
+
 // Shared set-up of the fuzz entry points. Each entry point calls FuzzSupport::initialize() first;
 // the first call builds what the parsers expect of a running program, later calls return at once.
 namespace FuzzSupport {
@@ -28,3 +30,5 @@ inline QByteArray bytes(const uint8_t* data, size_t size)
 [[noreturn]] void fail(const char* what);
 
 } // namespace FuzzSupport
+
+} // namespace tw

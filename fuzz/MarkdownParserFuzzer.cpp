@@ -5,6 +5,8 @@
 #include "Parsers/MarkdownParser.h"
 #include "platform/AttributedString.h"
 
+using namespace tw;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::initialize();

@@ -8,6 +8,8 @@
 
 #include "documents/MetadataBlock.h"
 
+using namespace tw;
+
 namespace {
 
 void checkRanges(const QList<Range>& ranges, const QString& text)

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+using namespace tw;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::initialize();

@@ -11,6 +11,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+using namespace tw;
+
 namespace {
 
 void checkDestination(const QString& root, const QString& destination)

@@ -31,6 +31,8 @@
 #include <functional>
 #include <vector>
 
+using namespace tw;
+
 namespace {
 
 struct Icon {

@@ -25,6 +25,8 @@
 
 #include "ToolSupport.h"
 
+using namespace tw;
+
 namespace {
 
 int usage()

@@ -24,6 +24,8 @@
 
 #include "ToolSupport.h"
 
+using namespace tw;
+
 namespace {
 
 int usage()

@@ -29,6 +29,8 @@
 
 #include "ToolSupport.h"
 
+using namespace tw;
+
 namespace {
 
 int usage()

@@ -18,6 +18,8 @@
 
 #include "ToolSupport.h"
 
+using namespace tw;
+
 namespace {
 
 int usage()

@@ -34,6 +34,8 @@
 #include <cstdlib>
 #include <optional>
 
+using namespace tw;
+
 namespace {
 
 int usage()

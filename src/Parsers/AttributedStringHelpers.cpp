@@ -5,6 +5,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+namespace tw {
+
 namespace {
 
 bool isDeletedControl(char16_t c)
@@ -94,3 +96,5 @@ void AttributedStringHelpers::uppercaseCharactersInRange(AttributedString& text,
         },
         AttributedString::Direction::Reverse);
 }
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include "platform/ParagraphStyle.h"
 #include "platform/Range.h"
 
+namespace tw {
+
 class AttributedString;
 
 // Edits of attributed text that keep its attributes: line-ending normalisation, paragraph
@@ -28,3 +30,5 @@ private:
     // The paragraph style of the first character, or a default style.
     static ParagraphStyle currentParagraphStyle(const AttributedString& text);
 };
+
+} // namespace tw

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace tw {
+
 Element::Element(ElementType elementType, const QString& elementText, Range elementRange)
     : text(elementText)
     , type(elementType)
@@ -92,3 +94,5 @@ QString Element::description() const
     result += u':' + text;
     return result;
 }
+
+} // namespace tw

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 class Element;
 
 // Elements are shared, mutable objects: the parsers rewrite them in place after making them,
@@ -84,3 +86,5 @@ public:
     QStringList rowValues;
     bool isHeaderRow = false;
 };
+
+} // namespace tw

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <algorithm>
 
+namespace tw {
+
 namespace {
 
 QString rangeText(Range range)
@@ -239,3 +241,5 @@ QString ElementDump::outlineAndDump(const QString& text, std::optional<Range> se
     outliner.setAttributedString(AttributedString(text));
     return dumpOutline(outliner.items());
 }
+
+} // namespace tw

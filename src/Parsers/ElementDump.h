@@ -9,6 +9,8 @@
 #include <QString>
 #include <optional>
 
+namespace tw {
+
 // A stable text form of parse results, for golden tests and inspection. One line per element:
 //
 //   <raw value> {<location>,<length>} [item=N] [level=N] [scene="…"] [keyword="…"] [value="…"]
@@ -45,3 +47,5 @@ public:
     // stripped and, when given, the selection, and dumps the items.
     static QString outlineAndDump(const QString& text, std::optional<Range> selection = std::nullopt);
 };
+
+} // namespace tw

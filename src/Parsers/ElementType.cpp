@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tw {
+
 namespace {
 
 // Indexed by the case position.
@@ -56,3 +58,5 @@ std::optional<ElementType> elementTypeFromRawValue(const QString& rawValue)
     }
     return std::nullopt;
 }
+
+} // namespace tw

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+namespace tw {
+
 // The kinds of parsed blocks. The raw values are display names that other parts of the
 // program compare and store, so they are exact, case-sensitive strings; the case order is
 // fixed (a kind hashes to its position).
@@ -52,3 +54,5 @@ inline size_t qHash(ElementType type, size_t seed = 0) noexcept
 {
     return ::qHash(static_cast<int>(type), seed);
 }
+
+} // namespace tw

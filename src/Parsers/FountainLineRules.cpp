@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace tw {
+
 namespace {
 
 const Regex& termListMark()
@@ -127,3 +129,5 @@ bool FountainLineRules::endsAsParenthetical(const QString& line)
         --end;
     return end > 0 && line.at(end - 1) == u')';
 }
+
+} // namespace tw

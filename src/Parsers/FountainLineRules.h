@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace tw {
+
 // The one place that decides what a single line of Fountain text is. The Fountain parser, the
 // Fountain writer, the screenplay-PDF importer and the editor's live styling all ask here, so
 // that a line read back means what it meant when it was written.
@@ -48,3 +50,5 @@ public:
     // True when `line`, with blanks and line feeds trimmed at both ends, ends with ")".
     static bool endsAsParenthetical(const QString& line);
 };
+
+} // namespace tw

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace tw {
+
 const QString FountainParser::linkReferencePattern
     = QStringLiteral(R"(\[(?!\^)([^\]\n]+)\]:[ ]*([^ \n\t]+)\n*)");
 
@@ -475,3 +477,5 @@ void FountainParser::numberElements(const ElementList& elements)
         element->itemNumber = counter++;
     }
 }
+
+} // namespace tw

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+namespace tw {
+
 class CharacterSet;
 
 // Turns screenplay text written in Fountain into elements: newline cleaning, link-reference
@@ -49,3 +51,5 @@ private:
     static void mergeConsecutiveElements(ElementList& elements);
     static void numberElements(const ElementList& elements);
 };
+
+} // namespace tw

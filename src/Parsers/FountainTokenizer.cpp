@@ -1,5 +1,7 @@
 #include "Parsers/FountainTokenizer.h"
 
+namespace tw {
+
 FountainTokenizer::FountainTokenizer(const AttributedString& text)
     : Tokenizer(text)
 {
@@ -21,3 +23,5 @@ void FountainTokenizer::tokenize(const AttributedString& text)
     runPass(TokenType::paragraphBreak, u"\n\n", QStringView());
     runPass(TokenType::lineBreak, u"\n", QStringView());
 }
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include "Parsers/Tokenizer.h"
 
+namespace tw {
+
 // Cuts Fountain text into boneyard comments, directives, inline and reference images,
 // paragraph breaks (two line feeds), line breaks and the plain text between them. Each kind is
 // one pass over the text tokens left by the passes before, in that order, so mark-up inside a
@@ -13,3 +15,5 @@ public:
 
     void tokenize(const AttributedString& text) override;
 };
+
+} // namespace tw

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace tw {
+
 namespace {
 
 bool isBlank(QChar c)
@@ -349,3 +351,5 @@ void FountainWriter::addContinuationLine(const QString& line)
         break;
     }
 }
+
+} // namespace tw

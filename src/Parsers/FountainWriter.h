@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tw {
+
 // Writes screenplay elements as Fountain text, one paragraph at a time, so that the Fountain
 // parser reads every element back as the kind it was written as, with the same text.
 //
@@ -120,3 +122,5 @@ private:
     qsizetype m_paragraphStart = 0;
     qsizetype m_paragraphLines = 0;
 };
+
+} // namespace tw

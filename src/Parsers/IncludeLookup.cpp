@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QtDebug>
 
+namespace tw {
+
 std::optional<QString> IncludeLookup::removingPercentEncoding(const QString& text)
 {
     if (!text.contains(u'%'))
@@ -75,3 +77,5 @@ std::optional<QUrl> IncludeLookup::matchSecureURLWithIdentifier(
         qWarning().noquote() << error.localizedDescription;
     return url;
 }
+
+} // namespace tw

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace tw {
+
 // How an include path written in a document becomes a URL: through the bookmark data the
 // document keeps for it (its `includes`, keyed by include path) or, for a web address, as that
 // address. The parser, the assembler and the document's own lookups share these rules. Pure
@@ -37,3 +39,5 @@ public:
     static std::optional<QUrl> matchSecureURLWithIdentifier(
         const QString& identifier, const QMap<QString, QByteArray>& includes);
 };
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+namespace tw {
+
 namespace {
 
 std::mutex& installationMutex()
@@ -31,3 +33,5 @@ std::shared_ptr<const IncludeResolver> IncludeResolver::installed()
     const std::lock_guard lock(installationMutex());
     return installedResolver();
 }
+
+} // namespace tw

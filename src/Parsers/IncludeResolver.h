@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 // Where the parsers get the documents that include directives name. The parsers know include
 // paths and bookmarks (IncludeLookup) but cannot open documents; the document layer, which
 // can, installs its resolver once at start-up. Without an installed resolver every include is
@@ -31,3 +33,5 @@ public:
     // The installed resolver; null when none is installed.
     static std::shared_ptr<const IncludeResolver> installed();
 };
+
+} // namespace tw

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace tw {
+
 // What the include machinery takes from a document it opened: a snapshot made where the
 // document lives, so it can be handed to any thread.
 struct IncludedDocument {
@@ -20,3 +22,5 @@ struct IncludedDocument {
     // True for the application's bundle and zip documents, whose bookmarks and assets count.
     bool isPackage = false;
 };
+
+} // namespace tw

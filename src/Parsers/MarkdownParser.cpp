@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace tw {
+
 const QString MarkdownParser::footnotePattern = QStringLiteral(R"(\[\^([^\]\n]+)\]:[ ]*(.+)\n*)");
 
 namespace {
@@ -645,3 +647,5 @@ void MarkdownParser::numberElements(const ElementList& elements)
         element->itemNumber = counter++;
     }
 }
+
+} // namespace tw

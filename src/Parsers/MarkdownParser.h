@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tw {
+
 class Regex;
 
 // Turns Markdown text into elements through the parser base's template method parse():
@@ -66,3 +68,5 @@ private:
     static void determineListLevels(const ElementList& elements);
     static void numberElements(const ElementList& elements);
 };
+
+} // namespace tw

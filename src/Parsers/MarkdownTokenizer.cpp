@@ -1,5 +1,7 @@
 #include "Parsers/MarkdownTokenizer.h"
 
+namespace tw {
+
 MarkdownTokenizer::MarkdownTokenizer(const AttributedString& text)
     : Tokenizer(text)
 {
@@ -22,3 +24,5 @@ void MarkdownTokenizer::tokenize(const AttributedString& text)
     runPass(TokenType::paragraphBreak, u"\n\n", QStringView());
     runPass(TokenType::lineBreak, u"\n", QStringView());
 }
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include "Parsers/Tokenizer.h"
 
+namespace tw {
+
 // Cuts Markdown text into comments ("/*" … "*/"), backtick code spans, directives, inline and
 // reference images, paragraph breaks (two line feeds), line breaks and the plain text between
 // them. Each kind is one pass over the text tokens the earlier passes left, in that order, so
@@ -16,3 +18,5 @@ public:
 
     void tokenize(const AttributedString& text) override;
 };
+
+} // namespace tw

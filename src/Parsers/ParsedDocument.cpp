@@ -4,6 +4,8 @@
 #include "Parsers/MarkdownParser.h"
 #include "Parsers/RawParser.h"
 
+namespace tw {
+
 ParsedDocument::ParsedDocument()
     : progress(Progress::create(1))
 {
@@ -56,3 +58,5 @@ void ParsedDocument::parseMarkdown()
     errorMessage = parser.errorMessage;
     includedAssets = parser.includedAssets;
 }
+
+} // namespace tw

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 class Parser;
 
 // The one road from a document's text to elements. The caller makes an empty object, sets
@@ -53,3 +55,5 @@ public:
 protected:
     void parseMarkdown();
 };
+
+} // namespace tw

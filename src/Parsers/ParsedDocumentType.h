@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tw {
+
 // Which parser a ParsedDocument runs; set from the document's mode (Fountain, Markdown, plain
 // text).
 enum class ParsedDocumentType {
@@ -7,3 +9,5 @@ enum class ParsedDocumentType {
     markdown,
     raw,
 };
+
+} // namespace tw

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace tw {
+
 Parser::Parser()
     : progress(Progress::create(5))
     , includeResolver(IncludeResolver::installed())
@@ -226,3 +228,5 @@ std::optional<QUrl> Parser::matchSecureURLWithIdentifier(const QString& identifi
 {
     return IncludeLookup::matchSecureURLWithIdentifier(identifier, includes);
 }
+
+} // namespace tw

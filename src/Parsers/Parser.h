@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 // Base of the parsers. A parser object serves one parse of one document text (plus the texts
 // of the documents it includes) on its caller's thread and is then discarded; the caller
 // reads the results below afterwards.
@@ -101,3 +103,5 @@ private:
     std::optional<QUrl> secureURLWithPath(const QString& path) const;
     std::optional<QUrl> matchSecureURLWithIdentifier(const QString& identifier) const;
 };
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include "platform/Scanner.h"
 
+namespace tw {
+
 RawParser::RawParser() = default;
 
 ElementList RawParser::parse(const AttributedString& text)
@@ -23,3 +25,5 @@ ElementList RawParser::parse(const AttributedString& text)
     advanceProgress(5);
     return elements;
 }
+
+} // namespace tw

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace tw {
+
 Screenplay::Screenplay(const AttributedString& text, const QUrl& fileURL)
 {
     parentFileURL = fileURL;
@@ -25,3 +27,5 @@ QString Screenplay::description() const
     return u'{' + pages.join(QStringLiteral(", ")) + QStringLiteral("}\n[") + items.join(QStringLiteral(", "))
         + u']';
 }
+
+} // namespace tw

@@ -1,5 +1,7 @@
 #include "Parsers/ScreenplayBuilderOperation.h"
 
+namespace tw {
+
 ScreenplayBuilderOperation::ScreenplayBuilderOperation(
     const AttributedString& attributedString, const QUrl& fileURL)
     : m_attributedString(attributedString)
@@ -14,3 +16,5 @@ void ScreenplayBuilderOperation::main()
         return;
     m_screenplay = std::make_shared<Screenplay>(m_attributedString, m_fileURL);
 }
+
+} // namespace tw

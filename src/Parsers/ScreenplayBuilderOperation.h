@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <memory>
 
+namespace tw {
+
 // Builds a Screenplay of a text in the background. Unless cancelled before it ran, the result
 // is in screenplay() once the operation has finished (read it from the completion callback or
 // after waiting for it).
@@ -24,3 +26,5 @@ private:
     AttributedString m_attributedString;
     QUrl m_fileURL;
 };
+
+} // namespace tw

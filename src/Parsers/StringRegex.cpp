@@ -2,6 +2,8 @@
 
 #include <QtDebug>
 
+namespace tw {
+
 namespace {
 
 Regex compiled(const QString& pattern)
@@ -82,3 +84,5 @@ QString stringByCleaningNewlines(const QString& text)
         result.remove(QChar(control));
     return result;
 }
+
+} // namespace tw

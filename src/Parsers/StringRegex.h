@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace tw {
+
 // Stateless string helpers over ICU regular expressions, callable from any thread.
 //
 // Every helper that takes a bare pattern compiles it with Regex::AnchorsMatchLines alone ("^"
@@ -44,3 +46,5 @@ QString stringByEscapingForRegex(const QString& text);
 // CR LF becomes LF, then every remaining CR becomes LF, then U+0000, U+0008, U+0003, U+0010,
 // U+0018 and U+001B are deleted. Nothing else changes (tabs, form feeds, U+2028, U+2029 stay).
 QString stringByCleaningNewlines(const QString& text);
+
+} // namespace tw

@@ -1,5 +1,7 @@
 #include "Parsers/TWDOutlineObject.h"
 
+namespace tw {
+
 TWDOutlineObject::TWDOutlineObject()
     : TWDOutlineObject(QString(), QString(), TWDOutlineObjectType::none, Range(0, 0))
 {
@@ -49,3 +51,5 @@ QString TWDOutlineObject::description() const
     return QString::number(level) + QStringLiteral(" (") + QString::number(static_cast<int>(type))
         + QStringLiteral(") ") + text;
 }
+
+} // namespace tw

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace tw {
+
 // One item of the navigator's outline: what the row shows (`text`), the matched text it came
 // from (`rawText`), its kind, where the match lies in the outlined text (UTF-16 positions of
 // the raw, uncleaned text), its nesting depth and whether it is the item at the cursor.
@@ -37,3 +39,5 @@ public:
     quint64 level = 0;
     Range range;
 };
+
+} // namespace tw

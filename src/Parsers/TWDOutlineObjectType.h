@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tw {
+
 // Kinds of navigator outline items. The values are stored and compared as plain integers;
 // 1 is not used.
 enum class TWDOutlineObjectType : int {
@@ -13,3 +15,5 @@ enum class TWDOutlineObjectType : int {
     referenceLink = 8,
     image = 9,
 };
+
+} // namespace tw

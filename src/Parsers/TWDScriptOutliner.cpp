@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 
+namespace tw {
+
 namespace {
 
 // Tried at each position in this order; the first that matches wins and matches never
@@ -412,3 +414,5 @@ void TWDScriptOutliner::assignLevels(QList<TWDOutlineObject>& items)
         }
     }
 }
+
+} // namespace tw

@@ -10,6 +10,8 @@
 #include <QString>
 #include <optional>
 
+namespace tw {
+
 // The navigator's outline scan: section headers, synopses, notes, scene headings, include
 // directives, links, reference links and images, found by regular expressions straight on the
 // document text (no parser), so it is cheap enough for every edit. It takes the raw text: line
@@ -102,3 +104,5 @@ private:
     quint64 m_selectedItemIndex = 0;
     Range m_selectedRange = Range::notFound();
 };
+
+} // namespace tw

@@ -1,5 +1,7 @@
 #include "Parsers/TitlePageWhitelist.h"
 
+namespace tw {
+
 const QSet<QString>& TitlePageWhitelist::keys()
 {
     static const QSet<QString> whitelist = {
@@ -45,3 +47,5 @@ bool TitlePageWhitelist::contains(const QString& lowerCaseKey)
 {
     return keys().contains(lowerCaseKey);
 }
+
+} // namespace tw

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace tw {
+
 // A typed span of the text being tokenized. `range` is the span's position in the whole text;
 // `attributedString` is an independent copy of that span (attributes included), held by
 // reference because the parsers hand it on to the element they make from the token.
@@ -20,3 +22,5 @@ struct Token {
         return attributedString ? attributedString->string() : empty;
     }
 };
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include <QHashFunctions>
 
+namespace tw {
+
 // Kinds of spans the tokenizers cut a text into. Equality and hash follow the case position.
 // The Fountain tokenizer produces text, lineBreak, paragraphBreak, directive, boneyard,
 // imageInline and imageReference; the Markdown tokenizer adds codeBlock. No tokenizer produces
@@ -26,3 +28,5 @@ inline size_t qHash(TokenType type, size_t seed = 0) noexcept
 {
     return ::qHash(static_cast<int>(type), seed);
 }
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include "platform/Scanner.h"
 
+namespace tw {
+
 namespace {
 
 // QStringView::indexOf for the short delimiters of the tokenizers: finds the first character
@@ -239,3 +241,5 @@ bool Tokenizer::scanReferenceImage(Scanner& scanner)
         return false;
     return scanner.scanString(u"]").has_value();
 }
+
+} // namespace tw

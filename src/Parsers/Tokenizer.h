@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace tw {
+
 class Scanner;
 
 // Base of the Fountain and Markdown tokenizers: the result list, the whole text, and the
@@ -79,3 +81,5 @@ private:
     AttributedString m_lineBreakText;
     AttributedString m_paragraphBreakText;
 };
+
+} // namespace tw

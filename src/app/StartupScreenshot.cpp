@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <cstdio>
 
+namespace tw {
+
 StartupScreenshot::StartupScreenshot(QString path, QObject* parent)
     : QObject(parent)
     , m_path(std::move(path))
@@ -56,3 +58,5 @@ void StartupScreenshot::capture()
         qPrintable(m_path));
     QCoreApplication::exit(saved ? 0 : 1);
 }
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+namespace tw {
+
 // Developer aid for headless runs: once the first top-level window has been shown and painted,
 // saves a picture of the screen to a file and quits the application. Installed only when the
 // environment variable TARNWICK_SCREENSHOT names the file.
@@ -23,3 +25,5 @@ private:
     QString m_path;
     bool m_scheduled = false;
 };
+
+} // namespace tw

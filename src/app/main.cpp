@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMainWindow>
 
+using namespace tw;
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

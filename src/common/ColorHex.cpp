@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tw {
+
 namespace {
 
 // The value of the hexadecimal digits at the start of `run`; 0 when it starts with none.
@@ -55,3 +57,5 @@ QString hexString(const QColor& color)
     return QString::asprintf("#%02X%02X%02X", scaled(rgb.redF()), scaled(rgb.greenF()), scaled(rgb.blueF()))
         .toLower();
 }
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+namespace tw {
+
 // Colours as the application stores them: "#" and six hexadecimal digits for red, green, blue.
 // Both functions are pure and may be called from any thread.
 
@@ -16,3 +18,5 @@ QColor colorFromHex(const QString& hex, qreal alpha);
 // "#" and six lowercase hex digits for the red, green and blue of `color` (alpha is dropped), each
 // component times 255 rounded half away from zero; the empty string for an invalid colour.
 QString hexString(const QColor& color);
+
+} // namespace tw

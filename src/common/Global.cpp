@@ -1,5 +1,7 @@
 #include "common/Global.h"
 
+namespace tw {
+
 namespace Global::UserDefaults {
 
 const QString& editorFont()
@@ -285,3 +287,5 @@ const QString& installationDate()
 }
 
 } // namespace Global::UserDefaults
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tw {
+
 // Application-wide constants. A namespace, so that other areas can add their own groups to it.
 namespace Global {
 
@@ -67,3 +69,5 @@ const QString& installationDate();
 } // namespace UserDefaults
 
 } // namespace Global
+
+} // namespace tw

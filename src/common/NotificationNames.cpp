@@ -1,5 +1,7 @@
 #include "common/NotificationNames.h"
 
+namespace tw {
+
 namespace {
 
 const QString& domain()
@@ -193,3 +195,5 @@ const QString& printInfoDidChange()
 }
 
 } // namespace NotificationName
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tw {
+
 // The names of the notifications the windows, panels and services of the application exchange
 // through NotificationCenter::defaultCenter(). Each is the family's domain followed directly by
 // its own suffix. Every name is built once, on first use (thread-safe), and never changes.
@@ -44,3 +46,5 @@ const QString& magnificationDidChange();
 const QString& printInfoDidChange();
 
 } // namespace NotificationName
+
+} // namespace tw

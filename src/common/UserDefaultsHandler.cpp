@@ -4,6 +4,8 @@
 #include "platform/FontResolver.h"
 #include "platform/UserDefaults.h"
 
+namespace tw {
+
 namespace {
 
 constexpr qreal editorFontPointSize = 14;
@@ -119,3 +121,5 @@ bool UserDefaultsHandler::fontFromData(const QByteArray& data, QFont* font)
     *font = decoded;
     return true;
 }
+
+} // namespace tw

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace tw {
+
 class UserDefaults;
 
 // The two sets of registered preference values: the editor set and the window-state set.
@@ -42,3 +44,5 @@ public:
     // False (and `font` unchanged) when `data` is not font data.
     static bool fontFromData(const QByteArray& data, QFont* font);
 };
+
+} // namespace tw

@@ -6,6 +6,8 @@
 #include "documents/TextStorage.h"
 #include "platform/Regex.h"
 
+namespace tw {
+
 namespace {
 
 void report(Error* error, const Error& value)
@@ -103,3 +105,5 @@ void Assembler::mergeAssets(const FileWrapper& included)
         m_assets->addFileWrapper(asset);
     }
 }
+
+} // namespace tw

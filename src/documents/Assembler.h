@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace tw {
+
 class Document;
 
 // Makes one stand-alone text from a document with include directives ({{include: path}}):
@@ -56,3 +58,5 @@ private:
     std::optional<FileWrapper> m_assets;
     QMap<QString, QByteArray> m_includes;
 };
+
+} // namespace tw

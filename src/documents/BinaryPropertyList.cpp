@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace tw {
+
 namespace {
 
 const QByteArray Magic = QByteArrayLiteral("bplist00");
@@ -258,3 +260,5 @@ std::optional<QMap<QString, QByteArray>> BinaryPropertyList::decode(const QByteA
 {
     return Reader(bytes).read();
 }
+
+} // namespace tw

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace tw {
+
 // The binary property list format ("bplist00"), limited to what the documents store in it: a
 // top-level dictionary whose keys are strings and whose values are byte arrays.
 //
@@ -20,3 +22,5 @@ public:
     // of strings to data.
     static std::optional<QMap<QString, QByteArray>> decode(const QByteArray& bytes);
 };
+
+} // namespace tw

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace tw {
+
 Binder::Binder(std::unique_ptr<BinderItem> rootItem)
     : m_rootItem(std::move(rootItem))
 {
@@ -62,3 +64,5 @@ std::unique_ptr<Document> Binder::documentForItem(const BinderItem& item, Error*
     document->updateChangeCount(DocumentBase::ChangeType::Cleared);
     return document;
 }
+
+} // namespace tw

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <memory>
 
+namespace tw {
+
 class Binder;
 class Document;
 
@@ -45,3 +47,5 @@ public:
 private:
     std::unique_ptr<BinderItem> m_rootItem;
 };
+
+} // namespace tw

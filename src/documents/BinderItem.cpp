@@ -6,6 +6,8 @@
 #include <QUuid>
 #include <algorithm>
 
+namespace tw {
+
 namespace {
 
 struct ExtensionType {
@@ -120,3 +122,5 @@ QList<BinderItem*> BinderItem::childItems() const
         items.append(child.get());
     return items;
 }
+
+} // namespace tw

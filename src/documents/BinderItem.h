@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace tw {
+
 enum class BinderItemType { folder = 0, file = 1 };
 
 // One entry of a folder binder: a file or a folder of the opened folder tree. The item keeps a
@@ -43,3 +45,5 @@ public:
 private:
     std::vector<std::unique_ptr<BinderItem>> m_children;
 };
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tw {
+
 namespace {
 
 // A JSON number that is a whole number within int's range.
@@ -54,3 +56,5 @@ std::optional<CharacterListItem> CharacterListItem::fromJson(const QJsonObject& 
     item.wordCount = *words;
     return item;
 }
+
+} // namespace tw

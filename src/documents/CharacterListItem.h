@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+namespace tw {
+
 // One character of the gender analysis, as a document keeps it in its character list.
 //
 // JSON form: an object with exactly the seven keys "name", "male", "female", "unspecified",
@@ -23,3 +25,5 @@ struct CharacterListItem {
 
     friend bool operator==(const CharacterListItem&, const CharacterListItem&) = default;
 };
+
+} // namespace tw

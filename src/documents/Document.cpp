@@ -32,6 +32,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tw {
+
 namespace {
 
 constexpr int buildDelayMilliseconds = 100;
@@ -818,3 +820,5 @@ bool Document::isDocumentEdited() const
 {
     return DocumentBase::isDocumentEdited() || (m_textStorage && m_textStorage->isModified());
 }
+
+} // namespace tw

@@ -26,6 +26,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 class Paginator;
 class PaginatorDelegate;
 class TWPDFDocument;
@@ -427,3 +429,5 @@ private:
     // The last cursor block of the file being read, until the read finishes.
     std::optional<Range> m_readCursorBlock;
 };
+
+} // namespace tw

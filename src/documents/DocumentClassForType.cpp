@@ -8,6 +8,8 @@
 #include "documents/TarnwickZipDocument.h"
 #include "documents/TextBundleDocument.h"
 
+namespace tw {
+
 std::unique_ptr<Document> makeDocumentForExtension(const QString& extension)
 {
     const QString lower = extension.toLower();
@@ -27,3 +29,5 @@ std::unique_ptr<Document> makeDocumentForExtension(const QString& extension)
     }
     return Document::make<Document>();
 }
+
+} // namespace tw

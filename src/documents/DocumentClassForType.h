@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+namespace tw {
+
 class Document;
 
 // A new, empty document of the class that opens files with `extension` (compared in lower
@@ -10,3 +12,5 @@ class Document;
 // installed import types (DocumentTypes::importTypes: Final Draft and PDF screenplays); any
 // other extension gives a plain Document.
 std::unique_ptr<Document> makeDocumentForExtension(const QString& extension);
+
+} // namespace tw

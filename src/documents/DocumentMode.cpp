@@ -1,5 +1,7 @@
 #include "documents/DocumentMode.h"
 
+namespace tw {
+
 QString documentModeRawValue(DocumentMode mode)
 {
     switch (mode) {
@@ -22,3 +24,5 @@ std::optional<DocumentMode> documentModeFromRawValue(const QString& rawValue)
     }
     return std::nullopt;
 }
+
+} // namespace tw

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+namespace tw {
+
 // The mark-up a document is written in. The raw values are stored in preferences and compared
 // by other parts of the program; they are exact, case-sensitive strings ("PlainText" has no
 // blank, unlike the stylesheet "Plain Text").
@@ -23,3 +25,5 @@ inline size_t qHash(DocumentMode mode, size_t seed = 0) noexcept
 {
     return ::qHash(static_cast<int>(mode), seed);
 }
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include "platform/Operation.h"
 
+namespace tw {
+
 namespace {
 
 struct Hooks {
@@ -102,3 +104,5 @@ void DocumentServices::setEventLogger(EventLogger logger)
 {
     hooks().eventLogger = std::move(logger);
 }
+
+} // namespace tw

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 class Document;
 class Operation;
 class PDFBuild;
@@ -56,3 +58,5 @@ public:
     static EventLogger eventLogger();
     static void setEventLogger(EventLogger logger);
 };
+
+} // namespace tw

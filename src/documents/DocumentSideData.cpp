@@ -1,5 +1,7 @@
 #include "documents/DocumentSideData.h"
 
+namespace tw {
+
 DocumentSideData DocumentSideData::cleared() const
 {
     DocumentSideData kept;
@@ -20,3 +22,5 @@ DocumentSideData DocumentSideData::cleared() const
     kept.string = string;
     return kept;
 }
+
+} // namespace tw

@@ -18,6 +18,8 @@
 
 #include <optional>
 
+namespace tw {
+
 // Character names and the colours they are highlighted in; iterated in name order.
 using HighlightColors = QMap<QString, QColor>;
 
@@ -75,3 +77,5 @@ struct DocumentSideData {
     // what a clear keeps; a field not named here is emptied.
     DocumentSideData cleared() const;
 };
+
+} // namespace tw

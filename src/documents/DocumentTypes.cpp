@@ -7,6 +7,8 @@
 #include "documents/TarnwickZipDocument.h"
 #include "platform/DocumentController.h"
 
+namespace tw {
+
 namespace {
 
 QList<DocumentTypes::ImportType>& installedImportTypes()
@@ -92,3 +94,5 @@ void DocumentTypes::registerAllTypes(DocumentController& controller)
     registerImportTypes(controller, importTypes());
     controller.setDefaultType(tarnwick());
 }
+
+} // namespace tw

@@ -7,9 +7,12 @@
 #include <functional>
 #include <memory>
 
+class QObject;
+
+namespace tw {
+
 class Document;
 class DocumentController;
-class QObject;
 
 // The document types the application opens and saves, by type name.
 //
@@ -55,3 +58,5 @@ public:
     // documents.
     static void registerAllTypes(DocumentController& controller);
 };
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include "platform/Range.h"
 
+namespace tw {
+
 // Where the document's window stood when it was last shown, restored when it opens again: the
 // sideboard tab, the sidebar, the editor's cursor and scroll position. A copy between two
 // documents of one file hands it over whole; a clear keeps it.
@@ -22,3 +24,5 @@ struct DocumentViewState {
 
     friend bool operator==(const DocumentViewState&, const DocumentViewState&) = default;
 };
+
+} // namespace tw

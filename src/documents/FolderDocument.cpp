@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+namespace tw {
+
 FolderDocument::FolderDocument(QObject* parent)
     : DocumentBase(parent)
 {
@@ -22,3 +24,5 @@ bool FolderDocument::readFromPath(const QString& path, const QString&, Error*)
     m_binder = std::make_unique<Binder>(std::move(root));
     return true;
 }
+
+} // namespace tw

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace tw {
+
 // A plain folder opened as a project: its files and sub-folders as a binder tree, read once
 // when the folder is opened. The folder document itself is never saved or autosaved; the
 // documents of its items are opened through the binder and saved by the folder window.
@@ -27,3 +29,5 @@ public:
 private:
     std::unique_ptr<Binder> m_binder;
 };
+
+} // namespace tw

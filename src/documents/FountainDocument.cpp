@@ -1,5 +1,7 @@
 #include "documents/FountainDocument.h"
 
+namespace tw {
+
 FountainDocument::FountainDocument(CreationKey key, QObject* parent)
     : Document(key, parent)
 {
@@ -17,3 +19,5 @@ void FountainDocument::loadSavedStylesheet()
 {
     loadSavedStylesheetForFixedMode();
 }
+
+} // namespace tw

@@ -1,5 +1,7 @@
 #include "documents/GlobalStrings.h"
 
+namespace tw {
+
 namespace Global::Strings {
 
 const QString& ScratchpadName()
@@ -93,3 +95,5 @@ const QString& disallowedIncludeInformativeText()
 }
 
 } // namespace Global::Strings
+
+} // namespace tw

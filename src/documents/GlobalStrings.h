@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tw {
+
 // The string constants of the plain-text metadata blocks, and a few texts other parts of the
 // application take from the same table. Each is built once, on first use (thread-safe).
 namespace Global::Strings {
@@ -30,3 +32,5 @@ const QString& disallowedIncludeAlertTitle();
 const QString& disallowedIncludeInformativeText();
 
 } // namespace Global::Strings
+
+} // namespace tw

@@ -27,6 +27,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tw {
+
 namespace {
 
 void report(Error* error, int code, const QString& description)
@@ -320,3 +322,5 @@ std::optional<IncludedDocument> IncludedDocumentReader::read(
         return openPackageOnMainThread(path, typeName, error);
     return readPlainText(path, error);
 }
+
+} // namespace tw

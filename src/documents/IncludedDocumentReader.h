@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace tw {
+
 // Opens the file behind an include directive for the parsers and the assembler.
 //
 // Only local files are ever opened: a web address is refused (nothing is fetched), and so is
@@ -77,3 +79,5 @@ public:
     // by startAccessing, PDFs by isPDF, everything else read as the type typeNameForURL names.
     static void install();
 };
+
+} // namespace tw

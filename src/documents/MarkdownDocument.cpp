@@ -1,5 +1,7 @@
 #include "documents/MarkdownDocument.h"
 
+namespace tw {
+
 MarkdownDocument::MarkdownDocument(CreationKey key, QObject* parent)
     : Document(key, parent)
 {
@@ -17,3 +19,5 @@ void MarkdownDocument::loadSavedStylesheet()
 {
     loadSavedStylesheetForFixedMode();
 }
+
+} // namespace tw

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tw {
+
 namespace {
 
 // `text` as a pattern that matches exactly that text: every ASCII character other than a letter
@@ -176,3 +178,5 @@ QString MetadataBlock::formatScrollPosition(double scrollPosition)
         text += QStringLiteral(".0");
     return text;
 }
+
+} // namespace tw

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+namespace tw {
+
 // The metadata blocks that plain-text documents append to their text to keep side data (scratch
 // pad, bin cards, goal, highlight colours, cursor). A block of name N with content C is
 //
@@ -63,3 +65,5 @@ public:
     static QString cursorContent(qsizetype location, double scrollPosition);
     static QString formatScrollPosition(double scrollPosition);
 };
+
+} // namespace tw

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace tw {
+
 QString Milestone::toTabDelimitedString() const
 {
     QString name = filename;
@@ -44,3 +46,5 @@ std::optional<Milestone> Milestone::fromTabDelimitedLine(const QString& line)
         return std::nullopt;
     return milestone;
 }
+
+} // namespace tw

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace tw {
+
 // A reached step of a word-count or page-count goal: on `date`, the document `filename` had
 // reached `count` (a whole multiple of `goal`) in `units`.
 //
@@ -30,3 +32,5 @@ struct Milestone {
 
     friend bool operator==(const Milestone&, const Milestone&) = default;
 };
+
+} // namespace tw

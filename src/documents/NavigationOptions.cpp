@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+namespace tw {
+
 namespace {
 
 using Member = bool NavigationOptions::*;
@@ -43,3 +45,5 @@ std::optional<NavigationOptions> NavigationOptions::fromJson(const QJsonObject& 
     }
     return options;
 }
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <optional>
 
+namespace tw {
+
 // The navigator's eight filters of one document: which kinds of outline item it lists. A new
 // document lists everything.
 //
@@ -23,3 +25,5 @@ struct NavigationOptions {
 
     friend bool operator==(const NavigationOptions&, const NavigationOptions&) = default;
 };
+
+} // namespace tw

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace tw {
+
 // A background build of a document's PDF, as the document queues it. The PDF output installs
 // the concrete build through DocumentServices::setPDFBuildFactory; the factory runs on the main
 // thread and takes there whatever the build reads of the document, because main() runs on a
@@ -20,3 +22,5 @@ public:
     // Complete once the operation finished uncancelled; never read otherwise.
     virtual PDFBuildResults results() const = 0;
 };
+
+} // namespace tw

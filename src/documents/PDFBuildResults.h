@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 class Paginator;
 class TWPDFDocument;
 
@@ -19,3 +21,5 @@ struct PDFBuildResults {
     std::shared_ptr<Paginator> paginator;
     std::shared_ptr<TWPDFDocument> pdf;
 };
+
+} // namespace tw

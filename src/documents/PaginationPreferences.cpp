@@ -4,6 +4,8 @@
 #include "pagination/Templates/PageMetrics.h"
 #include "platform/UserDefaults.h"
 
+namespace tw {
+
 PaginationSettings PaginationPreferences::read()
 {
     return read(UserDefaults::standard());
@@ -23,3 +25,5 @@ PaginationSettings PaginationPreferences::read(const UserDefaults& defaults)
     }
     return settings;
 }
+
+} // namespace tw

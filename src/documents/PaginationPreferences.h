@@ -2,6 +2,8 @@
 
 #include "pagination/PaginationSettings.h"
 
+namespace tw {
+
 class UserDefaults;
 
 // Reads the pagination settings from the preferences: "CompressBlankLines", "Automatic More
@@ -15,3 +17,5 @@ public:
     static PaginationSettings read();
     static PaginationSettings read(const UserDefaults& defaults);
 };
+
+} // namespace tw

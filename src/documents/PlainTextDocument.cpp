@@ -1,5 +1,7 @@
 #include "documents/PlainTextDocument.h"
 
+namespace tw {
+
 PlainTextDocument::PlainTextDocument(CreationKey key, QObject* parent)
     : Document(key, parent)
 {
@@ -17,3 +19,5 @@ void PlainTextDocument::loadSavedStylesheet()
 {
     loadSavedStylesheetForFixedMode();
 }
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include "documents/Document.h"
 
+namespace tw {
+
 // A document whose mode is fixed to plainText: a new one always starts in that mode (and writes it
 // as the last used mode) and takes the saved stylesheet only when it belongs to the mode.
 // Reads and writes like Document.
@@ -15,3 +17,5 @@ public:
     void loadLastUsedDocumentMode() override;
     void loadSavedStylesheet() override;
 };
+
+} // namespace tw

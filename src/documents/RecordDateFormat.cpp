@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 
+namespace tw {
+
 namespace {
 
 icu::DateFormat* formatter(RecordDateFormat::TimeStyle timeStyle)
@@ -50,3 +52,5 @@ std::optional<QDateTime> RecordDateFormat::parse(const QString& text, TimeStyle 
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(date));
 }
+
+} // namespace tw

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace tw {
+
 // Dates in the text form of the sprint and milestone records: the current locale's short date
 // and medium time ("12/31/26, 9:05:07 PM" in English), in the local time zone. The form keeps
 // whole seconds only. Each thread keeps its own formatters.
@@ -23,3 +25,5 @@ public:
     // text (surrounding blanks aside) is one date.
     static std::optional<QDateTime> parse(const QString& text, TimeStyle timeStyle);
 };
+
+} // namespace tw

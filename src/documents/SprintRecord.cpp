@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace tw {
+
 QString SprintRecord::toTabDelimitedString() const
 {
     const double minutes = std::isfinite(duration) ? std::trunc(duration / 60) : 0;
@@ -37,3 +39,5 @@ std::optional<SprintRecord> SprintRecord::fromTabDelimitedLine(const QString& li
         record.wordCount = 0;
     return record;
 }
+
+} // namespace tw

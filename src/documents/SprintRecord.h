@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace tw {
+
 // One finished writing sprint, as a document keeps it in its sprint list.
 //
 // Text form, one line without its line end: the date (RecordDateFormat: short date, medium
@@ -22,3 +24,5 @@ struct SprintRecord {
 
     friend bool operator==(const SprintRecord&, const SprintRecord&) = default;
 };
+
+} // namespace tw

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace tw {
+
 namespace {
 
 std::optional<QString> decodeUTF8(const FileWrapper& file)
@@ -551,3 +553,5 @@ void TarnwickBundleDocument::loadInfoAppMetadata()
     if (const std::optional<int> tab = extractValue<int>(Strings::InfoKeys::currentTabIndexKey(), block))
         setCurrentTabIndex(*tab);
 }
+
+} // namespace tw

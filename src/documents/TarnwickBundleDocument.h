@@ -2,6 +2,8 @@
 
 #include "documents/TextBundleDocument.h"
 
+namespace tw {
+
 // The application's own package: a TextBundle whose folder also carries the document's side data
 // as files and its settings as the block "com.fernvaleworks.tarnwick2" of "info.json".
 //
@@ -94,3 +96,5 @@ private:
     void loadNavigationFilters(const FileWrapper& package);
     void loadInfoAppMetadata();
 };
+
+} // namespace tw

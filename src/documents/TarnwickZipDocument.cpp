@@ -13,6 +13,8 @@
 #include <ctime>
 #include <zip.h>
 
+namespace tw {
+
 namespace {
 
 Error zipDocumentError(int code, const QString& description)
@@ -352,3 +354,5 @@ bool TarnwickZipDocument::readArchive(Document& target, const QByteArray& data, 
     removeUnzipFolder(folder);
     return read;
 }
+
+} // namespace tw

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace tw {
+
 // The application's own document file (extension "tarnwick"): a zip archive whose only
 // top-level entry is a package folder "<name>.textbundle" in the format of
 // TarnwickBundleDocument. The class never parses the package itself; it hands the package to a
@@ -72,3 +74,5 @@ public:
     // file turns out to be an archive).
     static bool readArchive(Document& target, const QByteArray& data, Error* error);
 };
+
+} // namespace tw

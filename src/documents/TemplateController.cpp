@@ -6,6 +6,8 @@
 
 #include <QVariant>
 
+namespace tw {
+
 namespace {
 
 QList<TemplateController::ChooserEntry> entriesOf(std::initializer_list<TemplateType> types)
@@ -180,3 +182,5 @@ std::shared_ptr<PageMetrics> TemplateController::pageMetricsForTemplateType(Temp
     }
     return PageMetrics::PlainText();
 }
+
+} // namespace tw

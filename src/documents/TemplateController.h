@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 class PageMetrics;
 
 // The stylesheet catalogue: which mode and file type each stylesheet implies, which
@@ -47,3 +49,5 @@ public:
     // A new page template from the stylesheet's factory; "Essay" uses the plain-text template.
     static std::shared_ptr<PageMetrics> pageMetricsForTemplateType(TemplateType type);
 };
+
+} // namespace tw

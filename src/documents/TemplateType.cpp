@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tw {
+
 namespace {
 
 // Indexed by the case position.
@@ -53,3 +55,5 @@ const QList<TemplateType>& allTemplates()
     }();
     return all;
 }
+
+} // namespace tw

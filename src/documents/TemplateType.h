@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+namespace tw {
+
 // The stylesheets a document can be laid out with. The raw values are the display names the
 // user sees and what documents and the "Active Stylesheet" preference store, so they are
 // exact, case-sensitive strings; the case order is the catalogue's order.
@@ -42,3 +44,5 @@ inline size_t qHash(TemplateType type, size_t seed = 0) noexcept
 {
     return ::qHash(static_cast<int>(type), seed);
 }
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tw {
+
 // What one statistics run found in a document's text.
 struct TextAnalysisResult {
     int wordCount = 0;
@@ -11,3 +13,5 @@ struct TextAnalysisResult {
 
     friend bool operator==(const TextAnalysisResult&, const TextAnalysisResult&) = default;
 };
+
+} // namespace tw

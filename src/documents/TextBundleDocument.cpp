@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tw {
+
 namespace {
 
 const QString InfoFileName = QStringLiteral("info.json");
@@ -386,3 +388,5 @@ void TextBundleDocument::updateFileTypeForBundleType()
     else
         setFileType(DocumentTypes::markdown());
 }
+
+} // namespace tw

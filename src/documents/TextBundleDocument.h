@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace tw {
+
 // A TextBundle package: a folder holding "info.json", one text file "text.<ext>" and an optional
 // "assets" folder. Reading fills the TextBundle fields of Document, the text and the assets;
 // writing builds the package from them. Keys of "info.json" that this class does not interpret
@@ -74,3 +76,5 @@ std::optional<bool> TextBundleDocument::extractValue<bool>(const QString& key, Q
 template <>
 std::optional<QVariantMap> TextBundleDocument::extractValue<QVariantMap>(
     const QString& key, QVariantMap& dictionary);
+
+} // namespace tw

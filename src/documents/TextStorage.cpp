@@ -1,5 +1,7 @@
 #include "documents/TextStorage.h"
 
+namespace tw {
+
 TextStorage::TextStorage(QObject* parent)
     : QTextDocument(parent)
 {
@@ -23,3 +25,5 @@ void TextStorage::setString(const QString& text)
     setUndoRedoEnabled(undoable);
     setModified(false);
 }
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTextDocument>
 
+namespace tw {
+
 // The text of an open document: the very object the editor edits (a QTextEdit or QPlainTextEdit
 // set to this document) and the document reads and saves. Owned by shared pointer, because a
 // converted document shares its text storage with the document it came from.
@@ -28,3 +30,5 @@ public:
     // and marks the storage unmodified.
     void setString(const QString& text);
 };
+
+} // namespace tw

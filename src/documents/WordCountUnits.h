@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+namespace tw {
+
 // The unit of a document's word-count goal. The raw values "word" and "page" are what package
 // documents store; they are exact, case-sensitive strings.
 enum class WordCountUnits {
@@ -24,3 +26,5 @@ inline std::optional<WordCountUnits> wordCountUnitsFromRawValue(const QString& r
         return WordCountUnits::Pages;
     return std::nullopt;
 }
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include "glyphery/DrawingPath.h"
 
+namespace tw {
+
 QPainterPath BirdOutline::around(const QPointF& anchor)
 {
     // Knots with smooth tangents, except the corners at the beak tip, the beak's base and the
@@ -32,3 +34,5 @@ QPainterPath BirdOutline::around(const QPointF& anchor)
         .close();
     return bird.path();
 }
+
+} // namespace tw

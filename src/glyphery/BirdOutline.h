@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPointF>
 
+namespace tw {
+
 // The small bird of the sprint graphics: a songbird in silhouette facing right, head and beak at
 // the upper right, tail at the lower left, in a 13 × 10-point box centred on its anchor (x from
 // −6.5 to 6.5, y from −5 to 5, y up). One closed outline of 20 cubic curves that starts at the
@@ -20,3 +22,5 @@ public:
 
     static QPainterPath around(const QPointF& anchor);
 };
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include "glyphery/DrawingPath.h"
 #include "glyphery/GraphicsContext.h"
 
+namespace tw {
+
 namespace {
 
 using Turn = DrawingPath::Turn;
@@ -59,3 +61,5 @@ void CharacterHighlightStyleKit::drawHighlightclear(const QColor& strokeColor)
 {
     drawHighlightclear(QRectF(0, 0, 20, 20), strokeColor);
 }
+
+} // namespace tw

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QRectF>
 
+namespace tw {
+
 // The small circles of character highlighting: a filled circle in a character's highlight
 // colour, a thin outlined circle for no highlight, and the outlined circle crossed by a slash
 // that removes a highlight. Every point is a fraction of the standardised frame (design size
@@ -34,3 +36,5 @@ public:
         const QRectF& frame = QRectF(0, 0, 20, 20), const QColor& strokeColor = defaultStrokeColor());
     static void drawHighlightclear(const QColor& strokeColor);
 };
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include "glyphery/DrawingPath.h"
 #include "glyphery/GraphicsContext.h"
 
+namespace tw {
+
 const DrawingClass& CloseBtn::classObject()
 {
     using Routine = void (*)(const QRectF&, const QColor&);
@@ -43,3 +45,5 @@ void CloseBtn::drawCloseButton(const QColor& color)
 {
     drawCloseButton(QRectF(0, 0, 12, 12), color);
 }
+
+} // namespace tw

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QRectF>
 
+namespace tw {
+
 // The mark of the small close and cancel buttons: a circled bold cross (a ring one twelfth of the
 // frame wide with a cross of two bars inside it), stretched to the frame (design size 12 × 12).
 // One path of three outlines, filled once, nonzero winding, in the colour given, so a
@@ -27,3 +29,5 @@ public:
         const QRectF& frame = QRectF(0, 0, 12, 12), const QColor& color = defaultColor());
     static void drawCloseButton(const QColor& color);
 };
+
+} // namespace tw

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace tw {
+
 // Artwork notes: the icons are written in points from the picture's bottom-left corner, y up;
 // the dial's centre is (9.5, 9.5). Angles are anticlockwise from 3 o'clock.
 
@@ -141,3 +143,5 @@ void DodarIzoriz2017::drawDodarizorizTwitterIcon(const QColor& color)
 {
     drawDodarizorizTwitterIcon(QRectF(0, 0, 40, 40), color);
 }
+
+} // namespace tw

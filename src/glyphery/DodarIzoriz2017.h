@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QRectF>
 
+namespace tw {
+
 // The sprint bar of the document window and the icons drawn over it. Nothing is drawn without a
 // current graphics context.
 //
@@ -49,3 +51,5 @@ public:
         const QRectF& frame = QRectF(0, 0, 40, 40), const QColor& color = defaultColor());
     static void drawDodarizorizTwitterIcon(const QColor& color);
 };
+
+} // namespace tw

@@ -1,5 +1,7 @@
 #include "glyphery/DrawingClass.h"
 
+namespace tw {
+
 DrawingClass::DrawingClass(QString name, const QList<Method>& methods)
     : m_name(std::move(name))
     , m_methods(methods)
@@ -40,3 +42,5 @@ bool DrawingClass::perform(QStringView selector, const QVariantList& arguments) 
     entry.invoke(arguments);
     return true;
 }
+
+} // namespace tw

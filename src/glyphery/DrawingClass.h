@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace tw {
+
 // The class object of a drawing class: how a caller reaches the class's routines by message
 // name (selector) rather than by a C++ call, the way the application's controls do.
 //
@@ -60,3 +62,5 @@ private:
     QList<Method> m_methods;
     QHash<QString, qsizetype> m_index;
 };
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tw {
+
 namespace {
 
 qreal unit(qreal value)
@@ -60,3 +62,5 @@ qreal DrawingColor::brightness(const QColor& color)
 {
     return color.toHsv().valueF();
 }
+
+} // namespace tw

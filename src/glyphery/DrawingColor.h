@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+namespace tw {
+
 // Colour constructors and readers the drawings use. Every colour is an sRGB QColor: the
 // drawings' "calibrated" and plain RGB constructors give the same colour here, and components
 // are fractions from 0 to 1 (out-of-range values are clamped).
@@ -25,3 +27,5 @@ public:
     static qreal saturation(const QColor& color);
     static qreal brightness(const QColor& color);
 };
+
+} // namespace tw

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace tw {
+
 namespace {
 
 QPointF unitVector(const QPointF& vector)
@@ -201,3 +203,5 @@ void DrawingPath::stroke(GraphicsContext& context, const QColor& color) const
     context.setMiterLimit(miterLimit);
     context.setLineDash(dash, phase);
 }
+
+} // namespace tw

@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QRectF>
 
+namespace tw {
+
 class GraphicsContext;
 
 // Builds one path of a drawing in the drawing's own local coordinates and places every point,
@@ -89,3 +91,5 @@ private:
     QList<qreal> m_dash;
     qreal m_dashPhase = 0;
 };
+
+} // namespace tw

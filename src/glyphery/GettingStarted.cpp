@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace tw {
+
 namespace {
 
 void drawDot(GraphicsContext& context, const QRectF& frame, const QColor& color)
@@ -75,3 +77,5 @@ void GettingStarted::drawGsLine(const QRectF& frame)
     line.rectangle(QRectF(box.x(), box.y(), 1, box.height()), DrawingPath::Turn::Anticlockwise);
     line.fill(*context, DrawingColor::calibratedRgb(0.584, 0.596, 0.604, 1));
 }
+
+} // namespace tw

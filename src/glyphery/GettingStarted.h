@@ -5,6 +5,8 @@
 
 #include <QRectF>
 
+namespace tw {
+
 // The progress marks of the getting-started window, in fixed colours: a dot per page, ready
 // (slate grey-blue), active (blue) or completed (green with a white check mark), and the grey
 // line that joins the dots. The dot is the oval inscribed in (minX, minY, floor(W + 0.5), H), so
@@ -25,3 +27,5 @@ public:
     static void drawGsDotCompleted(const QRectF& frame = QRectF(0, 0, 24, 24));
     static void drawGsLine(const QRectF& frame = QRectF(0, 0, 1, 20));
 };
+
+} // namespace tw

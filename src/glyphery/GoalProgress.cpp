@@ -3,6 +3,8 @@
 #include "glyphery/DrawingPath.h"
 #include "glyphery/GraphicsContext.h"
 
+namespace tw {
+
 void GoalProgress::drawGoalProgress(const QColor& color, bool visible, double progess)
 {
     GraphicsContext* context = GraphicsContext::current();
@@ -39,3 +41,5 @@ void GoalProgress::drawGoalProgress(const QColor& color, bool visible, double pr
     arc.stroke(*context, color);
     context->restore();
 }
+
+} // namespace tw

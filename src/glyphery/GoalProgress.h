@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+namespace tw {
+
 // The goal ring of the statistics panel, drawn at fixed coordinates of the current user space:
 // a canvas from (0, 0) to (156, 156), the ring centred on (78, 78) between radius 68 and 78.
 //
@@ -27,3 +29,5 @@ public:
     static void drawGoalProgress(
         const QColor& color = defaultColor(), bool visible = true, double progess = -9);
 };
+
+} // namespace tw

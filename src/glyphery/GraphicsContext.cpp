@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tw {
+
 namespace {
 
 thread_local std::vector<GraphicsContext*> t_currentContexts;
@@ -317,3 +319,5 @@ void GraphicsContext::drawTextBlock(const QString& text, const QRectF& box, cons
     layout.draw(m_painter, QPointF(0, 0));
     restore();
 }
+
+} // namespace tw

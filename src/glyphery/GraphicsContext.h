@@ -14,6 +14,8 @@
 
 class QPainter;
 
+namespace tw {
+
 // The graphics context the drawing routines paint into: a thin layer over a QPainter with the
 // conventions the drawings are written for.
 //
@@ -149,3 +151,5 @@ private:
     State m_state;
     std::vector<State> m_saved;
 };
+
+} // namespace tw

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace tw {
+
 namespace {
 
 QPointF unitVector(const QPointF& vector)
@@ -126,3 +128,5 @@ void IconPath::fill(const QColor& color) const
     context->setFillColor(color);
     context->fill(m_path);
 }
+
+} // namespace tw

@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <utility>
 
+namespace tw {
+
 // Builds the one path of an icon and fills it once into the current graphics context.
 //
 // Points are given in the icon's own terms and placed into the caller's frame (taken with
@@ -58,3 +60,5 @@ private:
     QPointF m_current;
     QPainterPath m_path;
 };
+
+} // namespace tw

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace tw {
+
 namespace {
 
 // The outline of a text button: x inset 1; the bottom inset floor((H − 1) × F + 0.5); the width
@@ -115,3 +117,5 @@ void LaunchScreen::drawCloseButton(const QColor& color)
 {
     drawCloseButton(QRectF(0, 0, 16, 16), color);
 }
+
+} // namespace tw

@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QString>
 
+namespace tw {
+
 // The rounded text buttons of the launch window, and a small diagonal cross. Called natively only
 // (there is no message form). Nothing is drawn without a current graphics context.
 //
@@ -39,3 +41,5 @@ public:
         const QRectF& frame = QRectF(0, 0, 16, 16), const QColor& color = defaultColor());
     static void drawCloseButton(const QColor& color);
 };
+
+} // namespace tw

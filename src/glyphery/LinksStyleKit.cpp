@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace tw {
+
 // Artwork notes: every point is a fraction of the frame, x from its left edge and y up from its
 // bottom edge. "Clockwise" is as seen on screen. Where one outline lies inside another, the
 // inner one is a hole only because it winds the other way; the sun and the mountains inside the
@@ -364,3 +366,5 @@ void LinksStyleKit::drawIncludeTag(const QColor& color)
 {
     drawIncludeTag(QRectF(0, 0, 21, 21), color);
 }
+
+} // namespace tw

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QRectF>
 
+namespace tw {
+
 // The one-colour glyphs of links, images and included files: a price tag (reference links), a
 // framed picture (images), a chain (links), the framed picture with a cloud, a page with a folded
 // corner (included files) and that page with an arrow entering it (included-file assets).
@@ -44,3 +46,5 @@ public:
         const QRectF& frame = QRectF(0, 0, 21, 21), const QColor& color = defaultColor());
     static void drawIncludeTag(const QColor& color);
 };
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include "glyphery/DrawingPath.h"
 #include "glyphery/GraphicsContext.h"
 
+namespace tw {
+
 const DrawingClass& MilestoneStyleKit::classObject()
 {
     using Routine = void (*)(const QRectF&, const QColor&);
@@ -100,3 +102,5 @@ void MilestoneStyleKit::drawMilestoneCancel(const QColor& color)
 {
     drawMilestoneCancel(QRectF(0, 0, 16, 16), color);
 }
+
+} // namespace tw

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QRectF>
 
+namespace tw {
+
 // The milestone drawings. Nothing is drawn without a current graphics context.
 //
 // - Ring: a thin ring (radius 13.5 to 11.64) of fixed size, pinned to the frame's top-left
@@ -36,3 +38,5 @@ public:
         const QRectF& frame = QRectF(0, 0, 16, 16), const QColor& color = defaultCancelColor());
     static void drawMilestoneCancel(const QColor& color);
 };
+
+} // namespace tw

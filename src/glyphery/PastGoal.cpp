@@ -6,6 +6,8 @@
 #include <QtMath>
 #include <cmath>
 
+namespace tw {
+
 void PastGoal::drawPastGoalProgress(const QColor& color, bool visible, double progress)
 {
     GraphicsContext* context = GraphicsContext::current();
@@ -75,3 +77,5 @@ void PastGoal::drawPastGoalProgress(const QColor& color, bool visible, double pr
     context->restore();
     context->restore();
 }
+
+} // namespace tw

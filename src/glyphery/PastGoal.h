@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+namespace tw {
+
 // The ring of a goal that has been passed, at the goal ring's fixed coordinates (canvas (0, 0)
 // to (156, 156), ring centred on (78, 78) between radius 68 and 78): when `visible` a solid ring
 // in the colour, and, whether or not visible, a shaded head that travels clockwise with
@@ -26,3 +28,5 @@ public:
     static void drawPastGoalProgress(
         const QColor& color = defaultColor(), bool visible = true, double progress = 81);
 };
+
+} // namespace tw

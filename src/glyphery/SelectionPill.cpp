@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace tw {
+
 void SelectionPill::drawPill(const QRectF& frame, const QColor& color)
 {
     GraphicsContext* context = GraphicsContext::current();
@@ -22,3 +24,5 @@ void SelectionPill::drawPill(const QColor& color)
 {
     drawPill(QRectF(0, 0, 120, 26), color);
 }
+
+} // namespace tw

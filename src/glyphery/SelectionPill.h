@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QRectF>
 
+namespace tw {
+
 // The selection pill of pill-shaped text cells: a filled rounded rectangle (corner radius 4)
 // 26 points high whose top edge lies on the frame's top edge, starting at the frame's
 // (unrounded) minimum x and as wide as the frame's width rounded half up to whole points. It is
@@ -21,3 +23,5 @@ public:
     static void drawPill(const QRectF& frame = QRectF(0, 0, 120, 26), const QColor& color = defaultColor());
     static void drawPill(const QColor& color);
 };
+
+} // namespace tw

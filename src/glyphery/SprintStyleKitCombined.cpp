@@ -8,6 +8,8 @@
 #include <QtMath>
 #include <cmath>
 
+namespace tw {
+
 namespace {
 
 using Turn = DrawingPath::Turn;
@@ -223,3 +225,5 @@ void SprintStyleKitCombined::drawTwitterIcon(const QColor& color)
 {
     drawTwitterIcon(QRectF(0, 0, 14, 14), color);
 }
+
+} // namespace tw

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QRectF>
 
+namespace tw {
+
 // The sprint popover's controls. Nothing is drawn without a current graphics context. Labels are
 // text blocks in the bold system font (SystemFont) at the standard size, left-aligned and raised
 // by 1 point, clipped to their own box only; their texts are fixed ("Go", "Stop", "Announce").
@@ -52,3 +54,5 @@ public:
         const QRectF& frame = QRectF(0, 0, 14, 14), const QColor& color = defaultColor());
     static void drawTwitterIcon(const QColor& color);
 };
+
+} // namespace tw

@@ -6,6 +6,8 @@
 #include <QList>
 #include <cmath>
 
+namespace tw {
+
 // Artwork notes: fixed icons are written in design units (u right, v down from the canvas's
 // top-left corner, hundredths of a unit); stretched icons in fractions of the frame (fx right,
 // fy up from the bottom edge, five decimals). "Clockwise" is as seen on screen. Subpath
@@ -1086,3 +1088,5 @@ void StyleKit::drawFilterreference(const QColor& color)
 {
     drawFilterreference(QRectF(0, 0, 22, 22), color);
 }
+
+} // namespace tw

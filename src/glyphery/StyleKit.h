@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QRectF>
 
+namespace tw {
+
 // The icon set: twenty-four stateless routines, each filling one monochrome vector icon into
 // the current graphics context (GraphicsContext::current(); nothing is drawn without one).
 //
@@ -128,3 +130,5 @@ public:
         const QRectF& frame = QRectF(0, 0, 22, 22), const QColor& color = defaultColor());
     static void drawFilterreference(const QColor& color);
 };
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+namespace tw {
+
 QString SystemFont::family()
 {
     static const QString found = [] {
@@ -21,3 +23,5 @@ QFont SystemFont::systemFont(qreal size, QFont::Weight weight)
     font.setKerning(true);
     return font;
 }
+
+} // namespace tw

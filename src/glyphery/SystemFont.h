@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QString>
 
+namespace tw {
+
 // The system interface font of the drawings. The drawing library cannot reach the application's
 // font resolver, so it keeps its own one-line lookup: "Inter" when installed, else "DejaVu Sans"
 // (the stand-ins the project installs), so that labels measure the same on every machine.
@@ -23,3 +25,5 @@ public:
     static QFont systemFont(qreal size, QFont::Weight weight = QFont::Normal);
     static QFont boldSystemFont(qreal size) { return systemFont(size, QFont::Bold); }
 };
+
+} // namespace tw

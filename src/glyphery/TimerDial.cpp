@@ -3,6 +3,8 @@
 #include <QtMath>
 #include <cmath>
 
+namespace tw {
+
 namespace {
 
 constexpr double cornerHandle = 0.45; // control points of a rounded corner, as a share of its legs
@@ -115,3 +117,5 @@ void TimerDial::appendTick(DrawingPath& path, const QPointF& centre, double degr
     }
     path.close();
 }
+
+} // namespace tw

@@ -4,6 +4,8 @@
 
 #include <QPointF>
 
+namespace tw {
+
 // The dial of the sprint timer icons: a band about a centre that runs clockwise from a tail, cut
 // straight along a radius, through 6 and 9 o'clock to a head at the top, leaving the upper right
 // open; and the short bars (ticks) that stand in for the open part. Internal to the library.
@@ -34,3 +36,5 @@ public:
     static void appendTick(DrawingPath& path, const QPointF& centre, double degrees, double from, double to,
         double width, double corner);
 };
+
+} // namespace tw

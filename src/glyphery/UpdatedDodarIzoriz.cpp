@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace tw {
+
 namespace {
 
 // The timer icon: the sprint dial at 0.841 of its size, about (11.84, 19.99), its tail cut at
@@ -90,3 +92,5 @@ void UpdatedDodarIzoriz::drawSprintTimer(bool isActive)
     drawSprintTimer(defaultColor(), defaultTextColor(), 0, QStringLiteral("00:35"), QStringLiteral("BUTTS!"),
         false, 24, isActive);
 }
+
+} // namespace tw

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QString>
 
+namespace tw {
+
 // A writing-sprint timer strip drawn at fixed coordinates of the current user space (the caller
 // places it with the transform), in the band y 8 to 32. Nothing is drawn without a current
 // graphics context.
@@ -44,3 +46,5 @@ public:
     // Every argument at its default but `isActive`.
     static void drawSprintTimer(bool isActive);
 };
+
+} // namespace tw

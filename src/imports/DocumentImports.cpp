@@ -4,8 +4,12 @@
 #include "documents/IncludedDocumentReader.h"
 #include "imports/ImportedDocument.h"
 
+namespace tw {
+
 void DocumentImports::install()
 {
     IncludedDocumentReader::install();
     DocumentTypes::installImportTypes(ImportedDocument::importTypes());
 }
+
+} // namespace tw

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tw {
+
 // Start-up wiring of the core's upper layers, for programs that open documents or parse texts
 // with include directives (the application, the developer tools, the test programs). Call
 // install() once on the main thread before any document is opened or parsed:
@@ -15,3 +17,5 @@ public:
 
     static void install();
 };
+
+} // namespace tw

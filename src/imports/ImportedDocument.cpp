@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+namespace tw {
+
 QString ImportedDocument::errorDomain()
 {
     return QStringLiteral("com.fernvaleworks.Tarnwick.import");
@@ -204,3 +206,5 @@ void ImportedDocument::makeWindowControllers()
 {
     close();
 }
+
+} // namespace tw

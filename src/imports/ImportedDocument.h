@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace tw {
+
 class DocumentController;
 
 // Opens a file the application imports but does not edit in place. Reading the file converts
@@ -94,3 +96,5 @@ protected:
 private:
     QPointer<Document> m_importedDocument;
 };
+
+} // namespace tw

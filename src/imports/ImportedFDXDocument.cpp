@@ -2,6 +2,8 @@
 
 #include "interchange/TWFDXParser.h"
 
+namespace tw {
+
 ImportedFDXDocument::ImportedFDXDocument(CreationKey key, QObject* parent)
     : ImportedDocument(key, parent)
 {
@@ -58,3 +60,5 @@ void ImportedFDXDocument::fillDocument(Document& document, const QString& text, 
 {
     fillWithConvertedScreenplay(document, text, fileName);
 }
+
+} // namespace tw

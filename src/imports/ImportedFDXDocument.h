@@ -2,6 +2,8 @@
 
 #include "imports/ImportedDocument.h"
 
+namespace tw {
+
 // Imports a Final Draft (FDX) file as Fountain text into a new untitled document: mode
 // Fountain, the stylesheet it was created with, the file type left alone at window creation,
 // the text set as it came from the FDX reader (title page first). A file from which nothing
@@ -21,3 +23,5 @@ protected:
         const QByteArray& data, const QString& fileName, Error* error) override;
     void fillDocument(Document& document, const QString& text, const QString& fileName) override;
 };
+
+} // namespace tw

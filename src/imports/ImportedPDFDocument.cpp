@@ -2,6 +2,8 @@
 
 #include "interchange/FVScreenplayPDFParser.h"
 
+namespace tw {
+
 ImportedPDFDocument::ImportedPDFDocument(CreationKey key, QObject* parent)
     : ImportedDocument(key, parent)
 {
@@ -45,3 +47,5 @@ void ImportedPDFDocument::fillDocument(Document& document, const QString& text, 
 {
     fillWithConvertedScreenplay(document, text, fileName);
 }
+
+} // namespace tw

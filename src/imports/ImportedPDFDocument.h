@@ -2,6 +2,8 @@
 
 #include "imports/ImportedDocument.h"
 
+namespace tw {
+
 // Imports a screenplay PDF as Fountain text (read by FVScreenplayPDFParser, page breaks left
 // out) into a new untitled document, set up as an FDX import is. A PDF that cannot be read
 // (damaged, password-protected, without text) fails the import with the parser's error.
@@ -23,3 +25,5 @@ protected:
         const QByteArray& data, const QString& fileName, Error* error) override;
     void fillDocument(Document& document, const QString& text, const QString& fileName) override;
 };
+
+} // namespace tw

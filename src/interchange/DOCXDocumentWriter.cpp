@@ -1,5 +1,7 @@
 #include "interchange/DOCXDocumentWriter.h"
 
+namespace tw {
+
 namespace {
 
 XMLNodePtr makeRoot()
@@ -59,3 +61,5 @@ QByteArray DOCXDocumentWriter::xmlData() const
 {
     return m_xmlDocument.xmlData(XMLDocument::Format::Compact);
 }
+
+} // namespace tw

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+namespace tw {
+
 // Builds word/document.xml of a DOCX package: one plain paragraph (w:p, w:r, w:t) per element,
 // with no paragraph or run properties, no section properties and no styles. A section header
 // keeps its text as it is; every other element's text is trimmed of white space and line ends
@@ -31,3 +33,5 @@ private:
     XMLDocument m_xmlDocument;
     XMLNodePtr m_bodyNode;
 };
+
+} // namespace tw

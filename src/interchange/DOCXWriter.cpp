@@ -3,6 +3,8 @@
 #include "interchange/DOCXDocumentWriter.h"
 #include "interchange/XMLDocument.h"
 
+namespace tw {
+
 namespace {
 
 // The fixed parts. Each is one line of UTF-8 without a byte-order mark; namespaces and
@@ -216,3 +218,5 @@ Error DOCXWriter::write(const QString& path) const
         return error;
     return FileWrapper::regularFile(*data).write(path);
 }
+
+} // namespace tw

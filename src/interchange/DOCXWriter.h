@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 // Writes a parsed document as a bare WordprocessingML package (.docx): one plain paragraph per
 // element (DOCXDocumentWriter) plus fixed parts: content types, package and document
 // relationships, empty application and core properties, a default theme, and a generator note
@@ -52,3 +54,5 @@ private:
     int m_versionNumber;
     std::shared_ptr<const ParsedDocument> m_parsedDocument;
 };
+
+} // namespace tw

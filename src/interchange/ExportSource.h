@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <optional>
 
+namespace tw {
+
 // What an export takes from a document, copied when the command runs so that later edits do
 // not reach the file. A value; safe to hand to another thread.
 struct ExportSource {
@@ -36,3 +38,5 @@ struct ExportSource {
     // the preferences by whoever makes the source; the defaults are no choices at all.
     PaginationSettings paginationSettings;
 };
+
+} // namespace tw

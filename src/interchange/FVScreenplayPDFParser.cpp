@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace tw {
+
 namespace {
 
 QString tr(const char* text)
@@ -122,3 +124,5 @@ void FVScreenplayPDFParser::parse()
     if (m_text.isEmpty())
         m_error = Error(errorDomain(), NoText, tr("%1 contains no text to import.").arg(name));
 }
+
+} // namespace tw

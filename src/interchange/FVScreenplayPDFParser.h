@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tw {
+
 // Reads a screenplay back out of a PDF and writes it as Fountain text.
 //
 // The work is done in stages, each a class of its own: ScreenplayPDFExtractor takes the words
@@ -63,3 +65,5 @@ private:
     QString m_text;
     Error m_error;
 };
+
+} // namespace tw

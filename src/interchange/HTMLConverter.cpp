@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace tw {
+
 namespace {
 
 // Finds every match of `pattern` in `text` and lets `replace` rewrite the copy of the text,
@@ -199,3 +201,5 @@ QString HTMLConverter::replaceAmpersands(const QString& text)
     }
     return result;
 }
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tw {
+
 // Turns the plain text of a document (Fountain or Markdown mark-up alike) into a simple HTML
 // fragment: emphasis, underline, centred lines, block quotes, links, headings, page breaks,
 // line breaks and paragraphs, with ampersands escaped last. It does not parse the text into
@@ -34,3 +36,5 @@ public:
     static QString applyParagraphs(const QString& text);
     static QString replaceAmpersands(const QString& text);
 };
+
+} // namespace tw

@@ -7,6 +7,8 @@
 #include "interchange/RTFWriter.h"
 #include "interchange/TWFDXWriter.h"
 
+namespace tw {
+
 std::optional<InterchangeExport::Format> InterchangeExport::formatForExtension(const QString& extension)
 {
     const QString lower = extension.toLower();
@@ -104,3 +106,5 @@ Error InterchangeExport::exportTo(const ExportSource& source, Format format, con
     }
     return Error(errorDomain(), -1, QStringLiteral("Unknown export format."));
 }
+
+} // namespace tw

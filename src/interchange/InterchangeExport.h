@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 class DOCXWriter;
 
 // The one road from a document snapshot to an exported file, shared by the export commands
@@ -50,3 +52,5 @@ public:
     // Builds and writes one format in one call (for tools and tests).
     static Error exportTo(const ExportSource& source, Format format, const QString& path);
 };
+
+} // namespace tw

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace tw {
+
 namespace {
 
 int twips(qreal points)
@@ -242,3 +244,5 @@ QByteArray RTFConverter::rtfData(const AttributedString& text, const RTFDocument
     out += "}\n";
     return out;
 }
+
+} // namespace tw

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+namespace tw {
+
 // Turns attributed text into Rich Text Format: a font table of the installed families that
 // draw the text, a colour table, the page size and margins, then one RTF paragraph per line
 // feed (or U+2029) with the paragraph style of its first character and one group per attribute
@@ -31,3 +33,5 @@ public:
     // The formatter's link attribute (target as a string).
     static QString customLinkAttributeName();
 };
+
+} // namespace tw

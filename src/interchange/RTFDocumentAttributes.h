@@ -3,6 +3,8 @@
 #include <QMarginsF>
 #include <QSizeF>
 
+namespace tw {
+
 // The page settings written at the head of an RTF file, in points.
 struct RTFDocumentAttributes {
     QSizeF paperSize { 612, 792 };
@@ -11,3 +13,5 @@ struct RTFDocumentAttributes {
     // 1: page layout view.
     int viewKind = 1;
 };
+
+} // namespace tw

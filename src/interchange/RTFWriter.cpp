@@ -8,6 +8,8 @@
 #include "pagination/PaginatorPresenters.h"
 #include "platform/FileWrapper.h"
 
+namespace tw {
+
 namespace {
 
 // The rich-text export needs the laid-out pages only, not the PDF output's printed pages.
@@ -139,3 +141,5 @@ std::shared_ptr<Paginator> RTFWriter::paginatorForExport(const ExportSource& sou
     paginator->paginate();
     return paginator;
 }
+
+} // namespace tw

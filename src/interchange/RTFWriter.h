@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 class Paginator;
 
 // Writes a document as Rich Text Format that keeps the look of its page template: every placed
@@ -59,3 +61,5 @@ private:
     std::shared_ptr<const Paginator> m_paginator;
     AttributedString m_attributedString;
 };
+
+} // namespace tw

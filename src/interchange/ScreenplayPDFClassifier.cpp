@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tw {
+
 namespace {
 
 constexpr double Inch = ScreenplayPDFColumns::Inch;
@@ -365,3 +367,5 @@ void ScreenplayPDFClassifier::append(const ScreenplayPDFLine& line, bool wrapped
     m_lastRight = line.right;
     m_lastBottom = line.bottom;
 }
+
+} // namespace tw

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+namespace tw {
+
 // Reads the printed lines of a screenplay's pages as screenplay elements.
 //
 // A line's kind comes from where it starts relative to the action column (see
@@ -70,3 +72,5 @@ private:
     double m_lastRight = 0; // right edge of the last line taken
     double m_lastBottom = 0; // bottom of the last line taken
 };
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include "interchange/ScreenplayPDFLine.h"
 
+namespace tw {
+
 // Where a screenplay's columns stand on its pages, in points from the left edge, and the size
 // of its type. Found from the lines of the document (ScreenplayPDFLineLayout::layOut); the
 // defaults are those of a Letter page in Courier 12 with a 1.5-inch left margin.
@@ -32,3 +34,5 @@ struct ScreenplayPDFColumns {
                              : Band::far;
     }
 };
+
+} // namespace tw

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+namespace tw {
+
 // One element of a screenplay read from a PDF: its kind and the printed lines it is made of.
 // `wrapped` holds one flag per line after the first: true when that line goes on from the one
 // before because the text wrapped there, false when the writer broke the line.
@@ -18,3 +20,5 @@ struct ScreenplayPDFElement {
     bool pageBreakBefore = false; // the element is the first of its page
     int page = 0;
 };
+
+} // namespace tw

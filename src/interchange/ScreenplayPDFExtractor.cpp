@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 
+namespace tw {
+
 namespace {
 
 void quietPoppler(const std::string&, void*) { }
@@ -79,3 +81,5 @@ ScreenplayPDFExtractor::Result ScreenplayPDFExtractor::extract(
     }
     return Result::ok;
 }
+
+} // namespace tw

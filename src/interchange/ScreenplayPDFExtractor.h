@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QList>
 
+namespace tw {
+
 // Reads the words of every page of a PDF, with their positions and faces, through poppler.
 // Rotated text is skipped; poppler's complaints about damaged files are silenced (the caller
 // reports a failed read itself). Thread-safe: each call has its own poppler document.
@@ -22,3 +24,5 @@ public:
     // cannot open is left out.
     static Result extract(const QByteArray& data, QList<ScreenplayPDFPageWords>& pages);
 };
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include "Parsers/FountainWriter.h"
 #include "interchange/ScreenplayPDFClassifier.h"
 
+namespace tw {
+
 namespace {
 
 QString emphasisMark(bool bold, bool italic)
@@ -130,3 +132,5 @@ QString ScreenplayPDFFountainText::write(const QList<ScreenplayPDFElement>& elem
     }
     return writer.isEmpty() ? QString() : writer.text() + QLatin1Char('\n');
 }
+
+} // namespace tw

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tw {
+
 // Writes the elements read from a screenplay PDF as Fountain text through FountainWriter, which
 // adds a forcing mark ("." "!" "@" ">") only where the Fountain line rules would read a written
 // line as another kind, so every element reads back as the kind the importer found.
@@ -35,3 +37,5 @@ public:
     // `text` with the characters Fountain reads as mark-up escaped.
     static QString literal(const QString& text);
 };
+
+} // namespace tw

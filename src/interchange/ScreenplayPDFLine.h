@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+namespace tw {
+
 // One printed line of a page: the words on one baseline, left to right, in runs ("segments")
 // that stand apart by more than a few characters' width (a scene number beside a heading, two
 // speeches side by side, contact and date on the last line of a title page). Points from the
@@ -34,3 +36,5 @@ struct ScreenplayPDFLine {
     QString text; // the segments' texts joined with one blank
     QList<Segment> segments;
 };
+
+} // namespace tw

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <map>
 
+namespace tw {
+
 namespace {
 
 constexpr double Inch = ScreenplayPDFColumns::Inch;
@@ -328,3 +330,5 @@ ScreenplayPDFColumns ScreenplayPDFLineLayout::layOut(QList<ScreenplayPDFPage>& p
     columns.textRight = std::max(columns.textRight, std::min(columns.actionLeft + 6.0 * Inch, pageWidth - 0.5 * Inch));
     return columns;
 }
+
+} // namespace tw

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+namespace tw {
+
 // Turns the words of PDF pages into printed lines and finds the screenplay's columns.
 //
 // Words are grouped into lines by baseline, and a line into segments where words stand more
@@ -44,3 +46,5 @@ public:
     // A short mark standing apart beside the text: a scene number ("12", "12A.") or revision stars.
     static bool isMarginMark(const QString& text);
 };
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tw {
+
 namespace {
 
 constexpr double Inch = 72.0;
@@ -148,3 +150,5 @@ QString ScreenplayPDFTitlePage::fountain(const QList<Entry>& entries)
     }
     return result + QLatin1Char('\n');
 }
+
+} // namespace tw

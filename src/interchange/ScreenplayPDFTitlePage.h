@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tw {
+
 // The title page of a screenplay PDF, read back as Fountain title-page keys.
 //
 // A first page is a title page when it has few lines, every line in its upper 60% is centred,
@@ -35,3 +37,5 @@ public:
     // The entries as a Fountain title page, ending with the blank line that closes it.
     static QString fountain(const QList<Entry>& entries);
 };
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tw {
+
 // One word of a PDF page as poppler reports it, in points from the page's top-left corner
 // (y grows downwards). `bold` and `italic` come from the font's name, so they are false for
 // fonts whose names do not tell.
@@ -16,3 +18,5 @@ struct ScreenplayPDFWord {
     bool italic = false;
     QString text;
 };
+
+} // namespace tw

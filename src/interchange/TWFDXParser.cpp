@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace tw {
+
 namespace {
 
 const QString ParagraphName = QStringLiteral("Paragraph");
@@ -668,3 +670,5 @@ void TWFDXParser::processTitlePage()
     }
     m_titlePage += u'\n';
 }
+
+} // namespace tw

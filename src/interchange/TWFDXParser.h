@@ -8,6 +8,8 @@
 #include <QXmlStreamAttributes>
 #include <optional>
 
+namespace tw {
+
 // Converts a Final Draft XML (FDX) file into Fountain text, title page first. It reads the
 // body's typed paragraphs with their styled text runs, inline script notes and page starts,
 // and the title page, and writes the matching Fountain mark-up. It accepts FDX from any
@@ -113,3 +115,5 @@ private:
     std::optional<QString> m_warning;
     std::optional<QString> m_decodingWarning;
 };
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include "Parsers/Screenplay.h"
 
+namespace tw {
+
 namespace {
 
 const QString ParagraphName = QStringLiteral("Paragraph");
@@ -338,3 +340,5 @@ void TWFDXWriter::addWindowState(const XMLNodePtr& root)
     windowState->setAttribute(QStringLiteral("Top"), QStringLiteral("46"));
     windowState->setAttribute(QStringLiteral("Width"), QStringLiteral("634"));
 }
+
+} // namespace tw

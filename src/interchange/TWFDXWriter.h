@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 // Writes a parsed Fountain screenplay as a Final Draft XML (FDX) document: the body as typed
 // paragraphs of styled text runs with inline script notes, a title page of exactly fifty
 // paragraphs on a fixed grid, and fixed header, footer and window-state elements. This class
@@ -69,3 +71,5 @@ private:
     std::shared_ptr<const ParsedDocument> m_screenplay;
     std::optional<XMLDocument> m_xmlDocument;
 };
+
+} // namespace tw

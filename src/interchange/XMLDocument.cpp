@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QXmlStreamWriter>
 
+namespace tw {
+
 namespace {
 
 bool isLegalBMPCharacter(char16_t c)
@@ -95,3 +97,5 @@ QByteArray XMLDocument::xmlData(Format format) const
         data.chop(1);
     return data;
 }
+
+} // namespace tw

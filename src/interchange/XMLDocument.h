@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace tw {
+
 // An XML document built as a tree of XMLNode and serialised as UTF-8 through
 // QXmlStreamWriter. The declaration always names version "1.0" and encoding "UTF-8", and a
 // standalone declaration when one was set.
@@ -44,3 +46,5 @@ private:
     QString m_version = QStringLiteral("1.0");
     std::optional<bool> m_standalone;
 };
+
+} // namespace tw

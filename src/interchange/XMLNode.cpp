@@ -1,5 +1,7 @@
 #include "interchange/XMLNode.h"
 
+namespace tw {
+
 XMLNode::XMLNode(Kind kind, const QString& nameOrCharacters)
     : m_kind(kind)
 {
@@ -85,3 +87,5 @@ QString XMLNode::stringValue() const
         value += child->stringValue();
     return value;
 }
+
+} // namespace tw

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+namespace tw {
+
 class XMLNode;
 using XMLNodePtr = std::shared_ptr<XMLNode>;
 
@@ -56,3 +58,5 @@ private:
     QList<QPair<QString, QString>> m_attributes;
     QList<XMLNodePtr> m_children;
 };
+
+} // namespace tw

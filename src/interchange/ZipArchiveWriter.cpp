@@ -7,6 +7,8 @@
 #include <ctime>
 #include <zip.h>
 
+namespace tw {
+
 namespace {
 
 Error makeError(int code, const QString& description)
@@ -124,3 +126,5 @@ std::optional<QByteArray> ZipArchiveWriter::archiveData(const QList<Entry>& entr
     }
     return data;
 }
+
+} // namespace tw

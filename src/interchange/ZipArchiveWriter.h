@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace tw {
+
 // Builds a zip archive in memory from a list of entries, each a package path and its bytes,
 // with default (deflate) compression and no password. Nothing touches the disk: the caller
 // writes the returned bytes where it wants them. Stateless; callable from any thread.
@@ -31,3 +33,5 @@ public:
     // True for a relative path of safe leaf names separated by "/".
     static bool isValidEntryName(const QString& name);
 };
+
+} // namespace tw

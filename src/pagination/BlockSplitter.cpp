@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace tw {
+
 using Attributes = AttributedString::Attributes;
 
 namespace {
@@ -413,3 +415,5 @@ Range BlockSplitter::rangeOfContinuedText(const Element& element, const QString&
     }
     return Range(start, whole.end() - start);
 }
+
+} // namespace tw

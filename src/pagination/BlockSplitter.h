@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace tw {
+
 class ElementHeights;
 class PageFiller;
 
@@ -68,3 +70,5 @@ private:
     PageFiller& m_filler;
     QString m_sourceText;
 };
+
+} // namespace tw

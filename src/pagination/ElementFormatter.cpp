@@ -12,6 +12,8 @@
 #include <cctype>
 #include <limits>
 
+namespace tw {
+
 using Attributes = AttributedString::Attributes;
 using Alignment = ParagraphStyle::Alignment;
 
@@ -653,3 +655,5 @@ void ElementFormatter::processSectionHeaders(AttributedString& text) const
         text.deleteCharacters(match.range(1));
     }
 }
+
+} // namespace tw

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 // Turns elements, and the writer's inline mark-up inside their text, into the attributed text a
 // page draws: fonts, paragraph styles, colours and traits per element kind, all taken from one
 // page template.
@@ -135,3 +137,5 @@ private:
     std::shared_ptr<const PageMetrics> m_pageMetrics;
     std::optional<FileWrapper> m_assets;
 };
+
+} // namespace tw

@@ -10,6 +10,8 @@
 
 #include <utility>
 
+namespace tw {
+
 namespace {
 
 // Locale-independent full upper-casing (a sharp s becomes "SS").
@@ -329,3 +331,5 @@ ElementList ElementGrouper::sectionHeaderElements(const QList<PaginatedGroup>& g
     }
     return result;
 }
+
+} // namespace tw

@@ -8,6 +8,8 @@
 #include <QList>
 #include <memory>
 
+namespace tw {
+
 class ElementHeights;
 
 // Cuts a document's flat element list into the groups the page filler places, or the
@@ -75,3 +77,5 @@ private:
     bool m_openDialogueBlock = false;
     qint64 m_dualDialogueCount = 0;
 };
+
+} // namespace tw

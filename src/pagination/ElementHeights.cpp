@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tw {
+
 using Alignment = ParagraphStyle::Alignment;
 
 namespace {
@@ -375,3 +377,5 @@ PaginatedElementPtr ElementHeights::firstCharacterCueInGroup(const PaginatedGrou
     }
     return nullptr;
 }
+
+} // namespace tw

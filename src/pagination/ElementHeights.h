@@ -10,6 +10,8 @@
 #include <functional>
 #include <utility>
 
+namespace tw {
+
 // Measures placed elements and groups for the page filler and the page-break rules.
 //
 // An element's height, as every sum here uses it, is frame.y (the space above it) plus
@@ -98,3 +100,5 @@ private:
     // split block finds its lines.
     QList<std::pair<QString, qreal>> m_tailSources;
 };
+
+} // namespace tw

@@ -15,6 +15,8 @@ static void initialiseCoreResources()
     Q_INIT_RESOURCE(core_resources);
 }
 
+namespace tw {
+
 namespace {
 
 constexpr qreal pointsPerInch = 72;
@@ -121,3 +123,5 @@ QImage ImageLoader::brokenImage()
     }();
     return image;
 }
+
+} // namespace tw

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QUrl>
 
+namespace tw {
+
 // Loads the pictures that documents embed, sized in points the way a page shows them: the
 // pixel size × 72 / the resolution the file declares (72 dpi when it declares none). The size
 // in points is the returned image's device-independent size (its device pixel ratio is the
@@ -29,3 +31,5 @@ public:
     // 0 when it declares none (or only an aspect ratio).
     static qreal declaredResolution(const QByteArray& data);
 };
+
+} // namespace tw

@@ -9,6 +9,8 @@
 #include <exception>
 #include <limits>
 
+namespace tw {
+
 std::optional<int> PDFPageCounter::pageCount(const QString& filePath)
 {
     const QFileInfo info(filePath);
@@ -27,3 +29,5 @@ std::optional<int> PDFPageCounter::pageCount(const QString& filePath)
         return std::nullopt;
     }
 }
+
+} // namespace tw

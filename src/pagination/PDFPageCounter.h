@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+namespace tw {
+
 // How many pages a PDF file has, for laying out the pages of an included PDF. Read with
 // libqpdf; nothing is rendered. Any thread.
 class PDFPageCounter {
@@ -13,3 +15,5 @@ public:
     // counts); a password-protected file counts as unreadable.
     static std::optional<int> pageCount(const QString& filePath);
 };
+
+} // namespace tw

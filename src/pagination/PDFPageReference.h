@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tw {
+
 // One page of a PDF file that a document includes: the laid-out page that carries it is drawn
 // as that page, unchanged. The file is read again when the PDF is written.
 struct PDFPageReference {
@@ -10,3 +12,5 @@ struct PDFPageReference {
 
     friend bool operator==(const PDFPageReference&, const PDFPageReference&) = default;
 };
+
+} // namespace tw

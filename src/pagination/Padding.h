@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace tw {
+
 // Extra space above and below a section header of one level, in multiples of the point size
 // of the template's base font; the paginator turns it into points.
 struct Padding {
@@ -10,3 +12,5 @@ struct Padding {
 
     friend constexpr bool operator==(const Padding&, const Padding&) = default;
 };
+
+} // namespace tw

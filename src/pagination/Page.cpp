@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace tw {
+
 Page::Page(qreal height)
     : spaceLeftOnPage(height)
     , maxHeight(height)
@@ -16,3 +18,5 @@ QString Page::description() const
         lines.append(element ? element->description() : QString());
     return QStringLiteral("(\n") + lines.join(QStringLiteral(",\n")) + QStringLiteral("\n)");
 }
+
+} // namespace tw

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 class Page;
 using PagePtr = std::shared_ptr<Page>;
 
@@ -38,3 +40,5 @@ public:
     std::optional<PDFPageReference> pdfPage;
     qreal maxHeight;
 };
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace tw {
+
 // Where a page begins in the document's text and the number the page carries; the editor
 // draws page-break marks and page numbers from a list of these, sorted by location.
 class PageBreakLocation {
@@ -21,3 +23,5 @@ public:
 
     friend bool operator==(const PageBreakLocation&, const PageBreakLocation&) = default;
 };
+
+} // namespace tw

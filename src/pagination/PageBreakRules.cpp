@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+namespace tw {
+
 namespace {
 
 using Action = PageBreakRules::Action;
@@ -112,3 +114,5 @@ const QList<ElementType>& PageBreakRules::neverCut()
         ElementType::tableRow, ElementType::termList, ElementType::inlineImage };
     return kinds;
 }
+
+} // namespace tw

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+namespace tw {
+
 // The rules that decide what becomes of a group that does not fit the space left on a page:
 // whether it moves whole to the next page, stays whole and ends the page, is cut before one of
 // its elements, or has the text of its overflowing element split. Each rule is a named row of
@@ -66,3 +68,5 @@ public:
     // it in a cut.
     static const QList<ElementType>& neverCut();
 };
+
+} // namespace tw

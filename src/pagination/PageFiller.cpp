@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tw {
+
 using Attributes = AttributedString::Attributes;
 
 namespace {
@@ -275,3 +277,5 @@ void PageFiller::finishPageWithGroup(const PaginatedGroup& group)
     addToCurrentPage(group);
     closeCurrentPage();
 }
+
+} // namespace tw

@@ -11,6 +11,8 @@
 #include <QString>
 #include <optional>
 
+namespace tw {
+
 class ElementHeights;
 
 // Places measured groups on pages and closes pages: vertical positions, the two columns of
@@ -89,3 +91,5 @@ private:
     PagePtr m_currentPage;
     qreal m_y = 0;
 };
+
+} // namespace tw

@@ -1,5 +1,7 @@
 #include "pagination/PaginatedElement.h"
 
+namespace tw {
+
 PaginatedElement::PaginatedElement(const ElementPtr& sourceElement, const QRectF& elementFrame)
     : element(sourceElement)
     , frame(elementFrame)
@@ -22,3 +24,5 @@ QString PaginatedElement::description() const
     text += QLatin1Char(' ') + attributedString.string();
     return text;
 }
+
+} // namespace tw

@@ -9,6 +9,8 @@
 #include <QString>
 #include <memory>
 
+namespace tw {
+
 class PaginatedElement;
 // A placed element belongs to one page and, while the paginator groups elements, to a group.
 using PaginatedElementPtr = std::shared_ptr<PaginatedElement>;
@@ -41,3 +43,5 @@ public:
     // Table rows only: the laid-out cells.
     QList<PaginatedTableRowCell> tableRowCells;
 };
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include "platform/TextMeasurer.h"
 
+namespace tw {
+
 using Alignment = ParagraphStyle::Alignment;
 
 namespace {
@@ -131,3 +133,5 @@ PaginatedElementPtr PaginatedElementFactory::dualDialogueElement(const ElementPt
     paginated->attributedString = m_context.formatter().defaultAttributedString(*element, false);
     return paginated;
 }
+
+} // namespace tw

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace tw {
+
 // Makes the placed elements of a run: the frame's x and width from the template's geometry
 // and the text as the element formatter styles it for the element's kind. Frames come out with
 // y and height 0; measuring (ElementHeights) and placing (PageFiller) set them.
@@ -35,3 +37,5 @@ private:
     std::shared_ptr<const PageMetrics> m_blankWidthTemplate;
     qreal m_blankWidth = 0;
 };
+
+} // namespace tw

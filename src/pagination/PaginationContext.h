@@ -7,6 +7,8 @@
 #include <QList>
 #include <memory>
 
+namespace tw {
+
 // A run of paginated elements that the page filler places, or the page-break rules split,
 // together: a scene header with the paragraph after it, a cue with its speech.
 using PaginatedGroup = QList<PaginatedElementPtr>;
@@ -29,3 +31,5 @@ struct PaginationContext {
     std::shared_ptr<PageMetrics> pageMetrics;
     ElementFormatter elementFormatter;
 };
+
+} // namespace tw

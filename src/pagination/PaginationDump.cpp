@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <cmath>
 
+namespace tw {
+
 namespace {
 
 QString head(const QString& text, qsizetype length)
@@ -115,3 +117,5 @@ QString PaginationDump::dump(const Paginator& paginator, qsizetype textHeadLengt
     out += u'\n';
     return out;
 }
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tw {
+
 class Paginator;
 
 // A stable text form of a finished pagination, for golden tests and tw-paginate:
@@ -26,3 +28,5 @@ public:
     // `value` with at most two decimals and no trailing zeros ("12", "7.2", "-0.5").
     static QString number(qreal value);
 };
+
+} // namespace tw

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace tw {
+
 // The user's choices that reach page layout, as values. The application fills them in once
 // (PaginationPreferences reads them from the preferences) and hands them to the layout: the
 // page template takes the scene-heading, continuation and font choices (PageMetrics::applySettings),
@@ -26,3 +28,5 @@ struct PaginationSettings {
 
     friend bool operator==(const PaginationSettings&, const PaginationSettings&) = default;
 };
+
+} // namespace tw

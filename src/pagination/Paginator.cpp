@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tw {
+
 // --- Set-up -------------------------------------------------------------------------------------
 
 Paginator::Paginator(std::shared_ptr<ParsedDocument> document)
@@ -137,3 +139,5 @@ void Paginator::addTableOfContentsToPage(const Element& directive, BlockSplitter
             m_filler.addToCurrentPage(group);
     }
 }
+
+} // namespace tw

@@ -24,6 +24,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 class PaginatorDelegate;
 
 // Lays one parsed document out on pages by one page template.
@@ -165,3 +167,5 @@ private:
     std::shared_ptr<Progress> m_paginationProgress;
     std::shared_ptr<Progress> m_groupingProgress;
 };
+
+} // namespace tw

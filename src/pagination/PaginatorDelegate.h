@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tw {
+
 class Paginator;
 
 // Hears how far a pagination run has come and when it has finished. Both calls arrive on the
@@ -15,3 +17,5 @@ public:
     // Every result of the run is in place, printed pages included.
     virtual void paginationDidFinish(Paginator& paginator) = 0;
 };
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+namespace tw {
+
 namespace {
 
 // Prints nothing: stands in for the PDF output where that is not installed.
@@ -43,3 +45,5 @@ std::shared_ptr<PaginatorPresenters> PaginatorPresenters::installed()
     static const std::shared_ptr<PaginatorPresenters> standIn = std::make_shared<NoPresenters>();
     return standIn;
 }
+
+} // namespace tw

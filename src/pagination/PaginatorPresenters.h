@@ -3,6 +3,8 @@
 #include <QList>
 #include <memory>
 
+namespace tw {
+
 class Paginator;
 // One printed page as the PDF output's presenters make it; defined by the PDF output. The
 // paginator only collects these in order.
@@ -35,3 +37,5 @@ public:
     // The installed presenters, or the stand-in; never null.
     static std::shared_ptr<PaginatorPresenters> installed();
 };
+
+} // namespace tw

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <memory>
 
+namespace tw {
+
 namespace {
 
 std::atomic<qint64> g_timeoutMilliseconds { RemoteImageFetcher::Limits().timeout.count() };
@@ -88,3 +90,5 @@ QByteArray RemoteImageFetcher::fetch(const QUrl& url)
         return QByteArray();
     return body;
 }
+
+} // namespace tw

@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <chrono>
 
+namespace tw {
+
 // Fetches the bytes of a picture that a document names by an http or https address.
 //
 // The fetch is synchronous on the calling thread, which must not be the application's main
@@ -29,3 +31,5 @@ public:
     // an oversized body.
     static QByteArray fetch(const QUrl& url);
 };
+
+} // namespace tw

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tw {
+
 namespace {
 
 // Making a break iterator loads and compiles the rules; each thread keeps one.
@@ -69,3 +71,5 @@ void SentenceBreaker::forEachSentence(const QString& text, const std::function<b
     // Drop the iterator's reference to the alias before the alias goes.
     iterator->setText(icu::UnicodeString());
 }
+
+} // namespace tw

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+namespace tw {
+
 // Cuts text into sentences with ICU's sentence rules (root locale), the way the page-break
 // rules split a paragraph between pages. Stateless; any thread.
 class SentenceBreaker {
@@ -30,3 +32,5 @@ public:
     // thread's break iterator is in use).
     static void forEachSentence(const QString& text, const std::function<bool(const Sentence&)>& visit);
 };
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+namespace tw {
+
 // The text styles a page template asks for (scene headers, action, parentheticals, section
 // headers, header and footer). An option set over an integer raw value; the value 1 is not
 // a member, and the empty set means plain text.
@@ -64,3 +66,5 @@ public:
 private:
     int m_rawValue = 0;
 };
+
+} // namespace tw

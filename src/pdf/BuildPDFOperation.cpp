@@ -10,6 +10,8 @@
 #include "pdf/TWPDFDocument.h"
 #include "platform/AttributedString.h"
 
+namespace tw {
+
 BuildPDFOperation::Input BuildPDFOperation::Input::fromDocument(
     const Document& document, const QSizeF& paperSize)
 {
@@ -147,3 +149,5 @@ void BuildPDFOperation::main()
     m_results.hasTitlePage = !parsed->titlePage.isEmpty();
     clear(*parsed);
 }
+
+} // namespace tw

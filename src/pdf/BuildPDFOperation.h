@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 class Document;
 class PaginatorDelegate;
 class PaginatorPresenters;
@@ -80,3 +82,5 @@ private:
     std::shared_ptr<Progress> m_progress;
     PDFBuildResults m_results;
 };
+
+} // namespace tw

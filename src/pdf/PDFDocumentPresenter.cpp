@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace tw {
+
 using Attributes = AttributedString::Attributes;
 using Alignment = ParagraphStyle::Alignment;
 
@@ -373,3 +375,5 @@ void PDFDocumentPresenter::addParagraphNumberToPage(
         QRectF(0, frame.y() + (metrics.font.pointSize() - numberFont.pointSize()), 36, frame.height()),
         AttributedString(QString::number(number), attributes));
 }
+
+} // namespace tw

@@ -10,6 +10,8 @@
 #include <QString>
 #include <optional>
 
+namespace tw {
+
 // Turns the laid-out body pages of a pagination run into printed pages, one per page and in the
 // same order, each carrying its page's number.
 //
@@ -81,3 +83,5 @@ private:
     int m_pageIndex = 0;
     QString m_pageNumber = QStringLiteral("0");
 };
+
+} // namespace tw

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace tw {
+
 namespace {
 
 std::string utf8(const QString& text)
@@ -288,3 +290,5 @@ std::optional<QByteArray> PDFFinisher::finish(
     }
     return std::nullopt;
 }
+
+} // namespace tw

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <optional>
 
+namespace tw {
+
 // Turns the PDF that QPdfWriter drew into the file the application hands out, with libqpdf:
 // - the information dictionary holds Creator and nothing else (no producer, no dates), and the
 //   XMP metadata stream that repeats those is dropped;
@@ -50,3 +52,5 @@ public:
     // anything that is not an absolute URL gives a link without an action.
     static bool isSafeLinkURL(const QUrl& url);
 };
+
+} // namespace tw

@@ -11,6 +11,8 @@
 #include <malloc.h>
 #endif
 
+namespace tw {
+
 namespace {
 
 std::mutex& providerMutex()
@@ -71,3 +73,5 @@ QSizeF PDFOutput::paperSize(const Document& document)
     }
     return LetterPaperSize;
 }
+
+} // namespace tw

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+namespace tw {
+
 class Document;
 class PDFBuild;
 
@@ -39,3 +41,5 @@ public:
     static constexpr QSizeF LetterPaperSize { 612, 792 };
     static constexpr QSizeF A4PaperSize { 595, 842 };
 };
+
+} // namespace tw

@@ -5,6 +5,8 @@
 
 #include <QUrl>
 
+namespace tw {
+
 PDFPresenter::PDFPresenter(const Paginator& paginator)
     : m_paginator(paginator)
 {
@@ -65,3 +67,5 @@ QList<QRectF> PDFPresenter::boundingRects(
             frame.x() + r.x(), frame.y() + frame.height() - r.y() - r.height(), r.width(), r.height()));
     return rects;
 }
+
+} // namespace tw

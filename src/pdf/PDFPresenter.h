@@ -8,6 +8,8 @@
 #include <QList>
 #include <QRectF>
 
+namespace tw {
+
 class Paginator;
 
 // Base of the presenters that turn a finished pagination run into printed pages: it holds the
@@ -51,3 +53,5 @@ protected:
 private:
     const Paginator& m_paginator;
 };
+
+} // namespace tw

@@ -4,6 +4,8 @@
 #include "pdf/PDFPrintablePage.h"
 #include "pdf/PDFTitlePagePresenter.h"
 
+namespace tw {
+
 QList<PDFPrintablePagePtr> PDFPresenters::printedTitlePages(const Paginator& paginator)
 {
     PDFTitlePagePresenter presenter(paginator);
@@ -18,3 +20,5 @@ QList<PDFPrintablePagePtr> PDFPresenters::printedBodyPages(const Paginator& pagi
     PDFDocumentPresenter presenter(paginator);
     return presenter.render();
 }
+
+} // namespace tw

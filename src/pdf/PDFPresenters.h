@@ -2,6 +2,8 @@
 
 #include "pagination/PaginatorPresenters.h"
 
+namespace tw {
+
 // The PDF output's presenters as the paginator calls them: the title-page presenter, then the
 // body-page presenter.
 class PDFPresenters : public PaginatorPresenters {
@@ -12,3 +14,5 @@ public:
     QList<PDFPrintablePagePtr> printedTitlePages(const Paginator& paginator) override;
     QList<PDFPrintablePagePtr> printedBodyPages(const Paginator& paginator) override;
 };
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace tw {
+
 PDFPrintableObject::PDFPrintableObject(const QRectF& frame_, std::optional<AttributedString> attributedString_)
     : frame(frame_), attributedString(std::move(attributedString_))
 {
@@ -10,3 +12,5 @@ PDFPrintableObject::PDFPrintableObject(const QRectF& frame_, std::optional<Attri
 PDFPrintableObject::PDFPrintableObject(const QRectF& frame_, const QColor& color_) : frame(frame_), color(color_)
 {
 }
+
+} // namespace tw

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 class PDFPrintableObject;
 using PDFPrintableObjectPtr = std::shared_ptr<PDFPrintableObject>;
 
@@ -30,3 +32,5 @@ public:
     // Drawn after the fill and before the text, in order, each with its own children.
     QList<PDFPrintableObjectPtr> children;
 };
+
+} // namespace tw

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace tw {
+
 // One printed page as the presenters hand it to the renderer: positioned items drawn in order,
 // link annotations, and an optional watermark drawn diagonally over the items. When `pdfPage`
 // is set the page is that page of an included PDF, inserted unchanged, and every other field
@@ -23,3 +25,5 @@ public:
     QString pageNumber = QStringLiteral("0");
     std::optional<QString> watermark;
 };
+
+} // namespace tw

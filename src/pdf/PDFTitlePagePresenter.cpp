@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace tw {
+
 using Alignment = ParagraphStyle::Alignment;
 
 namespace {
@@ -229,3 +231,5 @@ QStringList PDFTitlePagePresenter::paddingValues(
     const qsizetype count = toMiddle ? qsizetype(free / 2) : qsizetype(free);
     return QStringList(count, blankLine);
 }
+
+} // namespace tw

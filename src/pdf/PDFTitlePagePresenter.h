@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace tw {
+
 // The share of the text area's lines that each row of the title page's grid receives.
 struct RowDistribution {
     qreal top = 0;
@@ -74,3 +76,5 @@ private:
     PDFPrintableObjectPtr m_brBox;
     std::optional<qreal> m_lineHeight;
 };
+
+} // namespace tw

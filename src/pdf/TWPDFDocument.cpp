@@ -22,6 +22,8 @@
 #include <future>
 #include <vector>
 
+namespace tw {
+
 namespace {
 
 // Qt keeps page sizes in whole points and portrait; the finisher sets the exact media box
@@ -218,3 +220,5 @@ bool TWPDFDocument::write(const QString& path, Error* error) const
     }
     return true;
 }
+
+} // namespace tw

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <optional>
 
+namespace tw {
+
 class Paginator;
 class TWPDFPage;
 
@@ -95,3 +97,5 @@ private:
     mutable std::optional<QByteArray> m_file;
     mutable Error m_fileError;
 };
+
+} // namespace tw

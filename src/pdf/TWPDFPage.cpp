@@ -11,6 +11,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace tw {
+
 namespace {
 
 // The platform's system gray, which the watermark is drawn in at one tenth opacity.
@@ -135,3 +137,5 @@ void TWPDFPage::drawWatermark(QPainter& painter, const QString& watermark) const
         frame.width() - WatermarkTextInset);
     painter.restore();
 }
+
+} // namespace tw

@@ -13,6 +13,8 @@
 
 class QPainter;
 
+namespace tw {
+
 // One rendered body or title page of a PDF: the printed page's items, drawn in order, then an
 // optional watermark running diagonally across the page. The page shares its items with the
 // printed page it came from and never changes them, so it can be drawn any number of times, on
@@ -70,3 +72,5 @@ private:
     std::optional<QString> m_watermark;
     QList<PDFLinkAnnotation> m_annotations;
 };
+
+} // namespace tw

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace tw {
+
 // --- Attributes ----------------------------------------------------------------------------------
 
 void AttributedString::Attributes::setValue(const QString& key, const QVariant& value)
@@ -419,3 +421,5 @@ bool AttributedString::operator==(const AttributedString& other) const
     }
     return true;
 }
+
+} // namespace tw

@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+namespace tw {
+
 // Text with attributes: a QString plus runs of attribute maps covering it without gaps. A value
 // type (implicitly shared string, copied runs), safe to hand to another thread as a copy.
 //
@@ -168,3 +170,5 @@ private:
     // Sorted by start; the first starts at 0; empty exactly when the string is empty.
     QList<StoredRun> m_runs;
 };
+
+} // namespace tw

@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QRandomGenerator>
 
+namespace tw {
+
 namespace {
 
 constexpr qsizetype SecretSize = 32;
@@ -217,3 +219,5 @@ std::optional<QByteArray> Bookmark::adoptedInside(const QByteArray& data, const 
         return std::nullopt;
     return create(*url);
 }
+
+} // namespace tw

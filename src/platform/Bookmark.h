@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace tw {
+
 // Bookmark data: how a document remembers a file outside itself (an included file, a dropped
 // asset) so that it can find it again after saving and reopening.
 //
@@ -66,3 +68,5 @@ public:
     // The settings key that holds the installation's secret (base64).
     static QString secretKey();
 };
+
+} // namespace tw

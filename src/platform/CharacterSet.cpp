@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace tw {
+
 // A set is a small immutable expression: categories, explicit code points, a union or a
 // complement. Nodes are shared between sets, never changed after construction.
 struct CharacterSet::Node {
@@ -233,3 +235,5 @@ char32_t CharacterSet::codePointAt(QStringView text, qsizetype index, int* units
         *units = 1;
     return c.unicode();
 }
+
+} // namespace tw

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace tw {
+
 // An immutable set of Unicode code points, cheap to copy. The named sets are exact:
 // - whitespaces: tab (U+0009) and the space separators (category Zs), no line breaks;
 // - newlines: U+000A to U+000D, U+0085, U+2028, U+2029;
@@ -61,3 +63,5 @@ private:
     // Membership of U+0000..U+00FF, precomputed because scanners test these most.
     std::array<std::uint64_t, 4> m_latin1 {};
 };
+
+} // namespace tw

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+namespace tw {
+
 namespace {
 
 QString absolute(const QString& path)
@@ -338,3 +340,5 @@ void DocumentBase::close()
     if (auto* controller = qobject_cast<DocumentController*>(parent()))
         controller->removeDocument(this);
 }
+
+} // namespace tw

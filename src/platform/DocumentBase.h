@@ -13,6 +13,8 @@
 
 #include <optional>
 
+namespace tw {
+
 class DocumentController;
 class UndoManager;
 
@@ -185,3 +187,5 @@ private:
     UndoManager* m_undoManager = nullptr;
     QList<QPointer<QObject>> m_windowControllers;
 };
+
+} // namespace tw

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+namespace tw {
+
 QString DocumentController::errorDomain()
 {
     return QStringLiteral("com.fernvaleworks.Tarnwick.documentcontroller");
@@ -228,3 +230,5 @@ QObject* DocumentController::makeWindowController(DocumentBase& document) const
 {
     return m_windowControllerFactory ? m_windowControllerFactory(document) : nullptr;
 }
+
+} // namespace tw

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace tw {
+
 class DocumentBase;
 
 // Keeps the open documents and knows the document types: which type name a file extension
@@ -96,3 +98,5 @@ private:
     WindowControllerFactory m_windowControllerFactory;
     int m_autosaveDelay = 0;
 };
+
+} // namespace tw

@@ -1,1 +1,5 @@
 #include "platform/Error.h"
+
+namespace tw {
+
+} // namespace tw

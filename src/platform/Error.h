@@ -3,6 +3,8 @@
 #include <QString>
 #include <utility>
 
+namespace tw {
+
 // A failure reported to a caller: a domain naming the area that failed, a numeric code within
 // that domain and a description fit to show the user. A value type; an empty domain means
 // "no error".
@@ -31,3 +33,5 @@ struct Error {
 
     bool operator==(const Error&) const = default;
 };
+
+} // namespace tw

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tw {
+
 class FileWrapperData : public QSharedData {
 public:
     FileWrapper::Kind kind = FileWrapper::Kind::Null;
@@ -413,3 +415,5 @@ Error FileWrapper::write(const QString& destination) const
     }
     return Error();
 }
+
+} // namespace tw

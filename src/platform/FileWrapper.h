@@ -7,6 +7,8 @@
 #include <QSharedDataPointer>
 #include <QString>
 
+namespace tw {
+
 class FileWrapperData;
 
 // An in-memory image of a regular file or of a folder tree: what a package document reads
@@ -85,3 +87,5 @@ public:
 private:
     QSharedDataPointer<FileWrapperData> d;
 };
+
+} // namespace tw

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace tw {
+
 namespace {
 
 quint16 read16(const QByteArray& data, qsizetype at)
@@ -334,3 +336,5 @@ QStringList FontFaceRegistry::registerCorrectedFaces()
     }
     return registered;
 }
+
+} // namespace tw

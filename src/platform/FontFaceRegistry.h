@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tw {
+
 // Makes installed font files usable whose own labels lie about the face they hold.
 //
 // Debian's Courier Prime files all call themselves "Courier Prime Regular", weight 300, upright,
@@ -40,3 +42,5 @@ public:
     // XDG_DATA_DIRS, then of /usr/local/share and /usr/share.
     static QStringList fontFolders();
 };
+
+} // namespace tw

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace tw {
+
 namespace {
 
 // The family that stands in for the interface font of the original platform.
@@ -257,3 +259,5 @@ void FontResolver::reportMissingGlyphs(const QString& text, const QFont& font)
         }
     }
 }
+
+} // namespace tw

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tw {
+
 // Turns the font family names the application asks for into installed families.
 //
 // A requested family is used as is when a font of exactly that family is installed; otherwise a
@@ -45,3 +47,5 @@ public:
     // Forgets the installed families and every cached answer (not the characters reported).
     static void clearCache();
 };
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include "platform/FontResolver.h"
 
+namespace tw {
+
 FontSpec::FontSpec(const QString& family, qreal pointSize, bool bold, bool italic)
     : m_family(family)
     , m_pointSize(pointSize)
@@ -78,3 +80,5 @@ QFont FontSpec::toQFont() const
     font.setItalic(m_italic);
     return font;
 }
+
+} // namespace tw

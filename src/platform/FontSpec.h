@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tw {
+
 // Names a font as the application asks for it: a family as written in templates and settings
 // ("Ledgerline Mono", not the installed stand-in), a size in points and the bold and italic
 // traits. A value type; it becomes a QFont only when text is laid out or drawn, through
@@ -56,3 +58,5 @@ private:
     bool m_bold = false;
     bool m_italic = false;
 };
+
+} // namespace tw

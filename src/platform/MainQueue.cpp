@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace tw {
+
 namespace {
 
 // Carries one piece of work; created by the posting thread, run and deleted on the main thread.
@@ -95,3 +97,5 @@ bool MainQueue::isMainThread()
     const QCoreApplication* application = QCoreApplication::instance();
     return application && QThread::currentThread() == application->thread();
 }
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+namespace tw {
+
 // Work handed to the main thread. Both functions may be called from any thread and return at
 // once; the work runs later on a turn of the main thread's event loop, never inside the call,
 // in the order posted. The work and what it captures are destroyed on the main thread too, so
@@ -20,3 +22,5 @@ public:
 
     static bool isMainThread();
 };
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+namespace tw {
+
 struct NotificationCenter::Registration {
     Token token = 0;
     QString name;
@@ -139,3 +141,5 @@ int NotificationCenter::observerCount() const
     std::lock_guard lock(m_mutex);
     return int(m_registrations.size());
 }
+
+} // namespace tw

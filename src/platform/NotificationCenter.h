@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 
+namespace tw {
+
 // One posted notification: its name, the object it concerns (a document, a window, a text view,
 // or none) and optional user info. The object is only borrowed for the time of the delivery.
 struct Notification {
@@ -73,3 +75,5 @@ private:
     QList<std::shared_ptr<Registration>> m_registrations;
     Token m_nextToken = 1;
 };
+
+} // namespace tw

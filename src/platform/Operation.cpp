@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace tw {
+
 Operation::Operation() = default;
 
 Operation::Operation(Body body)
@@ -74,3 +76,5 @@ void Operation::main()
     if (m_body)
         m_body(*this);
 }
+
+} // namespace tw

@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+namespace tw {
+
 // One unit of background work. Subclass and override main(), or give a body to the constructor.
 //
 // States: ready -> executing -> finished, each reached once. cancel() only raises a flag: the
@@ -65,3 +67,5 @@ private:
     mutable std::condition_variable m_doneCondition;
     bool m_done = false;
 };
+
+} // namespace tw

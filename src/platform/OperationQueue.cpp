@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 
+namespace tw {
+
 namespace {
 
 int threadCountFor(int maxConcurrentOperationCount)
@@ -129,3 +131,5 @@ void OperationQueue::finished(const Operation* operation)
     if (empty)
         m_emptyCondition.notify_all();
 }
+
+} // namespace tw

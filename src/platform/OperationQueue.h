@@ -12,6 +12,8 @@
 
 class QThreadPool;
 
+namespace tw {
+
 // Runs operations on background threads of a private thread pool, in the order they were added,
 // with at most maxConcurrentOperationCount of them at once (1 by default: one after another).
 //
@@ -65,3 +67,5 @@ private:
     // must own their references.
     std::vector<std::shared_ptr<Operation>> m_operations;
 };
+
+} // namespace tw

@@ -1,5 +1,7 @@
 #include "platform/ParagraphStyle.h"
 
+namespace tw {
+
 ParagraphStyle::ParagraphStyle()
     : m_tabStops(defaultTabStops())
 {
@@ -13,3 +15,5 @@ QList<ParagraphStyle::TabStop> ParagraphStyle::defaultTabStops()
         stops.append(TabStop { 28.0 * i, Alignment::Left });
     return stops;
 }
+
+} // namespace tw

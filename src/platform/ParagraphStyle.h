@@ -3,6 +3,8 @@
 #include <QList>
 #include <QtGlobal>
 
+namespace tw {
+
 // The layout settings of one paragraph of attributed text, as a value. Lengths are in points.
 // Defaults are those of a fresh platform paragraph style: natural alignment, no indents, no extra
 // spacing, no line-height limits, word wrapping and twelve left tab stops 28 points apart.
@@ -98,3 +100,5 @@ private:
     qreal m_defaultTabInterval = 0;
     WritingDirection m_baseWritingDirection = WritingDirection::Natural;
 };
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+namespace tw {
+
 QString Paths::applicationSupport()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
@@ -53,3 +55,5 @@ std::optional<QString> Paths::childPath(const QString& directory, const QString&
         return directory + leaf;
     return directory + u'/' + leaf;
 }
+
+} // namespace tw

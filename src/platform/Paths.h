@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace tw {
+
 // The folders the application keeps its data in, and the one check every file name taken from a
 // document, an archive or the network must pass before it becomes part of a path.
 //
@@ -32,3 +34,5 @@ public:
     // `directory` + "/" + `leaf`, or nothing when `leaf` is not a safe leaf name.
     static std::optional<QString> childPath(const QString& directory, const QString& leaf);
 };
+
+} // namespace tw

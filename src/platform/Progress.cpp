@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tw {
+
 // Lock order: a progress never holds its own lock while taking its parent's. A parent may read
 // a child (which takes the child's lock) only after releasing its own, except in childChanged,
 // which never runs with a child's lock held. So no two locks are ever held in opposite orders.
@@ -160,3 +162,5 @@ void Progress::notifyChanged()
     if (parent)
         parent->childChanged(this);
 }
+
+} // namespace tw

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+namespace tw {
+
 // The progress of one piece of work, measured in units, optionally built from child progresses.
 //
 // A child added with a pending unit count contributes that many of the parent's units in
@@ -76,3 +78,5 @@ private:
     // their references.
     std::vector<Child> m_children;
 };
+
+} // namespace tw

@@ -4,6 +4,8 @@
 #include <compare>
 #include <limits>
 
+namespace tw {
+
 // A span of UTF-16 code units in a QString: every text position in the program uses this unit.
 // `NotFound` as location marks "no range" (as returned by failed searches).
 struct Range {
@@ -54,3 +56,5 @@ struct Range {
 
     constexpr bool operator==(const Range&) const = default;
 };
+
+} // namespace tw

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace tw {
+
 namespace {
 
 const QString regexDomain = QStringLiteral("Regex");
@@ -431,3 +433,5 @@ QString Regex::replacingMatches(const QString& text, const QString& replacement)
     result += QStringView(text).mid(copied);
     return result;
 }
+
+} // namespace tw

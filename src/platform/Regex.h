@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 // An ICU regular expression matched directly on a QString's UTF-16 buffer (no copy). ICU
 // semantics apply everywhere: in AnchorsMatchLines mode "^" and "$" also match at CR, CR LF,
 // U+0085, U+2028 and U+2029 line ends; "\s" matches a no-break space; an unescaped "{" that
@@ -93,3 +95,5 @@ private:
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Regex::Options)
+
+} // namespace tw

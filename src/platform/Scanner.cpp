@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+namespace tw {
+
 namespace {
 
 bool isDecimal(QChar c)
@@ -278,3 +280,5 @@ std::optional<double> Scanner::scanDouble()
     m_location = i;
     return negative ? -value : value;
 }
+
+} // namespace tw

@@ -6,6 +6,8 @@
 #include <QStringView>
 #include <optional>
 
+namespace tw {
+
 // Reads values from the front of a string, moving a scan location (a UTF-16 index) forward.
 //
 // Before every scan the characters of `charactersToBeSkipped` (by default white space and line
@@ -72,3 +74,5 @@ private:
     std::optional<CharacterSet> m_skip;
     bool m_caseSensitive = false;
 };
+
+} // namespace tw

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace tw {
+
 namespace {
 
 constexpr qreal UnlimitedWidth = 1e6;
@@ -475,3 +477,5 @@ void TextMeasurer::draw(QPainter& painter, const AttributedString& text, const Q
     }
     painter.restore();
 }
+
+} // namespace tw

@@ -7,8 +7,11 @@
 #include <QRectF>
 #include <QSizeF>
 
-class AttributedString;
 class QPainter;
+
+namespace tw {
+
+class AttributedString;
 
 // Lays attributed text out the way pages are printed, and answers the questions pagination and
 // PDF output ask of it. Layout runs on QTextLayout at 72 dpi (one unit is one point) with design
@@ -67,3 +70,5 @@ public:
     static void draw(QPainter& painter, const AttributedString& text, const QPointF& topLeft, qreal width,
         qreal lineFragmentPadding = 0);
 };
+
+} // namespace tw

@@ -3,6 +3,8 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
+namespace tw {
+
 namespace {
 
 // An action that has already been performed when it is pushed, so the stack's first redo()
@@ -171,3 +173,5 @@ void UndoManager::removeAllActions()
     m_groupName.clear();
     m_stack->clear();
 }
+
+} // namespace tw

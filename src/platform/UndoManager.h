@@ -8,6 +8,8 @@
 
 class QUndoStack;
 
+namespace tw {
+
 // The undo history of one document: actions registered as pairs of closures, optionally
 // collected into groups that undo and redo as one step.
 //
@@ -74,3 +76,5 @@ private:
     bool m_undoing = false;
     bool m_redoing = false;
 };
+
+} // namespace tw

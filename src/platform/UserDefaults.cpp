@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tw {
+
 namespace {
 
 // Marks a value this class serialised, so that bytes written by hand are not misread as one.
@@ -413,3 +415,5 @@ void UserDefaults::removeObject(const QString& key)
     }
     Q_EMIT changed(key);
 }
+
+} // namespace tw

@@ -9,6 +9,8 @@
 
 #include <mutex>
 
+namespace tw {
+
 // The application's preferences: a registered layer kept in memory (fallback values supplied at
 // start-up, never written to disk) under a stored layer kept in an INI file.
 //
@@ -82,3 +84,5 @@ private:
     QHash<QString, QVariant> m_stored;
     QHash<QString, QVariant> m_registered;
 };
+
+} // namespace tw

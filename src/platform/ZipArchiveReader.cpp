@@ -10,6 +10,8 @@
 #include <memory>
 #include <zip.h>
 
+namespace tw {
+
 namespace {
 
 constexpr zip_uint32_t UnixFileTypeMask = 0170000;
@@ -316,3 +318,5 @@ std::optional<QString> ZipArchiveReader::extract(
     }
     return entries.first().components.first();
 }
+
+} // namespace tw

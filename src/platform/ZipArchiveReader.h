@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace tw {
+
 // Unpacks a zip archive held in memory into a folder, treating the archive as hostile.
 //
 // Every entry is checked before anything is written: names must be relative paths of safe leaf
@@ -62,3 +64,5 @@ public:
         return extract(archive, destination, error, Limits());
     }
 };
+
+} // namespace tw

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 using Attributes = AttributedString::Attributes;
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+using namespace tw;
+
 TEST(ElementTypeTest, RawValuesRoundTripAndAreUnique)
 {
     QSet<QString> seen;

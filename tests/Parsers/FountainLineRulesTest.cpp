@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 using namespace Qt::StringLiterals;
 
 TEST(FountainLineRulesTest, LineKindsFollowTheFirstRuleThatHolds)

@@ -5,6 +5,8 @@
 
 #include <QRandomGenerator>
 
+using namespace tw;
+
 namespace {
 
 ElementList parse(const QString& text)

@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+using namespace tw;
+
 namespace {
 
 // "kind@location+length" per token, for compact expectations.

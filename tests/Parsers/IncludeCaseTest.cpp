@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+using namespace tw;
+
 namespace {
 
 const QString separator = QStringLiteral("%%%% expected\n");

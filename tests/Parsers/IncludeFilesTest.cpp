@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+using namespace tw;
+
 namespace {
 
 QByteArray bookmarkFor(const QString& path)

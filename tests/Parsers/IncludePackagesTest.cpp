@@ -12,6 +12,8 @@
 
 #include <atomic>
 
+using namespace tw;
+
 namespace {
 
 class IncludePackagesTest : public ::testing::Test {

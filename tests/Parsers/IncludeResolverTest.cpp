@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+using namespace tw;
+
 namespace {
 
 // Answers every include from memory and records which URLs it was asked about, so the parser's

@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+using namespace tw;
+
 namespace {
 
 ElementList parse(const QString& text, MarkdownParser* parser = nullptr)

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+using namespace tw;
+
 namespace {
 
 // "kind@location+length" per token, for compact expectations.

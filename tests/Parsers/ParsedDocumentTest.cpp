@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+using namespace tw;
+
 namespace {
 
 QString dumpRaw(const QString& text)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 namespace {
 
 Token textToken(const QString& text, qsizetype location)

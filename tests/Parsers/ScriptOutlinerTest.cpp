@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using namespace tw;
+
 using namespace Qt::StringLiterals;
 
 namespace {

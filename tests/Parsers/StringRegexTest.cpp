@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+using namespace tw;
+
 namespace {
 
 QStringList* capturedLog = nullptr;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 TEST(ColorHexTest, ReadsHexTexts)
 {
     const struct {

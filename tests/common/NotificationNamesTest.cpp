@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+using namespace tw;
+
 namespace {
 
 const QString Domain = QStringLiteral("com.fernvaleworks.tarnwickapp2.notification");

@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+using namespace tw;
+
 namespace {
 
 namespace Keys = Global::UserDefaults;

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+using namespace tw;
+
 using namespace DocumentTest;
 
 namespace {

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+using namespace tw;
+
 using namespace DocumentTest;
 
 namespace {

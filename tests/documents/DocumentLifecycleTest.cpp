@@ -22,6 +22,8 @@
 #include <future>
 #include <sys/resource.h>
 
+using namespace tw;
+
 using namespace DocumentTest;
 
 using namespace Qt::StringLiterals;

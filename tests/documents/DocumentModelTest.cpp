@@ -17,6 +17,8 @@
 
 #include <atomic>
 
+using namespace tw;
+
 using namespace DocumentTest;
 
 namespace {

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+using namespace tw;
+
 using namespace DocumentTest;
 
 namespace {

@@ -14,6 +14,8 @@
 
 #include <zip.h>
 
+using namespace tw;
+
 namespace {
 
 struct Member {

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using namespace tw;
+
 namespace DocumentTest {
 
 // Generous: only a broken debounce or a hang runs into it.

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 using namespace Qt::StringLiterals;
 
 namespace {

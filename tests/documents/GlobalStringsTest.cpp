@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 // The block names and delimiters are part of the file format; a typo would orphan every block
 // already written.
 TEST(GlobalStringsTest, ValuesAreExact)

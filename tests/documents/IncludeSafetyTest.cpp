@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+using namespace tw;
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& contents)

@@ -10,6 +10,8 @@
 
 #include <limits>
 
+using namespace tw;
+
 namespace {
 
 struct Found {

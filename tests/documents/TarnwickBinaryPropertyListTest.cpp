@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+using namespace tw;
+
 namespace {
 
 QMap<QString, QByteArray> sample()

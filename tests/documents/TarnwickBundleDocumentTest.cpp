@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+using namespace tw;
+
 using namespace DocumentTest;
 
 namespace {

@@ -21,6 +21,8 @@
 
 #include <zip.h>
 
+using namespace tw;
+
 using namespace DocumentTest;
 
 namespace {

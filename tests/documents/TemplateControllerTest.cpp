@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 namespace {
 
 enum class Chooser { Fountain, Markdown, None };

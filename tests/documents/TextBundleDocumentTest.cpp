@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+using namespace tw;
+
 using namespace DocumentTest;
 
 namespace {

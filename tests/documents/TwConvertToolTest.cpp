@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using namespace tw;
+
 using namespace DocumentTest;
 
 namespace {

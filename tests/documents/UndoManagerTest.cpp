@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+using namespace tw;
+
 namespace {
 
 // A list edited through the undo manager the way the bin does it.

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 namespace {
 
 using DrawingRoutines::Routine;

@@ -23,6 +23,8 @@
 #include <optional>
 #include <vector>
 
+using namespace tw;
+
 // Every routine of the tag, button, ring and sprint drawings, with what the contract tests need:
 // one native call with chosen arguments, the same call as a message (when the class has message
 // forms), the call with no arguments and the call with every default spelled out as documented.

@@ -9,6 +9,8 @@
 #include <memory>
 #include <thread>
 
+using namespace tw;
+
 namespace {
 
 QPainterPath rectangle(double x, double y, double w, double h, bool clockwiseOnScreen = true)

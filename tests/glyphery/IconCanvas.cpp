@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <cmath>
 
+using namespace tw;
+
 IconCanvas::IconCanvas(const QRectF& window, const Painting& paint, int scale, bool flipped)
     : m_window(window)
     , m_scale(scale)

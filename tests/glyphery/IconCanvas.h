@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <functional>
 
+using namespace tw;
+
 // A raster of a y-up window of user space, `scale` pixels per unit, painted through a current
 // GraphicsContext. Reads back coverage at user points and the painted bounding box in user
 // units, so tests speak the drawings' own coordinates.

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace tw;
+
 // Every icon routine with what the tests need to know about it, in the class's declaration
 // order.
 struct IconRoutine {

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+using namespace tw;
+
 namespace {
 
 const QColor ink(20, 20, 20);

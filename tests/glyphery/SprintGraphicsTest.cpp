@@ -13,6 +13,8 @@
 #include <QFontDatabase>
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 namespace {
 
 const QColor ink(20, 20, 20);

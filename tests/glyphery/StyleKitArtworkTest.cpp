@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace tw;
+
 namespace {
 
 struct Example {

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 namespace {
 
 const QColor ink = QColor::fromRgbF(0.2f, 0.4f, 0.6f, 1);

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace tw;
+
 namespace {
 
 const QColor ink(20, 20, 20);

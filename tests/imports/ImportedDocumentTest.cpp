@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace tw;
+
 using namespace DocumentTest;
 using namespace Qt::StringLiterals;
 

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+using namespace tw;
+
 using namespace InterchangeTestSupport;
 using namespace Qt::StringLiterals;
 

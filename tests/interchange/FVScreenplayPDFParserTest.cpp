@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+using namespace tw;
+
 using namespace ScreenplayPDFTest;
 using namespace Qt::StringLiterals;
 

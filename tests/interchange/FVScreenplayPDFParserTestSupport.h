@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+using namespace tw;
+
 // Helpers for reading screenplay PDFs back: the source screenplay, what of a screenplay must
 // survive the trip, and a PDF drawn at the usual screenplay indents with page furniture.
 namespace ScreenplayPDFTest {

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+using namespace tw;
+
 using namespace Qt::StringLiterals;
 
 namespace {

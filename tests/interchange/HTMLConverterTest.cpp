@@ -4,6 +4,8 @@
 
 #include <QList>
 
+using namespace tw;
+
 using namespace Qt::StringLiterals;
 
 TEST(HTMLConverterTest, ConvertsMarkupAsDocumented)

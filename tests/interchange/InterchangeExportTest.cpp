@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+using namespace tw;
+
 using namespace Qt::StringLiterals;
 
 // A file written on another system reaches the exports with CR LF (or lone CR) line ends. Every

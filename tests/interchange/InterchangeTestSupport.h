@@ -12,6 +12,8 @@
 #include <QXmlStreamReader>
 #include <optional>
 
+using namespace tw;
+
 namespace InterchangeTestSupport {
 
 struct ProcessResult {

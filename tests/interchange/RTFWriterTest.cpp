@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 using namespace InterchangeTestSupport;
 using namespace Qt::StringLiterals;
 

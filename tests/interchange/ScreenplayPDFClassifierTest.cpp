@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 using namespace Qt::StringLiterals;
 
 namespace {

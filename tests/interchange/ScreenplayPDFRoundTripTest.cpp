@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+using namespace tw;
+
 using namespace Qt::StringLiterals;
 
 namespace {

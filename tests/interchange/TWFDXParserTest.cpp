@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+using namespace tw;
+
 using namespace InterchangeTestSupport;
 using namespace Qt::StringLiterals;
 

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace tw;
+
 using namespace InterchangeTestSupport;
 using namespace Qt::StringLiterals;
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 using namespace InterchangeTestSupport;
 using namespace Qt::StringLiterals;
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 using PaginationTestSupport::dumpRuns;
 using Attributes = AttributedString::Attributes;
 using Alignment = ParagraphStyle::Alignment;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 using namespace PaginatorFixtures;
 using namespace Qt::StringLiterals;
 using Attributes = AttributedString::Attributes;

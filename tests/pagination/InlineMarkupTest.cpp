@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+using namespace tw;
+
 using PaginationTestSupport::dumpRuns;
 using Attributes = AttributedString::Attributes;
 using Alignment = ParagraphStyle::Alignment;

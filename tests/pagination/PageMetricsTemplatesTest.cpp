@@ -11,6 +11,8 @@
 
 #include <QVariantMap>
 
+using namespace tw;
+
 using PaginationTestSupport::PreferencesGuard;
 using Alignment = ParagraphStyle::Alignment;
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 using Attributes = AttributedString::Attributes;
 
 namespace {

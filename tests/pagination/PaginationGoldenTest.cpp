@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+using namespace tw;
+
 using namespace PaginatorFixtures;
 
 namespace {

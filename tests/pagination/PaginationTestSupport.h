@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+using namespace tw;
+
 namespace PaginationTestSupport {
 
 // Sets preferences for one test and takes them away again (stored and registered values), so

@@ -23,6 +23,8 @@
 #include <optional>
 #include <string>
 
+using namespace tw;
+
 namespace PaginatorFixtures {
 
 // Registers the application's preference defaults for one test (double-spaced and bold scene

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+using namespace tw;
+
 using namespace PaginatorFixtures;
 using namespace Qt::StringLiterals;
 using Attributes = AttributedString::Attributes;

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace tw;
+
 using namespace PaginatorFixtures;
 using namespace Qt::StringLiterals;
 

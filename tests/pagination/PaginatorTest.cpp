@@ -13,6 +13,8 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+using namespace tw;
+
 using namespace PaginatorFixtures;
 using namespace Qt::StringLiterals;
 using Attributes = AttributedString::Attributes;

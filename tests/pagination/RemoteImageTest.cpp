@@ -18,6 +18,8 @@
 #include <atomic>
 #include <memory>
 
+using namespace tw;
+
 namespace {
 
 // A web server on 127.0.0.1 that answers every request the same way.

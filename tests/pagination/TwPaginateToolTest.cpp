@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using namespace tw;
+
 using namespace PaginatorFixtures;
 using namespace Qt::StringLiterals;
 

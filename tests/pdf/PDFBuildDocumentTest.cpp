@@ -16,6 +16,8 @@
 
 #include <mutex>
 
+using namespace tw;
+
 using namespace PDFRenderTestSupport;
 using namespace Qt::StringLiterals;
 

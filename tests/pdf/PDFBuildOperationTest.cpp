@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+using namespace tw;
+
 using namespace PDFRenderTestSupport;
 using namespace Qt::StringLiterals;
 

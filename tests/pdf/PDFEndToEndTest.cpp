@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 // Renders fixtures through tw-render (the application's own background build) and checks the
 // PDFs with independent tools: pdftotext for what a reader sees, qpdf for structure and link
 // annotations, pdfinfo for the document's information and paper.

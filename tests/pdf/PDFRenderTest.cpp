@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+using namespace tw;
+
 using namespace PDFRenderTestSupport;
 using namespace Qt::StringLiterals;
 

@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 
+using namespace tw;
+
 // Shared by the PDF rendering and build tests: paginators whose printed pages are made by hand,
 // and the independent PDF tools (qpdf, pdfinfo, pdftotext) that check the files.
 namespace PDFRenderTestSupport {

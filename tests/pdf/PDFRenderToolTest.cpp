@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+using namespace tw;
+
 using namespace PDFRenderTestSupport;
 using namespace Qt::StringLiterals;
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 using namespace PresenterTestSupport;
 using Alignment = ParagraphStyle::Alignment;
 

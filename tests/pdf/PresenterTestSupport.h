@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+using namespace tw;
+
 // Builds pagination runs page by page, the way the paginator leaves them when it hands them to
 // the presenters, so that presenter tests control every frame and directive.
 namespace PresenterTestSupport {

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+using namespace tw;
+
 using Attributes = AttributedString::Attributes;
 
 namespace {

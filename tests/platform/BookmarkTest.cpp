@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+using namespace tw;
+
 namespace {
 
 QString writeFile(const QString& path)

@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 
+using namespace tw;
+
 namespace {
 
 void expectMembers(const CharacterSet& set, std::initializer_list<char32_t> in,

@@ -14,6 +14,8 @@
 #include <limits>
 #include <thread>
 
+using namespace tw;
+
 namespace {
 
 using TestSupport::waitFor;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tw;
+
 TEST(ErrorTest, EmptyDomainMeansNoError)
 {
     EXPECT_FALSE(Error());

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+using namespace tw;
+
 namespace {
 
 class FileWrapperTest : public ::testing::Test {

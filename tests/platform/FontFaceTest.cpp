@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace tw;
+
 // Faces are judged by their outlines, not by the names and weights they carry: the point of the
 // font layer's face handling is that those labels can lie.
 namespace {

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+using namespace tw;
+
 TEST(FontResolverTest, RequestedFamiliesResolveToInstalledStandIns)
 {
     struct Case {

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+using namespace tw;
+
 namespace {
 
 const QString Update = QStringLiteral("test.update");

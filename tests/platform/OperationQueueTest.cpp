@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+using namespace tw;
+
 namespace {
 
 constexpr int Bound = 5000;

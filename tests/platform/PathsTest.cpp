@@ -6,6 +6,8 @@
 
 #include <QStandardPaths>
 
+using namespace tw;
+
 TEST(PathsTest, OnlyPlainLeafNamesAreSafe)
 {
     const struct {

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <thread>
 
+using namespace tw;
+
 namespace {
 
 using TestSupport::waitFor;

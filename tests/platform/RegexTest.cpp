@@ -8,6 +8,8 @@
 #include <unicode/utypes.h>
 #include <vector>
 
+using namespace tw;
+
 namespace {
 
 QList<Range> wholeRanges(const Regex& regex, const QString& text)

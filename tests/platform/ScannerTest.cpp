@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace tw;
+
 TEST(ScannerTest, SkipsWhitespaceAndNewlinesByDefault)
 {
     Scanner scanner(QStringLiteral(" \n\tINT. HOUSE"));

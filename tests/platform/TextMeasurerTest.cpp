@@ -13,6 +13,8 @@
 #include <QTextLayout>
 #include <thread>
 
+using namespace tw;
+
 using Attributes = AttributedString::Attributes;
 
 namespace {

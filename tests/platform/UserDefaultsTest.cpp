@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace tw;
+
 namespace {
 
 class UserDefaultsTest : public ::testing::Test {

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace tw;
+
 #ifdef TW_TEST_WIDGETS
 #include <QApplication>
 using TestApplication = QApplication;

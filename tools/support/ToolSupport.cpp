@@ -15,6 +15,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+namespace tw {
+
 namespace {
 
 struct NamedStylesheet {
@@ -186,3 +188,5 @@ QString ToolSupport::systemErrorText(int errorNumber)
 {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
+
+} // namespace tw

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace tw {
+
 // What every developer tool does the same way: where it keeps settings, how it reads its input,
 // what it refuses to write over, how it names stylesheets and reports write errors.
 //
@@ -52,3 +54,5 @@ public:
     // The C library's text for an errno value ("No space left on device").
     static QString systemErrorText(int errorNumber);
 };
+
+} // namespace tw

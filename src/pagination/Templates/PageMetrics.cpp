@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <algorithm>
 
+namespace tw {
+
 namespace {
 
 // The default fonts and the fallbacks of a custom font, in the order they are tried.
@@ -191,3 +193,5 @@ qreal PageMetrics::widthForElementType(ElementType type, qint64 level) const
         return fullWidth;
     }
 }
+
+} // namespace tw

@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+namespace tw {
+
 // A page template: everything the layout needs to know about one kind of document (fonts,
 // paper, margins, line spacing, per-element styles, section-header looks per level, header and
 // footer, colours) and the horizontal geometry of every element kind.
@@ -161,3 +163,5 @@ protected:
 private:
     ParagraphStyle headerFooterParagraphStyle(int pageIndex, bool header) const;
 };
+
+} // namespace tw

@@ -1,5 +1,7 @@
 #include "pagination/Templates/PageMetricsScreenplay.h"
 
+namespace tw {
+
 namespace {
 
 constexpr qreal indent = 36;
@@ -34,3 +36,5 @@ qreal PageMetricsScreenplay::widthForElementType(ElementType type, qint64 level)
         return fullWidth;
     }
 }
+
+} // namespace tw

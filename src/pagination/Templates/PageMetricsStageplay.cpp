@@ -1,5 +1,7 @@
 #include "pagination/Templates/PageMetricsStageplay.h"
 
+namespace tw {
+
 namespace {
 
 constexpr qreal indent = 36;
@@ -49,3 +51,5 @@ qreal PageMetricsStageplay::widthForElementType(ElementType type, qint64 level) 
         return PageMetrics::widthForElementType(type, level);
     }
 }
+
+} // namespace tw

@@ -2,6 +2,8 @@
 
 #include "pagination/Templates/PageMetrics.h"
 
+namespace tw {
+
 // The geometry of stage plays: stage directions (action) in a narrow column on the right,
 // dialogue and lyrics wide and near the left edge; every kind not named here keeps the base
 // geometry.
@@ -12,3 +14,5 @@ public:
     qreal leftMarginForElementType(ElementType type, qint64 level) const override;
     qreal widthForElementType(ElementType type, qint64 level) const override;
 };
+
+} // namespace tw

@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <utility>
 
+namespace tw {
+
 namespace {
 
 using Alignment = PageMetrics::Alignment;
@@ -411,3 +413,5 @@ std::shared_ptr<PageMetrics> PageMetrics::GraphicNovel()
     applyScreenplayColours(*metrics);
     return metrics;
 }
+
+} // namespace tw

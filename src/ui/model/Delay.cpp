@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tw {
+
 qint64 delayNanoseconds(double seconds)
 {
     const double nanoseconds = std::trunc(seconds * 1e9);
@@ -24,3 +26,5 @@ void delay(double seconds, std::function<void()> closure)
                                                                         : int(milliseconds);
     MainQueue::postAfter(interval, std::move(closure));
 }
+
+} // namespace tw

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace tw {
+
 // Runs `closure` on the main thread once `seconds` have passed. Returns at once: the closure
 // never runs inside the call, not even for 0 seconds, and nothing can cancel it; it and what it
 // captures stay alive until it has run. May be called from any thread (the wait then counts from
@@ -18,3 +20,5 @@ void delay(double seconds, std::function<void()> closure);
 // `seconds` times 1e9 truncated toward zero. Not-a-number and negative delays give 0, and
 // delays too long to count in 64 bits saturate.
 qint64 delayNanoseconds(double seconds);
+
+} // namespace tw

@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+using namespace tw;
+
 using namespace InterchangeTestSupport;
 using namespace Qt::StringLiterals;
 

@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+using namespace tw;
+
 using namespace Qt::StringLiterals;
 
 namespace {
