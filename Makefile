@@ -1,4 +1,5 @@
-# make test          install what is missing, configure (warnings are errors), build, run every
+# make test          install what is missing, check the formatting, configure (warnings are
+#                    errors), build, run every
 #                    test; then build the core library's tests and the fuzz replays with
 #                    AddressSanitizer and UndefinedBehaviorSanitizer and run them
 # make run           build and start the application; with no display it runs on Xvfb, saves
@@ -21,6 +22,7 @@ setup:
 	scripts/setup
 
 test: setup
+	scripts/check-format
 	cmake --preset ci
 	cmake --build --preset ci -j $(JOBS)
 	ctest --preset ci -j $(JOBS)

@@ -10,8 +10,8 @@
 #include "BenchSupport.h"
 
 #include "Parsers/ParsedDocument.h"
-#include "documents/PaginationPreferences.h"
 #include "common/UserDefaultsHandler.h"
+#include "documents/PaginationPreferences.h"
 #include "documents/TemplateController.h"
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"

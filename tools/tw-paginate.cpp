@@ -13,8 +13,8 @@
 // Exit status: 0 on success, 1 when the file cannot be read, 2 on a usage error.
 
 #include "Parsers/ParsedDocument.h"
-#include "documents/PaginationPreferences.h"
 #include "common/UserDefaultsHandler.h"
+#include "documents/PaginationPreferences.h"
 #include "documents/TemplateController.h"
 #include "pagination/PaginationDump.h"
 #include "pagination/Paginator.h"

@@ -49,7 +49,7 @@ void StartupScreenshot::capture()
     if (picture.isNull()) {
         // Platforms without a screen grab (offscreen) still get a picture of the window.
         if (QWidget* window = QApplication::activeWindow() ? QApplication::activeWindow()
-                                                            : QApplication::topLevelWidgets().value(0))
+                                                           : QApplication::topLevelWidgets().value(0))
             picture = window->grab();
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());

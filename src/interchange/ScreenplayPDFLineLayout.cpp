@@ -327,7 +327,8 @@ ScreenplayPDFColumns ScreenplayPDFLineLayout::layOut(QList<ScreenplayPDFPage>& p
         dialogueRights.isEmpty() ? 0.0 : *std::max_element(dialogueRights.cbegin(), dialogueRights.cend()));
     // Likewise the text area reaches at least six inches from the action column (as far as the
     // page allows): a short document's widest line may be a centred one.
-    columns.textRight = std::max(columns.textRight, std::min(columns.actionLeft + 6.0 * Inch, pageWidth - 0.5 * Inch));
+    columns.textRight
+        = std::max(columns.textRight, std::min(columns.actionLeft + 6.0 * Inch, pageWidth - 0.5 * Inch));
     return columns;
 }
 

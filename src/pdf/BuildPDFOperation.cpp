@@ -1,8 +1,8 @@
 #include "pdf/BuildPDFOperation.h"
 
 #include "Parsers/ParsedDocument.h"
-#include "documents/PaginationPreferences.h"
 #include "documents/Document.h"
+#include "documents/PaginationPreferences.h"
 #include "documents/TemplateController.h"
 #include "documents/TextStorage.h"
 #include "pagination/Paginator.h"

@@ -3,8 +3,8 @@
 #include "PaginationTestSupport.h"
 
 #include "Parsers/ParsedDocument.h"
-#include "documents/PaginationPreferences.h"
 #include "common/UserDefaultsHandler.h"
+#include "documents/PaginationPreferences.h"
 #include "documents/TemplateController.h"
 #include "pagination/ElementGrouper.h"
 #include "pagination/ElementHeights.h"
