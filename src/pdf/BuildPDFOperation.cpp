@@ -100,6 +100,7 @@ void BuildPDFOperation::main()
     auto paginator = std::make_shared<Paginator>(parsed);
     paginator->setAssets(assets);
     paginator->setIncludeSynopses(m_input.includeSynopsesInPDF);
+    paginator->setAppendEndNotes(m_input.appendNotesToPDF);
     std::shared_ptr<PageMetrics> metrics
         = TemplateController::pageMetricsForTemplateType(m_input.templateType);
     metrics->pageSize = m_input.paperSize;
