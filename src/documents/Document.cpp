@@ -13,6 +13,7 @@
 #include "documents/TarnwickZipDocument.h"
 #include "documents/TemplateController.h"
 #include "documents/TextStorage.h"
+#include "pagination/PaginatorDelegate.h"
 #include "platform/CharacterSet.h"
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
@@ -409,6 +410,14 @@ void Document::takeOverBuild(const PDFBuildResults& results)
     saveMilestone(m_pageCount - 1, Milestone::Units::pages, WordCountUnits::Pages);
     NotificationCenter::defaultCenter().post(NotificationName::documentDidPaginate(), this);
     Q_EMIT buildFinished();
+}
+
+void Document::handPaginatorToDelegate(const std::shared_ptr<Paginator>& paginator) const
+{
+    if (!paginator || isClosed())
+        return;
+    if (const std::shared_ptr<PaginatorDelegate> delegate = m_paginatorDelegate.lock())
+        delegate->paginationDidFinish(*paginator);
 }
 
 // --- text changes and statistics ---------------------------------------------------------------

@@ -230,9 +230,18 @@ public:
     void setPageCount(int count) { m_pageCount = count; }
     std::shared_ptr<TWPDFDocument> pdf() const { return m_pdf; }
     void setPdf(std::shared_ptr<TWPDFDocument> pdf) { m_pdf = std::move(pdf); }
-    // Not owned; whoever sets it clears it before it goes away.
-    PaginatorDelegate* paginatorDelegate() const { return m_paginatorDelegate; }
-    void setPaginatorDelegate(PaginatorDelegate* delegate) { m_paginatorDelegate = delegate; }
+    // Receives the paginator of every finished build of this document, whichever command
+    // started it. Held weakly: the owner (an editor) keeps the object alive, and once it is gone
+    // nothing is called. Main thread only.
+    std::weak_ptr<PaginatorDelegate> paginatorDelegate() const { return m_paginatorDelegate; }
+    void setPaginatorDelegate(std::weak_ptr<PaginatorDelegate> delegate)
+    {
+        m_paginatorDelegate = std::move(delegate);
+    }
+    // Hands a finished build's paginator to the delegate's paginationDidFinish, on the main
+    // thread (builds post it here). Nothing happens once the document is closed or without a
+    // delegate; progress reports of the run are not passed on.
+    void handPaginatorToDelegate(const std::shared_ptr<Paginator>& paginator) const;
 
     bool hasIncludes() const { return m_hasIncludes; }
     void setHasIncludes(bool hasIncludes) { m_hasIncludes = hasIncludes; }
@@ -415,7 +424,7 @@ private:
     QList<qint64> m_locationsOfPageBreaks;
     int m_pageCount = 0;
     std::shared_ptr<TWPDFDocument> m_pdf;
-    PaginatorDelegate* m_paginatorDelegate = nullptr;
+    std::weak_ptr<PaginatorDelegate> m_paginatorDelegate;
     bool m_hasIncludes = false;
     bool m_hasTitlePage = false;
     std::optional<QString> m_errorMessage;

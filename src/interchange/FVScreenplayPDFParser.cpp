@@ -10,9 +10,40 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 namespace tw {
 
 namespace {
+
+// One extraction, shared by the waiting parser and the thread doing the work. Whichever lets go
+// last frees it, so a parser that stopped waiting leaves nothing behind that the thread reads.
+struct ExtractionJob {
+    QByteArray data;
+    FVScreenplayPDFParser::Extraction extract;
+    std::mutex mutex;
+    std::condition_variable finishedCondition;
+    bool finished = false;
+    ScreenplayPDFExtractor::Result result = ScreenplayPDFExtractor::Result::notAPDF;
+    QList<ScreenplayPDFPageWords> pages;
+
+    void run()
+    {
+        QList<ScreenplayPDFPageWords> words;
+        const ScreenplayPDFExtractor::Result outcome = extract(data, words);
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            result = outcome;
+            pages = std::move(words);
+            finished = true;
+        }
+        finishedCondition.notify_all();
+    }
+};
 
 QString tr(const char* text)
 {
@@ -85,7 +116,13 @@ void FVScreenplayPDFParser::parse()
     }
 
     QList<ScreenplayPDFPageWords> words;
-    switch (ScreenplayPDFExtractor::extract(data, words)) {
+    ScreenplayPDFExtractor::Result extracted = ScreenplayPDFExtractor::Result::notAPDF;
+    if (!extractWithinLimit(data, extracted, words)) {
+        m_error = Error(
+            errorDomain(), TimedOut, tr("%1 could not be read in time; it may be damaged.").arg(name));
+        return;
+    }
+    switch (extracted) {
     case ScreenplayPDFExtractor::Result::ok:
         break;
     case ScreenplayPDFExtractor::Result::notAPDF:
@@ -123,6 +160,27 @@ void FVScreenplayPDFParser::parse()
         + ScreenplayPDFFountainText::write(elements, m_ignorePageBreaks);
     if (m_text.isEmpty())
         m_error = Error(errorDomain(), NoText, tr("%1 contains no text to import.").arg(name));
+}
+
+bool FVScreenplayPDFParser::extractWithinLimit(const QByteArray& data, ScreenplayPDFExtractor::Result& result,
+    QList<ScreenplayPDFPageWords>& pages) const
+{
+    auto job = std::make_shared<ExtractionJob>();
+    job->data = data;
+    job->extract = m_extraction ? m_extraction : Extraction(&ScreenplayPDFExtractor::extract);
+    try {
+        std::thread([job] { job->run(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: read here, without a limit, rather than not at all.
+        job->run();
+    }
+
+    std::unique_lock<std::mutex> lock(job->mutex);
+    if (!job->finishedCondition.wait_for(lock, m_timeLimit, [&job] { return job->finished; }))
+        return false;
+    result = job->result;
+    pages = std::move(job->pages);
+    return true;
 }
 
 } // namespace tw

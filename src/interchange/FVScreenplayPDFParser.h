@@ -1,9 +1,13 @@
 #pragma once
 
+#include "interchange/ScreenplayPDFExtractor.h"
 #include "platform/Error.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <chrono>
+#include <functional>
 
 namespace tw {
 
@@ -23,6 +27,13 @@ namespace tw {
 // heading, action printed at the action column with "TO:" stays action, and the case of a
 // heading or transition is the printed one.
 //
+// Time limit: poppler can spend a very long time on a damaged file (rebuilding its cross-reference
+// table object by object), so the extraction runs on a thread of its own and the parser waits
+// for it at most timeLimit() (10 s unless set) before it fails with TimedOut. An abandoned
+// extraction is not stopped (poppler cannot be interrupted); it owns a copy of the bytes and
+// everything it writes, finishes on its own thread and frees them there, so nothing of the parser
+// needs to outlive the call.
+//
 // A parser serves one file. Not thread-safe; separate parsers may run on separate threads.
 class FVScreenplayPDFParser {
 public:
@@ -32,11 +43,18 @@ public:
         Encrypted = 3, // the PDF needs a password
         NoText = 4, // no pages, or no text on them
         TooLarge = 5, // larger than MaximumFileSize
+        TimedOut = 6, // reading the PDF took longer than timeLimit()
     };
     static QString errorDomain(); // "com.fernvaleworks.Tarnwick.pdfimport"
 
     // Larger PDFs are refused before they are read; a screenplay is far smaller.
     static constexpr qint64 MaximumFileSize = 256LL * 1024 * 1024;
+    static constexpr std::chrono::milliseconds DefaultTimeLimit { 10000 };
+
+    // Takes the words of every page out of PDF bytes; ScreenplayPDFExtractor::extract unless
+    // replaced. Runs on a thread of its own and must not touch the parser.
+    using Extraction = std::function<ScreenplayPDFExtractor::Result(
+        const QByteArray& data, QList<ScreenplayPDFPageWords>& pages)>;
 
     // A parser of the PDF file at `path`. Nothing is read until text().
     explicit FVScreenplayPDFParser(const QString& path);
@@ -48,6 +66,14 @@ public:
     void setIgnorePageBreaks(bool ignore);
     bool ignorePageBreaks() const { return m_ignorePageBreaks; }
 
+    // How long text() waits for the words of the PDF before it gives up with TimedOut. Set
+    // before text(); a limit of zero or less gives up at once unless the words are ready.
+    void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
+    std::chrono::milliseconds timeLimit() const { return m_timeLimit; }
+
+    // Replaces the poppler extraction (tests give a slow one). A null function restores it.
+    void setExtraction(Extraction extraction) { m_extraction = std::move(extraction); }
+
     // The screenplay as Fountain text; empty when the PDF could not be read (see error()).
     QString text();
     // The failure of the last read; a null Error after a successful one.
@@ -56,12 +82,17 @@ public:
 private:
     FVScreenplayPDFParser() = default;
     void parse();
+    // Runs the extraction under the time limit; false when it did not finish in time.
+    bool extractWithinLimit(const QByteArray& data, ScreenplayPDFExtractor::Result& result,
+        QList<ScreenplayPDFPageWords>& pages) const;
 
     QString m_path;
     QByteArray m_data;
     bool m_fromData = false;
     bool m_ignorePageBreaks = false;
     bool m_parsed = false;
+    std::chrono::milliseconds m_timeLimit = DefaultTimeLimit;
+    Extraction m_extraction;
     QString m_text;
     Error m_error;
 };

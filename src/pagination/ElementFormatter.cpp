@@ -71,9 +71,11 @@ const QString& escapePattern()
     return pattern;
 }
 
+// The alt text may be empty, as the tokenizers allow: an image line that no pattern here matched
+// would keep its mark-up as text and print it in the picture's empty box.
 const QString& imagePattern()
 {
-    static const QString pattern = QStringLiteral(R"(!\[([^\]]+)\]\(([^)]+)\))");
+    static const QString pattern = QStringLiteral(R"(!\[([^\]]*)\]\(([^)]+)\))");
     return pattern;
 }
 
@@ -352,9 +354,13 @@ AttributedString ElementFormatter::attributedStringForInlineImage(Element& eleme
     AttributedString result = attributedTextOf(element);
     result.addAttributes(attributes, wholeRange(result));
     const QSizeF size = processMarkdownImages(result, std::nullopt);
+    element.imageSize = size;
+    // Without a picture (an asset that is missing) the element has no box to draw in: its
+    // mark-up would print as a column of characters over what follows. It prints nothing.
+    if (size.isEmpty())
+        return AttributedString();
     // The picture came in without attributes.
     setParagraphStyle(result, style);
-    element.imageSize = size;
     return result;
 }
 

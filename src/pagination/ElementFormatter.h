@@ -75,7 +75,8 @@ public:
     AttributedString attributedStringForCodeBlock(const Element& element) const;
     ParagraphStyle paragraphStyleForHorizontalRule(const Element& element) const;
     // Replaces the image mark-up by the picture, centred, and stores the picture's size in
-    // points in the element's imageSize ((0, 0) when nothing was embedded).
+    // points in the element's imageSize. When nothing was embedded the size is (0, 0) and the
+    // result is empty, so that the element prints nothing.
     AttributedString attributedStringForInlineImage(Element& element) const;
     AttributedString attributedStringForDialogue(const Element& element) const;
     AttributedString attributedStringForLyric(const Element& element) const;
@@ -115,8 +116,8 @@ public:
     void applyHighlight(AttributedString& text, const PageMetrics& pageMetrics) const;
     // Deletes a backslash before any of \ * _ $ # + @ . [ ] ! = > < ~ and keeps the character.
     void removeEscapedSpecialCharacters(AttributedString& text) const;
-    // Replaces the last image mark-up "![alt](path)" that yields a picture by that picture and
-    // returns its size in points; (0, 0) when nothing was embedded. Paths: "file://", "http://",
+    // Replaces the last image mark-up "![alt](path)" (alt may be empty) that yields a picture by that picture
+    // and returns its size in points; (0, 0) when nothing was embedded. Paths: "file://", "http://",
     // "https://" addresses; "assets/<name>" in the formatter's assets (a failure there leaves
     // the text unchanged and ends the search); absolute paths; paths relative to
     // `parentFileURL` when given. A picture that cannot be loaded is shown as the broken-image

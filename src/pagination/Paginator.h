@@ -82,6 +82,10 @@ public:
     // Print synopses even where the template does not.
     bool includeSynopses() const { return m_includeSynopses; }
     void setIncludeSynopses(bool include) { m_includeSynopses = include; }
+    // The document's choice to append its notes to the printed document. Carried from the build
+    // so that it is in place for whoever prints notes; the layout itself does not read it.
+    bool appendEndNotes() const { return m_appendEndNotes; }
+    void setAppendEndNotes(bool append) { m_appendEndNotes = append; }
     // Carried for the PDF presenters.
     bool drawLineNumbers() const { return m_drawLineNumbers; }
     void setDrawLineNumbers(bool draw) { m_drawLineNumbers = draw; }
@@ -155,6 +159,7 @@ private:
     QList<PageBreakLocation> m_pageBreakLocations;
     QMap<QString, QColor> m_charactersToHighlight;
     bool m_includeSynopses = false;
+    bool m_appendEndNotes = false;
     bool m_drawLineNumbers = false;
     QList<PDFPrintablePagePtr> m_printedPages;
     bool m_skipPagination = false;

@@ -9,6 +9,9 @@
 #include "pagination/Templates/PageMetrics.h"
 #include "pdf/TWPDFDocument.h"
 #include "platform/AttributedString.h"
+#include "platform/MainQueue.h"
+
+#include <QPointer>
 
 namespace tw {
 
@@ -29,9 +32,13 @@ BuildPDFOperation::Input BuildPDFOperation::Input::fromDocument(
     input.paperSize = paperSize;
     input.charactersToHighlight = document.charactersToHighlight();
     input.settings = PaginationPreferences::read();
-    // The document names its paginator delegate without owning it, which a build running on
-    // another thread cannot hold safely; builds run without one until the document can hand
-    // out a weak reference.
+    // The document is asked for its delegate when the paginator arrives, so a delegate that
+    // went away or a document closed in the meantime gets nothing.
+    input.paginatorReceiver
+        = [target = QPointer<const Document>(&document)](const std::shared_ptr<Paginator>& paginator) {
+              if (target)
+                  target->handPaginatorToDelegate(paginator);
+          };
     return input;
 }
 
@@ -102,6 +109,7 @@ void BuildPDFOperation::main()
     auto paginator = std::make_shared<Paginator>(parsed);
     paginator->setAssets(assets);
     paginator->setIncludeSynopses(m_input.includeSynopsesInPDF);
+    paginator->setAppendEndNotes(m_input.appendNotesToPDF);
     std::shared_ptr<PageMetrics> metrics
         = TemplateController::pageMetricsForTemplateType(m_input.templateType);
     metrics->pageSize = m_input.paperSize;
@@ -110,7 +118,6 @@ void BuildPDFOperation::main()
     paginator->setCompressBlankLines(m_input.settings.compressBlankLines);
     paginator->setDrawLineNumbers(m_input.printLineNumbersInPDF);
     paginator->setCharactersToHighlight(m_input.charactersToHighlight);
-    paginator->setDelegate(m_input.paginatorDelegate);
     if (m_input.presenters)
         paginator->setPresenters(m_input.presenters);
 
@@ -148,6 +155,10 @@ void BuildPDFOperation::main()
     m_results.locationsOfPageBreaks = paginator->locationsOfPageBreaks();
     m_results.hasTitlePage = !parsed->titlePage.isEmpty();
     clear(*parsed);
+    // Handed over only now: rendering reads the paginator, and the receiver's owner may read it
+    // on the main thread at any time once it has it.
+    if (m_input.paginatorReceiver)
+        MainQueue::post([receiver = m_input.paginatorReceiver, paginator] { receiver(paginator); });
 }
 
 } // namespace tw

@@ -13,13 +13,14 @@
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace tw {
 
 class Document;
-class PaginatorDelegate;
+class Paginator;
 class PaginatorPresenters;
 class ParsedDocument;
 
@@ -53,7 +54,10 @@ public:
         // The paper size of the print settings in points; replaces the template's own size.
         QSizeF paperSize { 612, 792 };
         QMap<QString, QColor> charactersToHighlight;
-        std::weak_ptr<PaginatorDelegate> paginatorDelegate;
+        // Receives the paginator on the main thread once the build has finished uncancelled; the
+        // document's hands it to its paginator delegate. The paginator gets no delegate of its
+        // own: nothing of the document's is called from the build's thread.
+        std::function<void(const std::shared_ptr<Paginator>&)> paginatorReceiver;
         // The user's layout choices, read from the preferences with the rest of the input.
         PaginationSettings settings;
         // The presenters of this build; the installed ones when null.

@@ -17,6 +17,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSemaphore>
+
+#include <memory>
 
 using namespace tw;
 
@@ -325,4 +328,38 @@ TEST_F(FVScreenplayPDFParserTest, UnreadablePDFsGiveAClearErrorAndNoText)
         EXPECT_EQ(error.code, testCase.code) << testCase.path.toStdString();
         EXPECT_FALSE(error.localizedDescription.isEmpty());
     }
+}
+
+// A damaged file can keep poppler busy for many seconds. The parser stops waiting at its time
+// limit, and the read it left behind must still finish safely after the parser is gone.
+TEST_F(FVScreenplayPDFParserTest, AReadPastTheTimeLimitFailsAndFinishesOnItsOwn)
+{
+    struct Gate {
+        QSemaphore open;
+        QSemaphore done;
+    };
+    const auto gate = std::make_shared<Gate>();
+    const QByteArray pdf = pdfWithStandardFonts({ { ActionX, 1, "R", "INT. HALL - DAY" } });
+    {
+        FVScreenplayPDFParser parser = FVScreenplayPDFParser::fromData(pdf);
+        parser.setTimeLimit(std::chrono::milliseconds(1));
+        parser.setExtraction([gate](const QByteArray& data, QList<ScreenplayPDFPageWords>& pages) {
+            gate->open.acquire();
+            const ScreenplayPDFExtractor::Result result = ScreenplayPDFExtractor::extract(data, pages);
+            gate->done.release();
+            return result;
+        });
+        EXPECT_TRUE(parser.text().isEmpty());
+        EXPECT_EQ(parser.error().domain, FVScreenplayPDFParser::errorDomain());
+        EXPECT_EQ(parser.error().code, FVScreenplayPDFParser::TimedOut);
+        EXPECT_FALSE(parser.error().localizedDescription.isEmpty());
+    }
+    gate->open.release();
+    EXPECT_TRUE(gate->done.tryAcquire(1, 10000)) << "the abandoned read never finished";
+
+    // The same bytes read in time give the text, through the worker as well.
+    FVScreenplayPDFParser parser = FVScreenplayPDFParser::fromData(pdf);
+    parser.setIgnorePageBreaks(true);
+    EXPECT_EQ(parser.text().toStdString(), "INT. HALL - DAY\n");
+    EXPECT_TRUE(parser.error().isNull()) << parser.error().localizedDescription.toStdString();
 }

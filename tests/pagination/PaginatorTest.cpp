@@ -1,5 +1,6 @@
 #include "PaginatorFixtures.h"
 
+#include "pagination/ImageLoader.h"
 #include "pagination/PaginatorDelegate.h"
 #include "pagination/PaginatorPresenters.h"
 #include "platform/TextMeasurer.h"
@@ -12,6 +13,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace tw;
 
@@ -854,4 +857,54 @@ TEST(PaginatorTest, PageBreakLocationsOfEmptyAndIncludedPages)
     expected << PageBreakLocation(0, u"1"_s) << PageBreakLocation(at, u"2"_s) << PageBreakLocation(at, u"3"_s)
              << PageBreakLocation(at, u"0"_s) << PageBreakLocation(at, u"4"_s);
     EXPECT_EQ(paginator->pageBreakLocations(), expected);
+}
+
+// A Markdown picture with empty alt text used to keep its mark-up as text in a box of no width,
+// which printed the address as a column of characters over the paragraphs below it.
+TEST(PaginatorTest, APictureThatCannotBeShownNeverPrintsOverWhatFollows)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    const QSizeF brokenSize = ImageLoader::brokenImage().deviceIndependentSize();
+    ASSERT_FALSE(brokenSize.isEmpty());
+    const struct {
+        QString markup;
+        bool showsBrokenPicture; // else nothing at all
+    } cases[] = {
+        { QStringLiteral("![](https://example.com/p.png)"), true },
+        { QStringLiteral("![](file:///nowhere/p.png)"), true },
+        { QStringLiteral("![alt](file:///nowhere/p.png)"), true },
+        // No asset folder: the picture has no stand-in and its mark-up must not print either.
+        { QStringLiteral("![](assets/p.png)"), false },
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.markup.toStdString());
+        const auto paginator = paginate(parse(QStringLiteral("Before the picture.\n\n") + testCase.markup
+                                                + QStringLiteral("\n\nThe paragraph after the picture.\n"),
+                                            ParsedDocumentType::markdown),
+            plainTemplate());
+        ASSERT_EQ(paginator->pages().size(), 1);
+        const QList<PaginatedElementPtr>& placed = paginator->pages().first()->elements;
+        const auto image
+            = std::find_if(placed.cbegin(), placed.cend(), [](const PaginatedElementPtr& element) {
+                  return element->element && element->element->type == ElementType::inlineImage;
+              });
+        ASSERT_NE(image, placed.cend());
+        const QRectF box = (*image)->frame;
+        if (testCase.showsBrokenPicture) {
+            ASSERT_EQ((*image)->attributedString.length(), 1);
+            EXPECT_TRUE((*image)->attributedString.attributesAt(0).attachment().has_value());
+            EXPECT_EQ(box.size(), brokenSize);
+        } else {
+            EXPECT_TRUE((*image)->attributedString.isEmpty());
+            EXPECT_EQ(box.height(), 0);
+        }
+        // Everything else on the page lies wholly above or below the picture's box.
+        for (const PaginatedElementPtr& element : placed) {
+            if (element == *image || element->frame.height() <= 0)
+                continue;
+            EXPECT_TRUE(element->frame.bottom() <= box.top() || element->frame.top() >= box.bottom())
+                << element->attributedString.string().toStdString();
+        }
+        EXPECT_FALSE(pageText(*paginator->pages().first()).contains(QStringLiteral("p.png")));
+    }
 }

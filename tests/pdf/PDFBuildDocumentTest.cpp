@@ -4,6 +4,8 @@
 #include "documents/Document.h"
 #include "documents/DocumentServices.h"
 #include "documents/TextStorage.h"
+#include "pagination/Paginator.h"
+#include "pagination/PaginatorDelegate.h"
 #include "pdf/BuildPDFOperation.h"
 #include "pdf/PDFOutput.h"
 #include "pdf/TWPDFDocument.h"
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <mutex>
@@ -31,6 +35,27 @@ template <typename Predicate> bool waitFor(Predicate done, int timeoutMs = 10000
 
 const QString Screenplay = u"Title: Night Train\n\nINT. CARRIAGE - NIGHT\n\nThe lights flicker.\n\n"
                            u"MARGO\nWe should have taken the boat.\n"_s;
+
+// Counts what reaches it, in a counter that outlives it.
+class RecordingDelegate : public PaginatorDelegate {
+public:
+    explicit RecordingDelegate(std::shared_ptr<int> finished)
+        : m_finished(std::move(finished))
+    {
+    }
+    void paginatorProgressUpdated(double) override { }
+    void paginationDidFinish(Paginator& paginator) override
+    {
+        ++*m_finished;
+        lastPaginator = &paginator;
+        thread = QThread::currentThread();
+    }
+    Paginator* lastPaginator = nullptr;
+    QThread* thread = nullptr;
+
+private:
+    std::shared_ptr<int> m_finished;
+};
 
 // Builds through the application's factory and keeps every build it made.
 class PDFBuildDocumentTest : public ::testing::Test {
@@ -122,4 +147,39 @@ TEST_F(PDFBuildDocumentTest, ResultsOvertakenByAnEditAreDropped)
     document->reset();
     EXPECT_FALSE(waitFor([&] { return finished > 0; }, 300));
     EXPECT_FALSE(document->pdf());
+}
+
+TEST_F(PDFBuildDocumentTest, PaginatorReachesTheDelegateOnTheMainThreadWhileBothLive)
+{
+    const auto document = Document::make();
+    document->textStorage()->setPlainText(Screenplay);
+    int finished = 0;
+    QObject::connect(document.get(), &Document::buildFinished, document.get(), [&] { ++finished; });
+
+    const auto calls = std::make_shared<int>(0);
+    auto delegate = std::make_shared<RecordingDelegate>(calls);
+    document->setPaginatorDelegate(delegate);
+    document->buildPDF();
+    ASSERT_TRUE(waitFor([&] { return *calls == 1 && finished == 1; }));
+    EXPECT_EQ(delegate->thread, QCoreApplication::instance()->thread());
+    ASSERT_EQ(m_builds.size(), 1u);
+    EXPECT_EQ(delegate->lastPaginator, m_builds.back()->results().paginator.get());
+
+    // The delegate goes away while a build runs: nothing is called.
+    document->buildPDF();
+    ASSERT_EQ(m_builds.size(), 2u);
+    ASSERT_TRUE(m_builds.back()->waitUntilFinished(10000));
+    delegate.reset();
+    ASSERT_TRUE(waitFor([&] { return finished == 2; }));
+    EXPECT_EQ(*calls, 1);
+
+    // The document closes after its build finished, before the paginator arrives.
+    delegate = std::make_shared<RecordingDelegate>(calls);
+    document->setPaginatorDelegate(delegate);
+    document->buildPDF();
+    ASSERT_EQ(m_builds.size(), 3u);
+    ASSERT_TRUE(m_builds.back()->waitUntilFinished(10000));
+    ASSERT_TRUE(m_builds.back()->results().paginator);
+    document->close();
+    EXPECT_FALSE(waitFor([&] { return *calls > 1; }, 300));
 }

@@ -1,6 +1,6 @@
 #include "PDFRenderTestSupport.h"
 
-#include "pagination/PaginatorDelegate.h"
+#include "pagination/Paginator.h"
 #include "pdf/BuildPDFOperation.h"
 #include "pdf/PDFOutput.h"
 #include "pdf/TWPDFDocument.h"
@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
+
+#include <memory>
 
 using namespace tw;
 
@@ -35,17 +39,18 @@ public:
     }
 };
 
-// Cancels the build from inside its pagination, as a change to the text would.
-class CancellingDelegate : public PaginatorDelegate {
+// Cancels the build from inside its pagination (the presenters run within it), as a change to
+// the text would.
+class CancellingPresenters : public BlankPresenters {
 public:
     std::weak_ptr<Operation> operation;
-    bool finished = false;
-    void paginatorProgressUpdated(double) override { }
-    void paginationDidFinish(Paginator&) override
+    bool ran = false;
+    QList<PDFPrintablePagePtr> printedBodyPages(const Paginator& paginator) override
     {
-        finished = true;
+        ran = true;
         if (const auto strong = operation.lock())
             strong->cancel();
+        return BlankPresenters::printedBodyPages(paginator);
     }
 };
 
@@ -144,16 +149,59 @@ TEST(PDFBuildOperation, EmptyTextBuilds)
 
 TEST(PDFBuildOperation, CancellingDuringPaginationLeavesNoPDF)
 {
-    auto delegate = std::make_shared<CancellingDelegate>();
+    auto presenters = std::make_shared<CancellingPresenters>();
     BuildPDFOperation::Input input = inputFor(fixture(u"screenplay.fountain"_s));
-    input.paginatorDelegate = delegate;
+    input.presenters = presenters;
+    bool handedOver = false;
+    input.paginatorReceiver = [&handedOver](const std::shared_ptr<Paginator>&) { handedOver = true; };
     auto build = std::make_shared<BuildPDFOperation>(input);
-    delegate->operation = build;
+    presenters->operation = build;
     build->start();
-    EXPECT_TRUE(delegate->finished) << "pagination ran to its end";
+    EXPECT_TRUE(presenters->ran) << "pagination ran to its end";
     EXPECT_TRUE(build->isCancelled());
     EXPECT_TRUE(build->isFinished());
     expectNothingPublished(build->results());
+    EXPECT_FALSE(TestSupport::waitFor([&] { return handedOver; }, 300));
+}
+
+// The paginator reaches its receiver on the main thread once the build is done, never on the
+// build's thread.
+TEST(PDFBuildOperation, FinishedPaginatorIsHandedOverOnTheMainThread)
+{
+    BuildPDFOperation::Input input = inputFor(u"INT. HALL - DAY\n\nRain.\n"_s);
+    std::shared_ptr<Paginator> received;
+    QThread* receivedOn = nullptr;
+    input.paginatorReceiver = [&](const std::shared_ptr<Paginator>& paginator) {
+        received = paginator;
+        receivedOn = QThread::currentThread();
+    };
+    auto build = std::make_shared<BuildPDFOperation>(input);
+    const std::unique_ptr<QThread> worker(QThread::create([&build] { build->start(); }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(10000));
+    ASSERT_TRUE(build->isFinished());
+    EXPECT_FALSE(received) << "nothing is handed over on the build's thread";
+    ASSERT_TRUE(TestSupport::waitFor([&] { return bool(received); }));
+    EXPECT_EQ(received, build->results().paginator);
+    EXPECT_EQ(receivedOn, QCoreApplication::instance()->thread());
+}
+
+TEST(PDFBuildOperation, PrintOptionsReachThePaginator)
+{
+    for (const bool on : { false, true }) {
+        SCOPED_TRACE(on);
+        BuildPDFOperation::Input input = inputFor(u"Action.\n"_s);
+        input.includeSynopsesInPDF = on;
+        input.appendNotesToPDF = on;
+        input.printLineNumbersInPDF = on;
+        auto build = std::make_shared<BuildPDFOperation>(input);
+        build->start();
+        const std::shared_ptr<Paginator> paginator = build->results().paginator;
+        ASSERT_TRUE(paginator);
+        EXPECT_EQ(paginator->includeSynopses(), on);
+        EXPECT_EQ(paginator->appendEndNotes(), on);
+        EXPECT_EQ(paginator->drawLineNumbers(), on);
+    }
 }
 
 TEST(PDFBuildOperation, BuildCancelledBeforeItStartsPublishesNothing)

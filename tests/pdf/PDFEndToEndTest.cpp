@@ -493,8 +493,9 @@ TEST(PDFEndToEnd, CyrillicAndJapaneseAreDrawnAndExtractable)
 
     const QString text = withoutWhitespace(allText(pdf));
     for (const QChar c : readFixture(input)) {
-        if (!c.isSpace())
+        if (!c.isSpace()) {
             EXPECT_TRUE(text.contains(c)) << QString(c).toStdString() << " in " << text.toStdString();
+        }
     }
     // Cyrillic in a screenplay stays on the Courier grid.
     const QStringList fonts = embeddedFonts(pdf);
