@@ -70,14 +70,9 @@ void BlockSplitter::handlePageBreak(const PaginatedGroup& group)
 void BlockSplitter::splitDialogueBlock(const PaginatedGroup& group, qreal breakAt)
 {
     const ElementHeights::GroupFit fit = ElementHeights::heightOfGroupBeforePageBreak(group, breakAt);
-    const qsizetype count = group.size();
-    if (fit.indexAtBreak == count) {
-        if (breakAt > fit.totalHeight)
-            m_filler.addToCurrentPage(group);
-        else
-            m_filler.finishPageWithGroup(group);
+    if (placeWholeGroupIfItFits(group, breakAt, fit))
         return;
-    }
+    const qsizetype count = group.size();
 
     const qsizetype index = fit.indexAtBreak;
     const PageBreakRules::Speech speech { group, index, breakAt };
@@ -151,17 +146,24 @@ void BlockSplitter::splitDialogueBlock(const PaginatedGroup& group, qreal breakA
     splitDialogueBlock(rest, m_filler.currentPage()->spaceLeftOnPage);
 }
 
+bool BlockSplitter::placeWholeGroupIfItFits(
+    const PaginatedGroup& group, qreal breakAt, const ElementHeights::GroupFit& fit)
+{
+    if (fit.indexAtBreak != group.size())
+        return false;
+    if (breakAt > fit.totalHeight)
+        m_filler.addToCurrentPage(group);
+    else
+        m_filler.finishPageWithGroup(group);
+    return true;
+}
+
 void BlockSplitter::splitNonDialogueBlock(const PaginatedGroup& group, qreal breakAt)
 {
     const ElementHeights::GroupFit fit = ElementHeights::heightOfGroupBeforePageBreak(group, breakAt);
-    const qsizetype count = group.size();
-    if (fit.indexAtBreak == count) {
-        if (breakAt > fit.totalHeight)
-            m_filler.addToCurrentPage(group);
-        else
-            m_filler.finishPageWithGroup(group);
+    if (placeWholeGroupIfItFits(group, breakAt, fit))
         return;
-    }
+    const qsizetype count = group.size();
 
     const qsizetype index = fit.indexAtBreak;
     if (canSqueezeGroupOntoPage(group, index, breakAt))

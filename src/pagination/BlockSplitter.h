@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pagination/ElementHeights.h"
 #include "pagination/PaginatedElementFactory.h"
 #include "pagination/PaginationContext.h"
 #include "platform/AttributedString.h"
@@ -55,6 +56,10 @@ public:
 private:
     void splitDialogueBlock(const PaginatedGroup& group, qreal breakAt);
     void splitNonDialogueBlock(const PaginatedGroup& group, qreal breakAt);
+    // Places the whole group when all of it fits above the break: on the page, or as the page's
+    // last group when it ends exactly at the break. False when part of it falls below.
+    bool placeWholeGroupIfItFits(
+        const PaginatedGroup& group, qreal breakAt, const ElementHeights::GroupFit& fit);
     bool canSqueezeGroupOntoPage(const PaginatedGroup& group, qsizetype splitOnIndex, qreal breakAt);
     bool alwaysPushGroupToNextPage(
         const PaginatedGroup& group, const QList<ElementType>& tryingToSplitOnTypes, qsizetype splitOnIndex);

@@ -1,28 +1,13 @@
 #include "Parsers/FountainWriter.h"
 #include "Parsers/FountainParser.h"
 
+#include "support/FountainReadBack.h"
+
 #include <gtest/gtest.h>
 
 using namespace tw;
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// "Kind: shown text" of every element but paragraph and line breaks.
-QStringList readBack(const QString& fountain)
-{
-    FountainParser parser;
-    QStringList described;
-    for (const ElementPtr& element : parser.parse(AttributedString(fountain))) {
-        if (element->isTypeOf({ ElementType::paragraphBreak, ElementType::lineBreak }))
-            continue;
-        described << elementTypeRawValue(element->type) + u": "_s + element->attributedString->string();
-    }
-    return described;
-}
-
-} // namespace
 
 // Each element is written with the marks it needs and no more, and the parser reads the
 // written text back as the same kind with the same text.
@@ -83,7 +68,7 @@ TEST(FountainWriterTest, ElementsReadBackAsWritten)
         writer.add(c.type, c.text);
         EXPECT_EQ(writer.text(), c.written)
             << elementTypeRawValue(c.type).toStdString() << " " << qPrintable(c.text);
-        EXPECT_EQ(readBack(writer.text()), c.readBack) << qPrintable(writer.text());
+        EXPECT_EQ(fountainReadBack(writer.text()), c.readBack) << qPrintable(writer.text());
     }
 }
 
@@ -121,7 +106,7 @@ TEST(FountainWriterTest, SpeechesKeepTheirCueAndLines)
         FountainWriter writer;
         writer.addDialogueBlock(c.cue, c.lines);
         EXPECT_EQ(writer.text(), c.written) << c.name;
-        EXPECT_EQ(readBack(writer.text()), c.readBack) << c.name;
+        EXPECT_EQ(fountainReadBack(writer.text()), c.readBack) << c.name;
     }
 }
 
@@ -144,7 +129,7 @@ TEST(FountainWriterTest, ElementsOfAScriptFormParagraphs)
     EXPECT_EQ(writer.text(),
         u"INT. HOUSE - DAY\n\nBOB enters.\n\nBOB\n(softly)\nHello.\n~La la\n\nANN ^\nHi.\n\n===\n\n!CUT "
         u"TO:\n\nCUT TO:"_s);
-    EXPECT_EQ(readBack(writer.text()),
+    EXPECT_EQ(fountainReadBack(writer.text()),
         (QStringList { u"Scene Header: INT. HOUSE - DAY"_s, u"Action: BOB enters."_s,
             u"Dual Dialogue Character Cue: BOB"_s, u"Parenthetical: (softly)"_s, u"Dialogue: Hello."_s,
             u"Lyric: La la"_s, u"Dual Dialogue Character Cue: ANN"_s, u"Dialogue: Hi."_s,
@@ -161,12 +146,13 @@ TEST(FountainWriterTest, ContinuationLinesMarkTheFirstLineWhenItWouldBecomeACue)
     writer.addContinuationLine(u"The wall falls."_s);
     writer.addContinuationLine(u"EXT. GARDEN"_s);
     EXPECT_EQ(writer.text(), u"!BOOM\nThe wall falls.\n!EXT. GARDEN"_s);
-    EXPECT_EQ(readBack(writer.text()), QStringList { u"Action: BOOM\nThe wall falls.\nEXT. GARDEN"_s });
+    EXPECT_EQ(
+        fountainReadBack(writer.text()), QStringList { u"Action: BOOM\nThe wall falls.\nEXT. GARDEN"_s });
 
     FountainWriter speech;
     speech.addCharacterCue(u"BOB"_s);
     speech.addContinuationLine(u"Hi."_s);
-    EXPECT_EQ(readBack(speech.text()), (QStringList { u"Character Cue: BOB"_s, u"Dialogue: Hi."_s }));
+    EXPECT_EQ(fountainReadBack(speech.text()), (QStringList { u"Character Cue: BOB"_s, u"Dialogue: Hi."_s }));
 
     FountainWriter empty;
     empty.addContinuationLine(u"INT. HOUSE"_s);

@@ -9,6 +9,8 @@
 #include "interchange/TWFDXParser.h"
 #include "interchange/TWFDXWriter.h"
 
+#include "support/FountainReadBack.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,19 +20,6 @@ using namespace tw;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// "Kind: shown text" of every element but paragraph and line breaks.
-QStringList readBack(const QString& fountain)
-{
-    FountainParser parser;
-    QStringList described;
-    for (const ElementPtr& element : parser.parse(AttributedString(fountain))) {
-        if (element->isTypeOf({ ElementType::paragraphBreak, ElementType::lineBreak }))
-            continue;
-        described << elementTypeRawValue(element->type) + u": "_s + element->attributedString->string();
-    }
-    return described;
-}
 
 QString entry(ElementType type, const QString& text)
 {
@@ -258,7 +247,8 @@ QList<Case> cases()
 TEST(FountainRoundTripTest, WrittenElementsReadBackAsTheirKind)
 {
     for (const Case& c : cases())
-        EXPECT_EQ(readBack(c.fountain), c.elements) << qPrintable(c.name) << "\n" << qPrintable(c.fountain);
+        EXPECT_EQ(fountainReadBack(c.fountain), c.elements) << qPrintable(c.name) << "\n"
+                                                            << qPrintable(c.fountain);
 }
 
 TEST(FountainRoundTripTest, EveryRoadGivesTheSameElementsBack)
@@ -267,7 +257,7 @@ TEST(FountainRoundTripTest, EveryRoadGivesTheSameElementsBack)
         for (const Case& c : cases()) {
             const QString back = road.travel(c.fountain);
             const QStringList expected = c.roadOverrides.value(road.name, road.expected(c.elements));
-            EXPECT_EQ(readBack(back), expected)
+            EXPECT_EQ(fountainReadBack(back), expected)
                 << qPrintable(road.name) << ": " << qPrintable(c.name) << "\n--- sent:\n"
                 << qPrintable(c.fountain) << "\n--- came back:\n"
                 << qPrintable(back);
