@@ -95,10 +95,11 @@ const ElementHeights::MeasuredText& ElementHeights::measured(const AttributedStr
         // pieces of one split block follow each other.
         m_tailSources.prepend({ text.string(), width });
         if (m_tailSources.size() > TailSourceCount) {
-            const auto [oldString, oldWidth] = m_tailSources.takeLast();
-            const auto old = m_measuredTexts.find(oldString);
+            const auto dropped = m_tailSources.takeLast();
+            const auto old = m_measuredTexts.find(dropped.first);
             if (old != m_measuredTexts.end()) {
-                old->removeIf([&](const MeasuredText& kept) { return kept.width == oldWidth; });
+                const qreal oldWidth = dropped.second;
+                old->removeIf([oldWidth](const MeasuredText& kept) { return kept.width == oldWidth; });
                 if (old->isEmpty())
                     m_measuredTexts.erase(old);
             }
