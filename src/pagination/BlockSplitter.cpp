@@ -30,15 +30,6 @@ PaginatedGroup slice(const PaginatedGroup& group, qsizetype from, qsizetype to)
     return group.mid(from, to - from);
 }
 
-void setParagraphStyleOverWhole(AttributedString& text, const ParagraphStyle& style)
-{
-    if (text.isEmpty())
-        return;
-    Attributes attributes;
-    attributes.setParagraphStyle(style);
-    text.addAttributes(attributes, Range(0, text.length()));
-}
-
 } // namespace
 
 BlockSplitter::BlockSplitter(

@@ -59,15 +59,6 @@ constexpr qsizetype MinimumTailLength = 512;
 // How many long texts are kept as sources of tails.
 constexpr qsizetype TailSourceCount = 4;
 
-void setParagraphStyleOverWhole(AttributedString& text, const ParagraphStyle& style)
-{
-    if (text.isEmpty())
-        return;
-    AttributedString::Attributes attributes;
-    attributes.setParagraphStyle(style);
-    text.addAttributes(attributes, Range(0, text.length()));
-}
-
 } // namespace
 
 ElementHeights::ElementHeights(const PaginationContext& context, std::function<bool()> pageHasElements)

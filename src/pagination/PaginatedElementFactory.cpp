@@ -6,19 +6,6 @@ namespace tw {
 
 using Alignment = ParagraphStyle::Alignment;
 
-namespace {
-
-void setParagraphStyleOverWhole(AttributedString& text, const ParagraphStyle& style)
-{
-    if (text.isEmpty())
-        return;
-    AttributedString::Attributes attributes;
-    attributes.setParagraphStyle(style);
-    text.addAttributes(attributes, Range(0, text.length()));
-}
-
-} // namespace
-
 PaginatedElementPtr PaginatedElementFactory::configurePaginatedElement(const ElementPtr& element) const
 {
     const PageMetrics& metrics = m_context.metrics();

@@ -3,6 +3,9 @@
 #include "pagination/ElementFormatter.h"
 #include "pagination/PaginatedElement.h"
 #include "pagination/Templates/PageMetrics.h"
+#include "platform/AttributedString.h"
+#include "platform/ParagraphStyle.h"
+#include "platform/Range.h"
 
 #include <QList>
 #include <memory>
@@ -31,5 +34,16 @@ struct PaginationContext {
     std::shared_ptr<PageMetrics> pageMetrics;
     ElementFormatter elementFormatter;
 };
+
+// Gives every character of `text` the paragraph style `style` (what the pieces do when an
+// element's text takes the layout of another kind); an empty text is left as it is.
+inline void setParagraphStyleOverWhole(AttributedString& text, const ParagraphStyle& style)
+{
+    if (text.isEmpty())
+        return;
+    AttributedString::Attributes attributes;
+    attributes.setParagraphStyle(style);
+    text.addAttributes(attributes, Range(0, text.length()));
+}
 
 } // namespace tw
