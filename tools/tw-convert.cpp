@@ -75,15 +75,15 @@ int main(int argc, char** argv)
     }
 
     // The type comes from the name given; the document is read from the file a link points to.
-    QString message;
-    const std::optional<QString> resolved = ToolSupport::resolvedInput(named, &message);
+    Error problem;
+    const std::optional<QString> resolved = ToolSupport::resolvedInput(named, &problem);
     if (!resolved) {
-        std::fprintf(stderr, "tw-convert: cannot open %s\n", qUtf8Printable(message));
+        std::fprintf(stderr, "tw-convert: cannot open %s\n", qUtf8Printable(problem.localizedDescription));
         return 1;
     }
     const QString input = *resolved;
-    if (!ToolSupport::checkOutput(input, output, {}, &message)) {
-        std::fprintf(stderr, "tw-convert: %s\n", qUtf8Printable(message));
+    if (!ToolSupport::checkOutput(input, output, {}, &problem)) {
+        std::fprintf(stderr, "tw-convert: %s\n", qUtf8Printable(problem.localizedDescription));
         return 2;
     }
 

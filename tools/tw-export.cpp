@@ -96,14 +96,14 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    QString message;
-    if (!ToolSupport::checkOutput(input, output, {}, &message)) {
-        std::fprintf(stderr, "tw-export: %s\n", qUtf8Printable(message));
+    Error problem;
+    if (!ToolSupport::checkOutput(input, output, {}, &problem)) {
+        std::fprintf(stderr, "tw-export: %s\n", qUtf8Printable(problem.localizedDescription));
         return 2;
     }
-    const std::optional<QByteArray> bytes = ToolSupport::readInput(input, &message);
+    const std::optional<QByteArray> bytes = ToolSupport::readInput(input, &problem);
     if (!bytes) {
-        std::fprintf(stderr, "tw-export: cannot read %s\n", qUtf8Printable(message));
+        std::fprintf(stderr, "tw-export: cannot read %s\n", qUtf8Printable(problem.localizedDescription));
         return 1;
     }
 

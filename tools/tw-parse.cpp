@@ -95,10 +95,10 @@ int main(int argc, char** argv)
     if (path.isEmpty() || (outline && modeGiven) || (selection && !outline))
         return usage();
 
-    QString message;
-    const std::optional<QByteArray> bytes = ToolSupport::readInput(path, &message);
+    Error problem;
+    const std::optional<QByteArray> bytes = ToolSupport::readInput(path, &problem);
     if (!bytes) {
-        std::fprintf(stderr, "tw-parse: cannot read %s\n", qUtf8Printable(message));
+        std::fprintf(stderr, "tw-parse: cannot read %s\n", qUtf8Printable(problem.localizedDescription));
         return 1;
     }
     const QString text = QString::fromUtf8(*bytes);

@@ -100,16 +100,16 @@ int main(int argc, char** argv)
     }
     if (paths.size() != 2)
         return usage();
-    QString message;
-    const std::optional<QString> resolved = ToolSupport::resolvedInput(paths.at(0), &message);
+    Error problem;
+    const std::optional<QString> resolved = ToolSupport::resolvedInput(paths.at(0), &problem);
     if (!resolved) {
-        std::fprintf(stderr, "tw-render: cannot read %s\n", qUtf8Printable(message));
+        std::fprintf(stderr, "tw-render: cannot read %s\n", qUtf8Printable(problem.localizedDescription));
         return 1;
     }
     const QString input = *resolved;
     const QString output = paths.at(1);
-    if (!ToolSupport::checkOutput(input, output, { QStringLiteral("pdf") }, &message)) {
-        std::fprintf(stderr, "tw-render: %s\n", qUtf8Printable(message));
+    if (!ToolSupport::checkOutput(input, output, { QStringLiteral("pdf") }, &problem)) {
+        std::fprintf(stderr, "tw-render: %s\n", qUtf8Printable(problem.localizedDescription));
         return 2;
     }
 

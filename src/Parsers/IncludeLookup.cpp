@@ -1,10 +1,10 @@
 #include "Parsers/IncludeLookup.h"
 
+#include "Parsers/ParsersLog.h"
 #include "platform/Bookmark.h"
 #include "platform/CharacterSet.h"
 
 #include <QStringDecoder>
-#include <QtDebug>
 
 namespace tw {
 
@@ -74,7 +74,7 @@ std::optional<QUrl> IncludeLookup::matchSecureURLWithIdentifier(
     Error error;
     std::optional<QUrl> url = Bookmark::resolve(entry.value(), &error);
     if (!url)
-        qWarning().noquote() << error.localizedDescription;
+        qCWarning(parsersLog).noquote() << error.localizedDescription;
     return url;
 }
 

@@ -1,6 +1,6 @@
 #include "Parsers/StringRegex.h"
 
-#include <QtDebug>
+#include "Parsers/ParsersLog.h"
 
 namespace tw {
 
@@ -33,7 +33,7 @@ bool isMatchedByRegex(const QString& text, const QString& pattern, Regex::Option
 {
     const Regex regex = Regex::cached(pattern, options);
     if (!regex.isValid()) {
-        qWarning().noquote() << regex.error().localizedDescription;
+        qCWarning(parsersLog).noquote() << regex.error().localizedDescription;
         return false;
     }
     return regex.isMatched(text, range);

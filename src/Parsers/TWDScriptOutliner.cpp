@@ -1,10 +1,10 @@
 #include "Parsers/TWDScriptOutliner.h"
 
+#include "Parsers/ParsersLog.h"
 #include "platform/CharacterSet.h"
 #include "platform/Regex.h"
 
 #include <QMutexLocker>
-#include <QtDebug>
 #include <algorithm>
 #include <array>
 
@@ -255,7 +255,7 @@ void TWDScriptOutliner::extractItemsFromString(
     const Regex::Options options = Regex::CaseInsensitive | Regex::AnchorsMatchLines;
     const Regex full = Regex::cached(pattern, options);
     if (!full.isValid()) {
-        qWarning().noquote() << full.error().localizedDescription;
+        qCWarning(parsersLog).noquote() << full.error().localizedDescription;
         return;
     }
 

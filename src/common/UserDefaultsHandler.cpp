@@ -111,15 +111,14 @@ QByteArray UserDefaultsHandler::fontData(const QFont& font)
     return font.toString().toUtf8();
 }
 
-bool UserDefaultsHandler::fontFromData(const QByteArray& data, QFont* font)
+std::optional<QFont> UserDefaultsHandler::fontFromData(const QByteArray& data)
 {
     if (data.isEmpty())
-        return false;
+        return std::nullopt;
     QFont decoded;
     if (!decoded.fromString(QString::fromUtf8(data)))
-        return false;
-    *font = decoded;
-    return true;
+        return std::nullopt;
+    return decoded;
 }
 
 } // namespace tw

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 namespace tw {
 
 class UserDefaults;
@@ -41,8 +43,8 @@ public:
     static QFont editorFont(const QStringList& candidates);
 
     static QByteArray fontData(const QFont& font);
-    // False (and `font` unchanged) when `data` is not font data.
-    static bool fontFromData(const QByteArray& data, QFont* font);
+    // The font stored in `data`; nothing when `data` is not font data.
+    static std::optional<QFont> fontFromData(const QByteArray& data);
 };
 
 } // namespace tw

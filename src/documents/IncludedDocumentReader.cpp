@@ -1,6 +1,7 @@
 #include "documents/IncludedDocumentReader.h"
 
 #include "documents/DocumentTypes.h"
+#include "documents/DocumentsLog.h"
 
 #include "Parsers/IncludeResolver.h"
 #include "Parsers/StringRegex.h"
@@ -19,7 +20,6 @@
 #include <QMutex>
 #include <QStringDecoder>
 #include <QWaitCondition>
-#include <QtDebug>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -290,9 +290,9 @@ bool IncludedDocumentReader::startAccessing(const QUrl& url)
     const bool readableFile = ::stat(QFile::encodeName(path).constData(), &target) == 0
         && (S_ISREG(target.st_mode) || S_ISDIR(target.st_mode));
     if (readableFile && !isIncludableKind(url)) {
-        qWarning().noquote() << QStringLiteral(
-            "Include refused: \"%1\" is not a kind of file that can be included.")
-                                    .arg(path);
+        qCWarning(documentsLog).noquote()
+            << QStringLiteral("Include refused: \"%1\" is not a kind of file that can be included.")
+                   .arg(path);
         return false;
     }
     return true;

@@ -28,17 +28,17 @@ struct ExtractionJob {
     std::mutex mutex;
     std::condition_variable finishedCondition;
     bool finished = false;
-    ScreenplayPDFExtractor::Result result = ScreenplayPDFExtractor::Result::notAPDF;
-    QList<ScreenplayPDFPageWords> pages;
+    std::optional<QList<ScreenplayPDFPageWords>> pages;
+    Error error;
 
     void run()
     {
-        QList<ScreenplayPDFPageWords> words;
-        const ScreenplayPDFExtractor::Result outcome = extract(data, words);
+        Error failure;
+        std::optional<QList<ScreenplayPDFPageWords>> words = extract(data, &failure);
         {
             const std::lock_guard<std::mutex> lock(mutex);
-            result = outcome;
             pages = std::move(words);
+            error = std::move(failure);
             finished = true;
         }
         finishedCondition.notify_all();
@@ -115,26 +115,23 @@ void FVScreenplayPDFParser::parse()
         return;
     }
 
-    QList<ScreenplayPDFPageWords> words;
-    ScreenplayPDFExtractor::Result extracted = ScreenplayPDFExtractor::Result::notAPDF;
-    if (!extractWithinLimit(data, extracted, words)) {
-        m_error = Error(
-            errorDomain(), TimedOut, tr("%1 could not be read in time; it may be damaged.").arg(name));
+    Error extractionError;
+    const std::optional<QList<ScreenplayPDFPageWords>> extracted = extractWithinLimit(data, &extractionError);
+    if (!extracted) {
+        if (extractionError.domain == errorDomain()) {
+            m_error = Error(
+                errorDomain(), TimedOut, tr("%1 could not be read in time; it may be damaged.").arg(name));
+        } else if (extractionError.code == ScreenplayPDFExtractor::Encrypted) {
+            m_error = Error(errorDomain(), Encrypted, tr("%1 is protected by a password.").arg(name));
+        } else {
+            m_error = Error(errorDomain(), NotAPDF,
+                data.startsWith("%PDF-") || data.left(1024).contains("%PDF-")
+                    ? tr("%1 is damaged or not a PDF document.").arg(name)
+                    : tr("%1 is not a PDF document.").arg(name));
+        }
         return;
     }
-    switch (extracted) {
-    case ScreenplayPDFExtractor::Result::ok:
-        break;
-    case ScreenplayPDFExtractor::Result::notAPDF:
-        m_error = Error(errorDomain(), NotAPDF,
-            data.startsWith("%PDF-") || data.left(1024).contains("%PDF-")
-                ? tr("%1 is damaged or not a PDF document.").arg(name)
-                : tr("%1 is not a PDF document.").arg(name));
-        return;
-    case ScreenplayPDFExtractor::Result::encrypted:
-        m_error = Error(errorDomain(), Encrypted, tr("%1 is protected by a password.").arg(name));
-        return;
-    }
+    const QList<ScreenplayPDFPageWords>& words = *extracted;
 
     QList<ScreenplayPDFPage> pages;
     bool hasText = false;
@@ -162,8 +159,8 @@ void FVScreenplayPDFParser::parse()
         m_error = Error(errorDomain(), NoText, tr("%1 contains no text to import.").arg(name));
 }
 
-bool FVScreenplayPDFParser::extractWithinLimit(const QByteArray& data, ScreenplayPDFExtractor::Result& result,
-    QList<ScreenplayPDFPageWords>& pages) const
+std::optional<QList<ScreenplayPDFPageWords>> FVScreenplayPDFParser::extractWithinLimit(
+    const QByteArray& data, Error* error) const
 {
     auto job = std::make_shared<ExtractionJob>();
     job->data = data;
@@ -176,11 +173,13 @@ bool FVScreenplayPDFParser::extractWithinLimit(const QByteArray& data, Screenpla
     }
 
     std::unique_lock<std::mutex> lock(job->mutex);
-    if (!job->finishedCondition.wait_for(lock, m_timeLimit, [&job] { return job->finished; }))
-        return false;
-    result = job->result;
-    pages = std::move(job->pages);
-    return true;
+    if (!job->finishedCondition.wait_for(lock, m_timeLimit, [&job] { return job->finished; })) {
+        Error::report(error, Error(errorDomain(), TimedOut));
+        return std::nullopt;
+    }
+    if (!job->pages)
+        Error::report(error, job->error);
+    return std::move(job->pages);
 }
 
 } // namespace tw

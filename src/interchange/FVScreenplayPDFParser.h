@@ -8,6 +8,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace tw {
 
@@ -53,8 +54,8 @@ public:
 
     // Takes the words of every page out of PDF bytes; ScreenplayPDFExtractor::extract unless
     // replaced. Runs on a thread of its own and must not touch the parser.
-    using Extraction = std::function<ScreenplayPDFExtractor::Result(
-        const QByteArray& data, QList<ScreenplayPDFPageWords>& pages)>;
+    using Extraction
+        = std::function<std::optional<QList<ScreenplayPDFPageWords>>(const QByteArray& data, Error* error)>;
 
     // A parser of the PDF file at `path`. Nothing is read until text().
     explicit FVScreenplayPDFParser(const QString& path);
@@ -82,9 +83,10 @@ public:
 private:
     FVScreenplayPDFParser() = default;
     void parse();
-    // Runs the extraction under the time limit; false when it did not finish in time.
-    bool extractWithinLimit(const QByteArray& data, ScreenplayPDFExtractor::Result& result,
-        QList<ScreenplayPDFPageWords>& pages) const;
+    // Runs the extraction under the time limit. Nothing and `error` when the extraction failed
+    // (its own error) or did not finish in time (TimedOut, with no description).
+    std::optional<QList<ScreenplayPDFPageWords>> extractWithinLimit(
+        const QByteArray& data, Error* error) const;
 
     QString m_path;
     QByteArray m_data;

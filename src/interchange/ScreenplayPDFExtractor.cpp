@@ -55,31 +55,44 @@ ScreenplayPDFPageWords wordsOfPage(const poppler::page& page)
 
 } // namespace
 
-ScreenplayPDFExtractor::Result ScreenplayPDFExtractor::extract(
-    const QByteArray& data, QList<ScreenplayPDFPageWords>& pages)
+QString ScreenplayPDFExtractor::errorDomain()
 {
-    pages.clear();
+    return QStringLiteral("ScreenplayPDFExtractor");
+}
+
+std::optional<QList<ScreenplayPDFPageWords>> ScreenplayPDFExtractor::extract(
+    const QByteArray& data, Error* error)
+{
     // poppler reports every oddity of a damaged file on stderr.
     static std::once_flag quiet;
     std::call_once(quiet, [] { poppler::set_debug_error_function(quietPoppler, nullptr); });
 
-    if (!data.startsWith("%PDF-") && data.left(1024).indexOf("%PDF-") < 0)
-        return Result::notAPDF;
+    const Error notAPDF(
+        errorDomain(), NotAPDF, QStringLiteral("The data is not a PDF document poppler can read."));
+    const Error encrypted(errorDomain(), Encrypted, QStringLiteral("The PDF is protected by a password."));
+    if (!data.startsWith("%PDF-") && data.left(1024).indexOf("%PDF-") < 0) {
+        Error::report(error, notAPDF);
+        return std::nullopt;
+    }
     std::unique_ptr<poppler::document> document(
         poppler::document::load_from_raw_data(data.constData(), int(data.size())));
     if (!document) {
         // poppler answers a password-protected file with no document as well; tell them apart.
-        return data.contains("/Encrypt") ? Result::encrypted : Result::notAPDF;
+        Error::report(error, data.contains("/Encrypt") ? encrypted : notAPDF);
+        return std::nullopt;
     }
-    if (document->is_locked())
-        return Result::encrypted;
+    if (document->is_locked()) {
+        Error::report(error, encrypted);
+        return std::nullopt;
+    }
+    QList<ScreenplayPDFPageWords> pages;
     const int pageCount = document->pages();
     for (int i = 0; i < pageCount; ++i) {
         std::unique_ptr<poppler::page> page(document->create_page(i));
         if (page)
             pages.append(wordsOfPage(*page));
     }
-    return Result::ok;
+    return pages;
 }
 
 } // namespace tw

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "interchange/ScreenplayPDFPageWords.h"
+#include "platform/Error.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
+
+#include <optional>
 
 namespace tw {
 
@@ -12,17 +16,18 @@ namespace tw {
 // reports a failed read itself). Thread-safe: each call has its own poppler document.
 class ScreenplayPDFExtractor {
 public:
-    enum class Result {
-        ok,
-        notAPDF, // no PDF header, or poppler cannot read the bytes
-        encrypted, // the PDF needs a password
+    enum ErrorCode {
+        NotAPDF = 1, // no PDF header, or poppler cannot read the bytes
+        Encrypted = 2, // the PDF needs a password
     };
+    static QString errorDomain(); // "ScreenplayPDFExtractor"
 
     ScreenplayPDFExtractor() = delete;
 
-    // The pages of the PDF in `data`, in order, into `pages` (cleared first). A page poppler
-    // cannot open is left out.
-    static Result extract(const QByteArray& data, QList<ScreenplayPDFPageWords>& pages);
+    // The pages of the PDF in `data`, in order; a page poppler cannot open is left out. Nothing
+    // and `error` when the bytes cannot be read as a PDF or need a password.
+    static std::optional<QList<ScreenplayPDFPageWords>> extract(
+        const QByteArray& data, Error* error = nullptr);
 };
 
 } // namespace tw

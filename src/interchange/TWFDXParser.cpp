@@ -1,13 +1,13 @@
 #include "interchange/TWFDXParser.h"
 
 #include "Parsers/StringRegex.h"
+#include "interchange/InterchangeLog.h"
 #include "interchange/XMLDocument.h"
 
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
-#include <QtDebug>
 
 #include <unicode/ucnv.h>
 
@@ -354,7 +354,7 @@ QString TWFDXParser::parseData(const QByteArray& data)
         m_decodingWarning
             = QStringLiteral("The file is UTF-8 text with some bytes that are not; each of them "
                              "was read as \uFFFD.");
-        qWarning().noquote() << *m_decodingWarning;
+        qCWarning(interchangeLog).noquote() << *m_decodingWarning;
     }
     return parseText(text);
 }
@@ -398,7 +398,7 @@ QString TWFDXParser::parseText(const QString& text)
 
     startDocument();
     if (const std::optional<QString> problem = limitProblem(cleaned)) {
-        qWarning().noquote() << *problem;
+        qCWarning(interchangeLog).noquote() << *problem;
         m_warning = problem;
         return QString();
     }
@@ -431,7 +431,7 @@ QString TWFDXParser::parseText(const QString& text)
                                     .arg(reader.errorString())
                                     .arg(reader.lineNumber())
                                     .arg(reader.columnNumber());
-    qWarning().noquote() << QStringLiteral("XML parsing error: ") + description;
+    qCWarning(interchangeLog).noquote() << QStringLiteral("XML parsing error: ") + description;
     m_warning = QStringLiteral("Import incomplete: the Final Draft file is damaged and was read only up to "
                                "the fault. %1")
                     .arg(description);

@@ -1,6 +1,7 @@
 #include "platform/FontResolver.h"
 
 #include "platform/FontFaceRegistry.h"
+#include "platform/PlatformLog.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -254,8 +255,8 @@ void FontResolver::reportMissingGlyphs(const QString& text, const QFont& font)
             c.covered.insert(codePoint);
         } else if (!c.reported.contains(codePoint)) {
             c.reported.insert(codePoint);
-            qWarning(
-                "No installed font has a glyph for U+%04X; it prints as an empty box.", unsigned(codePoint));
+            qCWarning(platformLog, "No installed font has a glyph for U+%04X; it prints as an empty box.",
+                unsigned(codePoint));
         }
     }
 }

@@ -1,9 +1,10 @@
 #include "platform/Regex.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QtDebug>
 
 #include <unicode/parseerr.h>
 #include <unicode/regex.h>
@@ -105,8 +106,8 @@ Error compileError(const QString& pattern, UErrorCode status, const UParseError&
 
 void warnMatchFailure(const QString& pattern, UErrorCode status)
 {
-    qWarning().noquote() << QStringLiteral("Regex: matching \"%1\" stopped: %2")
-                                .arg(pattern, QString::fromLatin1(u_errorName(status)));
+    qCWarning(platformLog).noquote() << QStringLiteral("Regex: matching \"%1\" stopped: %2")
+                                            .arg(pattern, QString::fromLatin1(u_errorName(status)));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tw {
 
@@ -37,20 +40,18 @@ void registerStreamedTypes()
     Q_UNUSED(registered);
 }
 
-bool encode(const QVariant& value, QVariant* out)
+// The form `value` is stored in; nothing for a type QDataStream cannot write.
+std::optional<QVariant> encode(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::QString) {
-        *out = value;
-        return true;
-    }
+    if (value.typeId() == QMetaType::QString)
+        return value;
     QByteArray bytes = encodedTag();
     QDataStream stream(&bytes, QIODevice::WriteOnly | QIODevice::Append);
     stream.setVersion(streamVersion);
     stream << value;
     if (stream.status() != QDataStream::Ok)
-        return false;
-    *out = bytes;
-    return true;
+        return std::nullopt;
+    return QVariant(bytes);
 }
 
 QVariant decode(const QVariant& raw)
@@ -379,9 +380,9 @@ void UserDefaults::set(const QString& key, const QVariant& value)
         removeObject(key);
         return;
     }
-    QVariant encoded;
-    if (!encode(value, &encoded)) {
-        qWarning("UserDefaults: cannot store a value of type %s for key %s", value.typeName(),
+    const std::optional<QVariant> encoded = encode(value);
+    if (!encoded) {
+        qCWarning(platformLog, "UserDefaults: cannot store a value of type %s for key %s", value.typeName(),
             qUtf8Printable(key));
         return;
     }
@@ -392,10 +393,10 @@ void UserDefaults::set(const QString& key, const QVariant& value)
         // touched by another thread's event loop.
         QDir().mkpath(QFileInfo(m_filePath).absolutePath());
         QSettings settings(m_filePath, QSettings::IniFormat);
-        settings.setValue(key, encoded);
+        settings.setValue(key, *encoded);
         settings.sync();
         if (settings.status() != QSettings::NoError)
-            qWarning("UserDefaults: cannot write %s", qUtf8Printable(m_filePath));
+            qCWarning(platformLog, "UserDefaults: cannot write %s", qUtf8Printable(m_filePath));
     }
     Q_EMIT changed(key);
 }
@@ -411,7 +412,7 @@ void UserDefaults::removeObject(const QString& key)
         settings.remove(key);
         settings.sync();
         if (settings.status() != QSettings::NoError)
-            qWarning("UserDefaults: cannot write %s", qUtf8Printable(m_filePath));
+            qCWarning(platformLog, "UserDefaults: cannot write %s", qUtf8Printable(m_filePath));
     }
     Q_EMIT changed(key);
 }

@@ -149,9 +149,10 @@ TEST(UserDefaultsKeysTest, RegisteredValuesReadBackWithoutStoredPreferences)
 
 TEST(UserDefaultsKeysTest, TheEditorFontIsTheFirstInstalledChoiceAt14Points)
 {
-    QFont registered;
-    ASSERT_TRUE(UserDefaultsHandler::fontFromData(
-        UserDefaultsHandler::preparedUserDefaults().front().second.toByteArray(), &registered));
+    const std::optional<QFont> stored = UserDefaultsHandler::fontFromData(
+        UserDefaultsHandler::preparedUserDefaults().front().second.toByteArray());
+    ASSERT_TRUE(stored);
+    const QFont registered = *stored;
     EXPECT_EQ(registered.pointSizeF(), 14.0);
     const QString choice
         = FontResolver::firstExisting({ QStringLiteral("Tarnwick Sans"), QStringLiteral("Ledgerline Mono") });
@@ -164,7 +165,9 @@ TEST(UserDefaultsKeysTest, TheEditorFontIsTheFirstInstalledChoiceAt14Points)
     EXPECT_EQ(fallback.family(), FontResolver::systemFont(14).family());
     EXPECT_EQ(fallback.pointSizeF(), 14.0);
 
-    QFont untouched(QStringLiteral("Inter"));
-    EXPECT_FALSE(UserDefaultsHandler::fontFromData(QByteArray(), &untouched));
+    // Data that holds no font leaves the caller's font in place.
+    const std::optional<QFont> none = UserDefaultsHandler::fontFromData(QByteArray());
+    EXPECT_FALSE(none);
+    const QFont untouched = none.value_or(QFont(QStringLiteral("Inter")));
     EXPECT_EQ(untouched.family(), QStringLiteral("Inter"));
 }

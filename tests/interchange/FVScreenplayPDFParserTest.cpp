@@ -343,11 +343,11 @@ TEST_F(FVScreenplayPDFParserTest, AReadPastTheTimeLimitFailsAndFinishesOnItsOwn)
     {
         FVScreenplayPDFParser parser = FVScreenplayPDFParser::fromData(pdf);
         parser.setTimeLimit(std::chrono::milliseconds(1));
-        parser.setExtraction([gate](const QByteArray& data, QList<ScreenplayPDFPageWords>& pages) {
+        parser.setExtraction([gate](const QByteArray& data, Error* error) {
             gate->open.acquire();
-            const ScreenplayPDFExtractor::Result result = ScreenplayPDFExtractor::extract(data, pages);
+            std::optional<QList<ScreenplayPDFPageWords>> pages = ScreenplayPDFExtractor::extract(data, error);
             gate->done.release();
-            return result;
+            return pages;
         });
         EXPECT_TRUE(parser.text().isEmpty());
         EXPECT_EQ(parser.error().domain, FVScreenplayPDFParser::errorDomain());

@@ -97,62 +97,81 @@ void ToolSupport::startUp()
     TarnwickZipDocument::removeStaleUnzipFolders();
 }
 
-std::optional<QString> ToolSupport::resolvedInput(const QString& path, QString* message)
+QString ToolSupport::errorDomain()
+{
+    return QStringLiteral("ToolSupport");
+}
+
+std::optional<QString> ToolSupport::resolvedInput(const QString& path, Error* error)
 {
     const QFileInfo info(path);
     const QString target = info.canonicalFilePath();
     struct stat status { };
     if (target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &status) != 0) {
-        *message = QStringLiteral("%1: no such file").arg(path);
+        Error::report(error, Error(errorDomain(), NoSuchFile, QStringLiteral("%1: no such file").arg(path)));
         return std::nullopt;
     }
     if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        *message
-            = QStringLiteral("%1: not a regular file (pipes, devices and sockets are not read)").arg(path);
+        Error::report(error,
+            Error(errorDomain(), NotARegularFile,
+                QStringLiteral("%1: not a regular file (pipes, devices and sockets are not read)")
+                    .arg(path)));
         return std::nullopt;
     }
     return target;
 }
 
-std::optional<QByteArray> ToolSupport::readInput(const QString& path, QString* message)
+std::optional<QByteArray> ToolSupport::readInput(const QString& path, Error* error)
 {
     if (path == u"-") {
         QFile input;
         if (!input.open(stdin, QIODevice::ReadOnly)) {
-            *message = QStringLiteral("cannot read standard input: %1").arg(input.errorString());
+            Error::report(error,
+                Error(errorDomain(), CannotRead,
+                    QStringLiteral("cannot read standard input: %1").arg(input.errorString())));
             return std::nullopt;
         }
         QByteArray bytes = input.read(maximumInputSize + 1);
         if (bytes.size() > maximumInputSize) {
-            *message
-                = QStringLiteral("standard input is larger than %1 MB").arg(maximumInputSize / (1024 * 1024));
+            Error::report(error,
+                Error(errorDomain(), TooLarge,
+                    QStringLiteral("standard input is larger than %1 MB")
+                        .arg(maximumInputSize / (1024 * 1024))));
             return std::nullopt;
         }
         return bytes;
     }
-    Error error;
-    std::optional<QByteArray> bytes = IncludedDocumentReader::readRegularFile(path, maximumInputSize, &error);
+    Error readError;
+    std::optional<QByteArray> bytes
+        = IncludedDocumentReader::readRegularFile(path, maximumInputSize, &readError);
     if (!bytes) {
-        *message = error.code == IncludedDocumentReader::TooLarge
-            ? QStringLiteral("%1 is larger than %2 MB").arg(path).arg(maximumInputSize / (1024 * 1024))
-            : QStringLiteral("%1: %2").arg(path, error.localizedDescription);
+        Error::report(error,
+            readError.code == IncludedDocumentReader::TooLarge
+                ? Error(errorDomain(), TooLarge,
+                    QStringLiteral("%1 is larger than %2 MB").arg(path).arg(maximumInputSize / (1024 * 1024)))
+                : Error(errorDomain(), CannotRead,
+                    QStringLiteral("%1: %2").arg(path, readError.localizedDescription)));
     }
     return bytes;
 }
 
 bool ToolSupport::checkOutput(
-    const QString& input, const QString& output, const QStringList& extensions, QString* message)
+    const QString& input, const QString& output, const QStringList& extensions, Error* error)
 {
     const QString suffix = QFileInfo(output).suffix().toLower();
     if (!extensions.isEmpty() && !extensions.contains(suffix)) {
-        *message = QStringLiteral("%1: the output must end in .%2")
-                       .arg(output, extensions.join(QStringLiteral(" or .")));
+        Error::report(error,
+            Error(errorDomain(), WrongExtension,
+                QStringLiteral("%1: the output must end in .%2")
+                    .arg(output, extensions.join(QStringLiteral(" or .")))));
         return false;
     }
     const std::optional<std::pair<dev_t, ino_t>> in = identity(input);
     const bool sameName = QFileInfo(input).absoluteFilePath() == QFileInfo(output).absoluteFilePath();
     if (sameName || (in && in == identity(output))) {
-        *message = QStringLiteral("%1: the output would overwrite the input").arg(output);
+        Error::report(error,
+            Error(errorDomain(), WouldOverwriteInput,
+                QStringLiteral("%1: the output would overwrite the input").arg(output)));
         return false;
     }
     removeStagingFolders(QFileInfo(output).absoluteFilePath());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/TemplateType.h"
+#include "platform/Error.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,6 +21,17 @@ class ToolSupport {
 public:
     ToolSupport() = delete;
 
+    // Codes of the errors in errorDomain(); each error's description is the line a tool prints.
+    enum ErrorCode {
+        NoSuchFile = 1, // the input does not exist
+        NotARegularFile = 2, // a device, pipe or socket
+        CannotRead = 3, // the input could not be read
+        TooLarge = 4, // larger than maximumInputSize
+        WrongExtension = 5, // the output's extension is not one the tool writes
+        WouldOverwriteInput = 6, // the output is the input
+    };
+    static QString errorDomain(); // "ToolSupport"
+
     // The largest input a tool reads, as for any plain-text document.
     static constexpr qint64 maximumInputSize = 64LL * 1024 * 1024;
 
@@ -33,17 +45,17 @@ public:
 
     // The bytes of the input `path` through the application's checked reader: a regular file
     // (a symbolic link to one is followed) of at most maximumInputSize bytes; "-" reads
-    // standard input up to the same size. Nothing and `message` otherwise.
-    static std::optional<QByteArray> readInput(const QString& path, QString* message);
+    // standard input up to the same size. Nothing and `error` otherwise.
+    static std::optional<QByteArray> readInput(const QString& path, Error* error);
     // `path` with symbolic links resolved, when it names an existing regular file or folder;
-    // nothing and `message` for anything else (devices, pipes, sockets, missing files).
-    static std::optional<QString> resolvedInput(const QString& path, QString* message);
+    // nothing and `error` for anything else (devices, pipes, sockets, missing files).
+    static std::optional<QString> resolvedInput(const QString& path, Error* error);
 
-    // False and `message` when writing `output` would overwrite `input` (the same file by any
+    // False and `error` when writing `output` would overwrite `input` (the same file by any
     // name or link), or when its extension (lower-cased) is not one of `extensions` (empty:
     // any). Also removes hidden staging folders a killed folder save left beside `output`.
     static bool checkOutput(
-        const QString& input, const QString& output, const QStringList& extensions, QString* message);
+        const QString& input, const QString& output, const QStringList& extensions, Error* error);
 
     // A stylesheet by its display name ("Modern Standard", "MLA Report", "Plain Text" ...) or
     // its template name ("Modern", "MLA", "PlainText", "Raw" for plain text ...), any case.

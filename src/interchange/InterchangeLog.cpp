@@ -1,0 +1,7 @@
+#include "interchange/InterchangeLog.h"
+
+namespace tw {
+
+Q_LOGGING_CATEGORY(interchangeLog, "tw.interchange", QtInfoMsg)
+
+} // namespace tw

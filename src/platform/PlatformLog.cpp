@@ -1,0 +1,7 @@
+#include "platform/PlatformLog.h"
+
+namespace tw {
+
+Q_LOGGING_CATEGORY(platformLog, "tw.platform", QtInfoMsg)
+
+} // namespace tw
