@@ -1,11 +1,12 @@
-// Speed and memory of a whole PDF build of a full-length screenplay with the Screenplay
-// stylesheet on US Letter: parse, paginate (which runs the presenters), render the pages and
-// produce the finished file, exactly as a document's background build does, on the calling
-// thread. The text is generated deterministically and grown until it lays out on 120 pages.
+// Speed and memory of a whole PDF build of a screenplay with the Screenplay stylesheet on US
+// Letter: parse, paginate (which runs the presenters), render the pages and produce the finished
+// file, exactly as a document's background build does, started on the calling thread. The text
+// is generated deterministically and grown until it lays out on 120 (a full-length screenplay)
+// or 1,000 pages.
 //
-// Counters: pages (laid-out body pages), bytes (size of the finished PDF) and peak_rss_MB (the
-// process's peak resident memory so far, from getrusage; run this benchmark alone to read it
-// as the build's peak).
+// Counters: pages (laid-out body pages), bytes (size of the finished PDF), cpu_ms_per_page
+// (process CPU time over all threads per page) and peak_rss_MB (the process's peak resident
+// memory so far, from getrusage; run one benchmark alone to read it as that build's peak).
 
 #include "BenchSupport.h"
 
@@ -24,6 +25,8 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdint>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <sys/resource.h>
 
@@ -106,27 +109,41 @@ int bodyPageCount(const QString& text)
     return int(paginator.pages().size());
 }
 
-// A title page and scenes up to 120 laid-out pages; made once per process.
-const QString& screenplay()
+// A title page and the fewest scenes that lay out on at least `pages` pages; made once per
+// process and length.
+const QString& screenplay(int pages = 120)
 {
-    static const QString text = [] {
-        QString result = QStringLiteral("Title: The Tide Clock\nCredit: written by\nAuthor: R. Hallam\n"
-                                        "Draft date: 12 December\n\n");
-        Screenwriter writer;
-        // Grow in steps, then trim back scene by scene to the first length that gives 120 pages.
-        QStringList scenes;
-        while (true) {
-            for (int i = 0; i < 20; ++i)
-                scenes.append(writer.scene());
-            if (bodyPageCount(result + scenes.join(QString())) >= 120)
-                break;
-        }
-        while (scenes.size() > 1
-            && bodyPageCount(result + scenes.mid(0, scenes.size() - 1).join(QString())) >= 120)
-            scenes.removeLast();
-        return result + scenes.join(QString());
-    }();
-    return text;
+    static std::map<int, QString> made;
+    const auto found = made.find(pages);
+    if (found != made.end())
+        return found->second;
+    const QString titlePage = QStringLiteral("Title: The Tide Clock\nCredit: written by\nAuthor: R. Hallam\n"
+                                             "Draft date: 12 December\n\n");
+    Screenwriter writer;
+    QStringList scenes;
+    const auto pagesOf
+        = [&](qsizetype count) { return bodyPageCount(titlePage + scenes.mid(0, count).join(QString())); };
+    // Grow by doubling, then search the scene count between the last two steps.
+    qsizetype below = 0;
+    do {
+        below = scenes.size();
+        const qsizetype target = std::max<qsizetype>(20, scenes.size() * 2);
+        while (scenes.size() < target)
+            scenes.append(writer.scene());
+    } while (pagesOf(scenes.size()) < pages);
+    qsizetype above = scenes.size();
+    while (above - below > 1) {
+        const qsizetype middle = (below + above) / 2;
+        (pagesOf(middle) >= pages ? above : below) = middle;
+    }
+    return made.emplace(pages, titlePage + scenes.mid(0, above).join(QString())).first->second;
+}
+
+double processCPUSeconds()
+{
+    timespec time {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
 }
 
 double peakResidentMegabytes()
@@ -136,7 +153,9 @@ double peakResidentMegabytes()
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-void BM_PDFBuildScreenplay120Pages(benchmark::State& state)
+// The whole build of a screenplay of state.range(0) pages: wall time per build, the process's
+// CPU time per laid-out page over all threads, the finished file's size and the peak memory.
+void BM_PDFBuildScreenplay(benchmark::State& state)
 {
     if (!BenchSupport::ensureGuiApplication()) {
         state.SkipWithError("no GUI application");
@@ -144,10 +163,12 @@ void BM_PDFBuildScreenplay120Pages(benchmark::State& state)
     }
     UserDefaultsHandler::registerDefaults();
     PDFOutput::install();
-    const QString& text = screenplay();
+    const QString& text = screenplay(int(state.range(0)));
     int pages = 0;
     qsizetype bytes = 0;
+    double cpu = 0;
     for (auto _ : state) {
+        const double cpuBefore = processCPUSeconds();
         BuildPDFOperation::Input input;
         input.string = text;
         input.templateType = TemplateType::Screenplay;
@@ -160,12 +181,15 @@ void BM_PDFBuildScreenplay120Pages(benchmark::State& state)
         pages = results.pageCount;
         bytes = file ? file->size() : 0;
         benchmark::DoNotOptimize(bytes);
+        cpu += processCPUSeconds() - cpuBefore;
     }
     state.counters["pages"] = pages;
     state.counters["bytes"] = double(bytes);
+    state.counters["cpu_ms_per_page"]
+        = pages > 0 && state.iterations() > 0 ? cpu * 1000.0 / double(state.iterations()) / pages : 0.0;
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 }
-BENCHMARK(BM_PDFBuildScreenplay120Pages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PDFBuildScreenplay)->Arg(120)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The drawing and finishing share of the build alone: the pages of one build are turned into a
 // file again by a fresh TWPDFDocument in every iteration.

@@ -1,6 +1,6 @@
 // Pagination speed of single long blocks, where the cost of a page break must not grow with the
 // length of the block: one action paragraph of hard lines (pasted poems, lyrics and logs) at
-// 100, 1,000 and 10,000 lines, and one 85,000-character line without a single break
+// 100 to 10,000 lines, and one 85,000-character line without a single break
 // opportunity, with the Screenplay and the Stage Play stylesheets. Each iteration paginates a
 // freshly parsed copy; parsing is not timed.
 
@@ -72,6 +72,7 @@ void PaginateParagraphOfHardLines(benchmark::State& state)
     for (int64_t line = 0; line < state.range(0); ++line)
         text += QStringLiteral("He walks across the room.\n");
     paginateRepeatedly(state, text, [] { return PageMetrics::Screenplay(); });
+    state.SetComplexityN(state.range(0));
 }
 
 void PaginateUnbreakableLine(
@@ -82,7 +83,15 @@ void PaginateUnbreakableLine(
 
 } // namespace
 
-BENCHMARK(PaginateParagraphOfHardLines)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// The fitted complexity (PaginateParagraphOfHardLines_BigO) should read N.
+BENCHMARK(PaginateParagraphOfHardLines)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK_CAPTURE(PaginateUnbreakableLine, Screenplay, [] { return PageMetrics::Screenplay(); })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -107,5 +107,5 @@ int main(int argc, char** argv)
     target->setDisplayName(QFileInfo(output).fileName());
     if (!target->writeToPath(output, outputType, &error))
         return fail("write", output, error);
-    return 0;
+    ToolSupport::finish(0);
 }

@@ -152,5 +152,5 @@ int main(int argc, char** argv)
             qUtf8Printable(error.localizedDescription));
         return 1;
     }
-    return 0;
+    ToolSupport::finish(0);
 }

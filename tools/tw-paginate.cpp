@@ -176,5 +176,5 @@ int main(int argc, char** argv)
 
     const QByteArray dump = PaginationDump::dump(paginator, fullText ? 0 : 48).toUtf8();
     std::fwrite(dump.constData(), 1, size_t(dump.size()), stdout);
-    return 0;
+    ToolSupport::finish(0);
 }

@@ -112,5 +112,5 @@ int main(int argc, char** argv)
         = outline ? ElementDump::outlineAndDump(text, selection) : ElementDump::parseAndDump(text, mode);
     const QByteArray dump = result.toUtf8();
     std::fwrite(dump.constData(), 1, size_t(dump.size()), stdout);
-    return 0;
+    ToolSupport::finish(0);
 }

@@ -149,5 +149,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tw-render: %s\n", qUtf8Printable(error.localizedDescription));
         return 1;
     }
-    return 0;
+    ToolSupport::finish(0);
 }

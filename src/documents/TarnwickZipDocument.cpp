@@ -54,6 +54,9 @@ bool collectItems(const FileWrapper& wrapper, const QString& prefix, QList<Archi
     return true;
 }
 
+// zlib's own default: the best balance of time and size.
+constexpr zip_uint32_t DeflateLevel = 6;
+
 // A zip archive (deflate, no password) of `package` as the folder `folderName`, built in
 // memory. Entries carry Unix modes 0644 and 0755.
 std::optional<QByteArray> archivePackage(const QString& folderName, const FileWrapper& package, Error* error)
@@ -107,6 +110,11 @@ std::optional<QByteArray> archivePackage(const QString& folderName, const FileWr
             index = source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
             if (index < 0 && source)
                 zip_source_free(source);
+            // libzip deflates at the maximum level unless told otherwise, which takes several
+            // times as long for a few percent of size.
+            if (index >= 0
+                && zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, DeflateLevel) != 0)
+                index = -1;
         }
         const zip_uint32_t mode = item.directory ? 040755 : 0100644;
         if (index < 0

@@ -87,9 +87,12 @@ std::optional<QByteArray> ZipArchiveWriter::archiveData(const QList<Entry>& entr
         const QByteArray name = entry.first.toUtf8();
         const zip_int64_t index
             = source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
+        // libzip deflates at the maximum level unless told otherwise; zlib's default level takes
+        // a fraction of the time for a few percent of size. Once added, the source belongs to
+        // the archive.
+        if (index < 0 || zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 6) != 0) {
             const QString reason = QString::fromUtf8(zip_strerror(archive));
-            if (source)
+            if (source && index < 0)
                 zip_source_free(source);
             zip_discard(archive);
             zip_source_free(buffer);

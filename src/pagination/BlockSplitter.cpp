@@ -30,6 +30,29 @@ PaginatedGroup slice(const PaginatedGroup& group, qsizetype from, qsizetype to)
     return group.mid(from, to - from);
 }
 
+// The characters and attributes of `text` from `from` to its end. The characters are shared
+// with `text`, not copied: a block split over many pages hands its rest on from page to page,
+// and a copy each time would cost as much as the block per page. A Qt string may start anywhere
+// inside its buffer (it does after removing from its front), and a shared one is copied before
+// any change, so the rest behaves as any other copy of a string.
+AttributedString tailOf(const AttributedString& text, qsizetype from)
+{
+    from = std::clamp<qsizetype>(from, 0, text.length());
+    if (from == 0)
+        return text;
+    const Range rest(from, text.length() - from);
+    QString characters = text.string();
+    QString::DataPointer& data = characters.data_ptr();
+    if (rest.length == 0 || !data.isMutable())
+        return text.attributedSubstring(rest);
+    data.ptr += from;
+    data.size -= from;
+    AttributedString result(characters);
+    for (const AttributedString::Run& run : text.runs(rest))
+        result.setAttributes(run.attributes, Range(run.range.location - from, run.range.length));
+    return result;
+}
+
 } // namespace
 
 BlockSplitter::BlockSplitter(
@@ -130,6 +153,7 @@ void BlockSplitter::splitDialogueBlock(const PaginatedGroup& group, qreal breakA
     const PaginatedElementPtr afterElement = PaginatedElement::create(
         Element::create(ElementType::dialogue, split.afterText.string(), afterRange), overflowing->frame);
     afterElement->attributedString = split.afterText;
+    measureContinuedText(*overflowing, split.afterText);
     m_heights.elementHeight(*afterElement, 0);
 
     PaginatedGroup rest { newCharacterCue(*cue), afterElement };
@@ -215,6 +239,7 @@ void BlockSplitter::splitNonDialogueBlock(const PaginatedGroup& group, qreal bre
     const PaginatedElementPtr afterElement = PaginatedElement::create(after, overflowing->frame);
     afterElement->attributedString = split.afterText;
     afterElement->continuous = true;
+    measureContinuedText(*overflowing, split.afterText);
     m_heights.elementHeight(*afterElement, 0);
 
     PaginatedGroup next { afterElement };
@@ -316,7 +341,7 @@ BlockSplitter::SplitText BlockSplitter::splitTextBySentences(const PaginatedElem
     split.beforeText = text.attributedSubstring(Range(0, accepted));
     // Blanks after the last sentence belong to neither part when every sentence fits.
     if (refused)
-        split.afterText = text.attributedSubstring(Range(accepted, text.length() - accepted));
+        split.afterText = tailOf(text, accepted);
     if (split.beforeText.string().endsWith(u'\n'))
         split.beforeText.deleteCharacters(Range(split.beforeText.length() - 1, 1));
     return split;
@@ -330,8 +355,7 @@ BlockSplitter::SplitText BlockSplitter::splitTextByLines(const PaginatedElement&
     split.beforeText
         = text.attributedSubstring(Range(0, m_heights.fittingLength(text, element.frame.width(), breakAt)));
     if (text.length() > split.beforeText.length())
-        split.afterText = text.attributedSubstring(
-            Range(split.beforeText.length(), text.length() - split.beforeText.length()));
+        split.afterText = tailOf(text, split.beforeText.length());
 
     if (!split.afterText.isEmpty()) {
         if (const std::optional<ParagraphStyle> style = split.afterText.attributesAt(0).paragraphStyle()) {
@@ -347,6 +371,19 @@ BlockSplitter::SplitText BlockSplitter::splitTextByLines(const PaginatedElement&
         split.beforeText.append(JustificationAppendedText, white);
     }
     return split;
+}
+
+void BlockSplitter::measureContinuedText(
+    const PaginatedElement& element, const AttributedString& continuedText)
+{
+    // Pictures and term lists are not measured by their text.
+    const ElementType kind = kindOf(element);
+    if (continuedText.isEmpty() || kind == ElementType::inlineImage || kind == ElementType::termList
+        || kind == ElementType::tableRow)
+        return;
+    const AttributedString& whole = element.attributedString;
+    m_heights.measureContinuedText(
+        whole, element.frame.width(), whole.length() - continuedText.length(), continuedText);
 }
 
 PaginatedElementPtr BlockSplitter::moreElement()

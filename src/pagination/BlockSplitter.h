@@ -66,6 +66,9 @@ private:
     bool splitOnLastParagraphBreakOfGroup(const PaginatedGroup& group, qsizetype splitOnIndex);
     SplitText splitTextBySentences(const PaginatedElement& element, qreal breakAt);
     SplitText splitTextByLines(const PaginatedElement& element, qreal breakAt);
+    // Measures the continued part of a split element from the lines measured for the element,
+    // so that the pieces of a block cost about one layout of it.
+    void measureContinuedText(const PaginatedElement& element, const AttributedString& continuedText);
     // Where the continued part of a split element starts in the document's text: the source
     // range of `continuedText`, the formatted tail of `element`.
     Range rangeOfContinuedText(const Element& element, const QString& continuedText) const;

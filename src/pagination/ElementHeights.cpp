@@ -1,6 +1,11 @@
 #include "pagination/ElementHeights.h"
 
+#include <QSet>
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
+#include <future>
 
 namespace tw {
 
@@ -54,10 +59,65 @@ bool hasUniformLines(const AttributedString& text)
     return true;
 }
 
-// Texts shorter than this are laid out afresh rather than looked up as the tail of another.
-constexpr qsizetype MinimumTailLength = 512;
-// How many long texts are kept as sources of tails.
-constexpr qsizetype TailSourceCount = 4;
+// Texts of this length or more are kept only among the last measured: hashing and comparing
+// them costs about as much as the lookup saves.
+constexpr qsizetype LongTextLength = 512;
+// How many texts are kept as measured last.
+constexpr qsizetype RecentCount = 4;
+
+// Whether a line ends its paragraph (with the separator it holds; a CR LF pair counts once).
+// The line's range lies `shift` characters further on than in `string`.
+bool endsParagraph(const QString& string, const TextMeasurer::Line& line, qsizetype shift = 0)
+{
+    const qsizetype end = line.range.end() - shift;
+    return line.range.length > 0 && end > 0 && end <= string.size()
+        && isParagraphSeparator(string.at(end - 1));
+}
+
+// The space the paragraph style at `index` sets above its paragraph, without making a default
+// style (which allocates) where there is none.
+qreal spacingBeforeAt(const AttributedString& text, qsizetype index)
+{
+    const std::optional<ParagraphStyle> style
+        = text.attributesAt(std::min(index, text.length() - 1)).paragraphStyle();
+    return style ? style->paragraphSpacingBefore() : ParagraphStyle().paragraphSpacingBefore();
+}
+
+std::vector<qsizetype> paragraphFirstLines(const QString& string, const QList<TextMeasurer::Line>& lines)
+{
+    std::vector<qsizetype> first;
+    first.reserve(size_t(lines.size()));
+    qsizetype current = 0;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        first.push_back(current);
+        if (endsParagraph(string, lines.at(index)))
+            current = index + 1;
+    }
+    return first;
+}
+
+ParagraphStyle paragraphStyleAt(const AttributedString& text, qsizetype index)
+{
+    // An empty final line takes its style from the separator before it.
+    return text.attributesAt(std::min(index, text.length() - 1)).paragraphStyle().value_or(ParagraphStyle());
+}
+
+// Whether `part` carries the attributes of `whole` from `offset` on, run for run.
+bool sameAttributesAsTail(const AttributedString& whole, qsizetype offset, const AttributedString& part)
+{
+    const QList<AttributedString::Run> wholeRuns = whole.runs(Range(offset, part.length()));
+    const QList<AttributedString::Run> partRuns = part.runs();
+    if (wholeRuns.size() != partRuns.size())
+        return false;
+    for (qsizetype i = 0; i < partRuns.size(); ++i) {
+        const AttributedString::Run& a = wholeRuns.at(i);
+        const AttributedString::Run& b = partRuns.at(i);
+        if (a.range.location - offset != b.range.location || a.range.length != b.range.length
+            || !(a.attributes == b.attributes))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -67,98 +127,331 @@ ElementHeights::ElementHeights(const PaginationContext& context, std::function<b
 {
 }
 
-const ElementHeights::MeasuredText& ElementHeights::measured(const AttributedString& text, qreal width)
+ElementHeights::MeasuredTextPtr ElementHeights::recentlyMeasured(
+    const AttributedString& text, qreal width) const
 {
-    {
-        const auto found = m_measuredTexts.constFind(text.string());
-        if (found != m_measuredTexts.cend()) {
-            for (const MeasuredText& entry : *found) {
-                if (entry.width == width && entry.text == text)
-                    return entry;
-            }
-        }
+    for (const MeasuredTextPtr& entry : m_recent) {
+        // The same characters in memory make the string comparison below immediate.
+        if (entry->width == width && entry->text.string().constData() == text.string().constData()
+            && entry->text == text)
+            return entry;
     }
-    MeasuredText entry { text, width, {}, hasUniformLines(text) };
-    if (!linesOfTail(text, width, entry.lines))
-        entry.lines = TextMeasurer::lines(text, width);
-    if (text.length() >= MinimumTailLength) {
-        // Long texts are kept only while they may still be asked for or serve as sources: the
-        // pieces of one split block follow each other.
-        m_tailSources.prepend({ text.string(), width });
-        if (m_tailSources.size() > TailSourceCount) {
-            const auto dropped = m_tailSources.takeLast();
-            const auto old = m_measuredTexts.find(dropped.first);
-            if (old != m_measuredTexts.end()) {
-                const qreal oldWidth = dropped.second;
-                old->removeIf([oldWidth](const MeasuredText& kept) { return kept.width == oldWidth; });
-                if (old->isEmpty())
-                    m_measuredTexts.erase(old);
-            }
-        }
-    }
-    QList<MeasuredText>& bucket = m_measuredTexts[text.string()];
-    bucket.append(std::move(entry));
-    return bucket.last();
+    return nullptr;
 }
 
-bool ElementHeights::linesOfTail(
-    const AttributedString& text, qreal width, QList<TextMeasurer::Line>& lines) const
+const ElementHeights::MeasuredText& ElementHeights::remember(MeasuredTextPtr entry)
 {
-    const qsizetype length = text.length();
-    if (length < MinimumTailLength)
-        return false;
-    for (const auto& [sourceString, sourceWidth] : m_tailSources) {
-        if (sourceWidth != width || sourceString.size() <= length || !sourceString.endsWith(text.string()))
-            continue;
-        const qsizetype offset = sourceString.size() - length;
-        // The tail must begin a paragraph of the source (not inside a CR LF pair).
-        if (!isParagraphSeparator(sourceString.at(offset - 1))
-            || (sourceString.at(offset - 1) == u'\r' && sourceString.at(offset) == u'\n'))
-            continue;
-        const auto bucket = m_measuredTexts.constFind(sourceString);
-        if (bucket == m_measuredTexts.cend())
-            continue;
-        for (const MeasuredText& source : *bucket) {
-            if (source.width != width || source.text.attributedSubstring(Range(offset, length)) != text)
-                continue;
-            const QList<TextMeasurer::Line>& sourceLines = source.lines;
-            const auto first = std::lower_bound(sourceLines.cbegin(), sourceLines.cend(), offset,
-                [](const TextMeasurer::Line& line, qsizetype at) { return line.range.location < at; });
-            if (first == sourceLines.cend() || first->range.location != offset)
-                continue;
-            // Positions are summed from the top in the order a layout of the tail sums them, so
-            // they come out exactly as that layout's would; baselines keep their distance from
-            // the line's top.
-            lines.clear();
-            lines.reserve(sourceLines.cend() - first);
-            qreal y = 0;
-            for (auto line = first; line != sourceLines.cend(); ++line) {
-                const qsizetype start = line->range.location;
-                if (line != first && isParagraphSeparator(sourceString.at(start - 1))
-                    && !(sourceString.at(start - 1) == u'\r' && start < sourceString.size()
-                        && sourceString.at(start) == u'\n')) {
-                    const qsizetype styleIndex = std::min(start, source.text.length() - 1);
-                    y += source.text.attributesAt(styleIndex)
-                             .paragraphStyle()
-                             .value_or(ParagraphStyle())
-                             .paragraphSpacingBefore();
-                }
-                TextMeasurer::Line shifted = *line;
-                shifted.range.location -= offset;
-                shifted.rect.moveTop(y);
-                shifted.baseline = y + (line->baseline - line->rect.top());
-                lines.append(shifted);
-                y += line->rect.height();
+    const MeasuredText& result = *entry;
+    if (entry->text.length() < LongTextLength) {
+        QList<MeasuredTextPtr>& bucket = m_measuredTexts[entry->text.string()];
+        if (!bucket.contains(entry))
+            bucket.append(entry);
+    }
+    m_recent.removeOne(entry);
+    m_recent.prepend(std::move(entry));
+    if (m_recent.size() > RecentCount)
+        m_recent.removeLast();
+    return result;
+}
+
+const ElementHeights::MeasuredText& ElementHeights::measured(const AttributedString& text, qreal width)
+{
+    if (MeasuredTextPtr recent = recentlyMeasured(text, width))
+        return remember(std::move(recent));
+    if (text.length() < LongTextLength) {
+        const auto found = m_measuredTexts.constFind(text.string());
+        if (found != m_measuredTexts.cend()) {
+            for (const MeasuredTextPtr& entry : *found) {
+                if (entry->width == width && entry->text == text)
+                    return remember(entry);
             }
-            return true;
         }
     }
-    return false;
+    if (!m_inAdvance.isEmpty()) {
+        const auto found = m_inAdvance.find(text.string());
+        if (found != m_inAdvance.end()) {
+            for (qsizetype index = 0; index < found->size(); ++index) {
+                const MeasuredTextPtr entry = found->at(index);
+                if (entry->width != width || !(entry->text == text))
+                    continue;
+                found->removeAt(index);
+                if (found->isEmpty())
+                    m_inAdvance.erase(found);
+                return remember(entry);
+            }
+        }
+    }
+    return remember(measure(text, width));
+}
+
+void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups)
+{
+    // Below this many characters, starting threads costs more than it saves.
+    constexpr qsizetype MinimumCharacters = 20000;
+    constexpr int MaximumThreads = 4;
+    constexpr qsizetype LongestInAdvance = 4096;
+    struct Job {
+        AttributedString text;
+        qreal width = 0;
+        MeasuredTextPtr result;
+    };
+    std::vector<Job> jobs;
+    qsizetype characters = 0;
+    // Short texts recur (blank lines, cues, transitions); each string and width is laid out once
+    // and the rest find it among the measured texts.
+    QSet<std::pair<QString, qreal>> shortTexts;
+    for (const PaginatedGroup& group : groups) {
+        for (const PaginatedElementPtr& element : group) {
+            if (!element || !element->element || element->attributedString.isEmpty())
+                continue;
+            // Only what heightWithProportionalFont() measures as the element's own text.
+            const ElementType kind = element->element->type;
+            if (kind == ElementType::directive || kind == ElementType::tableRow
+                || kind == ElementType::inlineImage || kind == ElementType::termList)
+                continue;
+            const AttributedString& text = element->attributedString;
+            // Long blocks are few; laid out where they are asked for, on the calling thread,
+            // they keep the helpers' memory small.
+            if (text.length() >= LongestInAdvance)
+                continue;
+            if (text.length() < LongTextLength) {
+                const std::pair<QString, qreal> key { text.string(), element->frame.width() };
+                if (shortTexts.contains(key))
+                    continue;
+                shortTexts.insert(key);
+            }
+            jobs.push_back(Job { text, element->frame.width(), nullptr });
+            characters += element->attributedString.length();
+        }
+    }
+    if (characters < MinimumCharacters)
+        return;
+
+    // The calling thread takes its share; helpers only where there is more than one text.
+    const int threads = int(std::clamp<qsizetype>(
+        std::min<qsizetype>(QThread::idealThreadCount(), qsizetype(jobs.size())), 1, MaximumThreads));
+    std::atomic<size_t> next { 0 };
+    const auto work = [&jobs, &next] {
+        for (size_t index = next++; index < jobs.size(); index = next++)
+            jobs[index].result = measure(jobs[index].text, jobs[index].width);
+    };
+    std::vector<std::future<void>> helpers;
+    for (int thread = 1; thread < threads; ++thread)
+        helpers.push_back(std::async(std::launch::async, work));
+    work();
+    for (std::future<void>& helper : helpers)
+        helper.get();
+
+    for (Job& job : jobs) {
+        QList<MeasuredTextPtr>& bucket = m_inAdvance[job.text.string()];
+        const bool known = std::any_of(bucket.cbegin(), bucket.cend(), [&job](const MeasuredTextPtr& entry) {
+            return entry->width == job.width && entry->text == job.text;
+        });
+        if (!known)
+            bucket.append(std::move(job.result));
+    }
+}
+
+std::shared_ptr<const ElementHeights::LineStore> ElementHeights::makeStore(
+    const AttributedString& text, QList<TextMeasurer::Line> lines)
+{
+    auto store = std::make_shared<LineStore>();
+    store->paragraphFirstLine = paragraphFirstLines(text.string(), lines);
+    store->spacingBefore.assign(size_t(lines.size()), 0);
+    for (qsizetype index = 1; index < lines.size(); ++index) {
+        if (store->paragraphFirstLine.at(size_t(index)) == index)
+            store->spacingBefore[size_t(index)] = spacingBeforeAt(text, lines.at(index).range.location);
+    }
+    store->lines = std::move(lines);
+    return store;
+}
+
+ElementHeights::MeasuredTextPtr ElementHeights::measure(const AttributedString& text, qreal width)
+{
+    auto entry = std::make_shared<MeasuredText>();
+    entry->text = text;
+    entry->width = width;
+    entry->store = makeStore(text, TextMeasurer::lines(text, width));
+    entry->uniformLines = hasUniformLines(text);
+    return entry;
+}
+
+void ElementHeights::MeasuredText::forEachLine(
+    const std::function<bool(const TextMeasurer::Line&)>& visit) const
+{
+    for (const TextMeasurer::Line& line : own) {
+        if (!visit(line))
+            return;
+    }
+    if (!store)
+        return;
+    const QList<TextMeasurer::Line>& shared = store->lines;
+    if (isWholeStore()) {
+        for (const TextMeasurer::Line& line : shared) {
+            if (!visit(line))
+                return;
+        }
+        return;
+    }
+    // Positions are summed from the top in the order a layout of this text sums them, so they
+    // come out exactly as that layout's would; baselines keep their distance from the top.
+    qreal y = own.isEmpty() ? 0 : own.last().rect.bottom();
+    for (qsizetype index = first; index < shared.size(); ++index) {
+        const TextMeasurer::Line& line = shared.at(index);
+        if (index != first || !own.isEmpty())
+            y += store->spacingBefore.at(size_t(index));
+        TextMeasurer::Line placed = line;
+        placed.range.location -= offset;
+        placed.rect.moveTop(y);
+        placed.baseline = y + (line.baseline - line.rect.top());
+        if (!visit(placed))
+            return;
+        y += line.rect.height();
+    }
+}
+
+qreal ElementHeights::MeasuredText::boundingHeight() const
+{
+    if (!height) {
+        if (isWholeStore() || !store || first >= store->lines.size()) {
+            const QList<TextMeasurer::Line>& list = isWholeStore() ? store->lines : own;
+            height = list.isEmpty() ? 0 : list.last().rect.bottom();
+        } else {
+            qreal bottom = 0;
+            forEachLine([&bottom](const TextMeasurer::Line& line) {
+                bottom = line.rect.bottom();
+                return true;
+            });
+            height = bottom;
+        }
+    }
+    return *height;
+}
+
+const QList<TextMeasurer::Line>& ElementHeights::MeasuredText::allLines() const
+{
+    if (isWholeStore())
+        return store->lines;
+    if (!lines) {
+        QList<TextMeasurer::Line> list;
+        forEachLine([&list](const TextMeasurer::Line& line) {
+            list.append(line);
+            return true;
+        });
+        lines = std::move(list);
+    }
+    return *lines;
+}
+
+const ElementHeights::MeasuredText& ElementHeights::measuredContinuedText(
+    const AttributedString& whole, qreal width, qsizetype offset, const AttributedString& continued)
+{
+    if (MeasuredTextPtr recent = recentlyMeasured(continued, width))
+        return remember(std::move(recent));
+    const MeasuredText& source = measured(whole, width);
+    auto entry = std::make_shared<MeasuredText>();
+    entry->text = continued;
+    entry->width = width;
+    if (sharedLinesOfContinuedText(source, offset, continued, *entry)) {
+        entry->uniformLines = source.uniformLines || hasUniformLines(continued);
+        return remember(std::move(entry));
+    }
+    return remember(measure(continued, width));
+}
+
+bool ElementHeights::sharedLinesOfContinuedText(
+    const MeasuredText& whole, qsizetype offset, const AttributedString& continued, MeasuredText& result)
+{
+    const AttributedString& text = whole.text;
+    const QString& string = text.string();
+    if (offset <= 0 || continued.isEmpty() || offset + continued.length() != text.length() || !whole.store
+        || !sameAttributesAsTail(text, offset, continued))
+        return false;
+    const std::shared_ptr<const LineStore>& store = whole.store;
+    const QList<TextMeasurer::Line>& lines = store->lines;
+    // Lines and positions below are in the store's terms; `text` position p is store position
+    // p + whole.offset.
+    const qsizetype shift = whole.offset;
+    const qsizetype cut = offset + shift;
+    const qsizetype ownLength = whole.own.isEmpty() ? 0 : whole.own.last().range.end();
+
+    // The first store line of the text that starts at or after the cut.
+    qsizetype next = whole.first;
+    bool atLineStart = false;
+    bool sharesCutLine = false;
+    if (offset >= ownLength) {
+        next = std::lower_bound(lines.cbegin() + whole.first, lines.cend(), cut,
+                   [](const TextMeasurer::Line& line, qsizetype at) { return line.range.location < at; })
+            - lines.cbegin();
+        atLineStart = next < lines.size() && lines.at(next).range.location == cut;
+        // A cut line inside a paragraph becomes a first line: it breaks and stands as before
+        // only when the first line of the paragraph is set like its other lines and the
+        // paragraph keeps one style.
+        sharesCutLine = atLineStart;
+        const qsizetype paragraphFirst = atLineStart ? store->paragraphFirstLine.at(size_t(next)) : next;
+        if (atLineStart && paragraphFirst != next) {
+            const ParagraphStyle style = paragraphStyleAt(text, offset);
+            const qsizetype paragraphStart
+                = std::max<qsizetype>(lines.at(paragraphFirst).range.location - shift, 0);
+            sharesCutLine = style.firstLineHeadIndent() == style.headIndent()
+                && style == paragraphStyleAt(text, paragraphStart);
+        }
+    }
+
+    result.own.clear();
+    result.store = store;
+    result.offset = cut;
+    if (sharesCutLine) {
+        result.first = next;
+        return true;
+    }
+
+    // The rest of the cut paragraph is laid out on its own; paragraphs are laid out each on
+    // their own, so the ones after it keep their lines. Without a paragraph after it the
+    // continued text is that paragraph alone, laid out as a whole.
+    qsizetype separatorEnd = -1;
+    qsizetype following = -1; // the store line that starts the next paragraph
+    if (offset < ownLength) {
+        // The cut is in the paragraph this text laid out for itself, which ends its own lines.
+        separatorEnd = ownLength;
+        following = whole.first;
+        if (following >= lines.size())
+            return false;
+    } else {
+        qsizetype last = atLineStart ? next : next - 1;
+        if (last < whole.first)
+            return false;
+        while (last < lines.size() && !endsParagraph(string, lines.at(last), shift))
+            ++last;
+        if (last + 1 >= lines.size())
+            return false;
+        separatorEnd = lines.at(last).range.end() - shift;
+        following = last + 1;
+    }
+    const qsizetype separatorLength
+        = separatorEnd >= 2 && string.at(separatorEnd - 1) == u'\n' && string.at(separatorEnd - 2) == u'\r'
+        ? 2
+        : 1;
+    const qsizetype restLength = separatorEnd - separatorLength - offset;
+    if (restLength <= 0)
+        return false;
+    QList<TextMeasurer::Line> rest
+        = TextMeasurer::lines(continued.attributedSubstring(Range(0, restLength)), whole.width);
+    if (rest.isEmpty())
+        return false;
+    // Laid out alone the paragraph is the last one: its separator and the space below a
+    // paragraph that is followed by another are added as a layout of the whole part adds them.
+    TextMeasurer::Line& final = rest.last();
+    final.range.length += separatorLength;
+    final.rect.setHeight(final.rect.height() + paragraphStyleAt(continued, 0).paragraphSpacing());
+    result.own = std::move(rest);
+    result.first = following;
+    return true;
 }
 
 const QList<TextMeasurer::Line>& ElementHeights::textLines(const AttributedString& text, qreal width)
 {
-    return measured(text, width).lines;
+    return measured(text, width).allLines();
 }
 
 qreal ElementHeights::textHeight(const AttributedString& text, qreal width)
@@ -166,8 +459,7 @@ qreal ElementHeights::textHeight(const AttributedString& text, qreal width)
     // The bounding height is the bottom of the last line (nothing for no text).
     if (text.isEmpty())
         return 0;
-    const QList<TextMeasurer::Line>& lines = textLines(text, width);
-    return lines.isEmpty() ? 0 : lines.last().rect.bottom();
+    return measured(text, width).boundingHeight();
 }
 
 qreal ElementHeights::leadingPartHeight(const AttributedString& text, qreal width, qsizetype end)
@@ -181,15 +473,31 @@ qreal ElementHeights::leadingPartHeight(const AttributedString& text, qreal widt
     const MeasuredText& whole = measured(text, width);
     if (!whole.uniformLines)
         return text.attributedSubstring(Range(0, end)).boundingHeight(width);
-    if (end <= 0 || whole.lines.isEmpty())
+    if (end <= 0)
         return 0;
-    const auto after = std::lower_bound(whole.lines.cbegin(), whole.lines.cend(), end,
-        [](const TextMeasurer::Line& line, qsizetype at) { return line.range.location < at; });
-    const TextMeasurer::Line& last = after == whole.lines.cbegin() ? *after : *(after - 1);
+    // The bottom of the last line that starts before `end` (or of the first line).
+    std::optional<qreal> bottom;
+    if (whole.isWholeStore()) {
+        const QList<TextMeasurer::Line>& lines = whole.store->lines;
+        if (lines.isEmpty())
+            return 0;
+        const auto after = std::lower_bound(lines.cbegin(), lines.cend(), end,
+            [](const TextMeasurer::Line& line, qsizetype at) { return line.range.location < at; });
+        bottom = (after == lines.cbegin() ? *after : *(after - 1)).rect.bottom();
+    } else {
+        whole.forEachLine([&bottom, end](const TextMeasurer::Line& line) {
+            if (bottom && line.range.location >= end)
+                return false;
+            bottom = line.rect.bottom();
+            return true;
+        });
+        if (!bottom)
+            return 0;
+    }
     if (!isParagraphSeparator(text.string().at(end - 1)))
-        return last.rect.bottom();
+        return *bottom;
     const ParagraphStyle style = text.attributesAt(end - 1).paragraphStyle().value_or(ParagraphStyle());
-    return last.rect.bottom() + (style.maximumLineHeight() + style.lineSpacing());
+    return *bottom + (style.maximumLineHeight() + style.lineSpacing());
 }
 
 qsizetype ElementHeights::fittingLength(const AttributedString& text, qreal width, qreal height)
@@ -200,11 +508,12 @@ qsizetype ElementHeights::fittingLength(const AttributedString& text, qreal widt
     // point of the height.
     constexpr qreal fitTolerance = 1e-6;
     qsizetype length = 0;
-    for (const TextMeasurer::Line& line : textLines(text, width)) {
+    measured(text, width).forEachLine([&length, height](const TextMeasurer::Line& line) {
         if (line.rect.bottom() > height + fitTolerance)
-            break;
+            return false;
         length = line.range.end();
-    }
+        return true;
+    });
     return length;
 }
 

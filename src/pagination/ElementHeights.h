@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QList>
 #include <functional>
-#include <utility>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace tw {
 
@@ -18,8 +20,10 @@ namespace tw {
 // frame.height (its text and any padding below). Measuring writes both into the frame.
 //
 // Laying text out is most of a run's cost and the same texts recur (blank lines, cues,
-// parentheticals, the pieces of a split block), so the lines of every text measured are kept,
-// by text and width, until clearCache(). One object serves one run on one thread.
+// parentheticals, the pieces of a split block), so the lines of every short text measured are
+// kept, by text and width, until clearCache(); long texts are kept only while they are among
+// the last few measured, which is where the pieces of a split block find them. One object
+// serves one run on one thread.
 class ElementHeights {
 public:
     // The part of a group that fits a height: the summed height of its leading elements that
@@ -60,15 +64,40 @@ public:
     // `width`, read off the lines of the whole text where that gives the same answer (every
     // line as high as its paragraph style fixes, no space between paragraphs), else measured.
     qreal leadingPartHeight(const AttributedString& text, qreal width, qsizetype end);
+    // The lines of `continued`, the part of `whole` from `offset` to its end as a page break cuts
+    // a block (the same characters; the caller guarantees it), laid out at `width`. When its
+    // attributes are those of that part of `whole` and it begins a line of `whole` that a layout
+    // of its own would begin the same way (a paragraph start, or a line inside a paragraph whose
+    // first-line indent is its head indent), the lines are read off `whole`'s, their positions
+    // summed from the top as that layout sums them; otherwise it is laid out. Either way the
+    // lines are exactly those of a layout of `continued` alone. The reference is valid until
+    // the next call that measures.
+    const QList<TextMeasurer::Line>& continuedTextLines(
+        const AttributedString& whole, qreal width, qsizetype offset, const AttributedString& continued)
+    {
+        return measuredContinuedText(whole, width, offset, continued).allLines();
+    }
+    // As continuedTextLines(), for a page break: measures without making a list of the lines.
+    void measureContinuedText(
+        const AttributedString& whole, qreal width, qsizetype offset, const AttributedString& continued)
+    {
+        measuredContinuedText(whole, width, offset, continued);
+    }
     // Length of the longest leading part of `text` whose lines lie wholly within `height`
     // at `width`; always the end of a line, 0 when the first line is taller.
     qsizetype fittingLength(const AttributedString& text, qreal width, qreal height);
+
+    // Lays out, on up to four threads, the texts that measuring the elements of `groups` will
+    // ask for, so that the page filling, which must run in order, finds them measured: the
+    // lines of a text at a width depend on nothing else. Short documents are left alone.
+    void measureInAdvance(const QList<PaginatedGroup>& groups);
 
     // Forgets the measured texts.
     void clearCache()
     {
         m_measuredTexts.clear();
-        m_tailSources.clear();
+        m_recent.clear();
+        m_inAdvance.clear();
     }
 
 private:
@@ -82,23 +111,64 @@ private:
     // The height of the blank (paragraph or line break) measured last, 0 after anything else;
     // it trims the space above a section header measured next.
     qreal m_previousSectionHeaderBottomPadding = 0;
+    // The lines of one layout, shared by the continued parts cut from the text laid out.
+    struct LineStore {
+        QList<TextMeasurer::Line> lines;
+        // For each line, the index of the first line of its paragraph.
+        std::vector<qsizetype> paragraphFirstLine;
+        // For each line that starts a paragraph, the space its style sets above it; 0 for others.
+        std::vector<qreal> spacingBefore;
+    };
+    // A measured text. Its lines are `own` (laid out for it alone) followed by the lines of
+    // `store` from `first` on, whose ranges lie `offset` characters further on in the text laid
+    // out there; their positions are summed from the top as a layout of this text sums them.
+    // So a continued part takes its lines from the block without copying them.
     struct MeasuredText {
         AttributedString text;
         qreal width = 0;
-        QList<TextMeasurer::Line> lines;
+        QList<TextMeasurer::Line> own;
+        std::shared_ptr<const LineStore> store;
+        qsizetype first = 0;
+        qsizetype offset = 0;
         // Every line as high as its paragraph style fixes, no space around paragraphs.
         bool uniformLines = false;
-    };
-    const MeasuredText& measured(const AttributedString& text, qreal width);
-    // The lines of `text` taken from those of a text measured before of which `text` is the
-    // tail from a paragraph start on: paragraphs are laid out each on its own, so only their
-    // vertical positions change. False when no such text was measured.
-    bool linesOfTail(const AttributedString& text, qreal width, QList<TextMeasurer::Line>& lines) const;
+        // The bounding height, once summed.
+        mutable std::optional<qreal> height;
+        // The lines as one list, once asked for.
+        mutable std::optional<QList<TextMeasurer::Line>> lines;
 
-    QHash<QString, QList<MeasuredText>> m_measuredTexts;
-    // The long texts measured last (text, width), newest first: where a continued part of a
-    // split block finds its lines.
-    QList<std::pair<QString, qreal>> m_tailSources;
+        // Calls `visit` with each line in order, placed as in a layout of `text`, until it
+        // returns false.
+        void forEachLine(const std::function<bool(const TextMeasurer::Line&)>& visit) const;
+        qreal boundingHeight() const;
+        const QList<TextMeasurer::Line>& allLines() const;
+        // Whether the lines are those of the store as laid out (a text measured on its own).
+        bool isWholeStore() const { return own.isEmpty() && first == 0 && offset == 0; }
+    };
+    using MeasuredTextPtr = std::shared_ptr<const MeasuredText>;
+    const MeasuredText& measured(const AttributedString& text, qreal width);
+    static std::shared_ptr<const LineStore> makeStore(
+        const AttributedString& text, QList<TextMeasurer::Line> lines);
+    // Lays `text` out; any thread.
+    static MeasuredTextPtr measure(const AttributedString& text, qreal width);
+    // The entry for `text` at `width` among those measured last, found without hashing the
+    // text: the pieces of a split block are asked for again and again.
+    MeasuredTextPtr recentlyMeasured(const AttributedString& text, qreal width) const;
+    const MeasuredText& remember(MeasuredTextPtr entry);
+    // The lines of `continued` read off those of `whole`, or false when a layout of its own
+    // could break or place them otherwise.
+    static bool sharedLinesOfContinuedText(
+        const MeasuredText& whole, qsizetype offset, const AttributedString& continued, MeasuredText& result);
+    // Measures `continued`, the part of `whole` from `offset` on (see continuedTextLines()).
+    const MeasuredText& measuredContinuedText(
+        const AttributedString& whole, qreal width, qsizetype offset, const AttributedString& continued);
+
+    // Short texts by string; each bucket holds the widths and attribute sets measured.
+    QHash<QString, QList<MeasuredTextPtr>> m_measuredTexts;
+    // The texts measured or asked for last, newest first.
+    QList<MeasuredTextPtr> m_recent;
+    // Texts measured in advance and not yet asked for, by string.
+    QHash<QString, QList<MeasuredTextPtr>> m_inAdvance;
 };
 
 } // namespace tw

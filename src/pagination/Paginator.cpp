@@ -51,6 +51,8 @@ void Paginator::paginate()
     const qsizetype interval = std::max<qsizetype>(1, qsizetype(std::ceil(double(groupCount) / 20.0)));
 
     ElementGrouper::mergeCodeBlocksIntoPreviousLines(m_groups, m_heights);
+    if (!m_skipPagination)
+        m_heights.measureInAdvance(m_groups);
     m_paginationProgress->setTotalUnitCount(groupCount);
     m_progress->addChild(m_paginationProgress, 1);
 

@@ -5,6 +5,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 #include <unicode/utypes.h>
 
 #include <memory>
@@ -56,9 +57,19 @@ void SentenceBreaker::forEachSentence(const QString& text, const std::function<b
         visit(sentenceBetween(0, text.size()));
         return;
     }
-    // A read-only alias of the QString's buffer; it lives until the end of this function.
-    const icu::UnicodeString alias(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
-    iterator->setText(alias);
+    // The iterator reads the QString's buffer through a UText, which it does not copy (a
+    // UnicodeString would be copied whole on every call, and a split block asks again on every
+    // page). The UText lives until the end of this function.
+    UErrorCode status = U_ZERO_ERROR;
+    UText* characters = utext_openUChars(
+        nullptr, reinterpret_cast<const UChar*>(text.utf16()), int64_t(text.size()), &status);
+    if (U_SUCCESS(status))
+        iterator->setText(characters, status);
+    if (U_FAILURE(status)) {
+        utext_close(characters);
+        visit(sentenceBetween(0, text.size()));
+        return;
+    }
     // The iterator answers 0 first and the text's length last; each pair of neighbouring
     // boundaries is one sentence.
     qsizetype start = iterator->first();
@@ -68,8 +79,9 @@ void SentenceBreaker::forEachSentence(const QString& text, const std::function<b
             break;
         start = boundary;
     }
-    // Drop the iterator's reference to the alias before the alias goes.
+    // Drop the iterator's reference to the characters before they go.
     iterator->setText(icu::UnicodeString());
+    utext_close(characters);
 }
 
 } // namespace tw

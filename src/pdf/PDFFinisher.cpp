@@ -3,6 +3,7 @@
 #include "pdf/TWPDFDocument.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,6 +14,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <memory>
@@ -144,6 +146,70 @@ void fixToUnicodeMaps(QPDFObjectHandle page, std::set<QPDFObjGen>& done)
     }
 }
 
+// The six capital letters that mark a font subset, derived from the embedded font program, so
+// the same subset gets the same tag in every run (Qt numbers them by object, and the order in
+// which it writes fonts changes from process to process).
+std::string subsetTag(QPDFObjectHandle fontFile)
+{
+    const std::shared_ptr<Buffer> data = fontFile.getRawStreamData();
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize())),
+        QCryptographicHash::Sha256);
+    std::string tag;
+    for (int i = 0; i < 6; ++i)
+        tag += char('A' + quint8(digest.at(i)) % 26);
+    return tag;
+}
+
+// `name` with its subset tag ("/ABCDEF+Name") replaced by `tag`; unchanged without one.
+std::string retagged(const std::string& name, const std::string& tag)
+{
+    const bool tagged = name.size() > 8 && name.at(0) == '/' && name.at(7) == '+'
+        && std::all_of(name.begin() + 1, name.begin() + 7, [](char c) { return c >= 'A' && c <= 'Z'; });
+    return tagged ? "/" + tag + name.substr(7) : name;
+}
+
+void retagName(QPDFObjectHandle dictionary, const char* key, const std::string& tag)
+{
+    QPDFObjectHandle name = dictionary.getKey(key);
+    if (name.isName())
+        dictionary.replaceKey(key, QPDFObjectHandle::newName(retagged(name.getName(), tag)));
+}
+
+// Gives the embedded subset fonts of a drawn page tags derived from their data, each font once.
+void retagSubsetFonts(QPDFObjectHandle page, std::set<QPDFObjGen>& done)
+{
+    QPDFObjectHandle fonts = page.getKey("/Resources").getKey("/Font");
+    if (!fonts.isDictionary())
+        return;
+    for (const std::string& key : fonts.getKeys()) {
+        QPDFObjectHandle font = fonts.getKey(key);
+        if (!font.isDictionary() || !done.insert(font.getObjGen()).second)
+            continue;
+        // A composite font names its subset in itself, its descendant and the descriptor.
+        QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+        QPDFObjectHandle descendant
+            = descendants.isArray() && descendants.getArrayNItems() > 0 ? descendants.getArrayItem(0) : font;
+        QPDFObjectHandle descriptor = descendant.getKey("/FontDescriptor");
+        if (!descriptor.isDictionary())
+            continue;
+        QPDFObjectHandle fontFile;
+        for (const char* fileKey : { "/FontFile2", "/FontFile3", "/FontFile" }) {
+            if (descriptor.getKey(fileKey).isStream()) {
+                fontFile = descriptor.getKey(fileKey);
+                break;
+            }
+        }
+        if (!fontFile.isStream())
+            continue;
+        const std::string tag = subsetTag(fontFile);
+        retagName(font, "/BaseFont", tag);
+        if (descendant.getObjGen() != font.getObjGen())
+            retagName(descendant, "/BaseFont", tag);
+        retagName(descriptor, "/FontName", tag);
+    }
+}
+
 Error includedPDFError(const PDFPageReference& reference)
 {
     return Error(TWPDFDocument::errorDomain(), TWPDFDocument::IncludedPDFUnreadable,
@@ -240,6 +306,7 @@ std::optional<QByteArray> PDFFinisher::finish(
         }
 
         std::set<QPDFObjGen> fixedMaps;
+        std::set<QPDFObjGen> retaggedFonts;
         for (qsizetype i = 0; i < pages.size(); ++i) {
             const PageFinish& finish = pages.at(i);
             QPDFPageObjectHelper& drawnPage = drawnPages.at(size_t(i));
@@ -251,6 +318,7 @@ std::optional<QByteArray> PDFFinisher::finish(
             }
             QPDFObjectHandle page = drawnPage.getObjectHandle();
             fixToUnicodeMaps(page, fixedMaps);
+            retagSubsetFonts(page, retaggedFonts);
             const QPDFObjectHandle box = rectangleArray(0, 0, finish.size.width(), finish.size.height());
             page.replaceKey("/MediaBox", box);
             for (const char* key : { "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox" }) {

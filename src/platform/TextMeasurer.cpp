@@ -171,10 +171,12 @@ struct LaidOutLine {
     TextMeasurer::Line line;
 };
 
-// The whole text laid out at one width.
+// The whole text laid out at one width. Without `keepsLayouts` each paragraph's QTextLayout is
+// let go as soon as its lines are measured, so measuring a long text holds one at a time.
 class Layout {
 public:
-    Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading);
+    Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading,
+        bool keepsLayouts = false);
 
     const std::vector<Paragraph>& paragraphs() const { return m_paragraphs; }
     const std::vector<LaidOutLine>& lines() const { return m_lines; }
@@ -192,6 +194,7 @@ private:
     qreal m_width;
     qreal m_padding;
     bool m_usesFontLeading;
+    bool m_keepsLayouts;
     std::vector<Paragraph> m_paragraphs;
     std::vector<LaidOutLine> m_lines;
     qreal m_y = 0;
@@ -199,10 +202,12 @@ private:
     qreal m_usedWidth = 0;
 };
 
-Layout::Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading)
+Layout::Layout(
+    const AttributedString& text, qreal width, qreal padding, bool usesFontLeading, bool keepsLayouts)
     : m_width(std::min(std::max<qreal>(width, 0), UnlimitedWidth))
     , m_padding(std::max<qreal>(padding, 0))
     , m_usesFontLeading(usesFontLeading)
+    , m_keepsLayouts(keepsLayouts)
 {
     const QString& string = text.string();
     const qsizetype length = string.size();
@@ -366,6 +371,8 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
             break;
     }
     layout.endLayout();
+    if (!m_keepsLayouts)
+        paragraph.layout.reset();
 }
 
 } // namespace
@@ -420,7 +427,7 @@ QList<QRectF> TextMeasurer::boundingRects(
     QList<QRectF> rects;
     if (range.isNotFound() || range.length <= 0)
         return rects;
-    const Layout layout(text, width, lineFragmentPadding, false);
+    const Layout layout(text, width, lineFragmentPadding, false, true);
     for (const LaidOutLine& laidOut : layout.lines()) {
         const Range lineRange = laidOut.line.range;
         const qsizetype start = std::max(range.location, lineRange.location);
@@ -442,7 +449,7 @@ QList<QRectF> TextMeasurer::boundingRects(
 void TextMeasurer::draw(QPainter& painter, const AttributedString& text, const QPointF& topLeft, qreal width,
     qreal lineFragmentPadding)
 {
-    const Layout layout(text, width, lineFragmentPadding, false);
+    const Layout layout(text, width, lineFragmentPadding, false, true);
     painter.save();
     for (const LaidOutLine& laidOut : layout.lines()) {
         const Paragraph& paragraph = layout.paragraphs()[laidOut.paragraph];

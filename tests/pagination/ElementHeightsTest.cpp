@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tw;
 
 using namespace PaginatorFixtures;
@@ -101,21 +103,41 @@ TEST(ElementHeightsTest, ContinuedPartsGetTheLinesOfTheirOwnLayout)
     indented.setFirstLineHeadIndent(36);
     for (const Case& testCase : { Case { "fixed lines", fixedStyle(12) },
              Case { "spaced paragraphs", spaced }, Case { "first-line indent", indented } }) {
-        RunPieces run(std::make_shared<PageMetrics>());
-        const AttributedString whole = styledText(verse(120), testCase.style);
         const qreal width = 250;
-        run.heights.textLines(whole, width);
-        // Tails from paragraph starts, as a page break cuts a block of hard lines; each one is
-        // measured after the one before, as the pieces of a block are.
-        for (qsizetype start = 1; start < whole.length(); ++start) {
-            const QChar before = whole.string().at(start - 1);
-            if (before != u'\n' && before != u'\u2029')
-                continue;
-            const AttributedString tail = whole.attributedSubstring(Range(start, whole.length() - start));
-            std::string why;
-            EXPECT_TRUE(sameLines(run.heights.textLines(tail, width), TextMeasurer::lines(tail, width), why))
-                << testCase.name << ", tail from " << start << ": " << why;
-            EXPECT_EQ(run.heights.textHeight(tail, width), tail.boundingHeight(width));
+        const AttributedString whole = styledText(verse(120), testCase.style);
+        // Cuts at every line start: paragraph starts, as a page break cuts a block of hard lines,
+        // and lines inside a wrapped paragraph, as a cut between lines does; and after every
+        // fifth blank, as a cut between sentences does. With `chained` each piece is cut from
+        // the one before, as the pieces of a block are.
+        QList<qsizetype> cuts;
+        for (const TextMeasurer::Line& line : TextMeasurer::lines(whole, width))
+            cuts.append(line.range.location);
+        for (qsizetype at = 0, blanks = 0; at < whole.length(); ++at) {
+            if (whole.string().at(at) == u' ' && ++blanks % 5 == 0)
+                cuts.append(at + 1);
+        }
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        for (const bool chained : { false, true }) {
+            RunPieces run(std::make_shared<PageMetrics>());
+            run.heights.textLines(whole, width);
+            AttributedString previous = whole;
+            qsizetype previousStart = 0;
+            for (const qsizetype start : std::as_const(cuts)) {
+                if (start == 0)
+                    continue;
+                const AttributedString tail = whole.attributedSubstring(Range(start, whole.length() - start));
+                const QList<TextMeasurer::Line> lines = chained
+                    ? run.heights.continuedTextLines(previous, width, start - previousStart, tail)
+                    : run.heights.continuedTextLines(whole, width, start, tail);
+                std::string why;
+                EXPECT_TRUE(sameLines(lines, TextMeasurer::lines(tail, width), why))
+                    << testCase.name << ", tail from " << start << (chained ? " (chained)" : "") << ": "
+                    << why;
+                EXPECT_EQ(run.heights.textHeight(tail, width), tail.boundingHeight(width));
+                previous = tail;
+                previousStart = start;
+            }
         }
     }
 }

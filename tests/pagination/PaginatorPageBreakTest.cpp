@@ -471,3 +471,52 @@ TEST(PaginatorPageBreakTest, LongBlockOfHardLinesRunsOverPages)
         EXPECT_EQ(locations.at(index).location, heading.size() + lineIndex * (line.size() + 1)) << index;
     }
 }
+
+// Hostile long blocks, made here rather than kept as files: ten thousand hard lines, a heading
+// cut apart by a thousand CR LF lines, and one 85,000-character line of "(" with the Screenplay
+// and Stage Play templates. Each lays out whole: the action on the pages, read in page order,
+// is the action the parser found, every character once.
+TEST(PaginatorPageBreakTest, HostileLongBlocksArePrintedWhole)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    const auto withoutLineEnds = [](QString text) { return text.remove(u'\r').remove(u'\n'); };
+    const QString hardLines
+        = u"INT. ROOM - DAY\n\n"_s + QString(u"He walks across the room.\n"_s).repeated(10000);
+    const QString crlfLines
+        = u"INT. IN"_s + QString(u"on\r\n"_s).repeated(1000) + u"CLUDED PLACE - DAY\n\nIncluded action\r\n"_s;
+    const QString parentheses(85000, u'(');
+    struct Case {
+        const char* name;
+        QString document;
+        std::shared_ptr<PageMetrics> metrics;
+    };
+    const Case cases[] = {
+        { "hard lines", hardLines, PageMetrics::Screenplay() },
+        { "CR LF lines", crlfLines, PageMetrics::Screenplay() },
+        { "parentheses, Screenplay", parentheses, PageMetrics::Screenplay() },
+        { "parentheses, Stage Play", parentheses, PageMetrics::StagePlay() },
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const std::shared_ptr<ParsedDocument> document
+            = parse(testCase.document, ParsedDocumentType::fountain);
+        QString action;
+        for (const ElementPtr& element : document->elements) {
+            if (element->type == ElementType::action)
+                action += withoutLineEnds(element->text);
+        }
+        ASSERT_GT(action.size(), 1000);
+        const auto paginator = paginate(document, withApplicationSettings(testCase.metrics));
+        const QList<PagePtr>& pages = paginator->pages();
+        ASSERT_GT(pages.size(), 1);
+        QString printed;
+        for (const PagePtr& page : pages) {
+            for (const PaginatedElementPtr& element : page->elements) {
+                if (element->element && element->element->type == ElementType::action)
+                    printed += withoutLineEnds(element->attributedString.string());
+            }
+        }
+        EXPECT_EQ(printed.size(), action.size());
+        EXPECT_TRUE(printed == action);
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -78,6 +79,26 @@ TEST(TwRenderTool, EveryStylesheetGivesACleanPDFOnItsPaper)
             EXPECT_FALSE(info.contains(u"Producer:"_s));
             EXPECT_TRUE(info.contains(size)) << qPrintable(info);
         }
+    }
+}
+
+// Each render runs in a process of its own, where Qt's hashing and so the order in which it
+// writes fonts differ: the files must not.
+TEST(TwRenderTool, TwoRendersOfEveryStylesheetAreByteIdentical)
+{
+    if (!toolsPresent())
+        GTEST_SKIP() << "tw-render, qpdf, pdfinfo or pdftotext is missing";
+    for (const TemplateType type : allTemplates()) {
+        SCOPED_TRACE(qPrintable(templateTypeRawValue(type)));
+        const QStringList options { u"--stylesheet"_s, templateTypeRawValue(type) };
+        QTemporaryDir first;
+        QTemporaryDir second;
+        QFile a(render(first, fixtureFor(type), options));
+        QFile b(render(second, fixtureFor(type), options));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray bytes = a.readAll();
+        EXPECT_FALSE(bytes.isEmpty());
+        EXPECT_TRUE(bytes == b.readAll());
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -74,10 +75,20 @@ void removeStagingFolders(const QString& target)
 
 } // namespace
 
+namespace {
+
+// Lives until exit, when it removes the private home with everything in it.
+QTemporaryDir& privateHome()
+{
+    static QTemporaryDir home;
+    return home;
+}
+
+} // namespace
+
 void ToolSupport::prepareEnvironment()
 {
-    // Lives until exit, when it removes the private home with everything in it.
-    static QTemporaryDir home;
+    QTemporaryDir& home = privateHome();
     if (home.isValid()) {
         for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR" }) {
             const QString path = home.path() + u'/' + QString::fromLatin1(variable);
@@ -206,6 +217,23 @@ QString ToolSupport::stylesheetNames()
 QString ToolSupport::systemErrorText(int errorNumber)
 {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+} // namespace tw
+
+namespace tw {
+
+void ToolSupport::finish(int status)
+{
+    // The output is written and closed; taking down the documents, fonts and application
+    // objects would only cost time. Only the private home is removed.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("cannot write to standard output\n", stderr);
+        status = status == 0 ? 1 : status;
+    }
+    std::fflush(stderr);
+    privateHome().remove();
+    std::_Exit(status);
 }
 
 } // namespace tw

@@ -63,6 +63,11 @@ public:
     // The names stylesheetNamed() accepts, for an error message.
     static QString stylesheetNames();
 
+    // Ends the tool with `status` once its output is written and closed: flushes standard
+    // output (a failed flush makes the status 1) and standard error, removes the private home
+    // and exits without the global clean-up. Never returns.
+    [[noreturn]] static void finish(int status);
+
     // The C library's text for an errno value ("No space left on device").
     static QString systemErrorText(int errorNumber);
 };
