@@ -33,7 +33,14 @@ bool sameTheme(const Theme& a, const Theme& b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::initialize();
-    static const QString path = FuzzSupport::temporaryHome() + QStringLiteral("/input.theme");
+    static const QString path = [] {
+        // No shipped themes: the fallback of a broken input then reads nothing, so every run
+        // spends its time on the input itself.
+        const QString empty = FuzzSupport::temporaryHome() + QStringLiteral("/no-shipped-themes");
+        QDir().mkpath(empty);
+        ThemeController::setShippedThemesFolder(empty);
+        return FuzzSupport::temporaryHome() + QStringLiteral("/input.theme");
+    }();
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
