@@ -116,9 +116,9 @@ int main(int argc, char** argv)
         || !arguments->options.contains(QStringLiteral("--scene")))
         return usage();
     const QString output = arguments->positional.first();
-    QString message;
-    if (!ToolSupport::checkOutput(QString(), output, { QStringLiteral("png") }, &message))
-        return fail(message);
+    Error problem;
+    if (!ToolSupport::checkOutput(QString(), output, { QStringLiteral("png") }, &problem))
+        return fail(problem.localizedDescription);
     std::optional<QSize> size;
     if (arguments->options.contains(QStringLiteral("--size"))) {
         size = parseSize(arguments->options.value(QStringLiteral("--size")));
