@@ -176,6 +176,8 @@ void Document::finishCreation()
     if (DocumentServices::registersDefaults())
         UserDefaultsHandler::registerDefaults();
     loadLastUsedDocumentMode();
+    if (const DocumentServices::DocumentCreated created = DocumentServices::documentCreated())
+        created(*this);
 }
 
 TemplateType Document::defaultTemplateTypeForMode(DocumentMode mode)

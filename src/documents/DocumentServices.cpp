@@ -8,6 +8,7 @@ namespace {
 
 struct Hooks {
     bool registersDefaults = false;
+    DocumentServices::DocumentCreated documentCreated;
     DocumentServices::PDFBuildFactory pdfBuildFactory;
     DocumentServices::TextAnalyzer textAnalyzer = &DocumentServices::countWords;
     DocumentServices::MilestoneRecorder milestoneRecorder;
@@ -32,6 +33,16 @@ bool DocumentServices::registersDefaults()
 void DocumentServices::setRegistersDefaults(bool registers)
 {
     hooks().registersDefaults = registers;
+}
+
+DocumentServices::DocumentCreated DocumentServices::documentCreated()
+{
+    return hooks().documentCreated;
+}
+
+void DocumentServices::setDocumentCreated(DocumentCreated hook)
+{
+    hooks().documentCreated = std::move(hook);
 }
 
 DocumentServices::PDFBuildFactory DocumentServices::pdfBuildFactory()

@@ -26,6 +26,12 @@ public:
     static bool registersDefaults();
     static void setRegistersDefaults(bool registers);
 
+    // Runs at the end of every document's creation, after the default preferences are
+    // registered and the mode is chosen: the application gives the document its theme here.
+    using DocumentCreated = std::function<void(Document& document)>;
+    static DocumentCreated documentCreated();
+    static void setDocumentCreated(DocumentCreated hook);
+
     // Makes the build that Document::buildPDF queues; nullptr (or no factory) queues nothing.
     using PDFBuildFactory = std::function<std::shared_ptr<PDFBuild>(Document& document)>;
     static PDFBuildFactory pdfBuildFactory();
