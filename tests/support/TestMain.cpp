@@ -14,6 +14,9 @@
 using namespace tw;
 
 #ifdef TW_TEST_WIDGETS
+#include "platform/widgets/SoundPlayer.h"
+#include "platform/widgets/Workspace.h"
+
 #include <QApplication>
 using TestApplication = QApplication;
 #else
@@ -68,6 +71,11 @@ int main(int argc, char** argv)
     TestApplication::setApplicationName(QStringLiteral("Tarnwick"));
     // As the application starts: include directives are read and the import types are known.
     DocumentImports::install();
+#ifdef TW_TEST_WIDGETS
+    // Nothing a test does may sound or open a browser, mail program or file on the machine.
+    SoundPlayer::shared().setMuted(true);
+    Workspace::shared().setOpener([](const QUrl&) { return true; });
+#endif
 
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -1,0 +1,107 @@
+#include "platform/widgets/AlertPresenter.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace tw {
+
+AlertPresenter& AlertPresenter::shared()
+{
+    static AlertPresenter presenter;
+    return presenter;
+}
+
+AlertPresenter::~AlertPresenter()
+{
+    for (const OpenAlert& open : std::as_const(m_open))
+        delete open.box.data();
+}
+
+quint64 AlertPresenter::beginSheet(const Alert& alert, QWidget* window, Completion completion)
+{
+    const quint64 id = m_nextId++;
+    m_open.insert(id, OpenAlert { nullptr, std::move(completion) });
+    if (m_answerer) {
+        if (const std::optional<int> answer = m_answerer(alert)) {
+            const int response = *answer;
+            QTimer::singleShot(
+                0, QCoreApplication::instance(), [this, id, response] { finish(id, response); });
+        }
+        return id;
+    }
+    showDialog(id, alert, window);
+    return id;
+}
+
+void AlertPresenter::showDialog(quint64 id, const Alert& alert, QWidget* window)
+{
+    QWidget* parent = window ? window->window() : nullptr;
+    auto* box = new QMessageBox(parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    switch (alert.style) {
+    case Alert::Style::Warning:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case Alert::Style::Informational:
+        box->setIcon(QMessageBox::Information);
+        break;
+    case Alert::Style::Critical:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    }
+    box->setText(alert.messageText);
+    box->setInformativeText(alert.informativeText);
+    const QStringList titles = alert.effectiveButtonTitles();
+    for (int i = 0; i < titles.size(); ++i) {
+        // One role for all keeps the buttons in the order they were given.
+        QPushButton* button = box->addButton(titles[i], QMessageBox::ActionRole);
+        button->setProperty("tw_alertResponse", Alert::firstButtonReturn + i);
+        if (i == 0)
+            box->setDefaultButton(button);
+        if (titles[i] == QLatin1String("Cancel") && !box->escapeButton())
+            box->setEscapeButton(button);
+    }
+    if (alert.accessoryView) {
+        if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+            grid->addWidget(alert.accessoryView, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    m_open[id].box = box;
+    QObject::connect(box, &QMessageBox::buttonClicked, box,
+        [this, id](QAbstractButton* button) { finish(id, button->property("tw_alertResponse").toInt()); });
+    QObject::connect(box, &QDialog::finished, box, [this, id] { finish(id, Alert::abortResponse); });
+    box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box->show();
+}
+
+void AlertPresenter::endAlert(quint64 id, int response)
+{
+    finish(id, response);
+}
+
+bool AlertPresenter::isOpen(quint64 id) const
+{
+    return m_open.contains(id);
+}
+
+void AlertPresenter::finish(quint64 id, int response)
+{
+    const auto found = m_open.find(id);
+    if (found == m_open.end())
+        return;
+    OpenAlert open = std::move(found.value());
+    m_open.erase(found);
+    if (open.box) {
+        // Not close(): a box without an escape button refuses to close. Its finished() signal
+        // finds the alert already ended.
+        open.box->hide();
+        open.box->deleteLater();
+    }
+    if (open.completion)
+        open.completion(response);
+}
+
+} // namespace tw

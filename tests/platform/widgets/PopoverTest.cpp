@@ -1,0 +1,73 @@
+#include "platform/widgets/Popover.h"
+#include "platform/NotificationCenter.h"
+#include "platform/widgets/ViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStringList>
+#include <QWidget>
+
+using namespace tw;
+
+TEST(PopoverTest, PlacementHangsOnThePreferredEdgeOrTheOtherWhenThereIsNoRoom)
+{
+    const QRect screen(0, 0, 1000, 800);
+    const QSize size(200, 100);
+    struct Case {
+        const char* what;
+        QRect anchor;
+        Popover::Edge edge;
+        QPoint origin;
+    };
+    const Case cases[] = {
+        { "below, centred", QRect(400, 300, 100, 20), Popover::Edge::MaxY, QPoint(350, 322) },
+        { "above, centred", QRect(400, 300, 100, 20), Popover::Edge::MinY, QPoint(350, 198) },
+        { "right", QRect(400, 300, 100, 20), Popover::Edge::MaxX, QPoint(502, 260) },
+        { "left", QRect(400, 300, 100, 20), Popover::Edge::MinX, QPoint(198, 260) },
+        { "no room below: above", QRect(400, 750, 100, 20), Popover::Edge::MaxY, QPoint(350, 648) },
+        { "no room above: below", QRect(400, 10, 100, 20), Popover::Edge::MinY, QPoint(350, 32) },
+        { "no room left: right", QRect(50, 300, 20, 20), Popover::Edge::MinX, QPoint(72, 260) },
+        { "kept inside the screen along the edge", QRect(0, 300, 40, 20), Popover::Edge::MaxY,
+            QPoint(0, 322) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Popover::placement(c.anchor, size, c.edge, screen), c.origin) << c.what;
+}
+
+TEST(PopoverTest, ClosingAnnouncesItselfOncePerShowing)
+{
+    QWidget host;
+    host.resize(300, 200);
+    host.show();
+
+    QStringList heard;
+    auto* popover = new Popover(&host);
+    popover->setContentViewController(new ViewController);
+    popover->setContentSize(QSize(120, 80));
+    QObject::connect(popover, &Popover::willClose, [&heard] { heard.append(QStringLiteral("willClose")); });
+    QObject::connect(popover, &Popover::didClose, [&heard] { heard.append(QStringLiteral("didClose")); });
+    QObject context;
+    NotificationCenter::defaultCenter().addObserver(Popover::didCloseNotification(), popover, &context,
+        [&heard](const Notification&) { heard.append(QStringLiteral("notification")); });
+
+    popover->show(QRect(10, 10, 40, 20), &host, Popover::Edge::MaxY);
+    EXPECT_TRUE(popover->isShown());
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_EQ(popover->size(), QSize(120, 80));
+    EXPECT_TRUE(popover->contentViewController()->isViewAppeared());
+
+    popover->performClose();
+    popover->performClose();
+    EXPECT_EQ(heard,
+        (QStringList {
+            QStringLiteral("willClose"), QStringLiteral("didClose"), QStringLiteral("notification") }));
+    EXPECT_FALSE(popover->isShown());
+    EXPECT_FALSE(popover->contentViewController()->isViewAppeared());
+
+    // Shown again, it closes again; a plain hide counts as a close too.
+    heard.clear();
+    popover->show(QRect(10, 10, 40, 20), &host, Popover::Edge::MaxY);
+    popover->hide();
+    EXPECT_EQ(heard.size(), 3);
+}
