@@ -36,6 +36,7 @@
 #include "ui/model/Theme.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -82,13 +83,15 @@ void applyState(QWidget* control, State state)
     case State::pressed:
         control->setAttribute(Qt::WA_UnderMouse);
         sendEnter(control);
+        if (qobject_cast<QComboBox*>(control))
+            break; // a press would open its menu
         if (auto* button = qobject_cast<QAbstractButton*>(control);
             button && !qobject_cast<SettingsButton*>(control))
             button->setDown(true);
-        else if (!qobject_cast<PlaceholderActionButton*>(control))
-            sendPress(control);
+        else if (auto* placeholder = qobject_cast<PlaceholderActionButton*>(control))
+            placeholder->setActive(true); // its press colour is gone before any paint
         else
-            static_cast<ActivatableButton*>(control)->setActive(true); // its press colour lasts no paint
+            sendPress(control);
         break;
     case State::disabled:
         control->setEnabled(false);

@@ -1,3 +1,7 @@
+// Mouse events go through the window, as the window system delivers them: to the widget under
+// the pointer or the one holding the grab, with entries and exits.
+#define QTEST_QPA_MOUSE_HANDLING
+
 #include "ControlTestSupport.h"
 
 #include "common/ColorHex.h"

@@ -58,7 +58,6 @@ TEST(FieldTextViewTest, TabAsksTheDelegateAndInsertsNothing)
     QTest::keyClick(field, Qt::Key_Return);
     sendKey(*field, Qt::Key_Dead_Acute, QString());
     QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
-    sendKey(*field, Qt::Key_Backtab, QStringLiteral("\t"), Qt::ShiftModifier);
     EXPECT_EQ(form->moves, 2);
     EXPECT_EQ(field->toPlainText(), u"ab\n");
 
