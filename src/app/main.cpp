@@ -2,6 +2,9 @@
 #include "documents/TarnwickZipDocument.h"
 #include "imports/DocumentImports.h"
 #include "pdf/PDFOutput.h"
+#include "platform/widgets/SceneRegistry.h"
+#include "ui/ThemesViewController.h"
+#include "ui/model/ThemeController.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,6 +22,9 @@ int main(int argc, char** argv)
     StartupScreenshot::installFromEnvironment(&app);
     DocumentImports::install();
     PDFOutput::install();
+    // Every document gets its theme controller, with the remembered theme, while it is made.
+    ThemeController::install();
+    ThemesViewController::registerScene(SceneRegistry::shared());
     // What a crash left in the unzip cache goes before any document opens.
     TarnwickZipDocument::removeStaleUnzipFolders();
 

@@ -48,7 +48,8 @@ void ColorView::paintEvent(QPaintEvent*)
     const QRectF inner = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal width = inner.width() / segmentCount;
     for (int index = 0; index < segmentCount && index < m_colors.size(); ++index)
-        painter.fillRect(QRectF(inner.x() + index * width, inner.y(), width, inner.height()), m_colors[index]);
+        painter.fillRect(
+            QRectF(inner.x() + index * width, inner.y(), width, inner.height()), m_colors[index]);
     painter.setPen(QPen(m_borderColor, 1));
     painter.drawRect(inner);
 }

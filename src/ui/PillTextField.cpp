@@ -83,15 +83,15 @@ void PillTextField::paintEvent(QPaintEvent*)
         // The pill hangs from the top edge of the field, so a y-up context of the field's height.
         GraphicsContext context(painter, bounds.height());
         const GraphicsContext::Scope scope(context);
-        SelectionPill::drawPill(QRectF(0, 0, bounds.width(), bounds.height()),
-            m_isActive ? activePillColor() : hoverPillColor());
+        SelectionPill::drawPill(
+            QRectF(0, 0, bounds.width(), bounds.height()), m_isActive ? activePillColor() : hoverPillColor());
     }
     const QFontMetricsF metrics(font());
     const QRectF title = titleRect(bounds, metrics.height());
     painter.setPen(m_textColor);
     painter.setFont(font());
-    painter.drawText(QRectF(title.x(), title.y(), title.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        metrics.elidedText(m_text, Qt::ElideRight, title.width()));
+    painter.drawText(QRectF(title.x(), title.y(), title.width(), metrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(m_text, Qt::ElideRight, title.width()));
 }
 
 } // namespace tw

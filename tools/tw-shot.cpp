@@ -1,0 +1,167 @@
+// tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH]
+//
+// Renders one interface scene offscreen to a PNG, for reviewing windows without a display. The
+// scene is built as the application builds it (SceneRegistry), shows a fresh untitled document
+// (its represented object) whose theme is NAME (default: the theme a new document loads,
+// "Classic"), is laid out at WxH device-independent pixels (default: its own size hint), shown,
+// and grabbed at a device pixel ratio of 1.
+//
+// Scenes: "theme-picker" (the theme popover's content), or any registered scene as
+// "Storyboard/Identifier" ("Document/Themes Panel"). Settings and application data live in a
+// private temporary home (ToolSupport), so only the shipped themes are listed.
+//
+// Exit status: 0 on success, 1 when the scene or theme is unknown or the PNG cannot be written,
+// 2 on a usage error.
+
+#include "documents/Document.h"
+#include "platform/widgets/SceneRegistry.h"
+#include "platform/widgets/ViewController.h"
+#include "platform/widgets/Window.h"
+#include "ui/ThemesViewController.h"
+#include "ui/model/ThemeController.h"
+
+#include "ToolSupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMap>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cstdio>
+#include <optional>
+
+using namespace tw;
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH]\n", stderr);
+    return 2;
+}
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "tw-shot: %s\n", qUtf8Printable(message));
+    return 1;
+}
+
+// The command line: options that take a value, and the positional arguments in order. New
+// options are added to `valueOptions`.
+struct Arguments {
+    QMap<QString, QString> options;
+    QStringList positional;
+};
+
+std::optional<Arguments> parseArguments(const QStringList& arguments)
+{
+    static const QStringList valueOptions
+        = { QStringLiteral("--scene"), QStringLiteral("--theme"), QStringLiteral("--size") };
+    Arguments parsed;
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        const QString& argument = arguments[index];
+        if (!argument.startsWith(u"--") || argument == u"--") {
+            parsed.positional.append(argument);
+            continue;
+        }
+        if (!valueOptions.contains(argument) || index + 1 >= arguments.size()
+            || parsed.options.contains(argument))
+            return std::nullopt;
+        parsed.options.insert(argument, arguments[++index]);
+    }
+    return parsed;
+}
+
+std::optional<QSize> parseSize(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+    if (size.width() < 1 || size.height() < 1 || size.width() > 8192 || size.height() > 8192)
+        return std::nullopt;
+    return size;
+}
+
+// Short names of scenes for the command line.
+std::pair<QString, QString> sceneKey(const QString& name)
+{
+    if (name == u"theme-picker")
+        return { QStringLiteral("Document"), QStringLiteral("Themes Panel") };
+    const qsizetype slash = name.indexOf(u'/');
+    if (slash < 0)
+        return { name, QString() };
+    return { name.left(slash), name.mid(slash + 1) };
+}
+
+void registerScenes(SceneRegistry& registry)
+{
+    ThemesViewController::registerScene(registry);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ToolSupport::prepareEnvironment();
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
+    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
+    ToolSupport::startUp();
+    ThemeController::install();
+
+    const std::optional<Arguments> arguments = parseArguments(QApplication::arguments());
+    if (!arguments || arguments->positional.size() != 1
+        || !arguments->options.contains(QStringLiteral("--scene")))
+        return usage();
+    const QString output = arguments->positional.first();
+    QString message;
+    if (!ToolSupport::checkOutput(QString(), output, { QStringLiteral("png") }, &message))
+        return fail(message);
+    std::optional<QSize> size;
+    if (arguments->options.contains(QStringLiteral("--size"))) {
+        size = parseSize(arguments->options.value(QStringLiteral("--size")));
+        if (!size)
+            return usage();
+    }
+
+    const std::unique_ptr<Document> document = Document::make();
+    if (arguments->options.contains(QStringLiteral("--theme"))) {
+        const QString name = arguments->options.value(QStringLiteral("--theme"));
+        const std::optional<QString> path = ThemeController::urlForThemeNamed(name);
+        if (!path) {
+            QStringList names;
+            for (const ListedTheme& theme : ThemeController::readThemesFromApplicationSupport())
+                names.append(theme.name);
+            return fail(QStringLiteral("no theme named \"%1\" (themes: %2)").arg(name, names.join(u", ")));
+        }
+        ThemeController::forDocument(*document)->loadThemeFile(*path);
+    }
+
+    SceneRegistry& registry = SceneRegistry::shared();
+    registerScenes(registry);
+    const auto [storyboard, identifier] = sceneKey(arguments->options.value(QStringLiteral("--scene")));
+    std::unique_ptr<ViewController> controller
+        = registry.instantiateController<ViewController>(storyboard, identifier);
+    if (!controller)
+        return fail(
+            QStringLiteral("no scene \"%1\"").arg(arguments->options.value(QStringLiteral("--scene"))));
+
+    Window window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    if (auto* picker = qobject_cast<ThemesViewController*>(controller.get()))
+        picker->setParentWindow(&window);
+    controller->setRepresentedObject(document.get());
+    window.setContentViewController(controller.get());
+    window.show();
+    QApplication::processEvents();
+    window.resize(size.value_or(window.sizeHint()));
+    QApplication::processEvents();
+
+    const QImage image = window.grab().toImage();
+    if (!image.save(output, "PNG"))
+        return fail(QStringLiteral("%1: cannot write the PNG").arg(output));
+    window.closeWithoutAsking();
+    return 0;
+}
