@@ -3,7 +3,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "ControlTestSupport.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "common/ColorHex.h"
 #include "glyphery/CloseBtn.h"
@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEnterEvent>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <memory>
@@ -45,11 +47,26 @@ template <typename Button> struct Host {
         button->setAction([this] { ++fired; });
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        moveTo(QPoint(2, 2)); // the pointer starts outside the button
     }
     // Pointer moves in the window's coordinates, as the window system reports them.
-    void moveTo(QPoint point) { QTest::mouseMove(&window, point); }
+    // A move to where the pointer already is would be dropped, so each arrives from one point
+    // to the left.
+    void moveTo(QPoint point)
+    {
+        QTest::mouseMove(&window, point - QPoint(1, 0));
+        QTest::mouseMove(&window, point);
+    }
     void press(QPoint point) { QTest::mousePress(&window, Qt::LeftButton, {}, point); }
     void release(QPoint point) { QTest::mouseRelease(&window, Qt::LeftButton, {}, point); }
+    // A press delivered to the button at once, without running the event loop (QTest runs it).
+    void pressNow()
+    {
+        const QPointF centre(20, 20);
+        QMouseEvent event(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &event);
+    }
 };
 
 const QPoint inside(30, 30);
@@ -174,30 +191,35 @@ TEST(ActivatableButtonTest, DisabledInsideKeepsTheHoverFlag)
 TEST(ActivatableButtonTest, PlaceholderFiresOnPressOnALaterTurn)
 {
     Host<PlaceholderActionButton> host;
-    host.press(inside);
+    host.pressNow();
     EXPECT_EQ(host.fired, 0) << "sent from the event loop, not inside the press";
     EXPECT_EQ(host.button->color(), host.button->inactiveColor());
-    host.release(outside);
     EXPECT_TRUE(TestSupport::waitFor([&] { return host.fired == 1; }));
-
-    // Disabled: presses are ignored; without a target when the work runs: nothing is sent.
-    host.button->setEnabled(false);
-    host.button->setEnabled(true);
+    // Released outside, then a click through the window: the press alone fires, once.
+    host.release(outside);
     host.press(inside);
-    host.button->setAction({});
     host.release(inside);
-    host.button->setEnabled(false);
-    host.press(inside);
-    EXPECT_FALSE(TestSupport::waitFor([&] { return host.fired != 1; }, 50));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return host.fired == 2; }));
 
-    // A button gone before the work runs sends nothing and does not crash.
-    auto button = std::make_unique<PlaceholderActionButton>(&host.window);
-    button->setGeometry(60, 10, 40, 40);
-    button->show();
+    // No target when the work runs: nothing is sent. Disabled: presses are ignored.
+    host.pressNow();
+    host.button->setAction({});
+    host.button->setAction([&] { host.fired += 100; });
+    host.button->setEnabled(false);
+    host.pressNow();
+    host.button->setEnabled(true);
+    host.button->setAction({});
+    EXPECT_FALSE(TestSupport::waitFor([&] { return host.fired != 2; }, 50));
+
+    // A button gone before the work runs sends nothing.
     int lateFired = 0;
-    button->setAction([&] { ++lateFired; });
-    QTest::mousePress(&host.window, Qt::LeftButton, {}, QPoint(80, 30));
-    button.reset();
+    auto* late = new PlaceholderActionButton(&host.window);
+    late->setAction([&] { ++lateFired; });
+    const QPointF centre(5, 5);
+    QMouseEvent event(QEvent::MouseButtonPress, centre, late->mapToGlobal(centre), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(late, &event);
+    delete late;
     EXPECT_FALSE(TestSupport::waitFor([&] { return lateFired != 0; }, 50));
 }
 
@@ -211,6 +233,7 @@ TEST(ActivatableButtonTest, GoalCancelDrawsTheCloseGlyphAndPressesOnlyWhileEnabl
     host.button->setEnabled(false);
     host.press(inside);
     EXPECT_EQ(host.button->color(), QColor(Qt::blue));
+    host.release(inside);
     host.button->setEnabled(true);
     awakeViewsFromNib(&host.window);
     host.moveTo(inside);

@@ -94,6 +94,8 @@ TEST(IconButtonsTest, EachPaintsItsRoutineInEachState)
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         awakeViewsFromNib(&window);
+        QTest::mouseMove(&window, QPoint(1, 1));
+        QTest::mouseMove(&window, QPoint(2, 2));
 
         const auto expected = [&](const QColor& colour) {
             return paintOverWhite(

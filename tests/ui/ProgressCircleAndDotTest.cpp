@@ -1,5 +1,5 @@
 #include "ControlTestSupport.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include "glyphery/GoalProgress.h"
 #include "glyphery/PastGoal.h"

@@ -99,7 +99,6 @@ TEST(PopUpButtonTest, ClickEndsEditingElsewhereOnlyWhenItAcceptsFocus)
     for (bool accepts : { true, false }) {
         QWidget window;
         window.resize(200, 80);
-        window.setFocusPolicy(Qt::ClickFocus);
         auto* field = new QLineEdit(&window);
         field->setGeometry(10, 10, 80, 24);
         auto* popUp = new PopUpButton(&window);
@@ -111,7 +110,8 @@ TEST(PopUpButtonTest, ClickEndsEditingElsewhereOnlyWhenItAcceptsFocus)
         field->setFocus();
         ASSERT_TRUE(field->hasFocus());
         QTest::mouseClick(popUp, Qt::LeftButton, {}, QPoint(45, 12));
-        EXPECT_EQ(field->hasFocus(), !accepts) << accepts;
+        // The open menu holds the keyboard; the window's own focus widget tells who lost it.
+        EXPECT_EQ(window.focusWidget() == field, !accepts) << accepts;
         popUp->hidePopup();
     }
 }

@@ -60,13 +60,14 @@ TEST(FieldTextViewTest, TabAsksTheDelegateAndInsertsNothing)
     QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(form->moves, 2);
     EXPECT_EQ(field->toPlainText(), u"ab\n");
+    EXPECT_TRUE(other->hasFocus()) << "Shift-Tab moves the focus back, as in any text view";
+    field->setFocus();
 
     // A delegate that is gone: Tab still inserts nothing and keeps the focus.
     form.reset();
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_EQ(field->toPlainText(), u"ab\n");
     EXPECT_TRUE(field->hasFocus());
-    EXPECT_FALSE(other->hasFocus());
 }
 
 TEST(CustomSearchFieldTest, PlaceholderTakesTheColourAtAlphaPointThree)
