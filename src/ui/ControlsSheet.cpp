@@ -217,6 +217,15 @@ ControlsSheet::ControlsSheet(const Theme& theme, QWidget* parent)
                 field->setPlaceholderTextColor(theme.binActiveTextColor());
                 return static_cast<QWidget*>(field);
             } },
+        // The same field with a placeholder colour that shows on its white background: the
+        // panels' colour (bin text on the active bin cell) is white in every shipped theme.
+        { QStringLiteral("CustomSearchField (text)"), { 150, 24 },
+            [&] {
+                auto* field = new CustomSearchField;
+                field->setPlaceholderString(QStringLiteral("Search"));
+                field->setPlaceholderTextColor(Qt::black);
+                return static_cast<QWidget*>(field);
+            } },
         { QStringLiteral("AquaTextField"), { 80, 22 },
             [&] {
                 auto* field = new AquaTextField;
