@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/AwakeFromNib.h"
+#include "platform/widgets/AwakeFromNib.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
 #include "ui/ControlsSheet.h"
 
+#include "platform/widgets/AwakeFromNib.h"
 #include "ui/ActionButton.h"
 #include "ui/AquaTextField.h"
-#include "ui/AwakeFromNib.h"
 #include "ui/BinButton.h"
 #include "ui/CloseButton.h"
 #include "ui/CustomHeaderLabel.h"

@@ -9,7 +9,7 @@
 #include "glyphery/LinksStyleKit.h"
 #include "glyphery/SprintStyleKitCombined.h"
 #include "glyphery/StyleKit.h"
-#include "ui/AwakeFromNib.h"
+#include "platform/widgets/AwakeFromNib.h"
 #include "ui/BinButton.h"
 #include "ui/CloseButton.h"
 #include "ui/EditorButton.h"

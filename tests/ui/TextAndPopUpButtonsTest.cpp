@@ -5,7 +5,7 @@
 #include "ControlTestSupport.h"
 
 #include "glyphery/StyleKit.h"
-#include "ui/AwakeFromNib.h"
+#include "platform/widgets/AwakeFromNib.h"
 #include "ui/PopUpButton.h"
 #include "ui/PopUpButtonCell.h"
 #include "ui/TemplateButton.h"

@@ -1,7 +1,7 @@
 #include "ControlTestSupport.h"
 
+#include "platform/widgets/AwakeFromNib.h"
 #include "ui/AquaTextField.h"
-#include "ui/AwakeFromNib.h"
 #include "ui/CustomHeaderLabel.h"
 #include "ui/CustomSearchField.h"
 #include "ui/FieldTextView.h"

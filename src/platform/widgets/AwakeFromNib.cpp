@@ -1,4 +1,4 @@
-#include "ui/AwakeFromNib.h"
+#include "platform/widgets/AwakeFromNib.h"
 
 #include <QWidget>
 

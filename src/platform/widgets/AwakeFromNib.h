@@ -4,7 +4,7 @@ class QWidget;
 
 namespace tw {
 
-// Controls that finish their set-up once the scene around them has been built: they apply
+// Widgets that finish their set-up once the scene around them has been built: they apply
 // the values the scene gave them and start tracking the pointer. The code that builds a scene
 // calls awakeViewsFromNib() on the scene's view when it is complete (at the end of loadView()),
 // as loading an interface file wakes every object in it.
