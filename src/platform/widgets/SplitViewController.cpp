@@ -137,14 +137,6 @@ int SplitViewController::indexOf(const SplitViewItem* item) const
     return -1;
 }
 
-int SplitViewController::thickness(QWidget* widget) const
-{
-    auto* splitter = qobject_cast<QSplitter*>(viewIfLoaded());
-    if (!splitter || !widget)
-        return 0;
-    return splitter->orientation() == Qt::Horizontal ? widget->width() : widget->height();
-}
-
 void SplitViewController::applyLimits(SplitViewItem* item)
 {
     auto* splitter = qobject_cast<QSplitter*>(viewIfLoaded());

@@ -59,7 +59,6 @@ private:
     void applyLimits(SplitViewItem* item);
     void applyCollapsed(SplitViewItem* item);
     int indexOf(const SplitViewItem* item) const;
-    int thickness(QWidget* widget) const;
     void syncCollapsedFlags();
 
     std::vector<std::unique_ptr<SplitViewItem>> m_items;

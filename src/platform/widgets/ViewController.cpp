@@ -35,8 +35,12 @@ ViewController::~ViewController()
         delete m_view.data();
         --g_destroying;
     }
-    if (ViewController* parent = m_parentController.data())
+    // A child deleted while its parent lives leaves the parent's containers too (its view is
+    // gone already, so nothing of it shows or hears calls any more).
+    if (ViewController* parent = m_parentController.data()) {
+        parent->childViewControllerRemoved(this);
         parent->m_children.removeAll(this);
+    }
 }
 
 QWidget* ViewController::view()

@@ -91,7 +91,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Called after a child has been added or before it is removed, for containers that place
-    // the child's view.
+    // the child's view. A child that is deleted while it is a child is removed too; its view is
+    // already gone then, and only its ViewController part is left to look at.
     virtual void childViewControllerAdded(ViewController* child) { Q_UNUSED(child) }
     virtual void childViewControllerRemoved(ViewController* child) { Q_UNUSED(child) }
 

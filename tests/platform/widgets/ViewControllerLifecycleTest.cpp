@@ -211,6 +211,31 @@ TEST_F(ControllerTreeTest, CollapsingTheSidebarKeepsItsViewAppearedButRemovingIt
     EXPECT_EQ(split->splitViewItems().size(), 1);
 }
 
+TEST_F(ControllerTreeTest, RemovingTheSelectedTabSelectsItsNeighbourAndHandsTheChildBack)
+{
+    windowController.showWindow();
+    journal.clear();
+
+    tabs->removeTabViewItem(editor);
+    std::unique_ptr<ViewController> owned(editor);
+    EXPECT_EQ(takeJournal(journal),
+        (QStringList { u"editor:willDisappear"_s, u"editor:didDisappear"_s, u"preview:willAppear"_s,
+            u"preview:didAppear"_s }));
+    EXPECT_EQ(tabs->selectedTabViewItemIndex(), 0);
+    EXPECT_EQ(tabs->selectedViewController(), preview);
+    EXPECT_EQ(editor->parentViewController(), nullptr);
+    EXPECT_EQ(editor->view()->parentWidget(), nullptr);
+
+    // Deleting a child controller that is on screen leaves its parent a working tree.
+    delete sidebar;
+    EXPECT_EQ(split->childViewControllers(), QList<ViewController*> { tabs });
+    ASSERT_EQ(split->splitViewItems().size(), 1);
+    EXPECT_EQ(split->splitViewItems().first()->viewController(), tabs);
+    windowController.window()->hide();
+    EXPECT_TRUE(journal.contains(u"preview:didDisappear"_s));
+    EXPECT_FALSE(journal.contains(u"sidebar:didDisappear"_s));
+}
+
 TEST(ViewControllerTest, RepresentedObjectIsHeldWeakly)
 {
     ViewController controller;
