@@ -1,14 +1,16 @@
-// tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH]
+// tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH] [--dpr RATIO]
 //
 // Renders one interface scene offscreen to a PNG, for reviewing windows without a display. The
 // scene is built as the application builds it (SceneRegistry), shows a fresh untitled document
 // (its represented object) whose theme is NAME (default: the theme a new document loads,
 // "Classic"), is laid out at WxH device-independent pixels (default: its own size hint), shown,
-// and grabbed at a device pixel ratio of 1.
+// and grabbed at a device pixel ratio of 1, or drawn at RATIO (1 to 4) device pixels per
+// device-independent pixel.
 //
 // Scenes: "theme-picker" (the theme popover's content), or any registered scene as
-// "Storyboard/Identifier" ("Document/Themes Panel"). Settings and application data live in a
-// private temporary home (ToolSupport), so only the shipped themes are listed.
+// "Storyboard/Identifier" ("Document/Themes Panel"), or "Controls": a contact sheet of every
+// shared control in the theme, in the states normal, hover, pressed and disabled. Settings and application
+// data live in a private temporary home (ToolSupport), so only the shipped themes are listed.
 //
 // Exit status: 0 on success, 1 when the scene or theme is unknown or the PNG cannot be written,
 // 2 on a usage error.
@@ -17,6 +19,7 @@
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/ViewController.h"
 #include "platform/widgets/Window.h"
+#include "ui/ControlsSheet.h"
 #include "ui/ThemesViewController.h"
 #include "ui/model/ThemeController.h"
 
@@ -36,7 +39,7 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH]\n", stderr);
+    std::fputs("usage: tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH] [--dpr RATIO]\n", stderr);
     return 2;
 }
 
@@ -55,8 +58,8 @@ struct Arguments {
 
 std::optional<Arguments> parseArguments(const QStringList& arguments)
 {
-    static const QStringList valueOptions
-        = { QStringLiteral("--scene"), QStringLiteral("--theme"), QStringLiteral("--size") };
+    static const QStringList valueOptions = { QStringLiteral("--scene"), QStringLiteral("--theme"),
+        QStringLiteral("--size"), QStringLiteral("--dpr") };
     Arguments parsed;
     for (qsizetype index = 1; index < arguments.size(); ++index) {
         const QString& argument = arguments[index];
@@ -82,6 +85,25 @@ std::optional<QSize> parseSize(const QString& text)
     if (size.width() < 1 || size.height() < 1 || size.width() > 8192 || size.height() > 8192)
         return std::nullopt;
     return size;
+}
+
+std::optional<qreal> parseRatio(const QString& text)
+{
+    bool ok = false;
+    const double ratio = text.toDouble(&ok);
+    if (!ok || !(ratio >= 1 && ratio <= 4))
+        return std::nullopt;
+    return ratio;
+}
+
+// `widget` drawn at `ratio` device pixels per device-independent pixel.
+QImage render(QWidget& widget, qreal ratio)
+{
+    QImage image(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    widget.render(&image);
+    return image;
 }
 
 // Short names of scenes for the command line.
@@ -126,6 +148,13 @@ int main(int argc, char** argv)
             return usage();
     }
 
+    std::optional<qreal> ratio;
+    if (arguments->options.contains(QStringLiteral("--dpr"))) {
+        ratio = parseRatio(arguments->options.value(QStringLiteral("--dpr")));
+        if (!ratio)
+            return usage();
+    }
+
     const std::unique_ptr<Document> document = Document::make();
     if (arguments->options.contains(QStringLiteral("--theme"))) {
         const QString name = arguments->options.value(QStringLiteral("--theme"));
@@ -137,6 +166,18 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("no theme named \"%1\" (themes: %2)").arg(name, names.join(u", ")));
         }
         ThemeController::forDocument(*document)->loadThemeFile(*path);
+    }
+
+    if (arguments->options.value(QStringLiteral("--scene")) == u"Controls") {
+        ControlsSheet sheet(*ThemeController::forDocument(*document)->currentTheme());
+        sheet.setAttribute(Qt::WA_DontShowOnScreen);
+        sheet.show();
+        QApplication::processEvents();
+        if (size)
+            sheet.resize(*size);
+        if (!render(sheet, ratio.value_or(1)).save(output, "PNG"))
+            return fail(QStringLiteral("%1: cannot write the PNG").arg(output));
+        return 0;
     }
 
     SceneRegistry& registry = SceneRegistry::shared();
@@ -159,7 +200,7 @@ int main(int argc, char** argv)
     window.resize(size.value_or(window.sizeHint()));
     QApplication::processEvents();
 
-    const QImage image = window.grab().toImage();
+    const QImage image = ratio ? render(window, *ratio) : window.grab().toImage();
     if (!image.save(output, "PNG"))
         return fail(QStringLiteral("%1: cannot write the PNG").arg(output));
     window.closeWithoutAsking();
