@@ -10,6 +10,7 @@
 #include "glyphery/LaunchScreen.h"
 #include "glyphery/StyleKit.h"
 #include "platform/widgets/AwakeFromNib.h"
+#include "platform/widgets/ViewController.h"
 #include "ui/ActionButton.h"
 #include "ui/GoalCancel.h"
 #include "ui/NavButton.h"
@@ -298,4 +299,50 @@ TEST(ActivatableButtonTest, SettingsButtonFiresOnAnyReleaseWithATarget)
     EXPECT_EQ(renderOverWhite(*host.button),
         paintOverWhite(
             { 40, 40 }, [&] { StyleKit::drawSettings(QRectF(0, 0, 40, 40), lilac); }, 1, true));
+}
+
+namespace {
+
+// A scene built in code: one button made while the view is built, one added once it loaded.
+class ButtonScene : public ViewController {
+public:
+    NavButton* built = nullptr;
+    NavButton* added = nullptr;
+
+    void viewDidLoad() override
+    {
+        added = new NavButton(view());
+        added->setGeometry(60, 10, 40, 40);
+    }
+
+protected:
+    void loadView() override
+    {
+        auto* view = new QWidget;
+        view->resize(120, 80);
+        built = new NavButton(view);
+        built->setGeometry(10, 10, 40, 40);
+        setView(view);
+    }
+};
+
+} // namespace
+
+// Controls in a scene fire without the scene waking them itself: loading the view does it.
+TEST(ActivatableButtonTest, ControlsOfAControllersViewAreWoken)
+{
+    ButtonScene scene;
+    QWidget* view = scene.view();
+    int fired = 0;
+    scene.built->setAction([&] { ++fired; });
+    scene.added->setAction([&] { fired += 10; });
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    for (const QPoint point : { QPoint(30, 30), QPoint(80, 30) }) {
+        QTest::mouseMove(view, point - QPoint(1, 0));
+        QTest::mouseMove(view, point);
+        QTest::mousePress(view, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, point);
+    }
+    EXPECT_EQ(fired, 11);
 }

@@ -1,6 +1,7 @@
 #include "platform/widgets/ViewController.h"
 
 #include "documents/Document.h"
+#include "platform/widgets/AwakeFromNib.h"
 #include "platform/widgets/Window.h"
 
 #include <QEvent>
@@ -51,7 +52,13 @@ QWidget* ViewController::view()
         if (!m_view)
             setView(new QWidget);
         m_loading = false;
+        // Scenes are built in code, so the controls in them are woken here, as loading an
+        // interface file would: once the view is built, and again for what viewDidLoad added
+        // (a control is woken only once).
+        awakeViewsFromNib(m_view.data());
         viewDidLoad();
+        if (m_view)
+            awakeViewsFromNib(m_view.data());
     }
     return m_view.data();
 }
