@@ -3,30 +3,18 @@
 // depth, transform, clip and line attributes; only the documented colour changes), no drawing
 // without a current context, and frames that move and standardise like rectangles.
 #include "DrawingRoutines.h"
+#include "GlypheryTestSupport.h"
 #include "IconCanvas.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace tw;
+using namespace GlypheryTest;
 
 namespace {
 
 using DrawingRoutines::Routine;
-
-int imageDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.format() != b.format())
-        return 255;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar* p = a.constScanLine(y);
-        const uchar* q = b.constScanLine(y);
-        for (qsizetype i = 0; i < a.bytesPerLine(); ++i)
-            worst = std::max(worst, std::abs(int(p[i]) - int(q[i])));
-    }
-    return worst;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The goal and past-goal rings, the milestone ring and cancel glyph, the launch window's buttons,
 // the getting-started marks and the interface font they share: arcs at given progress values,
 // gradient ends, fixed and pinned sizes, rounding rules, captions centred and clipped.
+#include "GlypheryTestSupport.h"
 #include "IconCanvas.h"
 
 #include "glyphery/DrawingColor.h"
@@ -18,49 +19,9 @@
 #include <limits>
 
 using namespace tw;
+using namespace GlypheryTest;
 
 namespace {
-
-const QColor ink(20, 20, 20);
-const QColor blue(0, 0, 255);
-const QColor green(0, 255, 0);
-
-QRectF box(double left, double bottom, double right, double top)
-{
-    return QRectF(left, bottom, right - left, top - bottom);
-}
-
-void expectBounds(const QRectF& actual, const QRectF& expected, double tolerance, const std::string& label)
-{
-    ASSERT_FALSE(actual.isNull()) << label;
-    EXPECT_NEAR(actual.left(), expected.left(), tolerance) << label << ": left";
-    EXPECT_NEAR(actual.right(), expected.right(), tolerance) << label << ": right";
-    EXPECT_NEAR(actual.top(), expected.top(), tolerance) << label << ": bottom (minimum y)";
-    EXPECT_NEAR(actual.bottom(), expected.bottom(), tolerance) << label << ": top (maximum y)";
-}
-
-std::function<bool(const QColor&)> near(const QColor& wanted, int tolerance = 12)
-{
-    return [wanted, tolerance](const QColor& c) {
-        return c.alpha() > 230 && std::abs(c.red() - wanted.red()) <= tolerance
-            && std::abs(c.green() - wanted.green()) <= tolerance
-            && std::abs(c.blue() - wanted.blue()) <= tolerance;
-    };
-}
-
-int imageDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 255;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar* p = a.constScanLine(y);
-        const uchar* q = b.constScanLine(y);
-        for (qsizetype i = 0; i < a.bytesPerLine(); ++i)
-            worst = std::max(worst, std::abs(int(p[i]) - int(q[i])));
-    }
-    return worst;
-}
 
 // A point of the goal ring's canvas at `radius` from its centre, `degrees` clockwise from
 // 12 o'clock.

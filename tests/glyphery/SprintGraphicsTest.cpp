@@ -1,6 +1,7 @@
 // The sprint bar, its start, stop and Twitter icons, the sprint popover's buttons, the timer strip
 // and the bird they share: positions, rounding rules, gradient ends, thresholds, labels clipped to
 // their boxes. Rendered in y-up user coordinates.
+#include "GlypheryTestSupport.h"
 #include "IconCanvas.h"
 
 #include "glyphery/BirdOutline.h"
@@ -14,37 +15,12 @@
 #include <gtest/gtest.h>
 
 using namespace tw;
+using namespace GlypheryTest;
+
+// File-local names stay apart from the other tests built in the same unit.
+namespace SprintGraphicsTests {
 
 namespace {
-
-const QColor ink(20, 20, 20);
-const QColor blue(0, 0, 255);
-const QColor green(0, 255, 0);
-const QColor red(255, 0, 0);
-
-QRectF box(double left, double bottom, double right, double top)
-{
-    return QRectF(left, bottom, right - left, top - bottom);
-}
-
-void expectBounds(const QRectF& actual, const QRectF& expected, double tolerance, const std::string& label)
-{
-    ASSERT_FALSE(actual.isNull()) << label;
-    EXPECT_NEAR(actual.left(), expected.left(), tolerance) << label << ": left";
-    EXPECT_NEAR(actual.right(), expected.right(), tolerance) << label << ": right";
-    EXPECT_NEAR(actual.top(), expected.top(), tolerance) << label << ": bottom (minimum y)";
-    EXPECT_NEAR(actual.bottom(), expected.bottom(), tolerance) << label << ": top (maximum y)";
-}
-
-// Opaque pixels of about this colour.
-std::function<bool(const QColor&)> near(const QColor& wanted, int tolerance = 12)
-{
-    return [wanted, tolerance](const QColor& c) {
-        return c.alpha() > 230 && std::abs(c.red() - wanted.red()) <= tolerance
-            && std::abs(c.green() - wanted.green()) <= tolerance
-            && std::abs(c.blue() - wanted.blue()) <= tolerance;
-    };
-}
 
 // The painted bounds of a drawing seen only through `clip`.
 QRectF inkWithin(const QRectF& clip, const std::function<void()>& draw, int scale = 16)
@@ -59,7 +35,7 @@ QRectF inkWithin(const QRectF& clip, const std::function<void()>& draw, int scal
         .paintedBounds();
 }
 
-int imageDifference(const QImage& a, const QImage& b)
+int colourDifference(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
         return 255;
@@ -135,9 +111,9 @@ TEST(BirdOutline, EveryDrawingOfTheBirdIsTheSameOutline)
     EXPECT_FALSE(IconCanvas(window, [](GraphicsContext&) {
         SprintStyleKitCombined::drawTwitterIcon(QRectF(43, 43, 14, 14), ink);
     }).isBlank());
-    EXPECT_LE(imageDifference(sprintBar, twitterButton), 2);
-    EXPECT_LE(imageDifference(announce, twitterButton), 2);
-    EXPECT_LE(imageDifference(timer, twitterButton), 2);
+    EXPECT_LE(colourDifference(sprintBar, twitterButton), 2);
+    EXPECT_LE(colourDifference(announce, twitterButton), 2);
+    EXPECT_LE(colourDifference(timer, twitterButton), 2);
 }
 
 // --- The sprint bar -------------------------------------------------------------------------
@@ -453,7 +429,8 @@ TEST(ViewAll, WordsAndArrowArePinnedToTheBottomRightCorner)
         EXPECT_TRUE(canvas.clear(x - 17.21, y + 0.14)) << "counter of e";
         EXPECT_TRUE(canvas.clear(x + 4.56, y - 2.68)) << "counter of a";
         // textColor takes no part.
-        EXPECT_EQ(imageDifference(canvas.image(), IconCanvas(window, draw(test.frame, blue), 16).image()), 0);
+        EXPECT_EQ(
+            colourDifference(canvas.image(), IconCanvas(window, draw(test.frame, blue), 16).image()), 0);
     }
 }
 
@@ -680,7 +657,7 @@ TEST(SprintTimer, IsActiveChangesNothing)
         const TimerCall call { .percent = 40, .finished = finished, .width = 170 };
         TimerCall active = call;
         active.active = true;
-        EXPECT_EQ(imageDifference(timer(call).image(), timer(active).image()), 0);
+        EXPECT_EQ(colourDifference(timer(call).image(), timer(active).image()), 0);
     }
 }
 
@@ -703,3 +680,5 @@ TEST(SprintTimer, TextsStayInsideTheirRectangles)
 }
 
 } // namespace
+
+} // namespace SprintGraphicsTests

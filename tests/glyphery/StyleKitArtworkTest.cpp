@@ -2,6 +2,7 @@
 // default, offset, larger, smaller and empty frames. Rendered at 16 pixels per unit; all
 // coordinates are user space with y up (a design point (u, v) of a default H-high frame lies at
 // (u, H − v)).
+#include "GlypheryTestSupport.h"
 #include "IconCanvas.h"
 #include "IconRoutines.h"
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 using namespace tw;
+using namespace GlypheryTest;
 
 namespace {
 
@@ -20,11 +22,6 @@ struct Example {
     std::vector<QPointF> painted = {};
     std::vector<QPointF> clear = {};
 };
-
-QRectF box(double left, double bottom, double right, double top)
-{
-    return QRectF(left, bottom, right - left, top - bottom);
-}
 
 const Example examples[] = {
     // Sideboard tabs.
@@ -177,7 +174,6 @@ TEST_P(Artwork, PaintsWhereTheArtworkSays)
     const Example& example = GetParam();
     const IconRoutine& routine = iconRoutine(QString::fromLatin1(example.routine));
     const QRectF window = example.frame.united(example.bounds).adjusted(-3, -3, 3, 3);
-    const QColor ink(20, 20, 20);
     const IconCanvas canvas(
         window, [&](GraphicsContext&) { routine.native(example.frame, ink); }, 16);
 

@@ -1,5 +1,6 @@
 // What every icon routine shares: both call forms, defaults, fitting modes, the single fill and
 // leaving the context as found. Checked on every routine by rendering at 4 pixels per unit.
+#include "GlypheryTestSupport.h"
 #include "IconCanvas.h"
 #include "IconRoutines.h"
 
@@ -10,25 +11,11 @@
 #include <gtest/gtest.h>
 
 using namespace tw;
+using namespace GlypheryTest;
 
 namespace {
 
-const QColor ink = QColor::fromRgbF(0.2f, 0.4f, 0.6f, 1);
-
-// Largest difference of any channel of any pixel; images of different sizes differ by 255.
-int imageDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.format() != b.format())
-        return 255;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar* p = a.constScanLine(y);
-        const uchar* q = b.constScanLine(y);
-        for (qsizetype i = 0; i < a.bytesPerLine(); ++i)
-            worst = std::max(worst, std::abs(int(p[i]) - int(q[i])));
-    }
-    return worst;
-}
+const QColor contractInk = QColor::fromRgbF(0.2f, 0.4f, 0.6f, 1);
 
 void expectRectNear(const QRectF& actual, const QRectF& expected, double tolerance)
 {
@@ -64,7 +51,7 @@ protected:
         return IconCanvas(window, paint, scale, flipped);
     }
 
-    IconCanvas nativeIn(const QRectF& window, const QRectF& frame, const QColor& color = ink) const
+    IconCanvas nativeIn(const QRectF& window, const QRectF& frame, const QColor& color = contractInk) const
     {
         return canvasOf(window, [&](GraphicsContext&) { routine().native(frame, color); });
     }
@@ -96,7 +83,7 @@ TEST_P(EveryRoutine, DefaultsAreTheCanvasAtTheOriginAndTheSharedRed)
     EXPECT_EQ(imageDifference(explicitCall.image(), noArguments.image()), 0);
 
     const IconCanvas colourOnly
-        = canvasOf(wideWindow(), [&](GraphicsContext&) { routine().withColorOnly(ink); });
+        = canvasOf(wideWindow(), [&](GraphicsContext&) { routine().withColorOnly(contractInk); });
     EXPECT_EQ(imageDifference(nativeIn(wideWindow(), routine().canvas()).image(), colourOnly.image()), 0);
 
     // The default colour is red 1, green 0.149, blue 0: 255, 38, 0 in 8-bit terms.
@@ -178,7 +165,7 @@ TEST_P(EveryRoutine, FlippedContextMirrorsTheIconTopToBottom)
     const QRectF window = routine().canvas().adjusted(-4, -4, 4, 4);
     const IconCanvas upright = nativeIn(window, routine().canvas());
     const IconCanvas flipped = canvasOf(
-        window, [&](GraphicsContext&) { routine().native(routine().canvas(), ink); }, true);
+        window, [&](GraphicsContext&) { routine().native(routine().canvas(), contractInk); }, true);
     EXPECT_LE(imageDifference(upright.image().mirrored(false, true), flipped.image()), 2);
 }
 
@@ -224,8 +211,8 @@ TEST_P(EveryRoutine, FitsTheFrameByItsMode)
 TEST_P(EveryRoutine, DrawsNothingWithoutACurrentContext)
 {
     ASSERT_EQ(GraphicsContext::current(), nullptr);
-    routine().native(routine().canvas(), ink);
-    EXPECT_TRUE(routine().send(routine().canvas(), ink));
+    routine().native(routine().canvas(), contractInk);
+    EXPECT_TRUE(routine().send(routine().canvas(), contractInk));
 }
 
 INSTANTIATE_TEST_SUITE_P(StyleKit, EveryRoutine, ::testing::ValuesIn(iconRoutines()),
@@ -257,17 +244,17 @@ TEST(StyleKitClassObject, RefusesUnknownSelectorsAndMismatchedArgumentsWithoutDr
         QVariantList arguments;
     } cases[] = {
         { "unknown selector", QStringLiteral("drawNothingWithFrame:color:"),
-            { QVariant(frame), QVariant(ink) } },
+            { QVariant(frame), QVariant(contractInk) } },
         { "missing colour", QStringLiteral("drawNavigatorWithFrame:color:"), { QVariant(frame) } },
         { "extra argument", QStringLiteral("drawNavigatorWithFrame:color:"),
-            { QVariant(frame), QVariant(ink), QVariant(1) } },
+            { QVariant(frame), QVariant(contractInk), QVariant(1) } },
         { "swapped arguments", QStringLiteral("drawNavigatorWithFrame:color:"),
-            { QVariant(ink), QVariant(frame) } },
+            { QVariant(contractInk), QVariant(frame) } },
         { "integer rectangle", QStringLiteral("drawNavigatorWithFrame:color:"),
-            { QVariant(QRect(0, 0, 40, 40)), QVariant(ink) } },
+            { QVariant(QRect(0, 0, 40, 40)), QVariant(contractInk) } },
         { "colour by name", QStringLiteral("drawNavigatorWithFrame:color:"),
             { QVariant(frame), QVariant(QStringLiteral("red")) } },
-        { "native name", QStringLiteral("drawNavigator"), { QVariant(frame), QVariant(ink) } },
+        { "native name", QStringLiteral("drawNavigator"), { QVariant(frame), QVariant(contractInk) } },
     };
     for (const auto& test : cases) {
         bool performed = true;

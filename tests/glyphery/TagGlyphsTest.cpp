@@ -1,6 +1,7 @@
 // The link and include tags, the close glyph, the character-highlight circles and the selection
 // pill: where they paint, their holes, extents and rounding rules. Rendered at 16 pixels per point
 // in y-up user coordinates.
+#include "GlypheryTestSupport.h"
 #include "IconCanvas.h"
 
 #include "glyphery/CharacterHighlightStyleKit.h"
@@ -12,24 +13,12 @@
 #include <vector>
 
 using namespace tw;
+using namespace GlypheryTest;
+
+// File-local names stay apart from the other tests built in the same unit.
+namespace TagGlyphsTests {
 
 namespace {
-
-const QColor ink(20, 20, 20);
-
-QRectF box(double left, double bottom, double right, double top)
-{
-    return QRectF(left, bottom, right - left, top - bottom);
-}
-
-void expectBounds(const QRectF& actual, const QRectF& expected, double tolerance, const char* label)
-{
-    ASSERT_FALSE(actual.isNull()) << label;
-    EXPECT_NEAR(actual.left(), expected.left(), tolerance) << label << ": left";
-    EXPECT_NEAR(actual.right(), expected.right(), tolerance) << label << ": right";
-    EXPECT_NEAR(actual.top(), expected.top(), tolerance) << label << ": bottom (minimum y)";
-    EXPECT_NEAR(actual.bottom(), expected.bottom(), tolerance) << label << ": top (maximum y)";
-}
 
 struct Example {
     const char* label;
@@ -41,6 +30,7 @@ struct Example {
 };
 
 using Tag = void (*)(const QRectF&, const QColor&);
+
 constexpr Tag linkTag = &LinksStyleKit::drawLinkTag;
 constexpr Tag imgTag = &LinksStyleKit::drawImgTag;
 constexpr Tag urlTag = &LinksStyleKit::drawUrlTag;
@@ -227,3 +217,5 @@ TEST(SelectionPill, IsTwentySixHighAtTheTopAndAsWideAsTheRoundedWidth)
 }
 
 } // namespace
+
+} // namespace TagGlyphsTests

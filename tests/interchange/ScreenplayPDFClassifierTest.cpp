@@ -13,6 +13,9 @@ using namespace tw;
 
 using namespace Qt::StringLiterals;
 
+// File-local names stay apart from the other tests built in the same unit.
+namespace ScreenplayPDFClassifierTests {
+
 namespace {
 
 constexpr double CharWidth = 7.2;
@@ -249,3 +252,5 @@ TEST(ScreenplayPDFClassifierTest, ATitlePageMeasuresNoColumnOfAShortScript)
         "Contact:\n    Harbour Lane 4\n    Fernvale 1234\n    sam@example.com\n"
         "Copyright: Copyright 2026 Sam Teller\n\n");
 }
+
+} // namespace ScreenplayPDFClassifierTests

@@ -22,6 +22,9 @@
 
 using namespace tw;
 
+// File-local names stay apart from the other tests built in the same unit.
+namespace PDFEndToEndTests {
+
 // Renders fixtures through tw-render (the application's own background build) and checks the
 // PDFs with independent tools: pdftotext for what a reader sees, qpdf for structure and link
 // annotations, pdfinfo for the document's information and paper.
@@ -505,3 +508,5 @@ TEST(PDFEndToEnd, CyrillicAndJapaneseAreDrawnAndExtractable)
             << "proportional face " << font.toStdString();
     }
 }
+
+} // namespace PDFEndToEndTests

@@ -15,6 +15,9 @@ using namespace tw;
 using namespace PDFRenderTestSupport;
 using namespace Qt::StringLiterals;
 
+// File-local names stay apart from the other tests built in the same unit.
+namespace PDFRenderToolTests {
+
 namespace {
 
 QString tool()
@@ -150,3 +153,5 @@ TEST(TwRenderTool, UsageAndReadErrors)
     EXPECT_EQ(runTool(tool(), { dir.filePath(u"missing.fountain"_s), output }).exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(output));
 }
+
+} // namespace PDFRenderToolTests

@@ -1,3 +1,4 @@
+#include "ControlTestSupport.h"
 #include "ui/BorderedView.h"
 #include "ui/ContainerView.h"
 #include "ui/DividerColorSplitView.h"
@@ -14,17 +15,9 @@
 #include <QTest>
 
 using namespace tw;
+using ControlTest::renderOverWhite;
 
 namespace {
-
-// Renders `widget` over a white canvas, as it would paint over what lies behind it.
-QImage renderOverWhite(QWidget& widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 QColor centre(const QImage& image)
 {

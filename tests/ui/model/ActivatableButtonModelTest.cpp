@@ -9,6 +9,9 @@
 
 using namespace tw;
 
+// File-local names stay apart from the other tests built in the same unit.
+namespace ActivatableButtonModelTests {
+
 namespace {
 
 const QColor red = colorFromHex(QStringLiteral("cc0000"), 1);
@@ -113,3 +116,5 @@ TEST(ActionButtonStyle, FilledAndOutlinedColours)
     EXPECT_EQ(hexString(outlined.activeColor), u"#aaaaaa");
     EXPECT_EQ(outlined.textColor, QColor(Qt::black));
 }
+
+} // namespace ActivatableButtonModelTests
