@@ -193,15 +193,20 @@ TEST(FountainTextFormatter, RestylingAfterTheNameIsRemovedDropsTheHighlight)
 
 TEST(FountainTextFormatter, DetachingDropsHighlightsAndBoldButKeepsColours)
 {
-    Screenplay screenplay(u"INT. HOUSE - DAY\n\nBOB\nHello."_s, true, { { u"BOB"_s, bobColour } });
+    Screenplay screenplay(
+        u"INT. HOUSE - DAY\n\nBOB\nHello.\n\n/* cut */"_s, true, { { u"BOB"_s, bobColour } });
     const qsizetype cue = screenplay.at(u"BOB"_s);
+    const qsizetype cut = screenplay.at(u"cut"_s);
     ASSERT_TRUE(boldAt(screenplay.host, 0));
+    ASSERT_EQ(screenplay.host.temporaryAttributesAt(cut).foregroundColor(), markup);
     screenplay.formatter.detachTextView();
     EXPECT_FALSE(boldAt(screenplay.host, 0));
     EXPECT_EQ(colorAt(screenplay.host, 0), scene);
     EXPECT_FALSE(screenplay.highlight(cue).isValid());
     EXPECT_EQ(colorAt(screenplay.host, cue), speech);
     EXPECT_EQ(screenplay.host.paragraphStyleAt(cue), screenplay.formatter.defaultParagraphStyle());
+    // The boneyard colour belonged to the formatter's drawing.
+    EXPECT_FALSE(screenplay.host.temporaryAttributesAt(cut).foregroundColor().has_value());
 }
 
 TEST(FountainTextFormatter, LyricsForcedActionAndCueMarks)

@@ -1,5 +1,6 @@
 #include "ui/editor/model/CommonTextFormatter.h"
 
+#include "Parsers/FountainLineRules.h"
 #include "common/Global.h"
 #include "platform/UserDefaults.h"
 #include "ui/editor/model/FormatterHost.h"
@@ -25,12 +26,6 @@ const Regex& sectionHeaderPattern()
 const Regex& synopsisPattern()
 {
     static const Regex pattern(QStringLiteral(R"(^(=(?!=)[ ]*)(.*?)$)"), lines);
-    return pattern;
-}
-
-const Regex& pageBreakPattern()
-{
-    static const Regex pattern(QStringLiteral(R"(^={3,}$)"), lines | Regex::CaseInsensitive);
     return pattern;
 }
 
@@ -298,13 +293,26 @@ void CommonTextFormatter::colorSynopsis()
 
 void CommonTextFormatter::colorPageBreaks()
 {
+    // A page break is a line of three or more "=" and nothing else: the parsers' rule, so the
+    // editor marks exactly the lines that break pages in print.
     FormatterHost* host = textView();
-    enumerateMatches(pageBreakPattern(), affectedRange(), [this, host](const Regex::Match& match) {
-        if (markupColor().isValid())
-            host->addAttribute(
-                FormatterHost::PageBreakKey, QVariant::fromValue(markupColor()), match.range());
-        colorTextInRange(match.range(), markupColor());
-    });
+    const Range range = affectedRange();
+    const QStringView text = affectedText();
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = text.mid(start, end - start);
+        if (line.startsWith(u"===") && FountainLineRules::matchPageBreak(line.toString())) {
+            const Range lineRange(range.location + start, line.size());
+            if (markupColor().isValid())
+                host->addAttribute(
+                    FormatterHost::PageBreakKey, QVariant::fromValue(markupColor()), lineRange);
+            colorTextInRange(lineRange, markupColor());
+        }
+        start = end + 1;
+    }
 }
 
 void CommonTextFormatter::colorGroupsInMarkup(const Regex& pattern, std::initializer_list<int> groups)

@@ -35,8 +35,11 @@ TextFormatter::~TextFormatter()
 {
     // Only this formatter's own link is cut: a host that has moved on to another formatter
     // keeps it.
-    if (m_host && m_host->delegate() == this)
+    if (m_host && m_host->delegate() == this) {
         m_host->setDelegate(nullptr);
+        if (m_hasTemporaryAttributes)
+            m_host->clearTemporaryAttributes();
+    }
 }
 
 void TextFormatter::dropPendingWork()
@@ -55,6 +58,8 @@ void TextFormatter::attachToTextView(FormatterHost* host)
         return;
     const qsizetype length = m_host->string().size();
     m_affectedRange = Range(0, length);
+    // Drawing attributes another formatter may have left are not this one's to keep.
+    m_host->clearTemporaryAttributes();
     initializeAttributedStringFromTextStorage();
     m_host->beginEditing();
     stylizeRange(Range(0, length));
@@ -70,6 +75,10 @@ void TextFormatter::detachTextView()
     m_host->beginEditing();
     clearStylesInRange(Range(0, m_host->string().size()));
     m_host->endEditing();
+    if (m_hasTemporaryAttributes)
+        m_host->clearTemporaryAttributes();
+    m_hasTemporaryAttributes = false;
+    m_attributedString = AttributedString();
     if (m_host->delegate() == this)
         m_host->setDelegate(nullptr);
     setTextView(nullptr);

@@ -51,8 +51,9 @@ public:
     void attachToTextView(FormatterHost* host);
     // Drops this formatter's own pending work (other work on the main queue is left alone),
     // clears bold, italic, underline, strikethrough and character highlights from the whole
-    // text and gives it the default paragraph style, keeping its colours; stops being the
-    // host's delegate. Nothing happens without a host.
+    // text and gives it the default paragraph style, keeping its colours; removes its
+    // drawing-only attributes and stops being the host's delegate. Nothing happens without a
+    // host.
     void detachTextView();
     // Stores the host; with one: takes its font (or "Courier" 17 when it has none), gives it
     // the default paragraph style, becomes its delegate, sets the affected range to the whole
