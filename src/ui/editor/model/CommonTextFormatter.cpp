@@ -359,6 +359,21 @@ void CommonTextFormatter::colorBoneyards(const QString& string)
         addDrawingAttributes(match.range(), attributes);
 }
 
+void CommonTextFormatter::colorBoneyardsInPrivateCopy()
+{
+    const QString& text = attributedString().string();
+    const QStringView view(text);
+    bool opens = false;
+    bool closes = false;
+    for (qsizetype slash = view.indexOf(u'/'); slash >= 0 && !(opens && closes);
+         slash = view.indexOf(u'/', slash + 1)) {
+        opens = opens || (slash + 1 < view.size() && view.at(slash + 1) == u'*');
+        closes = closes || (slash > 0 && view.at(slash - 1) == u'*');
+    }
+    if (opens && closes)
+        colorBoneyards(text);
+}
+
 QString CommonTextFormatter::stringByRemovingURLsInString(const QString& string) const
 {
     QString result = string;

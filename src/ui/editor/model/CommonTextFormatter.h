@@ -48,6 +48,9 @@ public:
 
 protected:
     static bool userDefaultLiveMargins();
+    // colorBoneyards over the private copy's text when it holds both "/*" and "*/". The test
+    // runs over the whole text on every pass, so it looks only at the slashes.
+    void colorBoneyardsInPrivateCopy();
 
 private:
     void styleSectionHeaders();

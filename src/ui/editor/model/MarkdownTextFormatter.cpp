@@ -240,9 +240,7 @@ void MarkdownTextFormatter::colorize()
     if (text.contains(u'-') || text.contains(u'_') || text.contains(u'*'))
         colorHorizontalRules();
     colorBackTicks();
-    const QString& copy = attributedString().string();
-    if (copy.contains(u"/*") && copy.contains(u"*/"))
-        colorBoneyards(copy);
+    colorBoneyardsInPrivateCopy();
     updateTypingAttributes();
 }
 
