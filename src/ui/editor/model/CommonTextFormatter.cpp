@@ -160,7 +160,7 @@ void CommonTextFormatter::stylizeRange(Range range)
         QString masked = text.toString();
         if (webAddressGatePattern().isMatched(masked))
             maskWebAddresses(masked);
-        styleUnderline(affectedRange(), masked);
+        styleUnderlineInRange(affectedRange(), masked);
     }
     if (text.contains(u'*'))
         styleEmphasis();
@@ -203,7 +203,7 @@ void CommonTextFormatter::styleSynopsis()
     });
 }
 
-void CommonTextFormatter::styleUnderline(Range range, const QString& maskedText)
+void CommonTextFormatter::styleUnderlineInRange(Range range, const QString& maskedText)
 {
     FormatterHost* host = textView();
     const QList<Regex::Match> matches = underlinePattern().matches(maskedText);

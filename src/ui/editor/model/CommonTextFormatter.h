@@ -55,7 +55,7 @@ protected:
 private:
     void styleSectionHeaders();
     void styleSynopsis();
-    void styleUnderline(Range range, const QString& maskedText);
+    void styleUnderlineInRange(Range range, const QString& maskedText);
     void styleEmphasis();
     void styleAlignedLines(const Regex& pattern, ParagraphStyle::Alignment alignment);
     void styleStrikethroughs();
