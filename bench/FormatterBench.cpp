@@ -7,6 +7,7 @@
 
 #include "ui/editor/model/AttributedFormatterHost.h"
 #include "ui/editor/model/FountainTextFormatter.h"
+#include "ui/editor/model/MarkdownTextFormatter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,6 +117,37 @@ void BM_FormatterAloneAfterKey(benchmark::State& state)
         formatter.textStorageDidProcessEditing(Range(at, 1), 0);
 }
 
+// A long Markdown text of the same size, with a code span, a list and a link on every page.
+QString prose(int pages)
+{
+    QString text;
+    for (int page = 0; page < pages; ++page) {
+        text += QStringLiteral("## Part %1\n\n").arg(page);
+        text += QStringLiteral("The door opens slowly and the rain keeps falling against the window, and the "
+                               "`code` stays where it was. She looks back at him once more.\n\n");
+        text += QStringLiteral("- first point\n- second point with a [link](https://example.org)\n\n");
+        text += QStringLiteral(
+            "We never run again, not tomorrow and not after that. The money stays **here**.\n\n");
+    }
+    return text;
+}
+
+void BM_MarkdownFormatterAloneAfterKey(benchmark::State& state)
+{
+    BenchSupport::ensureGuiApplication();
+    TextOnlyHost host(prose(600));
+    MarkdownTextFormatter formatter;
+    formatter.setLinkColor(Qt::blue);
+    formatter.setCodeBlockTextColor(Qt::darkMagenta);
+    formatter.setCodeBlockBackgroundColor(Qt::lightGray);
+    formatter.attachToTextView(&host);
+    const qsizetype length = host.string().size();
+    const qsizetype at = std::min<qsizetype>(length * state.range(0) / 100, length - 1);
+    for (auto _ : state)
+        formatter.textStorageDidProcessEditing(Range(at, 1), 0);
+    state.counters["characters"] = double(length);
+}
+
 struct Styled {
     Styled()
         : host(screenplay(300), FontSpec(QStringLiteral("Ledgerline Mono"), 12))
@@ -167,3 +199,4 @@ BENCHMARK(BM_FormatterStyleWholeScreenplay)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_FormatterRestyleAfterKey)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormatterAloneWholeScreenplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatterAloneAfterKey)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarkdownFormatterAloneAfterKey)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);

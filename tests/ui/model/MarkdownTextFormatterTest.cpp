@@ -234,3 +234,28 @@ TEST(MarkdownTextFormatter, CodeSpansWithoutColoursDoNoHarm)
     EXPECT_FALSE(prose.host.attributeAt(FormatterHost::CodeHighlightKey, prose.at(u"b"_s)).isValid());
     prose.host.replaceCharacters(Range(0, 0), u"`"_s);
 }
+
+TEST(MarkdownTextFormatter, CodeSpanWalkFindsWhatTheSpanPatternFinds)
+{
+    const Regex pattern(QStringLiteral(R"((?<!\\)`[^`]*(?<!\\)`)"), Regex::DotMatchesLineSeparators);
+    const QList<QString> cases = {
+        u"a `b` c `d` e"_s,
+        u"`open\n\nacross` and `x`"_s,
+        u"\\`not\\` but `yes`"_s,
+        u"`a\\` then `b`"_s,
+        u"``empty`` ```three```"_s,
+        u"`unclosed"_s,
+        u"\\``after escape`"_s,
+        u"x\\`y`z`"_s,
+        u"`"_s,
+        QString(),
+    };
+    for (const QString& text : cases) {
+        QList<Range> expected;
+        for (const Regex::Match& match : pattern.matches(text))
+            expected.append(match.range());
+        EXPECT_EQ(MarkdownTextFormatter::codeSpans(text, text.size()), expected) << qPrintable(text);
+    }
+    // Spans that open at or after the limit are left out.
+    EXPECT_EQ(MarkdownTextFormatter::codeSpans(u"`a` `b`"_s, 4), QList<Range>({ Range(0, 3) }));
+}

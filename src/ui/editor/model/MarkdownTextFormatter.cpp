@@ -78,12 +78,6 @@ const Regex& referencedLinkPattern()
     return pattern;
 }
 
-const Regex& codeSpanPattern()
-{
-    static const Regex pattern(QStringLiteral(R"((?<!\\)`[^`]*(?<!\\)`)"), Regex::DotMatchesLineSeparators);
-    return pattern;
-}
-
 // Every character that is not a letter or digit, escaped, so a link id is matched as written
 // whatever it holds.
 QString literalPattern(QStringView text)
@@ -304,30 +298,50 @@ void MarkdownTextFormatter::colorHorizontalRule()
         });
 }
 
+QList<Range> MarkdownTextFormatter::codeSpans(QStringView text, qsizetype limit)
+{
+    // The rule is the pattern (?<!\\)`[^`]*(?<!\\)` matched from the start of the text: a span
+    // opens at a backtick without a backslash before it and closes at the very next backtick,
+    // which must not have one either; when it has, nothing opens there and the search goes on
+    // after it. Walking the backticks finds the same spans without a pattern engine, fast
+    // enough to run over the whole text on every key.
+    const auto escaped = [text](qsizetype at) { return at > 0 && text.at(at - 1) == u'\\'; };
+    QList<Range> spans;
+    qsizetype open = text.indexOf(u'`');
+    while (open >= 0 && open < limit) {
+        if (escaped(open)) {
+            open = text.indexOf(u'`', open + 1);
+            continue;
+        }
+        const qsizetype close = text.indexOf(u'`', open + 1);
+        if (close < 0)
+            break;
+        if (!escaped(close))
+            spans.append(Range(open, close + 1 - open));
+        open = text.indexOf(u'`', close + 1);
+    }
+    return spans;
+}
+
 void MarkdownTextFormatter::colorBackTicks()
 {
     FormatterHost* host = textView();
-    const QString& text = host->string();
     const Range affected = affectedRange();
-    if (affected.isEmpty() || !text.contains(u'`'))
+    if (affected.isEmpty())
         return;
     // A span can open far before the edited paragraphs, so spans are paired from the start of
     // the text; only their parts inside the affected range are coloured, as nothing else was
     // cleared.
-    codeSpanPattern().enumerateMatches(
-        text, Range(0, text.size()), [&](const Regex::Match& match, bool& stop) {
-            if (match.range().location >= affected.end()) {
-                stop = true;
-                return;
-            }
-            const Range part = match.range().intersection(affected);
-            if (part.isEmpty())
-                return;
-            colorTextInRange(part, m_codeBlockTextColor);
-            if (m_codeBlockBackgroundColor.isValid())
-                host->addAttribute(
-                    FormatterHost::CodeHighlightKey, QVariant::fromValue(m_codeBlockBackgroundColor), part);
-        });
+    const QList<Range> spans = codeSpans(host->string(), affected.end());
+    for (const Range& span : spans) {
+        const Range part = span.intersection(affected);
+        if (part.isEmpty())
+            continue;
+        colorTextInRange(part, m_codeBlockTextColor);
+        if (m_codeBlockBackgroundColor.isValid())
+            host->addAttribute(
+                FormatterHost::CodeHighlightKey, QVariant::fromValue(m_codeBlockBackgroundColor), part);
+    }
 }
 
 } // namespace tw

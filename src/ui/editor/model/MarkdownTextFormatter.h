@@ -28,6 +28,10 @@ public:
     void stylizeRange(Range range) override;
     void colorize() override;
 
+    // The code spans ("`...`", across lines, neither backtick escaped with a backslash) of
+    // `text` that open before `limit`, paired from the start of the text, in order.
+    static QList<Range> codeSpans(QStringView text, qsizetype limit);
+
 private:
     void styleOrderedListsInRange(Range range);
     void styleUnorderedListsInRange(Range range);
