@@ -169,6 +169,11 @@ protected:
         connect(close, &QShortcut::activated, window, [window] { window->performClose(); });
         connect(window, &Window::willClose, this, &QObject::deleteLater);
         setWindow(window);
+        // Centred on the main screen's visible area.
+        const QRectF visible = Window::mainScreenVisibleFrame();
+        if (!visible.isEmpty())
+            window->setFrameOrigin(QPointF(visible.x() + (visible.width() - windowWidth) / 2,
+                visible.y() + (visible.height() - windowHeight) / 2));
     }
 };
 
@@ -181,14 +186,22 @@ ActionButton* makeButton(QWidget* parent, const QString& name, int width)
     return button;
 }
 
+// A text link; setLinkColor() gives it its colour.
 QLabel* makeLink(QWidget* parent, const QString& text, std::function<void()> action)
 {
     auto* label = new QLabel(parent);
-    label->setText(
-        QStringLiteral("<a href=\"#\" style=\"text-decoration:none\">%1</a>").arg(text.toHtmlEscaped()));
+    label->setProperty("linkText", text);
+    label->setText(text);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    label->setCursor(Qt::PointingHandCursor);
     QObject::connect(label, &QLabel::linkActivated, label, [action = std::move(action)] { action(); });
     return label;
+}
+
+void setLinkColor(QLabel* label, const QColor& color)
+{
+    label->setText(QStringLiteral("<a href=\"#\" style=\"color:%1; text-decoration:none\">%2</a>")
+                       .arg(color.name(), label->property("linkText").toString().toHtmlEscaped()));
 }
 
 } // namespace
@@ -279,6 +292,9 @@ void LaunchScreenViewController::loadView()
     m_tableView->setModel(table);
     m_tableView->setItemDelegate(new RecentDocumentDelegate(m_tableView));
     right->addWidget(m_tableView, 1);
+    m_emptyHint = new QLabel(QStringLiteral("Documents you open will be listed here."), m_mainView);
+    m_emptyHint->setObjectName(QStringLiteral("emptyHint"));
+    right->insertWidget(1, m_emptyHint);
     columns->addLayout(right, 1);
     outer->addWidget(m_mainView, 1);
 
@@ -293,6 +309,11 @@ void LaunchScreenViewController::loadView()
         makeLink(m_bottomBar, QStringLiteral("Close"), [this] { closeLaunchScreen(); }) };
     for (QLabel* link : m_links)
         bar->addWidget(link);
+    // Links to what this installation cannot show stay out of sight: the feedback window until
+    // it exists, the privacy page while no web host is configured.
+    AppDelegate* app = AppDelegate::shared();
+    m_links[0]->setVisible(SceneRegistry::shared().contains(QStringLiteral("FeedbackWindow")));
+    m_links[1]->setVisible(app && app->canOpenPrivacyPolicy());
     bar->addStretch(1);
     m_openItemButton = makeButton(m_bottomBar, QStringLiteral("openItemButton"), 108);
     m_openItemButton->setAction([this] { openDocumentInList(); });
@@ -312,10 +333,11 @@ void LaunchScreenViewController::viewDidLoad()
         preloadHelpDocuments();
     loadRecentDocuments();
     connect(m_tableView, &QListView::doubleClicked, this, [this] { openDocumentInList(); });
-    connect(m_tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex& current) {
-            if (current.isValid())
-                rowSelected(current.row());
+    // Only a selection the user makes moves the emphasis (the view's current row alone does not).
+    connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this](const QItemSelection& selected) {
+            if (!selected.indexes().isEmpty())
+                rowSelected(selected.indexes().first().row());
         });
 }
 
@@ -366,6 +388,7 @@ void LaunchScreenViewController::loadRecentDocuments()
 {
     m_model.loadRecentDocuments(RecentDocuments(UserDefaults::standard()).paths());
     static_cast<RecentDocumentsTable*>(m_tableModel)->reload();
+    m_emptyHint->setVisible(m_model.rowCount() <= 1);
 }
 
 void LaunchScreenViewController::viewWillAppear()
@@ -393,10 +416,14 @@ void LaunchScreenViewController::configureColors()
     palette.setColor(QPalette::Text, colors.textColor);
     for (QWidget* widget : m_mainView->findChildren<QLabel*>())
         widget->setPalette(palette);
-    QPalette linkPalette = palette;
-    linkPalette.setColor(QPalette::Link, colors.buttonInactiveColor);
     for (QLabel* link : m_links)
-        link->setPalette(linkPalette);
+        setLinkColor(
+            link, colors.textColor == QColor(Qt::white) ? QColor(Qt::lightGray) : QColor(0x58, 0x59, 0x5b));
+    QPalette hintPalette = palette;
+    QColor hint = colors.textColor;
+    hint.setAlphaF(0.45);
+    hintPalette.setColor(QPalette::WindowText, hint);
+    m_emptyHint->setPalette(hintPalette);
     m_tableView->viewport()->update();
     applyButtonLooks();
 }

@@ -95,6 +95,7 @@ private:
     ContainerView* m_bottomBar = nullptr;
     QLabel* m_logoImageView = nullptr;
     QLabel* m_recentTitle = nullptr;
+    QLabel* m_emptyHint = nullptr;
     QList<QLabel*> m_links;
     std::unique_ptr<TouchBar> m_touchBar;
 };

@@ -2,7 +2,7 @@
 
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
-#include "platform/FontSpec.h"
+#include "platform/FontResolver.h"
 #include "ui/ContainerView.h"
 
 #include <QLabel>
@@ -43,9 +43,7 @@ void PlaceholderViewController::loadView()
         m_text = new QPlainTextEdit(view);
         m_text->setReadOnly(true);
         m_text->setFrameShape(QFrame::NoFrame);
-        QFont font = FontSpec(QStringLiteral("Ledgerline Mono"), 12).toQFont();
-        font.setPixelSize(12);
-        m_text->setFont(font);
+        m_text->setFont(FontResolver::font(QStringLiteral("Ledgerline Mono"), 12));
         layout->addWidget(m_text, 1);
     } else {
         layout->addStretch(1);
