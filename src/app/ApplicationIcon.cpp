@@ -37,7 +37,7 @@ QImage ApplicationIcon::render(int size)
     {
         GraphicsContext context(painter, size);
         GraphicsContext::Scope scope(context);
-        const double glyph = size * 0.62;
+        const double glyph = size * 1.15;
         StyleKit::drawEditor(QRectF((size - glyph) / 2, (size - glyph) / 2, glyph, glyph), Qt::white);
     }
     return image;
