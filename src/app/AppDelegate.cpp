@@ -213,6 +213,12 @@ void AppDelegate::finishTermination(bool quit)
 
 void AppDelegate::applicationWillTerminate()
 {
+    // Quitting never loses typing: open documents with unsaved changes are autosaved first
+    // (in place, or to the autosave copy of an untitled document).
+    for (DocumentBase* document : m_services.documents->documents()) {
+        if (document->isDocumentEdited())
+            document->autosave(nullptr);
+    }
     LaunchRoad::willTerminate(launchServices());
 }
 

@@ -34,8 +34,8 @@ class WindowManager;
 //
 // Quit: terminate() quits at once unless a writing sprint runs; then it asks with the critical
 // alert "Dodarizoriz in progress" ("Quit Now" / "Cancel") and quits only for "Quit Now". The
-// alert is answered from the event loop, never in a nested loop. Before quitting the previews
-// folder is cleared again.
+// alert is answered from the event loop, never in a nested loop. Before quitting, documents
+// with unsaved changes are autosaved and the previews folder is cleared again.
 //
 // The recorder and the sprint timer are interfaces: the application passes the placeholders
 // until their own classes exist. Main thread only; one delegate at a time.

@@ -7,6 +7,7 @@
 #include "common/ColorHex.h"
 #include "common/Global.h"
 #include "documents/Document.h"
+#include "documents/TextStorage.h"
 #include "platform/DocumentController.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
@@ -126,6 +127,23 @@ TEST_F(AppDelegateTest, QuittingWithoutASprintAsksNothing)
     EXPECT_EQ(m_quits, 1);
     EXPECT_TRUE(m_alertsSeen.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(previews)) << "cleared again at exit";
+}
+
+TEST_F(AppDelegateTest, QuittingAutosavesDocumentsWithUnsavedChanges)
+{
+    m_sprint.m_running = false;
+    const QString path = writeFile(QStringLiteral("Draft.fountain"), "Old text.\n");
+    const QList<DocumentBase*> opened = m_delegate->openFiles({ path });
+    ASSERT_EQ(opened.size(), 1);
+    auto* document = qobject_cast<Document*>(opened.first());
+    ASSERT_TRUE(document);
+    document->textStorage()->setString(QStringLiteral("New text.\n"));
+    document->updateChangeCount(DocumentBase::ChangeType::Done);
+    m_delegate->terminate();
+    EXPECT_EQ(m_quits, 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("New text."));
 }
 
 TEST_F(AppDelegateTest, LaunchRecordsBothEventsAndClearsStalePreviews)
