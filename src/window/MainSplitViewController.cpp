@@ -289,8 +289,8 @@ void MainSplitViewController::windowWillClose(const Notification& notification)
 
 void MainSplitViewController::updateDividerColor()
 {
-    if (const Document* shown = document())
-        m_theme = ThemeController::forDocument(*const_cast<Document*>(shown))->currentTheme();
+    if (Document* shown = document())
+        m_theme = ThemeController::forDocument(*shown)->currentTheme();
     if (m_splitView && m_theme)
         m_splitView->setColor(m_theme->borderColor());
 }
