@@ -1,4 +1,4 @@
-// tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH] [--dpr RATIO]
+// tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH] [--dpr RATIO] [--file DOCUMENT]
 //
 // Renders one interface scene offscreen to a PNG, for reviewing windows without a display. The
 // scene is built as the application builds it (SceneRegistry), shows a fresh untitled document
@@ -8,17 +8,25 @@
 // device-independent pixel.
 //
 // Scenes: "theme-picker" (the theme popover's content), or any registered scene as
-// "Storyboard/Identifier" ("Document/Themes Panel"), or "Controls": a contact sheet of every
+// "Storyboard/Identifier" ("Document/Themes Panel"; a scene whose controller is a window
+// controller, such as "LaunchScreen", is shown in its own window), "document-window" (the
+// document window of the document read from --file, or of a fresh one, at the size a first
+// window gets unless --size says otherwise), or "Controls": a contact sheet of every
 // shared control in the theme, in the states normal, hover, pressed and disabled. Settings and application
 // data live in a private temporary home (ToolSupport), so only the shipped themes are listed.
 //
 // Exit status: 0 on success, 1 when the scene or theme is unknown or the PNG cannot be written,
 // 2 on a usage error.
 
+#include "app/ApplicationScenes.h"
+#include "common/UserDefaultsHandler.h"
 #include "documents/Document.h"
+#include "documents/DocumentTypes.h"
+#include "platform/DocumentController.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/ViewController.h"
 #include "platform/widgets/Window.h"
+#include "platform/widgets/WindowController.h"
 #include "ui/ControlsSheet.h"
 #include "ui/ThemesViewController.h"
 #include "ui/model/ThemeController.h"
@@ -26,6 +34,8 @@
 #include "ToolSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QRegularExpression>
@@ -39,7 +49,9 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH] [--dpr RATIO]\n", stderr);
+    std::fputs(
+        "usage: tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH] [--dpr RATIO] [--file DOCUMENT]\n",
+        stderr);
     return 2;
 }
 
@@ -59,7 +71,7 @@ struct Arguments {
 std::optional<Arguments> parseArguments(const QStringList& arguments)
 {
     static const QStringList valueOptions = { QStringLiteral("--scene"), QStringLiteral("--theme"),
-        QStringLiteral("--size"), QStringLiteral("--dpr") };
+        QStringLiteral("--size"), QStringLiteral("--dpr"), QStringLiteral("--file") };
     Arguments parsed;
     for (qsizetype index = 1; index < arguments.size(); ++index) {
         const QString& argument = arguments[index];
@@ -119,7 +131,27 @@ std::pair<QString, QString> sceneKey(const QString& name)
 
 void registerScenes(SceneRegistry& registry)
 {
-    ThemesViewController::registerScene(registry);
+    ApplicationScenes::registerAll(registry);
+}
+
+// Shows `window` offscreen at `size` (or its own size) and writes its picture.
+int shoot(QWidget& window, const std::optional<QSize>& size, const std::optional<qreal>& ratio,
+    const QString& output)
+{
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    QApplication::processEvents();
+    if (size)
+        window.resize(*size);
+    // Let deferred layout and the short delays of the windows (logo, dot) settle.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QImage image = ratio ? render(window, *ratio) : window.grab().toImage();
+    if (!image.save(output, "PNG"))
+        return fail(QStringLiteral("%1: cannot write the PNG").arg(output));
+    return 0;
 }
 
 } // namespace
@@ -132,6 +164,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     ToolSupport::startUp();
     ThemeController::install();
+    // As at launch: the registered preferences (sidebar open, column width...) apply.
+    UserDefaultsHandler::registerDefaults();
 
     const std::optional<Arguments> arguments = parseArguments(QApplication::arguments());
     if (!arguments || arguments->positional.size() != 1
@@ -155,7 +189,20 @@ int main(int argc, char** argv)
             return usage();
     }
 
-    const std::unique_ptr<Document> document = Document::make();
+    std::unique_ptr<Document> document;
+    if (arguments->options.contains(QStringLiteral("--file"))) {
+        DocumentController controller;
+        DocumentTypes::registerAllTypes(controller);
+        const QString path = QFileInfo(arguments->options.value(QStringLiteral("--file"))).absoluteFilePath();
+        std::unique_ptr<DocumentBase> read
+            = controller.makeDocument(path, controller.typeForPath(path), &problem);
+        if (!read || !qobject_cast<Document*>(read.get()))
+            return fail(QStringLiteral("%1: %2").arg(path, problem.localizedDescription));
+        document.reset(static_cast<Document*>(read.release()));
+        document->setParent(nullptr);
+    } else {
+        document = Document::make();
+    }
     if (arguments->options.contains(QStringLiteral("--theme"))) {
         const QString name = arguments->options.value(QStringLiteral("--theme"));
         const std::optional<QString> path = ThemeController::urlForThemeNamed(name);
@@ -182,7 +229,22 @@ int main(int argc, char** argv)
 
     SceneRegistry& registry = SceneRegistry::shared();
     registerScenes(registry);
-    const auto [storyboard, identifier] = sceneKey(arguments->options.value(QStringLiteral("--scene")));
+    QString sceneName = arguments->options.value(QStringLiteral("--scene"));
+    if (sceneName == u"document-window")
+        sceneName = QStringLiteral("Document/Document Window Controller");
+    const auto [storyboard, identifier] = sceneKey(sceneName);
+    if (std::unique_ptr<WindowController> windowController
+        = registry.instantiateController<WindowController>(storyboard, identifier)) {
+        windowController->setDocument(document.get());
+        if (ViewController* content = windowController->contentViewController())
+            content->setRepresentedObject(document.get());
+        Window* window = windowController->window();
+        if (!window)
+            return fail(QStringLiteral("scene \"%1\" has no window").arg(sceneName));
+        const int status = shoot(*window, size, ratio, output);
+        window->closeWithoutAsking();
+        return status;
+    }
     std::unique_ptr<ViewController> controller
         = registry.instantiateController<ViewController>(storyboard, identifier);
     if (!controller)

@@ -1,14 +1,19 @@
+#include "app/AppDelegate.h"
+#include "app/ApplicationIcon.h"
 #include "app/StartupScreenshot.h"
+#include "app/model/SprintTimerAccess.h"
+#include "app/model/UsageEventRecorder.h"
 #include "documents/TarnwickZipDocument.h"
 #include "imports/DocumentImports.h"
 #include "pdf/PDFOutput.h"
-#include "platform/widgets/SceneRegistry.h"
-#include "ui/ThemesViewController.h"
+#include "platform/DocumentController.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/AlertPresenter.h"
 #include "ui/model/ThemeController.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QTimer>
 
 using namespace tw;
 
@@ -18,24 +23,38 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    QApplication::setDesktopFileName(QStringLiteral("tarnwick"));
+    QApplication::setWindowIcon(ApplicationIcon::icon());
 
     StartupScreenshot::installFromEnvironment(&app);
     DocumentImports::install();
     PDFOutput::install();
     // Every document gets its theme controller, with the remembered theme, while it is made.
     ThemeController::install();
-    ThemesViewController::registerScene(SceneRegistry::shared());
     // What a crash left in the unzip cache goes before any document opens.
     TarnwickZipDocument::removeStaleUnzipFolders();
 
-    // Until the document windows exist the program shows a single empty window.
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tarnwick"));
-    auto* label = new QLabel(QStringLiteral("Tarnwick"), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(1000, 700);
-    window.show();
+    // Until the usage-event recorder and the sprint timer exist, their stand-ins keep what the
+    // shell hands them and never run a sprint.
+    InMemoryUsageEventRecorder recorder;
+    IdleSprintTimer sprintTimer;
+    AppDelegate::Services services;
+    services.defaults = &UserDefaults::standard();
+    services.recorder = &recorder;
+    services.sprintTimer = &sprintTimer;
+    services.alerts = &AlertPresenter::shared();
+    services.documents = &DocumentController::shared();
+    services.cachesFolder = Paths::caches();
+    AppDelegate delegate(services);
+    delegate.installDocumentWindows();
+    delegate.didFinishLaunching();
+
+    // Every file named on the command line opens in its own window; without any (or when none
+    // could be opened) the launch window shows.
+    QStringList files = QApplication::arguments().mid(1);
+    files.removeIf([](const QString& argument) { return argument.startsWith(u'-'); });
+    if (delegate.openFiles(files, true).isEmpty())
+        delegate.applicationShouldOpenUntitledFile();
 
     return QApplication::exec();
 }

@@ -287,6 +287,10 @@ public:
     // Drops the results of the last build, cancels builds in progress and stops a pending
     // rebuild timer.
     virtual void reset();
+    // Asks for a new PDF: resets the last build, gives the document a fresh one-unit progress
+    // and (re)starts the 0.1 s timer that calls buildPDF(). The document window asks when it
+    // appears and when the preview preferences change.
+    void requestRebuild();
     // The stylesheet of a new document from "Active Stylesheet".
     virtual void loadSavedStylesheet();
     // The file type of a new document from "Active File Type".
@@ -386,7 +390,6 @@ Q_SIGNALS:
 
 protected:
     void finishCreation();
-    void requestRebuild();
     // Screenplay for fountain, Modern Standard for markdown, Plain Text for plain text.
     static TemplateType defaultTemplateTypeForMode(DocumentMode mode);
     // The saved stylesheet for a document whose mode is fixed: taken only when it belongs to

@@ -1,0 +1,334 @@
+#include "app/AppDelegate.h"
+
+#include "app/ApplicationScenes.h"
+#include "app/MainWindowController.h"
+#include "app/WindowManager.h"
+#include "app/model/RecentDocuments.h"
+#include "app/model/ServiceSettings.h"
+#include "app/model/SprintTimerAccess.h"
+#include "app/model/UsageEventRecorder.h"
+#include "documents/Document.h"
+#include "documents/DocumentServices.h"
+#include "documents/DocumentTypes.h"
+#include "platform/DocumentController.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/SceneRegistry.h"
+#include "platform/widgets/Window.h"
+#include "platform/widgets/Workspace.h"
+#include "window/MainSplitViewController.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace tw {
+
+namespace {
+
+AppDelegate* s_shared = nullptr;
+
+} // namespace
+
+AppDelegate::AppDelegate(const Services& services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_releaseNotes(
+          std::make_unique<WindowManager>(QStringLiteral("ReleaseNotes"), QStringLiteral("Release Notes")))
+    , m_report(std::make_unique<WindowManager>(QStringLiteral("ProgressReport"), QStringLiteral("Report")))
+    , m_feedback(
+          std::make_unique<WindowManager>(QStringLiteral("FeedbackWindow"), QStringLiteral("Feedback")))
+    , m_support(std::make_unique<WindowManager>(QStringLiteral("SupportWindow"), QStringLiteral("Support")))
+{
+    Q_ASSERT(m_services.defaults && m_services.documents && m_services.alerts);
+    s_shared = this;
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (s_shared == this)
+        s_shared = nullptr;
+    if (m_services.documents)
+        m_services.documents->setWindowControllerFactory({});
+    DocumentServices::setWindowOpened({});
+    DocumentServices::setEventLogger({});
+    delete m_launchScreen.data();
+}
+
+AppDelegate* AppDelegate::shared()
+{
+    return s_shared;
+}
+
+void AppDelegate::installDocumentWindows()
+{
+    DocumentController& controller = *m_services.documents;
+    if (controller.documentTypes().isEmpty())
+        DocumentTypes::registerAllTypes(controller);
+    DocumentServices::setRegistersDefaults(true);
+    ApplicationScenes::registerAll(SceneRegistry::shared());
+
+    controller.setWindowControllerFactory([](DocumentBase& document) -> QObject* {
+        std::unique_ptr<MainWindowController> made
+            = SceneRegistry::shared().instantiateController<MainWindowController>(
+                QStringLiteral("Document"), QStringLiteral("Document Window Controller"));
+        if (!made)
+            return nullptr;
+        MainWindowController* windowController = made.release();
+        windowController->setDocument(&document);
+        if (ViewController* content = windowController->contentViewController())
+            content->setRepresentedObject(&document);
+        windowController->window();
+        QObject::connect(
+            &document, &DocumentBase::showWindowsRequested, windowController, &WindowController::showWindow);
+        QObject::connect(&document, &DocumentBase::displayNameChanged, windowController, [windowController] {
+            if (auto* shown = qobject_cast<DocumentBase*>(windowController->document());
+                shown && windowController->windowIfLoaded())
+                windowController->windowIfLoaded()->setTitle(shown->displayName());
+        });
+        // A document closed by other means takes its window with it.
+        QObject::connect(&document, &DocumentBase::willClose, windowController, [windowController] {
+            if (!windowController->isClosing())
+                windowController->close();
+            windowController->deleteLater();
+        });
+        return windowController;
+    });
+
+    DocumentServices::setWindowOpened([](Document&) {
+        if (AppDelegate* app = AppDelegate::shared()) {
+            app->closeLaunchScreen();
+            app->updateCharactersList();
+        }
+    });
+    DocumentServices::setEventLogger(
+        [](const QString& name, const QString& detail1, const QString& detail2, bool onlyOnce) {
+            if (AppDelegate* app = AppDelegate::shared(); app && app->recorder())
+                app->recorder()->recordEvent(name, detail1, detail2, onlyOnce);
+        });
+    connect(&controller, &DocumentController::documentAdded, this, [this](DocumentBase* document) {
+        if (document && !document->filePath().isEmpty())
+            RecentDocuments(*m_services.defaults).noteDocumentPath(document->filePath());
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+}
+
+LaunchRoad::Services AppDelegate::launchServices() const
+{
+    LaunchRoad::Services services;
+    services.defaults = m_services.defaults;
+    services.recorder = m_services.recorder;
+    services.sprintTimer = m_services.sprintTimer;
+    services.crashReporter = const_cast<CrashReporter*>(&m_crashReporter);
+    services.analytics = const_cast<AnalyticsClient*>(&m_analytics);
+    services.cachesFolder = m_services.cachesFolder;
+    services.buildNumber = LaunchRoad::buildNumber(QCoreApplication::applicationVersion());
+    services.osVersion = LaunchRoad::osVersion();
+    services.machineModel = LaunchRoad::machineModel();
+    return services;
+}
+
+void AppDelegate::didFinishLaunching()
+{
+    LaunchRoad::didFinishLaunching(launchServices());
+}
+
+QList<DocumentBase*> AppDelegate::openFiles(const QStringList& paths, bool reportToStandardError)
+{
+    QList<DocumentBase*> opened;
+    for (const QString& path : paths) {
+        Error error;
+        DocumentBase* document
+            = m_services.documents->openDocument(QFileInfo(path).absoluteFilePath(), true, &error);
+        if (document)
+            opened.append(document);
+        else
+            reportOpenFailure(error.localizedDescription, reportToStandardError);
+    }
+    return opened;
+}
+
+void AppDelegate::reportOpenFailure(const QString& message, bool toStandardError)
+{
+    if (toStandardError) {
+        std::fprintf(stderr, "tarnwick: %s\n", qUtf8Printable(message));
+        return;
+    }
+    Alert alert;
+    alert.messageText = message;
+    m_services.alerts->beginSheet(alert, nullptr, [](int) {});
+}
+
+bool AppDelegate::applicationShouldOpenUntitledFile()
+{
+    if (m_services.documents->documents().isEmpty())
+        openLaunchScreen();
+    return false;
+}
+
+LaunchRoad::TerminateReply AppDelegate::applicationShouldTerminate()
+{
+    if (!m_services.sprintTimer)
+        return LaunchRoad::TerminateReply::Now;
+    return LaunchRoad::shouldTerminate(*m_services.sprintTimer);
+}
+
+void AppDelegate::terminate()
+{
+    if (m_terminationAlert)
+        return;
+    if (applicationShouldTerminate() == LaunchRoad::TerminateReply::Now) {
+        finishTermination(true);
+        return;
+    }
+    Alert alert;
+    alert.style = Alert::Style::Critical;
+    alert.messageText = LaunchRoad::quitAlertMessage();
+    alert.informativeText = LaunchRoad::quitAlertInformativeText();
+    alert.buttonTitles = { LaunchRoad::quitNowButtonTitle(), LaunchRoad::cancelButtonTitle() };
+    const QPointer<AppDelegate> guard(this);
+    m_terminationAlert = m_services.alerts->beginSheet(alert, nullptr, [guard](int response) {
+        if (!guard)
+            return;
+        guard->m_terminationAlert = 0;
+        guard->finishTermination(LaunchRoad::quitsForResponse(response));
+    });
+}
+
+void AppDelegate::finishTermination(bool quit)
+{
+    if (!quit)
+        return;
+    if (m_services.sprintTimer && m_services.sprintTimer->isRunning())
+        m_services.sprintTimer->stop();
+    applicationWillTerminate();
+    Q_EMIT terminated();
+    if (m_quit)
+        m_quit();
+    else
+        QCoreApplication::quit();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    // Quitting never loses typing: open documents with unsaved changes are autosaved first
+    // (in place, or to the autosave copy of an untitled document).
+    for (DocumentBase* document : m_services.documents->documents()) {
+        if (document->isDocumentEdited())
+            document->autosave(nullptr);
+    }
+    LaunchRoad::willTerminate(launchServices());
+}
+
+void AppDelegate::openLaunchScreen()
+{
+    std::unique_ptr<WindowController> made
+        = SceneRegistry::shared().instantiateController<WindowController>(QStringLiteral("LaunchScreen"));
+    if (!made)
+        return;
+    delete m_launchScreen.data();
+    m_launchScreen = made.release();
+    m_launchScreen->showWindow();
+}
+
+void AppDelegate::closeLaunchScreen()
+{
+    if (m_launchScreen) {
+        m_launchScreen->close();
+        m_launchScreen->deleteLater();
+    }
+    m_launchScreen = nullptr;
+}
+
+WindowController* AppDelegate::launchScreenWindowController() const
+{
+    return m_launchScreen.data();
+}
+
+void AppDelegate::showGettingStarted()
+{
+    std::unique_ptr<WindowController> made
+        = SceneRegistry::shared().instantiateController<WindowController>(QStringLiteral("GettingStarted"));
+    if (!made)
+        return;
+    delete m_gettingStarted.data();
+    m_gettingStarted = made.release();
+    m_gettingStarted->showWindow();
+}
+
+void AppDelegate::openFeedback()
+{
+    m_feedback->open();
+}
+
+void AppDelegate::openSupport()
+{
+    m_support->open();
+}
+
+void AppDelegate::openReport()
+{
+    m_report->open();
+}
+
+bool AppDelegate::canOpenPrivacyPolicy() const
+{
+    return ServiceSettings::serviceURL(
+        *m_services.defaults, ServiceSettings::webServiceHostKey(), QStringLiteral("/tarnwick-2/privacy"))
+        .isValid();
+}
+
+void AppDelegate::openPrivacyPolicy()
+{
+    const QUrl url = ServiceSettings::serviceURL(
+        *m_services.defaults, ServiceSettings::webServiceHostKey(), QStringLiteral("/tarnwick-2/privacy"));
+    if (url.isValid())
+        Workspace::shared().openURL(url);
+}
+
+void AppDelegate::newDocument()
+{
+    Error error;
+    if (!m_services.documents->openUntitledDocumentAndDisplay(true, &error))
+        reportOpenFailure(error.localizedDescription, false);
+}
+
+void AppDelegate::newFountainDocument()
+{
+    std::unique_ptr<DocumentBase> made
+        = m_services.documents->makeUntitledDocumentOfType(DocumentTypes::fountain(), nullptr);
+    if (!made)
+        return;
+    DocumentBase* document = made.get();
+    // Kept by the controller like every other document, so closing its window frees it.
+    m_services.documents->addDocument(std::move(made));
+    document->makeWindowControllers();
+    document->showWindows();
+}
+
+void AppDelegate::openDocumentWithChooser(QWidget* parent)
+{
+    auto* dialog = new QFileDialog(parent, QStringLiteral("Open"));
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilters(
+        { QStringLiteral("Documents (*.tarnwick *.fountain *.spmd *.md *.markdown *.mdown *.txt "
+                         "*.text *.textbundle *.fdx *.pdf)"),
+            QStringLiteral("All files (*)") });
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<AppDelegate> guard(this);
+    connect(dialog, &QFileDialog::filesSelected, this, [guard](const QStringList& files) {
+        if (guard)
+            guard->openFiles(files);
+    });
+    dialog->open();
+}
+
+void AppDelegate::updateCharactersList()
+{
+    // The characters window does not exist yet; nothing to refresh.
+}
+
+} // namespace tw

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "app/model/LaunchRoad.h"
+#include "app/model/ServiceClients.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+namespace tw {
+
+class AlertPresenter;
+class Document;
+class DocumentBase;
+class DocumentController;
+class SprintTimerAccess;
+class UsageEventRecorder;
+class UserDefaults;
+class WindowController;
+class WindowManager;
+
+// The application's own object: the road from start to the first window and from the quit
+// command to the end, the application-wide commands that no document owns (new and open, the
+// launch window, the auxiliary windows, the privacy page) and the services other parts reach
+// through it (AppDelegate::shared()).
+//
+// Start: didFinishLaunching() runs LaunchRoad with the delegate's services, then the caller
+// opens the files named on the command line with openFiles(), or, when none opened, asks
+// applicationShouldOpenUntitledFile(), which shows the launch window whenever no document is
+// open (it never makes an untitled document by itself). A document window closes the launch
+// window one second after it opened.
+//
+// Quit: terminate() quits at once unless a writing sprint runs; then it asks with the critical
+// alert "Dodarizoriz in progress" ("Quit Now" / "Cancel") and quits only for "Quit Now". The
+// alert is answered from the event loop, never in a nested loop. Before quitting, documents
+// with unsaved changes are autosaved and the previews folder is cleared again.
+//
+// The recorder and the sprint timer are interfaces: the application passes the placeholders
+// until their own classes exist. Main thread only; one delegate at a time.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    struct Services {
+        UserDefaults* defaults = nullptr;
+        UsageEventRecorder* recorder = nullptr;
+        SprintTimerAccess* sprintTimer = nullptr;
+        AlertPresenter* alerts = nullptr;
+        DocumentController* documents = nullptr;
+        // The user's caches folder; empty when unknown (the previews folder is then left alone).
+        QString cachesFolder;
+    };
+
+    explicit AppDelegate(const Services& services, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The delegate alive now, or nullptr.
+    static AppDelegate* shared();
+
+    // Registers the application's scenes and document types and makes documents open in
+    // document windows (the window-controller factory, the one-second launch-window close).
+    void installDocumentWindows();
+
+    void didFinishLaunching();
+    // Opens each path in a window of its own; returns the documents that opened. Failures are
+    // shown as alerts (or, with `reportToStandardError`, written there).
+    QList<DocumentBase*> openFiles(const QStringList& paths, bool reportToStandardError = false);
+    // Opens the launch window when no document is open; always answers false.
+    bool applicationShouldOpenUntitledFile();
+
+    // Quitting (see above). Emits terminated() just before the application quits.
+    void terminate();
+    LaunchRoad::TerminateReply applicationShouldTerminate();
+    void applicationWillTerminate();
+    bool isTerminationPending() const { return m_terminationAlert != 0; }
+
+    // Commands.
+    void openLaunchScreen();
+    void closeLaunchScreen();
+    WindowController* launchScreenWindowController() const;
+    void showGettingStarted();
+    void openFeedback();
+    void openSupport();
+    void openReport();
+    // The maker's privacy page; available only when the web service host is configured.
+    bool canOpenPrivacyPolicy() const;
+    void openPrivacyPolicy();
+    void newDocument();
+    void newFountainDocument();
+    // Shows a file chooser (window-modal on `parent`, or on its own) and opens what is chosen.
+    void openDocumentWithChooser(QWidget* parent = nullptr);
+    // Refreshes the characters window for the front-most document; there is no characters
+    // window yet, so nothing happens.
+    void updateCharactersList();
+
+    WindowManager& releaseNotesWindowManager() const { return *m_releaseNotes; }
+    WindowManager& reportWindowManager() const { return *m_report; }
+    WindowManager& feedbackWindowManager() const { return *m_feedback; }
+    WindowManager& supportWindowManager() const { return *m_support; }
+
+    const CrashReporter& crashReporter() const { return m_crashReporter; }
+    const AnalyticsClient& analytics() const { return m_analytics; }
+    UsageEventRecorder* recorder() const { return m_services.recorder; }
+    SprintTimerAccess* sprintTimer() const { return m_services.sprintTimer; }
+    UserDefaults& defaults() const { return *m_services.defaults; }
+    DocumentController& documents() const { return *m_services.documents; }
+
+    // Called with `quit` false instead of quitting the application (tests).
+    void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
+
+Q_SIGNALS:
+    void terminated();
+
+private:
+    LaunchRoad::Services launchServices() const;
+    void finishTermination(bool quit);
+    void reportOpenFailure(const QString& message, bool toStandardError);
+
+    Services m_services;
+    CrashReporter m_crashReporter;
+    AnalyticsClient m_analytics;
+    QPointer<WindowController> m_launchScreen;
+    QPointer<WindowController> m_gettingStarted;
+    std::unique_ptr<WindowManager> m_releaseNotes;
+    std::unique_ptr<WindowManager> m_report;
+    std::unique_ptr<WindowManager> m_feedback;
+    std::unique_ptr<WindowManager> m_support;
+    quint64 m_terminationAlert = 0;
+    std::function<void()> m_quit;
+};
+
+} // namespace tw

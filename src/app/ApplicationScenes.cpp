@@ -1,0 +1,33 @@
+#include "app/ApplicationScenes.h"
+
+#include "app/LaunchScreenViewController.h"
+#include "app/MainWindowController.h"
+#include "platform/widgets/SceneRegistry.h"
+#include "ui/ThemesViewController.h"
+#include "window/MainContainerViewController.h"
+#include "window/MainSplitViewController.h"
+#include "window/PlaceholderViewController.h"
+
+namespace tw {
+
+void ApplicationScenes::registerAll(SceneRegistry& registry)
+{
+    const QString document = QStringLiteral("Document");
+    registry.registerScene(document, QStringLiteral("Document Window Controller"), [] {
+        auto controller = std::make_unique<MainWindowController>();
+        controller->setContentViewController(new MainSplitViewController);
+        return std::unique_ptr<QObject>(controller.release());
+    });
+    registry.registerScene(document, QStringLiteral("Main Split View Controller"),
+        [] { return std::unique_ptr<QObject>(new MainSplitViewController); });
+    registry.registerScene(document, QStringLiteral("Main View Controller"),
+        [] { return std::unique_ptr<QObject>(new MainContainerViewController); });
+    registry.registerScene(QStringLiteral("Sideboard"), QStringLiteral("Sidebar View Controller"), [] {
+        return std::unique_ptr<QObject>(
+            new PlaceholderViewController(PlaceholderViewController::Role::Sideboard));
+    });
+    ThemesViewController::registerScene(registry);
+    LaunchScreenViewController::registerScene(registry);
+}
+
+} // namespace tw

@@ -1,0 +1,279 @@
+#include "app/MainMenuController.h"
+
+#include "app/AppDelegate.h"
+#include "common/Global.h"
+#include "documents/Document.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/Window.h"
+#include "ui/ActivatableButton.h"
+#include "ui/PreviewButton.h"
+#include "window/MainContainerViewController.h"
+#include "window/MainSplitViewController.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace tw {
+
+MainMenuController::MainMenuController(QObject* parent)
+    : QObject(parent)
+{
+}
+
+MainMenuController::~MainMenuController() = default;
+
+QAction* MainMenuController::addItem(
+    QMenu* menu, const QString& title, std::function<void()> command, Rule rule, const QKeySequence& shortcut)
+{
+    QAction* action = menu->addAction(title);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    const bool hasCommand = bool(command);
+    if (command)
+        connect(action, &QAction::triggered, this, [command = std::move(command)] { command(); });
+    m_items.append({ action, hasCommand, std::move(rule) });
+    return action;
+}
+
+QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewController* split)
+{
+    m_window = window;
+    m_split = split;
+    auto* bar = new QMenuBar(window);
+    m_menuBar = bar;
+    const QPointer<MainSplitViewController> splitGuard(split);
+    const QPointer<Window> windowGuard(window);
+    auto app = [] { return AppDelegate::shared(); };
+    auto hasApp = [app] { return app() != nullptr; };
+    auto container = [splitGuard]() -> MainContainerViewController* {
+        return splitGuard ? splitGuard->mainContainer() : nullptr;
+    };
+    auto splitRule = [splitGuard](const QString& title) -> Rule {
+        return [splitGuard, title] { return splitGuard && splitGuard->validateMenuItem(title); };
+    };
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    addItem(
+        file, QStringLiteral("New"),
+        [app] {
+            if (app())
+                app()->newDocument();
+        },
+        hasApp, QKeySequence::New);
+    addItem(
+        file, QStringLiteral("New Fountain Document"),
+        [app] {
+            if (app())
+                app()->newFountainDocument();
+        },
+        hasApp);
+    addItem(
+        file, QStringLiteral("Open…"),
+        [app, windowGuard] {
+            if (app())
+                app()->openDocumentWithChooser(windowGuard);
+        },
+        hasApp, QKeySequence::Open);
+    file->addSeparator();
+    addItem(
+        file, QStringLiteral("Close"),
+        [windowGuard] {
+            if (windowGuard)
+                windowGuard->performClose();
+        },
+        {}, QKeySequence::Close);
+    addItem(file, QStringLiteral("Save"), {}, {}, QKeySequence::Save);
+    addItem(
+        file, QStringLiteral("Convert to .tarnwick..."),
+        [splitGuard] {
+            if (splitGuard)
+                splitGuard->convertToTarnwick();
+        },
+        splitRule(QStringLiteral("Convert to .tarnwick...")));
+    m_exportToMenu = file->addMenu(QStringLiteral("Export"));
+    m_exportToMenu->setEnabled(false);
+    file->addSeparator();
+    QAction* quit = addItem(
+        file, QStringLiteral("Quit"),
+        [app] {
+            if (app())
+                app()->terminate();
+        },
+        hasApp, QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    addItem(edit, QStringLiteral("Undo"), {}, {}, QKeySequence::Undo);
+    addItem(edit, QStringLiteral("Redo"), {}, {}, QKeySequence::Redo);
+    edit->addSeparator();
+    addItem(edit, QStringLiteral("Cut"), {}, {}, QKeySequence::Cut);
+    addItem(edit, QStringLiteral("Copy"), {}, {}, QKeySequence::Copy);
+    addItem(edit, QStringLiteral("Paste"), {}, {}, QKeySequence::Paste);
+    addItem(edit, QStringLiteral("Select All"), {}, {}, QKeySequence::SelectAll);
+
+    m_formatMenu = bar->addMenu(QStringLiteral("F&ormat"));
+    const Rule screenplayOnly = [this] { return m_screenplayItemsAllowed; };
+    m_addSceneNumbersMenuItem
+        = addItem(m_formatMenu, QStringLiteral("Add Scene Numbers"), {}, screenplayOnly);
+    m_removeSceneNumbersMenuItem
+        = addItem(m_formatMenu, QStringLiteral("Remove Scene Numbers"), {}, screenplayOnly);
+    m_forceSceneHeaderMenuItem
+        = addItem(m_formatMenu, QStringLiteral("Force Scene Heading"), {}, screenplayOnly);
+    m_forceTransitionMenuItem = addItem(m_formatMenu, QStringLiteral("Force Transition"), {}, screenplayOnly);
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    m_viewToggleMenuItem = addItem(
+        view, QStringLiteral("Show Preview"),
+        [container] {
+            MainContainerViewController* main = container();
+            if (!main)
+                return;
+            if (main->activeButton() == static_cast<ActivatableButton*>(main->previewButton()))
+                main->switchToEditor();
+            else
+                main->switchToPreview();
+        },
+        [container] { return container() != nullptr; }, QKeySequence(Qt::CTRL | Qt::Key_Return));
+    connect(view, &QMenu::aboutToShow, this, [this, container] {
+        MainContainerViewController* main = container();
+        const bool previewShown
+            = main && main->activeButton() == static_cast<ActivatableButton*>(main->previewButton());
+        if (m_viewToggleMenuItem)
+            m_viewToggleMenuItem->setText(
+                previewShown ? QStringLiteral("Show Editor") : QStringLiteral("Show Preview"));
+    });
+    addItem(
+        view, QStringLiteral("Toggle Sidebar"),
+        [splitGuard] {
+            if (splitGuard)
+                splitGuard->toggleSidebar();
+        },
+        [splitGuard] { return bool(splitGuard); }, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    view->addSeparator();
+    const struct {
+        const char* title;
+        MainSplitViewController::SideboardPanel panel;
+    } panels[] = {
+        { "Navigator", MainSplitViewController::SideboardPanel::Navigator },
+        { "Bin", MainSplitViewController::SideboardPanel::Bin },
+        { "Locations", MainSplitViewController::SideboardPanel::Locations },
+        { "Statistics", MainSplitViewController::SideboardPanel::Statistics },
+        { "Scratchpad", MainSplitViewController::SideboardPanel::Scratchpad },
+    };
+    int number = 1;
+    for (const auto& entry : panels) {
+        const MainSplitViewController::SideboardPanel panel = entry.panel;
+        addItem(
+            view, QString::fromLatin1(entry.title),
+            [splitGuard, panel] {
+                if (splitGuard)
+                    splitGuard->switchToPanel(panel);
+            },
+            [splitGuard] { return bool(splitGuard); },
+            QKeySequence(Qt::CTRL | Qt::ALT | (Qt::Key_0 + number++)));
+    }
+    view->addSeparator();
+    addItem(
+        view, QStringLiteral("Typewriter Mode"),
+        [container] {
+            if (MainContainerViewController* main = container())
+                main->toggleTypewriterMode();
+        },
+        [container] { return container() != nullptr; });
+
+    m_toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
+    addItem(m_toolsMenu, QStringLiteral("Show Sessions"), {}, splitRule(QStringLiteral("Show Sessions")));
+    addItem(m_toolsMenu, QStringLiteral("Gender Analysis"), {}, splitRule(QStringLiteral("Gender Analysis")));
+    addItem(m_toolsMenu, QStringLiteral("Characters"));
+
+    QMenu* windowMenu = bar->addMenu(QStringLiteral("&Window"));
+    addItem(
+        windowMenu, QStringLiteral("Minimize"),
+        [windowGuard] {
+            if (windowGuard)
+                windowGuard->showMinimized();
+        },
+        {}, QKeySequence(Qt::CTRL | Qt::Key_M));
+    addItem(
+        windowMenu, QStringLiteral("Launch Screen"),
+        [app] {
+            if (app())
+                app()->openLaunchScreen();
+        },
+        hasApp);
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    addItem(help, QStringLiteral("Getting Started"));
+    addItem(help, QStringLiteral("Send Feedback"));
+    addItem(
+        help, QStringLiteral("Privacy Policy"),
+        [app] {
+            if (app())
+                app()->openPrivacyPolicy();
+        },
+        [app] { return app() && app()->canOpenPrivacyPolicy(); });
+    m_checkForUpdatesMenuItem = addItem(help, QStringLiteral("Check for Updates…"));
+    m_checkForUpdatesMenuItem->setVisible(false);
+    m_debugPreferencesMenuItem = addItem(help, QStringLiteral("Debug Preferences…"));
+    updateDebugItem();
+    connect(&UserDefaults::standard(), &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == Global::UserDefaults::enableDebugMode())
+            updateDebugItem();
+    });
+
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &MainMenuController::validateMenuItems);
+    if (window && window->layout())
+        window->layout()->setMenuBar(bar);
+    if (split && split->document())
+        updateMenuItemsForMode(split->document()->mode());
+    validateMenuItems();
+    return bar;
+}
+
+void MainMenuController::updateDebugItem()
+{
+    if (m_debugPreferencesMenuItem)
+        m_debugPreferencesMenuItem->setVisible(
+            UserDefaults::standard().boolForKey(Global::UserDefaults::enableDebugMode()));
+}
+
+QAction* MainMenuController::itemTitled(const QString& title) const
+{
+    if (!m_menuBar)
+        return nullptr;
+    for (QAction* action : m_menuBar->findChildren<QAction*>()) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+void MainMenuController::updateMenuItemsForMode(DocumentMode mode)
+{
+    m_screenplayItemsAllowed = mode == DocumentMode::fountain;
+    validateMenuItems();
+}
+
+bool MainMenuController::isItemAllowed(const QAction* action) const
+{
+    for (const Item& item : m_items) {
+        if (item.action == action)
+            return !item.rule || item.rule();
+    }
+    return false;
+}
+
+void MainMenuController::validateMenuItems()
+{
+    for (const Item& item : m_items) {
+        if (item.action)
+            item.action->setEnabled(item.hasCommand && (!item.rule || item.rule()));
+    }
+}
+
+} // namespace tw

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "documents/DocumentMode.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QList>
+#include <QMenu>
+#include <QMenuBar>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+namespace tw {
+
+class MainSplitViewController;
+class Window;
+
+// Builds the menu bar of one document window and keeps its items in step.
+//
+// Commands the shell owns work: New, New Fountain Document, Open…, Close, Quit, Convert to
+// .tarnwick..., the view commands (Editor/Preview, sideboard toggle and panels, typewriter),
+// Launch Screen, Minimize and, when the web service host is configured, Privacy Policy. Items
+// whose commands belong to parts not built yet are present and disabled. Before a menu opens
+// every item is validated: an item is enabled when it has a command and its rule allows it
+// (the split's rules for "Show Sessions", "Gender Analysis" and "Convert to .tarnwick...", the
+// document mode for the four screenplay-only items).
+//
+// The outlets other parts change (the format, export and tools menus, the view-toggle item,
+// the four screenplay-only items) are reachable by name. Main thread only.
+class MainMenuController : public QObject {
+    Q_OBJECT
+
+public:
+    explicit MainMenuController(QObject* parent = nullptr);
+    ~MainMenuController() override;
+
+    // Makes the menu bar for `window`, whose content is `split` (either may be null; their
+    // commands are then disabled). The bar belongs to `window`'s layout.
+    QMenuBar* buildMenuBar(Window* window, MainSplitViewController* split);
+    QMenuBar* menuBar() const { return m_menuBar.data(); }
+
+    QMenu* formatMenu() const { return m_formatMenu.data(); }
+    QMenu* exportToMenu() const { return m_exportToMenu.data(); }
+    QMenu* toolsMenu() const { return m_toolsMenu.data(); }
+    QAction* viewToggleMenuItem() const { return m_viewToggleMenuItem.data(); }
+    QAction* addSceneNumbersMenuItem() const { return m_addSceneNumbersMenuItem.data(); }
+    QAction* removeSceneNumbersMenuItem() const { return m_removeSceneNumbersMenuItem.data(); }
+    QAction* forceSceneHeaderMenuItem() const { return m_forceSceneHeaderMenuItem.data(); }
+    QAction* forceTransitionMenuItem() const { return m_forceTransitionMenuItem.data(); }
+    QAction* checkForUpdatesMenuItem() const { return m_checkForUpdatesMenuItem.data(); }
+    QAction* debugPreferencesMenuItem() const { return m_debugPreferencesMenuItem.data(); }
+
+    // The item titled `title` (the first one), or nullptr.
+    QAction* itemTitled(const QString& title) const;
+
+    // The screenplay-only items are allowed for Fountain documents only.
+    void updateMenuItemsForMode(DocumentMode mode);
+    // Enables or disables every item by its command and rule.
+    void validateMenuItems();
+    // Whether the item's rule allows it now, whether or not it has a command yet.
+    bool isItemAllowed(const QAction* action) const;
+
+private:
+    using Rule = std::function<bool()>;
+    QAction* addItem(QMenu* menu, const QString& title, std::function<void()> command = {}, Rule rule = {},
+        const QKeySequence& shortcut = {});
+    void updateDebugItem();
+
+    QPointer<QMenuBar> m_menuBar;
+    QPointer<Window> m_window;
+    QPointer<MainSplitViewController> m_split;
+    struct Item {
+        QPointer<QAction> action;
+        bool hasCommand = false;
+        Rule rule;
+    };
+    QList<Item> m_items;
+    bool m_screenplayItemsAllowed = true;
+    QPointer<QMenu> m_formatMenu;
+    QPointer<QMenu> m_exportToMenu;
+    QPointer<QMenu> m_toolsMenu;
+    QPointer<QAction> m_viewToggleMenuItem;
+    QPointer<QAction> m_addSceneNumbersMenuItem;
+    QPointer<QAction> m_removeSceneNumbersMenuItem;
+    QPointer<QAction> m_forceSceneHeaderMenuItem;
+    QPointer<QAction> m_forceTransitionMenuItem;
+    QPointer<QAction> m_checkForUpdatesMenuItem;
+    QPointer<QAction> m_debugPreferencesMenuItem;
+};
+
+} // namespace tw

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "platform/widgets/TouchBar.h"
+#include "platform/widgets/Window.h"
+#include "platform/widgets/WindowController.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QMenuBar;
+
+namespace tw {
+
+class DocumentBase;
+class MainMenuController;
+
+// The controller of one document window (scene "Document" / "Document Window Controller").
+// Its content is the window's split view controller, which shows the document.
+//
+// When the window loads it becomes the window's delegate, takes the size and position of
+// MainWindowGeometry, builds the window's menu bar (MainMenuController) and its Touch Bar, and
+// follows updateTouchBars (any sender) by building a fresh Touch Bar. Each time the window
+// becomes the active one or is resized, the characters panel is refreshed 0.1 s later.
+//
+// The window and its document end together: when the window closes, a document with unsaved
+// changes is autosaved (in place when it has a file, else to its autosave copy), the document
+// is closed (its controller lets it go) and this controller deletes itself.
+class MainWindowController : public WindowController, public WindowDelegate {
+    Q_OBJECT
+
+public:
+    static const QString& touchBarCustomizationIdentifier(); // "com.fernvaleworks.Tarnwick.touchBar"
+    static const QString& sidebarItemIdentifier(); // "com.fernvaleworks.Tarnwick.TouchBarItem.sidebar"
+    static const QString& mainItemIdentifier(); // "com.fernvaleworks.Tarnwick.TouchBarItem.main"
+
+    explicit MainWindowController(QObject* parent = nullptr);
+    ~MainWindowController() override;
+
+    // Sizes the window from the defaults (see MainWindowGeometry) at its current origin.
+    void adjustWindowSize();
+    // Centres the window horizontally on the main screen, its top at the top of the screen.
+    void centerOnScreen();
+
+    TouchBar* touchBar() const { return m_touchBar.get(); }
+    int touchBarGeneration() const { return m_touchBarGeneration; }
+    std::unique_ptr<TouchBar> makeTouchBar() const;
+    void invalidateTouchBars();
+
+    MainMenuController* menuController() const { return m_menuController; }
+    QMenuBar* menuBar() const;
+
+    // WindowDelegate.
+    void windowWillClose(Window& window) override;
+    // True once the window has started to close.
+    bool isClosing() const { return m_closing; }
+
+protected:
+    void windowDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void saveWindowSize();
+
+    std::unique_ptr<TouchBar> m_touchBar;
+    int m_touchBarGeneration = 0;
+    MainMenuController* m_menuController = nullptr;
+    bool m_closing = false;
+    bool m_placedOnScreen = false;
+};
+
+} // namespace tw

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace tw {
+
+class Document;
+
+// The decisions of the document window's split between the sideboard and the main area.
+class MainSplitRules {
+public:
+    MainSplitRules() = delete;
+
+    // Limits of the sideboard pane, in device-independent pixels.
+    static constexpr double sidebarMinimumThickness = 264;
+    static constexpr double sidebarMaximumThickness = 500;
+
+    // A window opens with its sideboard collapsed unless "Open Sidebar" is on and the document
+    // does not suppress it.
+    static bool startsCollapsed(bool openSidebarDefault, bool suppressSidebar);
+
+    // The sideboard width to record in the document for a pane `paneWidth` wide: the width
+    // rounded down to whole pixels, or nothing when that equals what the document holds (so an
+    // unchanged width never marks the document edited).
+    static std::optional<double> sidebarWidthToRecord(double paneWidth, double recordedWidth);
+    // Whether the document's file keeps the sideboard width (the application's own formats).
+    // Only then does a new width mark the document edited: a plain-text file would otherwise
+    // be rewritten when its window closes although nothing in it changed.
+    static bool fileKeepsSidebarWidth(const Document* document);
+
+    // Whether the split's own menu items are enabled, by their exact title: "Show Sessions"
+    // needs a document; "Gender Analysis" a Fountain or own-format document; "Convert to
+    // .tarnwick..." a Fountain, Markdown or plain-text document. Other titles are enabled.
+    static bool isMenuItemEnabled(const QString& title, const Document* document);
+};
+
+} // namespace tw

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+namespace tw {
+
+class UserDefaults;
+
+// Where a new document window goes and how large it is. Frames are y-up screen coordinates in
+// device-independent pixels (see Window).
+//
+// Size: when both "WindowWidth" and "WindowHeight" hold a value (the editor stores them after
+// the user resized a window), those; otherwise the width that "Column Width Index" stands for
+// (0: 950, 1: 1100, 2: 1300, anything else: 300) and a height of 2000, which the screen then
+// cuts down. Position: centred horizontally on the main screen, its top edge at the top of the
+// screen's visible area.
+class MainWindowGeometry {
+public:
+    MainWindowGeometry() = delete;
+
+    static constexpr double defaultHeight = 2000;
+
+    static double widthForColumnWidthIndex(qint64 index);
+    // The size the defaults ask for, before the screen limits it.
+    static QSizeF requestedSize(const UserDefaults& defaults);
+    // `size` cut down to fit inside `visibleFrame` (an empty frame limits nothing).
+    static QSizeF limitedToScreen(const QSizeF& size, const QRectF& visibleFrame);
+    // The frame origin of a window of `size`: x = screen x + (screen width − width) / 2, and
+    // the window's top at the visible frame's top.
+    static QPointF initialOrigin(const QSizeF& size, const QRectF& screenFrame, const QRectF& visibleFrame);
+    // All of the above.
+    static QRectF initialFrame(
+        const UserDefaults& defaults, const QRectF& screenFrame, const QRectF& visibleFrame);
+};
+
+} // namespace tw

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "app/model/QtTimerScheduler.h"
+#include "app/model/Throttle.h"
+#include "platform/NotificationCenter.h"
+#include "ui/TarnwickViewController.h"
+#include "window/HideableToolbarDelegate.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+namespace tw {
+
+class ActivatableButton;
+class DotView;
+class EditorButton;
+class HideableToolbarView;
+class MainContainerView;
+class PreviewButton;
+class SettingsButton;
+class SplitViewController;
+class TWPopover;
+class TemplateButton;
+class TabViewController;
+
+// The right-hand part of the document window: the toolbar (Editor and Preview buttons with
+// the dot under the active one, the format button titled with the document's stylesheet, the
+// theme button and the sprint bar's slot) over the Editor and Preview tabs.
+//
+// It hands its represented object to its tab controller; colours itself and its toolbar from
+// the document's theme; switches tabs by posting switchToEditor / switchToPreview for its
+// window (every window opens on its Editor tab); hides the toolbar when the text of its own
+// window changes while hiding is allowed ("Auto Hide Toolbar"), moving the tabs up and posting
+// adjustTextViewDown, and back down with adjustTextViewUp when the toolbar shows again; while a
+// popover is open the toolbar does not hide. updatePDFPreview and resetPagination from any
+// window make it ask its document for a new PDF; a typewriter toggle is throttled to one post
+// of updateTypewriterMode per 0.05 s.
+class MainContainerViewController : public TarnwickViewController, public HideableToolbarDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr double typewriterThrottleInterval = 0.05;
+    static constexpr double labelDelay = 0.1;
+    static constexpr double rebuildDelayAfterAppearing = 0.1;
+
+    explicit MainContainerViewController(QObject* parent = nullptr);
+    ~MainContainerViewController() override;
+
+    void setRepresentedObject(QObject* object) override;
+
+    // The split view controller that holds this one (set by it).
+    SplitViewController* splitViewController() const;
+    void setSplitViewController(SplitViewController* controller);
+
+    HideableToolbarView* toolbar() const { return m_toolbar; }
+    EditorButton* editorButton() const { return m_editorButton; }
+    PreviewButton* previewButton() const { return m_previewButton; }
+    DotView* dotView() const { return m_dotView; }
+    SettingsButton* themeButton() const { return m_themeButton; }
+    TemplateButton* formatButton() const { return m_formatButton; }
+    QWidget* sprintBarSlot() const { return m_sprintBarSlot; }
+    ActivatableButton* activeButton() const;
+    TabViewController* tabViewController() const { return m_tabController; }
+    // 40 while the toolbar shows, 0 while it is hidden.
+    int containerTopOffset() const;
+    bool popoverIsOpen() const { return m_popoverIsOpen; }
+
+    // Actions.
+    void switchToEditor();
+    void switchToPreview();
+    void activateEditorButton(const Notification* notification = nullptr);
+    void activatePreviewButton(const Notification* notification = nullptr);
+    void openSidebar(ActivatableButton* sender);
+    void toggleTypewriterMode();
+    void cancelOperation();
+    void openThemePopover();
+    void resetPagination();
+    void updateFormatTemplateLabel();
+
+    // HideableToolbarDelegate.
+    void viewDidHide() override;
+    void viewDidShow() override;
+
+    void updateColors() override;
+    void windowWillClose(const Notification& notification) override;
+
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void viewDidAppear() override;
+    void viewDidDisappear() override;
+
+protected:
+    void loadView() override;
+
+private:
+    void activateSelectedButton(ActivatableButton* button);
+    void centerDotWithButton(ActivatableButton* button, bool animated);
+    void textDidChange(const Notification& notification);
+    void bindToolbarHiding();
+    void unbindToolbarHiding();
+    void popoverWillShow();
+    void popoverDidClose();
+    bool isOwnWindow(const QObject* object) const;
+
+    MainContainerView* m_view = nullptr;
+    HideableToolbarView* m_toolbar = nullptr;
+    EditorButton* m_editorButton = nullptr;
+    PreviewButton* m_previewButton = nullptr;
+    DotView* m_dotView = nullptr;
+    SettingsButton* m_themeButton = nullptr;
+    TemplateButton* m_formatButton = nullptr;
+    QWidget* m_sprintBarSlot = nullptr;
+    TabViewController* m_tabController = nullptr;
+    QPointer<ActivatableButton> m_activeButton;
+    QPointer<SplitViewController> m_splitViewController;
+    QPointer<TWPopover> m_themePopover;
+    QMetaObject::Connection m_hidingBinding;
+    QMetaObject::Connection m_stylesheetBinding;
+    NotificationCenter::Token m_documentRevertObserver = 0;
+    bool m_popoverIsOpen = false;
+    QtTimerScheduler m_timers;
+    Throttle m_typewriterThrottle { m_timers, typewriterThrottleInterval };
+};
+
+} // namespace tw

@@ -1,0 +1,298 @@
+#include "window/MainSplitViewController.h"
+
+#include "app/model/MainSplitRules.h"
+#include "common/Global.h"
+#include "common/NotificationNames.h"
+#include "documents/Document.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/SceneRegistry.h"
+#include "platform/widgets/Window.h"
+#include "ui/DividerColorSplitView.h"
+#include "ui/model/ThemeController.h"
+#include "window/MainContainerViewController.h"
+
+#include <QPointer>
+
+namespace tw {
+
+MainSplitViewController::MainSplitViewController(QObject* parent)
+    : SplitViewController(parent)
+{
+}
+
+MainSplitViewController::~MainSplitViewController()
+{
+    removeWindowObservers();
+    removeThemeObserver();
+}
+
+void MainSplitViewController::loadView()
+{
+    m_splitView = new DividerColorSplitView(Qt::Horizontal);
+    m_splitView->setHandleWidth(1);
+    setView(m_splitView);
+}
+
+void MainSplitViewController::setRepresentedObject(QObject* object)
+{
+    SplitViewController::setRepresentedObject(object);
+    for (SplitViewItem* item : splitViewItems()) {
+        if (ViewController* controller = item->viewController())
+            controller->setRepresentedObject(representedObject());
+    }
+}
+
+SplitViewItem* MainSplitViewController::sidebarItem() const
+{
+    const QList<SplitViewItem*> items = splitViewItems();
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+MainContainerViewController* MainSplitViewController::mainContainer() const
+{
+    const QList<SplitViewItem*> items = splitViewItems();
+    return items.size() < 2 ? nullptr
+                            : qobject_cast<MainContainerViewController*>(items.last()->viewController());
+}
+
+void MainSplitViewController::viewDidLoad()
+{
+    SplitViewController::viewDidLoad();
+    setupItems();
+    setRepresentedObject(representedObject());
+    if (SplitViewItem* sidebar = sidebarItem()) {
+        sidebar->setSpringLoaded(true);
+        sidebar->setMaximumThickness(MainSplitRules::sidebarMaximumThickness);
+        sidebar->setMinimumThickness(MainSplitRules::sidebarMinimumThickness);
+        sidebar->setPreferredThicknessFraction(0);
+    }
+}
+
+void MainSplitViewController::setupItems()
+{
+    const SceneRegistry& scenes = SceneRegistry::shared();
+    std::unique_ptr<ViewController> sideboard = scenes.instantiateController<ViewController>(
+        QStringLiteral("Sideboard"), QStringLiteral("Sidebar View Controller"));
+    if (!sideboard)
+        return;
+    std::unique_ptr<ViewController> main = scenes.instantiateController<ViewController>(
+        QStringLiteral("Document"), QStringLiteral("Main View Controller"));
+    if (!main)
+        return;
+    if (auto* container = qobject_cast<MainContainerViewController*>(main.get()))
+        container->setSplitViewController(this);
+    addSplitViewItem(sideboard.release(), SplitViewItem::Behavior::Sidebar);
+    addSplitViewItem(main.release());
+    splitView()->setStretchFactor(0, 0);
+    splitView()->setStretchFactor(1, 1);
+    splitView()->setSizes({ int(MainSplitRules::sidebarMinimumThickness), 10000 });
+}
+
+void MainSplitViewController::viewWillAppear()
+{
+    SplitViewController::viewWillAppear();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    Window* own = window();
+    if (!m_closeObserver && own)
+        m_closeObserver = center.addObserver(Window::willCloseNotification(), own, this,
+            [this](const Notification& notification) { windowWillClose(notification); });
+    Document* shown = document();
+    if (!shown)
+        return;
+    m_theme = ThemeController::forDocument(*shown)->currentTheme();
+    if (!m_openSidebarObserver && own)
+        m_openSidebarObserver = center.addObserver(NotificationName::openSidebar(), own, this,
+            [this](const Notification& notification) { openSidebar(&notification); });
+    configureThemeObserver(this);
+    updateDividerColor();
+}
+
+void MainSplitViewController::viewDidAppear()
+{
+    SplitViewController::viewDidAppear();
+    if (!m_becameMainObserver && window())
+        m_becameMainObserver
+            = NotificationCenter::defaultCenter().addObserver(Window::didBecomeMainNotification(), window(),
+                this, [this](const Notification& notification) { saveWindowState(notification); });
+    setInitialOpenState();
+    view()->update();
+}
+
+void MainSplitViewController::viewDidDisappear()
+{
+    SplitViewController::viewDidDisappear();
+    saveSidebarWidth();
+    removeThemeObserver();
+    removeWindowObservers();
+}
+
+void MainSplitViewController::removeWindowObservers()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    for (NotificationCenter::Token* token :
+        { &m_closeObserver, &m_openSidebarObserver, &m_becameMainObserver }) {
+        if (*token)
+            center.removeObserver(*token);
+        *token = 0;
+    }
+}
+
+bool MainSplitViewController::isOwnWindow(const QObject* object) const
+{
+    const Window* own = window();
+    return own && object == own;
+}
+
+void MainSplitViewController::setInitialOpenState()
+{
+    const Document* shown = document();
+    SplitViewItem* sidebar = sidebarItem();
+    if (!shown || !sidebar)
+        return;
+    sidebar->setCollapsed(MainSplitRules::startsCollapsed(
+        UserDefaults::standard().boolForKey(Global::UserDefaults::sidebarIsOpen()),
+        shown->suppressSidebar()));
+}
+
+bool MainSplitViewController::isSidebarCollapsed() const
+{
+    const SplitViewItem* sidebar = sidebarItem();
+    return sidebar && sidebar->isCollapsed();
+}
+
+void MainSplitViewController::toggleSidebar()
+{
+    const SplitViewItem* sidebar = sidebarItem();
+    if (!sidebar)
+        return;
+    if (sidebar->isCollapsed())
+        openSidebar();
+    else
+        collapseSidebar();
+}
+
+void MainSplitViewController::openSidebar(const Notification* notification)
+{
+    if (notification && !isOwnWindow(notification->object))
+        return;
+    SplitViewItem* sidebar = sidebarItem();
+    if (!sidebar)
+        return;
+    if (sidebar->isCollapsed()) {
+        // Collapsing keeps the pane's view shown, so the appearance calls come from here.
+        ViewController* controller = sidebar->viewController();
+        if (controller)
+            controller->viewWillAppear();
+        sidebar->setCollapsed(false);
+        if (controller)
+            controller->viewDidAppear();
+    }
+    writeOpenSidebar(true);
+}
+
+void MainSplitViewController::collapseSidebar(const Notification* notification)
+{
+    if (notification && !isOwnWindow(notification->object))
+        return;
+    SplitViewItem* sidebar = sidebarItem();
+    if (!sidebar)
+        return;
+    if (!sidebar->isCollapsed()) {
+        ViewController* controller = sidebar->viewController();
+        if (controller)
+            controller->viewWillDisappear();
+        sidebar->setCollapsed(true);
+        if (controller)
+            controller->viewDidDisappear();
+    }
+    writeOpenSidebar(false);
+}
+
+void MainSplitViewController::writeOpenSidebar(bool open)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.set(Global::UserDefaults::sidebarIsOpen(), open);
+    defaults.synchronize();
+}
+
+void MainSplitViewController::saveWindowState(const Notification& notification)
+{
+    const QObject* object = qobject_cast<Window*>(notification.object);
+    if (object != window())
+        return;
+    if (const SplitViewItem* sidebar = sidebarItem())
+        writeOpenSidebar(!sidebar->isCollapsed());
+}
+
+void MainSplitViewController::switchToPanel(SideboardPanel panel)
+{
+    Q_UNUSED(panel)
+    const SplitViewItem* sidebar = sidebarItem();
+    if (!sidebar)
+        return;
+    if (sidebar->isCollapsed())
+        NotificationCenter::defaultCenter().post(NotificationName::openSidebar(), window());
+    // The sideboard placeholder has no panels to select yet.
+}
+
+void MainSplitViewController::updateLiveMargins()
+{
+    const QPointer<MainSplitViewController> guard(this);
+    m_liveMarginsThrottle.request([guard] {
+        if (guard)
+            NotificationCenter::defaultCenter().post(NotificationName::shouldUpdateLiveMargins());
+    });
+}
+
+void MainSplitViewController::convertToTarnwick()
+{
+    if (Document* shown = document())
+        shown->convertToTarnwickDocument();
+}
+
+void MainSplitViewController::saveSidebarWidth()
+{
+    Document* shown = document();
+    const SplitViewItem* sidebar = sidebarItem();
+    if (!shown || !sidebar || sidebar->isCollapsed() || !m_splitView || m_splitView->count() == 0)
+        return;
+    const std::optional<double> width
+        = MainSplitRules::sidebarWidthToRecord(m_splitView->sizes().value(0), shown->sidebarDividerWidth());
+    if (!width)
+        return;
+    shown->setSidebarDividerWidth(*width);
+    if (MainSplitRules::fileKeepsSidebarWidth(shown))
+        shown->updateChangeCount(DocumentBase::ChangeType::Done);
+}
+
+bool MainSplitViewController::validateMenuItem(const QString& title) const
+{
+    return MainSplitRules::isMenuItemEnabled(title, document());
+}
+
+void MainSplitViewController::windowWillClose(const Notification& notification)
+{
+    saveSidebarWidth();
+    if (!isOwnWindow(notification.object))
+        return;
+    const QList<SplitViewItem*> items = splitViewItems();
+    for (SplitViewItem* item : items) {
+        ViewController* controller = item->viewController();
+        if (!controller)
+            continue;
+        removeSplitViewItem(controller);
+        controller->setRepresentedObject(nullptr);
+        controller->deleteLater();
+    }
+    setRepresentedObject(nullptr);
+}
+
+void MainSplitViewController::updateDividerColor()
+{
+    if (Document* shown = document())
+        m_theme = ThemeController::forDocument(*shown)->currentTheme();
+    if (m_splitView && m_theme)
+        m_splitView->setColor(m_theme->borderColor());
+}
+
+} // namespace tw

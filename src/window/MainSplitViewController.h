@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/model/QtTimerScheduler.h"
+#include "app/model/Throttle.h"
+#include "platform/NotificationCenter.h"
+#include "platform/widgets/SplitViewController.h"
+#include "ui/Themeable.h"
+#include "ui/model/Theme.h"
+
+#include <memory>
+
+namespace tw {
+
+class DividerColorSplitView;
+class MainContainerViewController;
+
+// The content of every document window: the sideboard on the left (scene "Sideboard" /
+// "Sidebar View Controller", a collapsible sidebar 264 to 500 pixels wide) and the main
+// container on the right ("Document" / "Main View Controller"). It hands its represented
+// object to both, keeps the sideboard's open state in "Open Sidebar" (read once per window,
+// written on every open, collapse and when its window becomes the active one), records the
+// sideboard's width in the document when the window goes, opens the sideboard for an
+// openSidebar notification of its own window only, throttles the editor's live-margin request
+// to one shouldUpdateLiveMargins per 0.05 s, and colours its divider with the theme's border
+// colour. When its window closes it removes its items and lets go of the document.
+class MainSplitViewController : public SplitViewController, public Themeable {
+    Q_OBJECT
+
+public:
+    static constexpr double liveMarginsInterval = 0.05;
+
+    // The sideboard panels the switch commands select, in the sideboard's order.
+    enum class SideboardPanel {
+        Navigator,
+        Bin,
+        Locations,
+        Statistics,
+        Scratchpad,
+    };
+
+    explicit MainSplitViewController(QObject* parent = nullptr);
+    ~MainSplitViewController() override;
+
+    void setRepresentedObject(QObject* object) override;
+
+    SplitViewItem* sidebarItem() const;
+    MainContainerViewController* mainContainer() const;
+    const std::shared_ptr<Theme>& theme() const { return m_theme; }
+
+    bool isSidebarCollapsed() const;
+    void toggleSidebar();
+    // A null notification acts at once; otherwise only one posted for this window does.
+    void openSidebar(const Notification* notification = nullptr);
+    void collapseSidebar(const Notification* notification = nullptr);
+    void switchToPanel(SideboardPanel panel);
+    void updateLiveMargins();
+    void convertToTarnwick();
+    // Records the sideboard's width in the document (whole pixels; an unchanged width does
+    // nothing, a new one marks the document edited). Nothing while the sideboard is collapsed.
+    void saveSidebarWidth();
+    bool validateMenuItem(const QString& title) const;
+
+    // Themeable.
+    Document* themedDocument() const override { return document(); }
+    void themeDidChange() override { updateDividerColor(); }
+
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void viewDidAppear() override;
+    void viewDidDisappear() override;
+
+protected:
+    void loadView() override;
+
+private:
+    void setupItems();
+    void setInitialOpenState();
+    void saveWindowState(const Notification& notification);
+    void windowWillClose(const Notification& notification);
+    void updateDividerColor();
+    void writeOpenSidebar(bool open);
+    void removeWindowObservers();
+    bool isOwnWindow(const QObject* object) const;
+
+    DividerColorSplitView* m_splitView = nullptr;
+    std::shared_ptr<Theme> m_theme = std::make_shared<Theme>();
+    NotificationCenter::Token m_closeObserver = 0;
+    NotificationCenter::Token m_openSidebarObserver = 0;
+    NotificationCenter::Token m_becameMainObserver = 0;
+    QtTimerScheduler m_timers;
+    Throttle m_liveMarginsThrottle { m_timers, liveMarginsInterval };
+};
+
+} // namespace tw

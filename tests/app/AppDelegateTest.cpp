@@ -1,0 +1,269 @@
+#include "app/AppDelegate.h"
+#include "app/LaunchScreenViewController.h"
+#include "app/WindowManager.h"
+#include "app/model/RecentDocuments.h"
+#include "app/model/SprintTimerAccess.h"
+#include "app/model/UsageEventRecorder.h"
+#include "common/ColorHex.h"
+#include "common/Global.h"
+#include "documents/Document.h"
+#include "documents/TextStorage.h"
+#include "platform/DocumentController.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/SceneRegistry.h"
+#include "platform/widgets/Window.h"
+#include "platform/widgets/WindowController.h"
+#include "ui/ActionButton.h"
+#include "ui/ContainerView.h"
+#include "window/HideableToolbarView.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QListView>
+#include <QTemporaryDir>
+
+using namespace tw;
+
+namespace {
+
+class SprintUnderWay : public IdleSprintTimer {
+public:
+    bool isRunning() const override { return m_running; }
+    void stop() override { m_running = false; }
+    bool m_running = true;
+};
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    AppDelegateTest()
+    {
+        HideableToolbarView::setAnimationDurationScale(0);
+        m_services.defaults = &UserDefaults::standard();
+        m_services.recorder = &m_recorder;
+        m_services.sprintTimer = &m_sprint;
+        m_services.alerts = &m_alerts;
+        m_services.documents = &m_documents;
+        m_services.cachesFolder = m_folder.filePath(QStringLiteral("caches"));
+        m_delegate = std::make_unique<AppDelegate>(m_services);
+        m_delegate->installDocumentWindows();
+        m_delegate->setQuitHandler([this] { ++m_quits; });
+        m_alerts.setAnswerer([this](const Alert& alert) -> std::optional<int> {
+            m_alertsSeen.append(alert);
+            return m_answer;
+        });
+    }
+
+    ~AppDelegateTest() override
+    {
+        for (DocumentBase* document : m_documents.documents())
+            document->close();
+        m_delegate.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QString writeFile(const QString& name, const QByteArray& text = "INT. HOUSE - DAY\n\nHello.\n")
+    {
+        const QString path = m_folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+
+    LaunchScreenViewController* launchScreen() const
+    {
+        WindowController* controller = m_delegate->launchScreenWindowController();
+        return controller ? qobject_cast<LaunchScreenViewController*>(controller->contentViewController())
+                          : nullptr;
+    }
+
+    QTemporaryDir m_folder;
+    InMemoryUsageEventRecorder m_recorder;
+    SprintUnderWay m_sprint;
+    AlertPresenter m_alerts;
+    DocumentController m_documents;
+    AppDelegate::Services m_services;
+    std::unique_ptr<AppDelegate> m_delegate;
+    std::optional<int> m_answer;
+    QList<Alert> m_alertsSeen;
+    int m_quits = 0;
+};
+
+TEST_F(AppDelegateTest, QuittingDuringASprintAsksFirst)
+{
+    // "Cancel": the application and the sprint go on.
+    m_answer = Alert::firstButtonReturn + 1;
+    m_delegate->terminate();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !m_delegate->isTerminationPending(); }));
+    ASSERT_EQ(m_alertsSeen.size(), 1);
+    EXPECT_EQ(m_alertsSeen[0].messageText, u"Dodarizoriz in progress");
+    EXPECT_EQ(m_alertsSeen[0].informativeText, u"Quitting now will stop the sprint.");
+    EXPECT_EQ(
+        m_alertsSeen[0].buttonTitles, QStringList({ QStringLiteral("Quit Now"), QStringLiteral("Cancel") }));
+    EXPECT_EQ(m_alertsSeen[0].style, Alert::Style::Critical);
+    EXPECT_EQ(m_quits, 0);
+    EXPECT_TRUE(m_sprint.isRunning());
+
+    // "Quit Now".
+    m_answer = Alert::firstButtonReturn;
+    m_delegate->terminate();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return m_quits == 1; }));
+    EXPECT_EQ(m_alertsSeen.size(), 2);
+}
+
+TEST_F(AppDelegateTest, QuittingWithoutASprintAsksNothing)
+{
+    m_sprint.m_running = false;
+    const QString previews = m_services.cachesFolder + QStringLiteral("/Tarnwick-2/previews");
+    ASSERT_TRUE(QDir().mkpath(previews));
+    m_delegate->terminate();
+    EXPECT_EQ(m_quits, 1);
+    EXPECT_TRUE(m_alertsSeen.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(previews)) << "cleared again at exit";
+}
+
+TEST_F(AppDelegateTest, QuittingAutosavesDocumentsWithUnsavedChanges)
+{
+    m_sprint.m_running = false;
+    const QString path = writeFile(QStringLiteral("Draft.fountain"), "Old text.\n");
+    const QList<DocumentBase*> opened = m_delegate->openFiles({ path });
+    ASSERT_EQ(opened.size(), 1);
+    auto* document = qobject_cast<Document*>(opened.first());
+    ASSERT_TRUE(document);
+    document->textStorage()->setString(QStringLiteral("New text.\n"));
+    document->updateChangeCount(DocumentBase::ChangeType::Done);
+    m_delegate->terminate();
+    EXPECT_EQ(m_quits, 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("New text."));
+}
+
+TEST_F(AppDelegateTest, LaunchRecordsBothEventsAndClearsStalePreviews)
+{
+    const QString previews = m_services.cachesFolder + QStringLiteral("/Tarnwick-2/previews");
+    ASSERT_TRUE(QDir().mkpath(previews + QStringLiteral("/old")));
+    m_delegate->didFinishLaunching();
+    EXPECT_FALSE(QFileInfo::exists(previews));
+    ASSERT_EQ(m_recorder.events().size(), 2);
+    EXPECT_EQ(m_recorder.events()[0].name, u"App Install");
+    EXPECT_TRUE(m_recorder.events()[0].onlyOnce);
+    EXPECT_EQ(m_recorder.events()[1].name, u"App Launch");
+}
+
+TEST_F(AppDelegateTest, LaunchWindowShowsOnlyWhileNoDocumentIsOpen)
+{
+    EXPECT_FALSE(m_delegate->applicationShouldOpenUntitledFile());
+    ASSERT_TRUE(launchScreen());
+    Window* window = m_delegate->launchScreenWindowController()->windowIfLoaded();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+
+    // A document opens: its window closes the launch window a second later, and asking again
+    // opens nothing.
+    const QList<DocumentBase*> opened
+        = m_delegate->openFiles({ writeFile(QStringLiteral("Pilot.fountain")) });
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !m_delegate->launchScreenWindowController(); }, 3000));
+    EXPECT_FALSE(m_delegate->applicationShouldOpenUntitledFile());
+    EXPECT_FALSE(m_delegate->launchScreenWindowController());
+}
+
+TEST_F(AppDelegateTest, LaunchWindowListsExistingRecentDocumentsAndOpenClosesIt)
+{
+    RecentDocuments recent(UserDefaults::standard());
+    recent.clear();
+    const QString pilot = writeFile(QStringLiteral("Pilot.fountain"));
+    recent.noteDocumentPath(m_folder.filePath(QStringLiteral("Deleted.fountain")));
+    recent.noteDocumentPath(pilot);
+    m_delegate->openLaunchScreen();
+    LaunchScreenViewController* content = launchScreen();
+    ASSERT_TRUE(content);
+    QListView* table = content->tableView();
+    ASSERT_EQ(table->model()->rowCount(), 2) << "the pilot and the spacer";
+    EXPECT_EQ(table->model()->index(0, 0).data().toString(), u"Pilot");
+    EXPECT_FALSE(content->openItemButton()->isEnabled());
+
+    // The spacer cannot be selected and leaves New emphasised.
+    content->selectRow(1);
+    EXPECT_FALSE(table->selectionModel()->hasSelection());
+    EXPECT_TRUE(content->newFileButton()->isFilled());
+
+    content->selectRow(0);
+    EXPECT_TRUE(content->openItemButton()->isEnabled());
+    EXPECT_TRUE(content->openItemButton()->isFilled());
+    EXPECT_FALSE(content->newFileButton()->isFilled());
+
+    const QPointer<Window> window = m_delegate->launchScreenWindowController()->windowIfLoaded();
+    content->openDocumentInList();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !window || !window->isVisible(); }));
+    ASSERT_EQ(m_documents.documents().size(), 1);
+    EXPECT_EQ(QFileInfo(m_documents.documents().first()->filePath()).fileName(), u"Pilot.fountain");
+}
+
+TEST_F(AppDelegateTest, DarkLaunchScreenColoursApplyAtEachAppearance)
+{
+    UserDefaults::standard().set(Global::UserDefaults::darkLaunchScreen(), true);
+    m_delegate->openLaunchScreen();
+    ASSERT_TRUE(launchScreen());
+    EXPECT_EQ(launchScreen()->mainView()->backgroundColor(), colorFromHex(QStringLiteral("1f1f1f"), 1));
+    EXPECT_EQ(launchScreen()->bottomBar()->backgroundColor(), QColor(Qt::black));
+
+    UserDefaults::standard().set(Global::UserDefaults::darkLaunchScreen(), false);
+    m_delegate->openLaunchScreen();
+    EXPECT_EQ(launchScreen()->mainView()->backgroundColor(), colorFromHex(QStringLiteral("f1f1f1"), 1));
+    EXPECT_EQ(launchScreen()->bottomBar()->backgroundColor(), QColor(Qt::white));
+    UserDefaults::standard().removeObject(Global::UserDefaults::darkLaunchScreen());
+}
+
+TEST_F(AppDelegateTest, InstallationDateIsWrittenByTheFirstLaunchWindowOnly)
+{
+    UserDefaults::standard().removeObject(Global::UserDefaults::installationDate());
+    int helpReads = 0;
+    LaunchScreenViewController::setHelpDocumentReader([&](const QString&) { ++helpReads; });
+    m_delegate->openLaunchScreen();
+    const QVariant first = UserDefaults::standard().objectForKey(Global::UserDefaults::installationDate());
+    ASSERT_TRUE(first.isValid());
+    m_delegate->openLaunchScreen();
+    EXPECT_EQ(UserDefaults::standard().objectForKey(Global::UserDefaults::installationDate()), first);
+    // The help documents are not shipped yet, so nothing was read.
+    EXPECT_EQ(helpReads, 0);
+    LaunchScreenViewController::setHelpDocumentReader({});
+}
+
+TEST_F(AppDelegateTest, WindowManagerKeepsOnlyItsLastWindow)
+{
+    SceneRegistry::shared().registerScene(QStringLiteral("FeedbackWindow"), QString(),
+        [] { return std::unique_ptr<QObject>(new WindowController); });
+    WindowManager& manager = m_delegate->feedbackWindowManager();
+    manager.open();
+    const QPointer<WindowController> first = manager.windowController();
+    manager.open();
+    const QPointer<WindowController> second = manager.windowController();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second->windowIfLoaded()->title(), u"Feedback");
+
+    first->windowIfLoaded()->closeWithoutAsking();
+    EXPECT_EQ(manager.windowController(), second);
+    EXPECT_TRUE(manager.isObservingWindow());
+    second->windowIfLoaded()->closeWithoutAsking();
+    EXPECT_EQ(manager.windowController(), nullptr);
+    EXPECT_FALSE(manager.isObservingWindow());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !first && !second; }));
+
+    // A storyboard without a window controller opens nothing.
+    SceneRegistry::shared().removeScene(QStringLiteral("FeedbackWindow"), QString());
+    manager.open();
+    EXPECT_EQ(manager.windowController(), nullptr);
+}
+
+} // namespace

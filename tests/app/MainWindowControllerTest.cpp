@@ -1,0 +1,127 @@
+#include "../window/DocumentWindowFixture.h"
+
+#include "app/MainMenuController.h"
+#include "common/Global.h"
+#include "common/NotificationNames.h"
+#include "documents/DocumentMode.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "ui/EditorButton.h"
+#include "ui/PreviewButton.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace tw;
+
+namespace {
+
+class MainWindowControllerTest : public DocumentWindowFixture {
+protected:
+    void TearDown() override
+    {
+        DocumentWindowFixture::TearDown();
+        UserDefaults::standard().removeObject(QStringLiteral("WindowWidth"));
+        UserDefaults::standard().removeObject(QStringLiteral("WindowHeight"));
+        UserDefaults::standard().removeObject(Global::UserDefaults::columnWidthIndex());
+    }
+};
+
+TEST_F(MainWindowControllerTest, StoredSizeOrColumnWidthSizesTheWindowCentredAtTheTop)
+{
+    UserDefaults::standard().set(QStringLiteral("WindowWidth"), 800);
+    UserDefaults::standard().set(QStringLiteral("WindowHeight"), 600);
+    const QRectF visible = Window::mainScreenVisibleFrame();
+    ASSERT_GE(visible.width(), 800);
+    ASSERT_GE(visible.height(), 600);
+    OpenWindow& stored = openWindow();
+    EXPECT_EQ(stored.window->frame().size(), QSizeF(800, 600));
+    EXPECT_DOUBLE_EQ(stored.window->frame().x(),
+        Window::mainScreenFrame().x() + (Window::mainScreenFrame().width() - 800) / 2);
+    EXPECT_DOUBLE_EQ(
+        stored.window->frame().top() + stored.window->frame().height(), visible.y() + visible.height());
+
+    UserDefaults::standard().removeObject(QStringLiteral("WindowHeight"));
+    UserDefaults::standard().set(Global::UserDefaults::columnWidthIndex(), 7);
+    OpenWindow& narrow = openWindow();
+    EXPECT_EQ(narrow.window->frame().width(), 300);
+    // 2000 high, cut down to the screen.
+    EXPECT_EQ(narrow.window->frame().height(), visible.height());
+}
+
+TEST_F(MainWindowControllerTest, EveryWindowHasItsOwnMenuBarWithTheShellCommandsWorking)
+{
+    OpenWindow& open = openWindow();
+    MainMenuController* menus = open.controller->menuController();
+    ASSERT_TRUE(menus);
+    ASSERT_TRUE(open.controller->menuBar());
+    QStringList titles;
+    for (QAction* menu : open.controller->menuBar()->actions())
+        titles.append(menu->text().remove(u'&'));
+    EXPECT_EQ(titles,
+        QStringList({ QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Format"),
+            QStringLiteral("View"), QStringLiteral("Tools"), QStringLiteral("Window"),
+            QStringLiteral("Help") }));
+
+    menus->validateMenuItems();
+    EXPECT_TRUE(menus->itemTitled(QStringLiteral("Close"))->isEnabled());
+    EXPECT_TRUE(menus->itemTitled(QStringLiteral("Toggle Sidebar"))->isEnabled());
+    EXPECT_FALSE(menus->itemTitled(QStringLiteral("Save"))->isEnabled()) << "not built yet";
+    EXPECT_FALSE(menus->itemTitled(QStringLiteral("Undo"))->isEnabled());
+    EXPECT_FALSE(menus->checkForUpdatesMenuItem()->isVisible());
+    EXPECT_FALSE(menus->itemTitled(QStringLiteral("Privacy Policy"))->isEnabled())
+        << "no web host configured";
+
+    // The view toggle switches the window's tab.
+    menus->viewToggleMenuItem()->trigger();
+    EXPECT_EQ(
+        open.container->activeButton(), static_cast<ActivatableButton*>(open.container->previewButton()));
+    menus->viewToggleMenuItem()->trigger();
+    EXPECT_EQ(
+        open.container->activeButton(), static_cast<ActivatableButton*>(open.container->editorButton()));
+
+    const bool collapsed = open.split->isSidebarCollapsed();
+    menus->itemTitled(QStringLiteral("Toggle Sidebar"))->trigger();
+    EXPECT_NE(open.split->isSidebarCollapsed(), collapsed);
+}
+
+TEST_F(MainWindowControllerTest, ScreenplayItemsFollowTheModeAndSplitRulesFollowTheDocument)
+{
+    OpenWindow& open = openWindow();
+    MainMenuController* menus = open.controller->menuController();
+    const QList<QAction*> screenplay
+        = { menus->addSceneNumbersMenuItem(), menus->removeSceneNumbersMenuItem(),
+              menus->forceSceneHeaderMenuItem(), menus->forceTransitionMenuItem() };
+    menus->updateMenuItemsForMode(DocumentMode::markdown);
+    for (QAction* item : screenplay)
+        EXPECT_FALSE(menus->isItemAllowed(item)) << item->text().toStdString();
+    menus->updateMenuItemsForMode(DocumentMode::fountain);
+    for (QAction* item : screenplay)
+        EXPECT_TRUE(menus->isItemAllowed(item)) << item->text().toStdString();
+
+    open.document->setFileType(QStringLiteral("Markdown"));
+    menus->validateMenuItems();
+    EXPECT_TRUE(menus->itemTitled(QStringLiteral("Convert to .tarnwick..."))->isEnabled());
+    open.document->setFileType(QStringLiteral("com.fernvaleworks.tarnwick"));
+    menus->validateMenuItems();
+    EXPECT_FALSE(menus->itemTitled(QStringLiteral("Convert to .tarnwick..."))->isEnabled());
+}
+
+TEST_F(MainWindowControllerTest, UpdateTouchBarsRebuildsTheBarOfEveryWindow)
+{
+    OpenWindow& first = openWindow();
+    OpenWindow& second = openWindow();
+    const int firstBefore = first.controller->touchBarGeneration();
+    const int secondBefore = second.controller->touchBarGeneration();
+    NotificationCenter::defaultCenter().post(NotificationName::updateTouchBars());
+    EXPECT_EQ(first.controller->touchBarGeneration(), firstBefore + 1);
+    EXPECT_EQ(second.controller->touchBarGeneration(), secondBefore + 1);
+    ASSERT_TRUE(first.controller->touchBar());
+    EXPECT_EQ(first.controller->touchBar()->defaultItemIdentifiers,
+        QStringList({ MainWindowController::sidebarItemIdentifier(), TouchBar::fixedSpaceLarge(),
+            MainWindowController::mainItemIdentifier(), TouchBar::flexibleSpace(),
+            TouchBar::otherItemsProxy() }));
+}
+
+} // namespace
