@@ -11,6 +11,9 @@ using namespace tw;
 using namespace FormatterTestSupport;
 using namespace Qt::StringLiterals;
 
+// File-local names stay apart from the other tests built in the same unit.
+namespace FountainTextFormatterTests {
+
 namespace {
 
 const QColor text = QColor(Qt::black);
@@ -257,3 +260,5 @@ TEST(FountainTextFormatter, BoneyardsAreDrawnInTheMarkupColour)
     EXPECT_FALSE(
         screenplay.host.temporaryAttributesAt(screenplay.at(u"cut"_s)).foregroundColor().has_value());
 }
+
+} // namespace FountainTextFormatterTests

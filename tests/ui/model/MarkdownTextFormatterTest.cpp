@@ -11,6 +11,9 @@ using namespace tw;
 using namespace FormatterTestSupport;
 using namespace Qt::StringLiterals;
 
+// File-local names stay apart from the other tests built in the same unit.
+namespace MarkdownTextFormatterTests {
+
 namespace {
 
 const QColor text = QColor(Qt::black);
@@ -259,3 +262,5 @@ TEST(MarkdownTextFormatter, CodeSpanWalkFindsWhatTheSpanPatternFinds)
     // Spans that open at or after the limit are left out.
     EXPECT_EQ(MarkdownTextFormatter::codeSpans(u"`a` `b`"_s, 4), QList<Range>({ Range(0, 3) }));
 }
+
+} // namespace MarkdownTextFormatterTests
