@@ -123,6 +123,7 @@ std::optional<QByteArray> TWPDFDocument::drawPages(qsizetype begin, qsizetype en
     QPainter painter;
     if (!painter.begin(&writer))
         return std::nullopt;
+    TextDrawing::Fonts fonts;
     for (qsizetype i = begin; i < end; ++i) {
         const Page& entry = m_pages.at(i);
         if (i > begin) {
@@ -132,7 +133,7 @@ std::optional<QByteArray> TWPDFDocument::drawPages(qsizetype begin, qsizetype en
             writer.newPage();
         }
         if (entry.page)
-            entry.page->draw(painter);
+            entry.page->draw(painter, fonts);
     }
     painter.end();
     return drawn;
