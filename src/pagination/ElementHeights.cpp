@@ -181,7 +181,7 @@ const ElementHeights::MeasuredText& ElementHeights::measured(const AttributedStr
             }
         }
     }
-    return remember(measure(text, width));
+    return remember(measure(text, width, m_fonts));
 }
 
 void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups)
@@ -232,8 +232,9 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups)
         std::min<qsizetype>(QThread::idealThreadCount(), qsizetype(jobs.size())), 1, MaximumThreads));
     std::atomic<size_t> next { 0 };
     const auto work = [&jobs, &next] {
+        TextDrawing::Fonts fonts;
         for (size_t index = next++; index < jobs.size(); index = next++)
-            jobs[index].result = measure(jobs[index].text, jobs[index].width);
+            jobs[index].result = measure(jobs[index].text, jobs[index].width, fonts);
     };
     std::vector<std::future<void>> helpers;
     for (int thread = 1; thread < threads; ++thread)
@@ -268,13 +269,14 @@ std::shared_ptr<const ElementHeights::LineStore> ElementHeights::makeStore(
     return store;
 }
 
-ElementHeights::MeasuredTextPtr ElementHeights::measure(const AttributedString& text, qreal width)
+ElementHeights::MeasuredTextPtr ElementHeights::measure(
+    const AttributedString& text, qreal width, TextDrawing::Fonts& fonts)
 {
     auto entry = std::make_shared<MeasuredText>();
     entry->text = text;
     entry->width = width;
     TextDrawing::LineList drawing;
-    QList<TextMeasurer::Line> lines = TextMeasurer::lines(text, width, 0, &drawing);
+    QList<TextMeasurer::Line> lines = TextMeasurer::lines(text, width, 0, &drawing, &fonts);
     entry->store = makeStore(text, std::move(lines), std::move(drawing));
     entry->uniformLines = hasUniformLines(text);
     return entry;
@@ -384,15 +386,15 @@ const ElementHeights::MeasuredText& ElementHeights::measuredContinuedText(
     auto entry = std::make_shared<MeasuredText>();
     entry->text = continued;
     entry->width = width;
-    if (sharedLinesOfContinuedText(source, offset, continued, *entry)) {
+    if (sharedLinesOfContinuedText(source, offset, continued, *entry, m_fonts)) {
         entry->uniformLines = source.uniformLines || hasUniformLines(continued);
         return remember(std::move(entry));
     }
-    return remember(measure(continued, width));
+    return remember(measure(continued, width, m_fonts));
 }
 
-bool ElementHeights::sharedLinesOfContinuedText(
-    const MeasuredText& whole, qsizetype offset, const AttributedString& continued, MeasuredText& result)
+bool ElementHeights::sharedLinesOfContinuedText(const MeasuredText& whole, qsizetype offset,
+    const AttributedString& continued, MeasuredText& result, TextDrawing::Fonts& fonts)
 {
     const AttributedString& text = whole.text;
     const QString& string = text.string();
@@ -470,7 +472,7 @@ bool ElementHeights::sharedLinesOfContinuedText(
         return false;
     TextDrawing::LineList restDrawing;
     QList<TextMeasurer::Line> rest = TextMeasurer::lines(
-        continued.attributedSubstring(Range(0, restLength)), whole.width, 0, &restDrawing);
+        continued.attributedSubstring(Range(0, restLength)), whole.width, 0, &restDrawing, &fonts);
     if (rest.isEmpty())
         return false;
     if (!restDrawing.empty())

@@ -93,12 +93,13 @@ public:
     // lines of a text at a width depend on nothing else. Short documents are left alone.
     void measureInAdvance(const QList<PaginatedGroup>& groups);
 
-    // Forgets the measured texts.
+    // Forgets the measured texts and lets go of the fonts, which belong to the calling thread.
     void clearCache()
     {
         m_measuredTexts.clear();
         m_recent.clear();
         m_inAdvance.clear();
+        m_fonts = TextDrawing::Fonts();
     }
 
 private:
@@ -159,15 +160,15 @@ private:
     static std::shared_ptr<const LineStore> makeStore(
         const AttributedString& text, QList<TextMeasurer::Line> lines, TextDrawing::LineList drawing);
     // Lays `text` out; any thread.
-    static MeasuredTextPtr measure(const AttributedString& text, qreal width);
+    static MeasuredTextPtr measure(const AttributedString& text, qreal width, TextDrawing::Fonts& fonts);
     // The entry for `text` at `width` among those measured last, found without hashing the
     // text: the pieces of a split block are asked for again and again.
     MeasuredTextPtr recentlyMeasured(const AttributedString& text, qreal width) const;
     const MeasuredText& remember(MeasuredTextPtr entry);
     // The lines of `continued` read off those of `whole`, or false when a layout of its own
     // could break or place them otherwise.
-    static bool sharedLinesOfContinuedText(
-        const MeasuredText& whole, qsizetype offset, const AttributedString& continued, MeasuredText& result);
+    static bool sharedLinesOfContinuedText(const MeasuredText& whole, qsizetype offset,
+        const AttributedString& continued, MeasuredText& result, TextDrawing::Fonts& fonts);
     // Measures `continued`, the part of `whole` from `offset` on (see continuedTextLines()).
     const MeasuredText& measuredContinuedText(
         const AttributedString& whole, qreal width, qsizetype offset, const AttributedString& continued);
@@ -178,6 +179,8 @@ private:
     QList<MeasuredTextPtr> m_recent;
     // Texts measured in advance and not yet asked for, by string.
     QHash<QString, QList<MeasuredTextPtr>> m_inAdvance;
+    // The fonts of texts measured on the calling thread.
+    TextDrawing::Fonts m_fonts;
 };
 
 } // namespace tw

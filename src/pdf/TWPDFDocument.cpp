@@ -112,7 +112,11 @@ std::optional<QByteArray> TWPDFDocument::dataRepresentation(Error* error) const
 
 std::optional<QByteArray> TWPDFDocument::drawPages(qsizetype begin, qsizetype end) const
 {
+    // Qt writes the file in many small pieces; room for a typical page's share up front spares
+    // the buffer growing again and again.
+    constexpr qsizetype ExpectedBytesPerPage = 8 * 1024;
     QByteArray drawn;
+    drawn.reserve(64 * 1024 + (end - begin) * ExpectedBytesPerPage);
     QBuffer buffer(&drawn);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);

@@ -7,14 +7,27 @@
 
 namespace tw {
 
+TextDrawing::Fonts::Entry& TextDrawing::Fonts::entry(const FontSpec& font)
+{
+    for (Entry& known : m_fonts) {
+        if (known.spec == font)
+            return known;
+    }
+    m_fonts.push_back(Entry { font, TextMeasurer::layoutFont(font), std::nullopt });
+    return m_fonts.back();
+}
+
+const QFont& TextDrawing::Fonts::font(const FontSpec& font)
+{
+    return entry(font).font;
+}
+
 const QRawFont& TextDrawing::Fonts::rawFont(const FontSpec& font)
 {
-    for (const auto& [spec, raw] : m_fonts) {
-        if (spec == font)
-            return raw;
-    }
-    m_fonts.emplace_back(font, QRawFont::fromFont(TextMeasurer::layoutFont(font)));
-    return m_fonts.back().second;
+    Entry& found = entry(font);
+    if (!found.raw)
+        found.raw = QRawFont::fromFont(found.font);
+    return *found.raw;
 }
 
 TextDrawing::TextDrawing(const AttributedString& text, qreal width)

@@ -4,11 +4,13 @@
 #include "platform/FontSpec.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointF>
 #include <QRawFont>
 #include <QRectF>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -53,13 +55,24 @@ public:
     };
     using LineList = std::vector<Line>;
 
-    // The drawing thread's fonts: each font specification resolved once. One cache per thread.
+    // One thread's fonts: each font specification resolved once, for laying text out
+    // (TextMeasurer::layoutFont()) and as the raw font its glyphs are drawn in. Resolving is
+    // slow and Qt's fonts belong to the thread that resolved them, so each thread that measures
+    // or draws many texts keeps one cache, never shared.
     class Fonts {
     public:
+        const QFont& font(const FontSpec& font);
         const QRawFont& rawFont(const FontSpec& font);
 
     private:
-        std::vector<std::pair<FontSpec, QRawFont>> m_fonts;
+        struct Entry {
+            FontSpec spec;
+            QFont font;
+            std::optional<QRawFont> raw;
+        };
+        Entry& entry(const FontSpec& font);
+
+        std::vector<Entry> m_fonts;
     };
 
     // `text` and `width` are what the lines were laid out for; matches() compares them.

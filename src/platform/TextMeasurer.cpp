@@ -179,7 +179,8 @@ struct LaidOutLine {
 class Layout {
 public:
     Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading,
-        bool keepsLayouts = false, TextDrawing::LineList* drawing = nullptr);
+        bool keepsLayouts = false, TextDrawing::LineList* drawing = nullptr,
+        TextDrawing::Fonts* fonts = nullptr);
 
     const std::vector<Paragraph>& paragraphs() const { return m_paragraphs; }
     const std::vector<LaidOutLine>& lines() const { return m_lines; }
@@ -197,8 +198,7 @@ private:
     // drawn from a record.
     bool recordLines(
         const Paragraph& paragraph, const QList<AttributedString::Run>& runs, std::size_t firstLine);
-    // The layout font of a font specification, resolved once per layout.
-    const QFont& font(const FontSpec& spec);
+    const QFont& font(const FontSpec& spec) { return m_fonts->font(spec); }
 
     qreal m_width;
     qreal m_padding;
@@ -210,20 +210,10 @@ private:
     qreal m_height = 0;
     qreal m_usedWidth = 0;
     TextDrawing::LineList* m_drawing;
-    std::vector<std::pair<FontSpec, QFont>> m_fonts;
-    // The primary raw font of each layout font used so far, by font specification.
-    std::vector<std::pair<FontSpec, QRawFont>> m_rawFonts;
+    // The caller's fonts, or the layout's own.
+    std::optional<TextDrawing::Fonts> m_ownFonts;
+    TextDrawing::Fonts* m_fonts;
 };
-
-const QFont& Layout::font(const FontSpec& spec)
-{
-    for (const auto& [known, resolved] : m_fonts) {
-        if (known == spec)
-            return resolved;
-    }
-    m_fonts.emplace_back(spec, TextMeasurer::layoutFont(spec));
-    return m_fonts.back().second;
-}
 
 bool Layout::recordLines(
     const Paragraph& paragraph, const QList<AttributedString::Run>& runs, std::size_t firstLine)
@@ -255,13 +245,10 @@ bool Layout::recordLines(
                         *background });
             }
             const FontSpec spec = fontSpecOf(attributes);
-            auto primary = std::find_if(m_rawFonts.begin(), m_rawFonts.end(),
-                [&spec](const std::pair<FontSpec, QRawFont>& entry) { return entry.first == spec; });
-            if (primary == m_rawFonts.end())
-                primary = m_rawFonts.insert(m_rawFonts.end(), { spec, QRawFont::fromFont(font(spec)) });
+            const QRawFont& primary = m_fonts->rawFont(spec);
             for (const QGlyphRun& glyphRun : line.glyphRuns(int(start - paragraph.start), int(end - start))) {
                 // Only glyphs of the run's own font can be found again on another thread.
-                if (!(glyphRun.rawFont() == primary->second))
+                if (!(glyphRun.rawFont() == primary))
                     return false;
                 TextDrawing::Glyphs glyphs;
                 glyphs.font = spec;
@@ -291,13 +278,16 @@ bool Layout::recordLines(
 }
 
 Layout::Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading,
-    bool keepsLayouts, TextDrawing::LineList* drawing)
+    bool keepsLayouts, TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts)
     : m_width(std::min(std::max<qreal>(width, 0), UnlimitedWidth))
     , m_padding(std::max<qreal>(padding, 0))
     , m_usesFontLeading(usesFontLeading)
     , m_keepsLayouts(keepsLayouts)
     , m_drawing(drawing)
+    , m_fonts(fonts)
 {
+    if (!m_fonts)
+        m_fonts = &m_ownFonts.emplace();
     if (m_drawing)
         m_drawing->clear();
     const QString& string = text.string();
@@ -403,7 +393,11 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
     paragraph.layout = std::make_unique<QTextLayout>(layoutText, font(fontSpecOf(firstAttributes)));
     QTextLayout& layout = *paragraph.layout;
     layout.setTextOption(option);
-    layout.setFormats(formats);
+    // A paragraph in one set of attributes lays out in the layout's font alone, the same as
+    // with one format over it all; without formats Qt finds the font's engine from the font
+    // itself, which is much faster. Drawing from the layout needs the formats' colours.
+    if (m_keepsLayouts || runs.size() != 1 || !paragraph.attachments.empty())
+        layout.setFormats(formats);
     layout.setCacheEnabled(true);
 
     if (!first)
@@ -509,10 +503,10 @@ QList<TextMeasurer::Line> TextMeasurer::lines(
     return lines(text, width, lineFragmentPadding, nullptr);
 }
 
-QList<TextMeasurer::Line> TextMeasurer::lines(
-    const AttributedString& text, qreal width, qreal lineFragmentPadding, TextDrawing::LineList* drawing)
+QList<TextMeasurer::Line> TextMeasurer::lines(const AttributedString& text, qreal width,
+    qreal lineFragmentPadding, TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts)
 {
-    const Layout layout(text, width, lineFragmentPadding, false, false, drawing);
+    const Layout layout(text, width, lineFragmentPadding, false, false, drawing, fonts);
     QList<Line> result;
     result.reserve(qsizetype(layout.lines().size()));
     for (const LaidOutLine& laidOut : layout.lines())

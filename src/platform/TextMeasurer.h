@@ -61,8 +61,9 @@ public:
     // can be drawn later without laying it out again. `drawing` is left empty when the text
     // cannot be drawn from such a record: it holds attachments, needs a fallback font or a glyph
     // no font has, or underlines in a colour other than its text's.
-    static QList<Line> lines(
-        const AttributedString& text, qreal width, qreal lineFragmentPadding, TextDrawing::LineList* drawing);
+    // `fonts`, when given, is the calling thread's cache of resolved fonts.
+    static QList<Line> lines(const AttributedString& text, qreal width, qreal lineFragmentPadding,
+        TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts = nullptr);
     // The character range of every line.
     static QList<Range> lineRanges(const AttributedString& text, qreal width, qreal lineFragmentPadding = 0);
 
