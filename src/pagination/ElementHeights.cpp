@@ -1,11 +1,12 @@
 #include "pagination/ElementHeights.h"
 
+#include "pagination/LayoutThreads.h"
+
 #include <QSet>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
-#include <future>
 
 namespace tw {
 
@@ -231,17 +232,14 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups)
     const int threads = int(std::clamp<qsizetype>(
         std::min<qsizetype>(QThread::idealThreadCount(), qsizetype(jobs.size())), 1, MaximumThreads));
     std::atomic<size_t> next { 0 };
-    const auto work = [&jobs, &next] {
-        TextDrawing::Fonts fonts;
+    LayoutThreads::run(threads, [this, &jobs, &next](int thread) {
+        // Fonts belong to the thread that resolves them; the calling thread keeps its own for
+        // the page filling that follows.
+        std::optional<TextDrawing::Fonts> helperFonts;
+        TextDrawing::Fonts& fonts = thread == 0 ? m_fonts : helperFonts.emplace();
         for (size_t index = next++; index < jobs.size(); index = next++)
             jobs[index].result = measure(jobs[index].text, jobs[index].width, fonts);
-    };
-    std::vector<std::future<void>> helpers;
-    for (int thread = 1; thread < threads; ++thread)
-        helpers.push_back(std::async(std::launch::async, work));
-    work();
-    for (std::future<void>& helper : helpers)
-        helper.get();
+    });
 
     for (Job& job : jobs) {
         QList<MeasuredTextPtr>& bucket = m_inAdvance[job.text.string()];
