@@ -54,6 +54,7 @@ void TextDrawing::draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts) 
 {
     painter.save();
     QGlyphRun run;
+    QList<QPointF> positions;
     for (const Placed& placed : m_lines) {
         const QPointF origin(topLeft.x(), topLeft.y() + placed.dy);
         for (const Fill& fill : placed.line->fills)
@@ -61,7 +62,10 @@ void TextDrawing::draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts) 
         for (const Glyphs& glyphs : placed.line->glyphs) {
             run.setRawFont(fonts.rawFont(glyphs.font));
             run.setGlyphIndexes(glyphs.indexes);
-            run.setPositions(glyphs.positions);
+            positions.resize(qsizetype(glyphs.offsets.size()));
+            for (std::size_t index = 0; index < glyphs.offsets.size(); ++index)
+                positions[qsizetype(index)] = QPointF(glyphs.offsets[index], 0);
+            run.setPositions(positions);
             run.setUnderline(glyphs.underline);
             run.setStrikeOut(glyphs.strikeOut);
             painter.setPen(glyphs.color);

@@ -38,7 +38,9 @@ public:
     };
     // Glyphs of one run on one line, all in the run's own font (never a fallback font).
     // `origin` is the baseline origin of the first glyph in text-area coordinates (y
-    // downwards), `positions` those of every glyph from there.
+    // downwards); each glyph stands `offsets` from there, along the baseline. Offsets are
+    // multiples of 1/64 point, which a float holds exactly, and take a quarter of the room of
+    // points.
     struct Glyphs {
         FontSpec font;
         QPointF origin;
@@ -46,7 +48,7 @@ public:
         bool underline = false;
         bool strikeOut = false;
         QList<quint32> indexes;
-        QList<QPointF> positions;
+        std::vector<float> offsets;
     };
     // What one laid-out line draws.
     struct Line {

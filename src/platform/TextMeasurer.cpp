@@ -261,13 +261,17 @@ bool Layout::recordLines(
                 // Glyph 0 stands for a character no font has; drawing it from the layout reports it.
                 if (glyphs.indexes.contains(0u))
                     return false;
-                glyphs.positions = glyphRun.positions();
                 // Qt starts the underline and strikethrough of a glyph run at the point it is
-                // drawn at, so the run is drawn at its first glyph, positions taken from there.
-                if (!glyphs.positions.isEmpty()) {
-                    glyphs.origin = glyphs.positions.first();
-                    for (QPointF& position : glyphs.positions)
-                        position -= glyphs.origin;
+                // drawn at, so the run is drawn at its first glyph, the others placed from there.
+                // Glyphs raised or lowered from the baseline cannot be recorded so.
+                const QList<QPointF> positions = glyphRun.positions();
+                if (!positions.isEmpty())
+                    glyphs.origin = positions.first();
+                glyphs.offsets.reserve(size_t(positions.size()));
+                for (const QPointF& position : positions) {
+                    if (position.y() != glyphs.origin.y())
+                        return false;
+                    glyphs.offsets.push_back(float(position.x() - glyphs.origin.x()));
                 }
                 drawn.glyphs.append(std::move(glyphs));
             }
