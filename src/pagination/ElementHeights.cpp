@@ -1,11 +1,12 @@
 #include "pagination/ElementHeights.h"
 
+#include "pagination/LayoutThreads.h"
+
 #include <QSet>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
-#include <future>
 
 namespace tw {
 
@@ -181,7 +182,7 @@ const ElementHeights::MeasuredText& ElementHeights::measured(const AttributedStr
             }
         }
     }
-    return remember(measure(text, width));
+    return remember(measure(text, width, m_fonts));
 }
 
 void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups)
@@ -231,16 +232,14 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups)
     const int threads = int(std::clamp<qsizetype>(
         std::min<qsizetype>(QThread::idealThreadCount(), qsizetype(jobs.size())), 1, MaximumThreads));
     std::atomic<size_t> next { 0 };
-    const auto work = [&jobs, &next] {
+    LayoutThreads::run(threads, [this, &jobs, &next](int thread) {
+        // Fonts belong to the thread that resolves them; the calling thread keeps its own for
+        // the page filling that follows.
+        std::optional<TextDrawing::Fonts> helperFonts;
+        TextDrawing::Fonts& fonts = thread == 0 ? m_fonts : helperFonts.emplace();
         for (size_t index = next++; index < jobs.size(); index = next++)
-            jobs[index].result = measure(jobs[index].text, jobs[index].width);
-    };
-    std::vector<std::future<void>> helpers;
-    for (int thread = 1; thread < threads; ++thread)
-        helpers.push_back(std::async(std::launch::async, work));
-    work();
-    for (std::future<void>& helper : helpers)
-        helper.get();
+            jobs[index].result = measure(jobs[index].text, jobs[index].width, fonts);
+    });
 
     for (Job& job : jobs) {
         QList<MeasuredTextPtr>& bucket = m_inAdvance[job.text.string()];
@@ -253,9 +252,11 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups)
 }
 
 std::shared_ptr<const ElementHeights::LineStore> ElementHeights::makeStore(
-    const AttributedString& text, QList<TextMeasurer::Line> lines)
+    const AttributedString& text, QList<TextMeasurer::Line> lines, TextDrawing::LineList drawing)
 {
     auto store = std::make_shared<LineStore>();
+    if (!drawing.empty())
+        store->drawing = std::make_shared<const TextDrawing::LineList>(std::move(drawing));
     store->paragraphFirstLine = paragraphFirstLines(text.string(), lines);
     store->spacingBefore.assign(size_t(lines.size()), 0);
     for (qsizetype index = 1; index < lines.size(); ++index) {
@@ -266,12 +267,15 @@ std::shared_ptr<const ElementHeights::LineStore> ElementHeights::makeStore(
     return store;
 }
 
-ElementHeights::MeasuredTextPtr ElementHeights::measure(const AttributedString& text, qreal width)
+ElementHeights::MeasuredTextPtr ElementHeights::measure(
+    const AttributedString& text, qreal width, TextDrawing::Fonts& fonts)
 {
     auto entry = std::make_shared<MeasuredText>();
     entry->text = text;
     entry->width = width;
-    entry->store = makeStore(text, TextMeasurer::lines(text, width));
+    TextDrawing::LineList drawing;
+    QList<TextMeasurer::Line> lines = TextMeasurer::lines(text, width, 0, &drawing, &fonts);
+    entry->store = makeStore(text, std::move(lines), std::move(drawing));
     entry->uniformLines = hasUniformLines(text);
     return entry;
 }
@@ -343,6 +347,34 @@ const QList<TextMeasurer::Line>& ElementHeights::MeasuredText::allLines() const
     return *lines;
 }
 
+std::shared_ptr<const TextDrawing> ElementHeights::MeasuredText::drawing() const
+{
+    if (drawn)
+        return *drawn;
+    drawn = std::shared_ptr<const TextDrawing>();
+    if ((!own.isEmpty() && !ownDrawing) || (store && first < store->lines.size() && !store->drawing))
+        return nullptr;
+    auto result = std::make_shared<TextDrawing>(text, width);
+    for (qsizetype index = 0; index < own.size(); ++index)
+        result->appendLine(ownDrawing, std::size_t(index), 0);
+    if (store && store->drawing) {
+        // The lines of the store move down from where they were laid out to where this text
+        // places them.
+        qsizetype index = isWholeStore() ? 0 : first;
+        qsizetype skipped = 0;
+        forEachLine([&](const TextMeasurer::Line& line) {
+            if (skipped++ < own.size())
+                return true;
+            result->appendLine(
+                store->drawing, std::size_t(index), line.rect.top() - store->lines.at(index).rect.top());
+            ++index;
+            return true;
+        });
+    }
+    drawn = result;
+    return result;
+}
+
 const ElementHeights::MeasuredText& ElementHeights::measuredContinuedText(
     const AttributedString& whole, qreal width, qsizetype offset, const AttributedString& continued)
 {
@@ -352,15 +384,15 @@ const ElementHeights::MeasuredText& ElementHeights::measuredContinuedText(
     auto entry = std::make_shared<MeasuredText>();
     entry->text = continued;
     entry->width = width;
-    if (sharedLinesOfContinuedText(source, offset, continued, *entry)) {
+    if (sharedLinesOfContinuedText(source, offset, continued, *entry, m_fonts)) {
         entry->uniformLines = source.uniformLines || hasUniformLines(continued);
         return remember(std::move(entry));
     }
-    return remember(measure(continued, width));
+    return remember(measure(continued, width, m_fonts));
 }
 
-bool ElementHeights::sharedLinesOfContinuedText(
-    const MeasuredText& whole, qsizetype offset, const AttributedString& continued, MeasuredText& result)
+bool ElementHeights::sharedLinesOfContinuedText(const MeasuredText& whole, qsizetype offset,
+    const AttributedString& continued, MeasuredText& result, TextDrawing::Fonts& fonts)
 {
     const AttributedString& text = whole.text;
     const QString& string = text.string();
@@ -399,6 +431,7 @@ bool ElementHeights::sharedLinesOfContinuedText(
     }
 
     result.own.clear();
+    result.ownDrawing.reset();
     result.store = store;
     result.offset = cut;
     if (sharesCutLine) {
@@ -435,10 +468,13 @@ bool ElementHeights::sharedLinesOfContinuedText(
     const qsizetype restLength = separatorEnd - separatorLength - offset;
     if (restLength <= 0)
         return false;
-    QList<TextMeasurer::Line> rest
-        = TextMeasurer::lines(continued.attributedSubstring(Range(0, restLength)), whole.width);
+    TextDrawing::LineList restDrawing;
+    QList<TextMeasurer::Line> rest = TextMeasurer::lines(
+        continued.attributedSubstring(Range(0, restLength)), whole.width, 0, &restDrawing, &fonts);
     if (rest.isEmpty())
         return false;
+    if (!restDrawing.empty())
+        result.ownDrawing = std::make_shared<const TextDrawing::LineList>(std::move(restDrawing));
     // Laid out alone the paragraph is the last one: its separator and the space below a
     // paragraph that is followed by another are added as a layout of the whole part adds them.
     TextMeasurer::Line& final = rest.last();
@@ -525,7 +561,9 @@ qreal ElementHeights::heightWithProportionalFont(PaginatedElement& element, qrea
         return element.element->imageSize.height();
     if (kindOf(element) == ElementType::termList)
         return heightForTermList(element);
-    return textHeight(element.attributedString, maxWidth);
+    const MeasuredText& text = measured(element.attributedString, maxWidth);
+    element.textDrawing = text.drawing();
+    return text.boundingHeight();
 }
 
 qreal ElementHeights::elementHeight(PaginatedElement& element, qreal addPadding)

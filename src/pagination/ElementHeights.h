@@ -40,8 +40,9 @@ public:
     ElementHeights(const PaginationContext& context, std::function<bool()> pageHasElements);
 
     // Measures `element` into its frame (the height of its text plus `addPadding` below it,
-    // extra space above scene headers in frame.y) and returns frame.y + frame.height. Table
-    // rows are laid out into their cells and answer the row height alone.
+    // extra space above scene headers in frame.y) and returns frame.y + frame.height; the
+    // element keeps its text as laid out (PaginatedElement::textDrawing) where it can be drawn
+    // from that. Table rows are laid out into their cells and answer the row height alone.
     qreal elementHeight(PaginatedElement& element, qreal addPadding);
     // The sum of the heights of a group, with the space above section headers (less the blank
     // measured just before them, which may end the previous group) and a line below
@@ -92,12 +93,13 @@ public:
     // lines of a text at a width depend on nothing else. Short documents are left alone.
     void measureInAdvance(const QList<PaginatedGroup>& groups);
 
-    // Forgets the measured texts.
+    // Forgets the measured texts and lets go of the fonts, which belong to the calling thread.
     void clearCache()
     {
         m_measuredTexts.clear();
         m_recent.clear();
         m_inAdvance.clear();
+        m_fonts = TextDrawing::Fonts();
     }
 
 private:
@@ -114,6 +116,8 @@ private:
     // The lines of one layout, shared by the continued parts cut from the text laid out.
     struct LineStore {
         QList<TextMeasurer::Line> lines;
+        // What each line draws; empty when the text cannot be drawn from a record.
+        std::shared_ptr<const TextDrawing::LineList> drawing;
         // For each line, the index of the first line of its paragraph.
         std::vector<qsizetype> paragraphFirstLine;
         // For each line that starts a paragraph, the space its style sets above it; 0 for others.
@@ -127,6 +131,8 @@ private:
         AttributedString text;
         qreal width = 0;
         QList<TextMeasurer::Line> own;
+        // What the own lines draw; empty when they cannot be drawn from a record.
+        std::shared_ptr<const TextDrawing::LineList> ownDrawing;
         std::shared_ptr<const LineStore> store;
         qsizetype first = 0;
         qsizetype offset = 0;
@@ -136,29 +142,33 @@ private:
         mutable std::optional<qreal> height;
         // The lines as one list, once asked for.
         mutable std::optional<QList<TextMeasurer::Line>> lines;
+        // The drawing, once asked for (none inside when there is no record).
+        mutable std::optional<std::shared_ptr<const TextDrawing>> drawn;
 
         // Calls `visit` with each line in order, placed as in a layout of `text`, until it
         // returns false.
         void forEachLine(const std::function<bool(const TextMeasurer::Line&)>& visit) const;
         qreal boundingHeight() const;
         const QList<TextMeasurer::Line>& allLines() const;
+        // The text drawn as it was laid out here, or none when part of it has no record.
+        std::shared_ptr<const TextDrawing> drawing() const;
         // Whether the lines are those of the store as laid out (a text measured on its own).
         bool isWholeStore() const { return own.isEmpty() && first == 0 && offset == 0; }
     };
     using MeasuredTextPtr = std::shared_ptr<const MeasuredText>;
     const MeasuredText& measured(const AttributedString& text, qreal width);
     static std::shared_ptr<const LineStore> makeStore(
-        const AttributedString& text, QList<TextMeasurer::Line> lines);
+        const AttributedString& text, QList<TextMeasurer::Line> lines, TextDrawing::LineList drawing);
     // Lays `text` out; any thread.
-    static MeasuredTextPtr measure(const AttributedString& text, qreal width);
+    static MeasuredTextPtr measure(const AttributedString& text, qreal width, TextDrawing::Fonts& fonts);
     // The entry for `text` at `width` among those measured last, found without hashing the
     // text: the pieces of a split block are asked for again and again.
     MeasuredTextPtr recentlyMeasured(const AttributedString& text, qreal width) const;
     const MeasuredText& remember(MeasuredTextPtr entry);
     // The lines of `continued` read off those of `whole`, or false when a layout of its own
     // could break or place them otherwise.
-    static bool sharedLinesOfContinuedText(
-        const MeasuredText& whole, qsizetype offset, const AttributedString& continued, MeasuredText& result);
+    static bool sharedLinesOfContinuedText(const MeasuredText& whole, qsizetype offset,
+        const AttributedString& continued, MeasuredText& result, TextDrawing::Fonts& fonts);
     // Measures `continued`, the part of `whole` from `offset` on (see continuedTextLines()).
     const MeasuredText& measuredContinuedText(
         const AttributedString& whole, qreal width, qsizetype offset, const AttributedString& continued);
@@ -169,6 +179,8 @@ private:
     QList<MeasuredTextPtr> m_recent;
     // Texts measured in advance and not yet asked for, by string.
     QHash<QString, QList<MeasuredTextPtr>> m_inAdvance;
+    // The fonts of texts measured on the calling thread.
+    TextDrawing::Fonts m_fonts;
 };
 
 } // namespace tw

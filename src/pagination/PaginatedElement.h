@@ -3,6 +3,7 @@
 #include "Parsers/Element.h"
 #include "pagination/PaginatedTableRowCell.h"
 #include "platform/AttributedString.h"
+#include "platform/TextDrawing.h"
 
 #include <QList>
 #include <QRectF>
@@ -37,6 +38,10 @@ public:
     bool continuous = false;
     QRectF frame;
     AttributedString attributedString;
+    // The text as measured, to be drawn without laying it out again; set by measuring, for
+    // the attributed string and frame width of that moment (TextDrawing::matches() tells
+    // whether they still hold).
+    std::shared_ptr<const TextDrawing> textDrawing;
     // Term lists only: the formatted term and definition.
     AttributedString termAttributedString;
     AttributedString definitionAttributedString;

@@ -22,6 +22,15 @@ void appendText(PDFPrintablePage& page, const QRectF& frame, const AttributedStr
     page.objects.append(std::make_shared<PDFPrintableObject>(frame, text));
 }
 
+// The element's text, drawn as pagination measured it when that is still its text and width.
+void appendMeasuredText(PDFPrintablePage& page, const QRectF& frame, const PaginatedElement& element)
+{
+    auto object = std::make_shared<PDFPrintableObject>(frame, element.attributedString);
+    if (element.textDrawing && element.textDrawing->matches(element.attributedString, frame.width()))
+        object->textDrawing = element.textDrawing;
+    page.objects.append(std::move(object));
+}
+
 } // namespace
 
 PDFDocumentPresenter::PDFDocumentPresenter(const Paginator& paginator)
@@ -214,7 +223,7 @@ void PDFDocumentPresenter::processElements(const QList<PaginatedElementPtr>& ele
             if (element.type == ElementType::tableRow)
                 addTableRow(page, *paginatedElement, frame);
             addHighlightColor(page, highlightColor, frame);
-            appendText(page, frame, paginatedElement->attributedString);
+            appendMeasuredText(page, frame, *paginatedElement);
         }
         addAnnotations(page, paginatedElement->attributedString, frame, 0);
         processAdditionalFeatures(*paginatedElement, frame, page);

@@ -36,6 +36,9 @@ void PDFOutput::tuneAllocatorForPDFWriting()
     std::call_once(once, [] {
         mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
         mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        // A build allocates hundreds of megabytes in small pieces on its worker threads, whose
+        // heaps otherwise grow 128 KB at a time, a system call each.
+        mallopt(M_TOP_PAD, 16 * 1024 * 1024);
     });
 #endif
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AttributedString.h"
+#include "platform/TextDrawing.h"
 
 #include <QColor>
 #include <QImage>
@@ -25,6 +26,9 @@ public:
     QRectF frame;
     // Drawn inside `frame`; an image attachment in it is drawn over the whole frame.
     std::optional<AttributedString> attributedString;
+    // The attributed string as pagination laid it out at the frame's width, when it could be
+    // recorded: the text is drawn from it rather than laid out again.
+    std::shared_ptr<const TextDrawing> textDrawing;
     // When set, `frame` is filled with it before anything else of the item.
     std::optional<QColor> color;
     // Kept for completeness and never drawn: images reach a page as text attachments.

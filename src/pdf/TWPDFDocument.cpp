@@ -1,5 +1,6 @@
 #include "pdf/TWPDFDocument.h"
 
+#include "pagination/LayoutThreads.h"
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"
 #include "pdf/PDFFinisher.h"
@@ -19,7 +20,6 @@
 #include <cstring>
 
 #include <algorithm>
-#include <future>
 #include <vector>
 
 namespace tw {
@@ -112,7 +112,11 @@ std::optional<QByteArray> TWPDFDocument::dataRepresentation(Error* error) const
 
 std::optional<QByteArray> TWPDFDocument::drawPages(qsizetype begin, qsizetype end) const
 {
+    // Qt writes the file in many small pieces; room for a typical page's share up front spares
+    // the buffer growing again and again.
+    constexpr qsizetype ExpectedBytesPerPage = 8 * 1024;
     QByteArray drawn;
+    drawn.reserve(64 * 1024 + (end - begin) * ExpectedBytesPerPage);
     QBuffer buffer(&drawn);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
@@ -123,6 +127,7 @@ std::optional<QByteArray> TWPDFDocument::drawPages(qsizetype begin, qsizetype en
     QPainter painter;
     if (!painter.begin(&writer))
         return std::nullopt;
+    TextDrawing::Fonts fonts;
     for (qsizetype i = begin; i < end; ++i) {
         const Page& entry = m_pages.at(i);
         if (i > begin) {
@@ -132,7 +137,7 @@ std::optional<QByteArray> TWPDFDocument::drawPages(qsizetype begin, qsizetype en
             writer.newPage();
         }
         if (entry.page)
-            entry.page->draw(painter);
+            entry.page->draw(painter, fonts);
     }
     painter.end();
     return drawn;
@@ -161,24 +166,22 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
     const qsizetype runs = std::clamp<qsizetype>(pageCount / MinimumPagesPerRun, 1, threads);
     QList<PDFFinisher::DrawnRun> drawnRuns;
     if (pageCount > 0) {
-        std::vector<std::future<std::optional<QByteArray>>> pending;
         QList<qsizetype> starts;
         for (qsizetype run = 0; run < runs; ++run)
             starts.append(pageCount * run / runs);
         starts.append(pageCount);
-        for (qsizetype run = 1; run < runs; ++run) {
-            pending.push_back(std::async(std::launch::async,
-                [this, begin = starts.at(run), end = starts.at(run + 1)] { return drawPages(begin, end); }));
-        }
         // The first run is drawn on the calling thread.
-        std::optional<QByteArray> first = drawPages(starts.at(0), starts.at(1));
-        bool drawnAll = first.has_value();
-        drawnRuns.append(PDFFinisher::DrawnRun { first.value_or(QByteArray()), starts.at(1) - starts.at(0) });
-        for (qsizetype run = 1; run < runs; ++run) {
-            std::optional<QByteArray> drawn = pending.at(size_t(run - 1)).get();
-            drawnAll = drawnAll && drawn.has_value();
-            drawnRuns.append(
-                PDFFinisher::DrawnRun { drawn.value_or(QByteArray()), starts.at(run + 1) - starts.at(run) });
+        std::vector<std::optional<QByteArray>> drawn;
+        drawn.resize(size_t(runs));
+        LayoutThreads::run(int(runs), [this, &starts, &drawn](int run) {
+            drawn[size_t(run)] = drawPages(starts.at(run), starts.at(run + 1));
+        });
+        bool drawnAll = true;
+        for (qsizetype run = 0; run < runs; ++run) {
+            std::optional<QByteArray>& pdf = drawn[size_t(run)];
+            drawnAll = drawnAll && pdf.has_value();
+            drawnRuns.append(PDFFinisher::DrawnRun {
+                pdf ? std::move(*pdf) : QByteArray(), starts.at(run + 1) - starts.at(run) });
         }
         if (!drawnAll) {
             if (error)

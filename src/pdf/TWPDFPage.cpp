@@ -41,19 +41,26 @@ QRectF TWPDFPage::painterRect(const QRectF& frame) const
 
 void TWPDFPage::draw(QPainter& painter) const
 {
+    TextDrawing::Fonts fonts;
+    draw(painter, fonts);
+}
+
+void TWPDFPage::draw(QPainter& painter, TextDrawing::Fonts& fonts) const
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const PDFPrintableObjectPtr& object : m_printableObjects) {
         if (object)
-            drawObject(painter, *object);
+            drawObject(painter, *object, fonts);
     }
     if (m_watermark)
         drawWatermark(painter, *m_watermark);
     painter.restore();
 }
 
-void TWPDFPage::drawObject(QPainter& painter, const PDFPrintableObject& object) const
+void TWPDFPage::drawObject(
+    QPainter& painter, const PDFPrintableObject& object, TextDrawing::Fonts& fonts) const
 {
     const QRectF rect = painterRect(object.frame);
     if (object.color) {
@@ -65,11 +72,24 @@ void TWPDFPage::drawObject(QPainter& painter, const PDFPrintableObject& object) 
 
     for (const PDFPrintableObjectPtr& child : object.children) {
         if (child)
-            drawObject(painter, *child);
+            drawObject(painter, *child, fonts);
     }
 
     if (!object.attributedString)
         return;
+    if (object.textDrawing) {
+        bool hasPicture = false;
+        object.attributedString->enumerateAttribute(AttributedString::Attributes::AttachmentKey,
+            Range(0, object.attributedString->length()),
+            [&hasPicture](const QVariant& value, Range, bool& stop) {
+                hasPicture = value.isValid();
+                stop = hasPicture;
+            });
+        if (!hasPicture) {
+            object.textDrawing->draw(painter, rect.topLeft(), fonts);
+            return;
+        }
+    }
     // Image attachments are drawn over the whole frame and taken out of the text before it is
     // drawn. They are taken out of a copy: the item belongs to the printed page as well, and a
     // page drawn again (a second write, a print after a preview) must still show its images.

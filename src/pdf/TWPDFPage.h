@@ -57,11 +57,14 @@ public:
     // at the top-left corner and y downwards (a QPdfWriter at 72 dpi, or an image painter scaled
     // to points). Leaves the painter's state as it found it.
     void draw(QPainter& painter) const;
+    // As draw(), resolving the fonts of recorded text through `fonts`, the drawing thread's
+    // cache, so that pages drawn one after another share it.
+    void draw(QPainter& painter, TextDrawing::Fonts& fonts) const;
 
     static WatermarkLayout watermarkLayout(const QString& watermark, const QSizeF& pageSize);
 
 private:
-    void drawObject(QPainter& painter, const PDFPrintableObject& object) const;
+    void drawObject(QPainter& painter, const PDFPrintableObject& object, TextDrawing::Fonts& fonts) const;
     void drawWatermark(QPainter& painter, const QString& watermark) const;
     // An item frame in the painter's space.
     QRectF painterRect(const QRectF& frame) const;

@@ -4,8 +4,10 @@
 
 #include "platform/AttributedString.h"
 
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 #include <memory>
@@ -61,9 +63,9 @@ const QPaintDevice& pointDevice()
     return device;
 }
 
-QFont layoutFont(const AttributedString::Attributes& attributes)
+FontSpec fontSpecOf(const AttributedString::Attributes& attributes)
 {
-    return QFont(attributes.font().value_or(FontSpec::defaultFont()).toQFont(), &pointDevice());
+    return attributes.font().value_or(FontSpec::defaultFont());
 }
 
 bool isParagraphSeparator(QChar c)
@@ -172,11 +174,13 @@ struct LaidOutLine {
 };
 
 // The whole text laid out at one width. Without `keepsLayouts` each paragraph's QTextLayout is
-// let go as soon as its lines are measured, so measuring a long text holds one at a time.
+// let go as soon as its lines are measured, so measuring a long text holds one at a time. With
+// `drawing`, what each line draws is recorded there as it is laid out (see TextMeasurer::lines).
 class Layout {
 public:
     Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading,
-        bool keepsLayouts = false);
+        bool keepsLayouts = false, TextDrawing::LineList* drawing = nullptr,
+        TextDrawing::Fonts* fonts = nullptr);
 
     const std::vector<Paragraph>& paragraphs() const { return m_paragraphs; }
     const std::vector<LaidOutLine>& lines() const { return m_lines; }
@@ -190,6 +194,11 @@ public:
 
 private:
     void layOutParagraph(const AttributedString& text, Paragraph& paragraph, bool first, bool last);
+    // Records what the lines of `paragraph` from `firstLine` on draw; false when they cannot be
+    // drawn from a record.
+    bool recordLines(
+        const Paragraph& paragraph, const QList<AttributedString::Run>& runs, std::size_t firstLine);
+    const QFont& font(const FontSpec& spec) { return m_fonts->font(spec); }
 
     qreal m_width;
     qreal m_padding;
@@ -200,15 +209,91 @@ private:
     qreal m_y = 0;
     qreal m_height = 0;
     qreal m_usedWidth = 0;
+    TextDrawing::LineList* m_drawing;
+    // The caller's fonts, or the layout's own.
+    std::optional<TextDrawing::Fonts> m_ownFonts;
+    TextDrawing::Fonts* m_fonts;
 };
 
-Layout::Layout(
-    const AttributedString& text, qreal width, qreal padding, bool usesFontLeading, bool keepsLayouts)
+bool Layout::recordLines(
+    const Paragraph& paragraph, const QList<AttributedString::Run>& runs, std::size_t firstLine)
+{
+    // Pictures are drawn apart from the text; a record of glyphs cannot hold them.
+    if (!paragraph.attachments.empty())
+        return false;
+    for (std::size_t index = firstLine; index < m_lines.size(); ++index) {
+        const QTextLine line = textLine(m_lines[index]);
+        const qsizetype lineStart = paragraph.start + line.textStart();
+        const qsizetype lineEnd = lineStart + line.textLength();
+        TextDrawing::Line drawn;
+        for (const AttributedString::Run& run : runs) {
+            const qsizetype start = std::max(run.range.location, lineStart);
+            const qsizetype end = std::min(run.range.end(), lineEnd);
+            if (start >= end)
+                continue;
+            const AttributedString::Attributes& attributes = run.attributes;
+            const QColor color = attributes.foregroundColor().value_or(QColor(Qt::black));
+            if (const std::optional<QColor> underline = attributes.underlineColor();
+                underline && attributes.underlineStyle() != 0 && *underline != color)
+                return false;
+            if (const std::optional<QColor> background = attributes.backgroundColor()) {
+                const qreal x1 = line.cursorToX(int(start - paragraph.start));
+                const qreal x2 = line.cursorToX(int(end - paragraph.start));
+                drawn.fills.append(
+                    TextDrawing::Fill { QRectF(std::min(x1, x2), m_lines[index].line.rect.top(),
+                                            std::abs(x2 - x1), m_lines[index].line.rect.height()),
+                        *background });
+            }
+            const FontSpec spec = fontSpecOf(attributes);
+            const QRawFont& primary = m_fonts->rawFont(spec);
+            for (const QGlyphRun& glyphRun : line.glyphRuns(int(start - paragraph.start), int(end - start))) {
+                // Only glyphs of the run's own font can be found again on another thread.
+                if (!(glyphRun.rawFont() == primary))
+                    return false;
+                TextDrawing::Glyphs glyphs;
+                glyphs.font = spec;
+                glyphs.color = color;
+                // From the attributes: the flags of a glyph run cut out of a line are those of
+                // the line's first item.
+                glyphs.underline = attributes.underlineStyle() != 0;
+                glyphs.strikeOut = attributes.strikethroughStyle() != 0;
+                glyphs.indexes = glyphRun.glyphIndexes();
+                // Glyph 0 stands for a character no font has; drawing it from the layout reports it.
+                if (glyphs.indexes.contains(0u))
+                    return false;
+                // Qt starts the underline and strikethrough of a glyph run at the point it is
+                // drawn at, so the run is drawn at its first glyph, the others placed from there.
+                // Glyphs raised or lowered from the baseline cannot be recorded so.
+                const QList<QPointF> positions = glyphRun.positions();
+                if (!positions.isEmpty())
+                    glyphs.origin = positions.first();
+                glyphs.offsets.reserve(size_t(positions.size()));
+                for (const QPointF& position : positions) {
+                    if (position.y() != glyphs.origin.y())
+                        return false;
+                    glyphs.offsets.push_back(float(position.x() - glyphs.origin.x()));
+                }
+                drawn.glyphs.append(std::move(glyphs));
+            }
+        }
+        m_drawing->push_back(std::move(drawn));
+    }
+    return true;
+}
+
+Layout::Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading,
+    bool keepsLayouts, TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts)
     : m_width(std::min(std::max<qreal>(width, 0), UnlimitedWidth))
     , m_padding(std::max<qreal>(padding, 0))
     , m_usesFontLeading(usesFontLeading)
     , m_keepsLayouts(keepsLayouts)
+    , m_drawing(drawing)
+    , m_fonts(fonts)
 {
+    if (!m_fonts)
+        m_fonts = &m_ownFonts.emplace();
+    if (m_drawing)
+        m_drawing->clear();
     const QString& string = text.string();
     const qsizetype length = string.size();
     if (length == 0)
@@ -252,7 +337,7 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
     for (const AttributedString::Run& run : runs) {
         const AttributedString::Attributes& attributes = run.attributes;
         QTextCharFormat format;
-        const QFont font = layoutFont(attributes);
+        const QFont& font = this->font(fontSpecOf(attributes));
         format.setFont(font, QTextCharFormat::FontPropertiesAll);
         format.setForeground(attributes.foregroundColor().value_or(QColor(Qt::black)));
         if (attributes.underlineStyle() != 0) {
@@ -309,10 +394,14 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
     // line: it is exact on lines that start at the first-line indent.
     option.setTabs(lineTabs(style, style.firstLineHeadIndent()));
 
-    paragraph.layout = std::make_unique<QTextLayout>(layoutText, layoutFont(firstAttributes));
+    paragraph.layout = std::make_unique<QTextLayout>(layoutText, font(fontSpecOf(firstAttributes)));
     QTextLayout& layout = *paragraph.layout;
     layout.setTextOption(option);
-    layout.setFormats(formats);
+    // A paragraph in one set of attributes lays out in the layout's font alone, the same as
+    // with one format over it all; without formats Qt finds the font's engine from the font
+    // itself, which is much faster. Drawing from the layout needs the formats' colours.
+    if (m_keepsLayouts || runs.size() != 1 || !paragraph.attachments.empty())
+        layout.setFormats(formats);
     layout.setCacheEnabled(true);
 
     if (!first)
@@ -320,6 +409,7 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
 
     const qreal rightEdge
         = style.tailIndent() > 0 ? m_padding + style.tailIndent() : m_width - m_padding + style.tailIndent();
+    const std::size_t recordFrom = m_lines.size();
     layout.beginLayout();
     for (;;) {
         QTextLine line = layout.createLine();
@@ -371,6 +461,10 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
             break;
     }
     layout.endLayout();
+    if (m_drawing && !recordLines(paragraph, runs, recordFrom)) {
+        m_drawing->clear();
+        m_drawing = nullptr;
+    }
     if (!m_keepsLayouts)
         paragraph.layout.reset();
 }
@@ -402,10 +496,21 @@ qsizetype TextMeasurer::fittingLength(const AttributedString& text, const QSizeF
     return length;
 }
 
+QFont TextMeasurer::layoutFont(const FontSpec& font)
+{
+    return QFont(font.toQFont(), &pointDevice());
+}
+
 QList<TextMeasurer::Line> TextMeasurer::lines(
     const AttributedString& text, qreal width, qreal lineFragmentPadding)
 {
-    const Layout layout(text, width, lineFragmentPadding, false);
+    return lines(text, width, lineFragmentPadding, nullptr);
+}
+
+QList<TextMeasurer::Line> TextMeasurer::lines(const AttributedString& text, qreal width,
+    qreal lineFragmentPadding, TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts)
+{
+    const Layout layout(text, width, lineFragmentPadding, false, false, drawing, fonts);
     QList<Line> result;
     result.reserve(qsizetype(layout.lines().size()));
     for (const LaidOutLine& laidOut : layout.lines())
@@ -457,8 +562,8 @@ void TextMeasurer::draw(QPainter& painter, const AttributedString& text, const Q
         const qsizetype lineStart = paragraph.start + line.textStart();
 
         for (const AttributedString::Run& run : text.runs(Range(lineStart, line.textLength()))) {
-            FontResolver::reportMissingGlyphs(
-                text.string().mid(run.range.location, run.range.length), layoutFont(run.attributes));
+            FontResolver::reportMissingGlyphs(text.string().mid(run.range.location, run.range.length),
+                layoutFont(fontSpecOf(run.attributes)));
             const std::optional<QColor> background = run.attributes.backgroundColor();
             if (!background)
                 continue;

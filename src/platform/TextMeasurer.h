@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/FontSpec.h"
 #include "platform/Range.h"
+#include "platform/TextDrawing.h"
 
 #include <QList>
 #include <QPointF>
@@ -55,6 +57,13 @@ public:
 
     // The lines of the text laid out at `width`.
     static QList<Line> lines(const AttributedString& text, qreal width, qreal lineFragmentPadding = 0);
+    // The lines, and in `drawing` what each of them draws (one entry per line), so that the text
+    // can be drawn later without laying it out again. `drawing` is left empty when the text
+    // cannot be drawn from such a record: it holds attachments, needs a fallback font or a glyph
+    // no font has, or underlines in a colour other than its text's.
+    // `fonts`, when given, is the calling thread's cache of resolved fonts.
+    static QList<Line> lines(const AttributedString& text, qreal width, qreal lineFragmentPadding,
+        TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts = nullptr);
     // The character range of every line.
     static QList<Range> lineRanges(const AttributedString& text, qreal width, qreal lineFragmentPadding = 0);
 
@@ -69,6 +78,9 @@ public:
     // painter); lines are where lines() puts them.
     static void draw(QPainter& painter, const AttributedString& text, const QPointF& topLeft, qreal width,
         qreal lineFragmentPadding = 0);
+
+    // The font that text in `font` is laid out and drawn in: resolved for a 72-dpi device.
+    static QFont layoutFont(const FontSpec& font);
 };
 
 } // namespace tw

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
+#include <functional>
 
 using namespace tw;
 
@@ -152,4 +155,52 @@ TEST(ElementHeightsTest, FittingLengthEndsAtTheLastWholeLine)
             << height;
     }
     EXPECT_EQ(run.heights.fittingLength(AttributedString(), 250, 100), 0);
+}
+
+// An element keeps its text as measured, and drawing from that paints what a fresh layout of the
+// text alone paints, for a whole block and for every part continued from it (lines taken from
+// the block and moved up, or a cut paragraph laid out anew).
+TEST(ElementHeightsTest, MeasuredElementsDrawAsTheirOwnLayoutDraws)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    ParagraphStyle spaced = fixedStyle(13.2);
+    spaced.setParagraphSpacingBefore(3.3);
+    spaced.setParagraphSpacing(1.7);
+    const qreal width = 250;
+    const AttributedString whole = styledText(verse(24), spaced);
+    const auto picture = [](const std::function<void(QPainter&)>& paint) {
+        QImage image(320, 900, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(2835);
+        image.setDotsPerMeterY(2835);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paint(painter);
+        return image;
+    };
+
+    RunPieces run(std::make_shared<PageMetrics>());
+    const QList<TextMeasurer::Line> lines = TextMeasurer::lines(whole, width);
+    // The whole block, a cut at a paragraph start, one inside a wrapped paragraph and one
+    // between words.
+    const qsizetype insideWrapped
+        = std::find_if(lines.cbegin() + 1, lines.cend(), [&](const TextMeasurer::Line& line) {
+              return whole.string().at(line.range.location - 1) == u' ';
+          })->range.location;
+    for (const qsizetype start : { qsizetype(0), lines.at(5).range.location, insideWrapped,
+             whole.string().indexOf(u"verse"_s, 200) }) {
+        SCOPED_TRACE(start);
+        const AttributedString tail = whole.attributedSubstring(Range(start, whole.length() - start));
+        if (start > 0)
+            run.heights.measureContinuedText(whole, width, start, tail);
+        PaginatedElement element(
+            Element::create(ElementType::action, tail.string(), Range(0, 0)), QRectF(0, 0, width, 0));
+        element.attributedString = tail;
+        run.heights.elementHeight(element, 0);
+        ASSERT_TRUE(element.textDrawing);
+        EXPECT_TRUE(element.textDrawing->matches(tail, width));
+        TextDrawing::Fonts fonts;
+        EXPECT_TRUE(picture([&](QPainter& painter) {
+            element.textDrawing->draw(painter, QPointF(4, 6), fonts);
+        }) == picture([&](QPainter& painter) { TextMeasurer::draw(painter, tail, QPointF(4, 6), width); }));
+    }
 }

@@ -6,6 +6,7 @@
 #include "pdf/PDFPresenters.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -108,4 +109,37 @@ TEST(PresenterScreenplay, DecorationsSceneNumbersAndContinuations)
             EXPECT_LE(object->frame.y() + object->frame.height(), metrics.pageSize.height()) << index;
         }
     }
+}
+
+// Body text reaches the printed page as pagination measured it, so drawing need not lay it out
+// again; a record is only ever handed on with the text and width it was made for.
+TEST(PresenterScreenplay, BodyTextIsHandedOnAsMeasured)
+{
+    const std::unique_ptr<Paginator> paginator = paginateScreenplay();
+    const QList<PDFPrintablePagePtr>& printed = paginator->printedPages();
+    ASSERT_EQ(printed.size(), paginator->pages().size() + 1);
+    qsizetype speechesAndAction = 0;
+    for (qsizetype index = 0; index < paginator->pages().size(); ++index) {
+        const PDFPrintablePage& page = *printed.at(index + 1);
+        for (const PDFPrintableObjectPtr& object : page.objects) {
+            if (object->textDrawing) {
+                ASSERT_TRUE(object->attributedString);
+                EXPECT_TRUE(object->textDrawing->matches(*object->attributedString, object->frame.width()));
+            }
+        }
+        for (const PaginatedElementPtr& element : paginator->pages().at(index)->elements) {
+            if (!element->element
+                || !element->element->isTypeOf({ ElementType::action, ElementType::dialogue })
+                || element->attributedString.isEmpty())
+                continue;
+            ++speechesAndAction;
+            const bool drawnAsMeasured = std::any_of(
+                page.objects.cbegin(), page.objects.cend(), [&](const PDFPrintableObjectPtr& object) {
+                    return object->textDrawing && object->textDrawing == element->textDrawing
+                        && object->attributedString == element->attributedString;
+                });
+            EXPECT_TRUE(drawnAsMeasured) << qPrintable(element->attributedString.string());
+        }
+    }
+    EXPECT_GT(speechesAndAction, 5);
 }

@@ -1,0 +1,48 @@
+#include "pagination/LayoutThreads.h"
+
+#include <QThreadPool>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
+namespace tw {
+
+namespace {
+
+// Never deleted: its threads may still be waiting for work when the program ends, and a pool
+// torn down after the application object would outlive the fonts it uses.
+QThreadPool& pool()
+{
+    static QThreadPool* const threads = [] {
+        auto* created = new QThreadPool;
+        // Builds of several documents may run at once, each with its helpers.
+        created->setMaxThreadCount(4 * (LayoutThreads::MaximumThreads - 1));
+        created->setExpiryTimeout(60 * 1000);
+        return created;
+    }();
+    return *threads;
+}
+
+} // namespace
+
+void LayoutThreads::run(int count, const std::function<void(int)>& work)
+{
+    count = std::clamp(count, 1, MaximumThreads);
+    std::mutex mutex;
+    std::condition_variable finished;
+    int running = count - 1;
+    for (int index = 1; index < count; ++index) {
+        pool().start([&, index] {
+            work(index);
+            const std::lock_guard lock(mutex);
+            if (--running == 0)
+                finished.notify_one();
+        });
+    }
+    work(0);
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&running] { return running == 0; });
+}
+
+} // namespace tw

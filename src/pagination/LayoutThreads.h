@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+namespace tw {
+
+// The threads that lay text out and draw pages beside the calling thread. They are kept for a
+// minute after their last job rather than started for every run: Qt resolves fonts once per
+// thread, and a fresh thread would load every font of a document again.
+class LayoutThreads {
+public:
+    LayoutThreads() = delete;
+
+    // At most this many threads share one run, the calling thread included.
+    static constexpr int MaximumThreads = 4;
+
+    // Calls `work` with 0 on the calling thread and with 1 ... count - 1 on kept threads, all at
+    // once, and returns when every call has returned. `count` is held between 1 and
+    // MaximumThreads. `work` must not throw, and must not itself call run().
+    static void run(int count, const std::function<void(int)>& work);
+};
+
+} // namespace tw

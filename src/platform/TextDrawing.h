@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/AttributedString.h"
+#include "platform/FontSpec.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
+#include <QRectF>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+namespace tw {
+
+// Text as it was laid out when it was measured, kept so that it can be drawn without being laid
+// out again: for each line, the fills behind its runs and its glyphs in their fonts and colours
+// at the positions the layout gave them. Drawing paints exactly what measuring measured, at the
+// same width and with the same breaks.
+//
+// The recorded lines hold plain values only (font specifications, glyph numbers, positions),
+// never a font object: fonts belong to the thread that resolved them, and a text measured on one
+// thread is drawn on another. Drawing resolves each font once per Fonts cache, on its own thread.
+//
+// A TextDrawing is made once, then only read: any number of threads may draw it at once, each
+// with a Fonts cache of its own.
+class TextDrawing {
+public:
+    // A background behind the characters of a run on one line, in text-area coordinates.
+    struct Fill {
+        QRectF rect;
+        QColor color;
+    };
+    // Glyphs of one run on one line, all in the run's own font (never a fallback font).
+    // `origin` is the baseline origin of the first glyph in text-area coordinates (y
+    // downwards); each glyph stands `offsets` from there, along the baseline. Offsets are
+    // multiples of 1/64 point, which a float holds exactly, and take a quarter of the room of
+    // points.
+    struct Glyphs {
+        FontSpec font;
+        QPointF origin;
+        QColor color;
+        bool underline = false;
+        bool strikeOut = false;
+        QList<quint32> indexes;
+        std::vector<float> offsets;
+    };
+    // What one laid-out line draws.
+    struct Line {
+        QList<Fill> fills;
+        QList<Glyphs> glyphs;
+    };
+    using LineList = std::vector<Line>;
+
+    // One thread's fonts: each font specification resolved once, for laying text out
+    // (TextMeasurer::layoutFont()) and as the raw font its glyphs are drawn in. Resolving is
+    // slow and Qt's fonts belong to the thread that resolved them, so each thread that measures
+    // or draws many texts keeps one cache, never shared.
+    class Fonts {
+    public:
+        const QFont& font(const FontSpec& font);
+        const QRawFont& rawFont(const FontSpec& font);
+
+    private:
+        struct Entry {
+            FontSpec spec;
+            QFont font;
+            std::optional<QRawFont> raw;
+        };
+        Entry& entry(const FontSpec& font);
+
+        std::vector<Entry> m_fonts;
+    };
+
+    // `text` and `width` are what the lines were laid out for; matches() compares them.
+    TextDrawing(const AttributedString& text, qreal width);
+
+    // Appends line `index` of `lines`, moved down by `dy` from where it was laid out. The
+    // drawing keeps `lines` alive.
+    void appendLine(const std::shared_ptr<const LineList>& lines, std::size_t index, qreal dy);
+
+    // Whether this drawing is of `text` laid out at `width`: the same characters and attributes.
+    bool matches(const AttributedString& text, qreal width) const;
+    qsizetype lineCount() const { return qsizetype(m_lines.size()); }
+
+    // Draws the lines with the text area's top-left corner at `topLeft` (y downwards), on a
+    // painter at 72 dpi. Leaves the painter's state as it found it.
+    void draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts) const;
+
+private:
+    struct Placed {
+        const Line* line;
+        qreal dy;
+    };
+
+    AttributedString m_text;
+    qreal m_width;
+    std::vector<std::shared_ptr<const LineList>> m_owners;
+    std::vector<Placed> m_lines;
+};
+
+} // namespace tw

@@ -1,0 +1,57 @@
+#include "pagination/LayoutThreads.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <vector>
+
+using namespace tw;
+
+// Every share runs once, the first on the calling thread, and run() returns only after all of
+// them; asked for more threads than allowed, or fewer than one, it keeps within bounds.
+TEST(LayoutThreadsTest, RunsEveryShareOnceAndWaitsForAll)
+{
+    const struct {
+        int asked;
+        int expected;
+    } cases[] = { { -2, 1 }, { 1, 1 }, { 3, 3 },
+        { LayoutThreads::MaximumThreads + 5, LayoutThreads::MaximumThreads } };
+    for (const auto& [asked, expected] : cases) {
+        SCOPED_TRACE(asked);
+        std::mutex mutex;
+        std::vector<int> calls;
+        std::set<QThread*> helpers;
+        QThread* first = nullptr;
+        std::atomic<int> finished { 0 };
+        std::atomic<int> helpersWaiting { 0 };
+        LayoutThreads::run(asked, [&](int index) {
+            // The helpers meet before any of them returns, so each holds a thread of its own.
+            if (index > 0) {
+                ++helpersWaiting;
+                while (helpersWaiting.load() < expected - 1)
+                    QThread::yieldCurrentThread();
+            }
+            const std::lock_guard lock(mutex);
+            calls.push_back(index);
+            if (index == 0)
+                first = QThread::currentThread();
+            else
+                helpers.insert(QThread::currentThread());
+            ++finished;
+        });
+        EXPECT_EQ(finished.load(), expected);
+        std::sort(calls.begin(), calls.end());
+        std::vector<int> all;
+        for (int index = 0; index < expected; ++index)
+            all.push_back(index);
+        EXPECT_EQ(calls, all);
+        EXPECT_EQ(first, QThread::currentThread());
+        EXPECT_EQ(qsizetype(helpers.size()), qsizetype(expected - 1));
+        EXPECT_FALSE(helpers.count(QThread::currentThread()));
+    }
+}

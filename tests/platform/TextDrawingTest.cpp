@@ -1,0 +1,182 @@
+// Text recorded while it is measured must draw exactly what laying it out again draws: the
+// same glyphs at the same places, in the same colours, on any thread.
+
+#include "platform/TextDrawing.h"
+
+#include "platform/AttributedString.h"
+#include "platform/FontResolver.h"
+#include "platform/TextMeasurer.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <thread>
+
+using namespace tw;
+
+using Attributes = AttributedString::Attributes;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Attributes inFont(const QString& family, qreal size = 12, const ParagraphStyle& style = ParagraphStyle())
+{
+    Attributes attributes;
+    attributes.setFont(FontSpec(family, size));
+    attributes.setParagraphStyle(style);
+    return attributes;
+}
+
+const QString Prose = u"The keeper climbs the spiral stairs, counting each step aloud; halfway up he "
+                      u"stops and listens.\nA gull cries once.\n\tThen the lamp turns, slow as a tide."_s;
+
+// The image is 72 dpi, so one pixel is one point, as the fonts are resolved.
+QImage blankPage()
+{
+    QImage image(400, 300, QImage::Format_ARGB32);
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    image.fill(Qt::white);
+    return image;
+}
+
+QImage laidOutAgain(const AttributedString& text, qreal width)
+{
+    QImage image = blankPage();
+    QPainter painter(&image);
+    TextMeasurer::draw(painter, text, QPointF(10, 20), width);
+    return image;
+}
+
+// The whole record as one drawing, each line where it was laid out.
+std::shared_ptr<TextDrawing> drawingOf(const AttributedString& text, qreal width, TextDrawing::LineList lines)
+{
+    auto owner = std::make_shared<const TextDrawing::LineList>(std::move(lines));
+    auto drawing = std::make_shared<TextDrawing>(text, width);
+    for (std::size_t index = 0; index < owner->size(); ++index)
+        drawing->appendLine(owner, index, 0);
+    return drawing;
+}
+
+QImage drawnFromRecord(const TextDrawing& drawing)
+{
+    QImage image = blankPage();
+    QPainter painter(&image);
+    TextDrawing::Fonts fonts;
+    drawing.draw(painter, QPointF(10, 20), fonts);
+    return image;
+}
+
+struct Case {
+    const char* name;
+    AttributedString text;
+    qreal width;
+};
+
+QList<Case> recordableCases()
+{
+    AttributedString styled(Prose, inFont(u"Ledgerline Mono"_s));
+    styled.applyFontTraits(FontSpec::Bold, Range(4, 6));
+    styled.applyFontTraits(FontSpec::Italic, Range(30, 12));
+    styled.addAttribute(Attributes::ForegroundColorKey, QColor(Qt::blue), Range(50, 20));
+    styled.addAttribute(Attributes::BackgroundColorKey, QColor(Qt::yellow), Range(60, 25));
+
+    ParagraphStyle justified;
+    justified.setAlignment(ParagraphStyle::Alignment::Justified);
+    justified.setFirstLineHeadIndent(24);
+    justified.setHeadIndent(6);
+    ParagraphStyle centred;
+    centred.setAlignment(ParagraphStyle::Alignment::Center);
+    centred.setLineHeightMultiple(1.5);
+
+    return {
+        { "one mono run", AttributedString(Prose, inFont(u"Ledgerline Mono"_s)), 230 },
+        { "faces, colours and a background", styled, 230 },
+        { "justified serif with indents",
+            AttributedString(Prose, inFont(u"Times New Roman"_s, 11, justified)), 260 },
+        { "centred sans, spaced lines", AttributedString(Prose, inFont(u"Helvetica"_s, 14, centred)), 300 },
+    };
+}
+
+} // namespace
+
+TEST(TextDrawingTest, RecordedLinesDrawWhatALayoutDraws)
+{
+    for (const Case& testCase : recordableCases()) {
+        SCOPED_TRACE(testCase.name);
+        TextDrawing::LineList lines;
+        const QList<TextMeasurer::Line> measured
+            = TextMeasurer::lines(testCase.text, testCase.width, 0, &lines);
+        ASSERT_EQ(qsizetype(lines.size()), measured.size());
+        const std::shared_ptr<TextDrawing> drawing = drawingOf(testCase.text, testCase.width, lines);
+        EXPECT_TRUE(drawing->matches(testCase.text, testCase.width));
+        EXPECT_FALSE(drawing->matches(testCase.text, testCase.width + 1));
+        const QImage drawn = drawnFromRecord(*drawing);
+        EXPECT_FALSE(drawn == blankPage());
+        EXPECT_TRUE(drawn == laidOutAgain(testCase.text, testCase.width));
+    }
+}
+
+TEST(TextDrawingTest, ARecordMadeOnOneThreadDrawsOnAnother)
+{
+    const Case testCase = recordableCases().at(1);
+    TextDrawing::LineList lines;
+    std::thread measuring([&] {
+        TextDrawing::Fonts fonts;
+        TextMeasurer::lines(testCase.text, testCase.width, 0, &lines, &fonts);
+    });
+    measuring.join();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(drawnFromRecord(*drawingOf(testCase.text, testCase.width, lines))
+        == laidOutAgain(testCase.text, testCase.width));
+}
+
+TEST(TextDrawingTest, LinesMovedDownDrawLower)
+{
+    const AttributedString text(Prose, inFont(u"Ledgerline Mono"_s));
+    TextDrawing::LineList lines;
+    TextMeasurer::lines(text, 230, 0, &lines);
+    auto owner = std::make_shared<const TextDrawing::LineList>(std::move(lines));
+    TextDrawing moved(text, 230);
+    for (std::size_t index = 0; index < owner->size(); ++index)
+        moved.appendLine(owner, index, 30);
+
+    QImage expected = blankPage();
+    {
+        QPainter painter(&expected);
+        TextMeasurer::draw(painter, text, QPointF(10, 50), 230);
+    }
+    EXPECT_TRUE(drawnFromRecord(moved) == expected);
+}
+
+// What a record cannot hold is left to a fresh layout: pictures, characters the text's font
+// lacks (drawn in a fallback font or as a missing glyph), underlines in a colour of their own.
+TEST(TextDrawingTest, TextThatCannotBeRecordedGetsNoRecord)
+{
+    QImage picture(20, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    Attributes withPicture = inFont(u"Ledgerline Mono"_s);
+    withPicture.setAttachment(picture);
+    AttributedString attached(u"See "_s, inFont(u"Ledgerline Mono"_s));
+    attached.append(AttributedString(QString(QChar::ObjectReplacementCharacter), withPicture));
+
+    AttributedString underlined(u"a link in red ink"_s, inFont(u"Ledgerline Mono"_s));
+    underlined.addAttribute(Attributes::UnderlineStyleKey, 1, Range(2, 4));
+    underlined.addAttribute(Attributes::UnderlineColorKey, QColor(Qt::red), Range(2, 4));
+
+    const QList<Case> cases {
+        { "a picture", attached, 200 },
+        { "Japanese in a Latin font",
+            AttributedString(u"灯台守 keeps the lamp"_s, inFont(u"Ledgerline Mono"_s)), 200 },
+        { "an underline in its own colour", underlined, 200 },
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TextDrawing::LineList lines { TextDrawing::Line {} };
+        const QList<TextMeasurer::Line> measured
+            = TextMeasurer::lines(testCase.text, testCase.width, 0, &lines);
+        EXPECT_FALSE(measured.isEmpty());
+        EXPECT_TRUE(lines.empty());
+    }
+}
