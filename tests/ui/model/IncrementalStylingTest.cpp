@@ -1,180 +1,164 @@
-#include "documents/TextStorage.h"
-#include "platform/UndoManager.h"
-#include "ui/editor/model/EditorFormats.h"
-#include "ui/editor/model/TextEngine.h"
+#include "FormatterTestSupport.h"
+
+#include "common/Global.h"
+#include "platform/UserDefaults.h"
+#include "ui/editor/model/AttributedFormatterHost.h"
+#include "ui/editor/model/FountainTextFormatter.h"
+#include "ui/editor/model/MarkdownTextFormatter.h"
 
 #include <gtest/gtest.h>
 
-#include <QRandomGenerator>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextLayout>
+#include <QStringList>
+#include <memory>
+#include <type_traits>
 
 using namespace tw;
+using namespace FormatterTestSupport;
+using namespace Qt::StringLiterals;
 
 namespace {
 
-// A small formatter with the live formatters' shape: an edit widens to its block of paragraphs
-// (between blank lines) and the two blocks after it, which are cleared and styled again. Its
-// rules depend on neighbouring lines (a line after an all-capitals line is "dialogue"), so a
-// widening that misses a paragraph shows up as a difference.
-class BlockFormatter : public TextEngineDelegate {
+// A small deterministic generator, so a failure replays exactly.
+class Dice {
 public:
-    explicit BlockFormatter(TextEngine& engine)
-        : m_engine(engine)
+    explicit Dice(quint32 seed)
+        : m_state(seed)
     {
     }
-
-    void textEngineDidProcessEditing(Range edited, qsizetype) override
+    int roll(int sides)
     {
-        Range range = edited;
-        for (int step = 0; step < 3; ++step)
-            range = expand(range);
-        style(range);
+        m_state = m_state * 1664525u + 1013904223u;
+        return int((m_state >> 8) % quint32(sides));
     }
-
-    void styleAll() { style(Range(0, m_engine.length())); }
 
 private:
-    // The block of paragraphs holding `range`, through the blank line that ends it.
-    Range expand(Range range) const
-    {
-        const QString& text = m_engine.string();
-        const QString separator = QStringLiteral("\n\n");
-        qsizetype start = 0;
-        if (range.location >= 2) {
-            const qsizetype found = text.lastIndexOf(separator, range.location - 2);
-            if (found >= 0)
-                start = found + 2;
-        }
-        qsizetype end = text.size();
-        const qsizetype found = text.indexOf(separator, range.end());
-        if (found >= 0 && found + 2 >= start)
-            end = found + 2;
-        const qsizetype length = end - start;
-        if (start == 0)
-            return Range(0, length);
-        if (length == 0)
-            return Range(start - 1, 1);
-        return Range(start, length);
-    }
-
-    void style(Range range)
-    {
-        const QString& text = m_engine.string();
-        m_engine.beginEditing();
-        m_engine.setAttributes({}, range);
-        qsizetype start = range.location;
-        QString previous = start > 0 ? lineBefore(start) : QString();
-        while (start < range.end()) {
-            qsizetype end = text.indexOf(u'\n', start);
-            if (end < 0)
-                end = text.size();
-            const QString line = text.mid(start, end - start);
-            const Range whole(start, end - start + (end < text.size() ? 1 : 0));
-            ParagraphStyle paragraph;
-            if (line.startsWith(u"INT.") || line.startsWith(u"EXT."))
-                m_engine.applyFontTraits(FontSpec::Bold, whole);
-            if (!previous.isEmpty() && previous == previous.toUpper() && previous.at(0).isLetter()
-                && !line.isEmpty()) {
-                paragraph.setHeadIndent(40);
-                paragraph.setFirstLineHeadIndent(40);
-                m_engine.addAttribute(
-                    QStringLiteral("CharacterHighlight"), QColor(Qt::yellow), Range(start, end - start));
-            }
-            AttributedString::Attributes attributes;
-            attributes.setParagraphStyle(paragraph);
-            m_engine.addAttributes(attributes, whole);
-            for (qsizetype at = line.indexOf(u"**"); at >= 0; at = line.indexOf(u"**", at + 2))
-                m_engine.addAttribute(
-                    AttributedString::Attributes::ForegroundColorKey, QColor(Qt::gray), Range(start + at, 2));
-            previous = line;
-            start = end + 1;
-        }
-        m_engine.endEditing();
-    }
-
-    QString lineBefore(qsizetype start) const
-    {
-        const QString& text = m_engine.string();
-        const qsizetype from = start >= 2 ? text.lastIndexOf(u'\n', start - 2) + 1 : 0;
-        return text.mid(from, start - 1 - from);
-    }
-
-    TextEngine& m_engine;
+    quint32 m_state;
 };
 
-struct ScreenState {
-    QList<QList<QTextLayout::FormatRange>> formats;
-    QList<ParagraphStyle> styles;
-};
-
-ScreenState screenState(const QTextDocument& document)
+// Where and in which attribute two stylings of the same text first differ.
+std::string firstDifference(const AttributedFormatterHost& left, const AttributedFormatterHost& right)
 {
-    ScreenState state;
-    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
-        state.formats.append(block.layout()->formats());
-        state.styles.append(EditorFormats::paragraphStyle(block.blockFormat()));
+    for (qsizetype i = 0; i < left.string().size(); ++i) {
+        const AttributedString::Attributes a = left.attributesAt(i);
+        const AttributedString::Attributes b = right.attributesAt(i);
+        if (a == b)
+            continue;
+        QStringList keys;
+        for (const QString& key : a.keys() + b.keys()) {
+            if (a.value(key) != b.value(key) && !keys.contains(key))
+                keys.append(key);
+        }
+        return QStringLiteral("at %1 (line \"%2\"): %3")
+            .arg(i)
+            .arg(left.string().mid(i, 12).replace(u'\n', u'|'))
+            .arg(keys.join(u", "))
+            .toStdString();
     }
-    return state;
+    return "nowhere";
+}
+
+template <typename Formatter> void configure(Formatter& formatter)
+{
+    formatter.setTextColor(Qt::black);
+    formatter.setMarkupColor(Qt::gray);
+    formatter.setMaxColumnWidth(480);
+    if constexpr (std::is_same_v<Formatter, FountainTextFormatter>) {
+        formatter.setCharacterNameColorPairs({ { u"BOB"_s, QColor(Qt::cyan) } });
+    } else {
+        formatter.setLinkColor(Qt::blue);
+    }
+}
+
+// Applies random edits built from `pieces` and checks after each that styling only the
+// affected paragraphs left the same attributes as styling the whole text afresh.
+template <typename Formatter> void checkIncrementalEqualsFresh(const QStringList& pieces, quint32 seed)
+{
+    UserDefaults::standard().set(Global::UserDefaults::liveMargins(), true);
+    UserDefaults::standard().set(Global::UserDefaults::italicizeSynopses(), true);
+    Dice dice(seed);
+    AttributedFormatterHost host(QString(), screenplayFont());
+    Formatter formatter;
+    configure(formatter);
+    formatter.attachToTextView(&host);
+
+    for (int step = 0; step < 150; ++step) {
+        const qsizetype length = host.string().size();
+        const qsizetype at = length == 0 ? 0 : dice.roll(int(length) + 1);
+        switch (dice.roll(4)) {
+        case 0: // delete a few characters
+            host.replaceCharacters(Range(at, std::min<qsizetype>(dice.roll(8), length - at)), QString());
+            break;
+        case 1: // type one character
+            host.replaceCharacters(Range(at, 0), QString(u"a\n*_>~ B("_s.at(dice.roll(10))));
+            break;
+        default: // insert or replace with a piece
+            host.replaceCharacters(Range(at, std::min<qsizetype>(dice.roll(3), length - at)),
+                pieces.at(dice.roll(int(pieces.size()))));
+            break;
+        }
+        AttributedFormatterHost fresh(host.string(), screenplayFont());
+        Formatter reference;
+        configure(reference);
+        reference.attachToTextView(&fresh);
+        ASSERT_TRUE(host.attributedString() == fresh.attributedString())
+            << "step " << step << " after editing at " << at << ": " << firstDifference(host, fresh) << "\n"
+            << qPrintable(QString(host.string()).replace(u'\n', u'|'));
+        for (qsizetype i = 0; i < host.string().size(); ++i)
+            ASSERT_TRUE(host.temporaryAttributesAt(i) == fresh.temporaryAttributesAt(i))
+                << "step " << step << " at " << i;
+        runDeferredWork();
+    }
 }
 
 } // namespace
 
-TEST(IncrementalStyling, AnySequenceOfEditsEndsStyledAsFromScratch)
+TEST(IncrementalStyling, FountainEditsMatchAFreshStyling)
 {
-    const QStringList inserts = { QStringLiteral("a"), QStringLiteral("\n"), QStringLiteral("\n\n"),
-        QStringLiteral("INT. HOUSE"), QStringLiteral("BOB\n"), QStringLiteral("**"), QStringLiteral(" word"),
-        QStringLiteral("EXT"), QStringLiteral(".") };
-    for (quint32 seed = 1; seed <= 12; ++seed) {
-        SCOPED_TRACE(seed);
-        QRandomGenerator random(seed);
-        const auto storage = std::make_shared<TextStorage>();
-        storage->setString(QStringLiteral("INT. ROOM\n\nBOB\nHi **there**.\n\nAction here.\n\nALICE\nYes."));
-        UndoManager undo;
-        TextEngine engine(storage, &undo);
-        BlockFormatter formatter(engine);
-        engine.setEditDelegate(&formatter);
-        formatter.styleAll();
-        engine.applyPendingParagraphStyles();
+    const QStringList pieces = {
+        u"INT. HOUSE - DAY\n\n"_s,
+        u"BOB (V.O.)\nHello there.\n"_s,
+        u"(beat)\n"_s,
+        u"\n\n"_s,
+        u"CUT TO:\n"_s,
+        u"> THE END <\n"_s,
+        u"> FADE OUT.\n"_s,
+        u"**bold** and *it* and _under_\n"_s,
+        u"~Singing\n"_s,
+        u"= a synopsis\n"_s,
+        u"# Act\n"_s,
+        u"===\n"_s,
+        u"+marked+ ~~gone~~ {{dir}}\n"_s,
+        u"/* bone\n"_s,
+        u"*/\n"_s,
+        u".forced\n"_s,
+        u"@Dana\n"_s,
+        u"!LOUD\n"_s,
+    };
+    for (quint32 seed : { 1u, 7u, 42u })
+        checkIncrementalEqualsFresh<FountainTextFormatter>(pieces, seed);
+}
 
-        for (int step = 0; step < 60; ++step) {
-            const qsizetype length = engine.length();
-            const qsizetype at = random.bounded(int(length + 1));
-            const qsizetype count = random.bounded(int(std::min<qsizetype>(length - at, 8) + 1));
-            const QString text
-                = random.bounded(3) == 0 ? QString() : inserts[random.bounded(int(inserts.size()))];
-            if (random.bounded(2) == 0) {
-                engine.replaceCharacters(Range(at, count), text);
-            } else {
-                // As a view's key handling edits: straight into the document.
-                QTextCursor cursor(storage.get());
-                cursor.setPosition(int(at));
-                cursor.setPosition(int(at + count), QTextCursor::KeepAnchor);
-                cursor.insertText(text);
-                engine.applyPendingParagraphStyles();
-            }
-            if (random.bounded(10) == 0)
-                undo.undo();
-        }
-
-        const auto fresh = std::make_shared<TextStorage>();
-        fresh->setString(storage->string());
-        UndoManager freshUndo;
-        TextEngine scratch(fresh, &freshUndo);
-        BlockFormatter scratchFormatter(scratch);
-        scratch.setEditDelegate(&scratchFormatter);
-        scratchFormatter.styleAll();
-        scratch.applyPendingParagraphStyles();
-
-        ASSERT_EQ(engine.string(), storage->string());
-        EXPECT_EQ(engine.attributedSubstring(Range(0, engine.length())),
-            scratch.attributedSubstring(Range(0, scratch.length())));
-        const ScreenState incremental = screenState(*storage);
-        const ScreenState fromScratch = screenState(*fresh);
-        EXPECT_EQ(incremental.styles, fromScratch.styles);
-        ASSERT_EQ(incremental.formats.size(), fromScratch.formats.size());
-        for (qsizetype index = 0; index < incremental.formats.size(); ++index)
-            EXPECT_TRUE(incremental.formats[index] == fromScratch.formats[index]) << "paragraph " << index;
-    }
+// Reference definitions are left out: they are coloured only while a link to them lies in the
+// restyled paragraphs.
+TEST(IncrementalStyling, MarkdownEditsMatchAFreshStyling)
+{
+    const QStringList pieces = {
+        u"# Header\n"_s,
+        u"Title\n=====\n"_s,
+        u"Short\n==\n"_s,
+        u"• Dot\n"_s,
+        u"Other\n-----\n"_s,
+        u"\n\n"_s,
+        u"1. Item\n"_s,
+        u"\t2. Nested\n"_s,
+        u"- Bullet\n"_s,
+        u"> Quote\n"_s,
+        u"* * *\n"_s,
+        u"[text](url) [ref][id]\n"_s,
+        u"**bold** and *it*\n"_s,
+        u"/* bone\n"_s,
+        u"*/\n"_s,
+    };
+    for (quint32 seed : { 3u, 11u })
+        checkIncrementalEqualsFresh<MarkdownTextFormatter>(pieces, seed);
 }

@@ -1,0 +1,180 @@
+#include "documents/TextStorage.h"
+#include "platform/UndoManager.h"
+#include "ui/editor/model/EditorFormats.h"
+#include "ui/editor/model/TextEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+using namespace tw;
+
+namespace {
+
+// A small formatter with the live formatters' shape: an edit widens to its block of paragraphs
+// (between blank lines) and the two blocks after it, which are cleared and styled again. Its
+// rules depend on neighbouring lines (a line after an all-capitals line is "dialogue"), so a
+// widening that misses a paragraph shows up as a difference.
+class BlockFormatter : public TextEngineDelegate {
+public:
+    explicit BlockFormatter(TextEngine& engine)
+        : m_engine(engine)
+    {
+    }
+
+    void textEngineDidProcessEditing(Range edited, qsizetype) override
+    {
+        Range range = edited;
+        for (int step = 0; step < 3; ++step)
+            range = expand(range);
+        style(range);
+    }
+
+    void styleAll() { style(Range(0, m_engine.length())); }
+
+private:
+    // The block of paragraphs holding `range`, through the blank line that ends it.
+    Range expand(Range range) const
+    {
+        const QString& text = m_engine.string();
+        const QString separator = QStringLiteral("\n\n");
+        qsizetype start = 0;
+        if (range.location >= 2) {
+            const qsizetype found = text.lastIndexOf(separator, range.location - 2);
+            if (found >= 0)
+                start = found + 2;
+        }
+        qsizetype end = text.size();
+        const qsizetype found = text.indexOf(separator, range.end());
+        if (found >= 0 && found + 2 >= start)
+            end = found + 2;
+        const qsizetype length = end - start;
+        if (start == 0)
+            return Range(0, length);
+        if (length == 0)
+            return Range(start - 1, 1);
+        return Range(start, length);
+    }
+
+    void style(Range range)
+    {
+        const QString& text = m_engine.string();
+        m_engine.beginEditing();
+        m_engine.setAttributes({}, range);
+        qsizetype start = range.location;
+        QString previous = start > 0 ? lineBefore(start) : QString();
+        while (start < range.end()) {
+            qsizetype end = text.indexOf(u'\n', start);
+            if (end < 0)
+                end = text.size();
+            const QString line = text.mid(start, end - start);
+            const Range whole(start, end - start + (end < text.size() ? 1 : 0));
+            ParagraphStyle paragraph;
+            if (line.startsWith(u"INT.") || line.startsWith(u"EXT."))
+                m_engine.applyFontTraits(FontSpec::Bold, whole);
+            if (!previous.isEmpty() && previous == previous.toUpper() && previous.at(0).isLetter()
+                && !line.isEmpty()) {
+                paragraph.setHeadIndent(40);
+                paragraph.setFirstLineHeadIndent(40);
+                m_engine.addAttribute(
+                    QStringLiteral("CharacterHighlight"), QColor(Qt::yellow), Range(start, end - start));
+            }
+            AttributedString::Attributes attributes;
+            attributes.setParagraphStyle(paragraph);
+            m_engine.addAttributes(attributes, whole);
+            for (qsizetype at = line.indexOf(u"**"); at >= 0; at = line.indexOf(u"**", at + 2))
+                m_engine.addAttribute(
+                    AttributedString::Attributes::ForegroundColorKey, QColor(Qt::gray), Range(start + at, 2));
+            previous = line;
+            start = end + 1;
+        }
+        m_engine.endEditing();
+    }
+
+    QString lineBefore(qsizetype start) const
+    {
+        const QString& text = m_engine.string();
+        const qsizetype from = start >= 2 ? text.lastIndexOf(u'\n', start - 2) + 1 : 0;
+        return text.mid(from, start - 1 - from);
+    }
+
+    TextEngine& m_engine;
+};
+
+struct ScreenState {
+    QList<QList<QTextLayout::FormatRange>> formats;
+    QList<ParagraphStyle> styles;
+};
+
+ScreenState screenState(const QTextDocument& document)
+{
+    ScreenState state;
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
+        state.formats.append(block.layout()->formats());
+        state.styles.append(EditorFormats::paragraphStyle(block.blockFormat()));
+    }
+    return state;
+}
+
+} // namespace
+
+TEST(EngineIncrementalStyling, AnySequenceOfEditsEndsStyledAsFromScratch)
+{
+    const QStringList inserts = { QStringLiteral("a"), QStringLiteral("\n"), QStringLiteral("\n\n"),
+        QStringLiteral("INT. HOUSE"), QStringLiteral("BOB\n"), QStringLiteral("**"), QStringLiteral(" word"),
+        QStringLiteral("EXT"), QStringLiteral(".") };
+    for (quint32 seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator random(seed);
+        const auto storage = std::make_shared<TextStorage>();
+        storage->setString(QStringLiteral("INT. ROOM\n\nBOB\nHi **there**.\n\nAction here.\n\nALICE\nYes."));
+        UndoManager undo;
+        TextEngine engine(storage, &undo);
+        BlockFormatter formatter(engine);
+        engine.setEditDelegate(&formatter);
+        formatter.styleAll();
+        engine.applyPendingParagraphStyles();
+
+        for (int step = 0; step < 60; ++step) {
+            const qsizetype length = engine.length();
+            const qsizetype at = random.bounded(int(length + 1));
+            const qsizetype count = random.bounded(int(std::min<qsizetype>(length - at, 8) + 1));
+            const QString text
+                = random.bounded(3) == 0 ? QString() : inserts[random.bounded(int(inserts.size()))];
+            if (random.bounded(2) == 0) {
+                engine.replaceCharacters(Range(at, count), text);
+            } else {
+                // As a view's key handling edits: straight into the document.
+                QTextCursor cursor(storage.get());
+                cursor.setPosition(int(at));
+                cursor.setPosition(int(at + count), QTextCursor::KeepAnchor);
+                cursor.insertText(text);
+                engine.applyPendingParagraphStyles();
+            }
+            if (random.bounded(10) == 0)
+                undo.undo();
+        }
+
+        const auto fresh = std::make_shared<TextStorage>();
+        fresh->setString(storage->string());
+        UndoManager freshUndo;
+        TextEngine scratch(fresh, &freshUndo);
+        BlockFormatter scratchFormatter(scratch);
+        scratch.setEditDelegate(&scratchFormatter);
+        scratchFormatter.styleAll();
+        scratch.applyPendingParagraphStyles();
+
+        ASSERT_EQ(engine.string(), storage->string());
+        EXPECT_EQ(engine.attributedSubstring(Range(0, engine.length())),
+            scratch.attributedSubstring(Range(0, scratch.length())));
+        const ScreenState incremental = screenState(*storage);
+        const ScreenState fromScratch = screenState(*fresh);
+        EXPECT_EQ(incremental.styles, fromScratch.styles);
+        ASSERT_EQ(incremental.formats.size(), fromScratch.formats.size());
+        for (qsizetype index = 0; index < incremental.formats.size(); ++index)
+            EXPECT_TRUE(incremental.formats[index] == fromScratch.formats[index]) << "paragraph " << index;
+    }
+}
