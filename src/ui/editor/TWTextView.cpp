@@ -247,7 +247,7 @@ void TWTextView::paintEvent(QPaintEvent* event)
         const TextEngine* engine = m_engine;
         TWDLayoutManager::paint(painter,
             m_layoutManager.invisibleMarks(m_engine->attributeStore(), lines, geometry, visible,
-                m_engine->font(), [engine](qsizetype index) {
+                m_engine->baseFont(), [engine](qsizetype index) {
                     const qreal multiple = engine->paragraphStyleAt(index).lineHeightMultiple();
                     return multiple > 0 ? multiple : 1.0;
                 }));

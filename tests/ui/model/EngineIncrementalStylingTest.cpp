@@ -1,6 +1,12 @@
+#include "FormatterTestSupport.h"
+
+#include "common/Global.h"
 #include "documents/TextStorage.h"
 #include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
 #include "ui/editor/model/EditorFormats.h"
+#include "ui/editor/model/FountainTextFormatter.h"
+#include "ui/editor/model/MarkdownTextFormatter.h"
 #include "ui/editor/model/TextEngine.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <type_traits>
 
 using namespace tw;
 
@@ -177,4 +184,111 @@ TEST(EngineIncrementalStyling, AnySequenceOfEditsEndsStyledAsFromScratch)
         for (qsizetype index = 0; index < incremental.formats.size(); ++index)
             EXPECT_TRUE(incremental.formats[index] == fromScratch.formats[index]) << "paragraph " << index;
     }
+}
+
+namespace {
+
+template <typename Formatter> void configure(Formatter& formatter)
+{
+    formatter.setTextColor(Qt::black);
+    formatter.setMarkupColor(Qt::gray);
+    formatter.setMaxColumnWidth(480);
+    if constexpr (std::is_same_v<Formatter, FountainTextFormatter>)
+        formatter.setCharacterNameColorPairs({ { QStringLiteral("BOB"), QColor(Qt::cyan) } });
+}
+
+// One engine with its formatter attached, as the editor runs it.
+template <typename Formatter> struct StyledEngine {
+    explicit StyledEngine(const QString& text)
+    {
+        storage->setString(text);
+        engine = std::make_unique<TextEngine>(storage, &undo);
+        engine->setFont(FormatterTestSupport::screenplayFont());
+        configure(formatter);
+        formatter.attachToTextView(engine.get());
+        engine->applyPendingParagraphStyles();
+    }
+    ~StyledEngine() { formatter.detachTextView(); }
+
+    std::shared_ptr<TextStorage> storage = std::make_shared<TextStorage>();
+    UndoManager undo;
+    std::unique_ptr<TextEngine> engine;
+    Formatter formatter;
+};
+
+// Random edits (typed into the document as a view types, or made by the engine, now and then
+// undone) must leave the text, its attributes and everything on screen as a fresh engine
+// styling the same text from scratch would.
+template <typename Formatter>
+void checkEngineMatchesFresh(const QString& start, const QStringList& pieces, quint32 seed)
+{
+    UserDefaults::standard().set(Global::UserDefaults::liveMargins(), true);
+    QRandomGenerator random(seed);
+    StyledEngine<Formatter> live(start);
+    for (int step = 0; step < 80; ++step) {
+        const qsizetype length = live.engine->length();
+        const qsizetype at = random.bounded(int(length + 1));
+        const qsizetype count = random.bounded(int(std::min<qsizetype>(length - at, 6) + 1));
+        const QString text = random.bounded(4) == 0 ? QString() : pieces[random.bounded(int(pieces.size()))];
+        if (random.bounded(2) == 0) {
+            live.engine->replaceCharacters(Range(at, count), text);
+        } else {
+            QTextCursor cursor(live.storage.get());
+            cursor.setPosition(int(at));
+            cursor.setPosition(int(at + count), QTextCursor::KeepAnchor);
+            cursor.insertText(text);
+            live.engine->applyPendingParagraphStyles();
+        }
+        if (random.bounded(12) == 0)
+            live.undo.undo();
+        FormatterTestSupport::runDeferredWork();
+
+        StyledEngine<Formatter> fresh(live.storage->string());
+        ASSERT_EQ(live.engine->string(), live.storage->string());
+        ASSERT_TRUE(live.engine->attributedSubstring(Range(0, live.engine->length()))
+            == fresh.engine->attributedSubstring(Range(0, fresh.engine->length())))
+            << "step " << step << ": " << qPrintable(QString(live.engine->string()).replace(u'\n', u'|'));
+        const ScreenState incremental = screenState(*live.storage);
+        const ScreenState fromScratch = screenState(*fresh.storage);
+        ASSERT_EQ(incremental.styles, fromScratch.styles) << "step " << step;
+        for (qsizetype index = 0; index < incremental.formats.size(); ++index)
+            ASSERT_TRUE(incremental.formats[index] == fromScratch.formats[index])
+                << "step " << step << " paragraph " << index;
+    }
+}
+
+} // namespace
+
+TEST(EngineIncrementalStyling, FountainThroughTheEngineMatchesAFreshStyling)
+{
+    const QStringList pieces
+        = { QStringLiteral("INT. HOUSE - DAY\n\n"), QStringLiteral("BOB (V.O.)\nHello.\n"),
+              QStringLiteral("\n\n"), QStringLiteral("CUT TO:\n"), QStringLiteral("**bold** *it*"),
+              QStringLiteral("/* bone\n"), QStringLiteral("*/\n"), QStringLiteral("+mark+"),
+              QStringLiteral("= syn\n"), QStringLiteral("===\n"), QStringLiteral("a"), QStringLiteral("\n") };
+    {
+        // The formatter really styles through the engine: a bold heading, and the cue's
+        // paragraph geometry and the highlight on screen.
+        StyledEngine<FountainTextFormatter> probe(QStringLiteral("INT. ROOM - NIGHT\n\nBOB\nHi."));
+        EXPECT_TRUE(FormatterTestSupport::boldAt(*probe.engine, 0));
+        const QTextBlock cue = probe.storage->findBlockByNumber(2);
+        EXPECT_NE(EditorFormats::paragraphStyle(cue.blockFormat()),
+            EditorFormats::paragraphStyle(probe.storage->firstBlock().blockFormat()));
+        EXPECT_TRUE(probe.storage->firstBlock().layout()->formats().value(0).format.font().bold());
+        EXPECT_TRUE(probe.engine->attributeAt(QStringLiteral("CharacterHighlight"), 20).isValid());
+    }
+    for (quint32 seed : { 5u, 17u })
+        checkEngineMatchesFresh<FountainTextFormatter>(
+            QStringLiteral("INT. ROOM - NIGHT\n\nBOB\nHi.\n\nAction /* old */ here.\n\n> END <"), pieces,
+            seed);
+}
+
+TEST(EngineIncrementalStyling, MarkdownThroughTheEngineMatchesAFreshStyling)
+{
+    const QStringList pieces = { QStringLiteral("# Head\n"), QStringLiteral("Title\n===\n"),
+        QStringLiteral("- item\n"), QStringLiteral("> quote\n"), QStringLiteral("`code`"),
+        QStringLiteral("\n\n"), QStringLiteral("**b**"), QStringLiteral("a"), QStringLiteral("\n") };
+    for (quint32 seed : { 9u })
+        checkEngineMatchesFresh<MarkdownTextFormatter>(
+            QStringLiteral("# Notes\n\nSome *text*.\n\n- one\n- two"), pieces, seed);
 }

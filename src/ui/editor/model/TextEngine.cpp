@@ -1,8 +1,10 @@
 #include "ui/editor/model/TextEngine.h"
 
 #include "documents/TextStorage.h"
+#include "platform/MainQueue.h"
 #include "platform/UndoManager.h"
 #include "ui/editor/model/EditorFormats.h"
+#include "ui/editor/model/TextFormatter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -69,7 +71,16 @@ TextEngine::TextEngine(std::shared_ptr<TextStorage> storage, UndoManager* undoMa
     resetFromDocument();
 }
 
-TextEngine::~TextEngine() = default;
+TextEngine::~TextEngine()
+{
+    if (m_formatter)
+        m_formatter->hostWillBeDestroyed();
+}
+
+void TextEngine::defer(std::function<void()> work)
+{
+    MainQueue::post(std::move(work));
+}
 
 QTextDocument* TextEngine::document() const
 {
@@ -152,6 +163,8 @@ void TextEngine::contentsChanged(int position, int charsRemoved, int charsAdded)
     beginEditing();
     if (m_delegate && m_store.length() > 0)
         m_delegate->textEngineDidProcessEditing(edited, delta);
+    if (m_formatter)
+        m_formatter->textStorageDidProcessEditing(edited, delta);
     endEditing();
     m_inContentsChange = false;
     keepDocumentUnmodified();
@@ -396,9 +409,27 @@ AttributedString::Attributes TextEngine::attributesAt(qsizetype index, Range* ef
     return m_store.attributesAt(index, effectiveRange);
 }
 
-QVariant TextEngine::attribute(const QString& key, qsizetype index, Range* effectiveRange) const
+QVariant TextEngine::attributeAt(const QString& key, qsizetype index, Range* effectiveRange) const
 {
     return m_store.attribute(key, index, effectiveRange);
+}
+
+void TextEngine::enumerateAttribute(const QString& key, Range range,
+    const std::function<void(const QVariant& value, Range range, bool& stop)>& body) const
+{
+    bool stop = false;
+    for (const auto& [value, run] : m_store.attributeRuns(key, range)) {
+        body(value, run, stop);
+        if (stop)
+            return;
+    }
+}
+
+void TextEngine::setParagraphStyle(const ParagraphStyle& style, Range range)
+{
+    beginEditing();
+    m_store.setParagraphStyle(style, range);
+    endEditing();
 }
 
 void TextEngine::setAttributes(const AttributedString::Attributes& attributes, Range range)
@@ -410,6 +441,11 @@ void TextEngine::setAttributes(const AttributedString::Attributes& attributes, R
 
 void TextEngine::addAttribute(const QString& key, const QVariant& value, Range range)
 {
+    if (key == AttributedString::Attributes::ParagraphStyleKey
+        && value.metaType() == QMetaType::fromType<ParagraphStyle>()) {
+        setParagraphStyle(value.value<ParagraphStyle>(), range);
+        return;
+    }
     beginEditing();
     m_store.addAttribute(key, value, range);
     endEditing();
@@ -450,8 +486,7 @@ ParagraphStyle TextEngine::paragraphStyleAt(qsizetype index) const
 {
     if (m_store.length() == 0)
         return m_defaultParagraphStyle;
-    const int paragraph = m_store.paragraphAt(std::clamp<qsizetype>(index, 0, m_store.length()));
-    return m_store.paragraph(paragraph).attributesAt(0).paragraphStyle().value_or(m_defaultParagraphStyle);
+    return m_store.paragraphStyleAt(index).value_or(m_defaultParagraphStyle);
 }
 
 void TextEngine::setDefaultParagraphStyle(const ParagraphStyle& style)
@@ -476,6 +511,10 @@ void TextEngine::setSelectedRange(Range range)
     const qsizetype start = std::clamp<qsizetype>(range.location, 0, m_store.length());
     const qsizetype end = std::clamp<qsizetype>(range.location + range.length, start, m_store.length());
     const Range clamped(start, end - start);
+    if (m_store.length() > 0) {
+        const qsizetype source = clamped.length > 0 ? start : std::max<qsizetype>(start - 1, 0);
+        m_typingAttributes = m_store.attributesAt(std::min(source, m_store.length() - 1));
+    }
     if (clamped == m_selectedRange)
         return;
     m_selectedRange = clamped;

@@ -6,6 +6,7 @@
 #include "platform/Range.h"
 #include "platform/UndoManager.h"
 #include "ui/editor/model/AttributeStore.h"
+#include "ui/editor/model/FormatterHost.h"
 
 #include <QObject>
 #include <QPointer>
@@ -48,7 +49,7 @@ public:
 //
 // Main thread only. The engine shares the text storage with the document; the undo manager is
 // the document's and may outlive the engine (its steps then edit the storage directly).
-class TextEngine : public QObject {
+class TextEngine : public QObject, public FormatterHost {
     Q_OBJECT
 
 public:
@@ -60,7 +61,7 @@ public:
     UndoManager* undoManager() const { return m_undoManager; }
 
     // The whole text, paragraphs separated by line feeds.
-    const QString& string() const { return m_store.string(); }
+    const QString& string() const override { return m_store.string(); }
     qsizetype length() const { return m_store.length(); }
 
     // --- text changes ------------------------------------------------------------------------
@@ -74,29 +75,35 @@ public:
 
     // --- attributes (batched between beginEditing and endEditing) ---------------------------
 
-    void beginEditing();
-    void endEditing();
+    void beginEditing() override;
+    void endEditing() override;
     bool isEditing() const { return m_editingLevel > 0; }
 
-    AttributedString::Attributes attributesAt(qsizetype index, Range* effectiveRange = nullptr) const;
-    QVariant attribute(const QString& key, qsizetype index, Range* effectiveRange = nullptr) const;
+    AttributedString::Attributes attributesAt(
+        qsizetype index, Range* effectiveRange = nullptr) const override;
+    QVariant attributeAt(const QString& key, qsizetype index, Range* effectiveRange = nullptr) const override;
+    void enumerateAttribute(const QString& key, Range range,
+        const std::function<void(const QVariant& value, Range range, bool& stop)>& body) const override;
     void setAttributes(const AttributedString::Attributes& attributes, Range range);
-    void addAttribute(const QString& key, const QVariant& value, Range range);
+    // ParagraphStyleKey values go to setParagraphStyle.
+    void addAttribute(const QString& key, const QVariant& value, Range range) override;
     void addAttributes(const AttributedString::Attributes& attributes, Range range);
-    void removeAttribute(const QString& key, Range range);
-    void applyFontTraits(unsigned traitMask, Range range);
+    void removeAttribute(const QString& key, Range range) override;
+    void applyFontTraits(unsigned traitMask, Range range) override;
+    void setParagraphStyle(const ParagraphStyle& style, Range range) override;
     QList<std::pair<QVariant, Range>> attributeRuns(const QString& key, Range range) const;
     AttributedString attributedSubstring(Range range) const;
     const AttributeStore& attributeStore() const { return m_store; }
 
     // The paragraph style that lays out the paragraph holding `index`: the style of its first
     // character, else the default paragraph style.
-    ParagraphStyle paragraphStyleAt(qsizetype index) const;
+    ParagraphStyle paragraphStyleAt(qsizetype index) const override;
     const ParagraphStyle& defaultParagraphStyle() const { return m_defaultParagraphStyle; }
-    void setDefaultParagraphStyle(const ParagraphStyle& style);
+    void setDefaultParagraphStyle(const ParagraphStyle& style) override;
 
     // The font of text without a font attribute (the view's font).
-    const FontSpec& font() const { return m_font; }
+    std::optional<FontSpec> font() const override { return m_font; }
+    const FontSpec& baseFont() const { return m_font; }
     void setFont(const FontSpec& font);
 
     // --- selection and typing ----------------------------------------------------------------
@@ -115,15 +122,22 @@ public:
 
     // Set by the view while the last key event carried no characters; the formatter skips its
     // re-selection while it is set.
-    bool shouldSuppressSelectionAdjustment() const { return m_suppressSelectionAdjustment; }
+    bool shouldSuppressSelectionAdjustment() const override { return m_suppressSelectionAdjustment; }
     void setShouldSuppressSelectionAdjustment(bool suppress) { m_suppressSelectionAdjustment = suppress; }
 
     // Width of the view's text column in points (the formatters size dialogue from it).
     qreal maxColumnWidth() const { return m_maxColumnWidth; }
     void setMaxColumnWidth(qreal width) { m_maxColumnWidth = width; }
 
+    // A listener told of every edit before the formatter (tests and tools use it).
     TextEngineDelegate* editDelegate() const { return m_delegate; }
     void setEditDelegate(TextEngineDelegate* delegate) { m_delegate = delegate; }
+
+    // The attached formatter: told of every edit of the characters; told when the engine goes.
+    void setDelegate(TextFormatter* formatter) override { m_formatter = formatter; }
+    TextFormatter* delegate() const override { return m_formatter; }
+    // Runs `work` on a later turn of the main thread.
+    void defer(std::function<void()> work) override;
 
     // Applies the block formats that changed while the last change was handled. The view calls
     // it after each key; otherwise it runs from the event loop (or at once after an edit the
@@ -137,8 +151,8 @@ public:
     // Drawing-only attributes, laid over the text's own attributes on screen (later calls win
     // where they overlap); never stored in the text. Cleared and set again by the formatter at
     // each pass; in between, edits move them with the text.
-    void setTemporaryAttributes(Range range, const AttributedString::Attributes& attributes);
-    void clearTemporaryAttributes();
+    void setTemporaryAttributes(Range range, const AttributedString::Attributes& attributes) override;
+    void clearTemporaryAttributes() override;
     // The text's attributes of paragraph `index` with the drawing-only ones laid over them.
     AttributedString displayedParagraph(int index) const;
 
@@ -161,6 +175,7 @@ private:
     QPointer<UndoManager> m_undoManager;
     AttributeStore m_store;
     TextEngineDelegate* m_delegate = nullptr;
+    TextFormatter* m_formatter = nullptr;
     ParagraphStyle m_defaultParagraphStyle;
     FontSpec m_font;
     Range m_selectedRange;
