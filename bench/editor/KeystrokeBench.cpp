@@ -147,15 +147,17 @@ struct Editor {
     {
         storage->setString(text300());
         engine = std::make_unique<TextEngine>(storage, &undo);
-        styling = EditorBenchStyling::attach(*engine);
         view = std::make_unique<TWTextView>();
         view->setAttribute(Qt::WA_DontShowOnScreen);
         view->resize(1000, 800);
+        view->setEditorFont(FontSpec(QStringLiteral("Courier Prime"), 12));
         view->setEngine(engine.get());
         view->awakeFromNib();
         view->setContinuousSpellCheckingEnabled(false);
         view->setCanResizeMargins(true);
         view->resizeMargins();
+        engine->setMaxColumnWidth(view->maxColumnWidth());
+        styling = EditorBenchStyling::attach(*engine);
         view->show();
         view->setFocus();
         QApplication::processEvents();
@@ -183,8 +185,8 @@ struct Editor {
     std::shared_ptr<TextStorage> storage = std::make_shared<TextStorage>();
     UndoManager undo;
     std::unique_ptr<TextEngine> engine;
-    std::unique_ptr<EditorBenchStyling> styling;
     std::unique_ptr<TWTextView> view;
+    std::unique_ptr<EditorBenchStyling> styling;
 };
 
 Editor& editor()

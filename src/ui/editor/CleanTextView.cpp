@@ -62,8 +62,15 @@ void CleanTextView::setTextDocument(QTextDocument* document)
         document->setDocumentLayout(new MarginDocumentLayout(document));
     if (document != this->document())
         setDocument(document);
-    document->setDefaultFont(EditorFormats::screenFont(m_editorFont));
+    applyFontToDocument(m_editorFont);
     resizeMargins();
+}
+
+void CleanTextView::applyFontToDocument(const FontSpec& font)
+{
+    const QFont screen = EditorFormats::screenFont(font);
+    if (document()->defaultFont() != screen)
+        document()->setDefaultFont(screen);
 }
 
 MarginDocumentLayout* CleanTextView::marginLayout() const
@@ -113,7 +120,7 @@ void CleanTextView::setInsertionPointColor(const QColor& color)
 void CleanTextView::setEditorFont(const FontSpec& font)
 {
     m_editorFont = font;
-    document()->setDefaultFont(EditorFormats::screenFont(font));
+    applyFontToDocument(font);
     if (m_canResizeMargins)
         resizeMargins();
 }

@@ -119,6 +119,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
+    // Gives the shown document the editor font for text that names none.
+    virtual void applyFontToDocument(const FontSpec& font);
     // Called when the selection moved: shows or hides the caret as the selection asks.
     virtual void selectionDidChange();
     void updateCaretPlacement();

@@ -28,7 +28,7 @@ bool opensQuoteAfter(QChar previous)
 
 TWTextView::TWTextView(QWidget* parent)
     : CleanTextView(parent)
-    , m_spelling(new SpellingState(SpellChecker::shared(), this))
+    , m_spelling(new SpellingState([] { return SpellChecker::shared(); }, this))
 {
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TWTextView::viewSelectionChanged);
     connect(this, &QPlainTextEdit::selectionChanged, this, &TWTextView::viewSelectionChanged);
@@ -52,7 +52,6 @@ void TWTextView::setEngine(TextEngine* engine)
     if (!engine)
         return;
     setTextDocument(engine->document());
-    engine->setFont(editorFont());
     engine->setMaxColumnWidth(maxColumnWidth());
     m_engineConnections.append(
         connect(engine, &TextEngine::selectionChanged, this, &TWTextView::engineSelectionChanged));
@@ -77,8 +76,14 @@ void TWTextView::setShouldSuppressSelectionAdjustment(bool suppress)
 void TWTextView::setEditorFont(const FontSpec& font)
 {
     CleanTextView::setEditorFont(font);
-    if (m_engine)
+}
+
+void TWTextView::applyFontToDocument(const FontSpec& font)
+{
+    if (m_engine && m_engine->document() == document())
         m_engine->setFont(font);
+    else
+        CleanTextView::applyFontToDocument(font);
 }
 
 qreal TWTextView::maxColumnWidth() const

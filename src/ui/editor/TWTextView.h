@@ -57,6 +57,8 @@ public:
     LineGeometry lineGeometry() const;
 
 protected:
+    // Through the engine, which keeps its formats in step with the font.
+    void applyFontToDocument(const FontSpec& font) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

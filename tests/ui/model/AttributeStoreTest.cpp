@@ -101,7 +101,7 @@ TEST(AttributeStore, RandomEditsAndAttributesMatchOneAttributedString)
             store.replaceCharacters(Range(start, count), text);
             reference.replaceCharacters(Range(start, count), text);
         } else if (random.bounded(3) == 0) {
-            store.applyFontTraits(FontSpec::Bold, Range(start, count));
+            store.applyFontTraits(FontSpec::Bold, Range(start, count), FontSpec::defaultFont());
             reference.applyFontTraits(FontSpec::Bold, Range(start, count));
         } else {
             const auto& style = styles[random.bounded(int(styles.size()))];

@@ -116,6 +116,21 @@ struct ScreenState {
     QList<ParagraphStyle> styles;
 };
 
+std::string describe(const QList<QTextLayout::FormatRange>& formats)
+{
+    QString out;
+    for (const QTextLayout::FormatRange& range : formats) {
+        out += QStringLiteral("[%1+%2 %3%4%5 %6px]")
+                   .arg(range.start)
+                   .arg(range.length)
+                   .arg(range.format.foreground().color().name())
+                   .arg(range.format.font().bold() ? QStringLiteral(" bold") : QString())
+                   .arg(range.format.font().italic() ? QStringLiteral(" italic") : QString())
+                   .arg(range.format.font().pixelSize());
+    }
+    return out.toStdString();
+}
+
 ScreenState screenState(const QTextDocument& document)
 {
     ScreenState state;
@@ -253,7 +268,10 @@ void checkEngineMatchesFresh(const QString& start, const QStringList& pieces, qu
         ASSERT_EQ(incremental.styles, fromScratch.styles) << "step " << step;
         for (qsizetype index = 0; index < incremental.formats.size(); ++index)
             ASSERT_TRUE(incremental.formats[index] == fromScratch.formats[index])
-                << "step " << step << " paragraph " << index;
+                << "step " << step << " paragraph " << index << "\n"
+                << describe(incremental.formats[index]) << "\n"
+                << describe(fromScratch.formats[index]) << "\n"
+                << qPrintable(QString(live.engine->string()).replace(u'\n', u'|'));
     }
 }
 
@@ -277,7 +295,7 @@ TEST(EngineIncrementalStyling, FountainThroughTheEngineMatchesAFreshStyling)
         EXPECT_TRUE(probe.storage->firstBlock().layout()->formats().value(0).format.font().bold());
         EXPECT_TRUE(probe.engine->attributeAt(QStringLiteral("CharacterHighlight"), 20).isValid());
     }
-    for (quint32 seed : { 5u, 17u })
+    for (quint32 seed : { 5u, 17u, 23u, 31u })
         checkEngineMatchesFresh<FountainTextFormatter>(
             QStringLiteral("INT. ROOM - NIGHT\n\nBOB\nHi.\n\nAction /* old */ here.\n\n> END <"), pieces,
             seed);
@@ -288,7 +306,7 @@ TEST(EngineIncrementalStyling, MarkdownThroughTheEngineMatchesAFreshStyling)
     const QStringList pieces = { QStringLiteral("# Head\n"), QStringLiteral("Title\n===\n"),
         QStringLiteral("- item\n"), QStringLiteral("> quote\n"), QStringLiteral("`code`"),
         QStringLiteral("\n\n"), QStringLiteral("**b**"), QStringLiteral("a"), QStringLiteral("\n") };
-    for (quint32 seed : { 9u })
+    for (quint32 seed : { 9u, 13u })
         checkEngineMatchesFresh<MarkdownTextFormatter>(
             QStringLiteral("# Notes\n\nSome *text*.\n\n- one\n- two"), pieces, seed);
 }

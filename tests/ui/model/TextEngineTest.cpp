@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -59,6 +60,11 @@ public:
 private:
     TextEngine& m_engine;
 };
+
+TextStorage* storage(const std::unique_ptr<Document>& document)
+{
+    return document->textStorage().get();
+}
 
 void typeAt(QTextDocument& document, int position, const QString& text)
 {
@@ -120,7 +126,9 @@ TEST(TextEngine, RestylingNeverTouchesUndoOrTheEditedState)
     delegate.styleAll();
     engine.addAttribute(QStringLiteral("CharacterHighlight"), QColor(Qt::red), Range(0, 8));
     engine.setFont(FontSpec(QStringLiteral("Courier"), 14));
+    QCoreApplication::processEvents();
     engine.applyPendingParagraphStyles();
+    EXPECT_EQ(storage(document)->firstBlock().layout()->formats().value(0).format.font().pixelSize(), 14);
 
     EXPECT_EQ(document->undoManager()->stack()->count(), 0);
     EXPECT_FALSE(document->undoManager()->canUndo());

@@ -79,18 +79,33 @@ template <typename Body> void AttributeStore::forEachParagraph(Range range, Body
     if (range.isEmpty())
         return;
     int index = paragraphAt(range.location);
-    const int first = index;
     qsizetype start = paragraphStart(index);
     while (index < int(m_blocks.size()) && start < range.end()) {
         const qsizetype length = m_blocks[size_t(index)].length();
         const Range local = Range(start, length).intersection(range);
-        if (local.length > 0)
-            body(index, m_blocks[size_t(index)], Range(local.location - start, local.length));
+        // The body says whether it changed anything; unchanged paragraphs keep their formats.
+        if (local.length > 0
+            && body(index, m_blocks[size_t(index)], Range(local.location - start, local.length)))
+            noteChanged(index, index);
         start += length;
         ++index;
     }
-    noteChanged(first, index - 1);
 }
+
+namespace {
+
+// True when some run of `local` in `block` satisfies `test`. Lets an operation that would
+// change nothing leave the paragraph alone (no run splitting, no new screen formats).
+template <typename Test> bool anyRun(const AttributedString& block, Range local, Test test)
+{
+    for (const AttributedString::Run& run : block.runs(local)) {
+        if (test(run.attributes))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 template <typename Body> void AttributeStore::forEachParagraph(Range range, Body body) const
 {
@@ -265,32 +280,84 @@ QVariant AttributeStore::attribute(const QString& key, qsizetype index, Range* e
 
 void AttributeStore::setAttributes(const AttributedString::Attributes& attributes, Range range)
 {
-    forEachParagraph(
-        range, [&](int, AttributedString& block, Range local) { block.setAttributes(attributes, local); });
+    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
+        if (!anyRun(block, local, [&](const AttributedString::Attributes& a) { return !(a == attributes); }))
+            return false;
+        block.setAttributes(attributes, local);
+        return true;
+    });
 }
 
 void AttributeStore::addAttribute(const QString& key, const QVariant& value, Range range)
 {
-    forEachParagraph(
-        range, [&](int, AttributedString& block, Range local) { block.addAttribute(key, value, local); });
+    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
+        if (!anyRun(
+                block, local, [&](const AttributedString::Attributes& a) { return a.value(key) != value; }))
+            return false;
+        block.addAttribute(key, value, local);
+        return true;
+    });
 }
 
 void AttributeStore::addAttributes(const AttributedString::Attributes& attributes, Range range)
 {
-    forEachParagraph(
-        range, [&](int, AttributedString& block, Range local) { block.addAttributes(attributes, local); });
+    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
+        const auto differs = [&](const AttributedString::Attributes& a) {
+            for (auto it = attributes.values().cbegin(); it != attributes.values().cend(); ++it) {
+                if (a.value(it.key()) != it.value())
+                    return true;
+            }
+            return false;
+        };
+        if (!anyRun(block, local, differs))
+            return false;
+        block.addAttributes(attributes, local);
+        return true;
+    });
 }
 
 void AttributeStore::removeAttribute(const QString& key, Range range)
 {
-    forEachParagraph(
-        range, [&](int, AttributedString& block, Range local) { block.removeAttribute(key, local); });
+    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
+        if (!anyRun(block, local, [&](const AttributedString::Attributes& a) { return a.contains(key); }))
+            return false;
+        block.removeAttribute(key, local);
+        return true;
+    });
 }
 
-void AttributeStore::applyFontTraits(unsigned traitMask, Range range)
+void AttributeStore::applyFontTraits(unsigned traitMask, Range range, const FontSpec& baseFont)
 {
-    forEachParagraph(
-        range, [&](int, AttributedString& block, Range local) { block.applyFontTraits(traitMask, local); });
+    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
+        bool changed = false;
+        // Run by run: text without a font takes `baseFont` with the traits.
+        for (const AttributedString::Run& run : block.runs(local)) {
+            const std::optional<FontSpec> font = run.attributes.font();
+            const FontSpec wanted = font.value_or(baseFont).withTraits(traitMask);
+            if (font && *font == wanted)
+                continue;
+            block.addAttribute(AttributedString::Attributes::FontKey, QVariant::fromValue(wanted), run.range);
+            changed = true;
+        }
+        return changed;
+    });
+}
+
+void AttributeStore::replaceFonts(const FontSpec& font)
+{
+    for (int index = 0; index < int(m_blocks.size()); ++index) {
+        AttributedString& block = m_blocks[size_t(index)];
+        for (const AttributedString::Run& run : block.runs()) {
+            const std::optional<FontSpec> old = run.attributes.font();
+            if (!old)
+                continue;
+            const FontSpec wanted = FontSpec(font.family(), font.pointSize(), old->isBold(), old->isItalic());
+            if (wanted == *old)
+                continue;
+            block.addAttribute(AttributedString::Attributes::FontKey, QVariant::fromValue(wanted), run.range);
+            noteChanged(index, index);
+        }
+    }
 }
 
 void AttributeStore::setParagraphStyle(const ParagraphStyle& style, Range range)
@@ -311,11 +378,16 @@ void AttributeStore::setParagraphStyle(const ParagraphStyle& style, Range range)
         if (start >= to && !(finalEmpty && range.length > 0 && to == m_text.size() && from <= start))
             break;
         AttributedString& block = m_blocks[size_t(index)];
-        block.addAttribute(AttributedString::Attributes::ParagraphStyleKey, QVariant::fromValue(style),
-            Range(0, block.length()));
-        if (first < 0)
-            first = index;
-        last = index;
+        const QVariant value = QVariant::fromValue(style);
+        const Range whole(0, block.length());
+        if (anyRun(block, whole, [&](const AttributedString::Attributes& a) {
+                return a.value(AttributedString::Attributes::ParagraphStyleKey) != value;
+            })) {
+            block.addAttribute(AttributedString::Attributes::ParagraphStyleKey, value, whole);
+            if (first < 0)
+                first = index;
+            last = index;
+        }
     }
     if (first >= 0)
         noteChanged(first, last);

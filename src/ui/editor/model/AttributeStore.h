@@ -48,7 +48,11 @@ public:
     void addAttribute(const QString& key, const QVariant& value, Range range);
     void addAttributes(const AttributedString::Attributes& attributes, Range range);
     void removeAttribute(const QString& key, Range range);
-    void applyFontTraits(unsigned traitMask, Range range);
+    // Adds and removes bold and italic (FontSpec::Trait masks); text without a font takes
+    // `baseFont` with the traits.
+    void applyFontTraits(unsigned traitMask, Range range, const FontSpec& baseFont);
+    // Gives every font attribute the family and size of `font`, keeping its traits.
+    void replaceFonts(const FontSpec& font);
     // Gives `style` (ParagraphStyleKey) to the whole of every paragraph whose first character
     // lies in `range`; the empty paragraph after a final line feed counts as starting at the
     // text's end and takes it when a non-empty `range` reaches that end.

@@ -8,9 +8,9 @@
 
 namespace tw {
 
-SpellingState::SpellingState(std::shared_ptr<SpellChecker> checker, QObject* parent)
+SpellingState::SpellingState(std::function<std::shared_ptr<SpellChecker>()> checker, QObject* parent)
     : QObject(parent)
-    , m_checker(std::move(checker))
+    , m_makeChecker(std::move(checker))
 {
     m_queue.setMaxConcurrentOperationCount(1);
 }
@@ -39,38 +39,46 @@ void SpellingState::setEnabled(bool enabled, const QString& text)
 
 void SpellingState::checkWholeText(const QString& text)
 {
-    if (!m_enabled || !m_checker)
+    if (!m_enabled || (!m_checker && !m_makeChecker))
         return;
     m_queue.cancelAllOperations();
     const quint64 generation = ++m_generation;
     m_passRunning = true;
     m_editsSinceSnapshot.clear();
-    const std::shared_ptr<SpellChecker> checker = m_checker;
+    const std::shared_ptr<SpellChecker> known = m_checker;
+    const auto make = m_makeChecker;
     const std::weak_ptr<bool> alive = m_alive;
     SpellingState* self = this;
-    m_queue.addOperation(Operation::create([checker, text, generation, alive, self](Operation& operation) {
-        std::vector<Range> found;
-        // Paragraph by paragraph, so a cancelled pass stops soon.
-        qsizetype start = 0;
-        while (start < text.size()) {
-            if (operation.isCancelled())
+    m_queue.addOperation(
+        Operation::create([known, make, text, generation, alive, self](Operation& operation) {
+            const std::shared_ptr<SpellChecker> checker = known ? known : make();
+            std::vector<Range> found;
+            if (!checker)
                 return;
-            qsizetype end = text.indexOf(u'\n', start);
-            if (end < 0)
-                end = text.size();
-            for (const Range& word : checker->misspelledRanges(text, Range(start, end - start)))
-                found.push_back(word);
-            start = end + 1;
-        }
-        MainQueue::post([alive, self, generation, found = std::move(found)]() mutable {
-            if (alive.lock() && *alive.lock())
-                self->takePassResult(generation, std::move(found));
-        });
-    }));
+            // Paragraph by paragraph, so a cancelled pass stops soon.
+            qsizetype start = 0;
+            while (start < text.size()) {
+                if (operation.isCancelled())
+                    return;
+                qsizetype end = text.indexOf(u'\n', start);
+                if (end < 0)
+                    end = text.size();
+                for (const Range& word : checker->misspelledRanges(text, Range(start, end - start)))
+                    found.push_back(word);
+                start = end + 1;
+            }
+            MainQueue::post([alive, self, generation, checker, found = std::move(found)]() mutable {
+                if (alive.lock())
+                    self->takePassResult(generation, std::move(found), checker);
+            });
+        }));
 }
 
-void SpellingState::takePassResult(quint64 generation, std::vector<Range> ranges)
+void SpellingState::takePassResult(
+    quint64 generation, std::vector<Range> ranges, std::shared_ptr<SpellChecker> checker)
 {
+    if (!m_checker)
+        m_checker = std::move(checker);
     if (generation != m_generation || !m_enabled)
         return;
     m_passRunning = false;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,9 @@ class SpellingState : public QObject {
     Q_OBJECT
 
 public:
-    explicit SpellingState(std::shared_ptr<SpellChecker> checker, QObject* parent = nullptr);
+    // `checker` makes the checker; it runs once, on the first pass's thread, since loading a
+    // dictionary takes a while. Edits are checked once it is there.
+    explicit SpellingState(std::function<std::shared_ptr<SpellChecker>()> checker, QObject* parent = nullptr);
     ~SpellingState() override;
 
     bool isEnabled() const { return m_enabled; }
@@ -47,11 +50,12 @@ Q_SIGNALS:
     void misspellingsChanged();
 
 private:
-    void takePassResult(quint64 generation, std::vector<Range> ranges);
+    void takePassResult(quint64 generation, std::vector<Range> ranges, std::shared_ptr<SpellChecker> checker);
     static void shift(std::vector<Range>& ranges, Range oldRange, qsizetype delta);
     static Range paragraphAround(const QString& text, Range range);
     void replaceInside(std::vector<Range>& ranges, Range area, const QList<Range>& found) const;
 
+    std::function<std::shared_ptr<SpellChecker>()> m_makeChecker;
     std::shared_ptr<SpellChecker> m_checker;
     bool m_enabled = false;
     std::vector<Range> m_ranges;

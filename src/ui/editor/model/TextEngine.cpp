@@ -63,7 +63,9 @@ TextEngine::TextEngine(std::shared_ptr<TextStorage> storage, UndoManager* undoMa
     // runs left to right.
     option.setTextDirection(Qt::LeftToRight);
     doc->setDefaultTextOption(option);
+    m_applyingFormats = true;
     doc->setDefaultFont(EditorFormats::screenFont(m_font));
+    m_applyingFormats = false;
     connect(doc, &QTextDocument::contentsChange, this, &TextEngine::contentsChanged);
     // Without its own undo a QTextDocument counts itself modified after every change, including
     // format changes; it says so after contentsChange, so the flag is cleared once it is set.
@@ -150,6 +152,19 @@ void TextEngine::contentsChanged(int position, int charsRemoved, int charsAdded)
 
     m_inContentsChange = true;
     m_store.replaceCharacters(Range(start, oldText.size()), newText);
+    // The document may have made new blocks (with empty layouts) for all it reported, even
+    // where the characters came back the same: their formats are made again too.
+    m_store.markChanged(Range(position, charsAdded));
+    // Drawing-only runs the change cut into are dropped; the paragraphs that showed them are
+    // drawn again without them unless the formatter sets them again.
+    for (const TemporaryRun& run : m_temporaryOnScreen) {
+        if (run.range.end() > start && run.range.location < start + oldText.size()) {
+            const qsizetype from = std::min(run.range.location, start);
+            const qsizetype to
+                = std::max(run.range.end() + newText.size() - oldText.size(), start + newText.size());
+            m_store.markChanged(Range(from, to - from));
+        }
+    }
     shiftRuns(m_temporary, Range(start, oldText.size()), newText.size() - oldText.size());
     shiftRuns(m_temporaryOnScreen, Range(start, oldText.size()), newText.size() - oldText.size());
     if (m_typing && !newText.isEmpty() && !m_typingAttributes.isEmpty())
@@ -333,14 +348,10 @@ void TextEngine::flushFormats()
         }
         const std::optional<ParagraphStyle> style = paragraph.attributesAt(0).paragraphStyle();
         const QTextBlockFormat format = EditorFormats::blockFormat(style.value_or(m_defaultParagraphStyle));
-        if (block.blockFormat() != format) {
-            const auto found = std::find_if(m_pendingBlockFormats.begin(), m_pendingBlockFormats.end(),
-                [index](const PendingBlockFormat& pending) { return pending.paragraph == index; });
-            if (found != m_pendingBlockFormats.end())
-                found->format = format;
-            else
-                m_pendingBlockFormats.push_back({ index, format });
-        }
+        if (block.blockFormat() != format)
+            m_pendingBlockFormats.insert_or_assign(index, format);
+        else
+            m_pendingBlockFormats.erase(index);
     }
     if (dirtyStart >= 0) {
         m_applyingFormats = true;
@@ -359,32 +370,30 @@ void TextEngine::applyPendingParagraphStyles()
     m_flushQueued = false;
     if (m_pendingBlockFormats.empty() || m_inContentsChange)
         return;
-    std::vector<PendingBlockFormat> pending;
+    std::map<int, QTextBlockFormat> pending;
     pending.swap(m_pendingBlockFormats);
-    std::sort(pending.begin(), pending.end(),
-        [](const PendingBlockFormat& a, const PendingBlockFormat& b) { return a.paragraph < b.paragraph; });
     m_applyingFormats = true;
     QTextCursor cursor(m_storage.get());
     bool open = false;
     int from = -1;
     int to = -1;
-    QTextBlock block = m_storage->findBlockByNumber(pending.front().paragraph);
-    int blockNumber = pending.front().paragraph;
-    for (const PendingBlockFormat& item : pending) {
-        while (block.isValid() && blockNumber < item.paragraph) {
+    QTextBlock block = m_storage->findBlockByNumber(pending.begin()->first);
+    int blockNumber = pending.begin()->first;
+    for (const auto& [paragraph, format] : pending) {
+        while (block.isValid() && blockNumber < paragraph) {
             block = block.next();
             ++blockNumber;
         }
         if (!block.isValid())
             break;
-        if (block.blockFormat() == item.format)
+        if (block.blockFormat() == format)
             continue;
         if (!open) {
             cursor.beginEditBlock();
             open = true;
         }
         cursor.setPosition(block.position());
-        cursor.setBlockFormat(item.format);
+        cursor.setBlockFormat(format);
         if (from < 0)
             from = block.position();
         to = block.position() + block.length() - 1;
@@ -468,7 +477,7 @@ void TextEngine::removeAttribute(const QString& key, Range range)
 void TextEngine::applyFontTraits(unsigned traitMask, Range range)
 {
     beginEditing();
-    m_store.applyFontTraits(traitMask, range);
+    m_store.applyFontTraits(traitMask, range, m_font);
     endEditing();
 }
 
@@ -499,9 +508,23 @@ void TextEngine::setFont(const FontSpec& font)
     if (font == m_font)
         return;
     m_font = font;
+    m_applyingFormats = true;
     m_storage->setDefaultFont(EditorFormats::screenFont(m_font));
+    m_applyingFormats = false;
     keepDocumentUnmodified();
-    refreshAllFormats();
+    // As a view's font change does, the font goes to the whole text, traits kept.
+    m_store.replaceFonts(font);
+    // Every paragraph's formats name fonts; they are made again at the next flush: the next
+    // styling pass (a formatter restyles everything after a font change) or a turn of the
+    // event loop, whichever comes first.
+    m_store.markAllChanged();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_editingLevel == 0)
+                flushFormats();
+        },
+        Qt::QueuedConnection);
 }
 
 void TextEngine::setSelectedRange(Range range)

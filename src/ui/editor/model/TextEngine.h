@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTextBlockFormat>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,8 @@ public:
     // The font of text without a font attribute (the view's font).
     std::optional<FontSpec> font() const override { return m_font; }
     const FontSpec& baseFont() const { return m_font; }
+    // Gives text without a font attribute `font`; the screen formats follow with the next
+    // styling pass or turn of the event loop.
     void setFont(const FontSpec& font);
 
     // --- selection and typing ----------------------------------------------------------------
@@ -199,11 +202,8 @@ private:
     // What the formatter asked for, and what the screen formats show.
     std::vector<TemporaryRun> m_temporary;
     std::vector<TemporaryRun> m_temporaryOnScreen;
-    struct PendingBlockFormat {
-        int paragraph;
-        QTextBlockFormat format;
-    };
-    std::vector<PendingBlockFormat> m_pendingBlockFormats;
+    // Block formats to apply after the change, by paragraph.
+    std::map<int, QTextBlockFormat> m_pendingBlockFormats;
 };
 
 } // namespace tw
