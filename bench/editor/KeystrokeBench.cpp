@@ -160,6 +160,7 @@ struct Editor {
         styling = EditorBenchStyling::attach(*engine);
         view->show();
         view->setFocus();
+        view->viewport()->installEventFilter(&paints);
         QApplication::processEvents();
     }
 
@@ -172,16 +173,27 @@ struct Editor {
         view->viewport()->repaint();
     }
 
-    // One key through the view's key path, then the repaint it causes.
+    // One key through the view's key path, then the repaint of what it changed, as the event
+    // loop does it.
     void key(int code, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
         QApplication::sendEvent(view.get(), &press);
         QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
         QApplication::sendEvent(view.get(), &release);
-        view->viewport()->repaint();
+        QApplication::processEvents();
     }
 
+    // Counts the viewport's paint events, so a run shows that keys were really drawn.
+    struct PaintCounter : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+        int count = 0;
+    } paints;
     std::shared_ptr<TextStorage> storage = std::make_shared<TextStorage>();
     UndoManager undo;
     std::unique_ptr<TextEngine> engine;
@@ -217,6 +229,7 @@ void BM_KeystrokeTyping(benchmark::State& state)
     std::vector<double> times;
     QElapsedTimer timer;
     int typed = 0;
+    const int paintsBefore = open.paints.count;
     for (auto _ : state) {
         const QString letter = QString(QChar(u'a' + typed % 26));
         timer.start();
@@ -227,6 +240,7 @@ void BM_KeystrokeTyping(benchmark::State& state)
         ++typed;
     }
     reportTimes(state, times);
+    state.counters["paints_per_key"] = double(open.paints.count - paintsBefore) / std::max(1, typed);
     // Leave the text as it was for the next position (after the timed loop).
     for (int index = 0; index < typed; ++index)
         open.undo.undo();

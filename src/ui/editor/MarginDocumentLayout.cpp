@@ -84,9 +84,11 @@ void MarginDocumentLayout::documentChanged(int from, int charsRemoved, int chars
         return;
     const int lines = doc->lineCount();
     // Only the first paragraph carries the top inset: a paragraph that stopped being the first
-    // (a line break typed at the very start) is laid out again.
+    // (a line break typed at the very start) is laid out again. That needs paragraphs to come
+    // or go.
     const QTextBlock afterFirst = first.next();
-    const bool startsText = !first.previous().isValid() && afterFirst.isValid();
+    const bool startsText = !first.previous().isValid() && afterFirst.isValid() && doc->blockCount() != m_blockCount;
+    m_blockCount = doc->blockCount();
     if (startsText && ParagraphLayout::isOurs(*afterFirst.layout()))
         layoutParagraph(afterFirst);
     if (first == last) {
@@ -99,13 +101,27 @@ void MarginDocumentLayout::documentChanged(int from, int charsRemoved, int chars
         }
     } else {
         const int count = last.blockNumber() - first.blockNumber() + 1;
+        bool sameHeights = !startsText && count <= EagerParagraphLimit;
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
-            if (count <= EagerParagraphLimit)
+            if (count <= EagerParagraphLimit) {
+                const qreal before = ParagraphLayout::isOurs(*block.layout()) ? blockBoundingRect(block).height() : -1;
                 layoutParagraph(block);
-            else
+                sameHeights = sameHeights && before == blockBoundingRect(block).height();
+            } else {
                 block.clearLayout();
+            }
             if (block == last)
                 break;
+        }
+        // Restyled paragraphs that kept their heights move nothing else: only they are drawn
+        // again.
+        if (sameHeights && doc->lineCount() == lines) {
+            for (QTextBlock block = first; block.isValid(); block = block.next()) {
+                Q_EMIT updateBlock(block);
+                if (block == last)
+                    break;
+            }
+            return;
         }
     }
     if (doc->lineCount() != lines)

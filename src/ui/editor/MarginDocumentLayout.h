@@ -39,6 +39,7 @@ private:
     qreal m_horizontalInset = 0;
     qreal m_verticalInset = 0;
     qreal m_containerWidth = 400;
+    int m_blockCount = 1;
 };
 
 } // namespace tw

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QHash>
 #include <QTextBlock>
 
 namespace tw {
@@ -191,12 +192,10 @@ Range TWTextView::visibleCharacterRange() const
     const qsizetype start = block.position();
     qsizetype end = start;
     const qreal height = viewport()->height();
-    const QPointF offset = contentOffset();
-    for (; block.isValid(); block = block.next()) {
-        const QRectF rect = blockBoundingGeometry(block).translated(offset);
-        if (rect.top() > height)
-            break;
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    for (; block.isValid() && top <= height; block = block.next()) {
         end = block.position() + block.length();
+        top += blockBoundingRect(block).height();
     }
     const qsizetype length = m_engine ? m_engine->length() : document()->characterCount() - 1;
     return Range(start, std::min(end, length) - start);
@@ -205,12 +204,26 @@ Range TWTextView::visibleCharacterRange() const
 LineGeometry TWTextView::lineGeometry() const
 {
     const MarginDocumentLayout* layout = marginLayout();
+    // The tops of the paragraphs on screen, found once by stacking them from the first one;
+    // others (a highlight reaching off screen) are asked of the view.
+    auto tops = std::make_shared<QHash<int, qreal>>();
+    const QPointF offset = contentOffset();
+    const qreal height = viewport()->height();
+    QTextBlock block = firstVisibleBlock();
+    qreal top = block.isValid() ? blockBoundingGeometry(block).translated(offset).top() : 0;
+    for (; block.isValid() && top <= height; block = block.next()) {
+        tops->insert(block.blockNumber(), top);
+        top += blockBoundingRect(block).height();
+    }
     return LineGeometry(
         *document(),
-        [this, layout](const QTextBlock& block) {
+        [this, layout, tops, offset](const QTextBlock& paragraph) {
             if (layout)
-                layout->ensureLaidOut(block);
-            return blockBoundingGeometry(block).translated(contentOffset()).top();
+                layout->ensureLaidOut(paragraph);
+            const auto found = tops->constFind(paragraph.blockNumber());
+            if (found != tops->constEnd())
+                return *found;
+            return blockBoundingGeometry(paragraph).translated(offset).top();
         },
         layout ? layout->horizontalInset() : 0);
 }

@@ -49,13 +49,14 @@ qreal ParagraphLayout::layout(
 
 qreal ParagraphLayout::height(const QTextLayout& layout, const QTextBlockFormat& format, qreal extraTop)
 {
-    const ParagraphStyle style = EditorFormats::paragraphStyle(format);
-    qreal bottom = extraTop + style.paragraphSpacingBefore();
+    // Read straight from the format: this runs for every paragraph a view stacks up.
+    const qreal lineSpacing = format.doubleProperty(EditorFormats::LineSpacing);
+    qreal bottom = extraTop + format.topMargin();
     if (layout.lineCount() > 0) {
         const QTextLine last = layout.lineAt(layout.lineCount() - 1);
-        bottom = last.y() + last.height() + style.lineSpacing();
+        bottom = last.y() + last.height() + lineSpacing;
     }
-    return bottom + style.paragraphSpacing();
+    return bottom + format.doubleProperty(EditorFormats::ParagraphSpacingAfter);
 }
 
 bool ParagraphLayout::isOurs(const QTextLayout& layout)
