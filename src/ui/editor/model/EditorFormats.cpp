@@ -6,43 +6,103 @@ namespace tw {
 
 namespace {
 
-QString fontKey(const FontSpec& font)
+// What a character format is made from; formats are cached by it, since a text uses few.
+struct CharFormatKey {
+    FontSpec font;
+    QRgb foreground = 0;
+    bool hasForeground = false;
+    QRgb background = 0;
+    bool hasBackground = false;
+    int underline = 0;
+    QRgb underlineColor = 0;
+    bool hasUnderlineColor = false;
+    int strikethrough = 0;
+
+    bool operator==(const CharFormatKey&) const = default;
+};
+
+size_t hashFont(const FontSpec& font, size_t seed = 0)
 {
-    return font.family() + u'\x1f' + QString::number(font.pointSize()) + u'\x1f'
-        + QString::number(font.traits());
+    return qHashMulti(seed, font.family(), font.pointSize(), font.traits());
+}
+
+// Screen fonts by what they are made from.
+struct FontKey {
+    FontSpec font;
+    bool operator==(const FontKey&) const = default;
+};
+
+size_t qHash(const FontKey& key, size_t seed = 0)
+{
+    return hashFont(key.font, seed);
+}
+
+size_t qHash(const CharFormatKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, hashFont(key.font), key.foreground, key.hasForeground, key.background, key.hasBackground,
+        key.underline, key.underlineColor, key.strikethrough);
+}
+
+QTextCharFormat makeCharFormat(const CharFormatKey& key)
+{
+    QTextCharFormat format;
+    format.setFont(EditorFormats::screenFont(key.font), QTextCharFormat::FontPropertiesAll);
+    if (key.hasForeground)
+        format.setForeground(QColor::fromRgba(key.foreground));
+    if (key.hasBackground)
+        format.setBackground(QColor::fromRgba(key.background));
+    if (key.underline != 0) {
+        format.setFontUnderline(true);
+        if (key.hasUnderlineColor)
+            format.setUnderlineColor(QColor::fromRgba(key.underlineColor));
+    }
+    if (key.strikethrough != 0)
+        format.setFontStrikeOut(true);
+    return format;
 }
 
 } // namespace
 
 QFont EditorFormats::screenFont(const FontSpec& font)
 {
-    static QHash<QString, QFont> cache;
-    const QString key = fontKey(font);
-    const auto found = cache.constFind(key);
+    static QHash<FontKey, QFont> cache;
+    const auto found = cache.constFind(FontKey { font });
     if (found != cache.constEnd())
         return *found;
     QFont screen = font.toQFont();
     screen.setPixelSize(std::max(1, qRound(font.pointSize())));
-    cache.insert(key, screen);
+    cache.insert(FontKey { font }, screen);
     return screen;
 }
 
-QTextCharFormat EditorFormats::charFormat(
-    const AttributedString::Attributes& attributes, const FontSpec& baseFont)
+QTextCharFormat EditorFormats::charFormat(const AttributedString::Attributes& attributes, const FontSpec& baseFont)
 {
-    QTextCharFormat format;
-    format.setFont(screenFont(attributes.font().value_or(baseFont)), QTextCharFormat::FontPropertiesAll);
-    if (const std::optional<QColor> color = attributes.foregroundColor())
-        format.setForeground(*color);
-    if (const std::optional<QColor> color = attributes.backgroundColor())
-        format.setBackground(*color);
-    if (attributes.underlineStyle() != 0) {
-        format.setFontUnderline(true);
-        if (const std::optional<QColor> color = attributes.underlineColor())
-            format.setUnderlineColor(*color);
+    static QHash<CharFormatKey, QTextCharFormat> cache;
+    CharFormatKey key;
+    key.font = attributes.font().value_or(baseFont);
+    if (const std::optional<QColor> color = attributes.foregroundColor()) {
+        key.foreground = color->rgba();
+        key.hasForeground = true;
     }
-    if (attributes.strikethroughStyle() != 0)
-        format.setFontStrikeOut(true);
+    if (const std::optional<QColor> color = attributes.backgroundColor()) {
+        key.background = color->rgba();
+        key.hasBackground = true;
+    }
+    key.underline = attributes.underlineStyle();
+    if (key.underline != 0) {
+        if (const std::optional<QColor> color = attributes.underlineColor()) {
+            key.underlineColor = color->rgba();
+            key.hasUnderlineColor = true;
+        }
+    }
+    key.strikethrough = attributes.strikethroughStyle();
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    const QTextCharFormat format = makeCharFormat(key);
+    if (cache.size() > 4096)
+        cache.clear();
+    cache.insert(key, format);
     return format;
 }
 
@@ -66,6 +126,21 @@ QList<QTextLayout::FormatRange> EditorFormats::formatRanges(
 }
 
 QTextBlockFormat EditorFormats::blockFormat(const ParagraphStyle& style)
+{
+    // A text uses a handful of paragraph styles: the most recent ones are kept.
+    static QList<std::pair<ParagraphStyle, QTextBlockFormat>> recent;
+    for (const auto& [known, format] : std::as_const(recent)) {
+        if (known == style)
+            return format;
+    }
+    QTextBlockFormat format = makeBlockFormat(style);
+    if (recent.size() >= 32)
+        recent.removeLast();
+    recent.prepend({ style, format });
+    return format;
+}
+
+QTextBlockFormat EditorFormats::makeBlockFormat(const ParagraphStyle& style)
 {
     QTextBlockFormat format;
     format.setProperty(HeadIndent, style.headIndent());

@@ -42,6 +42,7 @@ public:
     static QFont screenFont(const FontSpec& font);
 
     // The character format of text carrying `attributes`; `baseFont` where they name no font.
+    // Cached: main thread only.
     static QTextCharFormat charFormat(
         const AttributedString::Attributes& attributes, const FontSpec& baseFont);
 
@@ -50,9 +51,13 @@ public:
     static QList<QTextLayout::FormatRange> formatRanges(
         const AttributedString& paragraph, const FontSpec& baseFont);
 
+    // Cached: main thread only.
     static QTextBlockFormat blockFormat(const ParagraphStyle& style);
     // The style a block format made by blockFormat() carries; defaults for other formats.
     static ParagraphStyle paragraphStyle(const QTextBlockFormat& format);
+
+private:
+    static QTextBlockFormat makeBlockFormat(const ParagraphStyle& style);
 };
 
 } // namespace tw
