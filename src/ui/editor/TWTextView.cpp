@@ -7,10 +7,10 @@
 #include "ui/editor/model/SpellingState.h"
 #include "ui/editor/model/TextEngine.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QHash>
 #include <QTextBlock>
 
 namespace tw {
@@ -36,6 +36,10 @@ TWTextView::TWTextView(QWidget* parent)
     connect(this, &CleanTextView::continuousSpellCheckingChanged, this,
         [this](bool enabled) { m_spelling->setEnabled(enabled, m_engine ? m_engine->string() : QString()); });
     connect(m_spelling, &SpellingState::misspellingsChanged, viewport(), qOverload<>(&QWidget::update));
+    m_spelling->setTextProvider([this]() -> const QString& {
+        static const QString none;
+        return m_engine ? m_engine->string() : none;
+    });
 }
 
 TWTextView::~TWTextView()

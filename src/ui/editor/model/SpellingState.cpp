@@ -88,9 +88,14 @@ void SpellingState::takePassResult(
         shift(ranges, edit.oldRange, edit.delta);
     for (const Edit& edit : m_editsSinceSnapshot) {
         QList<Range> current;
-        for (const Range& range : m_ranges) {
-            if (edit.checked.contains(range))
-                current.append(range);
+        if (edit.unchecked) {
+            if (m_text && m_checker)
+                current = m_checker->misspelledRanges(m_text(), edit.checked);
+        } else {
+            for (const Range& range : m_ranges) {
+                if (edit.checked.contains(range))
+                    current.append(range);
+            }
         }
         replaceInside(ranges, edit.checked, current);
     }
@@ -135,20 +140,20 @@ void SpellingState::replaceInside(std::vector<Range>& ranges, Range area, const 
 
 void SpellingState::textDidChange(const QString& text, Range editedRange, qsizetype delta)
 {
-    if (!m_enabled || !m_checker)
+    if (!m_enabled)
         return;
     const Range oldRange(editedRange.location, editedRange.length - delta);
     shift(m_ranges, oldRange, delta);
     const Range paragraph = paragraphAround(text, editedRange);
-    const QList<Range> found = m_checker->misspelledRanges(text, paragraph);
-    replaceInside(m_ranges, paragraph, found);
+    if (m_checker)
+        replaceInside(m_ranges, paragraph, m_checker->misspelledRanges(text, paragraph));
     if (m_passRunning) {
         for (Edit& edit : m_editsSinceSnapshot) {
             // Earlier checked paragraphs move with this edit too.
             if (edit.checked.location > oldRange.end())
                 edit.checked.location += delta;
         }
-        m_editsSinceSnapshot.push_back({ oldRange, delta, paragraph });
+        m_editsSinceSnapshot.push_back({ oldRange, delta, paragraph, !m_checker });
     }
     Q_EMIT misspellingsChanged();
 }

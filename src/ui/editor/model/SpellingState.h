@@ -30,6 +30,10 @@ public:
     explicit SpellingState(std::function<std::shared_ptr<SpellChecker>()> checker, QObject* parent = nullptr);
     ~SpellingState() override;
 
+    // Where the current text can be read when a pass hands its result back (edits made before
+    // the dictionary was loaded are checked then). The reference must stay valid while read.
+    void setTextProvider(std::function<const QString&()> provider) { m_text = std::move(provider); }
+
     bool isEnabled() const { return m_enabled; }
     // Switching on checks the whole of `text`; switching off forgets every range.
     void setEnabled(bool enabled, const QString& text);
@@ -56,6 +60,7 @@ private:
     void replaceInside(std::vector<Range>& ranges, Range area, const QList<Range>& found) const;
 
     std::function<std::shared_ptr<SpellChecker>()> m_makeChecker;
+    std::function<const QString&()> m_text;
     std::shared_ptr<SpellChecker> m_checker;
     bool m_enabled = false;
     std::vector<Range> m_ranges;
@@ -68,6 +73,7 @@ private:
         Range oldRange;
         qsizetype delta;
         Range checked;
+        bool unchecked; // made before the dictionary was there
     };
     std::vector<Edit> m_editsSinceSnapshot;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
