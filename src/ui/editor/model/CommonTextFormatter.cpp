@@ -160,7 +160,7 @@ void CommonTextFormatter::stylizeRange(Range range)
         QString masked = text.toString();
         if (webAddressGatePattern().isMatched(masked))
             maskWebAddresses(masked);
-        styleUnderline(affectedRange(), masked);
+        styleUnderlineInRange(affectedRange(), masked);
     }
     if (text.contains(u'*'))
         styleEmphasis();
@@ -203,7 +203,7 @@ void CommonTextFormatter::styleSynopsis()
     });
 }
 
-void CommonTextFormatter::styleUnderline(Range range, const QString& maskedText)
+void CommonTextFormatter::styleUnderlineInRange(Range range, const QString& maskedText)
 {
     FormatterHost* host = textView();
     const QList<Regex::Match> matches = underlinePattern().matches(maskedText);
@@ -357,6 +357,21 @@ void CommonTextFormatter::colorBoneyards(const QString& string)
     const QList<Regex::Match> matches = boneyardPattern().matches(string);
     for (const Regex::Match& match : matches)
         addDrawingAttributes(match.range(), attributes);
+}
+
+void CommonTextFormatter::colorBoneyardsInPrivateCopy()
+{
+    const QString& text = attributedString().string();
+    const QStringView view(text);
+    bool opens = false;
+    bool closes = false;
+    for (qsizetype slash = view.indexOf(u'/'); slash >= 0 && !(opens && closes);
+         slash = view.indexOf(u'/', slash + 1)) {
+        opens = opens || (slash + 1 < view.size() && view.at(slash + 1) == u'*');
+        closes = closes || (slash > 0 && view.at(slash - 1) == u'*');
+    }
+    if (opens && closes)
+        colorBoneyards(text);
 }
 
 QString CommonTextFormatter::stringByRemovingURLsInString(const QString& string) const

@@ -48,11 +48,14 @@ public:
 
 protected:
     static bool userDefaultLiveMargins();
+    // colorBoneyards over the private copy's text when it holds both "/*" and "*/". The test
+    // runs over the whole text on every pass, so it looks only at the slashes.
+    void colorBoneyardsInPrivateCopy();
 
 private:
     void styleSectionHeaders();
     void styleSynopsis();
-    void styleUnderline(Range range, const QString& maskedText);
+    void styleUnderlineInRange(Range range, const QString& maskedText);
     void styleEmphasis();
     void styleAlignedLines(const Regex& pattern, ParagraphStyle::Alignment alignment);
     void styleStrikethroughs();

@@ -133,9 +133,10 @@ public:
 
     // The formatter that hears about edits: after every change of the characters the host
     // calls formatter->textStorageDidProcessEditing(editedRange, changeInLength) with the
-    // range of the new characters in the new text and the change of length, outside any
-    // styling pass and after its own string() and selection reflect the edit. nullptr stops the reports. The
-    // host does not own the formatter; a host destroyed while a formatter is attached calls
+    // range of the new characters in the new text and the change of length, once string()
+    // and the selection reflect the edit. The call may come inside the host's own editing
+    // batch, never inside a formatter's pass. nullptr stops the reports. The host does not own
+    // the formatter; a host destroyed while a formatter is attached calls
     // formatter->hostWillBeDestroyed() first.
     virtual void setDelegate(TextFormatter* formatter) = 0;
     virtual TextFormatter* delegate() const = 0;

@@ -170,9 +170,7 @@ void FountainTextFormatter::stylizeRange(Range range)
     }
     styleDialogueBlocks();
 
-    const QString& copy = attributedString().string();
-    if (copy.contains(u"/*") && copy.contains(u"*/"))
-        colorBoneyards(copy);
+    colorBoneyardsInPrivateCopy();
     updateTypingAttributes();
 }
 

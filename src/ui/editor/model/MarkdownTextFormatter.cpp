@@ -110,18 +110,18 @@ void MarkdownTextFormatter::stylizeRange(Range range)
         return;
     const QStringView text = affectedText();
     if (listGatePattern().isMatched(host->string(), affectedRange())) {
-        styleOrderedLists(range);
-        styleUnorderedLists(range);
+        styleOrderedListsInRange(range);
+        styleUnorderedListsInRange(range);
     }
     if (text.contains(u'>'))
-        styleBlockquotes(range);
+        styleBlockquoteInRange(range);
     // An underline is a line of "=" or "-" signs, however short; a test for "===" or "---"
     // would leave a header underlined with "==" bold or not by what the neighbouring
     // paragraphs hold.
     if (text.contains(u"\n=") || text.contains(u"\n-"))
-        styleTwoLineHeaders(range);
+        styleATXHeadersInRange(range);
     if (text.contains(u'-') || text.contains(u'_') || text.contains(u'*'))
-        styleHorizontalRules(range);
+        styleHorizontalRuleInRange(range);
     updateTypingAttributes();
 }
 
@@ -134,7 +134,7 @@ void MarkdownTextFormatter::addIndentationWidth(ParagraphStyle& style, const QSt
     style.setHeadIndent(style.headIndent() + widthOfString(tabs, &style));
 }
 
-void MarkdownTextFormatter::styleOrderedLists(Range range)
+void MarkdownTextFormatter::styleOrderedListsInRange(Range range)
 {
     FormatterHost* host = textView();
     enumerateMatches(orderedListPattern(), range, [this, host](const Regex::Match& match) {
@@ -154,7 +154,7 @@ void MarkdownTextFormatter::styleOrderedLists(Range range)
     });
 }
 
-void MarkdownTextFormatter::styleUnorderedLists(Range range)
+void MarkdownTextFormatter::styleUnorderedListsInRange(Range range)
 {
     FormatterHost* host = textView();
     enumerateMatches(unorderedListPattern(), range, [this, host](const Regex::Match& match) {
@@ -174,7 +174,7 @@ void MarkdownTextFormatter::styleUnorderedLists(Range range)
     });
 }
 
-void MarkdownTextFormatter::styleBlockquotes(Range range)
+void MarkdownTextFormatter::styleBlockquoteInRange(Range range)
 {
     FormatterHost* host = textView();
     enumerateMatches(blockquotePattern(), range, [this, host](const Regex::Match& match) {
@@ -190,7 +190,7 @@ void MarkdownTextFormatter::styleBlockquotes(Range range)
     });
 }
 
-void MarkdownTextFormatter::styleTwoLineHeaders(Range range)
+void MarkdownTextFormatter::styleATXHeadersInRange(Range range)
 {
     FormatterHost* host = textView();
     // The pattern needs the line break before the header line. A restyled range starts just
@@ -208,7 +208,7 @@ void MarkdownTextFormatter::styleTwoLineHeaders(Range range)
     enumerateMatches(dashesHeaderPattern(), range, bold);
 }
 
-void MarkdownTextFormatter::styleHorizontalRules(Range range)
+void MarkdownTextFormatter::styleHorizontalRuleInRange(Range range)
 {
     FormatterHost* host = textView();
     enumerateMatches(horizontalRulePattern(), range, [host](const Regex::Match& match) {
@@ -234,15 +234,13 @@ void MarkdownTextFormatter::colorize()
     if (text.contains(u'>'))
         colorBlockquotes();
     if (bracketGatePattern().isMatched(host->string(), affectedRange())) {
-        colorInlineLinks();
-        colorReferencedLinks();
+        colorInlineLine();
+        colorReferencedLink();
     }
     if (text.contains(u'-') || text.contains(u'_') || text.contains(u'*'))
-        colorHorizontalRules();
+        colorHorizontalRule();
     colorBackTicks();
-    const QString& copy = attributedString().string();
-    if (copy.contains(u"/*") && copy.contains(u"*/"))
-        colorBoneyards(copy);
+    colorBoneyardsInPrivateCopy();
     updateTypingAttributes();
 }
 
@@ -260,7 +258,7 @@ void MarkdownTextFormatter::colorBlockquotes()
         [this](const Regex::Match& match) { colorTextInRange(match.range(1), markupColor()); });
 }
 
-void MarkdownTextFormatter::colorInlineLinks()
+void MarkdownTextFormatter::colorInlineLine()
 {
     enumerateMatches(inlineLinkPattern(), affectedRange(), [this](const Regex::Match& match) {
         colorTextInRange(match.range(), markupColor());
@@ -268,7 +266,7 @@ void MarkdownTextFormatter::colorInlineLinks()
     });
 }
 
-void MarkdownTextFormatter::colorReferencedLinks()
+void MarkdownTextFormatter::colorReferencedLink()
 {
     FormatterHost* host = textView();
     // The definitions to colour, found after the walk over the links.
@@ -291,7 +289,7 @@ void MarkdownTextFormatter::colorReferencedLinks()
     }
 }
 
-void MarkdownTextFormatter::colorHorizontalRules()
+void MarkdownTextFormatter::colorHorizontalRule()
 {
     if (!m_linkColor.isValid())
         return;

@@ -29,11 +29,12 @@ public:
     void colorize() override;
 
 private:
-    void styleOrderedLists(Range range);
-    void styleUnorderedLists(Range range);
-    void styleBlockquotes(Range range);
-    void styleTwoLineHeaders(Range range);
-    void styleHorizontalRules(Range range);
+    void styleOrderedListsInRange(Range range);
+    void styleUnorderedListsInRange(Range range);
+    void styleBlockquoteInRange(Range range);
+    // Bold two-line headers: a line underlined with a line of "=" or "-" signs.
+    void styleATXHeadersInRange(Range range);
+    void styleHorizontalRuleInRange(Range range);
     // Adds the width of a list item's leading indentation (runs of four spaces read as tabs,
     // measured against the item's tab stops) to the head indent, so wrapped lines of a nested
     // item move right with it.
@@ -41,9 +42,9 @@ private:
 
     void colorListMarkers();
     void colorBlockquotes();
-    void colorInlineLinks();
-    void colorReferencedLinks();
-    void colorHorizontalRules();
+    void colorInlineLine();
+    void colorReferencedLink();
+    void colorHorizontalRule();
     void colorBackTicks();
 
     QColor m_linkColor;
