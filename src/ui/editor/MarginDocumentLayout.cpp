@@ -87,7 +87,8 @@ void MarginDocumentLayout::documentChanged(int from, int charsRemoved, int chars
     // (a line break typed at the very start) is laid out again. That needs paragraphs to come
     // or go.
     const QTextBlock afterFirst = first.next();
-    const bool startsText = !first.previous().isValid() && afterFirst.isValid() && doc->blockCount() != m_blockCount;
+    const bool startsText
+        = !first.previous().isValid() && afterFirst.isValid() && doc->blockCount() != m_blockCount;
     m_blockCount = doc->blockCount();
     if (startsText && ParagraphLayout::isOurs(*afterFirst.layout()))
         layoutParagraph(afterFirst);
@@ -104,7 +105,8 @@ void MarginDocumentLayout::documentChanged(int from, int charsRemoved, int chars
         bool sameHeights = !startsText && count <= EagerParagraphLimit;
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
             if (count <= EagerParagraphLimit) {
-                const qreal before = ParagraphLayout::isOurs(*block.layout()) ? blockBoundingRect(block).height() : -1;
+                const qreal before
+                    = ParagraphLayout::isOurs(*block.layout()) ? blockBoundingRect(block).height() : -1;
                 layoutParagraph(block);
                 sameHeights = sameHeights && before == blockBoundingRect(block).height();
             } else {

@@ -39,8 +39,8 @@ size_t qHash(const FontKey& key, size_t seed = 0)
 
 size_t qHash(const CharFormatKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, hashFont(key.font), key.foreground, key.hasForeground, key.background, key.hasBackground,
-        key.underline, key.underlineColor, key.strikethrough);
+    return qHashMulti(seed, hashFont(key.font), key.foreground, key.hasForeground, key.background,
+        key.hasBackground, key.underline, key.underlineColor, key.strikethrough);
 }
 
 QTextCharFormat makeCharFormat(const CharFormatKey& key)
@@ -75,7 +75,8 @@ QFont EditorFormats::screenFont(const FontSpec& font)
     return screen;
 }
 
-QTextCharFormat EditorFormats::charFormat(const AttributedString::Attributes& attributes, const FontSpec& baseFont)
+QTextCharFormat EditorFormats::charFormat(
+    const AttributedString::Attributes& attributes, const FontSpec& baseFont)
 {
     static QHash<CharFormatKey, QTextCharFormat> cache;
     CharFormatKey key;
