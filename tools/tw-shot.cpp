@@ -1,4 +1,9 @@
 // tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH] [--dpr RATIO] [--file DOCUMENT]
+// tw-shot FILE OUT.png --tab editor [--theme NAME] [--size WxH] [--dpr RATIO]
+//
+// The second form opens FILE (Fountain, Markdown or plain text, by its extension) in the
+// editor's text view, styled live by the formatter of its mode in the theme's colours, and
+// renders the view (default size 1000 x 800).
 //
 // Renders one interface scene offscreen to a PNG, for reviewing windows without a display. The
 // scene is built as the application builds it (SceneRegistry), shows a fresh untitled document
@@ -21,7 +26,9 @@
 #include "app/ApplicationScenes.h"
 #include "common/UserDefaultsHandler.h"
 #include "documents/Document.h"
+#include "documents/DocumentClassForType.h"
 #include "documents/DocumentTypes.h"
+#include "documents/TextStorage.h"
 #include "platform/DocumentController.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/ViewController.h"
@@ -29,6 +36,11 @@
 #include "platform/widgets/WindowController.h"
 #include "ui/ControlsSheet.h"
 #include "ui/ThemesViewController.h"
+#include "ui/editor/TWTextView.h"
+#include "ui/editor/model/FountainTextFormatter.h"
+#include "ui/editor/model/MarkdownTextFormatter.h"
+#include "ui/editor/model/TextEngine.h"
+#include "ui/model/Theme.h"
 #include "ui/model/ThemeController.h"
 
 #include "ToolSupport.h"
@@ -50,7 +62,8 @@ namespace {
 int usage()
 {
     std::fputs(
-        "usage: tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH] [--dpr RATIO] [--file DOCUMENT]\n",
+        "usage: tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH] [--dpr RATIO] [--file DOCUMENT]\n"
+        "       tw-shot FILE OUT.png --tab editor [--theme NAME] [--size WxH] [--dpr RATIO]\n",
         stderr);
     return 2;
 }
@@ -70,8 +83,9 @@ struct Arguments {
 
 std::optional<Arguments> parseArguments(const QStringList& arguments)
 {
-    static const QStringList valueOptions = { QStringLiteral("--scene"), QStringLiteral("--theme"),
-        QStringLiteral("--size"), QStringLiteral("--dpr"), QStringLiteral("--file") };
+    static const QStringList valueOptions
+        = { QStringLiteral("--scene"), QStringLiteral("--theme"), QStringLiteral("--size"),
+              QStringLiteral("--dpr"), QStringLiteral("--file"), QStringLiteral("--tab") };
     Arguments parsed;
     for (qsizetype index = 1; index < arguments.size(); ++index) {
         const QString& argument = arguments[index];
@@ -154,6 +168,101 @@ int shoot(QWidget& window, const std::optional<QSize>& size, const std::optional
     return 0;
 }
 
+QString typeNameForPath(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"md" || suffix == u"markdown" || suffix == u"mdown")
+        return DocumentTypes::markdown();
+    if (suffix == u"txt")
+        return DocumentTypes::plainText();
+    return DocumentTypes::fountain();
+}
+
+// The editor tab's text view over `input`, styled by the formatter of its mode in `theme`.
+int shootEditor(const QString& input, const QString& output, const std::optional<QString>& themeName,
+    std::optional<QSize> size, std::optional<qreal> ratio)
+{
+    UserDefaultsHandler::registerDefaults();
+    std::unique_ptr<Document> document = makeDocumentForExtension(QFileInfo(input).suffix());
+    Error error;
+    if (!document || !document->readFromPath(input, typeNameForPath(input), &error))
+        return fail(QStringLiteral("cannot read %1: %2").arg(input, error.localizedDescription));
+    ThemeController* themes = ThemeController::forDocument(*document);
+    if (themeName) {
+        const std::optional<QString> path = ThemeController::urlForThemeNamed(*themeName);
+        if (!path)
+            return fail(QStringLiteral("no theme named \"%1\"").arg(*themeName));
+        themes->loadThemeFile(*path);
+    }
+    const Theme& theme = *themes->currentTheme();
+    const bool fountain = typeNameForPath(input) == DocumentTypes::fountain();
+
+    TextEngine engine(document->textStorage(), document->undoManager());
+    TWTextView view;
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(size.value_or(QSize(1000, 800)));
+    view.setEditorFont(fountain ? FontSpec(QStringLiteral("Courier Prime"), 12)
+                                : FontSpec(QStringLiteral("Tarnwick Sans"), 14));
+    view.setEngine(&engine);
+    view.awakeFromNib();
+    view.setCanResizeMargins(true);
+    view.resizeMargins();
+    view.setCursorMode(theme.mode() == ThemeDisplayMode::dark ? CursorMode::dark : CursorMode::light);
+    view.setInsertionPointColor(theme.insertionPointColor());
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Base, theme.backgroundColor());
+    palette.setColor(QPalette::Text, theme.textColor());
+    palette.setColor(QPalette::Highlight, theme.color(Theme::Color::textSelection));
+    view.setPalette(palette);
+    view.layoutManager().setInvisiblesColor(theme.color(Theme::Color::invisibles));
+    view.layoutManager().setMarkupColor(theme.color(Theme::Color::markup));
+    engine.setMaxColumnWidth(view.maxColumnWidth());
+
+    const auto common = [&](CommonTextFormatter& formatter) {
+        formatter.setTextColor(theme.textColor());
+        formatter.setMarkupColor(theme.color(Theme::Color::markup));
+        formatter.setSectionHeaderColor(theme.color(Theme::Color::sectionHeader));
+        formatter.setNotesColor(theme.color(Theme::Color::notes));
+        formatter.setSynopsisColor(theme.synopsisColor());
+        formatter.setHighlightTextColor(theme.color(Theme::Color::highlightText));
+        formatter.setHighlightBackgroundColor(theme.color(Theme::Color::highlightBackground));
+        formatter.setMaxColumnWidth(view.maxColumnWidth());
+    };
+    std::unique_ptr<CommonTextFormatter> formatter;
+    if (fountain) {
+        auto screenplay = std::make_unique<FountainTextFormatter>();
+        common(*screenplay);
+        screenplay->setSceneHeaderColor(theme.color(Theme::Color::sceneHeader));
+        screenplay->setCharacterHighlightingTextColor(theme.color(Theme::Color::characterHighlightingText));
+        QHash<QString, QColor> highlighted;
+        const HighlightColors& chosen = document->charactersToHighlight();
+        for (auto it = chosen.cbegin(); it != chosen.cend(); ++it)
+            highlighted.insert(it.key(), it.value());
+        screenplay->setCharacterNameColorPairs(highlighted);
+        formatter = std::move(screenplay);
+    } else {
+        auto prose = std::make_unique<MarkdownTextFormatter>();
+        common(*prose);
+        prose->setLinkColor(theme.color(Theme::Color::link));
+        prose->setCodeBlockTextColor(theme.color(Theme::Color::codeBlockText));
+        prose->setCodeBlockBackgroundColor(theme.color(Theme::Color::codeBlockBackground));
+        formatter = std::move(prose);
+    }
+    if (typeNameForPath(input) != DocumentTypes::plainText())
+        formatter->attachToTextView(&engine);
+    engine.applyPendingParagraphStyles();
+
+    view.show();
+    view.setFocus();
+    QApplication::processEvents();
+    const QImage image = render(view, ratio.value_or(1));
+    if (formatter->textView())
+        formatter->detachTextView();
+    if (!image.save(output, "PNG"))
+        return fail(QStringLiteral("%1: cannot write the PNG").arg(output));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -168,12 +277,24 @@ int main(int argc, char** argv)
     UserDefaultsHandler::registerDefaults();
 
     const std::optional<Arguments> arguments = parseArguments(QApplication::arguments());
-    if (!arguments || arguments->positional.size() != 1
-        || !arguments->options.contains(QStringLiteral("--scene")))
+    if (!arguments)
         return usage();
-    const QString output = arguments->positional.first();
+    const bool editorTab = arguments->options.value(QStringLiteral("--tab")) == u"editor";
+    if (arguments->options.contains(QStringLiteral("--tab")) && !editorTab)
+        return usage();
+    if (editorTab
+            ? (arguments->positional.size() != 2 || arguments->options.contains(QStringLiteral("--scene")))
+            : (arguments->positional.size() != 1 || !arguments->options.contains(QStringLiteral("--scene"))))
+        return usage();
+    const QString output = arguments->positional.last();
     Error problem;
-    if (!ToolSupport::checkOutput(QString(), output, { QStringLiteral("png") }, &problem))
+    std::optional<QString> input;
+    if (editorTab) {
+        input = ToolSupport::resolvedInput(arguments->positional.first(), &problem);
+        if (!input)
+            return fail(problem.localizedDescription);
+    }
+    if (!ToolSupport::checkOutput(input.value_or(QString()), output, { QStringLiteral("png") }, &problem))
         return fail(problem.localizedDescription);
     std::optional<QSize> size;
     if (arguments->options.contains(QStringLiteral("--size"))) {
@@ -187,6 +308,13 @@ int main(int argc, char** argv)
         ratio = parseRatio(arguments->options.value(QStringLiteral("--dpr")));
         if (!ratio)
             return usage();
+    }
+
+    if (editorTab) {
+        std::optional<QString> theme;
+        if (arguments->options.contains(QStringLiteral("--theme")))
+            theme = arguments->options.value(QStringLiteral("--theme"));
+        return shootEditor(*input, output, theme, size, ratio);
     }
 
     std::unique_ptr<Document> document;

@@ -1,0 +1,319 @@
+// What one keystroke costs in the editor: a 300-page Fountain screenplay open in a TWTextView
+// (offscreen, 1000 × 800), styled live, with a key typed through the view's real key path, the
+// restyling of the paragraphs it touches, their layout and a repaint of the view. Typing is
+// timed at the start of the text, on page 150 and at the end; Return and a paste of 50 lines
+// in the middle. Every key is timed on its own; the counters give the median and the 99th
+// percentile in milliseconds. Opening (document, engine, view, full styling) is timed apart,
+// with the process's resident memory once the document is open.
+//
+// Run: build/dev/bench/tw_bench_editor --benchmark_filter=Keystroke
+
+#include "documents/TextStorage.h"
+#include "platform/UndoManager.h"
+#include "ui/editor/TWTextView.h"
+#include "ui/editor/model/TextEngine.h"
+
+#include "EditorBenchStyling.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QStringList>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+using namespace tw;
+
+namespace {
+
+QApplication& application()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tw_bench_editor";
+    static char* argv[] = { name, nullptr };
+    // Never destroyed: main() belongs to the benchmark library.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// A deterministic stream of choices (linear congruential, fixed seed).
+class Choices {
+public:
+    explicit Choices(std::uint32_t seed)
+        : m_state(seed)
+    {
+    }
+    std::uint32_t below(std::uint32_t bound)
+    {
+        m_state = m_state * 1103515245u + 12345u;
+        return (m_state >> 11) % bound;
+    }
+    const QString& from(const QStringList& list)
+    {
+        return list[qsizetype(below(std::uint32_t(list.size())))];
+    }
+
+private:
+    std::uint32_t m_state;
+};
+
+QString sentence(Choices& choices, int words)
+{
+    static const QStringList vocabulary = { QStringLiteral("rain"), QStringLiteral("falls"),
+        QStringLiteral("on"), QStringLiteral("the"), QStringLiteral("empty"), QStringLiteral("harbour"),
+        QStringLiteral("a"), QStringLiteral("lamp"), QStringLiteral("flickers"), QStringLiteral("she"),
+        QStringLiteral("turns"), QStringLiteral("away"), QStringLiteral("from"), QStringLiteral("window"),
+        QStringLiteral("nobody"), QStringLiteral("answers"), QStringLiteral("quietly"),
+        QStringLiteral("ship"), QStringLiteral("leaves"), QStringLiteral("before"), QStringLiteral("dawn"),
+        QStringLiteral("*slowly*"), QStringLiteral("**never**"), QStringLiteral("keys") };
+    QStringList parts;
+    for (int index = 0; index < words; ++index)
+        parts.append(choices.from(vocabulary));
+    QString text = parts.join(u' ');
+    text[0] = text[0].toUpper();
+    return text + u'.';
+}
+
+// About 55 printed lines a page: action wraps at 61 letters, dialogue at 35.
+QString screenplay(int pages)
+{
+    Choices choices(300u);
+    static const QStringList names = { QStringLiteral("MARA"), QStringLiteral("JONAS"),
+        QStringLiteral("THE HARBOURMASTER"), QStringLiteral("ELI (V.O.)"), QStringLiteral("MARA (CONT'D)") };
+    static const QStringList places
+        = { QStringLiteral("INT. LIGHTHOUSE - NIGHT"), QStringLiteral("EXT. DOCKS - DAWN"),
+              QStringLiteral("INT. MARA'S KITCHEN - DAY"), QStringLiteral("EXT. CLIFF ROAD - CONTINUOUS") };
+    QString text = QStringLiteral("Title: The Harbour\nAuthor: Nobody\n\n");
+    const qsizetype target = qsizetype(pages) * 55;
+    qsizetype lines = 0;
+    int scene = 0;
+    while (lines < target) {
+        ++scene;
+        if (scene % 15 == 1) {
+            text += QStringLiteral("# Sequence %1\n\n= %2\n\n").arg(scene / 15 + 1).arg(sentence(choices, 8));
+            lines += 4;
+        }
+        text += choices.from(places) + QStringLiteral("\n\n");
+        lines += 2;
+        for (int beat = 0, beats = 4 + int(choices.below(4)); beat < beats; ++beat) {
+            if (choices.below(5) < 2) {
+                const QString action = sentence(choices, 10 + int(choices.below(14)));
+                text += action + QStringLiteral("\n\n");
+                lines += action.size() / 61 + 2;
+            } else {
+                text += choices.from(names) + u'\n';
+                if (choices.below(4) == 0)
+                    text += QStringLiteral("(quietly)\n");
+                const QString speech = sentence(choices, 4 + int(choices.below(16)));
+                text += speech + QStringLiteral("\n\n");
+                lines += speech.size() / 35 + 3;
+            }
+        }
+        if (choices.below(5) == 0) {
+            text += QStringLiteral("CUT TO:\n\n");
+            lines += 2;
+        }
+    }
+    return text;
+}
+
+const QString& text300()
+{
+    static const QString text = screenplay(300);
+    return text;
+}
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// One open editor: the text, its engine with live styling, and a shown view.
+struct Editor {
+    Editor()
+    {
+        storage->setString(text300());
+        engine = std::make_unique<TextEngine>(storage, &undo);
+        view = std::make_unique<TWTextView>();
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        view->resize(1000, 800);
+        view->setEditorFont(FontSpec(QStringLiteral("Courier Prime"), 12));
+        view->setEngine(engine.get());
+        view->awakeFromNib();
+        view->setContinuousSpellCheckingEnabled(false);
+        view->setCanResizeMargins(true);
+        view->resizeMargins();
+        engine->setMaxColumnWidth(view->maxColumnWidth());
+        styling = EditorBenchStyling::attach(*engine);
+        view->show();
+        view->setFocus();
+        view->viewport()->installEventFilter(&paints);
+        QApplication::processEvents();
+    }
+
+    void moveTo(qsizetype position)
+    {
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(int(position));
+        view->setTextCursor(cursor);
+        view->ensureCursorVisible();
+        view->viewport()->repaint();
+    }
+
+    // One key through the view's key path, then the repaint of what it changed, as the event
+    // loop does it.
+    void key(int code, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+        QApplication::sendEvent(view.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+        QApplication::sendEvent(view.get(), &release);
+        QApplication::processEvents();
+    }
+
+    // Counts the viewport's paint events, so a run shows that keys were really drawn.
+    struct PaintCounter : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+        int count = 0;
+    } paints;
+    std::shared_ptr<TextStorage> storage = std::make_shared<TextStorage>();
+    UndoManager undo;
+    std::unique_ptr<TextEngine> engine;
+    std::unique_ptr<TWTextView> view;
+    std::unique_ptr<EditorBenchStyling> styling;
+};
+
+Editor& editor()
+{
+    static Editor* shared = new Editor();
+    return *shared;
+}
+
+void reportTimes(benchmark::State& state, std::vector<double>& milliseconds)
+{
+    if (milliseconds.empty())
+        return;
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
+    state.counters["p99_ms"]
+        = milliseconds[std::min(milliseconds.size() - 1, milliseconds.size() * 99 / 100)];
+    state.counters["max_ms"] = milliseconds.back();
+}
+
+// Typing at the start (0), on page 150 (1) and at the end (2).
+void BM_KeystrokeTyping(benchmark::State& state)
+{
+    application();
+    Editor& open = editor();
+    const qsizetype length = open.engine->length();
+    const qsizetype position = state.range(0) == 0 ? 0 : state.range(0) == 1 ? length / 2 : length;
+    open.moveTo(position);
+    std::vector<double> times;
+    QElapsedTimer timer;
+    int typed = 0;
+    const int paintsBefore = open.paints.count;
+    for (auto _ : state) {
+        const QString letter = QString(QChar(u'a' + typed % 26));
+        timer.start();
+        open.key(Qt::Key_A + typed % 26, letter);
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(elapsed / 1000);
+        times.push_back(elapsed);
+        ++typed;
+    }
+    reportTimes(state, times);
+    state.counters["paints_per_key"] = double(open.paints.count - paintsBefore) / std::max(1, typed);
+    // Leave the text as it was for the next position (after the timed loop).
+    for (int index = 0; index < typed; ++index)
+        open.undo.undo();
+}
+BENCHMARK(BM_KeystrokeTyping)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Return in the middle of the text (0), and a paste of 50 lines there (1).
+void BM_KeystrokeMiddle(benchmark::State& state)
+{
+    application();
+    Editor& open = editor();
+    const qsizetype middle = open.engine->string().indexOf(u'\n', open.engine->length() / 2);
+    QStringList fifty;
+    for (int line = 0; line < 50; ++line)
+        fifty.append(line % 5 == 0 ? QStringLiteral("MARA")
+                                   : QStringLiteral("The tide comes in over the stones, line %1.").arg(line));
+    QApplication::clipboard()->setText(fifty.join(u'\n'));
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        open.moveTo(middle);
+        state.ResumeTiming();
+        timer.start();
+        if (state.range(0) == 0)
+            open.key(Qt::Key_Return, QStringLiteral("\r"));
+        else
+            open.key(Qt::Key_V, QString(), Qt::ControlModifier);
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(elapsed / 1000);
+        times.push_back(elapsed);
+        state.PauseTiming();
+        open.undo.undo();
+        state.ResumeTiming();
+    }
+    reportTimes(state, times);
+}
+BENCHMARK(BM_KeystrokeMiddle)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Opening: the text into a document, engine and view, fully styled and first painted; the
+// counter gives the resident memory with that one editor open.
+void BM_KeystrokeOpen(benchmark::State& state)
+{
+    application();
+    std::vector<double> times;
+    QElapsedTimer timer;
+    qint64 resident = 0;
+    for (auto _ : state) {
+        timer.start();
+        {
+            Editor open;
+            open.view->viewport()->repaint();
+            const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+            state.SetIterationTime(elapsed / 1000);
+            times.push_back(elapsed);
+            resident = std::max(resident, residentBytes());
+        }
+    }
+    reportTimes(state, times);
+    state.counters["resident_MB"] = double(resident) / (1024.0 * 1024.0);
+    state.counters["characters"] = double(text300().size());
+}
+BENCHMARK(BM_KeystrokeOpen)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

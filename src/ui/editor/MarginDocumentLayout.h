@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPlainTextDocumentLayout>
+
+namespace tw {
+
+// The editor view's document layout: the plain-text layout (lazy, paragraph by paragraph, so an
+// edit costs the same wherever it lands) with each paragraph laid out by ParagraphLayout from
+// its block format (indents, alignment, line heights, spacing, tab stops) inside a text column
+// that starts `horizontalInset` from the view's left edge and is `containerWidth` wide. The
+// first paragraph starts `verticalInset` down and the last one keeps as much space below it.
+//
+// A paragraph is laid out when it is first asked for and again when its text or format changes;
+// a change of more than a screenful of paragraphs only forgets their layouts. Main thread only.
+class MarginDocumentLayout : public QPlainTextDocumentLayout {
+    Q_OBJECT
+
+public:
+    explicit MarginDocumentLayout(QTextDocument* document);
+
+    qreal horizontalInset() const { return m_horizontalInset; }
+    qreal verticalInset() const { return m_verticalInset; }
+    qreal containerWidth() const { return m_containerWidth; }
+    // Lays every paragraph out again when anything changes.
+    void setGeometry(qreal horizontalInset, qreal verticalInset, qreal containerWidth);
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override;
+    QSizeF documentSize() const override;
+    // Makes sure `block` is laid out by this layout.
+    void ensureLaidOut(const QTextBlock& block) const;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    void layoutParagraph(const QTextBlock& block) const;
+    void forgetLayouts();
+
+    qreal m_horizontalInset = 0;
+    qreal m_verticalInset = 0;
+    qreal m_containerWidth = 400;
+    int m_blockCount = 1;
+};
+
+} // namespace tw

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ui/editor/CleanTextView.h"
+#include "ui/editor/model/TWDLayoutManager.h"
+#include "ui/editor/model/TextEngine.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace tw {
+
+class LineGeometry;
+class SpellingState;
+
+// The editor's text view: turns key, mouse and focus events into calls on its TextEngine and
+// the engine's state into paint. It shows the engine's QTextDocument (the document's text),
+// keeps the engine's selection and its own cursor in step, draws the layout manager's marks
+// under and over the text and the spelling underlines, and after each key lets the engine apply
+// the paragraph formats the key changed.
+//
+// The view's own undo is off: Undo and Redo keys go to the engine's undo manager.
+class TWTextView : public CleanTextView {
+    Q_OBJECT
+
+public:
+    // The mode of the text: Fountain screenplays get scene-heading help, everything else none.
+    enum class EditorMode { fountain, normal };
+
+    explicit TWTextView(QWidget* parent = nullptr);
+    ~TWTextView() override;
+
+    // Shows `engine`'s text; the engine is not owned and must outlive the view or be replaced.
+    void setEngine(TextEngine* engine);
+    TextEngine* engine() const { return m_engine; }
+
+    TWDLayoutManager& layoutManager() { return m_layoutManager; }
+    const TWDLayoutManager& layoutManager() const { return m_layoutManager; }
+
+    EditorMode editorMode() const { return m_editorMode; }
+    void setEditorMode(EditorMode mode) { m_editorMode = mode; }
+
+    // True while the last key event carried no characters (the formatter then leaves the
+    // selection alone). Kept in the engine, where the formatter reads it.
+    bool shouldSuppressSelectionAdjustment() const;
+    void setShouldSuppressSelectionAdjustment(bool suppress);
+
+    void setEditorFont(const FontSpec& font) override;
+    qreal maxColumnWidth() const override;
+
+    SpellingState* spelling() const { return m_spelling; }
+
+    // Where the layout manager's marks go for the paragraphs now on screen (view coordinates).
+    TWDLayoutManager::ViewGeometry viewGeometry() const;
+    // The characters of the paragraphs now on screen.
+    Range visibleCharacterRange() const;
+    // Line geometry of the text as it lies in the view (container y is view y).
+    LineGeometry lineGeometry() const;
+
+protected:
+    // Through the engine, which keeps its formats in step with the font.
+    void applyFontToDocument(const FontSpec& font) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    void viewSelectionChanged();
+    void engineSelectionChanged();
+    void engineTextChanged(Range editedRange, qsizetype changeInLength);
+    bool substituteSmartQuote(const QString& typed);
+
+    QPointer<TextEngine> m_engine;
+    TWDLayoutManager m_layoutManager;
+    EditorMode m_editorMode = EditorMode::normal;
+    SpellingState* m_spelling = nullptr;
+    bool m_syncingSelection = false;
+    QList<QMetaObject::Connection> m_engineConnections;
+};
+
+} // namespace tw

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/AttributedString.h"
+#include "platform/Range.h"
+
+#include <QString>
+#include <vector>
+
+namespace tw {
+
+// The attributes of an editor's text, kept per paragraph so that the cost of an edit depends on
+// the paragraphs it touches, never on where they are in the text.
+//
+// The store mirrors the paragraphs of a QTextDocument: entry i holds the attribute runs of
+// block i over the block's characters plus its separator (a line feed; the last entry's line
+// feed stands for the document's implicit final separator). Positions passed in and out are
+// positions in the whole text, in UTF-16 code units, as the document counts them. The store also
+// keeps the whole text as one QString with line feeds between paragraphs, so readers (the
+// formatters' patterns) can work on it without copying.
+//
+// Attribute runs never reach across paragraphs; reading operations merge equal neighbours so
+// callers see the same longest runs as in one attributed string. Main thread only.
+class AttributeStore {
+public:
+    AttributeStore();
+
+    // Forgets all attributes and mirrors `text` (line feeds separate paragraphs).
+    void reset(const QString& text);
+
+    const QString& string() const { return m_text; }
+    qsizetype length() const { return m_text.size(); }
+    int paragraphCount() const { return int(m_blocks.size()); }
+    // Start of paragraph `index` in the text; its length with its separator.
+    qsizetype paragraphStart(int index) const;
+    qsizetype paragraphLength(int index) const { return m_blocks[size_t(index)].length(); }
+    // Index of the paragraph holding `position` (the last one for the end of the text).
+    int paragraphAt(qsizetype position) const;
+
+    // Applies a text change: the characters of `range` (old positions) are replaced by `text`,
+    // which takes attributes by the platform's inheritance rule (AttributedString). Line feeds in
+    // `text` start new paragraphs. Returns the index of the first paragraph touched.
+    int replaceCharacters(Range range, const QString& text);
+
+    // Attribute access over whole-text ranges; ranges are clamped to the text.
+    AttributedString::Attributes attributesAt(qsizetype index, Range* effectiveRange = nullptr) const;
+    QVariant attribute(const QString& key, qsizetype index, Range* effectiveRange = nullptr) const;
+    void setAttributes(const AttributedString::Attributes& attributes, Range range);
+    void addAttribute(const QString& key, const QVariant& value, Range range);
+    void addAttributes(const AttributedString::Attributes& attributes, Range range);
+    void removeAttribute(const QString& key, Range range);
+    // Adds and removes bold and italic (FontSpec::Trait masks); text without a font takes
+    // `baseFont` with the traits.
+    void applyFontTraits(unsigned traitMask, Range range, const FontSpec& baseFont);
+    // Gives every font attribute the family and size of `font`, keeping its traits.
+    void replaceFonts(const FontSpec& font);
+    // Gives `style` (ParagraphStyleKey) to the whole of every paragraph whose first character
+    // lies in `range`; the empty paragraph after a final line feed counts as starting at the
+    // text's end and takes it when a non-empty `range` reaches that end.
+    void setParagraphStyle(const ParagraphStyle& style, Range range);
+    // The style of the paragraph holding `index`, if its first character carries one.
+    std::optional<ParagraphStyle> paragraphStyleAt(qsizetype index) const;
+    // Counts the paragraphs meeting `range` as changed (their screen formats are made again).
+    void markChanged(Range range);
+    // Longest stretches of `range` over which `key` keeps one value (an invalid QVariant where
+    // absent), in text order, merged across paragraphs.
+    QList<std::pair<QVariant, Range>> attributeRuns(const QString& key, Range range) const;
+
+    // The runs of paragraph `index`, positions relative to the paragraph's start.
+    const AttributedString& paragraph(int index) const { return m_blocks[size_t(index)]; }
+
+    // The text and attributes of `range` as one attributed string.
+    AttributedString attributedSubstring(Range range) const;
+
+    // First and last paragraph whose attributes changed since the last takeChangedParagraphs(),
+    // or {-1, -1} when none did. Text changes count as changes of the paragraphs they touch.
+    std::pair<int, int> takeChangedParagraphs();
+    void markAllChanged() { noteChanged(0, int(m_blocks.size()) - 1); }
+
+private:
+    Range clamped(Range range) const;
+    // Calls `body` with each paragraph meeting `range` and the part of `range` inside it, in
+    // paragraph-relative positions.
+    template <typename Body> void forEachParagraph(Range range, Body body);
+    template <typename Body> void forEachParagraph(Range range, Body body) const;
+    void noteChanged(int first, int last);
+    void rebuildStarts(int from) const;
+
+    QString m_text;
+    std::vector<AttributedString> m_blocks;
+    // Paragraph starts, valid up to m_startsValidUpTo (exclusive); recomputed lazily after an
+    // edit, from the first paragraph it touched.
+    mutable std::vector<qsizetype> m_starts;
+    mutable int m_startsValidUpTo = 0;
+    int m_changedFirst = -1;
+    int m_changedLast = -1;
+};
+
+} // namespace tw

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/AttributedString.h"
+#include "platform/FontSpec.h"
+#include "platform/ParagraphStyle.h"
+
+#include <QFont>
+#include <QList>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextLayout>
+
+namespace tw {
+
+// How the editor's text attributes become Qt formats on screen.
+//
+// Character attributes (font, colours, underline, strikethrough) become QTextCharFormat ranges
+// that are handed to a paragraph's QTextLayout, so they never enter the document's own
+// formatting (nor its undo history). A paragraph style becomes a QTextBlockFormat carrying the
+// style's values in properties of our own, which the margin-aware layout reads; the standard
+// margins are set too, for readers that only know those.
+//
+// Fonts are sized in pixels from their point sizes: a 12-point editor font is 12 pixels tall
+// (one point is one device-independent pixel on screen).
+class EditorFormats {
+public:
+    EditorFormats() = delete;
+
+    // Block-format properties holding the paragraph style as the layout reads it.
+    enum Property {
+        HeadIndent = QTextFormat::UserProperty + 0x7701,
+        FirstLineHeadIndent,
+        TailIndent,
+        LineHeightMultiple,
+        LineSpacing,
+        DefaultTabInterval,
+        ParagraphSpacingAfter,
+        StyleAlignment,
+    };
+
+    // The screen font for `font` (cached; main thread only).
+    static QFont screenFont(const FontSpec& font);
+
+    // The character format of text carrying `attributes`; `baseFont` where they name no font.
+    // Cached: main thread only.
+    static QTextCharFormat charFormat(
+        const AttributedString::Attributes& attributes, const FontSpec& baseFont);
+
+    // The format ranges of one paragraph (its separator left out), adjacent equal formats merged.
+    // Custom attributes (highlights, page breaks) are drawn by the layout manager, not here.
+    static QList<QTextLayout::FormatRange> formatRanges(
+        const AttributedString& paragraph, const FontSpec& baseFont);
+
+    // Cached: main thread only.
+    static QTextBlockFormat blockFormat(const ParagraphStyle& style);
+    // The style a block format made by blockFormat() carries; defaults for other formats.
+    static ParagraphStyle paragraphStyle(const QTextBlockFormat& format);
+
+private:
+    static QTextBlockFormat makeBlockFormat(const ParagraphStyle& style);
+};
+
+} // namespace tw

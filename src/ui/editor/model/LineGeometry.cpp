@@ -1,0 +1,93 @@
+#include "ui/editor/model/LineGeometry.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace tw {
+
+LineGeometry::LineGeometry(
+    const QTextDocument& document, std::function<qreal(const QTextBlock&)> blockTop, qreal horizontalInset)
+    : m_document(document)
+    , m_blockTop(std::move(blockTop))
+    , m_inset(horizontalInset)
+{
+}
+
+QList<LineGeometry::Fragment> LineGeometry::fragments(Range range) const
+{
+    QList<Fragment> result;
+    if (range.isNotFound() || range.location < 0)
+        return result;
+    const qsizetype last = range.length > 0 ? range.end() - 1 : range.location;
+    for (QTextBlock block = m_document.findBlock(int(range.location)); block.isValid();
+         block = block.next()) {
+        if (block.position() > last)
+            break;
+        const QTextLayout* layout = block.layout();
+        if (!layout || layout->lineCount() == 0)
+            continue;
+        const qreal top = m_blockTop(block);
+        for (int index = 0; index < layout->lineCount(); ++index) {
+            const QTextLine line = layout->lineAt(index);
+            qsizetype start = block.position() + line.textStart();
+            qsizetype length = line.textLength();
+            if (index == layout->lineCount() - 1)
+                length = block.position() + block.length() - start; // the separator belongs to the last line
+            if (start + length <= range.location && !(length == 0 && start == range.location))
+                continue;
+            if (start > last)
+                break;
+            const QRectF lineRect = line.rect();
+            result.append({ Range(start, length),
+                QRectF(lineRect.x() - m_inset, top + lineRect.y(), lineRect.width(), lineRect.height()) });
+        }
+    }
+    return result;
+}
+
+QRectF LineGeometry::boundingRect(Range range) const
+{
+    QRectF united;
+    bool found = false;
+    if (range.isNotFound() || range.location < 0)
+        return united;
+    const qsizetype end = range.end();
+    for (QTextBlock block = m_document.findBlock(int(range.location)); block.isValid();
+         block = block.next()) {
+        if (block.position() > end || (range.length > 0 && block.position() >= end))
+            break;
+        const QTextLayout* layout = block.layout();
+        if (!layout || layout->lineCount() == 0)
+            continue;
+        const qreal top = m_blockTop(block);
+        const int textLength = block.length() - 1;
+        for (int index = 0; index < layout->lineCount(); ++index) {
+            const QTextLine line = layout->lineAt(index);
+            const qsizetype lineStart = block.position() + line.textStart();
+            qsizetype lineEnd = lineStart + line.textLength();
+            if (index == layout->lineCount() - 1)
+                lineEnd = block.position() + block.length();
+            const qsizetype from = std::max(range.location, lineStart);
+            const qsizetype to = std::min(end, lineEnd);
+            const bool emptyHere
+                = range.length == 0 && range.location >= lineStart && range.location < lineEnd;
+            if (to <= from && !emptyHere)
+                continue;
+            const int localFrom = int(std::min<qsizetype>(from - block.position(), textLength));
+            const int localTo = int(std::min<qsizetype>(std::max(to, from) - block.position(), textLength));
+            const qreal x0 = line.cursorToX(localFrom);
+            const qreal x1 = line.cursorToX(localTo);
+            const QRectF piece(std::min(x0, x1) - m_inset, top + line.y(), std::abs(x1 - x0), line.height());
+            united = found ? united.united(piece) : piece;
+            found = true;
+            if (range.length == 0)
+                return united;
+        }
+    }
+    return united;
+}
+
+} // namespace tw

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Range.h"
+
+#include <QList>
+#include <QRectF>
+#include <functional>
+
+class QTextDocument;
+class QTextBlock;
+
+namespace tw {
+
+// Where the characters of an editor's text lie once its paragraphs are laid out, in the
+// coordinates of the text container: x from the container's left edge (the view's horizontal
+// inset is taken off), y from the top of the text. Paragraph layouts must exist (the editor's
+// document layout or ParagraphLayout made them); a paragraph without one has no fragments.
+class LineGeometry {
+public:
+    struct Fragment {
+        Range characters; // the line's characters, the paragraph separator included on its last line
+        QRectF rect; // the line's rectangle
+    };
+
+    // `blockTop` gives the top of a paragraph in container coordinates; `horizontalInset` is the
+    // x at which the container starts in the paragraph layouts.
+    LineGeometry(const QTextDocument& document, std::function<qreal(const QTextBlock&)> blockTop,
+        qreal horizontalInset);
+
+    // The line fragments from the one holding `range.location` through the one holding the
+    // range's last character (the fragment at `range.location` for an empty range), in order.
+    QList<Fragment> fragments(Range range) const;
+    // The bounding rectangle of the glyphs of `range`; for an empty range a zero-width rectangle
+    // at the position, as tall as its line. An empty rectangle where nothing is laid out.
+    QRectF boundingRect(Range range) const;
+
+private:
+    const QTextDocument& m_document;
+    std::function<qreal(const QTextBlock&)> m_blockTop;
+    qreal m_inset;
+};
+
+} // namespace tw

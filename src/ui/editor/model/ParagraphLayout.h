@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QTextBlockFormat>
+#include <QTextLayout>
+
+namespace tw {
+
+// Lays one editor paragraph out the way the platform's text system places a paragraph style:
+// head indent on every line but the first, first-line head indent on the first, a tail indent
+// measured from the trailing edge when zero or negative and from the leading edge when
+// positive, line heights multiplied by the line-height multiple (the extra space above the
+// glyphs), line spacing below every line, paragraph spacing above the first line and after the
+// last, and the style's alignment and tab stops. Text runs left to right.
+//
+// Coordinates are the layout's own: x from the left edge of the view's text area (`left` is the
+// container's left edge, the horizontal inset), y from the top of the paragraph. Used by the
+// editor's document layout for the screen and by tests without a widget.
+class ParagraphLayout {
+public:
+    ParagraphLayout() = delete;
+
+    // Lays `layout` out for a container `containerWidth` wide starting at x = `left`, with
+    // `extraTop` of space above the paragraph (the view's top inset for the first paragraph).
+    // Returns the paragraph's height, spacing included.
+    static qreal layout(QTextLayout& layout, const QTextBlockFormat& format, qreal left, qreal containerWidth,
+        qreal extraTop = 0);
+
+    // True when `layout` was laid out by layout() (and not by a plain document layout).
+    static bool isOurs(const QTextLayout& layout);
+
+    // Space kept after the paragraph's last line.
+    static qreal spacingAfter(const QTextBlockFormat& format);
+    // The height layout() returned for a paragraph it laid out with `extraTop`.
+    static qreal height(const QTextLayout& layout, const QTextBlockFormat& format, qreal extraTop = 0);
+};
+
+} // namespace tw

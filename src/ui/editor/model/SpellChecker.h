@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Range.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <mutex>
+
+struct Hunhandle;
+
+namespace tw {
+
+// Spelling on hunspell with the system's dictionary ("en_US" from /usr/share/hunspell unless
+// told otherwise). One checker may be used from several threads: calls are serialised.
+//
+// A word is a run of letters, with apostrophes (straight or curly) inside it. Words with digits
+// and words written wholly in capitals (scene headings, character cues) are never flagged.
+class SpellChecker {
+public:
+    // A checker over the dictionary files `<folder>/<language>.aff` and `.dic`; invalid when they
+    // cannot be read.
+    explicit SpellChecker(const QString& language = QStringLiteral("en_US"),
+        const QString& folder = QStringLiteral("/usr/share/hunspell"));
+    ~SpellChecker();
+    SpellChecker(const SpellChecker&) = delete;
+    SpellChecker& operator=(const SpellChecker&) = delete;
+
+    // The process-wide checker of the default dictionary.
+    static std::shared_ptr<SpellChecker> shared();
+
+    bool isValid() const { return m_handle != nullptr; }
+    bool isCorrect(const QString& word) const;
+    // The misspelled words of `range` of `text`, in order; whole words only (a word cut by the
+    // range's edges is checked whole).
+    QList<Range> misspelledRanges(const QString& text, Range range) const;
+
+    // The words of `range` of `text`, widened to whole words.
+    static QList<Range> words(const QString& text, Range range);
+
+private:
+    Hunhandle* m_handle = nullptr;
+    mutable std::mutex m_mutex;
+};
+
+} // namespace tw
