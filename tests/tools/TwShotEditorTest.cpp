@@ -1,3 +1,4 @@
+#include "ShotRunner.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -7,19 +8,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-namespace {
+using ShotRunner::runShot;
 
-int runShot(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(TestSupport::toolPath(QStringLiteral("tw-shot")), arguments);
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return -2;
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
+namespace {
 
 bool contains(const QImage& image, const QColor& color)
 {

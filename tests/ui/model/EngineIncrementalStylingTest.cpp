@@ -19,6 +19,9 @@
 
 using namespace tw;
 
+// File-local names stay apart from the other tests built in the same unit.
+namespace EngineIncrementalStylingTests {
+
 namespace {
 
 // A small formatter with the live formatters' shape: an edit widens to its block of paragraphs
@@ -310,3 +313,5 @@ TEST(EngineIncrementalStyling, MarkdownThroughTheEngineMatchesAFreshStyling)
         checkEngineMatchesFresh<MarkdownTextFormatter>(
             QStringLiteral("# Notes\n\nSome *text*.\n\n- one\n- two"), pieces, seed);
 }
+
+} // namespace EngineIncrementalStylingTests

@@ -16,6 +16,9 @@ using namespace tw;
 using namespace FormatterTestSupport;
 using namespace Qt::StringLiterals;
 
+// File-local names stay apart from the other tests built in the same unit.
+namespace IncrementalStylingTests {
+
 namespace {
 
 // A small deterministic generator, so a failure replays exactly.
@@ -81,6 +84,7 @@ template <typename Formatter> void checkIncrementalEqualsFresh(const QStringList
     configure(formatter);
     formatter.attachToTextView(&host);
 
+    const QString keys = u"a\n*_>~ B("_s;
     for (int step = 0; step < 150; ++step) {
         const qsizetype length = host.string().size();
         const qsizetype at = length == 0 ? 0 : dice.roll(int(length) + 1);
@@ -89,7 +93,7 @@ template <typename Formatter> void checkIncrementalEqualsFresh(const QStringList
             host.replaceCharacters(Range(at, std::min<qsizetype>(dice.roll(8), length - at)), QString());
             break;
         case 1: // type one character
-            host.replaceCharacters(Range(at, 0), QString(u"a\n*_>~ B("_s.at(dice.roll(10))));
+            host.replaceCharacters(Range(at, 0), QString(keys.at(dice.roll(int(keys.size())))));
             break;
         default: // insert or replace with a piece
             host.replaceCharacters(Range(at, std::min<qsizetype>(dice.roll(3), length - at)),
@@ -162,3 +166,5 @@ TEST(IncrementalStyling, MarkdownEditsMatchAFreshStyling)
     for (quint32 seed : { 3u, 11u })
         checkIncrementalEqualsFresh<MarkdownTextFormatter>(pieces, seed);
 }
+
+} // namespace IncrementalStylingTests
