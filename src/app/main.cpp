@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationIcon.h"
 #include "app/StartupScreenshot.h"
+#include "app/model/RecordKeeper.h"
 #include "app/model/SprintTimerAccess.h"
-#include "app/model/UsageEventRecorder.h"
 #include "documents/TarnwickZipDocument.h"
 #include "imports/DocumentImports.h"
 #include "pdf/PDFOutput.h"
@@ -34,13 +34,12 @@ int main(int argc, char** argv)
     // What a crash left in the unzip cache goes before any document opens.
     TarnwickZipDocument::removeStaleUnzipFolders();
 
-    // Until the usage-event recorder and the sprint timer exist, their stand-ins keep what the
-    // shell hands them and never run a sprint.
-    InMemoryUsageEventRecorder recorder;
+    // Usage events go to the web service's recorder, which stays silent while the service host
+    // is not set. Until the sprint timer exists, its stand-in never runs a sprint.
     IdleSprintTimer sprintTimer;
     AppDelegate::Services services;
     services.defaults = &UserDefaults::standard();
-    services.recorder = &recorder;
+    services.recorder = &RecordKeeper::manager();
     services.sprintTimer = &sprintTimer;
     services.alerts = &AlertPresenter::shared();
     services.documents = &DocumentController::shared();

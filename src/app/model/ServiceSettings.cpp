@@ -40,6 +40,12 @@ const QString& ServiceSettings::webServiceHostKey()
     return key;
 }
 
+const QString& ServiceSettings::postComposerHostKey()
+{
+    static const QString key = QStringLiteral("PostComposerHost");
+    return key;
+}
+
 QList<QPair<QString, QVariant>> ServiceSettings::registeredValues()
 {
     return {
@@ -49,6 +55,7 @@ QList<QPair<QString, QVariant>> ServiceSettings::registeredValues()
         { crashReporterHostKey(), QString() },
         { analyticsHostKey(), QString() },
         { webServiceHostKey(), QString() },
+        { postComposerHostKey(), QString() },
     };
 }
 

@@ -30,6 +30,7 @@ public:
     static const QString& crashReporterHostKey(); // "CrashReporterHost"
     static const QString& analyticsHostKey(); // "AnalyticsHost"
     static const QString& webServiceHostKey(); // "WebServiceHost"
+    static const QString& postComposerHostKey(); // "PostComposerHost", the micro-blogging service
 
     // The registered values, in the order above.
     static QList<QPair<QString, QVariant>> registeredValues();

@@ -9,8 +9,8 @@ namespace tw {
 // free-text details and whether the event counts once per installation. The recorder decides
 // what to do with them (the once-only rule, sending); the application only reports.
 //
-// The application holds one recorder for the process (see AppDelegate). Until the network
-// recorder exists, InMemoryUsageEventRecorder keeps what it is given.
+// The application holds one recorder for the process (see AppDelegate): RecordKeeper, which sends
+// the events to the web service. InMemoryUsageEventRecorder keeps what it is given, for tests.
 class UsageEventRecorder {
 public:
     struct Configuration {
