@@ -46,7 +46,8 @@ void ResizableBorderlessWindow::mousePressEvent(QMouseEvent* event)
     m_dragging = false;
     if (event->button() != Qt::LeftButton)
         return;
-    const Qt::Edges edges = edgesAt(event->position().toPoint(), size());
+    const Qt::Edges edges
+        = isResizableFromEdges() ? edgesAt(event->position().toPoint(), size()) : Qt::Edges();
     if (edges && windowHandle() && windowHandle()->startSystemResize(edges))
         return;
     m_drag.mouseDown(windowLocation(event->position()));
@@ -65,6 +66,12 @@ void ResizableBorderlessWindow::mouseMoveEvent(QMouseEvent* event)
     if (origin)
         setFrameOrigin(*origin);
     event->accept();
+}
+
+void ResizableBorderlessWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    Window::mouseReleaseEvent(event);
+    m_dragging = false;
 }
 
 } // namespace tw

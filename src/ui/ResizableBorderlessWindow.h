@@ -19,10 +19,17 @@ public:
 
     bool canBecomeKey() const { return true; }
     bool becomeFirstResponder() { return true; }
+    // Where the last drag started, in y-up window coordinates.
+    QPointF initialLocation() const { return m_drag.initialLocation(); }
 
 protected:
+    // Whether a press on an edge resizes the window; a fixed-size subclass answers false, and
+    // then every press that reaches the window starts a drag.
+    virtual bool isResizableFromEdges() const { return true; }
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // The y-up window coordinates of a position in Qt's widget coordinates.
