@@ -1,17 +1,25 @@
 #include "ui/editor/TWTextView.h"
 
+#include "common/Global.h"
 #include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
 #include "ui/editor/MarginDocumentLayout.h"
+#include "ui/editor/model/EditStep.h"
+#include "ui/editor/model/EditorKeyRules.h"
 #include "ui/editor/model/LineGeometry.h"
+#include "ui/editor/model/ListEditing.h"
 #include "ui/editor/model/SpellChecker.h"
 #include "ui/editor/model/SpellingState.h"
 #include "ui/editor/model/TextEngine.h"
+#include "ui/editor/model/TextViewHelpers.h"
 
 #include <QHash>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <cmath>
 
 namespace tw {
 
@@ -23,6 +31,85 @@ bool opensQuoteAfter(QChar previous)
     return previous.isSpace() || previous == u'(' || previous == u'[' || previous == u'{'
         || previous == u'\u2014' || previous == u'\u2013' || previous == u'-' || previous == u'\u201c'
         || previous == u'\u2018';
+}
+
+// The key codes the key handling decides on, as the text system numbers them: the first
+// character a key types, or the code of a key that types none.
+namespace KeyCode {
+constexpr char16_t enter = 3;
+constexpr char16_t tab = 9;
+constexpr char16_t formFeed = 12;
+constexpr char16_t carriageReturn = 13;
+constexpr char16_t backTab = 0x19;
+constexpr char16_t deleteBackward = 127;
+constexpr char16_t upArrow = 0xF700;
+constexpr char16_t downArrow = 0xF701;
+constexpr char16_t leftArrow = 0xF702;
+constexpr char16_t rightArrow = 0xF703;
+constexpr char16_t deleteForward = 0xF728;
+constexpr char16_t home = 0xF729;
+constexpr char16_t end = 0xF72B;
+constexpr char16_t pageUp = 0xF72C;
+constexpr char16_t pageDown = 0xF72D;
+} // namespace KeyCode
+
+// The code of `event`'s key; 0 when it types nothing.
+char16_t keyCodeOf(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+        return KeyCode::carriageReturn;
+    case Qt::Key_Enter:
+        return KeyCode::enter;
+    case Qt::Key_Tab:
+        return event->modifiers().testFlag(Qt::ShiftModifier) ? KeyCode::backTab : KeyCode::tab;
+    case Qt::Key_Backtab:
+        return KeyCode::backTab;
+    case Qt::Key_Backspace:
+        return KeyCode::deleteBackward;
+    case Qt::Key_Delete:
+        return KeyCode::deleteForward;
+    case Qt::Key_Up:
+        return KeyCode::upArrow;
+    case Qt::Key_Down:
+        return KeyCode::downArrow;
+    case Qt::Key_Left:
+        return KeyCode::leftArrow;
+    case Qt::Key_Right:
+        return KeyCode::rightArrow;
+    case Qt::Key_Home:
+        return KeyCode::home;
+    case Qt::Key_End:
+        return KeyCode::end;
+    case Qt::Key_PageUp:
+        return KeyCode::pageUp;
+    case Qt::Key_PageDown:
+        return KeyCode::pageDown;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || text.front().unicode() < 0x20)
+        return 0;
+    return text.front().unicode();
+}
+
+bool isNavigationOrDeletion(char16_t code)
+{
+    switch (code) {
+    case KeyCode::upArrow:
+    case KeyCode::downArrow:
+    case KeyCode::leftArrow:
+    case KeyCode::rightArrow:
+    case KeyCode::home:
+    case KeyCode::end:
+    case KeyCode::pageUp:
+    case KeyCode::pageDown:
+    case KeyCode::deleteBackward:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -132,16 +219,22 @@ bool TWTextView::substituteSmartQuote(const QString& typed)
 {
     if (typed != u"\"" && typed != u"'")
         return false;
-    const Range selection = m_engine->selectedRange();
+    // The straight quote is typed first; its substitution is a checking result over it, applied
+    // only while that range still holds exactly one straight quote.
+    const qsizetype caret = m_engine->selectedRange().location;
+    const Range result(caret - 1, 1);
     const QString& text = m_engine->string();
-    const QChar previous = selection.location > 0 ? text[selection.location - 1] : QChar(u' ');
+    if (m_engine->selectedRange().length != 0 || !EditorKeyRules::acceptsQuoteResults(text, { result }))
+        return false;
+    const QChar previous = result.location > 0 ? text[result.location - 1] : QChar(u' ');
     const bool opening = opensQuoteAfter(previous);
     QString quote;
-    if (typed == u"\"")
+    if (text[result.location] == u'"')
         quote = opening ? QStringLiteral("\u201c") : QStringLiteral("\u201d");
     else
         quote = opening ? QStringLiteral("\u2018") : QStringLiteral("\u2019");
-    m_engine->insertText(quote);
+    m_engine->replaceCharacters(result, quote);
+    m_engine->setSelectedRange(Range(caret, 0));
     return true;
 }
 
@@ -151,7 +244,6 @@ void TWTextView::keyPressEvent(QKeyEvent* event)
         CleanTextView::keyPressEvent(event);
         return;
     }
-    setShouldSuppressSelectionAdjustment(event->text().isEmpty());
     if (event->matches(QKeySequence::Undo)) {
         if (m_engine->undoManager())
             m_engine->undoManager()->undo();
@@ -162,12 +254,129 @@ void TWTextView::keyPressEvent(QKeyEvent* event)
             m_engine->undoManager()->redo();
         return;
     }
-    if (isAutomaticQuoteSubstitutionEnabled() && !isReadOnly() && substituteSmartQuote(event->text()))
+    const char16_t code = keyCodeOf(event);
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    // Keys that type nothing, and shortcuts (Ctrl is the Command key), are the platform's.
+    const bool shortcut = modifiers.testFlag(Qt::ControlModifier) && code != KeyCode::carriageReturn;
+    if (code == 0 || shortcut) {
+        setShouldSuppressSelectionAdjustment(true);
+        passKeyToTextView(event, QString());
         return;
+    }
+    setShouldSuppressSelectionAdjustment(false);
+    const QString typed { QChar(code) };
+
+    if (code == KeyCode::deleteBackward) {
+        // Backspace between an empty pair of brackets takes both in one step.
+        const Range selection = m_engine->selectedRange();
+        const QString& text = m_engine->string();
+        if (selection.length == 0 && selection.location > 0 && selection.location < text.size()) {
+            EditStep step(*m_engine);
+            checkForParensAndBracketsAndStopProcessing(typed, code, modifiers);
+            passKeyToTextView(event, typed);
+        } else {
+            passKeyToTextView(event, typed);
+        }
+        m_suppressAutocomplete = true;
+        return;
+    }
+    if (checkForParensAndBracketsAndStopProcessing(typed, code, modifiers))
+        return;
+    if (code == KeyCode::carriageReturn) {
+        Q_EMIT screenplayReloadRequested();
+        m_suppressAutocomplete = true;
+        if (ListEditing::insertOrderedListItem(*m_engine) || ListEditing::insertUnorderedListItem(*m_engine))
+            return;
+    }
+    if (code == KeyCode::backTab) {
+        // The text system's back-tab inserts nothing; the line loses one indentation character.
+        ListEditing::trimLeadingWhitespaceFromCurrentLine(*m_engine);
+        return;
+    }
+    if (code == KeyCode::tab) {
+        // The tab and the renumbering it causes undo together.
+        EditStep step(*m_engine);
+        passKeyToTextView(event, typed);
+        ListEditing::reorderList(*m_engine);
+        return;
+    }
+    passKeyToTextView(event, typed);
+    if (isNavigationOrDeletion(code)) {
+        m_suppressAutocomplete = true;
+    } else {
+        if (code == KeyCode::enter || code == KeyCode::formFeed || code == KeyCode::carriageReturn) {
+            m_suppressAutocomplete = true;
+        } else {
+            const Range selection = m_engine->selectedRange();
+            if (selection.location > 0 && m_editorMode == EditorMode::fountain
+                && UserDefaults::standard().boolForKey(Global::UserDefaults::autocapitalizeSceneHeaders())) {
+                // Part of the key's own step: the capitals change only characters it typed.
+                m_engine->setUserTyping(true);
+                EditorKeyRules::autoCapitalizeSceneHeaderLines(
+                    *m_engine, TextViewHelpers::paragraphRange(m_engine->string(), selection));
+                m_engine->setUserTyping(false);
+                m_engine->applyPendingParagraphStyles();
+            }
+            m_suppressAutocomplete = false;
+        }
+        adjustScrollPositionForTypewriterScrolling(false);
+    }
+    if (UserDefaults::standard().boolForKey(Global::UserDefaults::enableAutocompletion())
+        && !m_suppressAutocomplete)
+        Q_EMIT autocompleteRequested();
+}
+
+void TWTextView::passKeyToTextView(QKeyEvent* event, const QString& typed)
+{
     m_engine->setUserTyping(true);
     CleanTextView::keyPressEvent(event);
+    if (isAutomaticQuoteSubstitutionEnabled() && !isReadOnly() && !typed.isEmpty())
+        substituteSmartQuote(typed);
     m_engine->setUserTyping(false);
     m_engine->applyPendingParagraphStyles();
+}
+
+bool TWTextView::checkForParensAndBracketsAndStopProcessing(
+    const QString& typed, char16_t code, Qt::KeyboardModifiers modifiers)
+{
+    if (isReadOnly())
+        return false;
+    if (code == KeyCode::carriageReturn
+        && (modifiers.testFlag(Qt::ShiftModifier) || modifiers.testFlag(Qt::ControlModifier))) {
+        EditorKeyRules::upperCaseLine(*m_engine, modifiers.testFlag(Qt::ControlModifier));
+        m_engine->applyPendingParagraphStyles();
+        return true;
+    }
+    if (code == KeyCode::deleteBackward) {
+        EditorKeyRules::removeMatchingParenOrBracket(*m_engine);
+        return false;
+    }
+    const bool handled = EditorKeyRules::wrapSelectionForTypedCharacter(*m_engine, typed);
+    m_engine->applyPendingParagraphStyles();
+    return handled;
+}
+
+void TWTextView::scrollToDocumentMidPoint()
+{
+    centerCursor();
+}
+
+void TWTextView::adjustScrollPositionForTypewriterScrolling(bool onlyInTypewriterMode)
+{
+    const bool typewriter = UserDefaults::standard().boolForKey(Global::UserDefaults::typewriterScrolling());
+    const qreal caretBottom = cursorRect().bottom();
+    const qreal visibleHeight = viewport()->height();
+    const qreal inset = textContainerInset().height();
+    if (typewriter && caretBottom > (visibleHeight - inset) - 0.5 * visibleHeight)
+        scrollToDocumentMidPoint();
+    if (onlyInTypewriterMode || typewriter)
+        return;
+    if (inset > 0 && caretBottom > (visibleHeight - inset) - inset) {
+        // The view scrolls by lines: as many as one inset covers.
+        const qreal lineHeight = std::max<qreal>(1, fontMetrics().lineSpacing());
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(bar->value() + int(std::ceil(inset / lineHeight)));
+    }
 }
 
 void TWTextView::inputMethodEvent(QInputMethodEvent* event)

@@ -49,6 +49,23 @@ public:
 
     SpellingState* spelling() const { return m_spelling; }
 
+    // While true the completion trigger is not run: set by Return, navigation keys and
+    // deletions, and by the trigger when it rejects a line; cleared by other typed characters.
+    bool suppressAutocomplete() const { return m_suppressAutocomplete; }
+    void setSuppressAutocomplete(bool suppress) { m_suppressAutocomplete = suppress; }
+
+    // After a key: in typewriter mode ("Typewriter Scrolling") a caret below the middle of the
+    // visible area is brought back to the middle; otherwise, unless `onlyInTypewriterMode`, a
+    // caret within twice the vertical inset of the bottom scrolls the view down by one inset.
+    void adjustScrollPositionForTypewriterScrolling(bool onlyInTypewriterMode);
+
+Q_SIGNALS:
+    // A Return reached the list handling: the completion lists are due for a refresh.
+    void screenplayReloadRequested();
+    // A typed character left completion allowed ("EnableAutocompletion" on): time to offer it.
+    void autocompleteRequested();
+
+public:
     // Where the layout manager's marks go for the paragraphs now on screen (view coordinates).
     TWDLayoutManager::ViewGeometry viewGeometry() const;
     // The characters of the paragraphs now on screen.
@@ -69,12 +86,19 @@ private:
     void engineSelectionChanged();
     void engineTextChanged(Range editedRange, qsizetype changeInLength);
     bool substituteSmartQuote(const QString& typed);
+    // Line capitals on Shift- and Ctrl-Return, pairing around a selection, the bracket pair
+    // before Backspace; true when the key was used up.
+    bool checkForParensAndBracketsAndStopProcessing(
+        const QString& typed, char16_t code, Qt::KeyboardModifiers modifiers);
+    void passKeyToTextView(QKeyEvent* event, const QString& typed);
+    void scrollToDocumentMidPoint();
 
     QPointer<TextEngine> m_engine;
     TWDLayoutManager m_layoutManager;
     EditorMode m_editorMode = EditorMode::normal;
     SpellingState* m_spelling = nullptr;
     bool m_syncingSelection = false;
+    bool m_suppressAutocomplete = false;
     QList<QMetaObject::Connection> m_engineConnections;
 };
 

@@ -60,11 +60,14 @@ TEST(TWTextView, TypedKeysReachTheEngineAndUndoTakesThemBack)
     QTest::keyClicks(&editor.view, QStringLiteral(" More"));
     QTest::keyClick(&editor.view, Qt::Key_Return);
     EXPECT_EQ(editor.engine->string(), QStringLiteral("INT. HOUSE - DAY\n\nAction. More\n"));
-    EXPECT_EQ(editor.document->changeCount(), 6);
+    // The typed word is one step, the line break after it another.
+    EXPECT_EQ(editor.document->changeCount(), 2);
     EXPECT_TRUE(editor.document->isDocumentEdited());
 
-    for (int key = 0; key < 6; ++key)
-        QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.engine->string(), QStringLiteral("INT. HOUSE - DAY\n\nAction. More"));
+    EXPECT_EQ(editor.document->changeCount(), 1);
+    QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor.document->textStorage()->string(), QStringLiteral("INT. HOUSE - DAY\n\nAction."));
     EXPECT_EQ(editor.document->changeCount(), 0);
     EXPECT_FALSE(editor.document->isDocumentEdited());

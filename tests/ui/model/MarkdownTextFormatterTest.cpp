@@ -150,6 +150,29 @@ TEST(MarkdownTextFormatter, EditingAHeaderAfterABlankLineKeepsItBold)
     EXPECT_FALSE(boldAt(prose.host, prose.at(u"Body"_s)));
 }
 
+// A header's "=" underline is no page break; a line of "=" after an empty line still is.
+TEST(MarkdownTextFormatter, HeaderUnderlinesAreNoPageBreaks)
+{
+    const struct {
+        QString text;
+        QString line;
+        qsizetype from;
+        bool pageBreak;
+    } cases[] = {
+        { u"Intro\nTitle\n=====\nBody"_s, u"====="_s, 0, false },
+        { u"Title\n===\n"_s, u"==="_s, 0, false },
+        { u"Intro\n\n===\n\nBody"_s, u"==="_s, 0, true },
+        { u"===\nBody"_s, u"==="_s, 0, true },
+        { u"Intro\n   \n===="_s, u"===="_s, 0, true },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.text.toStdString());
+        Prose prose(test.text);
+        const qsizetype start = prose.at(test.line, test.from);
+        EXPECT_EQ(prose.host.attributeAt(FormatterHost::PageBreakKey, start).isValid(), test.pageBreak);
+    }
+}
+
 TEST(MarkdownTextFormatter, RulesAreCentredOnAPaleLinkBackground)
 {
     Prose prose(u"* * *\n\n---\n\n___\n\n--\n\nplain"_s);

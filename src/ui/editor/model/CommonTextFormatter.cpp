@@ -304,7 +304,8 @@ void CommonTextFormatter::colorPageBreaks()
         if (end < 0)
             end = text.size();
         const QStringView line = text.mid(start, end - start);
-        if (line.startsWith(u"===") && FountainLineRules::matchPageBreak(line.toString())) {
+        if (line.startsWith(u"===") && FountainLineRules::matchPageBreak(line.toString())
+            && !underlinesHeader(range.location + start)) {
             const Range lineRange(range.location + start, line.size());
             if (markupColor().isValid())
                 host->addAttribute(
@@ -313,6 +314,11 @@ void CommonTextFormatter::colorPageBreaks()
         }
         start = end + 1;
     }
+}
+
+bool CommonTextFormatter::underlinesHeader(qsizetype) const
+{
+    return false;
 }
 
 void CommonTextFormatter::colorGroupsInMarkup(const Regex& pattern, std::initializer_list<int> groups)

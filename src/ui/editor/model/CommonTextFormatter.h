@@ -52,6 +52,11 @@ protected:
     // runs over the whole text on every pass, so it looks only at the slashes.
     void colorBoneyardsInPrivateCopy();
 
+protected:
+    // True when the line starting at `lineStart` (a position in the whole text) underlines the
+    // line above it as a header, so that it is no page break. Fountain has no such lines.
+    virtual bool underlinesHeader(qsizetype lineStart) const;
+
 private:
     void styleSectionHeaders();
     void styleSynopsis();

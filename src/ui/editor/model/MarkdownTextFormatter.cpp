@@ -202,6 +202,19 @@ void MarkdownTextFormatter::styleATXHeadersInRange(Range range)
     enumerateMatches(dashesHeaderPattern(), range, bold);
 }
 
+bool MarkdownTextFormatter::underlinesHeader(qsizetype lineStart) const
+{
+    const FormatterHost* host = textView();
+    if (!host || lineStart <= 0)
+        return false;
+    const QString& text = host->string();
+    const qsizetype previousEnd = std::min(lineStart - 1, text.size());
+    if (previousEnd <= 0)
+        return false;
+    const qsizetype previousStart = text.lastIndexOf(u'\n', previousEnd - 1) + 1;
+    return !QStringView(text).mid(previousStart, previousEnd - previousStart).trimmed().isEmpty();
+}
+
 void MarkdownTextFormatter::styleHorizontalRuleInRange(Range range)
 {
     FormatterHost* host = textView();

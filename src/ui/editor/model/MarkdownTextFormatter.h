@@ -32,6 +32,10 @@ public:
     // `text` that open before `limit`, paired from the start of the text, in order.
     static QList<Range> codeSpans(QStringView text, qsizetype limit);
 
+protected:
+    // A line of "=" right under a line that holds text underlines a header.
+    bool underlinesHeader(qsizetype lineStart) const override;
+
 private:
     void styleOrderedListsInRange(Range range);
     void styleUnorderedListsInRange(Range range);

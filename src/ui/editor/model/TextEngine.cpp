@@ -70,6 +70,13 @@ TextEngine::TextEngine(std::shared_ptr<TextStorage> storage, UndoManager* undoMa
     // Without its own undo a QTextDocument counts itself modified after every change, including
     // format changes; it says so after contentsChange, so the flag is cleared once it is set.
     connect(doc, &QTextDocument::contentsChanged, this, &TextEngine::keepDocumentUnmodified);
+    if (m_undoManager) {
+        // Any other step, and any undo or redo, ends a typing run.
+        const auto endRun = [this] { m_typingRun.reset(); };
+        connect(m_undoManager, &UndoManager::actionRegistered, this, endRun);
+        connect(m_undoManager, &UndoManager::didUndo, this, endRun);
+        connect(m_undoManager, &UndoManager::didRedo, this, endRun);
+    }
     resetFromDocument();
 }
 
@@ -169,6 +176,9 @@ void TextEngine::contentsChanged(int position, int charsRemoved, int charsAdded)
     shiftRuns(m_temporaryOnScreen, Range(start, oldText.size()), newText.size() - oldText.size());
     if (m_typing && !newText.isEmpty() && !m_typingAttributes.isEmpty())
         m_store.setAttributes(m_typingAttributes, Range(start, newText.size()));
+    // Typing over a selection can narrow to a deletion ("two" → "t" removes "wo"); the run it
+    // starts still grows by the characters typed next.
+    m_changeTypesText = charsAdded > 0;
     registerReplacement(Range(start, newText.size()), oldText, newText);
 
     const Range edited(start, newText.size());
@@ -190,16 +200,66 @@ void TextEngine::contentsChanged(int position, int charsRemoved, int charsAdded)
     }
 }
 
+bool TextEngine::typingRunTakes(const Replacement& change) const
+{
+    if (!m_typingRun || !m_keyTyping || m_undoManager->groupingLevel() > 0)
+        return false;
+    const Replacement& run = *m_typingRun;
+    const qsizetype runEnd = run.location + run.newText.size();
+    const bool touchesRun
+        = change.location <= runEnd && change.location + change.oldText.size() >= run.location;
+    // One key's edits are one step (typing over a selection removes it, then inserts).
+    if (m_runKey == m_keyCount)
+        return touchesRun;
+    if (!run.newText.isEmpty() || m_runTypesText) {
+        // More characters right behind the run; a line break after a word starts a new step.
+        if (change.oldText.isEmpty())
+            return !change.newText.isEmpty() && change.location == runEnd && change.newText.front() != u'\n';
+        // A correction the key makes in or next to what was typed (capitals, a curly quote).
+        return !change.newText.isEmpty() && touchesRun;
+    }
+    // Deletions: backwards from the run's start (Backspace) or forwards at it (Delete).
+    return change.newText.isEmpty() && !change.oldText.isEmpty()
+        && (change.location + change.oldText.size() == run.location || change.location == run.location);
+}
+
+void TextEngine::mergeIntoTypingRun(const Replacement& change)
+{
+    // The text the change replaced is the run's new text with, on either side, characters the
+    // run never touched (still the original ones); the merged step replaces all of them.
+    Replacement& run = *m_typingRun;
+    const qsizetype runEnd = run.location + run.newText.size();
+    const qsizetype start = std::min(run.location, change.location);
+    const QString before
+        = change.location < run.location ? change.oldText.left(run.location - change.location) : QString();
+    const qsizetype changeEnd = change.location + change.oldText.size();
+    const QString after = changeEnd > runEnd ? change.oldText.right(changeEnd - runEnd) : QString();
+    QString current = before + run.newText + after;
+    current.replace(change.location - start, change.oldText.size(), change.newText);
+    run = Replacement { start, before + run.oldText + after, current };
+    m_runKey = m_keyCount;
+}
+
 void TextEngine::registerReplacement(Range newRange, const QString& oldText, const QString& newText)
 {
     if (!m_undoManager)
         return;
+    if (m_undoManager->isUndoing() || m_undoManager->isRedoing()
+        || !m_undoManager->isUndoRegistrationEnabled()) {
+        m_typingRun.reset();
+        return;
+    }
+    const Replacement change { newRange.location, oldText, newText };
+    if (typingRunTakes(change)) {
+        mergeIntoTypingRun(change);
+        return;
+    }
     // The steps edit the storage itself, so they still work once the engine is gone; an engine
     // that is still there records nothing while the manager undoes or redoes.
     const std::weak_ptr<TextStorage> weakStorage = m_storage;
     const QPointer<TextEngine> engine = this;
-    const qsizetype location = newRange.location;
-    auto apply = [weakStorage, engine, location](qsizetype removeLength, const QString& text) {
+    auto step = std::make_shared<Replacement>(change);
+    auto apply = [weakStorage, engine](qsizetype location, qsizetype removeLength, const QString& text) {
         const std::shared_ptr<TextStorage> storage = weakStorage.lock();
         if (!storage)
             return;
@@ -209,8 +269,14 @@ void TextEngine::registerReplacement(Range newRange, const QString& oldText, con
             engine->setSelectedRange(Range(location, text.size()));
         }
     };
-    m_undoManager->registerUndo([apply, length = newText.size(), oldText] { apply(length, oldText); },
-        [apply, length = oldText.size(), newText] { apply(length, newText); });
+    m_undoManager->registerUndo([apply, step] { apply(step->location, step->newText.size(), step->oldText); },
+        [apply, step] { apply(step->location, step->oldText.size(), step->newText); });
+    // Registering ended the previous run (actionRegistered); a typed step may start the next.
+    if (m_keyTyping && m_undoManager->groupingLevel() == 0) {
+        m_typingRun = step;
+        m_runKey = m_keyCount;
+        m_runTypesText = m_changeTypesText;
+    }
 }
 
 bool TextEngine::replaceCharacters(Range range, const QString& text, const QString& actionName)
@@ -534,6 +600,8 @@ void TextEngine::setSelectedRange(Range range)
     const qsizetype start = std::clamp<qsizetype>(range.location, 0, m_store.length());
     const qsizetype end = std::clamp<qsizetype>(range.location + range.length, start, m_store.length());
     const Range clamped(start, end - start);
+    if (m_typingRun && !(clamped.length == 0 && clamped.location == typingRunCaret()))
+        m_typingRun.reset();
     if (m_store.length() > 0) {
         const qsizetype source = clamped.length > 0 ? start : std::max<qsizetype>(start - 1, 0);
         m_typingAttributes = m_store.attributesAt(std::min(source, m_store.length() - 1));

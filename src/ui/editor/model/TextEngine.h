@@ -115,9 +115,21 @@ public:
     // Clamped to the text; emits selectionChanged when it moves.
     void setSelectedRange(Range range);
     const AttributedString::Attributes& typingAttributes() const { return m_typingAttributes; }
-    // While set, text arriving in the document counts as typed by the user and takes the typing
-    // attributes (the view sets it around its key handling).
-    void setUserTyping(bool typing) { m_typing = typing; }
+    // While set, text arriving in the document counts as typed by the user: it takes the typing
+    // attributes, and consecutive keys are grouped into one undo step (the view sets it around
+    // its key handling). A run of characters inserted at one caret is one step, and so is a run
+    // of deletions at one caret; anything else ends the run: a caret move, an edit that is not
+    // typed (a paste, a mark-up command, an undo), a deletion after insertions or the reverse,
+    // a line break typed after other characters, an open undo group.
+    void setUserTyping(bool typing)
+    {
+        m_typing = typing;
+        m_keyTyping = typing;
+        if (typing)
+            ++m_keyCount;
+    }
+    // Ends the current typing run: the next typed key starts a new undo step.
+    void breakUndoCoalescing() { m_typingRun.reset(); }
     void setTypingAttributes(const AttributedString::Attributes& attributes)
     {
         m_typingAttributes = attributes;
@@ -191,6 +203,29 @@ private:
     bool m_applyingFormats = false;
     bool m_inContentsChange = false;
     bool m_typing = false;
+    bool m_keyTyping = false;
+    // Counts the typing windows; the run remembers the one it last grew in.
+    quint64 m_keyCount = 0;
+    quint64 m_runKey = 0;
+    // Whether the change being recorded, and the key that started the run, brought new text.
+    bool m_changeTypesText = false;
+    bool m_runTypesText = false;
+    // The replacement recorded by the newest undo step while it can still grow by typing; the
+    // step's closures share it, so growing it changes what the step undoes and redoes.
+    struct Replacement {
+        qsizetype location = 0;
+        QString oldText;
+        QString newText;
+    };
+    std::shared_ptr<Replacement> m_typingRun;
+    bool typingRunTakes(const Replacement& change) const;
+    void mergeIntoTypingRun(const Replacement& change);
+    // Where the caret stands while the run can grow.
+    qsizetype typingRunCaret() const
+    {
+        return m_typingRun->newText.isEmpty() ? m_typingRun->location
+                                              : m_typingRun->location + m_typingRun->newText.size();
+    }
     bool m_flushQueued = false;
     struct TemporaryRun {
         Range range;
