@@ -106,6 +106,7 @@ bool isNavigationOrDeletion(char16_t code)
     case KeyCode::pageUp:
     case KeyCode::pageDown:
     case KeyCode::deleteBackward:
+    case KeyCode::deleteForward:
         return true;
     default:
         return false;

@@ -175,6 +175,10 @@ TEST(TWTextViewKeys, NavigationNeverCompletesOrWraps)
     press(&editor.view, Qt::Key_Backspace);
     EXPECT_EQ(completions.count(), 1);
     EXPECT_TRUE(editor.view.suppressAutocomplete());
+    editor.engine->setSelectedRange(Range(0, 0));
+    press(&editor.view, Qt::Key_Delete);
+    EXPECT_EQ(editor.text(), u"ne two\nthree\n"_s);
+    EXPECT_EQ(completions.count(), 1) << "nor does a forward deletion";
 
     QSignalSpy reloads(&editor.view, &TWTextView::screenplayReloadRequested);
     press(&editor.view, Qt::Key_Return);
