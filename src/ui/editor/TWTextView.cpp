@@ -268,10 +268,9 @@ void TWTextView::keyPressEvent(QKeyEvent* event)
     const QString typed { QChar(code) };
 
     if (code == KeyCode::deleteBackward) {
-        // Backspace between an empty pair of brackets takes both in one step.
-        const Range selection = m_engine->selectedRange();
-        const QString& text = m_engine->string();
-        if (selection.length == 0 && selection.location > 0 && selection.location < text.size()) {
+        // Backspace between an empty pair of brackets takes both in one step; any other
+        // Backspace may join a run of deletions.
+        if (EditorKeyRules::caretIsBetweenEmptyPair(*m_engine)) {
             EditStep step(*m_engine);
             checkForParensAndBracketsAndStopProcessing(typed, code, modifiers);
             passKeyToTextView(event, typed);
@@ -311,7 +310,7 @@ void TWTextView::keyPressEvent(QKeyEvent* event)
             const Range selection = m_engine->selectedRange();
             if (selection.location > 0 && m_editorMode == EditorMode::fountain
                 && UserDefaults::standard().boolForKey(Global::UserDefaults::autocapitalizeSceneHeaders())) {
-                // Part of the key's own step: the capitals change only characters it typed.
+                // Typed, so the capitals join the key's own undo step.
                 m_engine->setUserTyping(true);
                 EditorKeyRules::autoCapitalizeSceneHeaderLines(
                     *m_engine, TextViewHelpers::paragraphRange(m_engine->string(), selection));

@@ -205,6 +205,23 @@ TEST(TWTextViewKeys, TypingIsOneUndoStepUntilTheCaretMoves)
     }
 }
 
+TEST(TWTextViewKeys, BackspacesInARowAreOneStep)
+{
+    const Defaults defaults(false, false);
+    KeyEditor editor(u"one (two)"_s, Range(8, 0));
+    for (int key = 0; key < 3; ++key)
+        press(&editor.view, Qt::Key_Backspace);
+    EXPECT_EQ(editor.text(), u"one ()"_s);
+    EXPECT_EQ(editor.document->changeCount(), 1);
+    press(&editor.view, Qt::Key_Backspace); // the empty pair goes in a step of its own
+    EXPECT_EQ(editor.text(), u"one "_s);
+    EXPECT_EQ(editor.document->changeCount(), 2);
+    press(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.text(), u"one ()"_s);
+    press(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.text(), u"one (two)"_s);
+}
+
 TEST(TWTextViewKeys, SmartQuotesAreOneStepWithTheKey)
 {
     const Defaults defaults(false, false);

@@ -53,17 +53,22 @@ bool EditorKeyRules::wrapSelectionForTypedCharacter(TextEngine& engine, const QS
     return false;
 }
 
-void EditorKeyRules::removeMatchingParenOrBracket(TextEngine& engine)
+bool EditorKeyRules::caretIsBetweenEmptyPair(const TextEngine& engine)
 {
     const Range selection = engine.selectedRange();
     const QString& text = engine.string();
     const qsizetype at = selection.location;
     if (selection.length != 0 || at <= 0 || at >= text.size())
-        return;
+        return false;
     const QChar before = text[at - 1];
     const QChar after = text[at];
-    if ((before == u'(' && after == u')') || (before == u'[' && after == u']'))
-        engine.replaceCharacters(Range(at, 1), QString());
+    return (before == u'(' && after == u')') || (before == u'[' && after == u']');
+}
+
+void EditorKeyRules::removeMatchingParenOrBracket(TextEngine& engine)
+{
+    if (caretIsBetweenEmptyPair(engine))
+        engine.replaceCharacters(Range(engine.selectedRange().location, 1), QString());
 }
 
 bool EditorKeyRules::prependLines(TextEngine& engine, const QString& prefix)

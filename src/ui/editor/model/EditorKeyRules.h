@@ -25,8 +25,10 @@ public:
     // selection, another character, or a list conversion that declined.
     static bool wrapSelectionForTypedCharacter(TextEngine& engine, const QString& typed);
 
-    // Before Backspace at a caret between "(" and ")" or "[" and "]": removes the closing one,
-    // so the deletion that follows leaves neither.
+    // True for a caret (no selection) between "(" and ")" or "[" and "]".
+    static bool caretIsBetweenEmptyPair(const TextEngine& engine);
+    // Before Backspace at such a caret: removes the closing one, so the deletion that follows
+    // leaves neither.
     static void removeMatchingParenOrBracket(TextEngine& engine);
 
     // Puts `prefix` before every non-empty line of the selection that lacks it; the caret ends
