@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QStringList>
+#include <QUndoStack>
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -230,6 +231,7 @@ void BM_KeystrokeTyping(benchmark::State& state)
     QElapsedTimer timer;
     int typed = 0;
     const int paintsBefore = open.paints.count;
+    const int stepsBefore = open.undo.stack()->index();
     for (auto _ : state) {
         const QString letter = QString(QChar(u'a' + typed % 26));
         timer.start();
@@ -241,8 +243,9 @@ void BM_KeystrokeTyping(benchmark::State& state)
     }
     reportTimes(state, times);
     state.counters["paints_per_key"] = double(open.paints.count - paintsBefore) / std::max(1, typed);
-    // Leave the text as it was for the next position (after the timed loop).
-    for (int index = 0; index < typed; ++index)
+    // Leave the text as it was for the next position (after the timed loop). Typing at one
+    // caret is grouped, so the steps are counted on the stack rather than by key.
+    while (open.undo.stack()->index() > stepsBefore)
         open.undo.undo();
 }
 BENCHMARK(BM_KeystrokeTyping)

@@ -261,7 +261,12 @@ void TWTextView::keyPressEvent(QKeyEvent* event)
     const bool shortcut = modifiers.testFlag(Qt::ControlModifier) && code != KeyCode::carriageReturn;
     if (code == 0 || shortcut) {
         setShouldSuppressSelectionAdjustment(true);
+        // A shortcut's edit (a paste) is a step of its own, never part of a typing run.
+        if (shortcut)
+            m_engine->breakUndoCoalescing();
         passKeyToTextView(event, QString());
+        if (shortcut)
+            m_engine->breakUndoCoalescing();
         return;
     }
     setShouldSuppressSelectionAdjustment(false);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -203,6 +204,21 @@ TEST(TWTextViewKeys, TypingIsOneUndoStepUntilTheCaretMoves)
         EXPECT_EQ(editor.text(), history[step]);
         EXPECT_EQ(editor.document->changeCount(), step);
     }
+}
+
+TEST(TWTextViewKeys, APasteIsAStepOfItsOwn)
+{
+    const Defaults defaults(false, false);
+    KeyEditor editor(QString(), Range(0, 0));
+    QApplication::clipboard()->setText(u"XYZ"_s);
+    QTest::keyClicks(&editor.view, u"abc"_s);
+    press(&editor.view, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(&editor.view, u"d"_s);
+    EXPECT_EQ(editor.text(), u"abcXYZd"_s);
+    EXPECT_EQ(editor.document->changeCount(), 3);
+    press(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    press(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.text(), u"abc"_s);
 }
 
 TEST(TWTextViewKeys, BackspacesInARowAreOneStep)
