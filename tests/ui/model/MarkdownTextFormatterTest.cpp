@@ -171,6 +171,10 @@ TEST(MarkdownTextFormatter, HeaderUnderlinesAreNoPageBreaks)
         const qsizetype start = prose.at(test.line, test.from);
         EXPECT_EQ(prose.host.attributeAt(FormatterHost::PageBreakKey, start).isValid(), test.pageBreak);
     }
+    // Typing a title onto the empty line above turns the page break into an underline.
+    Prose typed(u"Intro\n\n===\nBody"_s);
+    typed.host.replaceCharacters(Range(6, 0), u"T"_s);
+    EXPECT_FALSE(typed.host.attributeAt(FormatterHost::PageBreakKey, typed.at(u"==="_s)).isValid());
 }
 
 TEST(MarkdownTextFormatter, RulesAreCentredOnAPaleLinkBackground)
