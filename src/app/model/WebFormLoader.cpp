@@ -159,23 +159,38 @@ void WebFormLoader::loadForm()
 
 void WebFormLoader::pageDataArrived()
 {
+    readPageData();
+}
+
+bool WebFormLoader::readPageData()
+{
     if (!m_page)
-        return;
+        return false;
     m_pageBody += m_page->read(m_maximumPageBytes + 1 - m_pageBody.size());
     if (m_pageBody.size() <= m_maximumPageBytes)
-        return;
-    dropReply(m_page);
+        return true;
+    // Dropped from the event loop, not from inside the reply's own signal.
+    QNetworkReply* tooLarge = m_page;
+    tooLarge->disconnect(this);
     m_pageBody.clear();
-    Q_EMIT pageFailed(m_pageURL, QStringLiteral("The page is too large to show here."));
+    QMetaObject::invokeMethod(
+        this,
+        [this, tooLarge] {
+            if (m_page != tooLarge)
+                return;
+            dropReply(m_page);
+            Q_EMIT pageFailed(m_pageURL, QStringLiteral("The page is too large to show here."));
+        },
+        Qt::QueuedConnection);
+    return false;
 }
 
 void WebFormLoader::pageFinished()
 {
     if (!m_page)
         return;
-    pageDataArrived();
-    if (!m_page)
-        return;
+    if (!readPageData())
+        return; // too large: dropped from the event loop
     const bool answered = m_page->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     dropReply(m_page);
     const QByteArray body = std::exchange(m_pageBody, QByteArray());

@@ -79,6 +79,8 @@ private:
     void probeFinished();
     void loadForm();
     void pageDataArrived();
+    // Takes what has arrived; false when the page went over its limit (it is then dropped).
+    bool readPageData();
     void pageFinished();
 
     UserDefaults& m_defaults;
