@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -135,6 +136,22 @@ TEST_F(GettingStartedWindowTest, TheActiveTitleIsDrawnBold)
     const int regular = inkOf(ProgressDotState::ready);
     EXPECT_GT(regular, 0);
     EXPECT_GT(bold, regular * 11 / 10);
+}
+
+TEST(GettingStartedClips, EveryClipIsAnMP4OfTheResources)
+{
+    for (const QString& name : GettingStartedModel::clipNames()) {
+        if (name.isEmpty())
+            continue;
+        const QUrl url = GettingStartedViewController::clipURL(name);
+        ASSERT_TRUE(url.isValid()) << qPrintable(name);
+        QFile clip(u':' + url.path());
+        ASSERT_TRUE(clip.open(QIODevice::ReadOnly)) << qPrintable(name);
+        // An ISO media file opens with its file-type box.
+        EXPECT_EQ(clip.read(8).mid(4), "ftyp") << qPrintable(name);
+    }
+    EXPECT_FALSE(GettingStartedViewController::clipURL(QStringLiteral("../web/loadingIndex.html")).isValid());
+    EXPECT_FALSE(GettingStartedViewController::clipURL(QStringLiteral("missing.mp4")).isValid());
 }
 
 TEST(AuxiliaryScenes, AreRegisteredUnderTheirStoryboardNames)
