@@ -28,8 +28,8 @@ public:
 private:
     QPointer<QWidget> m_container;
     QPointer<ClipFrameView> m_video;
-    QVideoSink* m_sink = nullptr;
     QMediaPlayer* m_player = nullptr;
+    QVideoSink* m_sink = nullptr;
     QFile* m_file = nullptr;
 };
 
