@@ -55,6 +55,9 @@ AppDelegate::~AppDelegate()
     DocumentServices::setWindowOpened({});
     DocumentServices::setEventLogger({});
     delete m_launchScreen.data();
+    delete m_gettingStarted.data();
+    delete m_preferences.data();
+    delete m_debugPreferences.data();
 }
 
 AppDelegate* AppDelegate::shared()
@@ -271,6 +274,46 @@ void AppDelegate::openSupport()
 void AppDelegate::openReport()
 {
     m_report->open();
+}
+
+namespace {
+
+// Shows the window of `kept`, making it from `storyboard` first when there is none; the
+// controller goes when its window closes.
+void showSingleWindow(QPointer<WindowController>& kept, const QString& storyboard)
+{
+    if (!kept) {
+        std::unique_ptr<WindowController> made
+            = SceneRegistry::shared().instantiateController<WindowController>(storyboard);
+        if (!made)
+            return;
+        kept = made.release();
+        if (Window* window = kept->window())
+            QObject::connect(window, &Window::willClose, kept.data(), &QObject::deleteLater);
+    }
+    kept->showWindow();
+}
+
+} // namespace
+
+WindowController* AppDelegate::gettingStartedWindowController() const
+{
+    return m_gettingStarted.data();
+}
+
+WindowController* AppDelegate::preferencesWindowController() const
+{
+    return m_preferences.data();
+}
+
+void AppDelegate::openPreferences()
+{
+    showSingleWindow(m_preferences, QStringLiteral("Preferences"));
+}
+
+void AppDelegate::openDebugPreferences()
+{
+    showSingleWindow(m_debugPreferences, QStringLiteral("DebugPreferences"));
 }
 
 bool AppDelegate::canOpenPrivacyPolicy() const

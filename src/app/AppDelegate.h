@@ -84,6 +84,12 @@ public:
     void openFeedback();
     void openSupport();
     void openReport();
+    // The preferences window (one at a time: a second call brings it to the front) and the
+    // debug preferences.
+    void openPreferences();
+    void openDebugPreferences();
+    WindowController* gettingStartedWindowController() const;
+    WindowController* preferencesWindowController() const;
     // The maker's privacy page; available only when the web service host is configured.
     bool canOpenPrivacyPolicy() const;
     void openPrivacyPolicy();
@@ -123,6 +129,8 @@ private:
     AnalyticsClient m_analytics;
     QPointer<WindowController> m_launchScreen;
     QPointer<WindowController> m_gettingStarted;
+    QPointer<WindowController> m_preferences;
+    QPointer<WindowController> m_debugPreferences;
     std::unique_ptr<WindowManager> m_releaseNotes;
     std::unique_ptr<WindowManager> m_report;
     std::unique_ptr<WindowManager> m_feedback;

@@ -1,7 +1,11 @@
 #include "app/ApplicationScenes.h"
 
+#include "app/FeedbackViewController.h"
+#include "app/GettingStartedWindowController.h"
 #include "app/LaunchScreenViewController.h"
 #include "app/MainWindowController.h"
+#include "app/PreferencesViewController.h"
+#include "app/SupportViewController.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "ui/ThemesViewController.h"
 #include "window/MainContainerViewController.h"
@@ -28,6 +32,10 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     });
     ThemesViewController::registerScene(registry);
     LaunchScreenViewController::registerScene(registry);
+    FeedbackViewController::registerScene(registry);
+    SupportViewController::registerScene(registry);
+    GettingStartedWindowController::registerScene(registry);
+    PreferencesViewController::registerScenes(registry);
 }
 
 } // namespace tw

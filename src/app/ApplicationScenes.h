@@ -8,7 +8,8 @@ class SceneRegistry;
 // Controller" (a MainWindowController around a MainSplitViewController), "Document" / "Main
 // Split View Controller", "Document" / "Main View Controller", "Document" / "Themes Panel",
 // "Sideboard" / "Sidebar View Controller" (a placeholder until the sideboard exists) and the
-// launch window's "LaunchScreen".
+// launch window's "LaunchScreen", and the auxiliary windows "FeedbackWindow", "SupportWindow",
+// "GettingStarted", "Preferences" and "DebugPreferences".
 class ApplicationScenes {
 public:
     ApplicationScenes() = delete;

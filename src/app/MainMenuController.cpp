@@ -114,6 +114,15 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
     addItem(edit, QStringLiteral("Copy"), {}, {}, QKeySequence::Copy);
     addItem(edit, QStringLiteral("Paste"), {}, {}, QKeySequence::Paste);
     addItem(edit, QStringLiteral("Select All"), {}, {}, QKeySequence::SelectAll);
+    edit->addSeparator();
+    QAction* preferences = addItem(
+        edit, QStringLiteral("Preferences…"),
+        [app] {
+            if (app())
+                app()->openPreferences();
+        },
+        hasApp, QKeySequence::Preferences);
+    preferences->setMenuRole(QAction::PreferencesRole);
 
     m_formatMenu = bar->addMenu(QStringLiteral("F&ormat"));
     const Rule screenplayOnly = [this] { return m_screenplayItemsAllowed; };
@@ -207,8 +216,27 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
         hasApp);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    addItem(help, QStringLiteral("Getting Started"));
-    addItem(help, QStringLiteral("Send Feedback"));
+    addItem(
+        help, QStringLiteral("Getting Started"),
+        [app] {
+            if (app())
+                app()->showGettingStarted();
+        },
+        hasApp);
+    addItem(
+        help, QStringLiteral("Send Feedback"),
+        [app] {
+            if (app())
+                app()->openFeedback();
+        },
+        hasApp);
+    addItem(
+        help, QStringLiteral("Priority Support"),
+        [app] {
+            if (app())
+                app()->openSupport();
+        },
+        hasApp);
     addItem(
         help, QStringLiteral("Privacy Policy"),
         [app] {
@@ -218,7 +246,13 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
         [app] { return app() && app()->canOpenPrivacyPolicy(); });
     m_checkForUpdatesMenuItem = addItem(help, QStringLiteral("Check for Updates…"));
     m_checkForUpdatesMenuItem->setVisible(false);
-    m_debugPreferencesMenuItem = addItem(help, QStringLiteral("Debug Preferences…"));
+    m_debugPreferencesMenuItem = addItem(
+        help, QStringLiteral("Debug Preferences…"),
+        [app] {
+            if (app())
+                app()->openDebugPreferences();
+        },
+        hasApp);
     updateDebugItem();
     connect(&UserDefaults::standard(), &UserDefaults::changed, this, [this](const QString& key) {
         if (key == Global::UserDefaults::enableDebugMode())

@@ -2,7 +2,6 @@
 
 #include "platform/UserDefaults.h"
 
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -45,15 +44,6 @@ QString RecordKeeper::uuidKey()
 QString RecordKeeper::onlyOnceKey(const QString& name)
 {
     return QStringLiteral("RecordKeeper.Event.") + name;
-}
-
-bool RecordKeeper::isSendableURL(const QUrl& url)
-{
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == u"https")
-        return true;
-    return url.scheme() == u"http" && QHostAddress(url.host()).isLoopback();
 }
 
 void RecordKeeper::configure(const Configuration& configuration)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/ServiceSettings.h"
 #include "app/model/UsageEventRecorder.h"
 
 #include <QJsonObject>
@@ -63,8 +64,8 @@ public:
     // "Authorization: Token <key>" when those are set.
     QNetworkRequest authenticatedRequest(const QUrl& url) const;
 
-    // https anywhere, http only to the loopback address.
-    static bool isSendableURL(const QUrl& url);
+    // https anywhere, http only to the loopback address (ServiceSettings::isSendableURL).
+    static bool isSendableURL(const QUrl& url) { return ServiceSettings::isSendableURL(url); }
 
 private:
     bool readUUID();

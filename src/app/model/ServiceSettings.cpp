@@ -2,6 +2,8 @@
 
 #include "platform/UserDefaults.h"
 
+#include <QHostAddress>
+
 namespace tw {
 
 const QString& ServiceSettings::crashReporterIdentifierKey()
@@ -46,6 +48,12 @@ const QString& ServiceSettings::postComposerHostKey()
     return key;
 }
 
+const QString& ServiceSettings::reachabilityProbeHostKey()
+{
+    static const QString key = QStringLiteral("ReachabilityProbeHost");
+    return key;
+}
+
 QList<QPair<QString, QVariant>> ServiceSettings::registeredValues()
 {
     return {
@@ -56,6 +64,7 @@ QList<QPair<QString, QVariant>> ServiceSettings::registeredValues()
         { analyticsHostKey(), QString() },
         { webServiceHostKey(), QString() },
         { postComposerHostKey(), QString() },
+        { reachabilityProbeHostKey(), QString() },
     };
 }
 
@@ -70,7 +79,7 @@ QUrl ServiceSettings::serviceURL(const UserDefaults& defaults, const QString& ho
     if (host.isEmpty())
         return QUrl();
     QUrl base(host.contains(u"://") ? host : QStringLiteral("https://") + host);
-    if (!base.isValid() || base.host().isEmpty() || (base.scheme() != u"https" && base.scheme() != u"http"))
+    if (!isSendableURL(base))
         return QUrl();
     QString basePath = base.path();
     while (basePath.endsWith(u'/'))
@@ -79,6 +88,15 @@ QUrl ServiceSettings::serviceURL(const UserDefaults& defaults, const QString& ho
     base.setQuery(QString());
     base.setFragment(QString());
     return base;
+}
+
+bool ServiceSettings::isSendableURL(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == u"https")
+        return true;
+    return url.scheme() == u"http" && QHostAddress(url.host()).isLoopback();
 }
 
 } // namespace tw

@@ -31,14 +31,21 @@ public:
     static const QString& analyticsHostKey(); // "AnalyticsHost"
     static const QString& webServiceHostKey(); // "WebServiceHost"
     static const QString& postComposerHostKey(); // "PostComposerHost", the micro-blogging service
+    // The site whose home page tells whether the internet is reachable at all.
+    static const QString& reachabilityProbeHostKey(); // "ReachabilityProbeHost"
 
     // The registered values, in the order above.
     static QList<QPair<QString, QVariant>> registeredValues();
     static void registerDefaults(UserDefaults& defaults);
 
     // The address of `path` on the host stored under `hostKey`; an invalid URL when the host is
-    // empty or not a usable http(s) address.
+    // empty or the address is not one isSendableURL() accepts.
     static QUrl serviceURL(const UserDefaults& defaults, const QString& hostKey, const QString& path);
+
+    // Whether the application may send a request to `url`: https to any host, plain http only to
+    // the loopback address (local test servers). Every outgoing request of the services passes
+    // this one check.
+    static bool isSendableURL(const QUrl& url);
 };
 
 } // namespace tw

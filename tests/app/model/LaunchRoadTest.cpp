@@ -116,7 +116,10 @@ TEST_F(LaunchRoadTest, ServiceAddressesNeedAWebHost)
         { "", "" },
         { "   ", "" },
         { "example.org", "https://example.org/p" },
-        { "http://example.org/base/", "http://example.org/base/p" },
+        { "https://example.org/base/", "https://example.org/base/p" },
+        // Plain http went to any host, while the recorder refused it: one check serves both now.
+        { "http://example.org/base/", "" },
+        { "http://127.0.0.1:8080/", "http://127.0.0.1:8080/p" },
         { "file:///etc", "" },
         { "javascript:alert(1)", "" },
     };
