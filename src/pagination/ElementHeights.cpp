@@ -2,7 +2,7 @@
 
 #include "pagination/LayoutThreads.h"
 
-#include <QSet>
+#include <QHash>
 #include <QThread>
 
 #include <algorithm>
@@ -195,12 +195,15 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups)
         AttributedString text;
         qreal width = 0;
         MeasuredTextPtr result;
+        // How many elements ask for a long text: each takes its entry when it is measured.
+        qsizetype uses = 1;
     };
     std::vector<Job> jobs;
     qsizetype characters = 0;
-    // Short texts recur (blank lines, cues, transitions); each string and width is laid out once
-    // and the rest find it among the measured texts.
-    QSet<std::pair<QString, qreal>> shortTexts;
+    // Each string and width is laid out once. Short texts recur (blank lines, cues,
+    // transitions), and the rest find them among the measured texts; a long text that recurs is
+    // kept once per element that will ask for it, since long texts are not kept once taken.
+    QHash<std::pair<QString, qreal>, size_t> jobForText;
     for (const PaginatedGroup& group : groups) {
         for (const PaginatedElementPtr& element : group) {
             if (!element || !element->element || element->attributedString.isEmpty())
@@ -215,11 +218,19 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups)
             // they keep the helpers' memory small.
             if (text.length() >= LongestInAdvance)
                 continue;
-            if (text.length() < LongTextLength) {
-                const std::pair<QString, qreal> key { text.string(), element->frame.width() };
-                if (shortTexts.contains(key))
+            const std::pair<QString, qreal> key { text.string(), element->frame.width() };
+            const auto known = jobForText.constFind(key);
+            if (known != jobForText.cend()) {
+                Job& job = jobs[*known];
+                const bool same = job.text == text;
+                if (same && text.length() >= LongTextLength)
+                    ++job.uses;
+                // A short text in other attributes is left to the page filling, which finds
+                // the first among the measured texts.
+                if (same || text.length() < LongTextLength)
                     continue;
-                shortTexts.insert(key);
+            } else {
+                jobForText.insert(key, jobs.size());
             }
             jobs.push_back(Job { text, element->frame.width(), nullptr });
             characters += element->attributedString.length();
@@ -243,11 +254,8 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups)
 
     for (Job& job : jobs) {
         QList<MeasuredTextPtr>& bucket = m_inAdvance[job.text.string()];
-        const bool known = std::any_of(bucket.cbegin(), bucket.cend(), [&job](const MeasuredTextPtr& entry) {
-            return entry->width == job.width && entry->text == job.text;
-        });
-        if (!known)
-            bucket.append(std::move(job.result));
+        for (qsizetype use = 0; use < job.uses; ++use)
+            bucket.append(job.result);
     }
 }
 

@@ -270,53 +270,47 @@ bool PDFFinisher::isSafeLinkURL(const QUrl& url)
     return false;
 }
 
-std::optional<QByteArray> PDFFinisher::finish(
-    const QList<DrawnRun>& drawn, const QList<PageFinish>& pages, const QString& creator, Error* error)
+PDFFinisher::Run::Run() = default;
+PDFFinisher::Run::~Run() = default;
+PDFFinisher::Run::Run(Run&&) noexcept = default;
+PDFFinisher::Run& PDFFinisher::Run::operator=(Run&&) noexcept = default;
+
+namespace {
+
+Error finishingError(const QString& reason)
 {
-    // Declared before the output so that the sources outlive it.
-    IncludedFiles included;
-    std::vector<std::unique_ptr<QPDF>> laterRuns;
+    return Error(TWPDFDocument::errorDomain(), TWPDFDocument::FinishingFailed,
+        QCoreApplication::translate("PDFFinisher", "The PDF could not be finished: %1").arg(reason));
+}
+
+Error wrongPageCountError()
+{
+    return Error(TWPDFDocument::errorDomain(), TWPDFDocument::FinishingFailed,
+        QCoreApplication::translate("PDFFinisher", "The drawn PDF has the wrong number of pages."));
+}
+
+} // namespace
+
+PDFFinisher::Run PDFFinisher::prepareRun(QByteArray pdf, const QList<PageFinish>& pages)
+{
+    Run run;
+    run.m_pdf = std::move(pdf);
     try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        if (drawn.isEmpty()) {
-            pdf.emptyPDF();
-        } else {
-            const QByteArray& first = drawn.first().pdf;
-            pdf.processMemoryFile("drawn pages", first.constData(), size_t(first.size()));
-        }
-
-        QPDFPageDocumentHelper document(pdf);
-        for (qsizetype run = 1; run < drawn.size(); ++run) {
-            auto source = std::make_unique<QPDF>();
-            source->setSuppressWarnings(true);
-            const QByteArray& bytes = drawn.at(run).pdf;
-            source->processMemoryFile("drawn pages", bytes.constData(), size_t(bytes.size()));
-            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages())
-                document.addPage(page, false);
-            laterRuns.push_back(std::move(source));
-        }
-        std::vector<QPDFPageObjectHelper> drawnPages = document.getAllPages();
+        auto document = std::make_unique<QPDF>();
+        document->setSuppressWarnings(true);
+        document->processMemoryFile("drawn pages", run.m_pdf.constData(), size_t(run.m_pdf.size()));
+        std::vector<QPDFPageObjectHelper> drawnPages = QPDFPageDocumentHelper(*document).getAllPages();
         if (drawnPages.size() != size_t(pages.size())) {
-            if (error)
-                *error = Error(TWPDFDocument::errorDomain(), TWPDFDocument::FinishingFailed,
-                    QCoreApplication::translate(
-                        "PDFFinisher", "The drawn PDF has the wrong number of pages."));
-            return std::nullopt;
+            run.m_error = wrongPageCountError();
+            return run;
         }
-
         std::set<QPDFObjGen> fixedMaps;
         std::set<QPDFObjGen> retaggedFonts;
         for (qsizetype i = 0; i < pages.size(); ++i) {
             const PageFinish& finish = pages.at(i);
-            QPDFPageObjectHelper& drawnPage = drawnPages.at(size_t(i));
-            if (finish.includedPage) {
-                QPDFPageObjectHelper source = included.page(*finish.includedPage);
-                document.addPageAt(source, true, drawnPage);
-                document.removePage(drawnPage);
+            if (finish.includedPage)
                 continue;
-            }
-            QPDFObjectHandle page = drawnPage.getObjectHandle();
+            QPDFObjectHandle page = drawnPages.at(size_t(i)).getObjectHandle();
             fixToUnicodeMaps(page, fixedMaps);
             retagSubsetFonts(page, retaggedFonts);
             const QPDFObjectHandle box = rectangleArray(0, 0, finish.size.width(), finish.size.height());
@@ -331,9 +325,61 @@ std::optional<QByteArray> PDFFinisher::finish(
             } else {
                 QPDFObjectHandle annotations = QPDFObjectHandle::newArray();
                 for (const PDFLinkAnnotation& annotation : finish.annotations)
-                    annotations.appendItem(linkAnnotation(pdf, annotation, page));
+                    annotations.appendItem(linkAnnotation(*document, annotation, page));
                 page.replaceKey("/Annots", annotations);
             }
+        }
+        run.m_document = std::move(document);
+    } catch (const std::exception& exception) {
+        run.m_error = finishingError(QString::fromUtf8(exception.what()));
+    }
+    return run;
+}
+
+std::optional<QByteArray> PDFFinisher::finish(
+    std::vector<Run> runs, const QList<PageFinish>& pages, const QString& creator, Error* error)
+{
+    for (const Run& run : runs) {
+        if (run.m_error || !run.m_document) {
+            if (error)
+                *error = run.m_error ? *run.m_error : finishingError(QString());
+            return std::nullopt;
+        }
+    }
+    // The output is let go first: the included files (declared before it) and the later runs
+    // (which outlive the call's locals) are the sources of pages copied into it, and the first
+    // run's bytes are what it reads.
+    IncludedFiles included;
+    try {
+        const std::unique_ptr<QPDF> output
+            = runs.empty() ? std::make_unique<QPDF>() : std::move(runs.front().m_document);
+        QPDF& pdf = *output;
+        pdf.setSuppressWarnings(true);
+        if (runs.empty())
+            pdf.emptyPDF();
+
+        // The pages of later runs join the first run's document; qpdf copies each object they
+        // reach once per run (fonts, images, the links made for them) and their stream data only
+        // when the file is written.
+        QPDFPageDocumentHelper document(pdf);
+        for (size_t run = 1; run < runs.size(); ++run) {
+            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*runs.at(run).m_document).getAllPages())
+                document.addPage(page, false);
+        }
+        std::vector<QPDFPageObjectHelper> drawnPages = document.getAllPages();
+        if (drawnPages.size() != size_t(pages.size())) {
+            if (error)
+                *error = wrongPageCountError();
+            return std::nullopt;
+        }
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            const PageFinish& finish = pages.at(i);
+            if (!finish.includedPage)
+                continue;
+            QPDFPageObjectHelper& drawnPage = drawnPages.at(size_t(i));
+            QPDFPageObjectHelper source = included.page(*finish.includedPage);
+            document.addPageAt(source, true, drawnPage);
+            document.removePage(drawnPage);
         }
 
         QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
@@ -352,9 +398,7 @@ std::optional<QByteArray> PDFFinisher::finish(
             *error = failure;
     } catch (const std::exception& exception) {
         if (error)
-            *error = Error(TWPDFDocument::errorDomain(), TWPDFDocument::FinishingFailed,
-                QCoreApplication::translate("PDFFinisher", "The PDF could not be finished: %1")
-                    .arg(QString::fromUtf8(exception.what())));
+            *error = finishingError(QString::fromUtf8(exception.what()));
     }
     return std::nullopt;
 }

@@ -9,7 +9,11 @@
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class QPDF;
 
 namespace tw {
 
@@ -34,18 +38,38 @@ public:
         std::optional<PDFPageReference> includedPage;
     };
 
-    // A PDF drawn by QPdfWriter holding `pageCount` consecutive pages of the document.
-    struct DrawnRun {
-        QByteArray pdf;
-        qsizetype pageCount = 0;
+    // A PDF drawn by QPdfWriter holding consecutive pages of the document, read and with its
+    // drawn pages finished (see prepareRun()). Only moved; it owns the drawn bytes, which the
+    // reading refers to until the file is written.
+    class Run {
+    public:
+        Run();
+        ~Run();
+        Run(Run&&) noexcept;
+        Run& operator=(Run&&) noexcept;
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+    private:
+        friend class PDFFinisher;
+        QByteArray m_pdf;
+        std::unique_ptr<QPDF> m_document;
+        std::optional<Error> m_error;
     };
 
-    // The runs, joined in order, have one page per entry of `pages`; with no pages there are no
-    // runs and the result is a PDF without pages. None, with `error` set (domain
-    // TWPDFDocument::errorDomain()), when an included PDF cannot be read or a drawn PDF cannot
-    // be processed.
+    // Reads `pdf`, drawn by QPdfWriter with one page per entry of `pages`, and finishes every
+    // drawn page on its own (media box, links, font names and text maps); stand-ins for
+    // included pages are left for finish(). Runs of one document may be prepared side by side
+    // on several threads: nothing is shared between calls. A run that cannot be read, or has
+    // another number of pages, carries the error to finish().
+    static Run prepareRun(QByteArray pdf, const QList<PageFinish>& pages);
+
+    // The runs, joined in order, have one page per entry of `pages` (each run prepared with its
+    // share of them); with no pages there are no runs and the result is a PDF without pages.
+    // The runs are used up. None, with `error` set (domain TWPDFDocument::errorDomain()), when
+    // an included PDF cannot be read or a run could not be prepared.
     static std::optional<QByteArray> finish(
-        const QList<DrawnRun>& drawn, const QList<PageFinish>& pages, const QString& creator, Error* error);
+        std::vector<Run> runs, const QList<PageFinish>& pages, const QString& creator, Error* error);
 
     // Link targets that become a URI action. Only web and mail addresses are followed from a
     // document: any other scheme (javascript:, file:, data:, a program's own scheme ...) and

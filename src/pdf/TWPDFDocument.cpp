@@ -160,37 +160,40 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
 
     // Long documents are drawn in runs of pages on several threads, each into a file of its
     // own, which the finisher joins. Pages only read their items, so they can be drawn side by
-    // side; every run repeats the fonts it uses, which costs some size, not correctness.
+    // side; every run repeats the fonts it uses, which costs some size, not correctness. Each
+    // thread also reads its run back and finishes its pages, so that only the joining and
+    // writing are left to the calling thread.
     const qsizetype pageCount = m_pages.size();
     const int threads = std::clamp(QThread::idealThreadCount(), 1, MaximumDrawingThreads);
     const qsizetype runs = std::clamp<qsizetype>(pageCount / MinimumPagesPerRun, 1, threads);
-    QList<PDFFinisher::DrawnRun> drawnRuns;
+    std::vector<PDFFinisher::Run> finishedRuns;
     if (pageCount > 0) {
         QList<qsizetype> starts;
         for (qsizetype run = 0; run < runs; ++run)
             starts.append(pageCount * run / runs);
         starts.append(pageCount);
         // The first run is drawn on the calling thread.
-        std::vector<std::optional<QByteArray>> drawn;
+        std::vector<std::optional<PDFFinisher::Run>> drawn;
         drawn.resize(size_t(runs));
-        LayoutThreads::run(int(runs), [this, &starts, &drawn](int run) {
-            drawn[size_t(run)] = drawPages(starts.at(run), starts.at(run + 1));
+        LayoutThreads::run(int(runs), [this, &starts, &drawn, &finishes](int run) {
+            const qsizetype begin = starts.at(run);
+            const qsizetype end = starts.at(run + 1);
+            if (std::optional<QByteArray> pdf = drawPages(begin, end))
+                drawn[size_t(run)]
+                    = PDFFinisher::prepareRun(std::move(*pdf), finishes.mid(begin, end - begin));
         });
-        bool drawnAll = true;
-        for (qsizetype run = 0; run < runs; ++run) {
-            std::optional<QByteArray>& pdf = drawn[size_t(run)];
-            drawnAll = drawnAll && pdf.has_value();
-            drawnRuns.append(PDFFinisher::DrawnRun {
-                pdf ? std::move(*pdf) : QByteArray(), starts.at(run + 1) - starts.at(run) });
-        }
-        if (!drawnAll) {
-            if (error)
-                *error = Error(errorDomain(), DrawingFailed,
-                    QCoreApplication::translate("TWPDFDocument", "The PDF pages could not be drawn."));
-            return std::nullopt;
+        finishedRuns.reserve(size_t(runs));
+        for (std::optional<PDFFinisher::Run>& run : drawn) {
+            if (!run) {
+                if (error)
+                    *error = Error(errorDomain(), DrawingFailed,
+                        QCoreApplication::translate("TWPDFDocument", "The PDF pages could not be drawn."));
+                return std::nullopt;
+            }
+            finishedRuns.push_back(std::move(*run));
         }
     }
-    return PDFFinisher::finish(drawnRuns, finishes, creator(), error);
+    return PDFFinisher::finish(std::move(finishedRuns), finishes, creator(), error);
 }
 
 bool TWPDFDocument::write(const QString& path, Error* error) const

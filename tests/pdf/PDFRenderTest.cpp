@@ -415,7 +415,9 @@ TEST(PDFRender, LongDocumentsKeepTheirPageOrderLinksAndIncludedPages)
     EXPECT_TRUE(texts.value(59).contains(u"INCLUDED FIRST"_s));
     const QJsonArray annotations = objects.resolve(pageObjects.at(64).value(u"/Annots"_s)).toArray();
     ASSERT_EQ(annotations.size(), 1);
+    const QJsonObject link = objects.dictionary(annotations.at(0));
     EXPECT_EQ(
-        objects.dictionary(objects.dictionary(annotations.at(0)).value(u"/A"_s)).value(u"/URI"_s).toString(),
-        u"u:https://example.com/65"_s);
+        objects.dictionary(link.value(u"/A"_s)).value(u"/URI"_s).toString(), u"u:https://example.com/65"_s);
+    // A link made for a page of a later run names the joined file's page as its own.
+    EXPECT_EQ(objects.dictionary(link.value(u"/P"_s)), pageObjects.at(64));
 }
