@@ -4,6 +4,7 @@
 #include "documents/SprintRecord.h"
 
 #include <QList>
+#include <functional>
 
 namespace tw {
 
@@ -14,5 +15,8 @@ struct ReportData {
     QList<Milestone> milestones;
     QList<SprintRecord> sprints;
 };
+
+// Where a report reads its data, called on the main thread each time the report is rendered.
+using ReportDataSource = std::function<ReportData()>;
 
 } // namespace tw
