@@ -1,6 +1,7 @@
 #include "reports/model/ReportLayout.h"
 
 #include "common/ColorHex.h"
+#include "platform/TextMeasurer.h"
 #include "reports/model/ReportRow.h"
 
 #include <unicode/datefmt.h>
@@ -54,9 +55,23 @@ qint64 ReportLayout::wholeMinutes(double seconds)
 AttributedString ReportLayout::truncatedWithEllipsis(const AttributedString& text, const QSizeF& size)
 {
     AttributedString fitting = text.attributedStringConstrainedBySize(size);
-    if (fitting.string() != text.string())
-        fitting.append(QString(QChar(0x2026)), AttributedString::Attributes());
-    return fitting;
+    if (fitting.string() == text.string())
+        return fitting;
+    // The part that fits fills the box, so the ellipsis after it could wrap onto a line outside
+    // the box and the name would look complete. Characters are taken off until the name and
+    // its ellipsis fit together.
+    const AttributedString ellipsis(QString(QChar(0x2026)));
+    qsizetype kept = fitting.length();
+    while (true) {
+        AttributedString candidate = fitting.attributedSubstring(Range(0, kept));
+        candidate.append(ellipsis);
+        if (kept == 0 || TextMeasurer::fittingLength(candidate, size) >= candidate.length())
+            return candidate;
+        --kept;
+        if (kept > 0 && fitting.string().at(kept).isLowSurrogate()
+            && fitting.string().at(kept - 1).isHighSurrogate())
+            --kept;
+    }
 }
 
 QList<ReportObjectList> ReportLayout::paginate(

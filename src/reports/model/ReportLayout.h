@@ -34,7 +34,8 @@ public:
     static qint64 wholeMinutes(double seconds);
 
     // The leading part of `text` whose whole lines fit `size`; when that is not all of it, a
-    // single "…" (U+2026) without attributes is appended.
+    // single "…" (U+2026) without attributes is appended, after taking off as many more
+    // characters as it takes for the ellipsis to fit in the box too.
     static AttributedString truncatedWithEllipsis(const AttributedString& text, const QSizeF& size);
 
     // Cuts `objects` (rows and rules whose frame y is the gap below them) into pages. The flow

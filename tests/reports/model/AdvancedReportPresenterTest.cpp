@@ -1,4 +1,5 @@
 #include "reports/model/AdvancedReportPresenter.h"
+#include "platform/TextMeasurer.h"
 #include "reports/model/ReportColumn.h"
 #include "reports/model/ReportHorizontalLine.h"
 #include "reports/model/ReportImage.h"
@@ -166,7 +167,8 @@ TEST(AdvancedReportPresenter, FiguresAreColouredAndOnlyTheMilestoneFigureIsBold)
 TEST(AdvancedReportPresenter, ADocumentNameLongerThanTwoLinesEndsInAnEllipsis)
 {
     QList<Milestone> list = milestones(2);
-    list[0].filename = u"The collected drafts of the second act with notes from everyone.fountain"_s;
+    list[0].filename
+        = u"An extremely long document name that goes on and on beyond any reasonable column width.fountain"_s;
     const AdvancedReportPresenter presenter = laidOut(list);
     const ReportColumn* first = card(presenter.objects().at(1), 0);
     const ReportColumn* second = card(presenter.objects().at(1), 1);
@@ -177,6 +179,8 @@ TEST(AdvancedReportPresenter, ADocumentNameLongerThanTwoLinesEndsInAnEllipsis)
     ASSERT_TRUE(cut.string().endsWith(QChar(0x2026)));
     EXPECT_TRUE(list[0].filename.startsWith(cut.string().chopped(1)));
     EXPECT_LT(cut.length(), list[0].filename.size());
+    // Name and ellipsis stay within the card's two lines.
+    EXPECT_EQ(TextMeasurer::lines(cut, first->cells().at(3)->frame().width()).size(), 2);
     // The taller lines cover the whole name, the ellipsis included.
     for (qsizetype i : { qsizetype(0), cut.length() - 1 }) {
         ASSERT_TRUE(cut.attributesAt(i).paragraphStyle().has_value()) << i;

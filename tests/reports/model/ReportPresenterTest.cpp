@@ -257,7 +257,9 @@ TEST(ReportPresenter, ALongDocumentNameIsCutToItsColumnAndEndsInAnEllipsis)
     EXPECT_LT(kept.size(), longName.size());
     // The ellipsis carries no attributes of its own.
     EXPECT_TRUE(cut.attributesAt(cut.length() - 1).isEmpty());
-    EXPECT_LE(TextMeasurer::boundingSize(cut.attributedSubstring(Range(0, kept.size())), 280).width(), 280);
+    // The ellipsis fits on the name's one line; it once could wrap onto a line nobody sees.
+    EXPECT_EQ(TextMeasurer::fittingLength(cut, QSizeF(280, 8)), cut.length());
+    EXPECT_EQ(TextMeasurer::lines(cut, 287).size(), 1);
 
     EXPECT_EQ(textCell(page.at(6), 1)->attributedString().string(), u"Short.fountain"_s);
 }
