@@ -7,6 +7,7 @@
 #include "app/PreferencesViewController.h"
 #include "app/SupportViewController.h"
 #include "platform/widgets/SceneRegistry.h"
+#include "reports/ReportWindowController.h"
 #include "ui/ThemesViewController.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
@@ -36,6 +37,7 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     SupportViewController::registerScene(registry);
     GettingStartedWindowController::registerScene(registry);
     PreferencesViewController::registerScenes(registry);
+    ReportWindowController::registerScene(registry);
 }
 
 } // namespace tw

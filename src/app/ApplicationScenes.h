@@ -7,9 +7,9 @@ class SceneRegistry;
 // Registers the scenes the application builds its windows from: "Document" / "Document Window
 // Controller" (a MainWindowController around a MainSplitViewController), "Document" / "Main
 // Split View Controller", "Document" / "Main View Controller", "Document" / "Themes Panel",
-// "Sideboard" / "Sidebar View Controller" (a placeholder until the sideboard exists) and the
-// launch window's "LaunchScreen", and the auxiliary windows "FeedbackWindow", "SupportWindow",
-// "GettingStarted", "Preferences" and "DebugPreferences".
+// "Sideboard" / "Sidebar View Controller" (a placeholder until the sideboard exists), the
+// launch window's "LaunchScreen", the report window's "ProgressReport", and the auxiliary windows
+// "FeedbackWindow", "SupportWindow", "GettingStarted", "Preferences" and "DebugPreferences".
 class ApplicationScenes {
 public:
     ApplicationScenes() = delete;

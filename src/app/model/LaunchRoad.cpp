@@ -8,6 +8,7 @@
 #include "common/Global.h"
 #include "common/UserDefaultsHandler.h"
 #include "platform/UserDefaults.h"
+#include "reports/model/ReportFiles.h"
 
 #include <QFile>
 #include <QSysInfo>
@@ -17,6 +18,7 @@ namespace tw {
 void LaunchRoad::didFinishLaunching(const Services& services)
 {
     PreviewCache::clear(services.cachesFolder);
+    ReportFiles::clear(services.cachesFolder);
 
     UserDefaults& defaults = *services.defaults;
     UserDefaultsHandler::registerDefaults(defaults);
@@ -61,6 +63,7 @@ void LaunchRoad::didFinishLaunching(const Services& services)
 void LaunchRoad::willTerminate(const Services& services)
 {
     PreviewCache::clear(services.cachesFolder);
+    ReportFiles::clear(services.cachesFolder);
 }
 
 LaunchRoad::TerminateReply LaunchRoad::shouldTerminate(const SprintTimerAccess& sprintTimer)

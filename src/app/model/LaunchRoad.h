@@ -13,12 +13,12 @@ class UserDefaults;
 // The application's start-up and shut-down steps that involve no window, in the order they
 // run. The application delegate supplies the services; tests supply their own.
 //
-// At launch: clear the previews folder; register the preference defaults (the editor set, the
+// At launch: clear the previews and reports folders; register the preference defaults (the editor set, the
 // window-state set and the service settings; stored values stay as they are); start the crash
 // reporter and then the analytics client with their settings; configure the usage-event
 // recorder; prepare the sprint timer's duration from "LastDodarIzorizDuration" (minutes) unless
 // a sprint runs; hand "App Install" (once only) and "App Launch" to the recorder. At exit:
-// clear the previews folder again.
+// clear the previews and reports folders again.
 //
 // The quit guard: while a sprint runs, quitting asks first (the alert below, "Quit Now" first);
 // otherwise the application quits at once.
