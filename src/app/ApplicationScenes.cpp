@@ -3,6 +3,7 @@
 #include "app/LaunchScreenViewController.h"
 #include "app/MainWindowController.h"
 #include "platform/widgets/SceneRegistry.h"
+#include "progress/SprintViewController.h"
 #include "ui/ThemesViewController.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
@@ -28,6 +29,7 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     });
     ThemesViewController::registerScene(registry);
     LaunchScreenViewController::registerScene(registry);
+    SprintViewController::registerScene(registry);
 }
 
 } // namespace tw
