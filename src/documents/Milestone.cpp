@@ -28,7 +28,8 @@ std::optional<Milestone> Milestone::fromTabDelimitedLine(const QString& text)
     if (fields.size() != 5)
         return std::nullopt;
     // Written with seconds; a date without them (the short time) is read as well.
-    std::optional<QDateTime> date = RecordDateFormat::parse(fields.at(0), RecordDateFormat::TimeStyle::Medium);
+    std::optional<QDateTime> date
+        = RecordDateFormat::parse(fields.at(0), RecordDateFormat::TimeStyle::Medium);
     if (!date)
         date = RecordDateFormat::parse(fields.at(0), RecordDateFormat::TimeStyle::Short);
     if (!date)

@@ -26,8 +26,9 @@ QVariantMap SessionsViewController::rowObject(const Session& session, const QDat
 {
     const QLocale locale;
     const QString start = locale.toString(session.startDate.toLocalTime(), QLocale::ShortFormat);
-    const QString end = session.endDate ? locale.toString(session.endDate->toLocalTime(), QLocale::ShortFormat)
-                                        : QStringLiteral("*current");
+    const QString end = session.endDate
+        ? locale.toString(session.endDate->toLocalTime(), QLocale::ShortFormat)
+        : QStringLiteral("*current");
     const QDateTime until = session.endDate.value_or(now);
     const double seconds = double(session.startDate.msecsTo(until)) / 1000;
     return { { QStringLiteral("start"), start }, { QStringLiteral("end"), end },
@@ -47,7 +48,8 @@ void SessionsViewController::loadView()
     auto* column = new QVBoxLayout(view);
     m_tableView = new QTableWidget(0, 3, view);
     m_tableView->setObjectName(QStringLiteral("sessionsTable"));
-    m_tableView->setHorizontalHeaderLabels({ QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Duration") });
+    m_tableView->setHorizontalHeaderLabels(
+        { QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Duration") });
     m_tableView->verticalHeader()->hide();
     m_tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -70,7 +72,8 @@ void SessionsViewController::reloadData()
         const QVariantMap object = objectValue(row, now);
         int column = 0;
         for (const char* key : { "start", "end", "duration" })
-            m_tableView->setItem(row, column++, new QTableWidgetItem(object.value(QString::fromLatin1(key)).toString()));
+            m_tableView->setItem(
+                row, column++, new QTableWidgetItem(object.value(QString::fromLatin1(key)).toString()));
     }
 }
 

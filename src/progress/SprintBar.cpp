@@ -34,7 +34,8 @@ void SprintBar::draw(const QRectF& dirtyRect)
             m_textColor, Qt::AlignRight, 1);
     } else if (context && plan.text == SprintBarPlan::Text::Message) {
         context->drawTextBlock(m_message,
-            QRectF(dirtyRect.x() + m_padding, dirtyRect.y(), dirtyRect.width() - m_padding, dirtyRect.height()),
+            QRectF(
+                dirtyRect.x() + m_padding, dirtyRect.y(), dirtyRect.width() - m_padding, dirtyRect.height()),
             font, m_textColor, Qt::AlignLeft, 1);
     }
     if (plan.drawsPostIcon)

@@ -22,8 +22,8 @@ void SprintViewAllHistory::paintEvent(QPaintEvent* event)
     GraphicsContext context(painter, height());
     GraphicsContext::Scope scope(context);
     const QRectF dirty(event->rect());
-    SprintStyleKitCombined::drawSprintViewAll(QRectF(dirty.x(), height() - dirty.y() - dirty.height(), dirty.width(),
-                                                  dirty.height()),
+    SprintStyleKitCombined::drawSprintViewAll(
+        QRectF(dirty.x(), height() - dirty.y() - dirty.height(), dirty.width(), dirty.height()),
         colorFromHex(QStringLiteral("2faad1"), 1), Qt::black, Qt::black);
 }
 

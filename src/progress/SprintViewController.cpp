@@ -92,7 +92,8 @@ void SprintViewController::loadView()
     m_durationField = new QLineEdit(view);
     m_durationField->setObjectName(QStringLiteral("durationField"));
     m_durationField->setAlignment(Qt::AlignCenter);
-    connect(m_durationField, &QLineEdit::textEdited, this, [this](const QString& text) { m_model->setFieldText(text); });
+    connect(m_durationField, &QLineEdit::textEdited, this,
+        [this](const QString& text) { m_model->setFieldText(text); });
     top->addWidget(m_durationField);
     top->addWidget(new QLabel(QStringLiteral("minutes"), view));
     m_startStopButton = new SprintGoStopButton(view);

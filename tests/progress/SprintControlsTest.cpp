@@ -30,8 +30,9 @@ TEST(SprintControlsTest, ButtonsPaintTheirRoutines)
     icon.resize(40, 30);
     icon.setInactiveColor(barColor);
     icon.awakeFromNib();
-    EXPECT_EQ(renderOverWhite(icon),
-        paintOverWhite({ 40, 30 }, [] { DodarIzoriz2017::drawDodarizorizStartIcon(QRectF(0, 0, 40, 30), barColor); }));
+    EXPECT_EQ(renderOverWhite(icon), paintOverWhite({ 40, 30 }, [] {
+        DodarIzoriz2017::drawDodarizorizStartIcon(QRectF(0, 0, 40, 30), barColor);
+    }));
 
     SprintGoStopButton goStop;
     goStop.resize(113, 34);
@@ -39,8 +40,9 @@ TEST(SprintControlsTest, ButtonsPaintTheirRoutines)
     goStop.setTitle(QStringLiteral("Stop"));
     for (bool active : { false, true }) {
         goStop.setTimerActive(active);
-        const QImage expected = paintOverWhite({ 113, 34 },
-            [active] { SprintStyleKitCombined::drawSprintGoStopBtn(QRectF(0, 0, 113, 34), blue, Qt::white, active); });
+        const QImage expected = paintOverWhite({ 113, 34 }, [active] {
+            SprintStyleKitCombined::drawSprintGoStopBtn(QRectF(0, 0, 113, 34), blue, Qt::white, active);
+        });
         EXPECT_EQ(renderOverWhite(goStop), expected) << active;
         EXPECT_FALSE(isBlank(expected));
     }
@@ -63,15 +65,17 @@ TEST(SprintControlsTest, BarFaces)
 
     // Collapsed: the start icon in the bar's colour.
     bar.resize(SprintBar::InactiveWidth, 40);
-    EXPECT_EQ(renderOverWhite(bar),
-        paintOverWhite({ 24, 40 }, [] { DodarIzoriz2017::drawDodarizorizStartIcon(QRectF(0, 0, 24, 40), barColor); }));
+    EXPECT_EQ(renderOverWhite(bar), paintOverWhite({ 24, 40 }, [] {
+        DodarIzoriz2017::drawDodarizorizStartIcon(QRectF(0, 0, 24, 40), barColor);
+    }));
 
     // Running at half time: track, 92 points filled, the stop icon in white.
     bar.resize(SprintBar::ActiveWidth, 40);
     bar.setPercentComplete(50);
     bar.setIsActive(true);
     const auto track = [] {
-        DodarIzoriz2017::drawDodarizorizBar(QRectF(0, 0, 160, 40), withAlpha(barColor, 0.1f), withAlpha(barColor, 0.9f));
+        DodarIzoriz2017::drawDodarizorizBar(
+            QRectF(0, 0, 160, 40), withAlpha(barColor, 0.1f), withAlpha(barColor, 0.9f));
     };
     EXPECT_EQ(renderOverWhite(bar), paintOverWhite({ 160, 40 }, [&] {
         track();

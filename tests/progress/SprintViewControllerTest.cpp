@@ -1,9 +1,9 @@
+#include "progress/SprintViewController.h"
 #include "common/Global.h"
 #include "documents/Session.h"
 #include "platform/UserDefaults.h"
 #include "progress/SessionsViewController.h"
 #include "progress/SprintGoStopButton.h"
-#include "progress/SprintViewController.h"
 #include "progress/model/SprintHistoryManager.h"
 #include "progress/model/SprintPopoverModel.h"
 #include "progress/model/SprintTimer.h"
@@ -11,8 +11,8 @@
 
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ protected:
         , m_history(m_root.path() + QStringLiteral("/history"))
         , m_timer(m_scheduler)
     {
-        m_timer.setHandOver([](const SprintTimer::FinishedSprint&) { });
+        m_timer.setHandOver([](const SprintTimer::FinishedSprint&) {});
     }
 
     std::unique_ptr<SprintViewController> makeController()
@@ -100,8 +100,10 @@ TEST_F(SprintViewControllerTest, SessionRows)
     const QVariantMap first = controller.objectValue(0, now);
     EXPECT_EQ(first.value(QStringLiteral("end")).toString(), QStringLiteral("*current"));
     EXPECT_EQ(first.value(QStringLiteral("duration")).toString(), QStringLiteral("01:30"));
-    EXPECT_EQ(controller.objectValue(1, now).value(QStringLiteral("duration")).toString(), QStringLiteral("120:00"));
-    EXPECT_NE(controller.objectValue(1, now).value(QStringLiteral("end")).toString(), QStringLiteral("*current"));
+    EXPECT_EQ(controller.objectValue(1, now).value(QStringLiteral("duration")).toString(),
+        QStringLiteral("120:00"));
+    EXPECT_NE(
+        controller.objectValue(1, now).value(QStringLiteral("end")).toString(), QStringLiteral("*current"));
 }
 
 } // namespace SprintViewControllerTests

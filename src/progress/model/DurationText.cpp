@@ -1,7 +1,7 @@
 #include "progress/model/DurationText.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 namespace tw {
 

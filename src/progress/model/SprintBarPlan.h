@@ -37,8 +37,8 @@ struct SprintBarPlan {
     bool whiteIcon = false;
 
     static double fillWidth(double percentComplete);
-    static SprintBarPlan make(double barWidth, const QRectF& dirtyRect, double percentComplete, bool showCompleted,
-        bool isActive, double iconWidth);
+    static SprintBarPlan make(double barWidth, const QRectF& dirtyRect, double percentComplete,
+        bool showCompleted, bool isActive, double iconWidth);
 };
 
 } // namespace tw

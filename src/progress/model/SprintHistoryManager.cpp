@@ -77,7 +77,8 @@ QString SprintHistoryManager::sprintFolderURL() const
     return RecordFile::ensureFolder(m_folder).value_or(QString());
 }
 
-std::optional<SprintHistoryManager::FileContents> SprintHistoryManager::readFile(const QString& filename) const
+std::optional<SprintHistoryManager::FileContents> SprintHistoryManager::readFile(
+    const QString& filename) const
 {
     const QString folder = sprintFolderURL();
     if (folder.isEmpty())
@@ -133,10 +134,11 @@ void SprintHistoryManager::saveToDisk()
     RecordFile::writeLines(folder + u'/' + Constants::filename(), lines); // a failed write keeps the old file
 }
 
-void SprintHistoryManager::addSprint(const QDateTime& date, double duration, const QStringList& startingStrings,
-    const QStringList& endingStrings)
+void SprintHistoryManager::addSprint(const QDateTime& date, double duration,
+    const QStringList& startingStrings, const QStringList& endingStrings)
 {
-    const std::shared_ptr<WordCountOperation> start = WordCountOperation::create(mergedStrings(startingStrings));
+    const std::shared_ptr<WordCountOperation> start
+        = WordCountOperation::create(mergedStrings(startingStrings));
     const std::shared_ptr<WordCountOperation> end = WordCountOperation::create(mergedStrings(endingStrings));
     // Whichever count finishes last hands the record to the main thread.
     auto remaining = std::make_shared<std::atomic<int>>(2);
@@ -164,9 +166,11 @@ void SprintHistoryManager::addSprint(const QDateTime& date, double duration, con
 void SprintHistoryManager::completeSprint(const SprintRecord& record)
 {
     m_sprints.append(record);
-    const auto minutes = static_cast<qlonglong>(std::isfinite(record.duration) ? std::trunc(record.duration / 60) : 0);
+    const auto minutes
+        = static_cast<qlonglong>(std::isfinite(record.duration) ? std::trunc(record.duration / 60) : 0);
     if (m_eventLogger) {
-        m_eventLogger(QStringLiteral("Dodarizoriz Complete"), QString::number(minutes) + QStringLiteral(" min"),
+        m_eventLogger(QStringLiteral("Dodarizoriz Complete"),
+            QString::number(minutes) + QStringLiteral(" min"),
             QString::number(record.wordCount) + QStringLiteral(" words"), false);
     }
     saveToDisk();

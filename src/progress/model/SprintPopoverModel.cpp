@@ -27,8 +27,8 @@ qint64 truncatedMinutes(double seconds)
 
 } // namespace
 
-SprintPopoverModel::SprintPopoverModel(SprintTimer& timer, SprintHistoryManager& history, UserDefaults& defaults,
-    TimerScheduler& scheduler, QObject* parent)
+SprintPopoverModel::SprintPopoverModel(SprintTimer& timer, SprintHistoryManager& history,
+    UserDefaults& defaults, TimerScheduler& scheduler, QObject* parent)
     : QObject(parent)
     , m_timer(timer)
     , m_history(history)
@@ -54,7 +54,8 @@ void SprintPopoverModel::viewWillAppear()
     }
     setElapsedTime(m_timer.elapsedTime());
     QObject::disconnect(m_binding);
-    m_binding = connect(&m_timer, &SprintTimer::elapsedTimeChanged, this, &SprintPopoverModel::setElapsedTime);
+    m_binding
+        = connect(&m_timer, &SprintTimer::elapsedTimeChanged, this, &SprintPopoverModel::setElapsedTime);
 }
 
 void SprintPopoverModel::viewDidAppear()
@@ -67,7 +68,8 @@ void SprintPopoverModel::viewDidAppear()
 
 void SprintPopoverModel::viewWillDisappear()
 {
-    const qint64 minutes = m_timer.isRunning() ? roundedMinutes(m_timer.duration()) : integerValue(m_fieldText);
+    const qint64 minutes
+        = m_timer.isRunning() ? roundedMinutes(m_timer.duration()) : integerValue(m_fieldText);
     m_defaults.set(Global::UserDefaults::lastDodarIzorizDuration(), minutes);
 }
 
@@ -161,7 +163,8 @@ std::optional<std::pair<int, int>> SprintPopoverModel::previousResult() const
     const QList<SprintRecord> recent = m_history.recentSprints();
     if (recent.isEmpty())
         return std::nullopt;
-    return std::make_pair(static_cast<int>(truncatedMinutes(recent.first().duration)), recent.first().wordCount);
+    return std::make_pair(
+        static_cast<int>(truncatedMinutes(recent.first().duration)), recent.first().wordCount);
 }
 
 int SprintPopoverModel::numberOfRows() const
@@ -185,8 +188,10 @@ QVariantMap SprintPopoverModel::rowObject(const SprintRecord& record, int row)
         { QStringLiteral("duration"), minutes },
         { QStringLiteral("units"), minutes == 1 ? QStringLiteral("minute") : QStringLiteral("minutes") },
         { QStringLiteral("wordCount"), record.wordCount },
-        { QStringLiteral("wordCountUnits"), record.wordCount == 1 ? QStringLiteral("word") : QStringLiteral("words") },
-        { QStringLiteral("wordCountColor"), record.wordCount < 0 ? QColor(0xaa, 0x00, 0x00) : QColor(Qt::black) },
+        { QStringLiteral("wordCountUnits"),
+            record.wordCount == 1 ? QStringLiteral("word") : QStringLiteral("words") },
+        { QStringLiteral("wordCountColor"),
+            record.wordCount < 0 ? QColor(0xaa, 0x00, 0x00) : QColor(Qt::black) },
         { QStringLiteral("showTwitterIcon"), row == 0 },
     };
 }

@@ -3,7 +3,6 @@
 #include "app/model/QtTimerScheduler.h"
 #include "progress/model/SprintHistoryManager.h"
 
-
 #include <cmath>
 
 namespace tw {
@@ -89,9 +88,8 @@ void SprintTimer::countdown()
     if (m_completionSound)
         m_completionSound();
     if (m_handOver) {
-        m_scheduler.schedule(HandOverDelay, [handOver = m_handOver, finished = std::move(finished)] {
-            handOver(finished);
-        });
+        m_scheduler.schedule(
+            HandOverDelay, [handOver = m_handOver, finished = std::move(finished)] { handOver(finished); });
     }
 }
 

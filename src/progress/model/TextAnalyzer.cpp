@@ -151,7 +151,8 @@ QString TextAnalyzer::calculateReadingTime(int wordCount)
     }
     icu::UnicodeString formatted;
     icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
-    format.formatMeasures(measures.data(), static_cast<int32_t>(measures.size()), formatted, position, status);
+    format.formatMeasures(
+        measures.data(), static_cast<int32_t>(measures.size()), formatted, position, status);
     if (U_FAILURE(status))
         return QString();
     return QString(reinterpret_cast<const QChar*>(formatted.getBuffer()), formatted.length());

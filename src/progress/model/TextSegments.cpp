@@ -22,8 +22,9 @@ icu::BreakIterator* iterator(Kind kind)
     std::unique_ptr<icu::BreakIterator>& slot = kind == Kind::Word ? words : sentences;
     if (!slot) {
         UErrorCode status = U_ZERO_ERROR;
-        slot.reset(kind == Kind::Word ? icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status)
-                                      : icu::BreakIterator::createSentenceInstance(icu::Locale::getRoot(), status));
+        slot.reset(kind == Kind::Word
+                ? icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status)
+                : icu::BreakIterator::createSentenceInstance(icu::Locale::getRoot(), status));
         if (U_FAILURE(status))
             slot.reset();
     }
@@ -47,8 +48,8 @@ void segment(Kind kind, const QString& text, const TextSegments::Visitor& visit)
     if (!breaks)
         return;
     // A read-only alias of the QString's buffer: no copy of the text.
-    const icu::UnicodeString alias(false, reinterpret_cast<const UChar*>(text.utf16()),
-        static_cast<int32_t>(text.size()));
+    const icu::UnicodeString alias(
+        false, reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
     breaks->setText(alias);
     int32_t start = breaks->first();
     for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next()) {

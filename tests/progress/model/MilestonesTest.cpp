@@ -27,7 +27,8 @@ protected:
     QTemporaryDir m_folder;
 };
 
-const QDateTime someDate(QDate(2026, 3, 14), QTime(21, 5, 7), QTimeZone(QByteArrayLiteral("America/New_York")));
+const QDateTime someDate(
+    QDate(2026, 3, 14), QTime(21, 5, 7), QTimeZone(QByteArrayLiteral("America/New_York")));
 
 QList<int> counts(const QList<Milestone>& milestones)
 {
@@ -45,8 +46,8 @@ TEST_F(MilestonesTest, RuleRecordsEachReachedMultipleOnce)
         QList<int> recorded; // the document's milestone counts after the step
     };
     const QList<QList<Step>> runs = {
-        { { 1000, 999, {} }, { 1000, 1000, { 1000 } }, { 1000, 1999, { 1000 } }, { 1000, 2000, { 1000, 2000 } },
-            { 1000, 2500, { 1000, 2000 } } },
+        { { 1000, 999, {} }, { 1000, 1000, { 1000 } }, { 1000, 1999, { 1000 } },
+            { 1000, 2000, { 1000, 2000 } }, { 1000, 2500, { 1000, 2000 } } },
         // Several levels at once record only the highest.
         { { 1000, 3400, { 3000 } } },
         // A lower goal later: only levels above the largest recorded count are new.
@@ -89,13 +90,15 @@ TEST_F(MilestonesTest, UnitsOfGoalAndCountMustAgree)
 
 TEST_F(MilestonesTest, LineRoundTrip)
 {
-    const Milestone milestone { someDate, QStringLiteral("Draft.tarnwick"), 2000, 1000, Milestone::Units::words };
+    const Milestone milestone { someDate, QStringLiteral("Draft.tarnwick"), 2000, 1000,
+        Milestone::Units::words };
     const QString line = milestone.toTabDelimitedString();
     const QStringList fields = line.split(u'\t');
     ASSERT_EQ(fields.size(), 5);
     EXPECT_EQ(fields.at(0), QStringLiteral("3/14/26, 9:05:07\u202fPM"));
-    EXPECT_EQ(fields.mid(1), QStringList({ QStringLiteral("Draft.tarnwick"), QStringLiteral("1000"),
-                                 QStringLiteral("2000"), QStringLiteral("words") }));
+    EXPECT_EQ(fields.mid(1),
+        QStringList({ QStringLiteral("Draft.tarnwick"), QStringLiteral("1000"), QStringLiteral("2000"),
+            QStringLiteral("words") }));
     EXPECT_EQ(Milestone::fromTabDelimitedLine(line), milestone);
     // A CR LF line end reads the same.
     EXPECT_EQ(Milestone::fromTabDelimitedLine(line + u'\r'), milestone);
@@ -115,8 +118,7 @@ TEST_F(MilestonesTest, LinesThatDoNotParse)
         date + QStringLiteral("\tf\t1000\t2000"), // four fields
         date + QStringLiteral("\tf\t1000\t2000\twords\textra"), // six
         date + QStringLiteral("\tf\t1000\t2000\tword"), // goal unit, not milestone unit
-        date + QStringLiteral("\tf\t1000\tmany\twords"),
-        date + QStringLiteral("\tf\tx\t2000\twords"),
+        date + QStringLiteral("\tf\t1000\tmany\twords"), date + QStringLiteral("\tf\tx\t2000\twords"),
         QStringLiteral("2026-03-14 21:05\tf\t1000\t2000\twords"), // another date form
     };
     for (const QString& line : bad)
@@ -141,12 +143,13 @@ TEST_F(MilestonesTest, ManagerKeepsLinesItCannotReadAndReadsCRLF)
     EXPECT_EQ(manager.unreadLines(), QStringList({ QString::fromUtf8(foreign) }));
 
     // Recording writes everything back, the unread line included.
-    const Milestone third { someDate.addDays(2), QStringLiteral("Three.md"), 3000, 1000, Milestone::Units::words };
+    const Milestone third { someDate.addDays(2), QStringLiteral("Three.md"), 3000, 1000,
+        Milestone::Units::words };
     manager.add(third);
     const QString written = QString::fromUtf8(ProgressTestSupport::readText(filePath()));
     EXPECT_EQ(written,
-        QString::fromUtf8(foreign) + u'\n' + first.toTabDelimitedString() + u'\n' + second.toTabDelimitedString()
-            + u'\n' + third.toTabDelimitedString() + u'\n');
+        QString::fromUtf8(foreign) + u'\n' + first.toTabDelimitedString() + u'\n'
+            + second.toTabDelimitedString() + u'\n' + third.toTabDelimitedString() + u'\n');
     EXPECT_EQ(MilestonesManager(folder()).milestones(), QList<Milestone>({ first, second, third }));
 }
 

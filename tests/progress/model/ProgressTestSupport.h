@@ -25,7 +25,8 @@ inline void pinLocaleAndTimeZone()
 // A moment in the pinned time zone.
 inline QDateTime newYork(int year, int month, int day, int hour, int minute, int second = 0)
 {
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), QTimeZone(QByteArrayLiteral("America/New_York")));
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second),
+        QTimeZone(QByteArrayLiteral("America/New_York")));
 }
 
 inline bool writeText(const QString& path, const QByteArray& bytes)

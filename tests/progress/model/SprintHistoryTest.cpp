@@ -37,8 +37,10 @@ protected:
     std::unique_ptr<SprintHistoryManager> makeManager()
     {
         auto manager = std::make_unique<SprintHistoryManager>(folder());
-        manager->setEventLogger([this](const QString& name, const QString& detail1, const QString& detail2,
-                                    bool onlyOnce) { m_events.append({ name, detail1, detail2, onlyOnce }); });
+        manager->setEventLogger(
+            [this](const QString& name, const QString& detail1, const QString& detail2, bool onlyOnce) {
+                m_events.append({ name, detail1, detail2, onlyOnce });
+            });
         manager->setOpenDocuments([this] { return m_documents; });
         return manager;
     }
@@ -137,7 +139,8 @@ TEST_F(SprintHistoryTest, UnreadableLinesSurviveTheNextWrite)
 {
     const SprintRecord kept { newYork(2026, 2, 1, 8, 0), 1200, 90 };
     const QByteArray foreign = "01.02.26, 08:00:00\t20\t90";
-    ASSERT_TRUE(ProgressTestSupport::writeText(currentFile(), foreign + "\r\n" + lines({ kept }).replace("\n", "\r\n")));
+    ASSERT_TRUE(ProgressTestSupport::writeText(
+        currentFile(), foreign + "\r\n" + lines({ kept }).replace("\n", "\r\n")));
     const auto manager = makeManager();
     EXPECT_EQ(manager->sprints(), QList<SprintRecord>({ kept }));
     manager->saveToDisk();
@@ -158,8 +161,9 @@ TEST_F(SprintHistoryTest, AddedSprintCountsWordsAndReachesFileEventAndDocuments)
     ASSERT_TRUE(added.wait(5000));
     const SprintRecord expected { start, 1800, 3 };
     EXPECT_EQ(manager->sprints(), QList<SprintRecord>({ expected }));
-    EXPECT_EQ(m_events, QList<Event>({ { QStringLiteral("Dodarizoriz Complete"), QStringLiteral("30 min"),
-                            QStringLiteral("3 words"), false } }));
+    EXPECT_EQ(m_events,
+        QList<Event>({ { QStringLiteral("Dodarizoriz Complete"), QStringLiteral("30 min"),
+            QStringLiteral("3 words"), false } }));
     EXPECT_EQ(ProgressTestSupport::readText(currentFile()), lines({ expected }));
     EXPECT_EQ(first->sprints(), QList<SprintRecord>({ expected }));
     EXPECT_EQ(second->sprints(), QList<SprintRecord>({ expected }));
@@ -179,7 +183,8 @@ TEST_F(SprintHistoryTest, AddedSprintCountsWordsAndReachesFileEventAndDocuments)
 TEST_F(SprintHistoryTest, MergedStrings)
 {
     EXPECT_EQ(SprintHistoryManager::mergedStrings({}), QString());
-    EXPECT_EQ(SprintHistoryManager::mergedStrings({ QStringLiteral("a"), QStringLiteral("b") }), QStringLiteral("a b "));
+    EXPECT_EQ(SprintHistoryManager::mergedStrings({ QStringLiteral("a"), QStringLiteral("b") }),
+        QStringLiteral("a b "));
 }
 
 } // namespace SprintHistoryTests

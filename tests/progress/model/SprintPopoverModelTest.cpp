@@ -40,7 +40,10 @@ protected:
         model.viewDidDisappear();
     }
 
-    qint64 lastDuration() const { return m_defaults.integerForKey(Global::UserDefaults::lastDodarIzorizDuration()); }
+    qint64 lastDuration() const
+    {
+        return m_defaults.integerForKey(Global::UserDefaults::lastDodarIzorizDuration());
+    }
 
     QTemporaryDir m_root;
     UserDefaults m_defaults;
@@ -59,7 +62,8 @@ TEST_F(SprintPopoverModelTest, OpensWithTheRememberedLengthAndStoresWhatWasTyped
     EXPECT_TRUE(model->isFieldEditable());
     EXPECT_EQ(model->buttonTitle(), QStringLiteral("Start"));
     EXPECT_FALSE(model->timerActive());
-    EXPECT_EQ(model->announcementText(), QStringLiteral("I\u2019m about to start a 25 minute sprint. Who\u2019s in?"));
+    EXPECT_EQ(model->announcementText(),
+        QStringLiteral("I\u2019m about to start a 25 minute sprint. Who\u2019s in?"));
 
     model->setFieldText(QStringLiteral(" 45 minutes"));
     closePopover(*model);
@@ -145,7 +149,13 @@ TEST_F(SprintPopoverModelTest, RowsOfRecentSprints)
 TEST_F(SprintPopoverModelTest, IntegerValueOfTheField)
 {
     const std::pair<const char*, qint64> cases[] = {
-        { "", 0 }, { "abc", 0 }, { "25", 25 }, { "  7 min", 7 }, { "-3", -3 }, { "+4", 4 }, { "12.9", 12 },
+        { "", 0 },
+        { "abc", 0 },
+        { "25", 25 },
+        { "  7 min", 7 },
+        { "-3", -3 },
+        { "+4", 4 },
+        { "12.9", 12 },
         { "99999999999999999999999", 999999999999999999 },
     };
     for (const auto& [text, value] : cases)

@@ -1,7 +1,7 @@
 #include "ProgressTestSupport.h"
 
-#include "support/ManualTimerScheduler.h"
 #include "progress/model/SprintTimer.h"
+#include "support/ManualTimerScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,11 @@ protected:
     SprintTimerTest()
         : m_timer(m_scheduler)
     {
-        m_timer.setHandOver([this](const SprintTimer::FinishedSprint& sprint) { m_handedOver.append(sprint); });
+        m_timer.setHandOver(
+            [this](const SprintTimer::FinishedSprint& sprint) { m_handedOver.append(sprint); });
         m_timer.setCompletionSound([this] { ++m_sounds; });
-        QObject::connect(&m_timer, &SprintTimer::elapsedTimeChanged, [this](double value) { m_values.append(value); });
+        QObject::connect(
+            &m_timer, &SprintTimer::elapsedTimeChanged, [this](double value) { m_values.append(value); });
     }
 
     void startSprint(double seconds)

@@ -19,7 +19,8 @@ SyllableManager::Dictionary sampleDictionary()
 {
     return { { QStringLiteral("the"), 1 }, { QStringLiteral("cat"), 1 }, { QStringLiteral("sat"), 1 },
         { QStringLiteral("hello"), 2 }, { QStringLiteral("beautiful"), 3 }, { QStringLiteral("morning"), 2 },
-        { QStringLiteral("unbelievable"), 5 }, { QStringLiteral("don't"), 1 }, { QStringLiteral("über"), 2 } };
+        { QStringLiteral("unbelievable"), 5 }, { QStringLiteral("don't"), 1 },
+        { QStringLiteral("über"), 2 } };
 }
 
 class TextAnalyzerTest : public ::testing::Test {
@@ -47,7 +48,8 @@ TEST_F(TextAnalyzerTest, CountsScoresAndLabels)
         // 206.835 - 1.015 * 3 - 84.6 * 1 = 119.19; 0.39 * 3 + 11.8 - 15.59 = -2.62
         { u"The cat sat.", 3, 3, 1, u"Easy", -2.62, u"< 1 min" },
         // 1.5 words a sentence, 10/3 syllables a word: a negative score is still "Difficult".
-        { u"Beautiful morning. Unbelievable!", 3, 10, 2, u"Difficult", 0.585 + 11.8 * 10 / 3 - 15.59, u"< 1 min" },
+        { u"Beautiful morning. Unbelievable!", 3, 10, 2, u"Difficult", 0.585 + 11.8 * 10 / 3 - 15.59,
+            u"< 1 min" },
         // Dictionary words are found whatever their case; unknown words count one syllable.
         { u"HELLO Hello hello zzyzx.", 4, 7, 1, u"Medium", 0.39 * 4 + 11.8 * 7 / 4 - 15.59, u"< 1 min" },
         // Numbers are words, punctuation is not; both apostrophes find the dictionary entry.
@@ -59,12 +61,14 @@ TEST_F(TextAnalyzerTest, CountsScoresAndLabels)
     for (const AnalysisCase& c : cases) {
         const QString text = QString::fromUtf16(c.text);
         SCOPED_TRACE(text.toStdString());
-        const std::optional<TextAnalyzer::Counts> counts = TextAnalyzer::count(text, sampleDictionary(), m_running);
+        const std::optional<TextAnalyzer::Counts> counts
+            = TextAnalyzer::count(text, sampleDictionary(), m_running);
         ASSERT_TRUE(counts);
         EXPECT_EQ(counts->words, c.words);
         EXPECT_EQ(counts->syllables, c.syllables);
         EXPECT_EQ(counts->sentences, c.sentences);
-        const std::optional<TextAnalysisResult> result = TextAnalyzer::analyze(text, sampleDictionary(), m_running);
+        const std::optional<TextAnalysisResult> result
+            = TextAnalyzer::analyze(text, sampleDictionary(), m_running);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->wordCount, c.words);
         EXPECT_EQ(result->difficultyRating, QString::fromUtf16(c.label));
@@ -108,7 +112,8 @@ TEST_F(TextAnalyzerTest, DifficultyLabelBoundaries)
         { 0, 90.0, u"\u2014" },
     };
     for (const auto& [words, ease, expected] : cases)
-        EXPECT_EQ(TextAnalyzer::difficultyLabel(words, ease), QString::fromUtf16(expected)) << words << " " << ease;
+        EXPECT_EQ(TextAnalyzer::difficultyLabel(words, ease), QString::fromUtf16(expected))
+            << words << " " << ease;
 }
 
 TEST_F(TextAnalyzerTest, WithoutADictionaryEveryWordIsOneSyllable)
@@ -135,9 +140,10 @@ TEST_F(TextAnalyzerTest, TheBuiltDictionaryCountsVowelSounds)
 
 TEST_F(TextAnalyzerTest, DictionaryLinesOfAnotherFormAreSkipped)
 {
-    const SyllableManager::Dictionary parsed = SyllableManager::parse(
-        QByteArray("hello\t2\nbroken line\n\tthree\nzero\t0\nnumber\tx\ncat\t1"));
-    EXPECT_EQ(parsed, SyllableManager::Dictionary({ { QStringLiteral("hello"), 2 }, { QStringLiteral("cat"), 1 } }));
+    const SyllableManager::Dictionary parsed
+        = SyllableManager::parse(QByteArray("hello\t2\nbroken line\n\tthree\nzero\t0\nnumber\tx\ncat\t1"));
+    EXPECT_EQ(parsed,
+        SyllableManager::Dictionary({ { QStringLiteral("hello"), 2 }, { QStringLiteral("cat"), 1 } }));
 }
 
 TEST_F(TextAnalyzerTest, ACancelledAnalysisDeliversNoResult)
