@@ -140,18 +140,16 @@ void SprintHistoryManager::addSprint(const QDateTime& date, double duration,
     const std::shared_ptr<WordCountOperation> start
         = WordCountOperation::create(mergedStrings(startingStrings));
     const std::shared_ptr<WordCountOperation> end = WordCountOperation::create(mergedStrings(endingStrings));
-    // Whichever count finishes last hands the record to the main thread.
+    // Whichever count finishes last hands the record to the main thread. The callbacks hold both
+    // operations; each callback is released once it ran, which ends the cycle.
     auto remaining = std::make_shared<std::atomic<int>>(2);
     const QPointer<SprintHistoryManager> self(this);
-    auto finish = [remaining, self, date, duration, weakStart = std::weak_ptr<WordCountOperation>(start),
-                      weakEnd = std::weak_ptr<WordCountOperation>(end)] {
+    auto finish = [remaining, self, date, duration, start, end] {
         if (remaining->fetch_sub(1) != 1)
             return;
-        const std::shared_ptr<WordCountOperation> started = weakStart.lock();
-        const std::shared_ptr<WordCountOperation> ended = weakEnd.lock();
-        if (!started || !ended || started->isCancelled() || ended->isCancelled())
+        if (start->isCancelled() || end->isCancelled())
             return;
-        const SprintRecord record { date, duration, ended->wordCount() - started->wordCount() };
+        const SprintRecord record { date, duration, end->wordCount() - start->wordCount() };
         MainQueue::post([self, record] {
             if (self)
                 self->completeSprint(record);

@@ -80,8 +80,9 @@ TEST(SprintBarPlanTest, FillWidthsAndFaces)
             EXPECT_EQ(plan.whiteIcon, face.whiteIcon);
             EXPECT_EQ(plan.iconRect, QRectF(0, 0, 24, 40));
         }
-        if (plan.drawsPostIcon)
+        if (plan.drawsPostIcon) {
             EXPECT_EQ(plan.postIcon, QRectF(face.barWidth - 24, 0, 24, 40));
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 #include "ProgressTestSupport.h"
 
-#include "TestSupport.h"
 #include "documents/Document.h"
 #include "progress/model/SprintHistoryManager.h"
+#include "support/TestSupport.h"
 
 #include <QSignalSpy>
 
