@@ -161,6 +161,10 @@ public:
     void setMilestones(const QList<Milestone>& milestones) { m_sideData.milestones = milestones; }
     QString identifier() const { return m_sideData.identifier; }
     void setIdentifier(const QString& identifier) { m_sideData.identifier = identifier; }
+    const QStringList& unreadMilestoneLines() const { return m_sideData.unreadMilestoneLines; }
+    void setUnreadMilestoneLines(const QStringList& lines) { m_sideData.unreadMilestoneLines = lines; }
+    const QStringList& unreadSprintLines() const { return m_sideData.unreadSprintLines; }
+    void setUnreadSprintLines(const QStringList& lines) { m_sideData.unreadSprintLines = lines; }
     const QList<SprintRecord>& sprints() const { return m_sideData.sprints; }
     void setSprints(const QList<SprintRecord>& sprints) { m_sideData.sprints = sprints; }
     // Writing sessions on this document; nothing records them yet, so the list stays empty.

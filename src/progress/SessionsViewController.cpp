@@ -16,6 +16,11 @@ SessionsViewController::SessionsViewController(QObject* parent)
 {
 }
 
+void SessionsViewController::setParentWindow(QWidget* window)
+{
+    m_parentWindow = window;
+}
+
 void SessionsViewController::setSessions(const QList<std::shared_ptr<Session>>& sessions)
 {
     m_sessions = sessions;

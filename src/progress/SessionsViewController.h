@@ -24,7 +24,7 @@ public:
 
     const QList<std::shared_ptr<Session>>& sessions() const { return m_sessions; }
     void setSessions(const QList<std::shared_ptr<Session>>& sessions);
-    void setParentWindow(QWidget* window) { m_parentWindow = window; }
+    void setParentWindow(QWidget* window);
     QTableWidget* tableView() const { return m_tableView; }
 
     int numberOfRows() const { return static_cast<int>(m_sessions.size()); }

@@ -50,6 +50,11 @@ SprintBarController::~SprintBarController()
         m_scheduler->cancel(m_closeTimer);
 }
 
+void SprintBarController::setDocument(Document* document)
+{
+    m_document = document;
+}
+
 void SprintBarController::setColors(const QColor& active, const QColor& inactive)
 {
     m_bar->setActiveColor(active);

@@ -41,7 +41,7 @@ public:
     ~SprintBarController() override;
 
     SprintBar* bar() const { return m_bar; }
-    void setDocument(Document* document) { m_document = document; }
+    void setDocument(Document* document);
     void setColors(const QColor& active, const QColor& inactive);
     // Opens the result post instead of the browser (tests).
     void setOpenURL(std::function<void(const class QUrl&)> open) { m_openURL = std::move(open); }

@@ -75,6 +75,16 @@ SprintViewController::~SprintViewController()
     m_model.reset();
 }
 
+void SprintViewController::setParentPopover(Popover* popover)
+{
+    m_parentPopover = popover;
+}
+
+void SprintViewController::setParentWindow(QWidget* window)
+{
+    m_parentWindow = window;
+}
+
 void SprintViewController::registerScene(SceneRegistry& registry)
 {
     registry.registerScene(QStringLiteral("Sprint"), QString(),

@@ -44,8 +44,8 @@ public:
 
     static void registerScene(class SceneRegistry& registry);
 
-    void setParentPopover(Popover* popover) { m_parentPopover = popover; }
-    void setParentWindow(QWidget* window) { m_parentWindow = window; }
+    void setParentPopover(Popover* popover);
+    void setParentWindow(QWidget* window);
 
     SprintPopoverModel& model() { return *m_model; }
     QLineEdit* durationField() const { return m_durationField; }

@@ -54,17 +54,19 @@ TEST_F(SprintBarControllerTest, CollectsTheTextsAndShowsTheSprint)
     EXPECT_EQ(bar->width(), SprintBar::InactiveWidth);
     startSprint(60);
     m_scheduler.advance(0.05);
+    EXPECT_TRUE(m_timer.startingStrings().isEmpty()) << "the texts are collected from the first tick";
+    m_scheduler.advance(0.1);
     EXPECT_EQ(m_timer.startingStrings(), QStringList({ QStringLiteral("First words") }));
     EXPECT_EQ(bar->width(), SprintBar::ActiveWidth);
     EXPECT_TRUE(bar->isActive());
 
-    m_scheduler.advance(29.5); // 295 ticks: 30.5 seconds left
+    m_scheduler.advance(29.5); // 296 ticks: 30.4 seconds left
     EXPECT_EQ(bar->timeCompleted(), QStringLiteral("00:30"));
-    EXPECT_NEAR(bar->percentComplete(), 29.5 / 60 * 100, 1e-6);
+    EXPECT_NEAR(bar->percentComplete(), 29.6 / 60 * 100, 1e-6);
     EXPECT_EQ(m_timer.startingStrings().size(), 1) << "the starting text is added once";
 
     m_document->textStorage()->setString(QStringLiteral("First words and more"));
-    m_scheduler.advance(30.5); // the end
+    m_scheduler.advance(30.4); // the end
     EXPECT_TRUE(bar->showCompleted());
     EXPECT_EQ(bar->percentComplete(), 100);
     EXPECT_EQ(m_timer.endingStrings(), QStringList({ QStringLiteral("First words and more") }));
