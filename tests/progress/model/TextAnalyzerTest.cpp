@@ -13,8 +13,6 @@ using namespace tw;
 
 namespace TextAnalyzerTests {
 
-const QString dash = QString(QChar(0x2014));
-
 SyllableManager::Dictionary sampleDictionary()
 {
     return { { QStringLiteral("the"), 1 }, { QStringLiteral("cat"), 1 }, { QStringLiteral("sat"), 1 },
