@@ -292,4 +292,3 @@ TEST_F(TarnwickBundleDocumentTest, UnreadRecordLinesSurviveASaveAndCRLFReads)
     EXPECT_EQ(written.fileWrapper(QStringLiteral("milestones.txt")).regularFileContents(),
         foreignMilestone + "\n" + (date + QStringLiteral("\tDoc\t100\t200\twords\n")).toUtf8());
 }
-

@@ -11,8 +11,8 @@ namespace tw {
 // so background analyses may read it without locking. Without the resource the dictionary is
 // empty and every word counts one syllable.
 //
-// Create the shared instance on the main thread before the first analysis (TextAnalyzer::install
-// does).
+// The shared instance is made on first use, on whichever thread asks first (the first analysis,
+// on its background thread); its creation is thread-safe.
 class SyllableManager {
 public:
     using Dictionary = QHash<QString, int>;

@@ -171,9 +171,11 @@ QString TextAnalyzer::difficultyLabel(int wordCount, double readingEase)
 
 void TextAnalyzer::install()
 {
-    const SyllableManager::Dictionary& dictionary = SyllableManager::shared().syllableDictionary();
-    DocumentServices::setTextAnalyzer([&dictionary](const QString& text, const Operation& operation) {
-        return analyze(text, dictionary, operation);
+    // The dictionary is read on first use, by the first analysis, on its background thread (about
+    // 0.1 s): the start of the application does not wait for it. The shared instance's creation
+    // is thread-safe, and nothing changes the dictionary afterwards.
+    DocumentServices::setTextAnalyzer([](const QString& text, const Operation& operation) {
+        return analyze(text, SyllableManager::shared().syllableDictionary(), operation);
     });
 }
 

@@ -54,7 +54,7 @@ public:
     static QString difficultyLabel(int wordCount, double readingEase);
 
     // Makes every document's statistics run use this analysis with the shared syllable
-    // dictionary (loaded here, on the calling main thread).
+    // dictionary.
     static void install();
 
 protected:
