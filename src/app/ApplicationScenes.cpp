@@ -8,6 +8,7 @@
 #include "app/SupportViewController.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "reports/ReportWindowController.h"
+#include "progress/SprintViewController.h"
 #include "ui/ThemesViewController.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
@@ -38,6 +39,7 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     GettingStartedWindowController::registerScene(registry);
     PreferencesViewController::registerScenes(registry);
     ReportWindowController::registerScene(registry);
+    SprintViewController::registerScene(registry);
 }
 
 } // namespace tw

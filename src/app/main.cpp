@@ -2,7 +2,6 @@
 #include "app/ApplicationIcon.h"
 #include "app/StartupScreenshot.h"
 #include "app/model/RecordKeeper.h"
-#include "app/model/SprintTimerAccess.h"
 #include "documents/TarnwickZipDocument.h"
 #include "imports/DocumentImports.h"
 #include "pdf/PDFOutput.h"
@@ -10,6 +9,10 @@
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/SoundPlayer.h"
+#include "progress/model/MilestonesManager.h"
+#include "progress/model/SprintTimer.h"
+#include "progress/model/TextAnalyzer.h"
 #include "ui/model/ThemeController.h"
 
 #include <QApplication>
@@ -34,9 +37,15 @@ int main(int argc, char** argv)
     // What a crash left in the unzip cache goes before any document opens.
     TarnwickZipDocument::removeStaleUnzipFolders();
 
+    // Every document's statistics run counts words, syllables and sentences, and the milestones
+    // it reaches join the application-wide list.
+    TextAnalyzer::install();
+    MilestonesManager::install();
+
     // Usage events go to the web service's recorder, which stays silent while the service host
-    // is not set. Until the sprint timer exists, its stand-in never runs a sprint.
-    IdleSprintTimer sprintTimer;
+    // is not set. The sprint timer hands finished sprints to the shared history.
+    SprintTimer& sprintTimer = SprintTimer::sharedTimer();
+    sprintTimer.setCompletionSound([] { SoundPlayer::shared().play(QStringLiteral("SprintComplete")); });
     AppDelegate::Services services;
     services.defaults = &UserDefaults::standard();
     services.recorder = &RecordKeeper::manager();

@@ -4,6 +4,7 @@
 #include "documents/DocumentSideData.h"
 #include "documents/DocumentViewState.h"
 #include "documents/PDFBuildResults.h"
+#include "documents/Session.h"
 #include "documents/TemplateType.h"
 #include "documents/TextAnalysisResult.h"
 #include "documents/WordCountUnits.h"
@@ -160,8 +161,15 @@ public:
     void setMilestones(const QList<Milestone>& milestones) { m_sideData.milestones = milestones; }
     QString identifier() const { return m_sideData.identifier; }
     void setIdentifier(const QString& identifier) { m_sideData.identifier = identifier; }
+    const QStringList& unreadMilestoneLines() const { return m_sideData.unreadMilestoneLines; }
+    void setUnreadMilestoneLines(const QStringList& lines) { m_sideData.unreadMilestoneLines = lines; }
+    const QStringList& unreadSprintLines() const { return m_sideData.unreadSprintLines; }
+    void setUnreadSprintLines(const QStringList& lines) { m_sideData.unreadSprintLines = lines; }
     const QList<SprintRecord>& sprints() const { return m_sideData.sprints; }
     void setSprints(const QList<SprintRecord>& sprints) { m_sideData.sprints = sprints; }
+    // Writing sessions on this document; nothing records them yet, so the list stays empty.
+    const QList<std::shared_ptr<Session>>& sessions() const { return m_sessions; }
+    void setSessions(const QList<std::shared_ptr<Session>>& sessions) { m_sessions = sessions; }
     const QList<CharacterListItem>& charactersList() const { return m_sideData.charactersList; }
     void setCharactersList(const QList<CharacterListItem>& list) { m_sideData.charactersList = list; }
 
@@ -426,6 +434,7 @@ private:
     TemplateType m_templateType = TemplateType::Screenplay;
     QList<qint64> m_locationsOfPageBreaks;
     int m_pageCount = 0;
+    QList<std::shared_ptr<Session>> m_sessions;
     std::shared_ptr<TWPDFDocument> m_pdf;
     std::weak_ptr<PaginatorDelegate> m_paginatorDelegate;
     bool m_hasIncludes = false;

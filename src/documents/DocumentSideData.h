@@ -37,6 +37,11 @@ struct DocumentSideData {
     QMap<QString, QByteArray> includes;
     QList<Milestone> milestones;
     QList<SprintRecord> sprints;
+    // Lines of the package's milestone and sprint files that did not read as records (a date
+    // written under another region format), written back ahead of the records so a save keeps
+    // them.
+    QStringList unreadMilestoneLines;
+    QStringList unreadSprintLines;
     QList<CharacterListItem> charactersList;
 
     // The TextBundle info block.

@@ -18,15 +18,20 @@ QString Milestone::toTabDelimitedString() const
         .join(u'\t');
 }
 
-std::optional<Milestone> Milestone::fromTabDelimitedLine(const QString& line)
+std::optional<Milestone> Milestone::fromTabDelimitedLine(const QString& text)
 {
+    // A file written with CR LF line ends leaves the CR on each line: it belongs to the line end.
+    const QString line = text.endsWith(u'\r') ? text.chopped(1) : text;
     if (line.isEmpty())
         return std::nullopt;
     const QStringList fields = line.split(u'\t');
     if (fields.size() != 5)
         return std::nullopt;
-    const std::optional<QDateTime> date
+    // Written with seconds; a date without them (the short time) is read as well.
+    std::optional<QDateTime> date
         = RecordDateFormat::parse(fields.at(0), RecordDateFormat::TimeStyle::Medium);
+    if (!date)
+        date = RecordDateFormat::parse(fields.at(0), RecordDateFormat::TimeStyle::Short);
     if (!date)
         return std::nullopt;
     Milestone milestone;

@@ -27,7 +27,8 @@ struct Milestone {
 
     QString toTabDelimitedString() const;
     // None unless `line` has exactly five TAB-separated fields: a date, any file name, the goal
-    // and the count as decimal integers, and "words" or "pages".
+    // and the count as decimal integers, and "words" or "pages". A trailing CR (a CR LF line end)
+    // is ignored.
     static std::optional<Milestone> fromTabDelimitedLine(const QString& line);
 
     friend bool operator==(const Milestone&, const Milestone&) = default;

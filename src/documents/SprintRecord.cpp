@@ -15,8 +15,10 @@ QString SprintRecord::toTabDelimitedString() const
         + QString::number(wordCount);
 }
 
-std::optional<SprintRecord> SprintRecord::fromTabDelimitedLine(const QString& line)
+std::optional<SprintRecord> SprintRecord::fromTabDelimitedLine(const QString& text)
 {
+    // A file written with CR LF line ends leaves the CR on each line: it belongs to the line end.
+    const QString line = text.endsWith(u'\r') ? text.chopped(1) : text;
     if (line.isEmpty())
         return std::nullopt;
     const QStringList fields = line.split(u'\t');

@@ -19,7 +19,7 @@ struct SprintRecord {
     QString toTabDelimitedString() const;
     // None unless `line` has exactly three TAB-separated fields, the first a date (short time,
     // else medium time) and the second a number of minutes; a third field that is not a decimal
-    // integer counts as 0 words.
+    // integer counts as 0 words. A trailing CR (a CR LF line end) is ignored.
     static std::optional<SprintRecord> fromTabDelimitedLine(const QString& line);
 
     friend bool operator==(const SprintRecord&, const SprintRecord&) = default;

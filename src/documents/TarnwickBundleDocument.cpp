@@ -218,9 +218,11 @@ FileWrapper TarnwickBundleDocument::characterHighlightingWrapper() const
 
 FileWrapper TarnwickBundleDocument::sprintsFileWrapper() const
 {
-    if (sprints().isEmpty())
+    if (sprints().isEmpty() && unreadSprintLines().isEmpty())
         return {};
     QString lines;
+    for (const QString& line : unreadSprintLines())
+        lines += line + u'\n';
     for (const SprintRecord& record : sprints())
         lines += record.toTabDelimitedString() + u'\n';
     return utf8File(lines, Strings::sprintsFilename());
@@ -228,9 +230,11 @@ FileWrapper TarnwickBundleDocument::sprintsFileWrapper() const
 
 FileWrapper TarnwickBundleDocument::milestoneFileWrapper() const
 {
-    if (milestones().isEmpty())
+    if (milestones().isEmpty() && unreadMilestoneLines().isEmpty())
         return {};
     QString lines;
+    for (const QString& line : unreadMilestoneLines())
+        lines += line + u'\n';
     for (const Milestone& milestone : milestones())
         lines += milestone.toTabDelimitedString() + u'\n';
     return utf8File(lines, Strings::milestonesFilename());
@@ -454,11 +458,15 @@ void TarnwickBundleDocument::loadSprints(const FileWrapper& package)
     if (!text)
         return;
     QList<SprintRecord> records;
+    QStringList unread;
     for (const QString& line : text->split(u'\n')) {
         if (const std::optional<SprintRecord> record = SprintRecord::fromTabDelimitedLine(line))
             records.append(*record);
+        else if (!line.isEmpty() && line != u"\r")
+            unread.append(line.endsWith(u'\r') ? line.chopped(1) : line);
     }
     setSprints(records);
+    setUnreadSprintLines(unread);
 }
 
 void TarnwickBundleDocument::loadMilestones(const FileWrapper& package)
@@ -467,11 +475,15 @@ void TarnwickBundleDocument::loadMilestones(const FileWrapper& package)
     if (!text)
         return;
     QList<Milestone> records;
+    QStringList unread;
     for (const QString& line : text->split(u'\n')) {
         if (const std::optional<Milestone> milestone = Milestone::fromTabDelimitedLine(line))
             records.append(*milestone);
+        else if (!line.isEmpty() && line != u"\r")
+            unread.append(line.endsWith(u'\r') ? line.chopped(1) : line);
     }
     setMilestones(records);
+    setUnreadMilestoneLines(unread);
 }
 
 void TarnwickBundleDocument::loadIncludes(const FileWrapper& package)

@@ -9,6 +9,7 @@
 #include "platform/widgets/Popover.h"
 #include "platform/widgets/SplitViewController.h"
 #include "platform/widgets/Window.h"
+#include "progress/SprintBarController.h"
 #include "ui/DotView.h"
 #include "ui/EditorButton.h"
 #include "ui/PreviewButton.h"
@@ -66,6 +67,7 @@ MainContainerViewController::~MainContainerViewController()
         NotificationCenter::defaultCenter().removeObserver(m_documentRevertObserver);
     if (m_toolbar)
         m_toolbar->setDelegate(nullptr);
+    m_sprintBarController->unbind();
     unbindToolbarHiding();
     if (m_themePopover)
         delete m_themePopover.data();
@@ -76,6 +78,8 @@ void MainContainerViewController::setRepresentedObject(QObject* object)
     TarnwickViewController::setRepresentedObject(object);
     for (ViewController* child : childViewControllers())
         child->setRepresentedObject(representedObject());
+    if (m_sprintBarController)
+        m_sprintBarController->setDocument(document());
 }
 
 SplitViewController* MainContainerViewController::splitViewController() const
@@ -139,11 +143,13 @@ void MainContainerViewController::loadView()
     row->addWidget(m_themeButton);
     row->addSpacing(4);
 
-    // The sprint bar arrives with the sprint timer; its slot keeps the bar's resting width.
+    // The slot holds the sprint bar, collapsed to its icon until a sprint runs.
     m_sprintBarSlot = new QWidget(m_toolbar);
     m_sprintBarSlot->setObjectName(QStringLiteral("sprintBarSlot"));
     m_sprintBarSlot->setFixedSize(24, 40);
     row->addWidget(m_sprintBarSlot);
+    m_sprintBarController = new SprintBarController(m_sprintBarSlot, nullptr, nullptr, &m_timers, this);
+    m_sprintBarController->setDocument(document());
 
     m_dotView = new DotView(m_toolbar);
     m_dotView->setObjectName(QStringLiteral("dotView"));
@@ -205,6 +211,7 @@ void MainContainerViewController::viewWillAppear()
     Document* shown = document();
     if (!shown)
         return;
+    m_sprintBarController->bind();
     if (!m_stylesheetBinding)
         m_stylesheetBinding = connect(shown, &Document::stylesheetNameChanged, this,
             &MainContainerViewController::updateFormatTemplateLabel);
@@ -253,6 +260,8 @@ void MainContainerViewController::windowWillClose(const Notification& notificati
         return;
     if (m_themePopover)
         m_themePopover->performClose();
+    if (m_sprintBarController)
+        m_sprintBarController->windowWillClose();
     setRepresentedObject(nullptr);
     for (ViewController* child : childViewControllers())
         child->setRepresentedObject(nullptr);
@@ -285,6 +294,7 @@ void MainContainerViewController::updateColors()
     m_themeButton->update();
     m_dotView->setColor(current.themePrimaryColor());
     m_formatButton->setTextColor(current.inactiveColor());
+    m_sprintBarController->setColors(current.themePrimaryColor(), current.inactiveColor());
 }
 
 void MainContainerViewController::switchToEditor()

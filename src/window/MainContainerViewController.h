@@ -19,6 +19,7 @@ class MainContainerView;
 class PreviewButton;
 class SettingsButton;
 class SplitViewController;
+class SprintBarController;
 class TWPopover;
 class TemplateButton;
 class TabViewController;
@@ -59,6 +60,8 @@ public:
     SettingsButton* themeButton() const { return m_themeButton; }
     TemplateButton* formatButton() const { return m_formatButton; }
     QWidget* sprintBarSlot() const { return m_sprintBarSlot; }
+    // The sprint bar in the slot and the window's sprint duties.
+    SprintBarController* sprintBarController() const { return m_sprintBarController; }
     ActivatableButton* activeButton() const;
     TabViewController* tabViewController() const { return m_tabController; }
     // 40 while the toolbar shows, 0 while it is hidden.
@@ -110,6 +113,7 @@ private:
     SettingsButton* m_themeButton = nullptr;
     TemplateButton* m_formatButton = nullptr;
     QWidget* m_sprintBarSlot = nullptr;
+    SprintBarController* m_sprintBarController = nullptr;
     TabViewController* m_tabController = nullptr;
     QPointer<ActivatableButton> m_activeButton;
     QPointer<SplitViewController> m_splitViewController;

@@ -261,3 +261,34 @@ TEST_F(TarnwickBundleDocumentTest, ApplicationBlockKeysAreReadOneByOne)
     EXPECT_FALSE(block.contains(QStringLiteral("wordCountGoal")));
     EXPECT_FALSE(block.contains(QStringLiteral("wordCountUnits")));
 }
+
+// Lines that do not read as records (a date from another region format) used to vanish at the
+// next save, and CR LF files read no milestones and 0 words: both are kept now.
+TEST_F(TarnwickBundleDocumentTest, UnreadRecordLinesSurviveASaveAndCRLFReads)
+{
+    const QDateTime when(QDate(2026, 4, 1), QTime(7, 45, 9));
+    const QString date = RecordDateFormat::format(when);
+    const QByteArray foreignSprint = "01.04.26, 07:45:09\t25\t410";
+    const QByteArray foreignMilestone = "01.04.26, 07:45:09\tDoc\t100\t200\twords";
+    QMap<QString, FileWrapper> children;
+    children.insert(QStringLiteral("info.json"), FileWrapper::regularFile(R"({"version": 2})"));
+    children.insert(QStringLiteral("text.md"), FileWrapper::regularFile("x"));
+    children.insert(QStringLiteral("dodarizorizs.txt"),
+        FileWrapper::regularFile(foreignSprint + "\r\n" + (date + QStringLiteral("\t25\t410\r\n")).toUtf8()));
+    children.insert(QStringLiteral("milestones.txt"),
+        FileWrapper::regularFile(
+            foreignMilestone + "\r\n" + (date + QStringLiteral("\tDoc\t100\t200\twords\r\n")).toUtf8()));
+    Error error;
+    auto loaded = Document::make<TarnwickBundleDocument>();
+    ASSERT_TRUE(loaded->readFromFileWrapper(FileWrapper::directory(children), QString(), &error));
+    ASSERT_EQ(loaded->sprints().size(), 1);
+    EXPECT_EQ(loaded->sprints().at(0).wordCount, 410);
+    ASSERT_EQ(loaded->milestones().size(), 1);
+    EXPECT_EQ(loaded->milestones().at(0).count, 200);
+
+    const FileWrapper written = loaded->fileWrapperOfType(QString(), &error);
+    EXPECT_EQ(written.fileWrapper(QStringLiteral("dodarizorizs.txt")).regularFileContents(),
+        foreignSprint + "\n" + (date + QStringLiteral("\t25\t410\n")).toUtf8());
+    EXPECT_EQ(written.fileWrapper(QStringLiteral("milestones.txt")).regularFileContents(),
+        foreignMilestone + "\n" + (date + QStringLiteral("\tDoc\t100\t200\twords\n")).toUtf8());
+}

@@ -1,0 +1,96 @@
+#include "progress/model/SprintTimer.h"
+
+#include "app/model/QtTimerScheduler.h"
+#include "progress/model/SprintHistoryManager.h"
+
+#include <cmath>
+
+namespace tw {
+
+SprintTimer& SprintTimer::sharedTimer()
+{
+    // Both live as long as the process, on the main thread's event loop.
+    static QtTimerScheduler* scheduler = new QtTimerScheduler;
+    static SprintTimer* instance = [] {
+        auto* timer = new SprintTimer(*scheduler);
+        timer->setHandOver([](const FinishedSprint& sprint) {
+            SprintHistoryManager::sharedManager().addSprint(
+                sprint.startTime, sprint.duration, sprint.startingStrings, sprint.endingStrings);
+        });
+        return timer;
+    }();
+    return *instance;
+}
+
+SprintTimer::SprintTimer(TimerScheduler& scheduler, QObject* parent)
+    : QObject(parent)
+    , m_scheduler(scheduler)
+{
+}
+
+SprintTimer::~SprintTimer()
+{
+    if (m_tick)
+        m_scheduler.cancel(m_tick);
+}
+
+void SprintTimer::setElapsedTime(double seconds)
+{
+    m_elapsedTime = seconds;
+    Q_EMIT elapsedTimeChanged(seconds);
+}
+
+bool SprintTimer::hasReachedEnd(double remaining)
+{
+    // NaN compares false, so it counts as the end as well.
+    return !(static_cast<float>(remaining) > EndThreshold);
+}
+
+void SprintTimer::start()
+{
+    if (m_tick)
+        m_scheduler.cancel(m_tick);
+    m_tick = 0;
+    m_startTime = QDateTime::currentDateTime();
+    m_startingStrings.clear();
+    m_endingStrings.clear();
+    m_cancelled = false;
+    setElapsedTime(m_duration);
+    scheduleTick();
+}
+
+void SprintTimer::stop()
+{
+    if (m_tick)
+        m_scheduler.cancel(m_tick);
+    m_tick = 0;
+    setElapsedTime(m_duration);
+}
+
+void SprintTimer::scheduleTick()
+{
+    m_tick = m_scheduler.schedule(TickInterval, [this] { countdown(); });
+}
+
+void SprintTimer::countdown()
+{
+    if (!m_tick)
+        return;
+    if (!hasReachedEnd(m_elapsedTime)) {
+        scheduleTick();
+        setElapsedTime(m_elapsedTime - TickInterval);
+        return;
+    }
+    // The values of the finished sprint are copied now: a new sprint may start before the
+    // hand-over runs.
+    FinishedSprint finished { m_startTime, m_duration, m_startingStrings, m_endingStrings };
+    stop();
+    if (m_completionSound)
+        m_completionSound();
+    if (m_handOver) {
+        m_scheduler.schedule(
+            HandOverDelay, [handOver = m_handOver, finished = std::move(finished)] { handOver(finished); });
+    }
+}
+
+} // namespace tw

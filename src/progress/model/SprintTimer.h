@@ -1,0 +1,97 @@
+#pragma once
+
+#include "app/model/SprintTimerAccess.h"
+#include "app/model/TimerScheduler.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+namespace tw {
+
+// The application-wide writing-sprint countdown. start() runs a sprint of duration() seconds: a
+// 0.1-second tick lowers elapsedTime() (the remaining time) by 0.1 until it reaches the end
+// threshold (2^-23, compared in single precision); the tick after that completes the sprint:
+// stop(), the completion sound, and 0.5 seconds later the hand-over of the finished sprint
+// (start time, duration, both text lists, copied at completion, so a sprint started meanwhile
+// cannot mix in) to the sprint history. A sprint stopped before its end is never handed over.
+//
+// The document windows append their texts to the two lists while a sprint runs; the popover sets
+// cancelled() when the user stops one. Every assignment of elapsedTime emits
+// elapsedTimeChanged, equal values included. Main thread only; ticks and the hand-over run
+// through the scheduler.
+class SprintTimer : public QObject, public SprintTimerAccess {
+    Q_OBJECT
+    Q_PROPERTY(double elapsedTime READ elapsedTime WRITE setElapsedTime NOTIFY elapsedTimeChanged)
+
+public:
+    static constexpr double StartingDuration = 3600;
+    static constexpr double TickInterval = 0.1;
+    static constexpr double HandOverDelay = 0.5;
+    // The remaining time at or below which a sprint has ended.
+    static constexpr float EndThreshold = 1.1920928955078125e-07f;
+
+    struct FinishedSprint {
+        QDateTime startTime;
+        double duration = 0;
+        QStringList startingStrings;
+        QStringList endingStrings;
+    };
+    using HandOver = std::function<void(const FinishedSprint& sprint)>;
+    using Sound = std::function<void()>;
+
+    // The shared timer, on the main thread's event loop, handing finished sprints to the shared
+    // sprint history.
+    static SprintTimer& sharedTimer();
+
+    explicit SprintTimer(TimerScheduler& scheduler, QObject* parent = nullptr);
+    ~SprintTimer() override;
+
+    void setHandOver(HandOver handOver) { m_handOver = std::move(handOver); }
+    // Played at the natural end of a sprint ("SprintComplete" at half volume in the application).
+    void setCompletionSound(Sound sound) { m_completionSound = std::move(sound); }
+
+    bool isRunning() const override { return m_tick != 0; }
+    double duration() const override { return m_duration; }
+    void setDuration(double seconds) override { m_duration = seconds; }
+    double elapsedTime() const override { return m_elapsedTime; }
+    void setElapsedTime(double seconds) override;
+
+    const QStringList& startingStrings() const { return m_startingStrings; }
+    const QStringList& endingStrings() const { return m_endingStrings; }
+    void appendStartingString(const QString& text) { m_startingStrings.append(text); }
+    void appendEndingString(const QString& text) { m_endingStrings.append(text); }
+    bool cancelled() const { return m_cancelled; }
+    void setCancelled(bool cancelled) { m_cancelled = cancelled; }
+    QDateTime startTime() const { return m_startTime; }
+
+    // Starts (or restarts) a sprint of duration() seconds.
+    void start();
+    // Ends the sprint without recording it; elapsedTime returns to duration().
+    void stop() override;
+
+    // True when `remaining` seconds count as the end of a sprint.
+    static bool hasReachedEnd(double remaining);
+
+Q_SIGNALS:
+    void elapsedTimeChanged(double elapsedTime);
+
+private:
+    void countdown();
+    void scheduleTick();
+
+    TimerScheduler& m_scheduler;
+    double m_duration = StartingDuration;
+    QStringList m_startingStrings;
+    QStringList m_endingStrings;
+    TimerScheduler::Handle m_tick = 0;
+    double m_elapsedTime = StartingDuration;
+    bool m_cancelled = false;
+    QDateTime m_startTime = QDateTime::currentDateTime();
+    HandOver m_handOver;
+    Sound m_completionSound;
+};
+
+} // namespace tw
