@@ -11,8 +11,10 @@
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/SoundPlayer.h"
 #include "progress/model/MilestonesManager.h"
+#include "progress/model/SprintHistoryManager.h"
 #include "progress/model/SprintTimer.h"
 #include "progress/model/TextAnalyzer.h"
+#include "reports/ReportWindowController.h"
 #include "ui/model/ThemeController.h"
 
 #include <QApplication>
@@ -41,6 +43,11 @@ int main(int argc, char** argv)
     // it reaches join the application-wide list.
     TextAnalyzer::install();
     MilestonesManager::install();
+    // The writing report reads the application-wide milestones and sprints each time it renders.
+    ReportWindowController::setDataSource([] {
+        return ReportData { MilestonesManager::shared().milestones(),
+            SprintHistoryManager::sharedManager().sprints() };
+    });
 
     // Usage events go to the web service's recorder, which stays silent while the service host
     // is not set. The sprint timer hands finished sprints to the shared history.
