@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -54,7 +56,7 @@ QVariantMap ReportPDFDocument::documentAttributes() const
 std::optional<QByteArray> ReportPDFDocument::dataRepresentation(Error* error) const
 {
     const QSizeF size = ReportPDFPage::pageSize;
-    QList<PDFFinisher::DrawnRun> runs;
+    std::vector<PDFFinisher::Run> runs;
     QList<PDFFinisher::PageFinish> finishes;
     if (!m_pages.isEmpty()) {
         QByteArray drawn;
@@ -81,16 +83,16 @@ std::optional<QByteArray> ReportPDFDocument::dataRepresentation(Error* error) co
             }
             painter.end();
         }
-        runs.append(PDFFinisher::DrawnRun { drawn, m_pages.size() });
         for (qsizetype i = 0; i < m_pages.size(); ++i) {
             PDFFinisher::PageFinish finish;
             finish.size = size;
             finishes.append(finish);
         }
+        runs.push_back(PDFFinisher::prepareRun(std::move(drawn), finishes));
     }
     Error finishError;
     std::optional<QByteArray> file
-        = PDFFinisher::finish(runs, finishes, TWPDFDocument::creator(), &finishError);
+        = PDFFinisher::finish(std::move(runs), finishes, TWPDFDocument::creator(), &finishError);
     if (!file)
         Error::report(error, Error(errorDomain(), DrawingFailed, finishError.localizedDescription));
     return file;
