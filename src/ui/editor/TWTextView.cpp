@@ -1,7 +1,10 @@
 #include "ui/editor/TWTextView.h"
 
 #include "platform/UndoManager.h"
+#include "platform/widgets/Window.h"
+#include "ui/editor/CompletionPopup.h"
 #include "ui/editor/MarginDocumentLayout.h"
+#include "ui/editor/model/CompletionTrigger.h"
 #include "ui/editor/model/LineGeometry.h"
 #include "ui/editor/model/SpellChecker.h"
 #include "ui/editor/model/SpellingState.h"
@@ -30,7 +33,17 @@ bool opensQuoteAfter(QChar previous)
 TWTextView::TWTextView(QWidget* parent)
     : CleanTextView(parent)
     , m_spelling(new SpellingState([] { return SpellChecker::shared(); }, this))
+    , m_completion(new CompletionTrigger(nullptr, this))
 {
+    m_completionPopup = new CompletionPopup(this, m_completion);
+    m_completion->setWindowProvider([this]() -> QObject* { return qobject_cast<Window*>(window()); });
+    connect(m_completion, &CompletionTrigger::completionsReady, this,
+        [this](const QStringList& completions, Range partialWordRange) {
+            if (!isVisible())
+                return;
+            const QRect caret = cursorRect().translated(viewport()->geometry().topLeft());
+            m_completionPopup->showCompletions(completions, partialWordRange, caret);
+        });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TWTextView::viewSelectionChanged);
     connect(this, &QPlainTextEdit::selectionChanged, this, &TWTextView::viewSelectionChanged);
     connect(this, &CleanTextView::continuousSpellCheckingChanged, this,
@@ -54,6 +67,7 @@ void TWTextView::setEngine(TextEngine* engine)
         QObject::disconnect(connection);
     m_engineConnections.clear();
     m_engine = engine;
+    m_completion->setEngine(engine);
     if (!engine)
         return;
     setTextDocument(engine->document());
@@ -65,6 +79,12 @@ void TWTextView::setEngine(TextEngine* engine)
     engineSelectionChanged();
     if (m_spelling->isEnabled())
         m_spelling->checkWholeText(engine->string());
+}
+
+void TWTextView::setEditorMode(EditorMode mode)
+{
+    m_editorMode = mode;
+    m_completion->setFountainMode(mode == EditorMode::fountain);
 }
 
 bool TWTextView::shouldSuppressSelectionAdjustment() const
@@ -147,6 +167,9 @@ bool TWTextView::substituteSmartQuote(const QString& typed)
 
 void TWTextView::keyPressEvent(QKeyEvent* event)
 {
+    // An open completion list sees its keys first.
+    if (m_completionPopup->handleKey(event))
+        return;
     if (!m_engine) {
         CleanTextView::keyPressEvent(event);
         return;
@@ -168,6 +191,7 @@ void TWTextView::keyPressEvent(QKeyEvent* event)
     CleanTextView::keyPressEvent(event);
     m_engine->setUserTyping(false);
     m_engine->applyPendingParagraphStyles();
+    m_completion->keyHandled(*event);
 }
 
 void TWTextView::inputMethodEvent(QInputMethodEvent* event)

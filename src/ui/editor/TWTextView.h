@@ -9,6 +9,8 @@
 
 namespace tw {
 
+class CompletionPopup;
+class CompletionTrigger;
 class LineGeometry;
 class SpellingState;
 
@@ -37,7 +39,8 @@ public:
     const TWDLayoutManager& layoutManager() const { return m_layoutManager; }
 
     EditorMode editorMode() const { return m_editorMode; }
-    void setEditorMode(EditorMode mode) { m_editorMode = mode; }
+    // Only the Fountain mode parses for completions.
+    void setEditorMode(EditorMode mode);
 
     // True while the last key event carried no characters (the formatter then leaves the
     // selection alone). Kept in the engine, where the formatter reads it.
@@ -48,6 +51,10 @@ public:
     qreal maxColumnWidth() const override;
 
     SpellingState* spelling() const { return m_spelling; }
+
+    // The completion state (trigger, parse, search string) and the list it opens.
+    CompletionTrigger* completion() const { return m_completion; }
+    CompletionPopup* completionPopup() const { return m_completionPopup; }
 
     // Where the layout manager's marks go for the paragraphs now on screen (view coordinates).
     TWDLayoutManager::ViewGeometry viewGeometry() const;
@@ -74,6 +81,8 @@ private:
     TWDLayoutManager m_layoutManager;
     EditorMode m_editorMode = EditorMode::normal;
     SpellingState* m_spelling = nullptr;
+    CompletionTrigger* m_completion = nullptr;
+    CompletionPopup* m_completionPopup = nullptr;
     bool m_syncingSelection = false;
     QList<QMetaObject::Connection> m_engineConnections;
 };

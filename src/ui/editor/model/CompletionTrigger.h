@@ -2,6 +2,7 @@
 
 #include "platform/OperationQueue.h"
 #include "platform/Range.h"
+#include "ui/editor/model/TextEngine.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,7 +18,6 @@ namespace tw {
 
 class CharacterSet;
 class Screenplay;
-class TextEngine;
 class TimerScheduler;
 
 // The editor's completion machinery without widgets: decides after each key whether the caret's

@@ -2,6 +2,7 @@
 
 #include "Parsers/Element.h"
 #include "ui/editor/model/CharacterCue.h"
+#include "ui/editor/model/CompletionTrigger.h"
 #include "ui/editor/model/CompletionType.h"
 
 #include <QHash>
@@ -13,7 +14,6 @@
 
 namespace tw {
 
-class CompletionTrigger;
 struct Notification;
 class Screenplay;
 
