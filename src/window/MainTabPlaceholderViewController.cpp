@@ -1,6 +1,7 @@
 #include "window/MainTabPlaceholderViewController.h"
 
 #include "common/NotificationNames.h"
+#include "editor/EditorViewController.h"
 #include "platform/widgets/Window.h"
 #include "window/PlaceholderViewController.h"
 
@@ -19,8 +20,7 @@ MainTabPlaceholderViewController::~MainTabPlaceholderViewController()
 void MainTabPlaceholderViewController::viewDidLoad()
 {
     TabViewController::viewDidLoad();
-    addTabViewItem(new PlaceholderViewController(PlaceholderViewController::Role::Editor),
-        QStringLiteral("Editor"), QStringLiteral("Editor"));
+    addTabViewItem(new EditorViewController, QStringLiteral("Editor"), QStringLiteral("Editor"));
     addTabViewItem(new PlaceholderViewController(PlaceholderViewController::Role::Preview),
         QStringLiteral("Preview"), QStringLiteral("Preview"));
     setRepresentedObject(representedObject());

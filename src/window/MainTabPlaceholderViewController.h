@@ -6,7 +6,8 @@
 namespace tw {
 
 // The Editor and Preview tabs of the document window until their own tab controller comes:
-// two placeholder tabs ("Editor" first), the represented object handed to both, and the tab
+// the editor and a placeholder preview ("Editor" first), the represented object handed to both,
+// and the tab
 // switched by switchToEditor and switchToPreview posted for this controller's window.
 class MainTabPlaceholderViewController : public TabViewController {
     Q_OBJECT

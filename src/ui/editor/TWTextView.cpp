@@ -3,7 +3,10 @@
 #include "common/Global.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/Window.h"
+#include "ui/editor/CompletionPopup.h"
 #include "ui/editor/MarginDocumentLayout.h"
+#include "ui/editor/model/CompletionTrigger.h"
 #include "ui/editor/model/EditStep.h"
 #include "ui/editor/model/EditorKeyRules.h"
 #include "ui/editor/model/LineGeometry.h"
@@ -118,7 +121,21 @@ bool isNavigationOrDeletion(char16_t code)
 TWTextView::TWTextView(QWidget* parent)
     : CleanTextView(parent)
     , m_spelling(new SpellingState([] { return SpellChecker::shared(); }, this))
+    , m_completion(new CompletionTrigger(nullptr, this))
 {
+    m_completionPopup = new CompletionPopup(this, m_completion);
+    m_completion->setWindowProvider([this]() -> QObject* { return qobject_cast<Window*>(window()); });
+    connect(m_completion, &CompletionTrigger::completionsReady, this,
+        [this](const QStringList& completions, Range partialWordRange) {
+            if (!isVisible())
+                return;
+            const QRect caret = cursorRect().translated(viewport()->geometry().topLeft());
+            m_completionPopup->showCompletions(completions, partialWordRange, caret);
+        });
+    // The key road decides when completion is due; the trigger parses and opens the list.
+    connect(this, &TWTextView::autocompleteRequested, m_completion, &CompletionTrigger::triggerAutocomplete);
+    connect(this, &TWTextView::screenplayReloadRequested, m_completion,
+        &CompletionTrigger::loadScreenplayWithoutCompletion);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TWTextView::viewSelectionChanged);
     connect(this, &QPlainTextEdit::selectionChanged, this, &TWTextView::viewSelectionChanged);
     connect(this, &CleanTextView::continuousSpellCheckingChanged, this,
@@ -142,6 +159,7 @@ void TWTextView::setEngine(TextEngine* engine)
         QObject::disconnect(connection);
     m_engineConnections.clear();
     m_engine = engine;
+    m_completion->setEngine(engine);
     if (!engine)
         return;
     setTextDocument(engine->document());
@@ -153,6 +171,12 @@ void TWTextView::setEngine(TextEngine* engine)
     engineSelectionChanged();
     if (m_spelling->isEnabled())
         m_spelling->checkWholeText(engine->string());
+}
+
+void TWTextView::setEditorMode(EditorMode mode)
+{
+    m_editorMode = mode;
+    m_completion->setFountainMode(mode == EditorMode::fountain);
 }
 
 bool TWTextView::shouldSuppressSelectionAdjustment() const
@@ -241,6 +265,9 @@ bool TWTextView::substituteSmartQuote(const QString& typed)
 
 void TWTextView::keyPressEvent(QKeyEvent* event)
 {
+    // An open completion list sees its keys first.
+    if (m_completionPopup->handleKey(event))
+        return;
     if (!m_engine) {
         CleanTextView::keyPressEvent(event);
         return;
@@ -282,14 +309,14 @@ void TWTextView::keyPressEvent(QKeyEvent* event)
         } else {
             passKeyToTextView(event, typed);
         }
-        m_suppressAutocomplete = true;
+        m_completion->setSuppressAutocomplete(true);
         return;
     }
     if (checkForParensAndBracketsAndStopProcessing(typed, code, modifiers))
         return;
     if (code == KeyCode::carriageReturn) {
         Q_EMIT screenplayReloadRequested();
-        m_suppressAutocomplete = true;
+        m_completion->setSuppressAutocomplete(true);
         if (ListEditing::insertOrderedListItem(*m_engine) || ListEditing::insertUnorderedListItem(*m_engine))
             return;
     }
@@ -307,10 +334,10 @@ void TWTextView::keyPressEvent(QKeyEvent* event)
     }
     passKeyToTextView(event, typed);
     if (isNavigationOrDeletion(code)) {
-        m_suppressAutocomplete = true;
+        m_completion->setSuppressAutocomplete(true);
     } else {
         if (code == KeyCode::enter || code == KeyCode::formFeed || code == KeyCode::carriageReturn) {
-            m_suppressAutocomplete = true;
+            m_completion->setSuppressAutocomplete(true);
         } else {
             const Range selection = m_engine->selectedRange();
             if (selection.location > 0 && m_editorMode == EditorMode::fountain
@@ -322,13 +349,23 @@ void TWTextView::keyPressEvent(QKeyEvent* event)
                 m_engine->setUserTyping(false);
                 m_engine->applyPendingParagraphStyles();
             }
-            m_suppressAutocomplete = false;
+            m_completion->setSuppressAutocomplete(false);
         }
         adjustScrollPositionForTypewriterScrolling(false);
     }
     if (UserDefaults::standard().boolForKey(Global::UserDefaults::enableAutocompletion())
-        && !m_suppressAutocomplete)
+        && !m_completion->suppressAutocomplete())
         Q_EMIT autocompleteRequested();
+}
+
+bool TWTextView::suppressAutocomplete() const
+{
+    return m_completion->suppressAutocomplete();
+}
+
+void TWTextView::setSuppressAutocomplete(bool suppress)
+{
+    m_completion->setSuppressAutocomplete(suppress);
 }
 
 void TWTextView::passKeyToTextView(QKeyEvent* event, const QString& typed)

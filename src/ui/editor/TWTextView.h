@@ -9,6 +9,8 @@
 
 namespace tw {
 
+class CompletionPopup;
+class CompletionTrigger;
 class LineGeometry;
 class SpellingState;
 
@@ -37,7 +39,8 @@ public:
     const TWDLayoutManager& layoutManager() const { return m_layoutManager; }
 
     EditorMode editorMode() const { return m_editorMode; }
-    void setEditorMode(EditorMode mode) { m_editorMode = mode; }
+    // Only the Fountain mode parses for completions.
+    void setEditorMode(EditorMode mode);
 
     // True while the last key event carried no characters (the formatter then leaves the
     // selection alone). Kept in the engine, where the formatter reads it.
@@ -51,8 +54,8 @@ public:
 
     // While true the completion trigger is not run: set by Return, navigation keys and
     // deletions, and by the trigger when it rejects a line; cleared by other typed characters.
-    bool suppressAutocomplete() const { return m_suppressAutocomplete; }
-    void setSuppressAutocomplete(bool suppress) { m_suppressAutocomplete = suppress; }
+    bool suppressAutocomplete() const;
+    void setSuppressAutocomplete(bool suppress);
 
     // After a key: in typewriter mode ("Typewriter Scrolling") a caret below the middle of the
     // visible area is brought back to the middle; otherwise, unless `onlyInTypewriterMode`, a
@@ -66,6 +69,10 @@ Q_SIGNALS:
     void autocompleteRequested();
 
 public:
+    // The completion state (trigger, parse, search string) and the list it opens.
+    CompletionTrigger* completion() const { return m_completion; }
+    CompletionPopup* completionPopup() const { return m_completionPopup; }
+
     // Where the layout manager's marks go for the paragraphs now on screen (view coordinates).
     TWDLayoutManager::ViewGeometry viewGeometry() const;
     // The characters of the paragraphs now on screen.
@@ -97,8 +104,9 @@ private:
     TWDLayoutManager m_layoutManager;
     EditorMode m_editorMode = EditorMode::normal;
     SpellingState* m_spelling = nullptr;
+    CompletionTrigger* m_completion = nullptr;
+    CompletionPopup* m_completionPopup = nullptr;
     bool m_syncingSelection = false;
-    bool m_suppressAutocomplete = false;
     QList<QMetaObject::Connection> m_engineConnections;
 };
 

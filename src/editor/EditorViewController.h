@@ -1,0 +1,183 @@
+#pragma once
+
+#include "documents/DocumentMode.h"
+#include "documents/DocumentSideData.h"
+#include "editor/FloatingView.h"
+#include "editor/ProgressOverlay.h"
+#include "editor/StatusBarView.h"
+#include "pagination/PageBreakLocation.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Range.h"
+#include "ui/TarnwickViewController.h"
+#include "ui/editor/TWTextView.h"
+#include "ui/editor/model/CompletionType.h"
+#include "ui/editor/model/EditorTouchBarModel.h"
+
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+namespace tw {
+
+class CompletionsHandler;
+class FountainTextFormatter;
+class MarkdownTextFormatter;
+class PaginatorDelegate;
+class SprintTimerAccess;
+class StatusBarCounter;
+class TextEngine;
+class TextFormatter;
+class TimerScheduler;
+class TouchBar;
+
+// The controller of a document window's Editor tab. It owns no text: it puts the document's
+// text storage under its TWTextView (through a TextEngine), attaches the formatter of the
+// document's mode (Fountain, Markdown or raw), connects the completion handler to the view,
+// keeps the theme's colours, the editor font and the line spacing on the formatter and the view,
+// counts words and characters for the status bar, and reacts to the application's editor
+// notifications (updates, fonts, margins, flashes, top-bar moves, mode changes, reloads).
+//
+// Life cycle: loading sets up the view; the first appearance wires the document once; every
+// appearance binds to the document and every disappearance lets go again; closing the window
+// removes the observers and detaches the view from the document.
+//
+// Main thread only. Timers run on the scheduler given (a QtTimerScheduler of its own otherwise).
+class EditorViewController : public TarnwickViewController {
+    Q_OBJECT
+
+public:
+    // Extra line height as a fraction of the font size, by "Line Spacing Index".
+    static const QList<qreal>& availableLineSpacings();
+    static constexpr int defaultLineSpacingIndex = 1;
+
+    explicit EditorViewController(TimerScheduler* timers = nullptr, QObject* parent = nullptr);
+    ~EditorViewController() override;
+
+    // What a document mode gets: a display name, a formatter, a completion kind, an editor mode.
+    struct ModeChoice {
+        QString name;
+        TextFormatter* formatter = nullptr;
+        CompletionType completionType = CompletionType::none;
+        TWTextView::EditorMode editorMode = TWTextView::EditorMode::normal;
+    };
+    ModeChoice modeChoice(DocumentMode mode);
+
+    TWTextView* textView() const { return m_textView; }
+    TextEngine* engine() const { return m_engine.get(); }
+    StatusBarView* statusBarView() const { return m_statusBarView; }
+    QLabel* wordCountLabel() const { return m_wordCountLabel; }
+    QLabel* characterCountLabel() const { return m_characterCountLabel; }
+    FloatingView* floatingView() const { return m_floatingView; }
+    QLabel* fontLabel() const { return m_fontLabel; }
+    MarkdownTextFormatter& markdownFormatter() const { return *m_markdownFormatter; }
+    FountainTextFormatter& fountainFormatter() const { return *m_fountainFormatter; }
+    TextFormatter& rawFormatter() const { return *m_rawFormatter; }
+    TextFormatter* currentFormatter() const { return m_currentFormatter; }
+    std::optional<DocumentMode> currentDocumentMode() const { return m_currentDocumentMode; }
+    CompletionsHandler* completionsHandler() const { return m_completionsHandler.get(); }
+    StatusBarCounter& statusBarCounter() const { return *m_counter; }
+    ProgressOverlay* progressIndicator() const { return m_progressIndicator; }
+    std::optional<Range> flashedRange() const { return m_flashedRange; }
+
+    // --- line spacing ------------------------------------------------------------------------
+    int lineSpacingIndex() const { return m_lineSpacingIndex; }
+    // An index outside the three choices falls back to the registered default, 1.
+    void setLineSpacingIndex(qint64 index);
+    qreal lineSpacing() const { return m_lineSpacing; }
+
+    // --- formats and colours -----------------------------------------------------------------
+    void changeFormat(const QString& name, TextFormatter* formatter, CompletionType completionType);
+    void attachedTextFormatter();
+    void documentModeDidChange(const Notification& notification);
+    void updateTextFormatterColors();
+    void updateColors() override;
+    void configureTextViewFont();
+    // Re-applies spacing, live margins and font to the formatters and restyles the whole text,
+    // optionally under the progress overlay; every step runs later on the main thread, in order.
+    void update(bool showProgress, const std::optional<QString>& progressMessage = std::nullopt);
+    void setCharactersToHighlight(const HighlightColors& colors);
+
+    // --- status bar --------------------------------------------------------------------------
+    void restartWordCount();
+    void executeWordCount();
+
+    // --- notifications -----------------------------------------------------------------------
+    void flashText(const Notification& notification);
+    void adjustTextViewUp(const Notification& notification);
+    void adjustTextViewDown(const Notification& notification);
+    void magnificationDidChange();
+    void forceDocumentReload(const Notification& notification);
+    // The text position at the top-left of the visible text.
+    Range rangeAtTopOfEditor() const;
+    // Gives the layout manager the page starts of a finished pagination, sorted by location.
+    void paginationDidFinish(const QList<PageBreakLocation>& pageBreakLocations);
+
+    // --- Touch Bar ---------------------------------------------------------------------------
+    void setSprintTimer(SprintTimerAccess* timer) { m_sprintTimer = timer; }
+    std::unique_ptr<TouchBar> makeTouchBar();
+    void invalidateTouchBars();
+    TouchBar* touchBar() const { return m_touchBar.get(); }
+    // The duration choices the last bar was built with.
+    const EditorTouchBarModel::Bar& touchBarModel() const { return m_touchBarModel; }
+
+    void windowWillClose(const Notification& notification) override;
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void viewDidAppear() override;
+    void viewDidDisappear() override;
+
+protected:
+    void loadView() override;
+
+private:
+    void setupInitialLoad();
+    void addNotificationObservers();
+    void removeNotificationObservers();
+    void addLineNumberRulerToTextView();
+    void removeLineNumberRulerToTextView();
+    void bindLayoutManagerToDocument();
+    void configureForNewDocument();
+    void applyFontToFormatters(const FontSpec& font);
+    bool passesWindowCheck(const Notification& notification) const;
+    void showProgress(const QString& message);
+
+    std::unique_ptr<TimerScheduler> m_ownTimers;
+    TimerScheduler* m_timers = nullptr;
+    QPointer<TWTextView> m_textView;
+    QPointer<StatusBarView> m_statusBarView;
+    QPointer<QLabel> m_wordCountLabel;
+    QPointer<QLabel> m_characterCountLabel;
+    QPointer<FloatingView> m_floatingView;
+    QPointer<QLabel> m_fontLabel;
+    std::unique_ptr<TextEngine> m_engine;
+    std::unique_ptr<MarkdownTextFormatter> m_markdownFormatter;
+    std::unique_ptr<FountainTextFormatter> m_fountainFormatter;
+    std::unique_ptr<TextFormatter> m_rawFormatter;
+    TextFormatter* m_currentFormatter = nullptr;
+    std::unique_ptr<CompletionsHandler> m_completionsHandler;
+    std::unique_ptr<StatusBarCounter> m_counter;
+    std::shared_ptr<PaginatorDelegate> m_paginatorDelegate;
+    QPointer<ProgressOverlay> m_progressIndicator;
+    int m_lineSpacingIndex = 0;
+    qreal m_lineSpacing = 0;
+    std::optional<DocumentMode> m_currentDocumentMode;
+    std::optional<Range> m_flashedRange;
+    bool m_initialLoad = true;
+    bool m_documentDidLaunch = true;
+    SprintTimerAccess* m_sprintTimer = nullptr;
+    std::unique_ptr<TouchBar> m_touchBar;
+    EditorTouchBarModel::Bar m_touchBarModel;
+    // Observers of the first appearance (removed when the window closes), of each appearance
+    // (removed at each disappearance) and of the document's text and selection.
+    QList<NotificationCenter::Token> m_setupObservers;
+    QList<NotificationCenter::Token> m_observationTokens;
+    QList<QMetaObject::Connection> m_documentBindings;
+    QList<QMetaObject::Connection> m_engineConnections;
+    QMetaObject::Connection m_lineSpacingBinding;
+    NotificationCenter::Token m_touchBarObserver = 0;
+    NotificationCenter::Token m_completionObserver = 0;
+};
+
+} // namespace tw

@@ -1,0 +1,132 @@
+#include "app/AppDelegate.h"
+#include "app/MainWindowController.h"
+#include "app/model/SprintTimerAccess.h"
+#include "app/model/UsageEventRecorder.h"
+#include "common/Global.h"
+#include "documents/Document.h"
+#include "editor/EditorViewController.h"
+#include "platform/DocumentController.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/Window.h"
+#include "ui/editor/InsertionPoint.h"
+#include "ui/editor/model/TextEngine.h"
+#include "window/HideableToolbarView.h"
+#include "window/MainContainerViewController.h"
+#include "window/MainSplitViewController.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tw;
+
+namespace EditorTypingRoadTests {
+
+// The road main() takes, then a scene typed into the real editor of the real window.
+TEST(EditorTypingRoadTest, ASceneTypedIntoAFountainFileIsStyledCountedAndSaved)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    UserDefaults::standard().set(Global::UserDefaults::showStatusBar(), true);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("scene.fountain"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Title: Rain\n\nFADE IN:\n\n\n\n\n\n\n");
+    }
+
+    InMemoryUsageEventRecorder recorder;
+    IdleSprintTimer sprintTimer;
+    AppDelegate::Services services;
+    services.defaults = &UserDefaults::standard();
+    services.recorder = &recorder;
+    services.sprintTimer = &sprintTimer;
+    services.alerts = &AlertPresenter::shared();
+    services.documents = &DocumentController::shared();
+    services.cachesFolder = folder.filePath(QStringLiteral("caches"));
+    AppDelegate delegate(services);
+    delegate.installDocumentWindows();
+    delegate.didFinishLaunching();
+
+    const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->windowControllers().size(), 1);
+    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
+    ASSERT_TRUE(windowController);
+    const QPointer<Window> window = windowController->windowIfLoaded();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible(); }));
+    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
+    ASSERT_TRUE(split && split->mainContainer());
+    auto* editor = split->mainContainer()->findChild<EditorViewController*>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared(); }));
+    TWTextView* view = editor->textView();
+    TextEngine* engine = editor->engine();
+    ASSERT_TRUE(view && engine);
+    EXPECT_EQ(engine->string(), u"Title: Rain\n\nFADE IN:\n\n\n\n\n\n\n");
+
+    // Type a scene into the empty lines after the transition: heading, action, cue, dialogue.
+    window->activateWindow();
+    view->setFocus();
+    const int changesBefore = document->changeCount();
+    const QStringList lines { u""_qs, u"EXT. GARDEN - NIGHT"_qs, u""_qs, u"Rain falls on the roses."_qs,
+        u""_qs, u"MARY"_qs, u"Where is he?"_qs };
+    qsizetype typed = 0;
+    qsizetype lineStart = QStringView(u"Title: Rain\n\nFADE IN:\n").size();
+    for (const QString& line : lines) {
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(int(lineStart));
+        view->setTextCursor(cursor);
+        QTest::keyClicks(view, line);
+        typed += line.size();
+        lineStart += line.size() + 1;
+    }
+    // The completion list may open after the pause; Escape leaves the text alone.
+    QTest::keyClick(view, Qt::Key_Escape);
+    const QString expected
+        = u"Title: Rain\n\nFADE IN:\n\nEXT. GARDEN - NIGHT\n\nRain falls on the roses.\n\nMARY\nWhere is he?"_qs;
+    ASSERT_EQ(engine->string(), expected) << engine->string().toStdString();
+    EXPECT_EQ(document->changeCount(), changesBefore + typed);
+
+    // Styled as a screenplay: the heading bold, the cue and the dialogue at their indents.
+    QApplication::processEvents();
+    const qsizetype heading = expected.indexOf(u"EXT.");
+    const qsizetype action = expected.indexOf(u"Rain");
+    const qsizetype cue = expected.indexOf(u"MARY");
+    const qsizetype dialogue = expected.indexOf(u"Where");
+    EXPECT_TRUE(engine->attributesAt(heading).font().value_or(FontSpec()).isBold());
+    EXPECT_FALSE(engine->attributesAt(action).font().value_or(FontSpec()).isBold());
+    const qreal actionIndent = engine->paragraphStyleAt(action).headIndent();
+    const qreal cueIndent = engine->paragraphStyleAt(cue).headIndent();
+    const qreal dialogueIndent = engine->paragraphStyleAt(dialogue).headIndent();
+    EXPECT_GT(cueIndent, dialogueIndent);
+    EXPECT_GT(dialogueIndent, actionIndent);
+
+    // The status bar counts the whole text once typing paused.
+    EXPECT_TRUE(TestSupport::waitFor([&] { return editor->wordCountLabel()->text() == u"16"; }))
+        << editor->wordCountLabel()->text().toStdString();
+    EXPECT_EQ(editor->characterCountLabel()->text(), QString::number(expected.size()));
+
+    // Saving writes the typed text.
+    Error error;
+    ASSERT_TRUE(document->save(&error)) << error.localizedDescription.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).startsWith(expected));
+    file.close();
+
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+} // namespace EditorTypingRoadTests
