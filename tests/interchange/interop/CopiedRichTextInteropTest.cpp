@@ -23,17 +23,17 @@ using namespace Qt::StringLiterals;
 namespace CopiedRichTextInteropTests {
 
 // Text runs of a flat OpenDocument with the weight and posture their text style gives them.
-struct Run {
+struct TextRun {
     QString text;
     bool bold = false;
     bool italic = false;
 };
 
-QList<Run> readRuns(const QByteArray& data)
+QList<TextRun> readRuns(const QByteArray& data)
 {
     QHash<QString, std::pair<bool, bool>> styles;
     QString currentStyle;
-    QList<Run> runs;
+    QList<TextRun> runs;
     QList<std::pair<bool, bool>> spans;
     QXmlStreamReader reader(data);
     while (!reader.atEnd()) {
@@ -94,20 +94,22 @@ TEST(CopiedRichTextInteropTest, LibreOfficeReadsBoldAndItalicWithoutAsterisks)
     ASSERT_TRUE(result.finished && result.exitCode == 0 && QFileInfo::exists(converted))
         << result.errors.constData();
 
-    const QList<Run> runs = readRuns(readFile(converted));
+    const QList<TextRun> runs = readRuns(readFile(converted));
     QString text;
-    for (const Run& run : runs)
+    for (const TextRun& run : runs)
         text += run.text;
     EXPECT_EQ(text.trimmed(), u"The storm comes early and nobody speaks."_s);
-    for (const Run& run : runs) {
+    for (const TextRun& run : runs) {
         if (run.text.trimmed().isEmpty())
             continue;
         const bool storm = run.text.contains(u"storm"_s);
         const bool nobody = run.text.contains(u"nobody"_s);
-        if (storm)
+        if (storm) {
             EXPECT_EQ(run.text, u"storm"_s);
-        if (nobody)
+        }
+        if (nobody) {
             EXPECT_EQ(run.text, u"nobody"_s);
+        }
         EXPECT_EQ(run.bold, storm) << run.text.toStdString();
         EXPECT_EQ(run.italic, nobody) << run.text.toStdString();
     }
