@@ -114,8 +114,8 @@ void EditorDropHandler::includeFile(const QUrl& url, QStringList& pastedContent)
     const QString extension = pathExtension(fileName).toLower();
     if (imageExtensions().contains(extension)) {
         const QString stored = addImageToAssets(url).value_or(fileName);
-        pastedContent.append(
-            QStringLiteral("![") + deletingPathExtension(fileName) + QStringLiteral("](assets/") + stored + u')');
+        pastedContent.append(QStringLiteral("![") + deletingPathExtension(fileName)
+            + QStringLiteral("](assets/") + stored + u')');
         return;
     }
     if (includableExtensions().contains(extension)) {
