@@ -263,8 +263,15 @@ void Document::setTextStorage(std::shared_ptr<TextStorage> storage)
     QObject::disconnect(m_textStorageConnection);
     m_textStorage = std::move(storage);
     if (m_textStorage) {
-        m_textStorageConnection = connect(
-            m_textStorage.get(), &QTextDocument::modificationChanged, this, [this] { notifyEditedState(); });
+        // A change no editor records (text changed by code) counts as one change; an editor's
+        // changes arrive as undo steps, its format changes are no edit, and setting the whole
+        // text (reading, reverting) is none either.
+        m_textStorageConnection
+            = connect(m_textStorage.get(), &QTextDocument::modificationChanged, this, [this](bool modified) {
+                  if (modified && m_textStorage && !m_textStorage->editsRecorded()
+                      && !m_textStorage->isSettingString())
+                      updateChangeCount(ChangeType::Done);
+              });
     }
     Q_EMIT textStorageChanged();
     notifyEditedState();
@@ -825,11 +832,6 @@ void Document::updateChangeCount(ChangeType change)
     if (change == ChangeType::Cleared && m_textStorage)
         m_textStorage->setModified(false);
     DocumentBase::updateChangeCount(change);
-}
-
-bool Document::isDocumentEdited() const
-{
-    return DocumentBase::isDocumentEdited() || (m_textStorage && m_textStorage->isModified());
 }
 
 } // namespace tw

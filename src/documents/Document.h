@@ -375,7 +375,6 @@ public:
     qint64 maximumFileSize() const override { return MaximumTextFileSize; }
     void makeWindowControllers() override;
     void updateChangeCount(ChangeType change) override;
-    bool isDocumentEdited() const override;
 
 Q_SIGNALS:
     void progressChanged();

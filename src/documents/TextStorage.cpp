@@ -20,10 +20,12 @@ QString TextStorage::string() const
 void TextStorage::setString(const QString& text)
 {
     const bool undoable = isUndoRedoEnabled();
+    m_settingString = true;
     setUndoRedoEnabled(false);
     setPlainText(text);
     setUndoRedoEnabled(undoable);
     setModified(false);
+    m_settingString = false;
 }
 
 } // namespace tw

@@ -27,8 +27,21 @@ public:
     QString string() const;
 
     // Replaces the whole text with `text`, without formatting and outside the undo history,
-    // and marks the storage unmodified.
+    // and marks the storage unmodified: setting the text is no edit.
     void setString(const QString& text);
+    // True while setString() runs.
+    bool isSettingString() const { return m_settingString; }
+
+    // True while an editor records every change of this text as an undo step (the editor's
+    // engine sets it). The document's edited state is then its change count alone; the
+    // QTextDocument's own modified flag, which format changes set as well, means nothing.
+    // While it is false, a text change made by code marks the document edited.
+    bool editsRecorded() const { return m_editsRecorded; }
+    void setEditsRecorded(bool recorded) { m_editsRecorded = recorded; }
+
+private:
+    bool m_editsRecorded = false;
+    bool m_settingString = false;
 };
 
 } // namespace tw

@@ -87,30 +87,40 @@ void MarginDocumentLayout::documentChanged(int from, int charsRemoved, int chars
     // (a line break typed at the very start) is laid out again. That needs paragraphs to come
     // or go.
     const QTextBlock afterFirst = first.next();
-    const bool startsText
-        = !first.previous().isValid() && afterFirst.isValid() && doc->blockCount() != m_blockCount;
+    const bool paragraphsChanged = doc->blockCount() != m_blockCount;
+    const bool startsText = !first.previous().isValid() && afterFirst.isValid() && paragraphsChanged;
     m_blockCount = doc->blockCount();
     if (startsText && ParagraphLayout::isOurs(*afterFirst.layout()))
         layoutParagraph(afterFirst);
     if (first == last) {
-        const QRectF before = blockBoundingRect(first);
+        // A paragraph not laid out yet has no height to keep.
+        const bool laidOut = ParagraphLayout::isOurs(*first.layout());
+        const qreal before = laidOut ? blockBoundingRect(first).height() : -1;
         layoutParagraph(first);
-        if (!startsText && blockBoundingRect(first).height() == before.height()
+        if (laidOut && !startsText && blockBoundingRect(first).height() == before
             && doc->lineCount() == lines) {
             Q_EMIT updateBlock(first);
             return;
         }
     } else {
         const int count = last.blockNumber() - first.blockNumber() + 1;
-        bool sameHeights = !startsText && count <= EagerParagraphLimit;
+        // Paragraphs that a change brought in or joined (a paste, a Return) are laid out when
+        // first asked for rather than here: the engine gives them their block formats in an edit
+        // of their own right after the text, which lays them out, so laying them out now as
+        // well would do the work twice.
+        const bool eager = count <= EagerParagraphLimit && !paragraphsChanged;
+        bool sameHeights = !startsText && eager;
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
-            if (count <= EagerParagraphLimit) {
+            if (eager) {
                 const qreal before
                     = ParagraphLayout::isOurs(*block.layout()) ? blockBoundingRect(block).height() : -1;
                 layoutParagraph(block);
                 sameHeights = sameHeights && before == blockBoundingRect(block).height();
             } else {
                 block.clearLayout();
+                // Counted as one line until it is laid out, as the plain-text layout counts it.
+                if (block.isVisible() && block.lineCount() == 0)
+                    block.setLineCount(1);
             }
             if (block == last)
                 break;

@@ -1,13 +1,21 @@
 #include "ui/editor/TWTextView.h"
 
 #include "common/Global.h"
+#include "documents/Document.h"
+#include "documents/GlobalStrings.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/Alert.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/Pasteboard.h"
 #include "platform/widgets/Window.h"
 #include "ui/editor/CompletionPopup.h"
 #include "ui/editor/MarginDocumentLayout.h"
+#include "ui/editor/SoundEffectTypingPlayer.h"
 #include "ui/editor/model/CompletionTrigger.h"
 #include "ui/editor/model/EditStep.h"
+#include "ui/editor/model/EditorClipboard.h"
+#include "ui/editor/model/EditorDropHandler.h"
 #include "ui/editor/model/EditorKeyRules.h"
 #include "ui/editor/model/LineGeometry.h"
 #include "ui/editor/model/ListEditing.h"
@@ -15,13 +23,21 @@
 #include "ui/editor/model/SpellingState.h"
 #include "ui/editor/model/TextEngine.h"
 #include "ui/editor/model/TextViewHelpers.h"
+#include "ui/editor/model/TypingSoundManager.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <cmath>
 
 namespace tw {
@@ -145,6 +161,12 @@ TWTextView::TWTextView(QWidget* parent)
         static const QString none;
         return m_engine ? m_engine->string() : none;
     });
+    UserDefaults& defaults = UserDefaults::standard();
+    m_soundEffectsEnabled = defaults.boolForKey(Global::UserDefaults::enableSoundEffects());
+    connect(&defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == Global::UserDefaults::enableSoundEffects())
+            m_soundEffectsEnabled = UserDefaults::standard().boolForKey(key);
+    });
 }
 
 TWTextView::~TWTextView()
@@ -265,6 +287,7 @@ bool TWTextView::substituteSmartQuote(const QString& typed)
 
 void TWTextView::keyPressEvent(QKeyEvent* event)
 {
+    playTypingSound(event);
     // An open completion list sees its keys first.
     if (m_completionPopup->handleKey(event))
         return;
@@ -432,11 +455,249 @@ void TWTextView::inputMethodEvent(QInputMethodEvent* event)
     }
 }
 
+Document* TWTextView::editorDocument() const
+{
+    return m_document;
+}
+
+void TWTextView::setEditorDocument(Document* document)
+{
+    m_document = document;
+}
+
+TypingSoundManager& TWTextView::typingSoundManager()
+{
+    if (!m_typingSounds)
+        m_typingSounds = std::make_unique<TypingSoundManager>(std::make_shared<SoundEffectTypingPlayer>());
+    return *m_typingSounds;
+}
+
+void TWTextView::setTypingSoundManager(std::unique_ptr<TypingSoundManager> manager)
+{
+    m_typingSounds = std::move(manager);
+}
+
+void TWTextView::playTypingSound(const QKeyEvent* event)
+{
+    if (m_soundEffectsEnabled)
+        typingSoundManager().keyPressed(event->key(), event->text());
+}
+
+QString TWTextView::linkType()
+{
+    return QStringLiteral("Link");
+}
+
+QMimeData* TWTextView::createMimeDataFromSelection() const
+{
+    // Plain text only: the editor's fonts and colours stay behind.
+    auto* copied = new QMimeData();
+    const Range selection = m_engine ? m_engine->selectedRange() : Range(0, 0);
+    if (m_engine)
+        copied->setText(m_engine->string().mid(selection.location, selection.length));
+    else
+        copied->setText(textCursor().selection().toPlainText());
+    return copied;
+}
+
+bool TWTextView::canInsertFromMimeData(const QMimeData* source) const
+{
+    // Files and links from other applications are accepted here and turned into text by the
+    // drop.
+    return CleanTextView::canInsertFromMimeData(source) || source->hasFormat(Pasteboard::stringsType())
+        || source->hasUrls() || source->hasFormat(linkType());
+}
+
 void TWTextView::insertFromMimeData(const QMimeData* source)
 {
-    CleanTextView::insertFromMimeData(source);
-    if (m_engine)
-        m_engine->applyPendingParagraphStyles();
+    if (!m_engine || isReadOnly() || m_inStandardDrop) {
+        // The text control's own drop inserts at its drop cursor, inside an edit block of its
+        // own; the engine hears of it when that block ends.
+        CleanTextView::insertFromMimeData(source);
+        if (m_engine)
+            m_engine->applyPendingParagraphStyles();
+        return;
+    }
+    // A paste takes the last string object only.
+    const QStringList strings = Pasteboard(const_cast<QMimeData*>(source)).strings();
+    if (strings.isEmpty())
+        return;
+    m_engine->pasteText(strings.constLast());
+    ensureCursorVisible();
+}
+
+void TWTextView::copyAsRichText()
+{
+    if (!m_engine)
+        return;
+    const Range selection = m_engine->selectedRange();
+    Pasteboard pasteboard = Pasteboard::general();
+    pasteboard.clearContents();
+    if (const std::optional<QByteArray> rtf
+        = EditorClipboard::rtfForCopy(m_engine->string().mid(selection.location, selection.length)))
+        pasteboard.setData(Pasteboard::rtfType(), *rtf);
+}
+
+void TWTextView::copyAsHTML()
+{
+    if (!m_engine)
+        return;
+    const Range selection = m_engine->selectedRange();
+    Pasteboard pasteboard = Pasteboard::general();
+    pasteboard.clearContents();
+    pasteboard.setString(
+        EditorClipboard::htmlForCopy(m_engine->string().mid(selection.location, selection.length)));
+}
+
+void TWTextView::pasteAsMarkdown()
+{
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    if (!m_engine || isReadOnly() || !clipboard)
+        return;
+    QString characters;
+    if (clipboard->hasHtml())
+        characters = QTextDocumentFragment::fromHtml(clipboard->html()).toPlainText();
+    else if (clipboard->hasText())
+        characters = clipboard->text();
+    if (characters.isNull()) {
+        paste();
+        return;
+    }
+    m_engine->insertText(EditorClipboard::cleanedForPaste(characters));
+    ensureCursorVisible();
+}
+
+void TWTextView::addCopyAsHTMLItem(QMenu& menu)
+{
+    auto* copyAsHTMLItem = new QAction(QStringLiteral("Copy as HTML"), &menu);
+    copyAsHTMLItem->setEnabled(m_engine && m_engine->selectedRange().length > 0);
+    connect(copyAsHTMLItem, &QAction::triggered, this, &TWTextView::copyAsHTML);
+    // After the standard copy item when there is one.
+    QAction* before = nullptr;
+    const QList<QAction*> items = menu.actions();
+    for (qsizetype index = 0; index + 1 < items.size(); ++index) {
+        if (items[index]->shortcut() == QKeySequence(QKeySequence::Copy))
+            before = items[index + 1];
+    }
+    menu.insertAction(before, copyAsHTMLItem);
+}
+
+void TWTextView::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    removeUnneededMenuItems(*menu);
+    addCopyAsHTMLItem(*menu);
+    menu->exec(event->globalPos());
+}
+
+namespace {
+
+// True for drags that started in a text view (inside the editor or another one): those are
+// the standard drop's alone.
+bool fromTextView(const QObject* source)
+{
+    for (const QObject* object = source; object; object = object->parent()) {
+        if (qobject_cast<const QPlainTextEdit*>(object) || object->inherits("QTextEdit"))
+            return true;
+    }
+    return false;
+}
+
+// The items of a drag from outside, in order: its link, its text, then one per local file.
+QList<EditorDropHandler::Item> droppedItems(const QMimeData& data)
+{
+    QList<EditorDropHandler::Item> items;
+    EditorDropHandler::Item first;
+    if (data.hasFormat(TWTextView::linkType()))
+        first.link = data.data(TWTextView::linkType());
+    QList<QUrl> files;
+    QStringList addresses;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile())
+            files.append(url);
+        else
+            addresses.append(url.toString());
+    }
+    if (data.hasText())
+        first.text = data.text();
+    else if (!addresses.isEmpty())
+        first.text = addresses.join(u'\n');
+    // A file manager puts the files' paths beside their URLs as text; the files speak for them.
+    if (first.text && !files.isEmpty() && !data.hasFormat(TWTextView::linkType())) {
+        QStringList paths;
+        for (const QUrl& file : std::as_const(files))
+            paths.append(file.toString());
+        if (first.text->trimmed() == paths.join(u'\n') || first.text->trimmed() == paths.join(u"\r\n"))
+            first.text.reset();
+    }
+    if (first.link || first.text)
+        items.append(first);
+    for (const QUrl& file : std::as_const(files)) {
+        EditorDropHandler::Item item;
+        item.fileURL = file;
+        items.append(item);
+    }
+    return items;
+}
+
+} // namespace
+
+void TWTextView::dropEvent(QDropEvent* event)
+{
+    EditorDropHandler::Result result;
+    if (m_engine && !isReadOnly() && event->mimeData() && !fromTextView(event->source())) {
+        EditorDropHandler handler(m_document, m_allowIncludes);
+        result = handler.handleDrop(droppedItems(*event->mimeData()));
+    }
+    switch (result.outcome) {
+    case EditorDropHandler::Outcome::StandardDrop:
+        m_inStandardDrop = true;
+        CleanTextView::dropEvent(event);
+        m_inStandardDrop = false;
+        break;
+    case EditorDropHandler::Outcome::Refuse:
+        // The drag's content is dropped: nothing is inserted.
+        showInclusionAlert();
+        event->ignore();
+        break;
+    case EditorDropHandler::Outcome::ReplaceContent: {
+        // The strings, one per dragged item, go in at the drop point as one undoable change.
+        const int position = cursorForPosition(event->position().toPoint()).position();
+        m_engine->setSelectedRange(Range(position, 0));
+        m_engine->pasteText(result.pastedContent.join(u'\n'));
+        event->acceptProposedAction();
+        setFocus(Qt::MouseFocusReason);
+        break;
+    }
+    }
+    viewport()->update();
+}
+
+void TWTextView::showInclusionAlert()
+{
+    Alert alert;
+    alert.messageText = Global::Strings::disallowedIncludeAlertTitle();
+    alert.informativeText = Global::Strings::disallowedIncludeInformativeText();
+    alert.buttonTitles = { QStringLiteral("Convert to .tarnwick"), QStringLiteral("Cancel") };
+    const QPointer<TWTextView> view = this;
+    AlertPresenter::shared().beginSheet(alert, window(), [view](int response) {
+        if (response == Alert::firstButtonReturn && view && view->m_document)
+            view->m_document->convertToTarnwickDocument();
+    });
+}
+
+std::optional<double> TWTextView::lineTop(qsizetype position) const
+{
+    const QTextBlock block = document()->findBlock(int(position));
+    if (!block.isValid())
+        return std::nullopt;
+    if (const MarginDocumentLayout* layout = marginLayout())
+        layout->ensureLaidOut(block);
+    const QTextLayout* layout = block.layout();
+    const QTextLine line
+        = layout ? layout->lineForTextPosition(int(position - block.position())) : QTextLine();
+    const double top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    return line.isValid() ? top + line.y() : top;
 }
 
 Range TWTextView::visibleCharacterRange() const

@@ -6,13 +6,16 @@
 
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 namespace tw {
 
 class CompletionPopup;
 class CompletionTrigger;
+class Document;
 class LineGeometry;
 class SpellingState;
+class TypingSoundManager;
 
 // The editor's text view: turns key, mouse and focus events into calls on its TextEngine and
 // the engine's state into paint. It shows the engine's QTextDocument (the document's text),
@@ -79,6 +82,38 @@ public:
     Range visibleCharacterRange() const;
     // Line geometry of the text as it lies in the view (container y is view y).
     LineGeometry lineGeometry() const;
+    // Top of the line holding `position`, in viewport coordinates; none outside the text.
+    std::optional<double> lineTop(qsizetype position) const;
+
+    // The open document (held weakly): drops store assets and includes in it.
+    Document* editorDocument() const;
+    void setEditorDocument(Document* document);
+    // False for documents that cannot hold includes (plain Fountain and Markdown files): drops
+    // from outside the editor are refused with an alert that offers the conversion.
+    bool allowIncludes() const { return m_allowIncludes; }
+    void setAllowIncludes(bool allow) { m_allowIncludes = allow; }
+
+    // Typing sounds play while this is on; it follows "EnableSoundEffects".
+    bool soundEffectsEnabled() const { return m_soundEffectsEnabled; }
+    void setSoundEffectsEnabled(bool enabled) { m_soundEffectsEnabled = enabled; }
+    // The view's sounds, made on first use with the QSoundEffect player unless one was set.
+    TypingSoundManager& typingSoundManager();
+    void setTypingSoundManager(std::unique_ptr<TypingSoundManager> manager);
+
+    // Copy and paste variants. None of them carries the editor's formatting.
+    // Copies the selection as RTF only, emphasis marks turned into bold and italic.
+    void copyAsRichText();
+    // Copies the selection converted to HTML, as plain text.
+    void copyAsHTML();
+    // Pastes the characters of the clipboard's rich text (else its plain text), cleaned as a
+    // paste is.
+    void pasteAsMarkdown();
+
+    // The MIME type other applications use for a dragged link's text.
+    static QString linkType();
+
+    // Adds "Copy as HTML" to a context menu, after its Copy item when it has one.
+    void addCopyAsHTMLItem(QMenu& menu);
 
 protected:
     // Through the engine, which keeps its formats in step with the font.
@@ -87,6 +122,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void viewSelectionChanged();
@@ -99,6 +138,8 @@ private:
         const QString& typed, char16_t code, Qt::KeyboardModifiers modifiers);
     void passKeyToTextView(QKeyEvent* event, const QString& typed);
     void scrollToDocumentMidPoint();
+    void playTypingSound(const QKeyEvent* event);
+    void showInclusionAlert();
 
     QPointer<TextEngine> m_engine;
     TWDLayoutManager m_layoutManager;
@@ -108,6 +149,12 @@ private:
     CompletionPopup* m_completionPopup = nullptr;
     bool m_syncingSelection = false;
     QList<QMetaObject::Connection> m_engineConnections;
+    QPointer<Document> m_document;
+    bool m_allowIncludes = true;
+    bool m_soundEffectsEnabled = false;
+    std::unique_ptr<TypingSoundManager> m_typingSounds;
+    // Set while the text control's own drop runs (drags from a text view).
+    bool m_inStandardDrop = false;
 };
 
 } // namespace tw

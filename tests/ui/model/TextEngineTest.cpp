@@ -134,7 +134,6 @@ TEST(TextEngine, RestylingNeverTouchesUndoOrTheEditedState)
     EXPECT_FALSE(document->undoManager()->canUndo());
     EXPECT_EQ(document->changeCount(), 0);
     EXPECT_FALSE(document->isDocumentEdited());
-    EXPECT_FALSE(document->textStorage()->isModified());
     EXPECT_EQ(delegate.calls, 0) << "attribute changes never call the delegate back";
 }
 

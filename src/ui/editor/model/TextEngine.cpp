@@ -3,6 +3,7 @@
 #include "documents/TextStorage.h"
 #include "platform/MainQueue.h"
 #include "platform/UndoManager.h"
+#include "ui/editor/model/EditorClipboard.h"
 #include "ui/editor/model/EditorFormats.h"
 #include "ui/editor/model/TextFormatter.h"
 
@@ -55,6 +56,9 @@ TextEngine::TextEngine(std::shared_ptr<TextStorage> storage, UndoManager* undoMa
     , m_font(QStringLiteral("Courier"), 17)
 {
     QTextDocument* doc = m_storage.get();
+    // Every text change is an undo step from now on; the document's edited state is its change
+    // count, whatever the QTextDocument's own modified flag says after format changes.
+    m_storage->setEditsRecorded(true);
     doc->setUndoRedoEnabled(false);
     if (!doc->findChild<QAbstractTextDocumentLayout*>(QString(), Qt::FindDirectChildrenOnly))
         doc->setDocumentLayout(new NoDocumentLayout(doc));
@@ -67,9 +71,6 @@ TextEngine::TextEngine(std::shared_ptr<TextStorage> storage, UndoManager* undoMa
     doc->setDefaultFont(EditorFormats::screenFont(m_font));
     m_applyingFormats = false;
     connect(doc, &QTextDocument::contentsChange, this, &TextEngine::contentsChanged);
-    // Without its own undo a QTextDocument counts itself modified after every change, including
-    // format changes; it says so after contentsChange, so the flag is cleared once it is set.
-    connect(doc, &QTextDocument::contentsChanged, this, &TextEngine::keepDocumentUnmodified);
     if (m_undoManager) {
         // Any other step, and any undo or redo, ends a typing run.
         const auto endRun = [this] { m_typingRun.reset(); };
@@ -84,6 +85,10 @@ TextEngine::~TextEngine()
 {
     if (m_formatter)
         m_formatter->hostWillBeDestroyed();
+    // Changes made without an editor count by the storage's flag again: it starts clear, so the
+    // next one is heard.
+    m_storage->setEditsRecorded(false);
+    m_storage->setModified(false);
 }
 
 void TextEngine::defer(std::function<void()> work)
@@ -113,14 +118,6 @@ QString TextEngine::documentText(int position, int length) const
     QString text = cursor.selectedText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     return text;
-}
-
-void TextEngine::keepDocumentUnmodified()
-{
-    // Block-format changes and markContentsDirty mark a QTextDocument modified; the document's
-    // edited state is its change count, so the flag is kept clear.
-    if (m_storage->isModified())
-        m_storage->setModified(false);
 }
 
 void TextEngine::contentsChanged(int position, int charsRemoved, int charsAdded)
@@ -192,7 +189,6 @@ void TextEngine::contentsChanged(int position, int charsRemoved, int charsAdded)
         m_formatter->textStorageDidProcessEditing(edited, delta);
     endEditing();
     m_inContentsChange = false;
-    keepDocumentUnmodified();
     Q_EMIT textDidChange(edited, delta);
     if (!m_pendingBlockFormats.empty() && !m_flushQueued) {
         m_flushQueued = true;
@@ -297,6 +293,17 @@ void TextEngine::insertText(const QString& text)
     replaceCharacters(selection, text);
     m_typing = false;
     setSelectedRange(Range(selection.location + text.size(), 0));
+}
+
+void TextEngine::pasteText(const QString& text)
+{
+    const QString cleaned = EditorClipboard::cleanedForPaste(text);
+    if (m_undoManager)
+        m_undoManager->beginUndoGrouping();
+    if (!cleaned.isEmpty() || m_selectedRange.length > 0)
+        insertText(cleaned);
+    if (m_undoManager)
+        m_undoManager->endUndoGrouping();
 }
 
 void TextEngine::beginEditing()
@@ -424,7 +431,6 @@ void TextEngine::flushFormats()
         // Lays the paragraphs out again with their new formats; no text changed.
         m_storage->markContentsDirty(dirtyStart, std::max(1, dirtyEnd - dirtyStart));
         m_applyingFormats = false;
-        keepDocumentUnmodified();
         Q_EMIT formatsChanged(Range(dirtyStart, dirtyEnd - dirtyStart));
     }
     if (!m_inContentsChange)
@@ -467,7 +473,6 @@ void TextEngine::applyPendingParagraphStyles()
     if (open)
         cursor.endEditBlock();
     m_applyingFormats = false;
-    keepDocumentUnmodified();
     if (from >= 0)
         Q_EMIT formatsChanged(Range(from, to - from));
 }
@@ -577,7 +582,6 @@ void TextEngine::setFont(const FontSpec& font)
     m_applyingFormats = true;
     m_storage->setDefaultFont(EditorFormats::screenFont(m_font));
     m_applyingFormats = false;
-    keepDocumentUnmodified();
     // As a view's font change does, the font goes to the whole text, traits kept.
     m_store.replaceFonts(font);
     // Every paragraph's formats name fonts; they are made again at the next flush: the next

@@ -73,6 +73,10 @@ public:
     // Inserts at the selection, replacing it, and puts the caret after the text; the new text
     // takes the typing attributes.
     void insertText(const QString& text);
+    // Pastes `text` over the selection as typed text, in one undo group, after cleaning it for
+    // pasting (line ends become line feeds; NUL, ESC and a few other control characters are
+    // dropped, see EditorClipboard::cleanedForPaste); the caret ends after it.
+    void pasteText(const QString& text);
 
     // --- attributes (batched between beginEditing and endEditing) ---------------------------
 
@@ -183,7 +187,6 @@ private:
     void resetFromDocument();
     void flushFormats();
     QString documentText(int position, int length) const;
-    void keepDocumentUnmodified();
     void registerReplacement(Range newRange, const QString& oldText, const QString& newText);
 
     std::shared_ptr<TextStorage> m_storage;
