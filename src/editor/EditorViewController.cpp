@@ -17,6 +17,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/TouchBar.h"
 #include "platform/widgets/Window.h"
+#include "ui/editor/LineNumberRulerView.h"
 #include "ui/editor/model/CompletionTrigger.h"
 #include "ui/editor/model/CompletionsHandler.h"
 #include "ui/editor/model/FountainTextFormatter.h"
@@ -216,6 +217,8 @@ void EditorViewController::viewDidLoad()
     m_lineSpacingBinding = connect(&defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == Keys::lineSpacingIndex())
             setLineSpacingIndex(UserDefaults::standard().integerForKey(Keys::lineSpacingIndex()));
+        else if (key == Keys::showLineNumbers() && m_lineNumberRuler)
+            m_lineNumberRuler->setDrawLineNumbers(UserDefaults::standard().boolForKey(key));
         else if (key == Keys::showStatusBar() && m_statusBarView)
             m_statusBarView->setVisible(UserDefaults::standard().boolForKey(Keys::showStatusBar()));
     });
@@ -229,6 +232,8 @@ void EditorViewController::setLineSpacingIndex(qint64 index)
         index = defaultLineSpacingIndex;
     m_lineSpacingIndex = int(index);
     m_lineSpacing = availableLineSpacings().at(m_lineSpacingIndex);
+    if (m_lineNumberRuler)
+        m_lineNumberRuler->setLineSpacing(m_lineSpacing);
 }
 
 void EditorViewController::viewWillAppear()
@@ -247,9 +252,15 @@ void EditorViewController::viewWillAppear()
         setupInitialLoad();
         addNotificationObservers();
         addLineNumberRulerToTextView();
+        if (owner)
+            m_textView->setEditorDocument(owner);
         bindLayoutManagerToDocument();
         m_initialLoad = false;
     }
+    // Plain Fountain and Markdown files cannot hold includes or assets.
+    if (owner
+        && (owner->fileType() == DocumentTypes::fountain() || owner->fileType() == DocumentTypes::markdown()))
+        m_textView->setAllowIncludes(false);
     m_textView->setShouldSuppressSelectionAdjustment(false);
     m_textView->setUseTypewriterScrolling(UserDefaults::standard().boolForKey(Keys::typewriterScrolling()));
 
@@ -367,10 +378,26 @@ void EditorViewController::removeNotificationObservers()
     m_setupObservers.clear();
 }
 
-// The line-number ruler joins the text view here once it exists.
-void EditorViewController::addLineNumberRulerToTextView() { }
+void EditorViewController::addLineNumberRulerToTextView()
+{
+    Document* owner = document();
+    if (!owner || !m_textView)
+        return;
+    removeLineNumberRulerToTextView();
+    m_lineNumberRuler = new LineNumberRulerView(owner, m_textView);
+    m_lineNumberRuler->setBackgroundColor(Qt::transparent);
+    m_lineNumberRuler->setDrawLineNumbers(UserDefaults::standard().boolForKey(Keys::showLineNumbers()));
+    m_lineNumberRuler->setLineSpacing(m_lineSpacing);
+    m_lineNumberRuler->setTextColor(theme()->markupColor());
+}
 
-void EditorViewController::removeLineNumberRulerToTextView() { }
+void EditorViewController::removeLineNumberRulerToTextView()
+{
+    if (!m_lineNumberRuler)
+        return;
+    m_lineNumberRuler->clearTextView();
+    delete m_lineNumberRuler.data();
+}
 
 void EditorViewController::bindLayoutManagerToDocument()
 {
@@ -561,6 +588,8 @@ void EditorViewController::updateColors()
         m_textView->setInsertionPointColor(colors.insertionPointColor());
         m_textView->layoutManager().setInvisiblesColor(colors.invisiblesColor());
         m_textView->layoutManager().setMarkupColor(colors.markupColor());
+        if (m_lineNumberRuler)
+            m_lineNumberRuler->setTextColor(colors.markupColor());
     }
     if (m_floatingView)
         m_floatingView->setBackgroundColor(colors.textColor());

@@ -23,6 +23,7 @@ namespace tw {
 
 class CompletionsHandler;
 class FountainTextFormatter;
+class LineNumberRulerView;
 class MarkdownTextFormatter;
 class PaginatorDelegate;
 class SprintTimerAccess;
@@ -160,6 +161,7 @@ private:
     std::unique_ptr<StatusBarCounter> m_counter;
     std::shared_ptr<PaginatorDelegate> m_paginatorDelegate;
     QPointer<ProgressOverlay> m_progressIndicator;
+    QPointer<LineNumberRulerView> m_lineNumberRuler;
     int m_lineSpacingIndex = 0;
     qreal m_lineSpacing = 0;
     std::optional<DocumentMode> m_currentDocumentMode;
