@@ -2,6 +2,7 @@
 
 #include "common/Global.h"
 #include "common/NotificationNames.h"
+#include "documents/DocumentTypes.h"
 #include "documents/TextStorage.h"
 #include "editor/FloatingView.h"
 #include "editor/ProgressOverlay.h"
@@ -11,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/TouchBar.h"
 #include "ui/editor/InsertionPoint.h"
+#include "ui/editor/LineNumberRulerView.h"
 #include "ui/editor/model/CompletionsHandler.h"
 #include "ui/editor/model/FountainTextFormatter.h"
 #include "ui/editor/model/MarkdownTextFormatter.h"
@@ -261,6 +263,30 @@ TEST_F(EditorViewControllerTest, AClosedWindowsEditorHearsNothing)
     EXPECT_EQ(editor->progressIndicator(), overlay);
     EXPECT_FALSE(editor->flashedRange());
     EXPECT_EQ(editor->textView()->topPadding(), 100.0);
+}
+
+TEST_F(EditorViewControllerTest, TheRulerFollowsShowLineNumbersAndPlainFilesRefuseIncludes)
+{
+    UserDefaults::standard().set(Global::UserDefaults::showLineNumbers(), true);
+    auto [window, editor] = open(DocumentMode::fountain, u"INT. HOUSE - DAY\n\nText."_qs);
+    ASSERT_TRUE(editor);
+    auto* ruler = editor->textView()->findChild<LineNumberRulerView*>();
+    ASSERT_TRUE(ruler);
+    EXPECT_TRUE(ruler->drawLineNumbers());
+    EXPECT_EQ(ruler->lineSpacing(), editor->lineSpacing());
+    EXPECT_EQ(editor->textView()->editorDocument(), window->document.get());
+    UserDefaults::standard().set(Global::UserDefaults::showLineNumbers(), false);
+    EXPECT_FALSE(ruler->drawLineNumbers());
+    // A new document is no plain file: drops may become includes.
+    EXPECT_TRUE(editor->textView()->allowIncludes());
+
+    std::unique_ptr<Document> plain = Document::make();
+    plain->setFileType(DocumentTypes::fountain());
+    OpenWindow& plainWindow = openWindow(std::move(plain));
+    auto* plainEditor = plainWindow.container->findChild<EditorViewController*>();
+    ASSERT_TRUE(plainEditor);
+    ASSERT_TRUE(TestSupport::waitFor([plainEditor] { return plainEditor->isViewAppeared(); }));
+    EXPECT_FALSE(plainEditor->textView()->allowIncludes());
 }
 
 } // namespace EditorViewControllerTests
