@@ -13,6 +13,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "ui/editor/model/TextEngine.h"
+#include "ui/editor/model/TextViewHelpers.h"
 
 #include <algorithm>
 
@@ -20,20 +21,14 @@ namespace tw {
 
 namespace {
 
-bool isLineBreak(QChar character)
-{
-    static const CharacterSet newlines = CharacterSet::newlines();
-    return newlines.contains(character);
-}
-
 // A line's text without line breaks at either end.
 QString trimmingLineBreaks(const QString& text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
-    while (start < end && isLineBreak(text[start]))
+    while (start < end && TextViewHelpers::isLineBreak(text[start]))
         ++start;
-    while (end > start && isLineBreak(text[end - 1]))
+    while (end > start && TextViewHelpers::isLineBreak(text[end - 1]))
         --end;
     return text.mid(start, end - start);
 }
@@ -237,63 +232,27 @@ void CompletionTrigger::skipOverCloseParensIfThere()
         m_engine->setSelectedRange(Range(selection.location + 1, selection.length));
 }
 
+// The text queries are the view helpers' own, on this trigger's engine.
 Range CompletionTrigger::paragraphRange(Range range) const
 {
-    if (!m_engine)
-        return Range(0, 0);
-    const QString& text = m_engine->string();
-    qsizetype start = std::clamp<qsizetype>(range.location, 0, text.size());
-    while (start > 0 && !isLineBreak(text[start - 1]))
-        --start;
-    qsizetype end = std::clamp<qsizetype>(range.end(), start, text.size());
-    if (range.length > 0 && end > start && isLineBreak(text[end - 1]))
-        return Range(start, end - start);
-    while (end < text.size() && !isLineBreak(text[end]))
-        ++end;
-    if (end < text.size()) {
-        // CR LF counts as one line break.
-        if (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n')
-            ++end;
-        ++end;
-    }
-    return Range(start, end - start);
+    return m_engine ? TextViewHelpers::paragraphRange(m_engine->string(), range) : Range(0, 0);
 }
 
 bool CompletionTrigger::matchPrecedingBlankLine() const
 {
-    if (!m_engine || m_engine->selectedRange().location == 0)
-        return false;
-    const qsizetype start = paragraphRange(m_engine->selectedRange()).location;
-    if (start == 0)
-        return true;
-    const qsizetype found = m_engine->string().left(start).lastIndexOf(QStringLiteral("\n\n"));
-    return found < 0 || found + 2 == start;
+    return m_engine && TextViewHelpers::matchPrecedingBlankLine(*m_engine);
 }
 
 std::optional<QString> CompletionTrigger::scanBackToCharacterSet(const CharacterSet& set) const
 {
-    if (!m_engine || m_engine->selectedRange().location == 0)
+    if (!m_engine)
         return std::nullopt;
-    const QString& text = m_engine->string();
-    const qsizetype end = std::min<qsizetype>(m_engine->selectedRange().end(), text.size());
-    for (qsizetype index = end - 1; index >= 0; --index) {
-        if (set.contains(text[index]))
-            return text.mid(index + 1, end - index - 1);
-    }
-    return QString();
+    return TextViewHelpers::scanBackToCharacterSet(*m_engine, [&set](QChar c) { return set.contains(c); });
 }
 
 std::optional<QString> CompletionTrigger::remainingWordOnLine() const
 {
-    if (!m_engine || m_engine->selectedRange().location == 0)
-        return std::nullopt;
-    static const CharacterSet blanks = CharacterSet::whitespacesAndNewlines();
-    const QString& text = m_engine->string();
-    const qsizetype start = std::min<qsizetype>(m_engine->selectedRange().end(), text.size());
-    qsizetype end = start;
-    while (end < text.size() && !blanks.contains(text[end]))
-        ++end;
-    return text.mid(start, end - start);
+    return m_engine ? TextViewHelpers::remainingWordOnLine(*m_engine) : std::nullopt;
 }
 
 } // namespace tw
