@@ -81,14 +81,14 @@ TEST(EditorTypingRoadTest, ASceneTypedIntoAFountainFileIsStyledCountedAndSaved)
     const int changesBefore = document->changeCount();
     const QStringList lines { u""_qs, u"EXT. GARDEN - NIGHT"_qs, u""_qs, u"Rain falls on the roses."_qs,
         u""_qs, u"MARY"_qs, u"Where is he?"_qs };
-    qsizetype typed = 0;
+    int typedRuns = 0;
     qsizetype lineStart = QStringView(u"Title: Rain\n\nFADE IN:\n").size();
     for (const QString& line : lines) {
         QTextCursor cursor = view->textCursor();
         cursor.setPosition(int(lineStart));
         view->setTextCursor(cursor);
         QTest::keyClicks(view, line);
-        typed += line.size();
+        typedRuns += line.isEmpty() ? 0 : 1;
         lineStart += line.size() + 1;
     }
     // The completion list may open after the pause; Escape leaves the text alone.
@@ -96,7 +96,8 @@ TEST(EditorTypingRoadTest, ASceneTypedIntoAFountainFileIsStyledCountedAndSaved)
     const QString expected
         = u"Title: Rain\n\nFADE IN:\n\nEXT. GARDEN - NIGHT\n\nRain falls on the roses.\n\nMARY\nWhere is he?"_qs;
     ASSERT_EQ(engine->string(), expected) << engine->string().toStdString();
-    EXPECT_EQ(document->changeCount(), changesBefore + typed);
+    // Each line is typed at a caret put there anew: one typing run, one undo step, one change.
+    EXPECT_EQ(document->changeCount(), changesBefore + typedRuns);
 
     // Styled as a screenplay: the heading bold, the cue and the dialogue at their indents.
     QApplication::processEvents();

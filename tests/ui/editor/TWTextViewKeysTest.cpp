@@ -172,7 +172,8 @@ TEST(TWTextViewKeys, NavigationNeverCompletesOrWraps)
     editor.engine->setSelectedRange(Range(13, 0));
     typeText(&editor.view, u"s"_s);
     EXPECT_EQ(completions.count(), 1) << "a typed letter offers completion";
-    EXPECT_FALSE(editor.view.suppressAutocomplete());
+    // "threes" calls for no list, so the trigger suppresses completion again.
+    EXPECT_TRUE(editor.view.suppressAutocomplete());
     press(&editor.view, Qt::Key_Backspace);
     EXPECT_EQ(completions.count(), 1);
     EXPECT_TRUE(editor.view.suppressAutocomplete());
