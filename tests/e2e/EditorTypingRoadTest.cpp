@@ -39,7 +39,7 @@ TEST(EditorTypingRoadTest, ASceneTypedIntoAFountainFileIsStyledCountedAndSaved)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Title: Rain\n\nFADE IN:\n\n\n\n\n\n\n");
+        file.write("Title: Rain\n\nFADE IN:\n");
     }
 
     InMemoryUsageEventRecorder recorder;
@@ -73,31 +73,31 @@ TEST(EditorTypingRoadTest, ASceneTypedIntoAFountainFileIsStyledCountedAndSaved)
     TWTextView* view = editor->textView();
     TextEngine* engine = editor->engine();
     ASSERT_TRUE(view && engine);
-    EXPECT_EQ(engine->string(), u"Title: Rain\n\nFADE IN:\n\n\n\n\n\n\n");
+    EXPECT_EQ(engine->string(), u"Title: Rain\n\nFADE IN:\n");
 
-    // Type a scene into the empty lines after the transition: heading, action, cue, dialogue.
+    // Type a scene after the transition, line by line with Return: heading, action, cue, dialogue.
     window->activateWindow();
     view->setFocus();
+    QTextCursor cursor = view->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    view->setTextCursor(cursor);
     const int changesBefore = document->changeCount();
     const QStringList lines { u""_qs, u"EXT. GARDEN - NIGHT"_qs, u""_qs, u"Rain falls on the roses."_qs,
         u""_qs, u"MARY"_qs, u"Where is he?"_qs };
-    int typedRuns = 0;
-    qsizetype lineStart = QStringView(u"Title: Rain\n\nFADE IN:\n").size();
-    for (const QString& line : lines) {
-        QTextCursor cursor = view->textCursor();
-        cursor.setPosition(int(lineStart));
-        view->setTextCursor(cursor);
-        QTest::keyClicks(view, line);
-        typedRuns += line.isEmpty() ? 0 : 1;
-        lineStart += line.size() + 1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            // A list opened by the pause after a cue takes Return: close it first.
+            QTest::keyClick(view, Qt::Key_Escape);
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+        QTest::keyClicks(view, lines.at(i));
     }
     // The completion list may open after the pause; Escape leaves the text alone.
     QTest::keyClick(view, Qt::Key_Escape);
     const QString expected
         = u"Title: Rain\n\nFADE IN:\n\nEXT. GARDEN - NIGHT\n\nRain falls on the roses.\n\nMARY\nWhere is he?"_qs;
     ASSERT_EQ(engine->string(), expected) << engine->string().toStdString();
-    // Each line is typed at a caret put there anew: one typing run, one undo step, one change.
-    EXPECT_EQ(document->changeCount(), changesBefore + typedRuns);
+    EXPECT_GT(document->changeCount(), changesBefore);
 
     // Styled as a screenplay: the heading bold, the cue and the dialogue at their indents.
     QApplication::processEvents();
@@ -117,6 +117,18 @@ TEST(EditorTypingRoadTest, ASceneTypedIntoAFountainFileIsStyledCountedAndSaved)
     EXPECT_TRUE(TestSupport::waitFor([&] { return editor->wordCountLabel()->text() == u"16"; }))
         << editor->wordCountLabel()->text().toStdString();
     EXPECT_EQ(editor->characterCountLabel()->text(), QString::number(expected.size()));
+
+    // Every change is a step that undo takes back: undoing them all restores the file's text.
+    int undone = 0;
+    while (document->undoManager()->canUndo() && undone < 100) {
+        document->undoManager()->undo();
+        ++undone;
+    }
+    EXPECT_EQ(engine->string(), u"Title: Rain\n\nFADE IN:\n");
+    EXPECT_EQ(document->changeCount(), changesBefore);
+    for (int i = 0; i < undone; ++i)
+        document->undoManager()->redo();
+    ASSERT_EQ(engine->string(), expected);
 
     // Saving writes the typed text.
     Error error;

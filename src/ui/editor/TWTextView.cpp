@@ -394,7 +394,19 @@ void TWTextView::setSuppressAutocomplete(bool suppress)
 void TWTextView::passKeyToTextView(QKeyEvent* event, const QString& typed)
 {
     m_engine->setUserTyping(true);
-    CleanTextView::keyPressEvent(event);
+    const bool plainReturn = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (plainReturn && !isReadOnly()) {
+        // The text control's own Return takes an empty paragraph that carries paragraph
+        // formatting (ours: the geometry of every element) for a list item to end, and changes
+        // its format instead of breaking the line. A Return always breaks the line here.
+        QTextCursor cursor = textCursor();
+        cursor.insertBlock();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+    } else {
+        CleanTextView::keyPressEvent(event);
+    }
     if (isAutomaticQuoteSubstitutionEnabled() && !isReadOnly() && !typed.isEmpty())
         substituteSmartQuote(typed);
     m_engine->setUserTyping(false);

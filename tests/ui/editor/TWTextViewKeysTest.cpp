@@ -188,6 +188,21 @@ TEST(TWTextViewKeys, NavigationNeverCompletesOrWraps)
     EXPECT_EQ(completions.count(), 1) << "Return never offers completion";
 }
 
+TEST(TWTextViewKeys, EveryReturnBreaksTheLineEvenOnAnEmptyParagraph)
+{
+    const Defaults defaults(false, false);
+    for (const auto mode : { TWTextView::EditorMode::normal, TWTextView::EditorMode::fountain }) {
+        KeyEditor editor(u"FADE IN:"_s, Range(8, 0), mode);
+        press(&editor.view, Qt::Key_Return);
+        press(&editor.view, Qt::Key_Return);
+        QTest::keyClicks(&editor.view, u"EXT. GARDEN"_s);
+        press(&editor.view, Qt::Key_Return);
+        press(&editor.view, Qt::Key_Return);
+        press(&editor.view, Qt::Key_Enter);
+        EXPECT_EQ(editor.text(), u"FADE IN:\n\nEXT. GARDEN\n\n\n"_s);
+    }
+}
+
 TEST(TWTextViewKeys, TypingIsOneUndoStepUntilTheCaretMoves)
 {
     const Defaults defaults(false, false);
