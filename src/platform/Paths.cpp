@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace tw {
@@ -54,6 +55,20 @@ std::optional<QString> Paths::childPath(const QString& directory, const QString&
     if (directory.endsWith(u'/'))
         return directory + leaf;
     return directory + u'/' + leaf;
+}
+
+bool Paths::removeFolderInsideCaches(const QString& cachesFolder, const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isDir())
+        return false;
+    const QString base = QFileInfo(cachesFolder).canonicalFilePath();
+    const QString real = info.canonicalFilePath();
+    if (base.isEmpty() || real.isEmpty() || base == QStringLiteral("/") || !real.startsWith(base + u'/'))
+        return false;
+    return QDir(real).removeRecursively();
 }
 
 } // namespace tw

@@ -33,6 +33,11 @@ public:
 
     // `directory` + "/" + `leaf`, or nothing when `leaf` is not a safe leaf name.
     static std::optional<QString> childPath(const QString& directory, const QString& leaf);
+
+    // Deletes the folder `path` with all it holds, but only when it is a real folder (not a
+    // link) that lies, once links are resolved, strictly inside `cachesFolder` (never "/").
+    // False when nothing was deleted or the deletion failed.
+    static bool removeFolderInsideCaches(const QString& cachesFolder, const QString& path);
 };
 
 } // namespace tw

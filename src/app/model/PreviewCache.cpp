@@ -1,5 +1,7 @@
 #include "app/model/PreviewCache.h"
 
+#include "platform/Paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,17 +16,7 @@ QString PreviewCache::folder(const QString& cachesFolder)
 
 bool PreviewCache::clear(const QString& cachesFolder)
 {
-    const QString path = folder(cachesFolder);
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isDir())
-        return false;
-    const QString base = QFileInfo(cachesFolder).canonicalFilePath();
-    const QString real = info.canonicalFilePath();
-    if (base.isEmpty() || real.isEmpty() || base == QStringLiteral("/") || !real.startsWith(base + u'/'))
-        return false;
-    return QDir(real).removeRecursively();
+    return Paths::removeFolderInsideCaches(cachesFolder, folder(cachesFolder));
 }
 
 } // namespace tw

@@ -1,6 +1,8 @@
 #include "reports/model/ReportFiles.h"
 
+#include "platform/Paths.h"
 #include <QCoreApplication>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QUuid>
@@ -42,17 +44,7 @@ std::optional<QString> ReportFiles::newFilePath(const QString& cachesFolder, Err
 
 bool ReportFiles::clear(const QString& cachesFolder)
 {
-    const QString path = folder(cachesFolder);
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isDir())
-        return false;
-    const QString base = QFileInfo(cachesFolder).canonicalFilePath();
-    const QString real = info.canonicalFilePath();
-    if (base.isEmpty() || real.isEmpty() || base == QStringLiteral("/") || !real.startsWith(base + u'/'))
-        return false;
-    return QDir(real).removeRecursively();
+    return Paths::removeFolderInsideCaches(cachesFolder, folder(cachesFolder));
 }
 
 } // namespace tw

@@ -4,6 +4,8 @@
 #include "platform/UndoManager.h"
 #include "ui/editor/model/TextEngine.h"
 
+#include "EngineEditor.h"
+
 #include <gtest/gtest.h>
 
 #include <QUndoStack>
@@ -13,16 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace EditorKeyRulesTests {
 
-struct Editor {
-    Editor(const QString& text, Range selection)
-    {
-        document->textStorage()->setString(text);
-        engine = std::make_unique<TextEngine>(document->textStorage(), document->undoManager());
-        engine->setSelectedRange(selection);
-    }
-    std::unique_ptr<Document> document = Document::make();
-    std::unique_ptr<TextEngine> engine;
-};
+using Editor = EngineEditor;
 
 TEST(EditorKeyRules, SceneHeadingPrefixesInAnyCase)
 {

@@ -4,6 +4,8 @@
 #include "platform/UndoManager.h"
 #include "ui/editor/model/TextEngine.h"
 
+#include "EngineEditor.h"
+
 #include <gtest/gtest.h>
 
 #include <QUndoStack>
@@ -14,19 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace ListEditingTests {
 
-struct Editor {
-    Editor(const QString& text, Range selection)
-    {
-        document->textStorage()->setString(text);
-        engine = std::make_unique<TextEngine>(document->textStorage(), document->undoManager());
-        engine->setSelectedRange(selection);
-    }
-    QString text() const { return engine->string(); }
-    int steps() const { return document->undoManager()->stack()->count(); }
-
-    std::unique_ptr<Document> document = Document::make();
-    std::unique_ptr<TextEngine> engine;
-};
+using Editor = EngineEditor;
 
 // Runs `operation` on `text` with `selection`; checks the result, the caret, that it answered
 // `answer`, and that one undo gives the text back exactly (no step when nothing changed).

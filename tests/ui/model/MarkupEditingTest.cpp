@@ -6,6 +6,8 @@
 #include "ui/editor/model/TWDStyleMarkupGenerator.h"
 #include "ui/editor/model/TextEngine.h"
 
+#include "EngineEditor.h"
+
 #include <gtest/gtest.h>
 
 #include <QUndoStack>
@@ -15,21 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace MarkupEditingTests {
 
-// An engine over a document's text with a selection, recording undo.
-struct Editor {
-    Editor(const QString& text, Range selection)
-    {
-        document->textStorage()->setString(text);
-        engine = std::make_unique<TextEngine>(document->textStorage(), document->undoManager());
-        engine->setSelectedRange(selection);
-    }
-    QString text() const { return engine->string(); }
-    int steps() const { return document->undoManager()->stack()->count(); }
-    void undo() { document->undoManager()->undo(); }
-
-    std::unique_ptr<Document> document = Document::make();
-    std::unique_ptr<TextEngine> engine;
-};
+using Editor = EngineEditor;
 
 struct WrapCase {
     const char* name;

@@ -3,6 +3,8 @@
 #include "documents/TextStorage.h"
 #include "ui/editor/model/TextEngine.h"
 
+#include "EngineEditor.h"
+
 #include <gtest/gtest.h>
 
 using namespace tw;
@@ -10,16 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace TextViewHelpersTests {
 
-struct Editor {
-    Editor(const QString& text, Range selection)
-    {
-        document->textStorage()->setString(text);
-        engine = std::make_unique<TextEngine>(document->textStorage(), document->undoManager());
-        engine->setSelectedRange(selection);
-    }
-    std::unique_ptr<Document> document = Document::make();
-    std::unique_ptr<TextEngine> engine;
-};
+using Editor = EngineEditor;
 
 TEST(TextViewHelpers, TypedLineAndTheRestOfTheWord)
 {
