@@ -93,12 +93,11 @@ void MarginDocumentLayout::documentChanged(int from, int charsRemoved, int chars
     if (startsText && ParagraphLayout::isOurs(*afterFirst.layout()))
         layoutParagraph(afterFirst);
     if (first == last) {
-        // A paragraph not laid out yet has no height to keep.
-        const bool laidOut = ParagraphLayout::isOurs(*first.layout());
-        const qreal before = laidOut ? blockBoundingRect(first).height() : -1;
+        // The edited paragraph's height as it stood (the text change has already dropped its
+        // lines, so this is the height it had): when it stays, only that paragraph is drawn again.
+        const qreal before = blockBoundingRect(first).height();
         layoutParagraph(first);
-        if (laidOut && !startsText && blockBoundingRect(first).height() == before
-            && doc->lineCount() == lines) {
+        if (!startsText && blockBoundingRect(first).height() == before && doc->lineCount() == lines) {
             Q_EMIT updateBlock(first);
             return;
         }
