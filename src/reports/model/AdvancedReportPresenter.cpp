@@ -7,6 +7,8 @@
 #include "reports/model/ReportRow.h"
 #include "reports/model/ReportText.h"
 
+#include <utility>
+
 namespace tw {
 
 namespace {
@@ -146,14 +148,7 @@ void AdvancedReportPresenter::assembleMilestones(const QList<Milestone>& milesto
         auto dateText = std::make_shared<ReportText>(
             QRectF(0, -d, m.columnWidth, p), style.text(ReportLayout::mediumDate(milestone.date), dateFont));
 
-        const qreal x = m.columnWidth * qreal(waiting.size());
-        waiting.append(std::make_shared<ReportColumn>(QRectF(x, 0, m.columnWidth, height),
-            QRectF(x, 0, m.columnWidth, height - m.iconSize.height()),
-            ReportObjectList { icon, figureText, rule, nameText, dateText }));
-        if (waiting.size() == m.numberOfColumns) {
-            appendCardRow(waiting, height);
-            waiting.clear();
-        }
+        queueCard(waiting, ReportObjectList { icon, figureText, rule, nameText, dateText }, height);
     }
     if (!waiting.isEmpty())
         appendCardRow(waiting, height);
@@ -202,17 +197,23 @@ void AdvancedReportPresenter::assembleDodarIzorizs(const QList<SprintRecord>& sp
         auto dateText = std::make_shared<ReportText>(
             QRectF(0, -d, m.columnWidth, p), style.text(ReportLayout::mediumDate(sprint.date), dateFont));
 
-        const qreal x = m.columnWidth * qreal(waiting.size());
-        waiting.append(std::make_shared<ReportColumn>(QRectF(x, 0, m.columnWidth, height),
-            QRectF(x, 0, m.columnWidth, height - m.iconSize.height()),
-            ReportObjectList { icon, figureText, rule, progress, dateText }));
-        if (waiting.size() == m.numberOfColumns) {
-            appendCardRow(waiting, height);
-            waiting.clear();
-        }
+        queueCard(waiting, ReportObjectList { icon, figureText, rule, progress, dateText }, height);
     }
     if (!waiting.isEmpty())
         appendCardRow(waiting, height);
+}
+
+void AdvancedReportPresenter::queueCard(
+    QList<std::shared_ptr<ReportColumn>>& waiting, ReportObjectList objects, qreal height)
+{
+    const AdvancedReportPageMetrics& m = m_pageMetrics;
+    const qreal x = m.columnWidth * qreal(waiting.size());
+    waiting.append(std::make_shared<ReportColumn>(QRectF(x, 0, m.columnWidth, height),
+        QRectF(x, 0, m.columnWidth, height - m.iconSize.height()), std::move(objects)));
+    if (waiting.size() == m.numberOfColumns) {
+        appendCardRow(waiting, height);
+        waiting.clear();
+    }
 }
 
 void AdvancedReportPresenter::paginate()

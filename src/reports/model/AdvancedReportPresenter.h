@@ -37,6 +37,8 @@ private:
     void addHeader(const QString& string);
     // Appends `cards` as one row of height `height`, the first card at the row's left edge.
     void appendCardRow(const QList<std::shared_ptr<ReportColumn>>& cards, qreal height);
+    // Places a card of `objects` next in the waiting row; a full row becomes a card row.
+    void queueCard(QList<std::shared_ptr<ReportColumn>>& waiting, ReportObjectList objects, qreal height);
 
     AdvancedReportPageMetrics m_pageMetrics;
     ReportObjectList m_objects;
