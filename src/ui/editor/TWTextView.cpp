@@ -9,6 +9,7 @@
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/Pasteboard.h"
 #include "platform/widgets/Window.h"
+#include "sideboard/TWBinTableView.h"
 #include "ui/editor/CompletionPopup.h"
 #include "ui/editor/MarginDocumentLayout.h"
 #include "ui/editor/SoundEffectTypingPlayer.h"
@@ -38,6 +39,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <algorithm>
 #include <cmath>
 
 namespace tw {
@@ -654,8 +656,44 @@ QList<EditorDropHandler::Item> droppedItems(const QMimeData& data)
 
 } // namespace
 
+void TWTextView::dragMoveEvent(QDragMoveEvent* event)
+{
+    CleanTextView::dragMoveEvent(event);
+    if (qobject_cast<TWBinTableView*>(event->source()) && event->isAccepted())
+        event->setDropAction(
+            TWBinTableView::dropActionFor(event->possibleActions(), event->proposedAction()));
+}
+
+void TWTextView::dropBinCard(const QString& text, qsizetype position, bool move, TableActionSource* bin)
+{
+    if (!m_engine || isReadOnly())
+        return;
+    UndoManager* undoManager = m_engine->undoManager();
+    if (undoManager)
+        undoManager->beginUndoGrouping();
+    m_engine->setSelectedRange(Range(std::clamp<qsizetype>(position, 0, m_engine->length()), 0));
+    m_engine->pasteText(text);
+    if (move && bin)
+        bin->removeDraggedRow();
+    if (undoManager)
+        undoManager->endUndoGrouping();
+    ensureCursorVisible();
+    viewport()->update();
+}
+
 void TWTextView::dropEvent(QDropEvent* event)
 {
+    if (auto* table = qobject_cast<TWBinTableView*>(event->source());
+        table && m_engine && !isReadOnly() && event->mimeData()) {
+        const bool move = TWBinTableView::dropActionFor(event->possibleActions(), event->proposedAction())
+            == Qt::MoveAction;
+        dropBinCard(Pasteboard(const_cast<QMimeData*>(event->mimeData())).string(),
+            cursorForPosition(event->position().toPoint()).position(), move, table->actionDelegate());
+        event->setDropAction(move ? Qt::MoveAction : Qt::CopyAction);
+        event->accept();
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
     EditorDropHandler::Result result;
     if (m_engine && !isReadOnly() && event->mimeData() && !fromTextView(event->source())) {
         EditorDropHandler handler(m_document, m_allowIncludes);

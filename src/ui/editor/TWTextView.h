@@ -16,6 +16,7 @@ class Document;
 class LineGeometry;
 class SpellingState;
 class TypingSoundManager;
+class TableActionSource;
 
 // The editor's text view: turns key, mouse and focus events into calls on its TextEngine and
 // the engine's state into paint. It shows the engine's QTextDocument (the document's text),
@@ -112,6 +113,10 @@ public:
     // The MIME type other applications use for a dragged link's text.
     static QString linkType();
 
+    // A card dragged from the bin and dropped at `position`: its text goes in there, and a move
+    // asks `bin` (when there is one) to take the card out, in the same undo step.
+    void dropBinCard(const QString& text, qsizetype position, bool move, TableActionSource* bin);
+
     // Adds "Copy as HTML" to a context menu, after its Copy item when it has one.
     void addCopyAsHTMLItem(QMenu& menu);
 
@@ -125,6 +130,7 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void dropEvent(QDropEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
