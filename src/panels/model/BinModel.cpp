@@ -2,6 +2,7 @@
 
 #include "common/Global.h"
 #include "documents/Document.h"
+#include "panels/model/SideboardRules.h"
 #include "platform/AttributedString.h"
 #include "platform/ParagraphStyle.h"
 #include "platform/TextMeasurer.h"
@@ -239,24 +240,10 @@ FontSpec BinModel::baseFont()
         { QStringLiteral("SF UI Text"), QStringLiteral("Tarnwick Sans"), QStringLiteral("Helvetica") }, 11);
 }
 
-qreal BinModel::pointSizeForSidebarTextSize(qint64 sidebarTextSize)
-{
-    switch (sidebarTextSize) {
-    case 0:
-        return 11;
-    case 1:
-        return 13;
-    case 2:
-        return 16;
-    default:
-        return 5;
-    }
-}
-
 FontSpec BinModel::currentFont()
 {
     const qint64 size = UserDefaults::standard().integerForKey(Global::UserDefaults::sidebarTextSize());
-    return baseFont().withPointSize(pointSizeForSidebarTextSize(size));
+    return baseFont().withPointSize(SideboardRules::textPointSize(size));
 }
 
 qreal BinModel::cardHeight(const QString& text, qreal tableWidth, const FontSpec& font)

@@ -96,9 +96,7 @@ public:
     // The card font at its base size: the first of "SF UI Text", "Tarnwick Sans", "Helvetica"
     // that exists at 11 points, else the system font of 11 points.
     static FontSpec baseFont();
-    // Point size for the "SidebarTextSize" preference: 0, 1, 2 give 11, 13, 16; anything else 5.
-    static qreal pointSizeForSidebarTextSize(qint64 sidebarTextSize);
-    // baseFont() at the size the preference now asks for.
+    // baseFont() at the size "SidebarTextSize" now asks for (see SideboardRules::textPointSize).
     static FontSpec currentFont();
     // A row shows its card in a table `tableWidth` wide (20 points of margin on each side) with
     // 10 points above and below, between four and seven lines of `font` high. An empty bin and
