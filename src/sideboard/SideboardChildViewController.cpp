@@ -1,0 +1,176 @@
+#include "sideboard/SideboardChildViewController.h"
+
+#include "common/Global.h"
+#include "documents/Document.h"
+#include "documents/TextStorage.h"
+#include "panels/model/SideboardRules.h"
+#include "platform/DocumentController.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/AwakeFromNib.h"
+#include "sideboard/BottomBarView.h"
+#include "sideboard/PlaceholderView.h"
+#include "sideboard/TWScrollView.h"
+#include "ui/ExportButton.h"
+#include "ui/PlaceholderActionButton.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+
+namespace tw {
+
+namespace {
+
+QPointer<DocumentController> exportController;
+
+constexpr int bottomBarHeight = 30;
+constexpr int exportButtonSize = 30;
+
+} // namespace
+
+SideboardChildViewController::SideboardChildViewController(QObject* parent)
+    : TarnwickViewController(parent)
+    , m_placeholderView(new PlaceholderView)
+{
+}
+
+SideboardChildViewController::~SideboardChildViewController()
+{
+    // Once placed, the placeholder belongs to the panel's view; before that, to nobody.
+    if (m_placeholderView && !m_placeholderView->parent())
+        delete m_placeholderView.data();
+}
+
+double SideboardChildViewController::sidebarTextPointSize()
+{
+    return SideboardRules::textPointSize(
+        UserDefaults::standard().integerForKey(Global::UserDefaults::sidebarTextSize()));
+}
+
+std::optional<QString> SideboardChildViewController::exportString() const
+{
+    return QString();
+}
+
+void SideboardChildViewController::setDocumentControllerForExport(DocumentController* controller)
+{
+    exportController = controller;
+}
+
+void SideboardChildViewController::viewDidLoad()
+{
+    TarnwickViewController::viewDidLoad();
+    // Wakes the panel's own controls (the export button tracks the pointer from then on) before
+    // the placeholder arrives: its button fires from the press and must never be woken.
+    awakeViewsFromNib(view());
+    configurePlaceholderView();
+}
+
+void SideboardChildViewController::configurePlaceholderView()
+{
+    QWidget* panel = view();
+    if (!m_placeholderView)
+        return;
+    m_placeholderView->setParent(panel);
+    m_placeholderView->setGeometry(panel->rect());
+    m_placeholderView->raise();
+    m_placeholderView->show();
+    // The placeholder is no part of the panel's layout: it follows the panel's size itself.
+    panel->installEventFilter(this);
+}
+
+bool SideboardChildViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == viewIfLoaded() && m_placeholderView)
+        m_placeholderView->setGeometry(viewIfLoaded()->rect());
+    if (event->type() == QEvent::ChildAdded && watched == viewIfLoaded() && m_placeholderView)
+        m_placeholderView->raise();
+    return TarnwickViewController::eventFilter(watched, event);
+}
+
+void SideboardChildViewController::viewWillAppear()
+{
+    TarnwickViewController::viewWillAppear();
+}
+
+void SideboardChildViewController::viewDidAppear()
+{
+    TarnwickViewController::viewDidAppear();
+    if (m_scrollView)
+        m_scrollView->setScrollingEnabled(true);
+}
+
+void SideboardChildViewController::viewWillDisappear()
+{
+    TarnwickViewController::viewWillDisappear();
+    if (m_scrollView)
+        m_scrollView->setScrollingEnabled(false);
+}
+
+void SideboardChildViewController::updateColors()
+{
+    TarnwickViewController::updateColors();
+    const Theme& current = *theme();
+    if (m_placeholderView) {
+        m_placeholderView->setColor(current.inactiveColor());
+        m_placeholderView->actionButton()->setActiveColor(current.sidebarTextColor());
+        m_placeholderView->actionButton()->setInactiveColor(current.inactiveColor());
+    }
+    if (m_bottomBarView) {
+        m_bottomBarView->setBorderColor(current.sidebarBorderColor());
+        m_bottomBarView->update();
+    }
+    if (m_exportButton) {
+        m_exportButton->setActiveColor(current.themeSecondaryColor());
+        m_exportButton->setInactiveColor(current.inactiveColor());
+    }
+}
+
+BottomBarView* SideboardChildViewController::makeBottomBar(QWidget* parent)
+{
+    auto* bar = new BottomBarView(parent);
+    bar->setFixedHeight(bottomBarHeight);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 4, 0);
+    layout->addStretch(1);
+    auto* button = new ExportButton(bar);
+    button->setFixedSize(exportButtonSize, exportButtonSize);
+    button->setToolTip(tr("Export"));
+    button->setAction([this] { exportContents(); });
+    layout->addWidget(button);
+    setBottomBarView(bar);
+    setExportButton(button);
+    return bar;
+}
+
+void SideboardChildViewController::exportContents()
+{
+    const std::optional<QString> text = exportString();
+    if (!text)
+        return;
+    DocumentController& controller = exportController ? *exportController : DocumentController::shared();
+    DocumentBase* made = controller.openUntitledDocumentAndDisplay(false, nullptr);
+    if (!made)
+        return;
+    auto* created = qobject_cast<Document*>(made);
+    if (!created) {
+        // Another kind of document could not hold the text; it is not left open unseen.
+        made->close();
+        return;
+    }
+    if (const Document* source = document()) {
+        created->setFileType(source->fileType());
+        created->setMode(source->mode());
+    } else {
+        created->setFileType(QStringLiteral("Markdown"));
+        created->setMode(DocumentMode::markdown);
+    }
+    created->setSuppressFileTypeReadingFromUserDefaults(true);
+    if (const std::shared_ptr<TextStorage> storage = created->textStorage())
+        storage->setString(*text);
+    created->setSuppressSidebar(true);
+    created->makeWindowControllers();
+    if (!created->windowControllers().isEmpty())
+        created->showWindows();
+}
+
+} // namespace tw

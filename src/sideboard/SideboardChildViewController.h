@@ -1,0 +1,80 @@
+#pragma once
+
+#include "sideboard/BottomBarView.h"
+#include "sideboard/PlaceholderView.h"
+#include "sideboard/TWScrollView.h"
+#include "ui/ActivatableButton.h"
+#include "ui/TarnwickViewController.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+namespace tw {
+
+class DocumentController;
+
+// Base of the sideboard's panels. It gives each panel
+// - a PlaceholderView laid over the whole panel (above everything the panel builds) that the
+//   panel fills with its message and shows while it has nothing to show;
+// - optional parts the panel connects in loadView(): a TWScrollView whose scrollingEnabled is
+//   true exactly while the panel is on screen, a BottomBarView and an export button (see
+//   makeBottomBar());
+// - the theme colours of these parts (subclasses that repaint more call updateColors() first);
+// - the export command: exportString() (the empty string unless a panel says more) opens as a
+//   new untitled document of the panel's document's file type and mode ("Markdown" in markdown
+//   mode without a document), text exactly the string, window opened with the sideboard
+//   collapsed. No string (nullopt) exports nothing.
+//
+// Panels are made with a default constructor taking the parent QObject (the host makes them
+// through the scene registry, storyboard "Sideboard"). Main thread only.
+class SideboardChildViewController : public TarnwickViewController {
+    Q_OBJECT
+
+public:
+    explicit SideboardChildViewController(QObject* parent = nullptr);
+    ~SideboardChildViewController() override;
+
+    TWScrollView* scrollView() const { return m_scrollView.data(); }
+    BottomBarView* bottomBarView() const { return m_bottomBarView.data(); }
+    ActivatableButton* exportButton() const { return m_exportButton.data(); }
+    PlaceholderView* placeholderView() const { return m_placeholderView.data(); }
+
+    // The panels' text size in points from "SidebarTextSize" (see SideboardRules).
+    static double sidebarTextPointSize();
+
+    // The text the export command opens; nullopt means nothing to export.
+    virtual std::optional<QString> exportString() const;
+    // The export command (the export button's action).
+    void exportContents();
+    // Where exports make their document; the shared controller unless a test sets another
+    // (nullptr restores the shared one).
+    static void setDocumentControllerForExport(DocumentController* controller);
+
+    void updateColors() override;
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void viewDidAppear() override;
+    void viewWillDisappear() override;
+
+protected:
+    void setScrollView(TWScrollView* view) { m_scrollView = view; }
+    void setBottomBarView(BottomBarView* view) { m_bottomBarView = view; }
+    void setExportButton(ActivatableButton* button) { m_exportButton = button; }
+    // Makes the usual bottom bar (30 points high) with an export button at its right end that
+    // runs exportContents(), connects both, and returns the bar for the panel's layout.
+    BottomBarView* makeBottomBar(QWidget* parent);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void configurePlaceholderView();
+
+    QPointer<TWScrollView> m_scrollView;
+    QPointer<BottomBarView> m_bottomBarView;
+    QPointer<ActivatableButton> m_exportButton;
+    QPointer<PlaceholderView> m_placeholderView;
+};
+
+} // namespace tw
