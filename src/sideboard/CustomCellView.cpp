@@ -1,0 +1,117 @@
+#include "sideboard/CustomCellView.h"
+
+#include "common/Global.h"
+#include "panels/model/NavigatorRowStyle.h"
+#include "platform/UserDefaults.h"
+#include "sideboard/NavCellIconView.h"
+
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <cmath>
+
+namespace tw {
+
+namespace {
+
+// The text starts this far below the row's top: rows are the text's height plus 12 points.
+constexpr qreal textTopInset = 6.0;
+constexpr qreal iconSize = 16.0;
+constexpr qreal iconAdvance = 20.0;
+
+QFont screenFont(const FontSpec& font)
+{
+    // One point is one device-independent pixel on screen.
+    QFont screen = font.toQFont();
+    screen.setPixelSize(std::max(1, qRound(font.pointSize())));
+    return screen;
+}
+
+} // namespace
+
+CustomCellView::CustomCellView(bool withIcon, QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (withIcon)
+        m_iconView = new NavCellIconView(this);
+    placeIcon();
+}
+
+void CustomCellView::setIndent(qreal indent)
+{
+    m_indent = indent;
+    placeIcon();
+    update();
+}
+
+void CustomCellView::setBackgroundColor(const QColor& color)
+{
+    m_backgroundColor = color;
+    update();
+}
+
+void CustomCellView::setAttributedString(const AttributedString& text)
+{
+    m_text = text;
+    update();
+}
+
+QList<qreal> CustomCellView::levelLinePositions() const
+{
+    if (!UserDefaults::standard().boolForKey(Global::UserDefaults::showNavLevel()))
+        return {};
+    return NavigatorRowStyle::levelLinePositions(m_level, m_iconView != nullptr);
+}
+
+void CustomCellView::placeIcon()
+{
+    if (m_iconView)
+        m_iconView->setGeometry(QRectF(m_indent, textTopInset - 1, iconSize, iconSize).toRect());
+}
+
+void CustomCellView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeIcon();
+}
+
+void CustomCellView::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    if (m_iconView) {
+        m_iconView->setColor(m_iconColor);
+        m_iconView->update();
+    }
+    painter.fillRect(rect(), m_backgroundColor);
+    for (const qreal x : levelLinePositions())
+        painter.fillRect(QRectF(x, 0, 1, height()), m_indicatorColor);
+
+    if (m_text.isEmpty())
+        return;
+    const AttributedString::Attributes attributes = m_text.attributesAt(0);
+    const FontSpec font = attributes.font().value_or(FontSpec::systemFont(11));
+    const qreal lineHeight = NavigatorRowStyle::lineHeightForPointSize(font.pointSize());
+    const qreal left = m_indent + (m_iconView ? iconAdvance : 0.0);
+    const qreal width = std::max<qreal>(1.0, this->width() - left - 10.0);
+
+    QTextLayout layout(m_text.string(), screenFont(font));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        // Each line sits in a box of the fixed line height, its glyphs at the box's bottom.
+        line.setPosition(QPointF(0, y + std::max<qreal>(0.0, lineHeight - line.height())));
+        y += lineHeight;
+    }
+    layout.endLayout();
+    painter.setPen(attributes.foregroundColor().value_or(QColor(Qt::black)));
+    layout.draw(&painter, QPointF(left, textTopInset));
+}
+
+} // namespace tw

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "Parsers/TWDOutlineObject.h"
+#include "panels/model/NavigatorRowStyle.h"
+#include "platform/Range.h"
+#include "ui/model/Theme.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tw {
+
+class CustomCellView;
+class Document;
+class NavigatorOutlineModel;
+class NavigatorTableView;
+class TimerScheduler;
+
+// Data source and delegate of the navigator's table: turns the rows of a NavigatorOutlineModel
+// into cells (indent, level lines, icon, styled text, the selection colour of the active row),
+// sizes them to their wrapped text with cached heights, and acts on clicks.
+//
+// A click shows the clicked row's selection colour for 0.1 s; then the row is cleared, active
+// flags are dropped, highlight scans are held off and the window is asked to show the editor and
+// flash the item's range (the notification flashTextRangeInEditor, object: the table's window,
+// user info {"object": the row dictionary}). The hold ends 0.7 s after the flash request. A
+// Ctrl-click on an included file opens, in this application, only a file the document's own
+// include bookmarks resolve to, and does not flash; web addresses are never opened from here.
+//
+// Main thread only. Timers run on the scheduler given at construction.
+class NavigatorTableController : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr double clickDelay = 0.1;
+    static constexpr double suppressionDelay = 0.7;
+
+    NavigatorTableController(NavigatorOutlineModel* model, TimerScheduler* timers, QObject* parent = nullptr);
+    ~NavigatorTableController() override;
+
+    NavigatorTableView* tableView() const { return m_tableView.data(); }
+    // Stores the table and configures it (no grid, no selection highlight of its own).
+    void setTableView(NavigatorTableView* tableView);
+
+    NavigatorOutlineModel* model() const { return m_model; }
+    const QList<TWDOutlineObject>& items() const;
+    bool suppressHighlighting() const;
+    void setSuppressHighlighting(bool suppress);
+
+    QColor textColor() const { return m_textColor; }
+    void setTextColor(const QColor& color) { m_textColor = color; }
+    QColor notesColor() const { return m_notesColor; }
+    void setNotesColor(const QColor& color) { m_notesColor = color; }
+    const std::shared_ptr<Theme>& theme() const { return m_theme; }
+    void setTheme(const std::shared_ptr<Theme>& theme) { m_theme = theme; }
+    // Whose include bookmarks a Ctrl-click resolves; held weakly.
+    Document* document() const;
+    void setDocument(Document* document);
+
+    // Opens a resolved include file; the default opens it as a document of this application.
+    void setIncludeOpener(std::function<void(const QString& path)> opener) { m_includeOpener = std::move(opener); }
+
+    int numberOfRows() const;
+    // "text" (tabs by level, then the text), "font" (FontSpec), "range" (Range) and
+    // "attributedString" (AttributedString) of the row's item.
+    QVariantMap rowDictionary(int row) const;
+    // The row's font and styled text, by the current "SidebarTextSize".
+    FontSpec fontForElement(const TWDOutlineObject& item) const;
+    AttributedString attributedStringForElement(const TWDOutlineObject& item) const;
+    qreal heightOfRow(int row);
+    const NavigatorRowStyle& rowStyle() const { return m_style; }
+
+    // The table's cell at the row, or nullptr where none exists.
+    CustomCellView* cellAt(int row) const;
+    bool shouldSelectRow(int row);
+    void tableViewSelectionDidChange();
+    void tableViewColumnDidResize();
+
+    // The row of the last item starting before the end of `range`; clears every active flag.
+    std::optional<int> indexOfItemClosestToRange(Range range);
+    void clearHighlighting();
+
+    // Rebuilds the cells and row heights from the model's rows.
+    void reloadData();
+    void scrollRowToVisible(int row);
+
+private:
+    void configureCell(CustomCellView* cell, const TWDOutlineObject& item);
+    void removeAllSelectionColors();
+    void actOnSelectedRows(const QList<int>& rows);
+    void openIncludedFile(const TWDOutlineObject& item);
+    void invalidateRowHeightCacheAndReload();
+
+    NavigatorOutlineModel* m_model;
+    TimerScheduler* m_timers;
+    NavigatorRowStyle m_style;
+    QColor m_textColor = QColor(Qt::green);
+    QColor m_notesColor = QColor(Qt::blue);
+    QPointer<NavigatorTableView> m_tableView;
+    std::shared_ptr<Theme> m_theme;
+    QPointer<Document> m_document;
+    std::function<void(const QString&)> m_includeOpener;
+};
+
+} // namespace tw

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "sideboard/SideboardChildViewController.h"
+
+#include <QColor>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+namespace tw {
+
+class ActivatableButton;
+class BorderedView;
+class CustomSearchField;
+class NavigatorOutlineModel;
+class NavigatorTableController;
+class NavigatorTableView;
+class NavigatorVisibilityViewController;
+class TWPopover;
+class TimerScheduler;
+
+// The first panel of the sideboard: an outline of the document (section headers, synopses,
+// scene headings, notes, included files, links, reference links and images) that the user can
+// narrow with a search and filter by kind. The outline is rebuilt in the background after every
+// edit, filter change, appearance and "updateSidebar" request; the row at the editor's selection
+// is marked active; a click on a row shows the editor and flashes the item there. The panel's
+// export command opens the listed items' text as a new document.
+//
+// The list logic is NavigatorOutlineModel's; this controller builds the widgets, connects the
+// model to the document while the panel is visible, and applies the theme. Main thread only.
+class NavigatorViewController : public SideboardChildViewController {
+    Q_OBJECT
+
+public:
+    explicit NavigatorViewController(QObject* parent = nullptr);
+    // Timers (highlight delay, click delays) run on `timers`, which must outlive the controller.
+    NavigatorViewController(TimerScheduler* timers, QObject* parent);
+    ~NavigatorViewController() override;
+
+    NavigatorOutlineModel* outline() const { return m_outline.get(); }
+    NavigatorTableController* tableController() const { return m_tableController; }
+    NavigatorTableView* tableView() const;
+    CustomSearchField* searchField() const { return m_searchField.data(); }
+    ActivatableButton* visibilityButton() const { return m_visibilityButton.data(); }
+    BorderedView* searchFieldContainer() const { return m_searchFieldContainer.data(); }
+    TWPopover* visibilityPopover() const { return m_visibilityPopover.data(); }
+    QColor borderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor& color);
+
+    // Cancels pending builds and starts a new one.
+    void updateOutline();
+    // Re-applies the search text.
+    void controlTextDidChange();
+    // Opens the filter popover, or closes it when it is open.
+    void openVisibilityPopover();
+    void popoverDidClose();
+    // Sets the scroll bars for the document theme's light or dark mode.
+    void updateTheme();
+
+    void updateColors() override;
+    std::optional<QString> exportString() const override;
+    void windowWillClose(const Notification& notification) override;
+
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void viewWillDisappear() override;
+
+protected:
+    void loadView() override;
+
+private:
+    void showItems(bool hasItems);
+    void connectToDocument();
+    void disconnectFromDocument();
+
+    std::unique_ptr<TimerScheduler> m_ownTimers;
+    TimerScheduler* m_timers;
+    std::unique_ptr<NavigatorOutlineModel> m_outline;
+    NavigatorTableController* m_tableController = nullptr;
+    QPointer<CustomSearchField> m_searchField;
+    QPointer<ActivatableButton> m_visibilityButton;
+    QPointer<BorderedView> m_searchFieldContainer;
+    QPointer<NavigatorTableView> m_tableView;
+    QPointer<TWPopover> m_visibilityPopover;
+    QColor m_borderColor = QColor(Qt::red);
+    NotificationCenter::Token m_updateSidebarObserver = 0;
+    NotificationCenter::Token m_updateEditorObserver = 0;
+    NotificationCenter::Token m_documentRevertObserver = 0;
+};
+
+} // namespace tw

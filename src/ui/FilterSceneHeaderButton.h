@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/ActivatableButton.h"
+
+namespace tw {
+
+// Navigator filter: scene headings.
+class FilterSceneHeaderButton : public ActivatableButton {
+    Q_OBJECT
+
+public:
+    using ActivatableButton::ActivatableButton;
+
+protected:
+    void draw(const QRectF& dirtyRect) override;
+};
+
+} // namespace tw
