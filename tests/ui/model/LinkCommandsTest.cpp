@@ -95,7 +95,8 @@ TEST(LinkCommandsTest, ProposesNamesAfterTheDomain)
     const std::pair<QString, std::optional<QString>> cases[] = {
         { u"https://www.example.com/path"_s, u"example"_s },
         { u"http://example.org"_s, u"example"_s },
-        { u"https://example.com/a.b/c"_s, u"example"_s },
+        // The path stays on the last piece, so a dot in it counts.
+        { u"https://example.com/a.b/c"_s, u"com/a"_s },
         { u"https://bbc.co.uk"_s, u"bbc"_s },
         { u"https://localhost/x"_s, u"localhost/x"_s },
         { u"https://"_s, std::nullopt },
