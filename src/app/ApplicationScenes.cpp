@@ -6,6 +6,7 @@
 #include "app/MainWindowController.h"
 #include "app/PreferencesViewController.h"
 #include "app/SupportViewController.h"
+#include "editor/StandardTitlePageEditorViewController.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "progress/SprintViewController.h"
 #include "reports/ReportWindowController.h"
@@ -38,6 +39,7 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     PreferencesViewController::registerScenes(registry);
     ReportWindowController::registerScene(registry);
     SprintViewController::registerScene(registry);
+    StandardTitlePageEditorViewController::registerScene(registry);
 }
 
 } // namespace tw

@@ -3,7 +3,9 @@
 #include "app/AppDelegate.h"
 #include "common/Global.h"
 #include "documents/Document.h"
+#include "editor/EditorViewController.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/TabViewController.h"
 #include "platform/widgets/Window.h"
 #include "ui/ActivatableButton.h"
 #include "ui/PreviewButton.h"
@@ -133,6 +135,36 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
     m_forceSceneHeaderMenuItem
         = addItem(m_formatMenu, QStringLiteral("Force Scene Heading"), {}, screenplayOnly);
     m_forceTransitionMenuItem = addItem(m_formatMenu, QStringLiteral("Force Transition"), {}, screenplayOnly);
+    // The editor's link, include and title page commands, allowed in every mode.
+    auto editor = [container]() -> EditorViewController* {
+        MainContainerViewController* main = container();
+        TabViewController* tabs = main ? main->tabViewController() : nullptr;
+        if (!tabs)
+            return nullptr;
+        for (const TabViewController::TabViewItem& item : tabs->tabViewItems()) {
+            if (auto* found = qobject_cast<EditorViewController*>(item.viewController))
+                return found;
+        }
+        return nullptr;
+    };
+    auto editorCommand = [editor](void (EditorViewController::*command)()) {
+        return [editor, command] {
+            if (EditorViewController* found = editor())
+                (found->*command)();
+        };
+    };
+    const Rule hasEditor = [editor] { return editor() != nullptr; };
+    m_formatMenu->addSeparator();
+    addItem(m_formatMenu, QStringLiteral("Title Page…"),
+        editorCommand(&EditorViewController::insertTitlePage), hasEditor);
+    addItem(m_formatMenu, QStringLiteral("Insert Link"), editorCommand(&EditorViewController::insertLink),
+        hasEditor);
+    addItem(m_formatMenu, QStringLiteral("Convert Links to Inline"),
+        editorCommand(&EditorViewController::convertLinksToInline), hasEditor);
+    addItem(m_formatMenu, QStringLiteral("Convert Links to References"),
+        editorCommand(&EditorViewController::convertLinksToReferences), hasEditor);
+    addItem(m_formatMenu, QStringLiteral("Include Files…"),
+        editorCommand(&EditorViewController::includeFiles), hasEditor);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     m_viewToggleMenuItem = addItem(

@@ -10,6 +10,7 @@
 #include "documents/TextStorage.h"
 #include "editor/FloatingView.h"
 #include "editor/ProgressOverlay.h"
+#include "editor/StandardTitlePageEditorViewController.h"
 #include "editor/StatusBarView.h"
 #include "pagination/Paginator.h"
 #include "pagination/PaginatorDelegate.h"
@@ -17,16 +18,19 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/TouchBar.h"
 #include "platform/widgets/Window.h"
+#include "platform/widgets/WindowController.h"
 #include "ui/editor/LineNumberRulerView.h"
 #include "ui/editor/model/CompletionTrigger.h"
 #include "ui/editor/model/CompletionsHandler.h"
 #include "ui/editor/model/FountainTextFormatter.h"
+#include "ui/editor/model/LinkCommands.h"
 #include "ui/editor/model/MarkdownTextFormatter.h"
 #include "ui/editor/model/StatusBarCounter.h"
 #include "ui/editor/model/TextEngine.h"
 #include "ui/editor/model/TextFormatter.h"
 #include "ui/model/ThemeController.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
@@ -824,6 +828,61 @@ void EditorViewController::invalidateTouchBars()
 {
     m_touchBar.reset();
     m_touchBar = makeTouchBar();
+}
+
+// --- link, include and title page commands --------------------------------------------------
+
+void EditorViewController::convertLinksToInline()
+{
+    if (m_engine)
+        LinkCommands::convertLinksToInline(*m_engine);
+}
+
+void EditorViewController::convertLinksToReferences()
+{
+    if (m_engine)
+        LinkCommands::convertLinksToReferences(*m_engine);
+}
+
+void EditorViewController::insertLink()
+{
+    if (m_engine)
+        LinkCommands::insertLink(*m_engine);
+}
+
+void EditorViewController::includeFiles()
+{
+    Window* own = window();
+    if (!own || !m_engine || !m_textView)
+        return;
+    if (!m_textView->allowIncludes()) {
+        m_textView->showInclusionAlert();
+        return;
+    }
+    const QPointer<EditorViewController> self = this;
+    auto chosen = [self](const QList<QUrl>& files) {
+        if (self && self->m_engine && self->m_textView)
+            LinkCommands::includeFiles(
+                *self->m_engine, self->document(), self->m_textView->allowIncludes(), files);
+    };
+    if (m_includeFileChooser) {
+        m_includeFileChooser(own, chosen);
+        return;
+    }
+    auto* dialog = new QFileDialog(own, QStringLiteral("Please select the files you want to include"));
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::urlsSelected, this, chosen);
+    dialog->open();
+}
+
+void EditorViewController::insertTitlePage()
+{
+    Window* own = window();
+    if (!own || !m_textView)
+        return;
+    m_titlePageEditorWindowController = StandardTitlePageEditorViewController::present(m_textView, own);
 }
 
 } // namespace tw

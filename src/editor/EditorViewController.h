@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +34,7 @@ class TextEngine;
 class TextFormatter;
 class TimerScheduler;
 class TouchBar;
+class WindowController;
 
 // The controller of a document window's Editor tab. It owns no text: it puts the document's
 // text storage under its TWTextView (through a TextEngine), attaches the formatter of the
@@ -123,6 +126,26 @@ public:
     // The duration choices the last bar was built with.
     const EditorTouchBarModel::Bar& touchBarModel() const { return m_touchBarModel; }
 
+    // --- link, include and title page commands ------------------------------------------------
+    // Each edit is one undo step of the editor's text (see LinkCommands).
+    void convertLinksToInline();
+    void convertLinksToReferences();
+    void insertLink();
+    // Asks for files in a window-modal chooser and inserts a reference for each (an image
+    // reference, an include directive or the path). A text that cannot hold includes shows the
+    // text view's inclusion alert instead; without a window nothing happens.
+    void includeFiles();
+    // How includeFiles asks for files: `parent` is the document window; `chosen` gets the files
+    // (never called when the user cancels). Tests install one that answers at once.
+    using FileChooser = std::function<void(QWidget* parent, std::function<void(const QList<QUrl>&)> chosen)>;
+    void setIncludeFileChooser(FileChooser chooser) { m_includeFileChooser = std::move(chooser); }
+    // Opens the title page editor as a sheet on the document window (a new one each time).
+    void insertTitlePage();
+    WindowController* titlePageEditorWindowController() const
+    {
+        return m_titlePageEditorWindowController.get();
+    }
+
     void windowWillClose(const Notification& notification) override;
     void viewDidLoad() override;
     void viewWillAppear() override;
@@ -180,6 +203,8 @@ private:
     QMetaObject::Connection m_lineSpacingBinding;
     NotificationCenter::Token m_touchBarObserver = 0;
     NotificationCenter::Token m_completionObserver = 0;
+    FileChooser m_includeFileChooser;
+    std::unique_ptr<WindowController> m_titlePageEditorWindowController;
 };
 
 } // namespace tw

@@ -93,6 +93,9 @@ public:
     // from outside the editor are refused with an alert that offers the conversion.
     bool allowIncludes() const { return m_allowIncludes; }
     void setAllowIncludes(bool allow) { m_allowIncludes = allow; }
+    // Tells the user that this text cannot hold includes and offers the conversion to the
+    // application's own format (a sheet on the window).
+    void showInclusionAlert();
 
     // Typing sounds play while this is on; it follows "EnableSoundEffects".
     bool soundEffectsEnabled() const { return m_soundEffectsEnabled; }
@@ -145,7 +148,6 @@ private:
     void passKeyToTextView(QKeyEvent* event, const QString& typed);
     void scrollToDocumentMidPoint();
     void playTypingSound(const QKeyEvent* event);
-    void showInclusionAlert();
 
     QPointer<TextEngine> m_engine;
     TWDLayoutManager m_layoutManager;
