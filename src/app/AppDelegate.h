@@ -112,6 +112,8 @@ public:
     SprintTimerAccess* sprintTimer() const { return m_services.sprintTimer; }
     UserDefaults& defaults() const { return *m_services.defaults; }
     DocumentController& documents() const { return *m_services.documents; }
+    // The caches folder the previews folder lies in; empty when unknown.
+    QString cachesFolder() const { return m_services.cachesFolder; }
 
     // Called with `quit` false instead of quitting the application (tests).
     void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }

@@ -7,10 +7,9 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/TabViewController.h"
 #include "platform/widgets/Window.h"
-#include "ui/ActivatableButton.h"
-#include "ui/PreviewButton.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
+#include "window/MainTabViewController.h"
 
 #include <QAction>
 #include <QLayout>
@@ -167,26 +166,17 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
         editorCommand(&EditorViewController::includeFiles), hasEditor);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    // The document window's tab controller titles the item after the tab that is not showing
+    // and performs it.
     m_viewToggleMenuItem = addItem(
-        view, QStringLiteral("Show Preview"),
-        [container] {
+        view, MainTabViewController::GoToPreviewText(),
+        [this, container] {
             MainContainerViewController* main = container();
-            if (!main)
-                return;
-            if (main->activeButton() == static_cast<ActivatableButton*>(main->previewButton()))
-                main->switchToEditor();
-            else
-                main->switchToPreview();
+            auto* tabs = main ? qobject_cast<MainTabViewController*>(main->tabViewController()) : nullptr;
+            if (tabs)
+                tabs->toggleView(m_viewToggleMenuItem);
         },
         [container] { return container() != nullptr; }, QKeySequence(Qt::CTRL | Qt::Key_Return));
-    connect(view, &QMenu::aboutToShow, this, [this, container] {
-        MainContainerViewController* main = container();
-        const bool previewShown
-            = main && main->activeButton() == static_cast<ActivatableButton*>(main->previewButton());
-        if (m_viewToggleMenuItem)
-            m_viewToggleMenuItem->setText(
-                previewShown ? QStringLiteral("Show Editor") : QStringLiteral("Show Preview"));
-    });
     addItem(
         view, QStringLiteral("Toggle Sidebar"),
         [splitGuard] {

@@ -20,7 +20,7 @@
 #include "ui/model/Delay.h"
 #include "window/HideableToolbarView.h"
 #include "window/MainContainerView.h"
-#include "window/MainTabPlaceholderViewController.h"
+#include "window/MainTabViewController.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -159,7 +159,7 @@ void MainContainerViewController::loadView()
             centerDotWithButton(m_activeButton, false);
     }));
 
-    auto* tabs = new MainTabPlaceholderViewController;
+    auto* tabs = new MainTabViewController;
     m_tabController = tabs;
     addChildViewController(tabs);
     tabs->view()->setParent(m_view);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 
 namespace tw {
 
@@ -17,6 +18,15 @@ QString PreviewCache::folder(const QString& cachesFolder)
 bool PreviewCache::clear(const QString& cachesFolder)
 {
     return Paths::removeFolderInsideCaches(cachesFolder, folder(cachesFolder));
+}
+
+QString PreviewCache::newFilePath(const QString& cachesFolder)
+{
+    const QString previews = folder(cachesFolder);
+    if (previews.isEmpty() || !QDir().mkpath(previews))
+        return QString();
+    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return QDir(previews).filePath(name + QStringLiteral(".pdf"));
 }
 
 } // namespace tw

@@ -21,6 +21,10 @@ public:
     static QString folder(const QString& cachesFolder);
     // Returns whether a previews folder was found and removed.
     static bool clear(const QString& cachesFolder);
+    // A path for one more preview file, "<folder>/<new UUID>.pdf", after making the folder when
+    // it is missing; empty when there is no folder or it cannot be made. Nothing but clear()
+    // removes these files.
+    static QString newFilePath(const QString& cachesFolder);
 };
 
 } // namespace tw

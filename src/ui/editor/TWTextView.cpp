@@ -39,6 +39,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -438,6 +439,24 @@ bool TWTextView::checkForParensAndBracketsAndStopProcessing(
 void TWTextView::scrollToDocumentMidPoint()
 {
     centerCursor();
+}
+
+void TWTextView::scrollRangeToTop(Range range)
+{
+    if (range.isNotFound() || range.location < 0 || range.location > document()->characterCount() - 1)
+        return;
+    const QTextBlock block = document()->findBlock(int(range.location));
+    if (!block.isValid())
+        return;
+    // The vertical scroll value counts lines from the top of the text: the block's first line
+    // plus the line within the block that holds the location.
+    int line = block.firstLineNumber();
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine holding = layout->lineForTextPosition(int(range.location - block.position()));
+        if (holding.isValid())
+            line += holding.lineNumber();
+    }
+    verticalScrollBar()->setValue(line);
 }
 
 void TWTextView::adjustScrollPositionForTypewriterScrolling(bool onlyInTypewriterMode)

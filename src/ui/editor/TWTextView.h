@@ -123,6 +123,11 @@ public:
     // Adds "Copy as HTML" to a context menu, after its Copy item when it has one.
     void addCopyAsHTMLItem(QMenu& menu);
 
+    // Scrolls so that the line holding `range`'s location is the first line of the visible
+    // area (as far as the scroll range allows); the caret and selection stay where they are. A
+    // location outside the text does nothing.
+    void scrollRangeToTop(Range range);
+
 protected:
     // Through the engine, which keeps its formats in step with the font.
     void applyFontToDocument(const FontSpec& font) override;

@@ -1,0 +1,7 @@
+#include "app/AppLog.h"
+
+namespace tw {
+
+Q_LOGGING_CATEGORY(appLog, "tw.app", QtInfoMsg)
+
+} // namespace tw

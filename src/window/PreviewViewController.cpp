@@ -1,0 +1,469 @@
+#include "window/PreviewViewController.h"
+
+#include "app/AppDelegate.h"
+#include "app/model/PreviewCache.h"
+#include "common/Global.h"
+#include "common/NotificationNames.h"
+#include "documents/Document.h"
+#include "pdf/TWPDFDocument.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/AwakeFromNib.h"
+#include "platform/widgets/Window.h"
+#include "ui/ContainerView.h"
+#include "ui/SavePDFButton.h"
+#include "ui/ToolbarView.h"
+#include "window/TWPDFView.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfWriter>
+#include <QScrollBar>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tw {
+
+namespace {
+
+constexpr int progressTrackHeight = 120;
+
+// One empty Letter page, made once: what the view shows before the first PDF arrives.
+const QByteArray& blankPDF()
+{
+    static const QByteArray data = [] {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setPageSize(QPageSize(QPageSize::Letter));
+            QPainter painter(&writer);
+        }
+        return buffer.data();
+    }();
+    return data;
+}
+
+} // namespace
+
+PreviewViewController::PreviewViewController(QObject* parent)
+    : TarnwickViewController(parent)
+{
+    m_model.setPdfIdentifier(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+}
+
+PreviewViewController::~PreviewViewController()
+{
+    stopObservingProgress();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (m_paginateObserver)
+        center.removeObserver(m_paginateObserver);
+    if (m_colorObserver)
+        center.removeObserver(m_colorObserver);
+}
+
+void PreviewViewController::loadView()
+{
+    auto* root = new QWidget;
+    auto* column = new QVBoxLayout(root);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_pdfView = new TWPDFView(root);
+    m_pdfView->setObjectName(QStringLiteral("pdfView"));
+    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+    m_pdfView->setZoomMode(QPdfView::ZoomMode::Custom);
+    m_pdfView->setPageSpacing(12);
+    column->addWidget(m_pdfView, 1);
+
+    m_progressContainer = new ContainerView(root);
+    m_progressContainer->setObjectName(QStringLiteral("progressContainer"));
+    auto* centre = new QVBoxLayout(m_progressContainer);
+    centre->setAlignment(Qt::AlignCenter);
+    m_progressTrack = new ContainerView(m_progressContainer);
+    m_progressTrack->setFixedSize(8, progressTrackHeight);
+    m_progressTrack->setBackgroundColor(QColor(128, 128, 128, 60));
+    m_filledProgressView = new ContainerView(m_progressTrack);
+    m_filledProgressView->setObjectName(QStringLiteral("filledProgressView"));
+    m_filledProgressView->setGeometry(0, progressTrackHeight, 8, 0);
+    centre->addWidget(m_progressTrack, 0, Qt::AlignCenter);
+    column->addWidget(m_progressContainer, 1);
+
+    m_bottomBarView = new ToolbarView(root);
+    m_bottomBarView->setObjectName(QStringLiteral("bottomBarView"));
+    m_bottomBarView->setFixedHeight(44);
+    auto* row = new QHBoxLayout(m_bottomBarView);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(16);
+    m_includeSynopsesCheckBox = new QCheckBox(QStringLiteral("Include Synopses"), m_bottomBarView);
+    m_printLineNumbers = new QCheckBox(QStringLiteral("Print Line Numbers"), m_bottomBarView);
+    m_appendNotesCheckBox = new QCheckBox(QStringLiteral("Append Notes"), m_bottomBarView);
+    for (QCheckBox* box : { m_includeSynopsesCheckBox, m_printLineNumbers, m_appendNotesCheckBox }) {
+        box->setFocusPolicy(Qt::NoFocus);
+        connect(box, &QCheckBox::clicked, this, &PreviewViewController::updatePrintOptions);
+        row->addWidget(box);
+    }
+    row->addStretch(1);
+    m_savePDFButton = new SavePDFButton(m_bottomBarView);
+    m_savePDFButton->setObjectName(QStringLiteral("savePDFButton"));
+    m_savePDFButton->setFixedSize(120, 28);
+    m_savePDFButton->setAction([this] { exportPDF(); });
+    row->addWidget(m_savePDFButton);
+    column->addWidget(m_bottomBarView);
+
+    setView(root);
+    awakeViewsFromNib(root);
+}
+
+void PreviewViewController::viewDidLoad()
+{
+    TarnwickViewController::viewDidLoad();
+    m_pdfView->hide();
+    m_filledProgressView->setGeometry(0, progressTrackHeight, m_progressTrack->width(), 0);
+    showBlankPDF();
+}
+
+void PreviewViewController::viewWillAppear()
+{
+    m_includeSynopsesCheckBox->setChecked(false);
+    m_printLineNumbers->setChecked(false);
+    m_appendNotesCheckBox->hide();
+    // The base recolours.
+    TarnwickViewController::viewWillAppear();
+}
+
+void PreviewViewController::viewDidAppear()
+{
+    TarnwickViewController::viewDidAppear();
+    if (Document* shown = document()) {
+        observeProgress();
+        m_includeSynopsesCheckBox->setChecked(shown->includeSynopsesInPDF());
+        m_printLineNumbers->setChecked(shown->printLineNumbersInPDF());
+        m_appendNotesCheckBox->hide();
+        m_model.setLocationsOfPageBreaks(shown->locationsOfPageBreaks());
+        m_model.setHasTitlePage(shown->hasTitlePage());
+    }
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    updateColors();
+    if (!m_colorObserver)
+        m_colorObserver = center.addObserver(
+            NotificationName::updateEditor(), nullptr, this, [this](const Notification&) { updateColors(); });
+    m_savePDFButton->setText(QStringLiteral("Save As PDF"));
+    m_savePDFButton->update();
+    loadPDF();
+    if (Document* shown = document(); shown && !m_paginateObserver)
+        m_paginateObserver = center.addObserver(NotificationName::documentDidPaginate(), shown, this,
+            [this](const Notification& notification) { pdfReadyForDisplay(notification); });
+}
+
+void PreviewViewController::viewWillDisappear()
+{
+    TarnwickViewController::viewWillDisappear();
+    UserDefaults::standard().set(Global::UserDefaults::PDFScaleFactor(), float(m_pdfView->zoomFactor()));
+}
+
+void PreviewViewController::viewDidDisappear()
+{
+    TarnwickViewController::viewDidDisappear();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (m_paginateObserver)
+        center.removeObserver(m_paginateObserver);
+    m_paginateObserver = 0;
+    stopObservingProgress();
+    if (m_colorObserver)
+        center.removeObserver(m_colorObserver);
+    m_colorObserver = 0;
+    m_rangeAtTopOfScreen.reset();
+}
+
+// --- progress ------------------------------------------------------------------------------
+
+void PreviewViewController::observeProgress()
+{
+    stopObservingProgress();
+    Document* shown = document();
+    if (!shown)
+        return;
+    // Every build brings a new progress object; the observation moves to it. The fraction may
+    // change on a build's thread: the signal reaches this controller queued, on the main thread,
+    // and the document's current fraction is read there.
+    const QPointer<Document> guard(shown);
+    auto report = [this, guard] {
+        if (guard && guard == document())
+            paginatorProgressUpdated(
+                guard->progressObject() ? guard->progressObject()->fractionCompleted() : 0);
+    };
+    auto follow = [this, guard, report] {
+        disconnect(m_progressObserver);
+        if (guard && guard->progressObject())
+            m_progressObserver
+                = connect(guard->progressObject(), &Progress::fractionCompletedChanged, this, report);
+    };
+    m_progressSwap = connect(shown, &Document::progressChanged, this, [follow, report] {
+        follow();
+        report();
+    });
+    follow();
+    report();
+}
+
+void PreviewViewController::stopObservingProgress()
+{
+    disconnect(m_progressSwap);
+    disconnect(m_progressObserver);
+    m_progressSwap = {};
+    m_progressObserver = {};
+}
+
+void PreviewViewController::paginatorProgressUpdated(double fraction)
+{
+    if (!m_filledProgressView)
+        return;
+    const int height = int(std::clamp(fraction, 0.0, 1.0) * progressTrackHeight);
+    m_filledProgressView->setGeometry(0, progressTrackHeight - height, m_progressTrack->width(), height);
+    if (fraction >= 1.0) {
+        hideProgress();
+        return;
+    }
+    m_pdfView->hide();
+    m_progressContainer->show();
+}
+
+int PreviewViewController::progressFillHeight() const
+{
+    return m_filledProgressView ? m_filledProgressView->height() : 0;
+}
+
+void PreviewViewController::showProgress()
+{
+    m_filledProgressView->setGeometry(0, progressTrackHeight, m_progressTrack->width(), 0);
+    m_pdfView->hide();
+    m_progressContainer->show();
+}
+
+void PreviewViewController::hideProgress()
+{
+    m_pdfView->show();
+    m_progressContainer->hide();
+    if (isViewAppeared())
+        m_pdfView->setFocus();
+    m_pdfView->viewport()->update();
+}
+
+// --- the PDF -------------------------------------------------------------------------------
+
+QString PreviewViewController::cachesFolder() const
+{
+    if (const AppDelegate* app = AppDelegate::shared())
+        return app->cachesFolder();
+    return Paths::caches();
+}
+
+void PreviewViewController::showBlankPDF()
+{
+    auto* blank = new QPdfDocument(this);
+    auto* buffer = new QBuffer(blank);
+    buffer->setData(blankPDF());
+    buffer->open(QIODevice::ReadOnly);
+    blank->load(buffer);
+    QPdfDocument* previous = m_pdfDocument;
+    m_pdfDocument = blank;
+    m_pdfFilePath.clear();
+    m_pdfView->setDocument(blank);
+    m_pdfView->pageNavigator()->jump(0, QPointF());
+    delete previous;
+}
+
+bool PreviewViewController::setPDFFromFile(const QString& path)
+{
+    auto* opened = new QPdfDocument(this);
+    if (opened->load(path) != QPdfDocument::Error::None || opened->pageCount() <= 0) {
+        delete opened;
+        return false;
+    }
+    QPdfDocument* previous = m_pdfDocument;
+    m_pdfDocument = opened;
+    m_pdfFilePath = path;
+    m_pdfView->setDocument(opened);
+    delete previous;
+    return true;
+}
+
+int PreviewViewController::currentPageIndex() const
+{
+    if (!m_pdfView || !m_pdfView->document())
+        return 0;
+    return std::max(0, m_pdfView->pageNavigator()->currentPage());
+}
+
+void PreviewViewController::loadPDF()
+{
+    Document* shown = document();
+    if (!shown)
+        return;
+    if (const std::optional<QString> message = shown->errorMessage())
+        showErrorAlert(*message);
+    checkAssets();
+    if (shown->hasIncludes()) {
+        // Included files may have changed since the last build.
+        showProgress();
+        shown->requestRebuild();
+        return;
+    }
+    // The editor takes the delegate back when its view shows again.
+    shown->setPaginatorDelegate({});
+    const int index = currentPageIndex();
+    if (shown->pdf() && shown->pdfIdentifier() != m_model.pdfIdentifier()) {
+        displayPDF(index);
+        return;
+    }
+    jumpToPageAtIndex(
+        m_rangeAtTopOfScreen ? m_model.pageIndexForLocation(m_rangeAtTopOfScreen->location) : index);
+}
+
+void PreviewViewController::displayPDF(int index)
+{
+    Document* shown = document();
+    if (!shown)
+        return;
+    m_model.setLocationsOfPageBreaks(shown->locationsOfPageBreaks());
+    m_model.setHasTitlePage(shown->hasTitlePage());
+    m_model.setPdfIdentifier(shown->pdfIdentifier());
+    if (const std::shared_ptr<TWPDFDocument> pdf = shown->pdf()) {
+        // Failures keep the previous PDF on screen.
+        const QString path = PreviewCache::newFilePath(cachesFolder());
+        if (!path.isEmpty() && pdf->write(path))
+            setPDFFromFile(path);
+    }
+    adjustZoom();
+    hideProgress();
+    jumpToPageAtIndex(
+        m_rangeAtTopOfScreen ? m_model.pageIndexForLocation(m_rangeAtTopOfScreen->location) : index);
+}
+
+void PreviewViewController::pdfReadyForDisplay(const Notification& notification)
+{
+    Document* shown = document();
+    if (shown && notification.object == shown && shown->pdf())
+        displayPDF(0);
+}
+
+void PreviewViewController::adjustZoom()
+{
+    const QVariant saved = UserDefaults::standard().objectForKey(Global::UserDefaults::PDFScaleFactor());
+    std::optional<double> savedScale;
+    if (saved.isValid() && !saved.isNull())
+        savedScale = double(saved.toFloat());
+    m_pdfView->setZoomFactor(PreviewModel::scaleFactorForNewPDF(savedScale, m_pdfView->zoomFactor()));
+}
+
+void PreviewViewController::jumpToPageAtIndex(int index)
+{
+    QPdfDocument* pdf = m_pdfView ? m_pdfView->document() : nullptr;
+    const std::optional<int> page = PreviewModel::clampedPageIndex(index, pdf ? pdf->pageCount() : 0);
+    if (!page)
+        return;
+    m_pdfView->pageNavigator()->jump(*page, QPointF());
+}
+
+void PreviewViewController::goToRange(Range range)
+{
+    jumpToPageAtIndex(m_model.pageIndexForLocation(range.location));
+}
+
+std::optional<Range> PreviewViewController::rangeOfElementAtTopOfCurrentPage(Error* error) const
+{
+    QPdfDocument* pdf = m_pdfView ? m_pdfView->document() : nullptr;
+    if (!pdf)
+        return std::nullopt;
+    const int index = m_pdfView->pageNavigator()->currentPage();
+    if (index < 0)
+        return std::nullopt;
+    return m_model.rangeAtTopOfPage(index, pdf->pageCount(), error);
+}
+
+// --- alerts --------------------------------------------------------------------------------
+
+void PreviewViewController::showErrorAlert(const QString& message)
+{
+    Window* sheetWindow = window();
+    if (!sheetWindow || m_errorAlert)
+        return;
+    showProgress();
+    const QPointer<PreviewViewController> guard(this);
+    m_errorAlert = AlertPresenter::shared().beginSheet(
+        Alert::fromError(PreviewModel::buildError(message)), sheetWindow, [guard](int) {
+            if (guard)
+                guard->m_errorAlert = 0;
+        });
+}
+
+void PreviewViewController::checkAssets()
+{
+    // Filled in with the asset scanner.
+}
+
+// --- actions -------------------------------------------------------------------------------
+
+void PreviewViewController::updatePrintOptions()
+{
+    Document* shown = document();
+    if (!shown)
+        return;
+    // Each setter asks for a rebuild; the requests restart one timer, so one build follows.
+    shown->setIncludeSynopsesInPDF(m_includeSynopsesCheckBox->isChecked());
+    shown->setPrintLineNumbersInPDF(m_printLineNumbers->isChecked());
+    shown->setAppendNotesToPDF(m_appendNotesCheckBox->isChecked());
+}
+
+void PreviewViewController::exportPDF()
+{
+    Document* shown = document();
+    if (!shown)
+        return;
+    // The document's PDF export is reached by its name, as the menu reaches it.
+    if (shown->metaObject()->indexOfMethod("exportAsPDF()") >= 0)
+        QMetaObject::invokeMethod(shown, "exportAsPDF");
+}
+
+// --- colours -------------------------------------------------------------------------------
+
+void PreviewViewController::updateColors()
+{
+    TarnwickViewController::updateColors();
+    if (!document() || !m_pdfView)
+        return;
+    const Theme& current = *theme();
+    QPalette palette = m_pdfView->palette();
+    palette.setColor(QPalette::Window, current.backgroundColor());
+    palette.setColor(QPalette::Dark, current.backgroundColor());
+    palette.setColor(QPalette::Base, current.backgroundColor());
+    m_pdfView->setPalette(palette);
+    m_pdfView->viewport()->setAutoFillBackground(true);
+    m_progressContainer->setBackgroundColor(current.backgroundColor());
+    m_bottomBarView->setBackgroundColor(current.backgroundColor());
+    m_bottomBarView->setBorderColor(current.borderColor());
+    m_bottomBarView->update();
+    m_savePDFButton->setActiveColor(current.themePrimaryColor());
+    m_savePDFButton->setInactiveColor(current.themeSecondaryColor());
+    for (QCheckBox* box : { m_includeSynopsesCheckBox, m_printLineNumbers, m_appendNotesCheckBox }) {
+        QFont font = box->font();
+        font.setPixelSize(13);
+        box->setFont(font);
+        QPalette boxPalette = box->palette();
+        boxPalette.setColor(QPalette::WindowText, current.textColor());
+        boxPalette.setColor(QPalette::ButtonText, current.textColor());
+        box->setPalette(boxPalette);
+        box->update();
+    }
+    m_pdfView->viewport()->update();
+}
+
+} // namespace tw

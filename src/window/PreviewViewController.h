@@ -1,0 +1,131 @@
+#pragma once
+
+#include "app/model/PreviewModel.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Range.h"
+#include "ui/TarnwickViewController.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <optional>
+
+class QCheckBox;
+class QPdfDocument;
+
+namespace tw {
+
+class ContainerView;
+class SavePDFButton;
+class TWPDFView;
+class ToolbarView;
+
+// The Preview tab of the document window: the document's latest PDF in a multi-page PDF view,
+// a progress fill while a PDF is built, the print-option check boxes and the Save As PDF button.
+//
+// The preview never builds a PDF; it shows what the document's background build made and asks
+// the document to rebuild (a document with includes on every showing, since included files may
+// have changed; a print option on every toggle). Each PDF shown is written to a file of its own
+// in the previews cache folder ("<caches>/Tarnwick-2/previews/<UUID>.pdf") and opened from
+// there; the application clears that folder at launch and at exit. A file that cannot be
+// written or opened leaves the previous PDF on screen.
+//
+// Linked scrolling: the tab controller sets rangeAtTopOfScreen before it shows the tab; the
+// next PDF shown (on appearing, or after a rebuild) opens at the page holding that location.
+// It is cleared when the view disappears. rangeOfElementAtTopOfCurrentPage() answers the
+// other direction.
+//
+// Zoom: a saved zoom ("PDFScaleFactor", stored whenever the view disappears) is applied to every
+// new PDF; until one is saved a new PDF keeps the view's zoom, at most 3.
+//
+// Each showing also reports the build's error message once (an alert sheet; a second message
+// while one shows is dropped) and, once per showing, text that refers to images or included
+// files the document does not hold. Main thread only.
+class PreviewViewController : public TarnwickViewController {
+    Q_OBJECT
+
+public:
+    explicit PreviewViewController(QObject* parent = nullptr);
+    ~PreviewViewController() override;
+
+    std::optional<Range> rangeAtTopOfScreen() const { return m_rangeAtTopOfScreen; }
+    void setRangeAtTopOfScreen(std::optional<Range> range) { m_rangeAtTopOfScreen = range; }
+
+    // Shows the page that holds the range's location (the length is not used).
+    void goToRange(Range range);
+    // Where the text of the page on screen begins (length 0); none without a PDF or current
+    // page. Fails (none, `error` set) when the current page lies outside the PDF.
+    std::optional<Range> rangeOfElementAtTopOfCurrentPage(Error* error = nullptr) const;
+    // Shows page `index`, clamped to the PDF's pages, at the top of the view; nothing without
+    // pages.
+    void jumpToPageAtIndex(int index);
+    // Shows the build's progress: below 1 the fill grows in place of the PDF; at 1 or more the
+    // PDF view comes back.
+    void paginatorProgressUpdated(double fraction);
+
+    // Actions.
+    void exportPDF();
+    void updatePrintOptions();
+
+    const PreviewModel& model() const { return m_model; }
+    TWPDFView* pdfView() const { return m_pdfView; }
+    // The PDF on display: the blank one-page PDF until the first build is shown.
+    QPdfDocument* pdfDocument() const { return m_pdfDocument; }
+    // The cache file the PDF on display was opened from; empty for the blank PDF.
+    QString pdfFilePath() const { return m_pdfFilePath; }
+    ContainerView* progressContainer() const { return m_progressContainer; }
+    int progressFillHeight() const;
+    QCheckBox* includeSynopsesCheckBox() const { return m_includeSynopsesCheckBox; }
+    QCheckBox* printLineNumbersCheckBox() const { return m_printLineNumbers; }
+    QCheckBox* appendNotesCheckBox() const { return m_appendNotesCheckBox; }
+    SavePDFButton* savePDFButton() const { return m_savePDFButton; }
+    bool isShowingErrorAlert() const { return m_errorAlert != 0; }
+
+    void updateColors() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void viewDidAppear() override;
+    void viewWillDisappear() override;
+    void viewDidDisappear() override;
+
+protected:
+    void loadView() override;
+
+private:
+    void loadPDF();
+    void displayPDF(int index);
+    void pdfReadyForDisplay(const Notification& notification);
+    void adjustZoom();
+    void showProgress();
+    void hideProgress();
+    void showErrorAlert(const QString& message);
+    void checkAssets();
+    void observeProgress();
+    void stopObservingProgress();
+    void showBlankPDF();
+    bool setPDFFromFile(const QString& path);
+    int currentPageIndex() const;
+    QString cachesFolder() const;
+
+    PreviewModel m_model;
+    std::optional<Range> m_rangeAtTopOfScreen;
+    TWPDFView* m_pdfView = nullptr;
+    QPdfDocument* m_pdfDocument = nullptr;
+    QString m_pdfFilePath;
+    ContainerView* m_progressContainer = nullptr;
+    ContainerView* m_progressTrack = nullptr;
+    ContainerView* m_filledProgressView = nullptr;
+    ToolbarView* m_bottomBarView = nullptr;
+    SavePDFButton* m_savePDFButton = nullptr;
+    QCheckBox* m_appendNotesCheckBox = nullptr;
+    QCheckBox* m_includeSynopsesCheckBox = nullptr;
+    QCheckBox* m_printLineNumbers = nullptr;
+    quint64 m_errorAlert = 0;
+    QMetaObject::Connection m_progressSwap;
+    QMetaObject::Connection m_progressObserver;
+    NotificationCenter::Token m_paginateObserver = 0;
+    NotificationCenter::Token m_colorObserver = 0;
+};
+
+} // namespace tw

@@ -1,0 +1,157 @@
+#include "app/AppDelegate.h"
+#include "app/MainMenuController.h"
+#include "app/MainWindowController.h"
+#include "app/model/PreviewCache.h"
+#include "app/model/SprintTimerAccess.h"
+#include "app/model/UsageEventRecorder.h"
+#include "documents/Document.h"
+#include "editor/EditorViewController.h"
+#include "pdf/PDFOutput.h"
+#include "pdf/TWPDFDocument.h"
+#include "platform/DocumentController.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/Window.h"
+#include "ui/editor/InsertionPoint.h"
+#include "ui/editor/TWTextView.h"
+#include "ui/editor/model/TextEngine.h"
+#include "window/HideableToolbarView.h"
+#include "window/MainContainerViewController.h"
+#include "window/MainSplitViewController.h"
+#include "window/MainTabViewController.h"
+#include "window/PreviewViewController.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tw;
+
+namespace PreviewRoadTests {
+
+QString toolOutput(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(tool), arguments);
+    if (!process.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+AppDelegate::Services servicesIn(
+    const QString& cachesFolder, UsageEventRecorder* recorder, SprintTimerAccess* sprintTimer)
+{
+    AppDelegate::Services services;
+    services.defaults = &UserDefaults::standard();
+    services.recorder = recorder;
+    services.sprintTimer = sprintTimer;
+    services.alerts = &AlertPresenter::shared();
+    services.documents = &DocumentController::shared();
+    services.cachesFolder = cachesFolder;
+    return services;
+}
+
+// Typing into the real editor and going to the Preview with the menu's toggle item shows the
+// typed text in the PDF the preview opened from its cache file; quitting, and the next launch,
+// clear the previews.
+TEST(PreviewRoadTest, TypedTextReachesThePreviewsPDFAndTheCacheGoesAtQuit)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_qs).isEmpty()
+        || QStandardPaths::findExecutable(u"pdfinfo"_qs).isEmpty())
+        GTEST_SKIP() << "pdftotext and pdfinfo are needed";
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    PDFOutput::install();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"storm.fountain"_qs);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Title: Storm\nAuthor: Ann Lee\n\nEXT. HARROW HILL - NIGHT\n\n");
+    }
+    const QString caches = folder.filePath(u"caches"_qs);
+    InMemoryUsageEventRecorder recorder;
+    IdleSprintTimer sprintTimer;
+    auto delegate = std::make_unique<AppDelegate>(servicesIn(caches, &recorder, &sprintTimer));
+    bool quit = false;
+    delegate->setQuitHandler([&quit] { quit = true; });
+    delegate->installDocumentWindows();
+    delegate->didFinishLaunching();
+
+    const QList<DocumentBase*> opened = delegate->openFiles({ path }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
+    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
+    ASSERT_TRUE(windowController);
+    const QPointer<Window> window = windowController->windowIfLoaded();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
+    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
+    auto* tabs = qobject_cast<MainTabViewController*>(split->mainContainer()->tabViewController());
+    ASSERT_TRUE(tabs);
+    EditorViewController* editor = tabs->editorViewController();
+    PreviewViewController* preview = tabs->previewViewController();
+    ASSERT_TRUE(editor && preview);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared() && editor->textView(); }));
+
+    TWTextView* view = editor->textView();
+    window->activateWindow();
+    view->setFocus();
+    QTextCursor cursor = view->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    view->setTextCursor(cursor);
+    QTest::keyClicks(view, u"Lightning splits the old oak."_qs);
+    QTest::keyClick(view, Qt::Key_Escape);
+    ASSERT_TRUE(editor->engine()->string().endsWith(u"Lightning splits the old oak."));
+
+    QAction* toggle = windowController->menuController()->viewToggleMenuItem();
+    ASSERT_EQ(toggle->text(), u"Go to Preview");
+    toggle->trigger();
+    EXPECT_EQ(tabs->selectedTabViewItemIndex(), 1);
+    EXPECT_EQ(toggle->text(), u"Go to Editor");
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] {
+            return document->pdf() && !document->isBuildPending()
+                && preview->model().pdfIdentifier() == document->pdfIdentifier()
+                && !preview->pdfFilePath().isEmpty();
+        },
+        30000));
+
+    // The cached file is the one on display: a title page and one body page, with the typed line.
+    const QString shown = preview->pdfFilePath();
+    EXPECT_EQ(QFileInfo(shown).absolutePath(), PreviewCache::folder(caches));
+    EXPECT_EQ(preview->pdfDocument()->pageCount(), 2);
+    EXPECT_TRUE(toolOutput(u"pdfinfo"_qs, { shown }).contains(QRegularExpression(u"Pages:\\s+2\\n"_qs)));
+    const QString text = toolOutput(u"pdftotext"_qs, { shown, u"-"_qs });
+    EXPECT_TRUE(text.contains(u"Lightning splits the old oak."_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"EXT. HARROW HILL - NIGHT"_qs)) << text.toStdString();
+
+    // Quitting clears the previews.
+    delegate->terminate();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return quit; }));
+    EXPECT_FALSE(QFileInfo::exists(PreviewCache::folder(caches)));
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+    delegate.reset();
+
+    // What a crash left behind goes at the next launch.
+    const QString stale = PreviewCache::newFilePath(caches);
+    {
+        QFile file(stale);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    AppDelegate next(servicesIn(caches, &recorder, &sprintTimer));
+    next.didFinishLaunching();
+    EXPECT_FALSE(QFileInfo::exists(stale));
+}
+
+} // namespace PreviewRoadTests

@@ -1,0 +1,269 @@
+#include "window/PreviewViewController.h"
+
+#include "app/model/PreviewCache.h"
+#include "common/Global.h"
+#include "common/NotificationNames.h"
+#include "documents/TextStorage.h"
+#include "pdf/PDFOutput.h"
+#include "pdf/TWPDFDocument.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/WindowController.h"
+#include "ui/ContainerView.h"
+#include "ui/EditorButton.h"
+#include "ui/editor/InsertionPoint.h"
+#include "window/MainTabViewController.h"
+#include "window/TWPDFView.h"
+
+#include "DocumentWindowFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QWheelEvent>
+
+using namespace tw;
+
+namespace PreviewViewControllerTests {
+
+// A screenplay with a title page and about `pages` pages of action.
+QString screenplay(int pages)
+{
+    QString text = u"Title: Rain\nAuthor: Ann Lee\n\n"_qs;
+    for (int i = 0; i < pages * 25; ++i)
+        text += QStringLiteral("Paragraph %1 of the rain that falls all night long.\n\n").arg(i);
+    return text;
+}
+
+class PreviewViewControllerTest : public DocumentWindowFixture {
+protected:
+    void SetUp() override
+    {
+        DocumentWindowFixture::SetUp();
+        PDFOutput::install();
+        InsertionPoint::setFadeDuration(0);
+        UserDefaults::standard().removeObject(Global::UserDefaults::PDFScaleFactor());
+        UserDefaults::standard().removeObject(Global::UserDefaults::linkScrolling());
+    }
+
+    void TearDown() override
+    {
+        AlertPresenter::shared().setAnswerer({});
+        DocumentWindowFixture::TearDown();
+    }
+
+    struct Shown {
+        OpenWindow* window = nullptr;
+        MainTabViewController* tabs = nullptr;
+        PreviewViewController* preview = nullptr;
+    };
+
+    // A window over a Fountain document holding `text`, its first build finished.
+    Shown open(const QString& text)
+    {
+        std::unique_ptr<Document> document = Document::make();
+        document->setMode(DocumentMode::fountain);
+        document->textStorage()->setString(text);
+        // The window asks for a build shortly after it shows; wait for that one to finish.
+        Document* made = document.get();
+        auto requested = std::make_shared<bool>(false);
+        auto finished = std::make_shared<bool>(false);
+        QObject::connect(made, &Document::rebuildRequested, made, [made, requested, finished] {
+            for (QObject* object : made->windowControllers()) {
+                const auto* controller = qobject_cast<WindowController*>(object);
+                if (controller && controller->windowIfLoaded() && controller->windowIfLoaded()->isVisible()) {
+                    *requested = true;
+                    *finished = false;
+                }
+            }
+        });
+        QObject::connect(made, &Document::buildFinished, made, [finished] { *finished = true; });
+        OpenWindow& window = openWindow(std::move(document));
+        Shown shown { &window, qobject_cast<MainTabViewController*>(window.container->tabViewController()),
+            nullptr };
+        EXPECT_TRUE(shown.tabs);
+        if (shown.tabs)
+            shown.preview = shown.tabs->previewViewController();
+        EXPECT_TRUE(shown.preview);
+        Document* opened = window.document.get();
+        EXPECT_TRUE(TestSupport::waitFor(
+            [=] { return *requested && *finished && opened->pdf() && !opened->isBuildPending(); }, 20000));
+        return shown;
+    }
+
+    // Shows the Preview tab and waits until it displays the document's latest PDF.
+    static bool showPreview(const Shown& shown)
+    {
+        shown.window->container->switchToPreview();
+        Document* document = shown.window->document.get();
+        PreviewViewController* preview = shown.preview;
+        return TestSupport::waitFor(
+            [=] {
+                return preview->isViewAppeared() && document->pdf()
+                    && preview->model().pdfIdentifier() == document->pdfIdentifier()
+                    && !preview->pdfFilePath().isEmpty();
+            },
+            20000);
+    }
+
+    static int currentPage(const PreviewViewController* preview)
+    {
+        return preview->pdfView()->pageNavigator()->currentPage();
+    }
+};
+
+TEST_F(PreviewViewControllerTest, ShowsTheLatestBuildFromACacheFileOfItsOwn)
+{
+    Shown shown = open(screenplay(3));
+    ASSERT_TRUE(showPreview(shown));
+    PreviewViewController* preview = shown.preview;
+    Document* document = shown.window->document.get();
+    const QString firstFile = preview->pdfFilePath();
+    EXPECT_EQ(QFileInfo(firstFile).absolutePath(), PreviewCache::folder(Paths::caches()));
+    EXPECT_EQ(preview->pdfDocument()->pageCount(), document->pdf()->pageCount());
+    EXPECT_TRUE(preview->model().hasTitlePage());
+    EXPECT_EQ(preview->model().locationsOfPageBreaks(), document->locationsOfPageBreaks());
+    EXPECT_TRUE(preview->pdfView()->isVisible());
+    EXPECT_FALSE(preview->progressContainer()->isVisible());
+
+    // A rebuild while the tab shows is displayed from a new file; the first one stays until the
+    // folder is cleared.
+    document->textStorage()->setString(screenplay(5));
+    document->requestRebuild();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return preview->pdfFilePath() != firstFile; }, 20000));
+    EXPECT_EQ(preview->pdfDocument()->pageCount(), document->pdf()->pageCount());
+    EXPECT_TRUE(QFileInfo::exists(firstFile));
+    EXPECT_TRUE(QFileInfo::exists(preview->pdfFilePath()));
+    EXPECT_GE(QDir(PreviewCache::folder(Paths::caches())).entryList(QDir::Files).size(), 2);
+
+    // Returning without a new build only jumps: the same file stays on display.
+    const QString shownFile = preview->pdfFilePath();
+    shown.window->container->switchToEditor();
+    ASSERT_TRUE(showPreview(shown));
+    EXPECT_EQ(preview->pdfFilePath(), shownFile);
+    EXPECT_TRUE(PreviewCache::clear(Paths::caches()));
+}
+
+TEST_F(PreviewViewControllerTest, GoesToThePageOfATextLocationAndBack)
+{
+    Shown shown = open(screenplay(4));
+    ASSERT_TRUE(showPreview(shown));
+    PreviewViewController* preview = shown.preview;
+    const QList<qint64> starts = preview->model().locationsOfPageBreaks();
+    ASSERT_GE(starts.size(), 3);
+    ASSERT_EQ(preview->pdfDocument()->pageCount(), starts.size() + 1);
+
+    // Title page first: body page k is PDF page k + 1.
+    preview->goToRange(Range(starts.at(2) + 5, 0));
+    EXPECT_EQ(currentPage(preview), 3);
+    EXPECT_EQ(preview->rangeOfElementAtTopOfCurrentPage(), Range(starts.at(2), 0));
+    preview->goToRange(Range(0, 0));
+    EXPECT_EQ(currentPage(preview), 1);
+    preview->jumpToPageAtIndex(0);
+    EXPECT_EQ(preview->rangeOfElementAtTopOfCurrentPage(), Range(0, 0));
+    // Far past the end: the last page.
+    preview->jumpToPageAtIndex(99);
+    EXPECT_EQ(currentPage(preview), preview->pdfDocument()->pageCount() - 1);
+}
+
+TEST_F(PreviewViewControllerTest, ASavedZoomIsRestoredElseANewPDFIsCappedAtThree)
+{
+    Shown shown = open(screenplay(1));
+    PreviewViewController* preview = shown.preview;
+    Document* document = shown.window->document.get();
+    UserDefaults& defaults = UserDefaults::standard();
+
+    preview->pdfView()->setZoomFactor(4.0);
+    ASSERT_TRUE(showPreview(shown));
+    EXPECT_DOUBLE_EQ(preview->pdfView()->zoomFactor(), 3.0);
+
+    // Leaving the tab saves the zoom; the next PDF takes it.
+    preview->pdfView()->setZoomFactor(5.0);
+    shown.window->container->switchToEditor();
+    EXPECT_FLOAT_EQ(defaults.objectForKey(Global::UserDefaults::PDFScaleFactor()).toFloat(), 5.0f);
+    preview->pdfView()->setZoomFactor(1.0);
+    document->requestRebuild();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return document->pdf() && !document->isBuildPending(); }, 20000));
+    ASSERT_TRUE(showPreview(shown));
+    EXPECT_DOUBLE_EQ(preview->pdfView()->zoomFactor(), 5.0);
+}
+
+TEST_F(PreviewViewControllerTest, ABuildErrorIsShownOnceWhileItsAlertIsOpen)
+{
+    Shown shown = open(screenplay(1));
+    Document* document = shown.window->document.get();
+    QList<Alert> seen;
+    AlertPresenter::shared().setAnswerer([&](const Alert& alert) -> std::optional<int> {
+        seen.append(alert);
+        return std::nullopt;
+    });
+    document->setErrorMessage(u"The included file is damaged."_qs);
+    shown.window->container->switchToPreview();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.first().messageText, u"The included file is damaged.");
+    EXPECT_TRUE(shown.preview->isShowingErrorAlert());
+    // The progress stands in for the PDF while the error shows.
+    EXPECT_FALSE(shown.preview->pdfView()->isVisible());
+
+    shown.window->container->switchToEditor();
+    document->setErrorMessage(u"Another failure."_qs);
+    shown.window->container->switchToPreview();
+    EXPECT_EQ(seen.size(), 1);
+}
+
+TEST_F(PreviewViewControllerTest, ProgressReplacesThePDFUntilTheBuildCompletes)
+{
+    Shown shown = open(screenplay(1));
+    ASSERT_TRUE(showPreview(shown));
+    PreviewViewController* preview = shown.preview;
+    preview->paginatorProgressUpdated(0.5);
+    EXPECT_FALSE(preview->pdfView()->isVisible());
+    EXPECT_TRUE(preview->progressContainer()->isVisible());
+    EXPECT_GT(preview->progressFillHeight(), 0);
+    preview->paginatorProgressUpdated(1.0);
+    EXPECT_TRUE(preview->pdfView()->isVisible());
+    EXPECT_FALSE(preview->progressContainer()->isVisible());
+}
+
+TEST_F(PreviewViewControllerTest, PrintOptionsChangeTheDocumentAndAskForOneRebuild)
+{
+    Shown shown = open(screenplay(1));
+    ASSERT_TRUE(showPreview(shown));
+    Document* document = shown.window->document.get();
+    int rebuilds = 0;
+    QObject::connect(document, &Document::buildQueued, [&rebuilds] { ++rebuilds; });
+    shown.preview->includeSynopsesCheckBox()->click();
+    EXPECT_TRUE(document->includeSynopsesInPDF());
+    EXPECT_FALSE(document->printLineNumbersInPDF());
+    EXPECT_TRUE(document->isBuildPending());
+    shown.preview->printLineNumbersCheckBox()->click();
+    EXPECT_TRUE(document->printLineNumbersInPDF());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !document->isBuildPending(); }));
+    EXPECT_EQ(rebuilds, 1);
+}
+
+TEST_F(PreviewViewControllerTest, ARightwardSwipeReturnsToTheEditorOtherSidewaysMovesDoNothing)
+{
+    Shown shown = open(screenplay(1));
+    ASSERT_TRUE(showPreview(shown));
+    QWidget* viewport = shown.preview->pdfView()->viewport();
+    const auto wheel = [viewport](QPoint angle) {
+        QWheelEvent event(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(), angle,
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    // Angle deltas are eighths of a degree: 24 is 3 exactly, 28 is 3.5.
+    wheel(QPoint(24, 0));
+    wheel(QPoint(-80, 0));
+    EXPECT_EQ(shown.tabs->selectedTabViewItemIndex(), 1);
+    wheel(QPoint(28, 0));
+    EXPECT_EQ(shown.tabs->selectedTabViewItemIndex(), 0);
+    EXPECT_EQ(shown.window->container->activeButton(),
+        static_cast<ActivatableButton*>(shown.window->container->editorButton()));
+}
+
+} // namespace PreviewViewControllerTests
