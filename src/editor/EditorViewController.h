@@ -22,6 +22,7 @@
 namespace tw {
 
 class CompletionsHandler;
+class EditorCommandsController;
 class FountainTextFormatter;
 class LineNumberRulerView;
 class MarkdownTextFormatter;
@@ -81,6 +82,8 @@ public:
     StatusBarCounter& statusBarCounter() const { return *m_counter; }
     ProgressOverlay* progressIndicator() const { return m_progressIndicator; }
     std::optional<Range> flashedRange() const { return m_flashedRange; }
+    // The editing commands of the menus (mark-up, scene numbers, lists, markers, bin).
+    EditorCommandsController* commands() const { return m_commands; }
 
     // --- line spacing ------------------------------------------------------------------------
     int lineSpacingIndex() const { return m_lineSpacingIndex; }
@@ -180,6 +183,7 @@ private:
     QMetaObject::Connection m_lineSpacingBinding;
     NotificationCenter::Token m_touchBarObserver = 0;
     NotificationCenter::Token m_completionObserver = 0;
+    EditorCommandsController* m_commands = nullptr;
 };
 
 } // namespace tw

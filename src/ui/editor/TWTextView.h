@@ -70,6 +70,9 @@ Q_SIGNALS:
     void screenplayReloadRequested();
     // A typed character left completion allowed ("EnableAutocompletion" on): time to offer it.
     void autocompleteRequested();
+    // The context menu's "Cut to Bin" and "Copy to Bin" were chosen.
+    void cutToBinRequested();
+    void copyToBinRequested();
 
 public:
     // The completion state (trigger, parse, search string) and the list it opens.
@@ -114,6 +117,9 @@ public:
 
     // Adds "Copy as HTML" to a context menu, after its Copy item when it has one.
     void addCopyAsHTMLItem(QMenu& menu);
+    // Adds "Cut to Bin" and "Copy to Bin" at the end of a context menu, enabled with selected
+    // text.
+    void addBinItems(QMenu& menu);
 
 protected:
     // Through the engine, which keeps its formats in step with the font.
