@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "common/Global.h"
 #include "documents/Document.h"
+#include "editor/EditorCommandsController.h"
 #include "editor/EditorViewController.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/TabViewController.h"
@@ -55,6 +56,28 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
     };
     auto splitRule = [splitGuard](const QString& title) -> Rule {
         return [splitGuard, title] { return splitGuard && splitGuard->validateMenuItem(title); };
+    };
+    // The editing commands reach the editor only while its tab is the one showing.
+    auto editorCommands = [container]() -> EditorCommandsController* {
+        MainContainerViewController* main = container();
+        TabViewController* tabs = main ? main->tabViewController() : nullptr;
+        auto* editor = tabs ? qobject_cast<EditorViewController*>(tabs->selectedViewController()) : nullptr;
+        return editor && editor->engine() ? editor->commands() : nullptr;
+    };
+    auto addEditorItem = [this, editorCommands](QMenu* menu, const QString& title,
+                             void (EditorCommandsController::*command)(), const QKeySequence& shortcut = {},
+                             Rule extraRule = {}) {
+        return addItem(
+            menu, title,
+            [editorCommands, command] {
+                if (EditorCommandsController* commands = editorCommands())
+                    (commands->*command)();
+            },
+            [editorCommands, title, extraRule] {
+                EditorCommandsController* commands = editorCommands();
+                return commands && commands->validateMenuItem(title) && (!extraRule || extraRule());
+            },
+            shortcut);
     };
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
@@ -116,6 +139,14 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
     addItem(edit, QStringLiteral("Paste"), {}, {}, QKeySequence::Paste);
     addItem(edit, QStringLiteral("Select All"), {}, {}, QKeySequence::SelectAll);
     edit->addSeparator();
+    addEditorItem(edit, QStringLiteral("Cut to Bin"), &EditorCommandsController::moveToBin);
+    addEditorItem(edit, QStringLiteral("Copy to Bin"), &EditorCommandsController::copyToBin);
+    edit->addSeparator();
+    addEditorItem(edit, QStringLiteral("Insert Marker"), &EditorCommandsController::insertMarker,
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
+    addEditorItem(edit, QStringLiteral("Go to Next Marker"), &EditorCommandsController::goToNextMarker,
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    edit->addSeparator();
     QAction* preferences = addItem(
         edit, QStringLiteral("Preferences…"),
         [app] {
@@ -127,13 +158,37 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
 
     m_formatMenu = bar->addMenu(QStringLiteral("F&ormat"));
     const Rule screenplayOnly = [this] { return m_screenplayItemsAllowed; };
-    m_addSceneNumbersMenuItem
-        = addItem(m_formatMenu, QStringLiteral("Add Scene Numbers"), {}, screenplayOnly);
-    m_removeSceneNumbersMenuItem
-        = addItem(m_formatMenu, QStringLiteral("Remove Scene Numbers"), {}, screenplayOnly);
-    m_forceSceneHeaderMenuItem
-        = addItem(m_formatMenu, QStringLiteral("Force Scene Heading"), {}, screenplayOnly);
-    m_forceTransitionMenuItem = addItem(m_formatMenu, QStringLiteral("Force Transition"), {}, screenplayOnly);
+    m_addSceneNumbersMenuItem = addEditorItem(m_formatMenu, QStringLiteral("Add Scene Numbers"),
+        &EditorCommandsController::insertSceneNumbers, {}, screenplayOnly);
+    m_removeSceneNumbersMenuItem = addEditorItem(m_formatMenu, QStringLiteral("Remove Scene Numbers"),
+        &EditorCommandsController::removeSceneNumbers, {}, screenplayOnly);
+    m_forceSceneHeaderMenuItem = addEditorItem(m_formatMenu, QStringLiteral("Force Scene Header"),
+        &EditorCommandsController::forceSceneHeader, {}, screenplayOnly);
+    m_forceTransitionMenuItem = addEditorItem(m_formatMenu, QStringLiteral("Force Transition"),
+        &EditorCommandsController::forceTransition, {}, screenplayOnly);
+    m_formatMenu->addSeparator();
+    const struct {
+        const char* title;
+        void (EditorCommandsController::*command)();
+        QKeySequence shortcut;
+    } markup[] = {
+        { "Bold", &EditorCommandsController::bold, QKeySequence::Bold },
+        { "Italic", &EditorCommandsController::italic, QKeySequence::Italic },
+        { "Underline", &EditorCommandsController::makeUnderline, QKeySequence::Underline },
+        { "Highlight", &EditorCommandsController::makeHighlight, {} },
+        { "Strikethrough", &EditorCommandsController::makeStrikethrough, {} },
+        { "Center", &EditorCommandsController::center, {} },
+        { "Insert Note", &EditorCommandsController::insertNote, {} },
+        { "Omit", &EditorCommandsController::omit, {} },
+        { "Insert Header", &EditorCommandsController::insertHeader, {} },
+        { "Insert Footer", &EditorCommandsController::insertFooter, {} },
+        { "Insert Page Break", &EditorCommandsController::insertFountainPageBreak, {} },
+        { "Remove Formatting", &EditorCommandsController::removeFormatting, {} },
+        { "Convert to Bulleted List", &EditorCommandsController::convertToBulletedList, {} },
+        { "Convert to Numbered List", &EditorCommandsController::convertToNumberedList, {} },
+    };
+    for (const auto& entry : markup)
+        addEditorItem(m_formatMenu, QString::fromLatin1(entry.title), entry.command, entry.shortcut);
     // The editor's link, include and title page commands, allowed in every mode.
     auto editor = [container]() -> EditorViewController* {
         MainContainerViewController* main = container();

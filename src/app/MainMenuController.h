@@ -26,7 +26,10 @@ class Window;
 // whose commands belong to parts not built yet are present and disabled. Before a menu opens
 // every item is validated: an item is enabled when it has a command and its rule allows it
 // (the split's rules for "Show Sessions", "Gender Analysis" and "Convert to .tarnwick...", the
-// document mode for the four screenplay-only items).
+// document mode for the four screenplay-only items). The editing commands of the Edit and
+// Format menus (bin, markers, mark-up, scene numbers, lists, forced elements) go to the editor of
+// the tab showing, which also decides by the item's title whether they can be chosen; with the
+// preview showing they are disabled.
 //
 // The outlets other parts change (the format, export and tools menus, the view-toggle item,
 // the four screenplay-only items) are reachable by name. Main thread only.

@@ -8,6 +8,7 @@
 #include "documents/Document.h"
 #include "documents/DocumentTypes.h"
 #include "documents/TextStorage.h"
+#include "editor/EditorCommandsController.h"
 #include "editor/FloatingView.h"
 #include "editor/ProgressOverlay.h"
 #include "editor/StandardTitlePageEditorViewController.h"
@@ -117,6 +118,7 @@ EditorViewController::EditorViewController(TimerScheduler* timers, QObject* pare
               return StatusBarCounter::Source { m_engine->string(), m_engine->selectedRange() };
           });
     m_paginatorDelegate = std::make_shared<EditorPaginatorDelegate>(this);
+    m_commands = new EditorCommandsController(*this, this);
 }
 
 EditorViewController::~EditorViewController()
@@ -167,6 +169,8 @@ void EditorViewController::loadView()
 
     m_textView = new TWTextView(view);
     m_textView->setObjectName(QStringLiteral("editorTextView"));
+    connect(m_textView, &TWTextView::cutToBinRequested, m_commands, &EditorCommandsController::moveToBin);
+    connect(m_textView, &TWTextView::copyToBinRequested, m_commands, &EditorCommandsController::copyToBin);
     column->addWidget(m_textView, 1);
 
     m_statusBarView = new StatusBarView(view);

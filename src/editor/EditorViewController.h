@@ -24,6 +24,7 @@
 namespace tw {
 
 class CompletionsHandler;
+class EditorCommandsController;
 class FountainTextFormatter;
 class LineNumberRulerView;
 class MarkdownTextFormatter;
@@ -84,6 +85,8 @@ public:
     StatusBarCounter& statusBarCounter() const { return *m_counter; }
     ProgressOverlay* progressIndicator() const { return m_progressIndicator; }
     std::optional<Range> flashedRange() const { return m_flashedRange; }
+    // The editing commands of the menus (mark-up, scene numbers, lists, markers, bin).
+    EditorCommandsController* commands() const { return m_commands; }
 
     // --- line spacing ------------------------------------------------------------------------
     int lineSpacingIndex() const { return m_lineSpacingIndex; }
@@ -205,6 +208,7 @@ private:
     NotificationCenter::Token m_completionObserver = 0;
     FileChooser m_includeFileChooser;
     std::unique_ptr<WindowController> m_titlePageEditorWindowController;
+    EditorCommandsController* m_commands = nullptr;
 };
 
 } // namespace tw

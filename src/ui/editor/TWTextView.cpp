@@ -615,11 +615,24 @@ void TWTextView::addCopyAsHTMLItem(QMenu& menu)
     menu.insertAction(before, copyAsHTMLItem);
 }
 
+void TWTextView::addBinItems(QMenu& menu)
+{
+    const bool selected = m_engine && m_engine->selectedRange().length > 0;
+    menu.addSeparator();
+    QAction* cut = menu.addAction(QStringLiteral("Cut to Bin"));
+    cut->setEnabled(selected);
+    connect(cut, &QAction::triggered, this, &TWTextView::cutToBinRequested);
+    QAction* copy = menu.addAction(QStringLiteral("Copy to Bin"));
+    copy->setEnabled(selected);
+    connect(copy, &QAction::triggered, this, &TWTextView::copyToBinRequested);
+}
+
 void TWTextView::contextMenuEvent(QContextMenuEvent* event)
 {
     std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
     removeUnneededMenuItems(*menu);
     addCopyAsHTMLItem(*menu);
+    addBinItems(*menu);
     menu->exec(event->globalPos());
 }
 

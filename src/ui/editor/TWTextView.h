@@ -71,6 +71,9 @@ Q_SIGNALS:
     void screenplayReloadRequested();
     // A typed character left completion allowed ("EnableAutocompletion" on): time to offer it.
     void autocompleteRequested();
+    // The context menu's "Cut to Bin" and "Copy to Bin" were chosen.
+    void cutToBinRequested();
+    void copyToBinRequested();
 
 public:
     // The completion state (trigger, parse, search string) and the list it opens.
@@ -122,6 +125,9 @@ public:
 
     // Adds "Copy as HTML" to a context menu, after its Copy item when it has one.
     void addCopyAsHTMLItem(QMenu& menu);
+    // Adds "Cut to Bin" and "Copy to Bin" at the end of a context menu, enabled with selected
+    // text.
+    void addBinItems(QMenu& menu);
 
     // Scrolls so that the line holding `range`'s location is the first line of the visible
     // area (as far as the scroll range allows); the caret and selection stay where they are. A
