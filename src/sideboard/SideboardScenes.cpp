@@ -1,6 +1,7 @@
 #include "sideboard/SideboardScenes.h"
 
 #include "platform/widgets/SceneRegistry.h"
+#include "sideboard/BinViewController.h"
 #include "sideboard/InterimPanelViewController.h"
 #include "sideboard/ScratchpadViewController.h"
 #include "sideboard/SideboardViewController.h"
@@ -39,8 +40,7 @@ void SideboardScenes::registerAll(SceneRegistry& registry)
         registry, QStringLiteral("Navigator"), QObject::tr("The Navigator lists your document's outline."));
 
     // The cards of text kept aside.
-    registerInterimPanel(
-        registry, QStringLiteral("Bin"), QObject::tr("The Bin holds pieces of text you set aside."));
+    registerPanel<BinViewController>(registry, QStringLiteral("Bin"));
 
     // Counts and goals.
     registerInterimPanel(registry, QStringLiteral("Statistics"), QObject::tr("Statistics"));

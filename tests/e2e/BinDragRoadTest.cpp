@@ -1,0 +1,89 @@
+#include "app/AppDelegate.h"
+#include "app/MainWindowController.h"
+#include "app/model/SprintTimerAccess.h"
+#include "app/model/UsageEventRecorder.h"
+#include "documents/Document.h"
+#include "platform/DocumentController.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/Window.h"
+#include "sideboard/BinViewController.h"
+#include "ui/editor/TWTextView.h"
+#include "ui/editor/model/TextEngine.h"
+#include "window/HideableToolbarView.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace tw;
+using namespace Qt::StringLiterals;
+
+namespace BinDragRoadTests {
+
+// A card of an opened document's bin, dragged into the editor as a move, lands in the text and
+// leaves the bin; one undo in the window puts both back.
+TEST(BinDragRoadTest, ABinCardMovedIntoTheEditorLeavesTheBin)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"blocks.fountain"_s);
+    ASSERT_TRUE(QFile::copy(TestSupport::dataPath(u"documents/blocks.fountain"_s), path));
+
+    InMemoryUsageEventRecorder recorder;
+    IdleSprintTimer sprintTimer;
+    AppDelegate::Services services;
+    services.defaults = &UserDefaults::standard();
+    services.recorder = &recorder;
+    services.sprintTimer = &sprintTimer;
+    services.alerts = &AlertPresenter::shared();
+    services.documents = &DocumentController::shared();
+    services.cachesFolder = folder.filePath(u"caches"_s);
+    AppDelegate delegate(services);
+    delegate.installDocumentWindows();
+    delegate.didFinishLaunching();
+
+    const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
+    ASSERT_TRUE(document);
+    const QStringList cards = { u"First card"_s, u"Second card\nwith two lines"_s };
+    ASSERT_EQ(document->binnedObjects(), cards);
+    auto* controller = qobject_cast<MainWindowController*>(document->windowControllers().value(0));
+    ASSERT_TRUE(controller);
+    const QPointer<Window> window = controller->windowIfLoaded();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible(); }));
+
+    auto* bin = controller->findChild<BinViewController*>();
+    ASSERT_TRUE(bin);
+    ASSERT_TRUE(bin->view());
+    ASSERT_EQ(bin->tableView()->model()->rowCount(), 2);
+    TWTextView* editor = nullptr;
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        editor = window->findChild<TWTextView*>();
+        return editor && editor->engine();
+    }));
+    const QString text = editor->engine()->string();
+
+    // The drag as the table starts it, and the drop as the editor receives it.
+    const std::optional<QString> dragged = bin->model().beginDraggingRow(0);
+    ASSERT_EQ(dragged, cards.first());
+    editor->dropBinCard(*dragged, 0, true, bin->tableView()->actionDelegate());
+    EXPECT_TRUE(editor->engine()->string().startsWith(u"First card"_s));
+    EXPECT_EQ(document->binnedObjects(), QStringList { cards.last() });
+    EXPECT_EQ(bin->tableView()->model()->rowCount(), 1);
+
+    document->undoManager()->undo();
+    EXPECT_EQ(editor->engine()->string(), text);
+    EXPECT_EQ(document->binnedObjects(), cards);
+    EXPECT_EQ(bin->tableView()->model()->rowCount(), 2);
+
+    EXPECT_TRUE(window->performClose());
+}
+
+} // namespace BinDragRoadTests
