@@ -9,6 +9,7 @@
 #include "platform/widgets/SceneRegistry.h"
 #include "progress/SprintViewController.h"
 #include "reports/ReportWindowController.h"
+#include "sideboard/SideboardScenes.h"
 #include "ui/ThemesViewController.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
@@ -28,10 +29,7 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
         [] { return std::unique_ptr<QObject>(new MainSplitViewController); });
     registry.registerScene(document, QStringLiteral("Main View Controller"),
         [] { return std::unique_ptr<QObject>(new MainContainerViewController); });
-    registry.registerScene(QStringLiteral("Sideboard"), QStringLiteral("Sidebar View Controller"), [] {
-        return std::unique_ptr<QObject>(
-            new PlaceholderViewController(PlaceholderViewController::Role::Sideboard));
-    });
+    SideboardScenes::registerAll(registry);
     ThemesViewController::registerScene(registry);
     LaunchScreenViewController::registerScene(registry);
     FeedbackViewController::registerScene(registry);

@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/Window.h"
+#include "sideboard/SideboardViewController.h"
 #include "ui/DividerColorSplitView.h"
 #include "ui/model/ThemeController.h"
 #include "window/MainContainerViewController.h"
@@ -226,13 +227,32 @@ void MainSplitViewController::saveWindowState(const Notification& notification)
 
 void MainSplitViewController::switchToPanel(SideboardPanel panel)
 {
-    Q_UNUSED(panel)
     const SplitViewItem* sidebar = sidebarItem();
     if (!sidebar)
         return;
     if (sidebar->isCollapsed())
         NotificationCenter::defaultCenter().post(NotificationName::openSidebar(), window());
-    // The sideboard placeholder has no panels to select yet.
+    auto* sideboard = qobject_cast<SideboardViewController*>(sidebar->viewController());
+    if (!sideboard)
+        return;
+    sideboard->view();
+    switch (panel) {
+    case SideboardPanel::Navigator:
+        sideboard->switchToItem(sideboard->navigatorButton());
+        break;
+    case SideboardPanel::Bin:
+        sideboard->switchToItem(sideboard->binButton());
+        break;
+    case SideboardPanel::Locations:
+        sideboard->switchToItem(sideboard->locationsButton());
+        break;
+    case SideboardPanel::Statistics:
+        sideboard->switchToItem(sideboard->statisticsButton());
+        break;
+    case SideboardPanel::Scratchpad:
+        sideboard->switchToItem(sideboard->scratchpadButton());
+        break;
+    }
 }
 
 void MainSplitViewController::updateLiveMargins()

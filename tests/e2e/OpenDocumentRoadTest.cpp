@@ -80,7 +80,7 @@ TEST(OpenDocumentRoadTest, AFountainFileOpensInItsWindowAndClosingItLetsTheDocum
     MainContainerViewController* container = split->mainContainer();
     ASSERT_TRUE(container);
     EXPECT_TRUE(TestSupport::waitFor([&] { return container->toolbar()->isVisible(); }));
-    auto* text = window->findChild<QPlainTextEdit*>();
+    auto* text = container->view()->findChild<QPlainTextEdit*>();
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->toPlainText().contains(u"INT."));
 

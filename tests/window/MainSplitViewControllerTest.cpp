@@ -6,7 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/TabViewController.h"
-#include "window/PlaceholderViewController.h"
+#include "sideboard/SideboardViewController.h"
 
 #include <QApplication>
 #include <QSplitter>
@@ -23,9 +23,8 @@ TEST_F(MainSplitViewControllerTest, SideboardLeftMainContainerRightWithTheDocume
     OpenWindow& open = openWindow();
     const QList<SplitViewItem*> items = open.split->splitViewItems();
     ASSERT_EQ(items.size(), 2);
-    auto* sideboard = qobject_cast<PlaceholderViewController*>(items[0]->viewController());
+    auto* sideboard = qobject_cast<SideboardViewController*>(items[0]->viewController());
     ASSERT_TRUE(sideboard);
-    EXPECT_EQ(sideboard->role(), PlaceholderViewController::Role::Sideboard);
     EXPECT_EQ(items[0]->minimumThickness(), 264);
     EXPECT_EQ(items[0]->maximumThickness(), 500);
     EXPECT_EQ(sideboard->document(), open.document.get());
@@ -68,6 +67,12 @@ TEST_F(MainSplitViewControllerTest, SuppressedSidebarStartsCollapsedAndTheSwitch
     EXPECT_TRUE(open.split->isSidebarCollapsed());
     open.split->switchToPanel(MainSplitViewController::SideboardPanel::Bin);
     EXPECT_FALSE(open.split->isSidebarCollapsed());
+    auto* sideboard = qobject_cast<SideboardViewController*>(open.split->sidebarItem()->viewController());
+    ASSERT_TRUE(sideboard);
+    EXPECT_EQ(sideboard->selectedIndex(), 1);
+    EXPECT_EQ(open.document->currentTabIndex(), 1);
+    open.split->switchToPanel(MainSplitViewController::SideboardPanel::Locations);
+    EXPECT_EQ(sideboard->selectedIndex(), 3);
 }
 
 TEST_F(MainSplitViewControllerTest, TenLiveMarginRequestsInABurstGiveOnePost)

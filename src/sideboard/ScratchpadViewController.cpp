@@ -1,0 +1,208 @@
+#include "sideboard/ScratchpadViewController.h"
+
+#include "common/Global.h"
+#include "common/NotificationNames.h"
+#include "documents/Document.h"
+#include "panels/model/SideboardRules.h"
+#include "platform/FontSpec.h"
+#include "platform/UserDefaults.h"
+#include "sideboard/BottomBarView.h"
+#include "sideboard/PlaceholderView.h"
+#include "sideboard/ScratchpadTextView.h"
+#include "ui/ActivatableButton.h"
+#include "ui/ContainerView.h"
+
+#include <QVBoxLayout>
+
+namespace tw {
+
+namespace {
+
+constexpr qreal noteInset = 10;
+constexpr double noteScale = 13.0 / 11.0;
+
+FontSpec noteFont(double pointSize)
+{
+    return FontSpec::firstExisting(
+        { QStringLiteral("SF UI Text"), QStringLiteral("Tarnwick Sans"), QStringLiteral("Helvetica") },
+        pointSize);
+}
+
+bool holdsOnlyWhiteSpace(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+ScratchpadViewController::ScratchpadViewController(QObject* parent)
+    : SideboardChildViewController(parent)
+{
+}
+
+ScratchpadViewController::~ScratchpadViewController()
+{
+    removeObservers();
+}
+
+QString ScratchpadViewController::placeholderText()
+{
+    return QStringLiteral("The Scratchpad is a place to make notes about your document.");
+}
+
+double ScratchpadViewController::notePointSize(qint64 choice)
+{
+    return SideboardRules::textPointSize(choice) * noteScale;
+}
+
+void ScratchpadViewController::loadView()
+{
+    auto* view = new ContainerView;
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_textView = new ScratchpadTextView(view);
+    m_textView->setFrameShape(QFrame::NoFrame);
+    column->addWidget(m_textView, 1);
+    column->addWidget(makeBottomBar(view));
+    setView(view);
+}
+
+void ScratchpadViewController::viewDidLoad()
+{
+    SideboardChildViewController::viewDidLoad();
+    configureTextView();
+    updateCurrentFont();
+    placeholderView()->setText(placeholderText());
+}
+
+void ScratchpadViewController::configureTextView()
+{
+    m_textView->awakeFromNib();
+    m_textView->setPadding(noteInset);
+    m_textView->setTopPadding(noteInset);
+    m_textView->setUseColumnWidth(false);
+    m_textView->setCanResizeMargins(true);
+    m_textView->setEditorFont(noteFont(13));
+    m_textView->resizeMargins();
+    connect(m_textView, &QPlainTextEdit::textChanged, this, &ScratchpadViewController::textDidChange);
+}
+
+void ScratchpadViewController::updateCurrentFont()
+{
+    if (!m_textView)
+        return;
+    const qint64 choice = UserDefaults::standard().integerForKey(Global::UserDefaults::sidebarTextSize());
+    m_textView->setEditorFont(noteFont(notePointSize(choice)));
+}
+
+void ScratchpadViewController::updateColors()
+{
+    SideboardChildViewController::updateColors();
+    const Theme& current = *theme();
+    placeholderView()->setSecondaryColor(current.themeSecondaryColor());
+    if (!m_textView)
+        return;
+    // The I-beam must show on the background: a light theme gets the dark one and the other
+    // way round; "Classic" always takes the light one.
+    const bool classic = current.name() == QStringLiteral("Classic");
+    m_textView->setCursorMode(
+        classic || current.mode() == ThemeDisplayMode::dark ? CursorMode::light : CursorMode::dark);
+    QPalette palette = m_textView->palette();
+    palette.setColor(QPalette::Text, current.sidebarTextColor());
+    palette.setColor(QPalette::Base, current.sidebarBackgroundColor());
+    m_textView->setPalette(palette);
+    m_textView->setInsertionPointColor(current.insertionPointColor());
+    if (auto* view = qobject_cast<ContainerView*>(viewIfLoaded()))
+        view->setBackgroundColor(current.sidebarBackgroundColor());
+}
+
+void ScratchpadViewController::viewWillAppear()
+{
+    SideboardChildViewController::viewWillAppear();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    m_observers.append(center.addObserver(NotificationName::updateSidebar(), nullptr, this,
+        [this](const Notification&) { updateCurrentFont(); }));
+    placeholderView()->setIncludeSecondaryText(true);
+}
+
+void ScratchpadViewController::viewDidAppear()
+{
+    SideboardChildViewController::viewDidAppear();
+    Document* shown = document();
+    if (!shown)
+        return;
+    const AttributedString stored = shown->scratchPad();
+    if (!stored.string().isEmpty()) {
+        m_attributedString = stored;
+        // Loading is no edit: the document already holds this note.
+        m_loadingNote = true;
+        m_textView->setPlainText(stored.string());
+        m_loadingNote = false;
+    }
+    m_boundDocument = shown;
+    showOrHidePlaceholder();
+    m_observers.append(
+        NotificationCenter::defaultCenter().addObserver(NotificationName::forceDocumentReload(), shown, this,
+            [this](const Notification& notification) { forceDocumentReload(notification); }));
+}
+
+void ScratchpadViewController::viewWillDisappear()
+{
+    SideboardChildViewController::viewWillDisappear();
+}
+
+void ScratchpadViewController::viewDidDisappear()
+{
+    SideboardChildViewController::viewDidDisappear();
+    removeObservers();
+    m_boundDocument.clear();
+}
+
+void ScratchpadViewController::removeObservers()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    for (NotificationCenter::Token token : std::as_const(m_observers))
+        center.removeObserver(token);
+    m_observers.clear();
+}
+
+void ScratchpadViewController::forceDocumentReload(const Notification& notification)
+{
+    Document* shown = document();
+    if (!shown || notification.object != shown)
+        return;
+    m_attributedString = shown->scratchPad();
+    m_loadingNote = true;
+    m_textView->setPlainText(m_attributedString.string());
+    m_loadingNote = false;
+}
+
+void ScratchpadViewController::setAttributedString(const AttributedString& note)
+{
+    m_attributedString = note;
+    if (m_boundDocument)
+        m_boundDocument->setScratchPad(note);
+}
+
+void ScratchpadViewController::textDidChange()
+{
+    if (!m_loadingNote)
+        setAttributedString(AttributedString(m_textView->toPlainText()));
+    showOrHidePlaceholder();
+}
+
+void ScratchpadViewController::showOrHidePlaceholder()
+{
+    const bool empty = !m_textView || holdsOnlyWhiteSpace(m_textView->toPlainText());
+    if (ActivatableButton* button = exportButton())
+        button->setEnabled(!empty);
+    placeholderView()->setVisible(empty);
+}
+
+std::optional<QString> ScratchpadViewController::exportString() const
+{
+    return m_textView ? m_textView->toPlainText() : QString();
+}
+
+} // namespace tw
