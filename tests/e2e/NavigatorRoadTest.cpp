@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/Window.h"
+#include "sideboard/NavigatorTableController.h"
 #include "sideboard/NavigatorTableView.h"
 #include "sideboard/NavigatorViewController.h"
 #include "ui/editor/InsertionPoint.h"
@@ -72,14 +73,15 @@ TEST(NavigatorRoadTest, ClickingASceneInTheNavigatorMovesTheEditorThere)
     ASSERT_TRUE(
         TestSupport::waitFor([&] { return editor->isViewAppeared() && navigator->isViewAppeared(); }));
 
-    // The outline: the section and the three scenes, behind the blank first row.
+    // The outline: the section (mark-up shown, as by default) and the three scenes, behind the
+    // blank first row.
     NavigatorTableView* table = navigator->tableView();
     ASSERT_TRUE(TestSupport::waitFor([&] { return table->rowCount() == 5; })) << table->rowCount();
     QStringList listed;
     for (const TWDOutlineObject& item : navigator->tableController()->items())
         listed.append(item.text);
     EXPECT_EQ(listed,
-        QStringList({ QString(), u"Act One"_qs, u"INT. KITCHEN - NIGHT"_qs, u"EXT. GARDEN - NIGHT"_qs,
+        QStringList({ QString(), u"# Act One"_qs, u"INT. KITCHEN - NIGHT"_qs, u"EXT. GARDEN - NIGHT"_qs,
             u"INT. HALLWAY - LATER"_qs }));
 
     // A click on the garden scene: the editor shows and its caret moves to the heading.
