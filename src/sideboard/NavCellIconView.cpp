@@ -3,8 +3,8 @@
 #include "glyphery/GraphicsContext.h"
 #include "glyphery/LinksStyleKit.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace tw {
 

@@ -55,7 +55,8 @@ void NavigatorTableController::setTableView(NavigatorTableView* tableView)
         if (self)
             self->tableViewSelectionDidChange();
     };
-    connect(tableView, &NavigatorTableView::columnResized, this, &NavigatorTableController::tableViewColumnDidResize);
+    connect(tableView, &NavigatorTableView::columnResized, this,
+        &NavigatorTableController::tableViewColumnDidResize);
 }
 
 const QList<TWDOutlineObject>& NavigatorTableController::items() const

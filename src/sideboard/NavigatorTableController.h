@@ -64,7 +64,10 @@ public:
     void setDocument(Document* document);
 
     // Opens a resolved include file; the default opens it as a document of this application.
-    void setIncludeOpener(std::function<void(const QString& path)> opener) { m_includeOpener = std::move(opener); }
+    void setIncludeOpener(std::function<void(const QString& path)> opener)
+    {
+        m_includeOpener = std::move(opener);
+    }
 
     int numberOfRows() const;
     // "text" (tabs by level, then the text), "font" (FontSpec), "range" (Range) and

@@ -139,11 +139,11 @@ void NavigatorViewController::connectToDocument()
     if (m_documentRevertObserver)
         center.removeObserver(m_documentRevertObserver);
     QPointer<NavigatorViewController> self(this);
-    m_documentRevertObserver
-        = center.addObserver(NotificationName::forceDocumentReload(), document, this, [self](const Notification&) {
-              if (self)
-                  self->updateOutline();
-          });
+    m_documentRevertObserver = center.addObserver(
+        NotificationName::forceDocumentReload(), document, this, [self](const Notification&) {
+            if (self)
+                self->updateOutline();
+        });
 }
 
 void NavigatorViewController::disconnectFromDocument()

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "sideboard/NavigatorTableView.h"
 #include "sideboard/SideboardChildViewController.h"
+#include "ui/BorderedView.h"
+#include "ui/CustomSearchField.h"
+#include "ui/TWPopover.h"
 
 #include <QColor>
 #include <QPointer>
@@ -11,14 +15,9 @@
 
 namespace tw {
 
-class ActivatableButton;
-class BorderedView;
-class CustomSearchField;
 class NavigatorOutlineModel;
 class NavigatorTableController;
-class NavigatorTableView;
 class NavigatorVisibilityViewController;
-class TWPopover;
 class TimerScheduler;
 
 // The first panel of the sideboard: an outline of the document (section headers, synopses,

@@ -3,6 +3,7 @@
 #include "platform/widgets/SceneRegistry.h"
 #include "sideboard/BinViewController.h"
 #include "sideboard/InterimPanelViewController.h"
+#include "sideboard/NavigatorViewController.h"
 #include "sideboard/ScratchpadViewController.h"
 #include "sideboard/SideboardViewController.h"
 
@@ -36,8 +37,7 @@ void SideboardScenes::registerAll(SceneRegistry& registry)
     registerPanel<SideboardViewController>(registry, QStringLiteral("Sidebar View Controller"));
 
     // The outline of the document.
-    registerInterimPanel(
-        registry, QStringLiteral("Navigator"), QObject::tr("The Navigator lists your document's outline."));
+    registerPanel<NavigatorViewController>(registry, QStringLiteral("Navigator"));
 
     // The cards of text kept aside.
     registerPanel<BinViewController>(registry, QStringLiteral("Bin"));

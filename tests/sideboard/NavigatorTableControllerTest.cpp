@@ -1,3 +1,4 @@
+#include "sideboard/NavigatorTableController.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
@@ -7,7 +8,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "sideboard/CustomCellView.h"
-#include "sideboard/NavigatorTableController.h"
 #include "sideboard/NavigatorTableView.h"
 #include "support/ManualTimerScheduler.h"
 

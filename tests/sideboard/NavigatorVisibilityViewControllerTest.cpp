@@ -1,5 +1,5 @@
-#include "documents/Document.h"
 #include "sideboard/NavigatorVisibilityViewController.h"
+#include "documents/Document.h"
 #include "ui/ActivatableButton.h"
 
 #include <QCheckBox>

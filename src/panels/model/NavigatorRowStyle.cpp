@@ -1,5 +1,6 @@
 #include "panels/model/NavigatorRowStyle.h"
 
+#include "panels/model/SideboardRules.h"
 #include "platform/ParagraphStyle.h"
 #include "platform/TextMeasurer.h"
 
@@ -11,16 +12,7 @@ namespace tw {
 
 qreal NavigatorRowStyle::pointSizeForTextSize(qint64 textSize)
 {
-    switch (textSize) {
-    case 0:
-        return 11;
-    case 1:
-        return 13;
-    case 2:
-        return 16;
-    default:
-        return 5;
-    }
+    return SideboardRules::textPointSize(textSize);
 }
 
 qreal NavigatorRowStyle::lineHeightForPointSize(qreal pointSize)
