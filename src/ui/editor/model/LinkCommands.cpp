@@ -6,7 +6,7 @@
 #include "ui/editor/model/EditorDropHandler.h"
 #include "ui/editor/model/TextEngine.h"
 
-#include <QHash>
+#include <QSet>
 
 namespace tw {
 
@@ -59,10 +59,10 @@ void LinkCommands::convertLinksToReferences(TextEngine& engine)
     // Every tag the text already names, also of definitions whose target is no URL and of uses
     // without a definition: a new definition under such a name would lose to the old one, or
     // hand its address to a use that meant something else.
-    QHash<QString, QString> tags;
+    QSet<QString> tags;
     for (const MarkdownLink& link : links) {
         if (link.tag)
-            tags.insert(*link.tag, link.absoluteString());
+            tags.insert(*link.tag);
     }
 
     const QString lead = QStringLiteral("\n\n");
@@ -84,7 +84,7 @@ void LinkCommands::convertLinksToReferences(TextEngine& engine)
         }
         // Names made here count as taken too: otherwise a second link of the same domain would
         // get the same name and silently resolve to the first one's address.
-        tags.insert(*name, address);
+        tags.insert(*name);
         engine.replaceCharacters(link.range, u'[' + title + QStringLiteral("][") + *name + u']');
         definitions += u'[' + *name + QStringLiteral("]: ") + address + u'\n';
     }
