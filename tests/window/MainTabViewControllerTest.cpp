@@ -6,6 +6,7 @@
 #include "documents/TextStorage.h"
 #include "editor/EditorViewController.h"
 #include "pdf/PDFOutput.h"
+#include "pdf/TWPDFDocument.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/WindowController.h"
@@ -14,10 +15,12 @@
 #include "ui/editor/InsertionPoint.h"
 #include "ui/editor/TWTextView.h"
 #include "window/PreviewViewController.h"
+#include "window/TWPDFView.h"
 
 #include "DocumentWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
