@@ -13,6 +13,7 @@
 #include "platform/widgets/WindowController.h"
 #include "ui/ContainerView.h"
 #include "ui/EditorButton.h"
+#include "ui/SavePDFButton.h"
 #include "ui/editor/InsertionPoint.h"
 #include "window/MainTabViewController.h"
 #include "window/TWPDFView.h"
@@ -216,6 +217,25 @@ TEST_F(PreviewViewControllerTest, ABuildErrorIsShownOnceWhileItsAlertIsOpen)
     EXPECT_EQ(seen.size(), 1);
 }
 
+TEST_F(PreviewViewControllerTest, ReferencesToAssetsTheDocumentLacksGiveOneAlertWebImagesNone)
+{
+    QList<Alert> seen;
+    AlertPresenter::shared().setAnswerer([&](const Alert& alert) -> std::optional<int> {
+        seen.append(alert);
+        return Alert::firstButtonReturn;
+    });
+    Shown web = open(u"INT. HALL - DAY\n\n![map](https://example.com/map.png)\n"_qs);
+    ASSERT_TRUE(showPreview(web));
+    EXPECT_TRUE(seen.isEmpty());
+
+    Shown missing = open(u"INT. HALL - DAY\n\n![rose](assets/rose.png)\n\n![tulip](assets/tulip.png)\n"_qs);
+    missing.window->container->switchToPreview();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.first().messageText,
+        u"Document uses assets that are have not been imported into the document bundle.\n\nPlease drag and "
+        u"drop images/files you want to include into the Editor or Assets panel.");
+}
+
 TEST_F(PreviewViewControllerTest, ProgressReplacesThePDFUntilTheBuildCompletes)
 {
     Shown shown = open(screenplay(1));
@@ -230,7 +250,7 @@ TEST_F(PreviewViewControllerTest, ProgressReplacesThePDFUntilTheBuildCompletes)
     EXPECT_FALSE(preview->progressContainer()->isVisible());
 }
 
-TEST_F(PreviewViewControllerTest, PrintOptionsChangeTheDocumentAndAskForOneRebuild)
+TEST_F(PreviewViewControllerTest, PrintOptionsAskForOneRebuildAndTheButtonSavesAsPDF)
 {
     Shown shown = open(screenplay(1));
     ASSERT_TRUE(showPreview(shown));
@@ -245,6 +265,13 @@ TEST_F(PreviewViewControllerTest, PrintOptionsChangeTheDocumentAndAskForOneRebui
     EXPECT_TRUE(document->printLineNumbersInPDF());
     ASSERT_TRUE(TestSupport::waitFor([&] { return !document->isBuildPending(); }));
     EXPECT_EQ(rebuilds, 1);
+
+    Document* saved = nullptr;
+    PreviewViewController::setSaveAsPDFCommand([&saved](Document& target) { saved = &target; });
+    shown.preview->exportPDF();
+    PreviewViewController::setSaveAsPDFCommand({});
+    EXPECT_EQ(saved, document);
+    EXPECT_EQ(shown.preview->savePDFButton()->text(), u"Save As PDF");
 }
 
 TEST_F(PreviewViewControllerTest, ARightwardSwipeReturnsToTheEditorOtherSidewaysMovesDoNothing)
