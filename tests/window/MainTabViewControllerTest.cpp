@@ -151,6 +151,17 @@ TEST_F(MainTabViewControllerTest, LinkedScrollingCarriesTheTopOfEachTabToTheOthe
     EXPECT_EQ(open.preview->pdfView()->pageNavigator()->currentPage(),
         open.preview->model().pageIndexForLocation(top.location));
 
+    // With the PDF already there, the next switch opens it at the editor's page at once.
+    open.window->container->switchToEditor();
+    const qsizetype later = text.indexOf(u"Line 115 ");
+    view->scrollRangeToTop(Range(later, 0));
+    QApplication::processEvents();
+    open.window->container->switchToPreview();
+    EXPECT_EQ(open.preview->pdfView()->pageNavigator()->currentPage(),
+        open.preview->model().pageIndexForLocation(later));
+    EXPECT_GT(open.preview->pdfView()->pageNavigator()->currentPage(),
+        open.preview->model().pageIndexForLocation(top.location));
+
     // Preview to editor: the start of the page on screen comes to the top of the editor.
     open.preview->jumpToPageAtIndex(2);
     open.window->container->switchToEditor();
