@@ -1,5 +1,6 @@
 // tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH] [--dpr RATIO] [--file DOCUMENT]
 // tw-shot FILE OUT.png --tab editor [--theme NAME] [--size WxH] [--dpr RATIO]
+// tw-shot --scene document-window OUT.png --tab preview [--file DOCUMENT] [other options]
 //
 // The second form opens FILE (Fountain, Markdown or plain text, by its extension) in the
 // editor's text view, styled live by the formatter of its mode in the theme's colours, and
@@ -16,9 +17,11 @@
 // "Storyboard/Identifier" ("Document/Themes Panel"; a scene whose controller is a window
 // controller, such as "LaunchScreen", is shown in its own window), "document-window" (the
 // document window of the document read from --file, or of a fresh one, at the size a first
-// window gets unless --size says otherwise), or "Controls": a contact sheet of every
-// shared control in the theme, in the states normal, hover, pressed and disabled. Settings and application
-// data live in a private temporary home (ToolSupport), so only the shipped themes are listed.
+// window gets unless --size says otherwise; with "--tab preview" it shows its Preview tab once the
+// PDF of the document is built and displayed, and removes the preview file it wrote), or "Controls": a
+// contact sheet of every shared control in the theme, in the states normal, hover, pressed and disabled.
+// Settings and application data live in a private temporary home (ToolSupport), so only the shipped themes
+// are listed.
 //
 // Exit status: 0 on success, 1 when the scene or theme is unknown or the PNG cannot be written,
 // 2 on a usage error.
@@ -29,6 +32,7 @@
 #include "documents/DocumentClassForType.h"
 #include "documents/DocumentTypes.h"
 #include "documents/TextStorage.h"
+#include "pdf/PDFOutput.h"
 #include "platform/DocumentController.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/ViewController.h"
@@ -42,11 +46,14 @@
 #include "ui/editor/model/TextEngine.h"
 #include "ui/model/Theme.h"
 #include "ui/model/ThemeController.h"
+#include "window/MainContainerViewController.h"
+#include "window/PreviewViewController.h"
 
 #include "ToolSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
@@ -63,7 +70,8 @@ int usage()
 {
     std::fputs(
         "usage: tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH] [--dpr RATIO] [--file DOCUMENT]\n"
-        "       tw-shot FILE OUT.png --tab editor [--theme NAME] [--size WxH] [--dpr RATIO]\n",
+        "       tw-shot FILE OUT.png --tab editor [--theme NAME] [--size WxH] [--dpr RATIO]\n"
+        "       tw-shot --scene document-window OUT.png --tab preview [--file DOCUMENT] [--theme NAME]\n",
         stderr);
     return 2;
 }
@@ -280,8 +288,13 @@ int main(int argc, char** argv)
     if (!arguments)
         return usage();
     const bool editorTab = arguments->options.value(QStringLiteral("--tab")) == u"editor";
-    if (arguments->options.contains(QStringLiteral("--tab")) && !editorTab)
+    const bool previewTab = arguments->options.value(QStringLiteral("--tab")) == u"preview";
+    if (arguments->options.contains(QStringLiteral("--tab")) && !editorTab && !previewTab)
         return usage();
+    if (previewTab && arguments->options.value(QStringLiteral("--scene")) != u"document-window")
+        return usage();
+    if (previewTab)
+        PDFOutput::install();
     if (editorTab
             ? (arguments->positional.size() != 2 || arguments->options.contains(QStringLiteral("--scene")))
             : (arguments->positional.size() != 1 || !arguments->options.contains(QStringLiteral("--scene"))))
@@ -369,7 +382,30 @@ int main(int argc, char** argv)
         Window* window = windowController->window();
         if (!window)
             return fail(QStringLiteral("scene \"%1\" has no window").arg(sceneName));
+        QString previewFile;
+        if (previewTab) {
+            auto* container
+                = windowController->contentViewController()->findChild<MainContainerViewController*>();
+            auto* preview = windowController->contentViewController()->findChild<PreviewViewController*>();
+            if (!container || !preview)
+                return fail(QStringLiteral("the document window has no Preview tab"));
+            window->setAttribute(Qt::WA_DontShowOnScreen);
+            window->show();
+            container->switchToPreview();
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < 30000
+                && (preview->pdfFilePath().isEmpty()
+                    || preview->model().pdfIdentifier() != document->pdfIdentifier()
+                    || document->isBuildPending()))
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            previewFile = preview->pdfFilePath();
+            if (previewFile.isEmpty())
+                return fail(QStringLiteral("the preview got no PDF"));
+        }
         const int status = shoot(*window, size, ratio, output);
+        if (!previewFile.isEmpty())
+            QFile::remove(previewFile);
         window->closeWithoutAsking();
         return status;
     }

@@ -206,8 +206,9 @@ void MainTabViewController::switchToPreview(const Notification& notification)
     if (!isOwnWindow(notification))
         return;
     setViewToggleTitle(GoToEditorText());
-    selectTab(previewIdentifier());
+    // Handed over first: the preview shows at once and places the PDF it has as it appears.
     scrollPDFViewToMatchEditor();
+    selectTab(previewIdentifier());
     NotificationCenter::defaultCenter().post(NotificationName::updateTouchBars());
 }
 
@@ -221,8 +222,8 @@ void MainTabViewController::selectEditor()
 
 void MainTabViewController::selectPreview()
 {
-    selectTab(previewIdentifier());
     scrollPDFViewToMatchEditor();
+    selectTab(previewIdentifier());
     setViewToggleTitle(GoToEditorText());
     NotificationCenter::defaultCenter().post(NotificationName::activatePreviewButton(), window());
 }

@@ -25,7 +25,8 @@ class PreviewViewController;
 // editor handles it itself otherwise).
 //
 // Linked scrolling ("Link Scrolling", on unless written false): a switch to the preview hands
-// it the text location at the top of the editor (cleared when linking is off); a switch to the
+// it the text location at the top of the editor (cleared when linking is off) just before the
+// tab shows, so the PDF it already has opens at that page; a switch to the
 // editor scrolls it so the text of the preview's current page is at the top. Each runs once per
 // switch, so scrolling inside one tab never moves the other.
 //

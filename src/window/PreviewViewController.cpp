@@ -5,6 +5,7 @@
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
+#include "documents/TextStorage.h"
 #include "pdf/TWPDFDocument.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
@@ -49,6 +50,12 @@ const QByteArray& blankPDF()
         return buffer.data();
     }();
     return data;
+}
+
+std::function<void(Document&)>& saveAsPDFCommand()
+{
+    static std::function<void(Document&)> command;
+    return command;
 }
 
 } // namespace
@@ -407,7 +414,23 @@ void PreviewViewController::showErrorAlert(const QString& message)
 
 void PreviewViewController::checkAssets()
 {
-    // Filled in with the asset scanner.
+    Document* shown = document();
+    if (!shown || !shown->textStorage())
+        return;
+    m_dataSource.items().clear();
+    m_dataSource.loadItems(*shown);
+    m_textScanner.imageURLs().clear();
+    m_textScanner.fileNames().clear();
+    const QString text = shown->textStorage()->string();
+    m_textScanner.scanImages(text);
+    m_textScanner.scanIncludedFiles(text);
+    QSet<QString> imported;
+    for (const AssetItem& item : m_dataSource.items())
+        imported.insert(item.path());
+    // One alert at most; the PDF shows all the same.
+    if (PreviewModel::hasMissingAssets(imported, m_textScanner.fileNames(), m_textScanner.imageURLs()))
+        AlertPresenter::shared().beginSheet(
+            Alert::fromError(PreviewModel::missingAssetsError()), window(), {});
 }
 
 // --- actions -------------------------------------------------------------------------------
@@ -423,14 +446,16 @@ void PreviewViewController::updatePrintOptions()
     shown->setAppendNotesToPDF(m_appendNotesCheckBox->isChecked());
 }
 
+void PreviewViewController::setSaveAsPDFCommand(std::function<void(Document&)> command)
+{
+    saveAsPDFCommand() = std::move(command);
+}
+
 void PreviewViewController::exportPDF()
 {
     Document* shown = document();
-    if (!shown)
-        return;
-    // The document's PDF export is reached by its name, as the menu reaches it.
-    if (shown->metaObject()->indexOfMethod("exportAsPDF()") >= 0)
-        QMetaObject::invokeMethod(shown, "exportAsPDF");
+    if (shown && saveAsPDFCommand())
+        saveAsPDFCommand()(*shown);
 }
 
 // --- colours -------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/model/PreviewModel.h"
+#include "panels/model/AssetTextScanner.h"
+#include "panels/model/AssetsDataSource.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Range.h"
 #include "ui/TarnwickViewController.h"
@@ -8,6 +10,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -63,8 +66,10 @@ public:
     // PDF view comes back.
     void paginatorProgressUpdated(double fraction);
 
-    // Actions.
+    // Actions. exportPDF() runs the Save As PDF command installed for documents (nothing
+    // without a document or a command).
     void exportPDF();
+    static void setSaveAsPDFCommand(std::function<void(Document&)> command);
     void updatePrintOptions();
 
     const PreviewModel& model() const { return m_model; }
@@ -108,6 +113,8 @@ private:
     int currentPageIndex() const;
     QString cachesFolder() const;
 
+    AssetsDataSource m_dataSource;
+    AssetTextScanner m_textScanner;
     PreviewModel m_model;
     std::optional<Range> m_rangeAtTopOfScreen;
     TWPDFView* m_pdfView = nullptr;

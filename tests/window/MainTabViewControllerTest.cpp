@@ -6,6 +6,7 @@
 #include "documents/TextStorage.h"
 #include "editor/EditorViewController.h"
 #include "pdf/PDFOutput.h"
+#include "pdf/TWPDFDocument.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/WindowController.h"
@@ -14,10 +15,12 @@
 #include "ui/editor/InsertionPoint.h"
 #include "ui/editor/TWTextView.h"
 #include "window/PreviewViewController.h"
+#include "window/TWPDFView.h"
 
 #include "DocumentWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
@@ -146,6 +149,17 @@ TEST_F(MainTabViewControllerTest, LinkedScrollingCarriesTheTopOfEachTabToTheOthe
     const QList<qint64> starts = open.preview->model().locationsOfPageBreaks();
     ASSERT_GE(starts.size(), 3);
     EXPECT_EQ(open.preview->pdfView()->pageNavigator()->currentPage(),
+        open.preview->model().pageIndexForLocation(top.location));
+
+    // With the PDF already there, the next switch opens it at the editor's page at once.
+    open.window->container->switchToEditor();
+    const qsizetype later = text.indexOf(u"Line 115 ");
+    view->scrollRangeToTop(Range(later, 0));
+    QApplication::processEvents();
+    open.window->container->switchToPreview();
+    EXPECT_EQ(open.preview->pdfView()->pageNavigator()->currentPage(),
+        open.preview->model().pageIndexForLocation(later));
+    EXPECT_GT(open.preview->pdfView()->pageNavigator()->currentPage(),
         open.preview->model().pageIndexForLocation(top.location));
 
     // Preview to editor: the start of the page on screen comes to the top of the editor.

@@ -13,6 +13,7 @@
 #include "platform/widgets/WindowController.h"
 #include "ui/ContainerView.h"
 #include "ui/EditorButton.h"
+#include "ui/SavePDFButton.h"
 #include "ui/editor/InsertionPoint.h"
 #include "window/MainTabViewController.h"
 #include "window/TWPDFView.h"
@@ -72,10 +73,9 @@ protected:
         Document* made = document.get();
         auto requested = std::make_shared<bool>(false);
         auto finished = std::make_shared<bool>(false);
-        QObject::connect(made, &Document::rebuildRequested, made, [made, requested, finished] {
-            for (QObject* object : made->windowControllers()) {
-                const auto* controller = qobject_cast<WindowController*>(object);
-                if (controller && controller->windowIfLoaded() && controller->windowIfLoaded()->isVisible()) {
+        QObject::connect(made, &Document::rebuildRequested, made, [requested, finished] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (qobject_cast<Window*>(widget) && widget->isVisible()) {
                     *requested = true;
                     *finished = false;
                 }
@@ -161,9 +161,13 @@ TEST_F(PreviewViewControllerTest, GoesToThePageOfATextLocationAndBack)
     preview->goToRange(Range(starts.at(2) + 5, 0));
     EXPECT_EQ(currentPage(preview), 3);
     EXPECT_EQ(preview->rangeOfElementAtTopOfCurrentPage(), Range(starts.at(2), 0));
-    preview->goToRange(Range(0, 0));
+    preview->goToRange(Range(starts.at(0), 0));
     EXPECT_EQ(currentPage(preview), 1);
-    preview->jumpToPageAtIndex(0);
+    EXPECT_EQ(preview->rangeOfElementAtTopOfCurrentPage(), Range(0, 0));
+    // The title page's lines come before the first body page: they show the title page.
+    ASSERT_GT(starts.at(0), 0);
+    preview->goToRange(Range(0, 0));
+    EXPECT_EQ(currentPage(preview), 0);
     EXPECT_EQ(preview->rangeOfElementAtTopOfCurrentPage(), Range(0, 0));
     // Far past the end: the last page.
     preview->jumpToPageAtIndex(99);
@@ -206,13 +210,30 @@ TEST_F(PreviewViewControllerTest, ABuildErrorIsShownOnceWhileItsAlertIsOpen)
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen.first().messageText, u"The included file is damaged.");
     EXPECT_TRUE(shown.preview->isShowingErrorAlert());
-    // The progress stands in for the PDF while the error shows.
-    EXPECT_FALSE(shown.preview->pdfView()->isVisible());
 
     shown.window->container->switchToEditor();
     document->setErrorMessage(u"Another failure."_qs);
     shown.window->container->switchToPreview();
     EXPECT_EQ(seen.size(), 1);
+}
+
+TEST_F(PreviewViewControllerTest, ReferencesToAssetsTheDocumentLacksGiveOneAlertWebImagesNone)
+{
+    QList<Alert> seen;
+    AlertPresenter::shared().setAnswerer([&](const Alert& alert) -> std::optional<int> {
+        seen.append(alert);
+        return Alert::firstButtonReturn;
+    });
+    Shown web = open(u"INT. HALL - DAY\n\n![map](https://example.com/map.png)\n"_qs);
+    ASSERT_TRUE(showPreview(web));
+    EXPECT_TRUE(seen.isEmpty());
+
+    Shown missing = open(u"INT. HALL - DAY\n\n![rose](assets/rose.png)\n\n![tulip](assets/tulip.png)\n"_qs);
+    missing.window->container->switchToPreview();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.first().messageText,
+        u"Document uses assets that are have not been imported into the document bundle.\n\nPlease drag and "
+        u"drop images/files you want to include into the Editor or Assets panel.");
 }
 
 TEST_F(PreviewViewControllerTest, ProgressReplacesThePDFUntilTheBuildCompletes)
@@ -229,7 +250,7 @@ TEST_F(PreviewViewControllerTest, ProgressReplacesThePDFUntilTheBuildCompletes)
     EXPECT_FALSE(preview->progressContainer()->isVisible());
 }
 
-TEST_F(PreviewViewControllerTest, PrintOptionsChangeTheDocumentAndAskForOneRebuild)
+TEST_F(PreviewViewControllerTest, PrintOptionsAskForOneRebuildAndTheButtonSavesAsPDF)
 {
     Shown shown = open(screenplay(1));
     ASSERT_TRUE(showPreview(shown));
@@ -244,6 +265,13 @@ TEST_F(PreviewViewControllerTest, PrintOptionsChangeTheDocumentAndAskForOneRebui
     EXPECT_TRUE(document->printLineNumbersInPDF());
     ASSERT_TRUE(TestSupport::waitFor([&] { return !document->isBuildPending(); }));
     EXPECT_EQ(rebuilds, 1);
+
+    Document* saved = nullptr;
+    PreviewViewController::setSaveAsPDFCommand([&saved](Document& target) { saved = &target; });
+    shown.preview->exportPDF();
+    PreviewViewController::setSaveAsPDFCommand({});
+    EXPECT_EQ(saved, document);
+    EXPECT_EQ(shown.preview->savePDFButton()->text(), u"Save As PDF");
 }
 
 TEST_F(PreviewViewControllerTest, ARightwardSwipeReturnsToTheEditorOtherSidewaysMovesDoNothing)

@@ -87,8 +87,8 @@ PreviewModel::WheelAction PreviewModel::wheelAction(double deltaX, double deltaY
     return WheelAction::Swallow;
 }
 
-bool PreviewModel::hasMissingAssets(
-    const QSet<QString>& importedPaths, const QStringList& includeNames, const QStringList& imageReferences)
+bool PreviewModel::hasMissingAssets(const QSet<QString>& importedPaths, const QSet<QString>& includeNames,
+    const QSet<QString>& imageReferences)
 {
     for (const QString& name : includeNames) {
         if (!importedPaths.contains(name))

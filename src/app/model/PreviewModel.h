@@ -6,7 +6,6 @@
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -77,8 +76,8 @@ public:
     // Whether the text refers to assets the document lacks: an included file name, or an image
     // reference other than an http:// or https:// address, that is not among `importedPaths`
     // (the paths of the document's images, "assets/<name>.<ext>", and included files).
-    static bool hasMissingAssets(const QSet<QString>& importedPaths, const QStringList& includeNames,
-        const QStringList& imageReferences);
+    static bool hasMissingAssets(const QSet<QString>& importedPaths, const QSet<QString>& includeNames,
+        const QSet<QString>& imageReferences);
 
 private:
     QList<qint64> m_locationsOfPageBreaks;
