@@ -1,6 +1,8 @@
 #include "app/MainMenuController.h"
 
 #include "app/AppDelegate.h"
+#include "app/DocumentExportCommands.h"
+#include "app/model/ExportPlan.h"
 #include "common/Global.h"
 #include "documents/Document.h"
 #include "editor/EditorCommandsController.h"
@@ -120,6 +122,7 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
         splitRule(QStringLiteral("Convert to .tarnwick...")));
     m_exportToMenu = file->addMenu(QStringLiteral("Export"));
     m_exportToMenu->setEnabled(false);
+    addExportItems(file, split);
     file->addSeparator();
     QAction* quit = addItem(
         file, QStringLiteral("Quit"),
@@ -377,6 +380,51 @@ bool MainMenuController::isItemAllowed(const QAction* action) const
             return !item.rule || item.rule();
     }
     return false;
+}
+
+void MainMenuController::addExportItems(QMenu* file, MainSplitViewController* split)
+{
+    const QPointer<MainSplitViewController> splitGuard(split);
+    auto commands = [splitGuard]() -> DocumentExportCommands* {
+        return splitGuard ? DocumentExportCommands::commandsFor(splitGuard->document()) : nullptr;
+    };
+    const Rule hasDocument = [splitGuard] { return splitGuard && splitGuard->document(); };
+    using Command = void (DocumentExportCommands::*)();
+    auto run = [commands](Command command) {
+        return [commands, command] {
+            if (DocumentExportCommands* target = commands())
+                (target->*command)();
+        };
+    };
+    const struct {
+        const char16_t* title;
+        Command command;
+    } exports[] = {
+        { u"PDF…", &DocumentExportCommands::exportAsPDF },
+        { u"Final Draft (.fdx)…", &DocumentExportCommands::exportAsFDX },
+        { u"Rich Text (.rtf)…", &DocumentExportCommands::exportAsRTF },
+        { u"Word (.docx)…", &DocumentExportCommands::exportAsDOCX },
+        { u"HTML…", &DocumentExportCommands::exportAsHTML },
+        { u"TextBundle…", &DocumentExportCommands::exportAsTextBundle },
+        { u"Fountain (.fountain)…", &DocumentExportCommands::exportAsFountain },
+        { u"Markdown (.md)…", &DocumentExportCommands::exportAsMarkdown },
+        { u"Text (.txt)…", &DocumentExportCommands::exportAsTXT },
+    };
+    for (const auto& item : exports)
+        addItem(m_exportToMenu, QString::fromUtf16(item.title), run(item.command), hasDocument);
+    // The document's own format: validation titles the item by the document's mode.
+    auto plainTextItem = std::make_shared<QPointer<QAction>>();
+    const Rule plainTextRule = [splitGuard, plainTextItem] {
+        Document* document = splitGuard ? splitGuard->document() : nullptr;
+        if (document && *plainTextItem)
+            (*plainTextItem)->setText(ExportPlan::plainTextMenuTitle(document->mode()));
+        return document != nullptr;
+    };
+    *plainTextItem = addItem(m_exportToMenu, QStringLiteral("Export as Plain Text"),
+        run(&DocumentExportCommands::exportAsPlainText), plainTextRule);
+    m_exportToMenu->setEnabled(true);
+    addItem(file, QStringLiteral("Print…"), run(&DocumentExportCommands::printDocument), hasDocument,
+        QKeySequence::Print);
 }
 
 void MainMenuController::validateMenuItems()

@@ -71,6 +71,8 @@ private:
     QAction* addItem(QMenu* menu, const QString& title, std::function<void()> command = {}, Rule rule = {},
         const QKeySequence& shortcut = {});
     void updateDebugItem();
+    // The export menu's items and Print, sent to the commands of the split's document.
+    void addExportItems(QMenu* file, MainSplitViewController* split);
 
     QPointer<QMenuBar> m_menuBar;
     QPointer<Window> m_window;

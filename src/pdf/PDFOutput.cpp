@@ -1,5 +1,6 @@
 #include "pdf/PDFOutput.h"
 
+#include "documents/DocumentPrintInfo.h"
 #include "documents/DocumentServices.h"
 #include "pagination/PaginatorPresenters.h"
 #include "pdf/BuildPDFOperation.h"
@@ -74,7 +75,8 @@ QSizeF PDFOutput::paperSize(const Document& document)
         if (size.isValid() && !size.isEmpty())
             return size;
     }
-    return LetterPaperSize;
+    const QSizeF size = DocumentPrintInfo::printInfo(document).paperSize();
+    return size.isValid() && !size.isEmpty() ? size : LetterPaperSize;
 }
 
 } // namespace tw

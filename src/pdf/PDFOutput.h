@@ -31,9 +31,8 @@ public:
     // document, taken now. Main thread only.
     static std::shared_ptr<PDFBuild> makeBuild(Document& document);
 
-    // The paper size (points) of a document's print settings. Until documents carry print
-    // settings of their own the provider answers for them; without one every document prints
-    // on US Letter (612 by 792).
+    // The paper size (points) of a document's print settings. A provider, when set, answers
+    // instead of the documents (tools and tests that fix the paper for every document).
     using PaperSizeProvider = std::function<QSizeF(const Document& document)>;
     static void setPaperSizeProvider(PaperSizeProvider provider);
     static QSizeF paperSize(const Document& document);

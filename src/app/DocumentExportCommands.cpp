@@ -1,0 +1,372 @@
+#include "app/DocumentExportCommands.h"
+
+#include "app/MainWindowController.h"
+#include "app/model/ExportPlan.h"
+#include "documents/Document.h"
+#include "documents/DocumentPrintInfo.h"
+#include "documents/PDFBuild.h"
+#include "documents/PaginationPreferences.h"
+#include "documents/TextBundleDocument.h"
+#include "documents/TextStorage.h"
+#include "interchange/DOCXWriter.h"
+#include "interchange/ExportSource.h"
+#include "interchange/InterchangeExport.h"
+#include "pdf/BuildPDFOperation.h"
+#include "pdf/PDFOutput.h"
+#include "pdf/TWPDFDocument.h"
+#include "platform/MainQueue.h"
+#include "platform/Paths.h"
+#include "platform/widgets/Alert.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/PrintPanel.h"
+#include "platform/widgets/SavePanel.h"
+#include "platform/widgets/SoundPlayer.h"
+#include "platform/widgets/Window.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
+#include <QPrinter>
+
+namespace tw {
+
+namespace {
+
+ExportSource exportSourceOf(const Document& document)
+{
+    ExportSource source;
+    source.text = document.textStorage() ? document.textStorage()->string() : QString();
+    source.mode = document.mode();
+    source.fileTypeName = document.fileType();
+    source.fileURL = document.fileURL();
+    source.templateType = document.templateType();
+    source.paperSize = PDFOutput::paperSize(document);
+    source.includeSynopses = document.includeSynopsesInPDF();
+    source.appendNotes = document.appendNotesToPDF();
+    source.printLineNumbers = document.printLineNumbersInPDF();
+    source.charactersToHighlight = document.charactersToHighlight();
+    source.assets = document.assets();
+    source.paginationSettings = PaginationPreferences::read();
+    return source;
+}
+
+Error writeFailure(const QString& description)
+{
+    return Error(InterchangeExport::errorDomain(), -1, description);
+}
+
+// The rows of a page rendered at a time: bounds the memory a page at a high printer
+// resolution takes (a full Letter page at 600 dpi would be some 135 MB).
+constexpr int RenderBandHeight = 512;
+
+} // namespace
+
+DocumentExportCommands* DocumentExportCommands::commandsFor(Document* document)
+{
+    if (!document)
+        return nullptr;
+    if (auto* existing = document->findChild<DocumentExportCommands*>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    return new DocumentExportCommands(document);
+}
+
+DocumentExportCommands::DocumentExportCommands(Document* document)
+    : QObject(document)
+    , m_document(document)
+{
+    m_buildQueue.setMaxConcurrentOperationCount(1);
+}
+
+DocumentExportCommands::~DocumentExportCommands()
+{
+    m_buildQueue.cancelAllOperations();
+}
+
+QWidget* DocumentExportCommands::documentWindow() const
+{
+    if (!m_document)
+        return nullptr;
+    const QList<QObject*> controllers = m_document->windowControllers();
+    if (controllers.isEmpty())
+        return nullptr;
+    auto* controller = qobject_cast<MainWindowController*>(controllers.constFirst());
+    return controller ? controller->windowIfLoaded() : nullptr;
+}
+
+// --- exports ------------------------------------------------------------------------------------
+
+void DocumentExportCommands::exportAsFountain()
+{
+    exportPlainText(QStringLiteral("fountain"));
+}
+
+void DocumentExportCommands::exportAsMarkdown()
+{
+    exportPlainText(QStringLiteral("md"));
+}
+
+void DocumentExportCommands::exportAsTXT()
+{
+    exportPlainText(QStringLiteral("txt"));
+}
+
+void DocumentExportCommands::exportAsPlainText()
+{
+    if (m_document)
+        exportPlainText(ExportPlan::plainTextExtension(m_document->mode()));
+}
+
+void DocumentExportCommands::exportPlainText(const QString& extension)
+{
+    if (!m_document || !m_document->textStorage())
+        return;
+    const QByteArray data = InterchangeExport::plainTextData(exportSourceOf(*m_document));
+    exportWith(extension, [data](const QString& path) { return InterchangeExport::writeData(data, path); });
+}
+
+void DocumentExportCommands::exportAsFDX()
+{
+    if (!m_document)
+        return;
+    const QByteArray data
+        = m_document->textStorage() ? InterchangeExport::fdxData(exportSourceOf(*m_document)) : QByteArray();
+    exportWith(QStringLiteral("fdx"),
+        [data](const QString& path) { return InterchangeExport::writeData(data, path); });
+}
+
+void DocumentExportCommands::exportAsHTML()
+{
+    if (!m_document || !m_document->textStorage())
+        return;
+    const QByteArray data = InterchangeExport::htmlData(exportSourceOf(*m_document));
+    exportWith(QStringLiteral("html"),
+        [data](const QString& path) { return InterchangeExport::writeData(data, path); });
+}
+
+void DocumentExportCommands::exportAsDOCX()
+{
+    if (!m_document || !m_document->textStorage() || m_document->fileType().isEmpty())
+        return;
+    std::shared_ptr<DOCXWriter> writer = InterchangeExport::docxWriter(exportSourceOf(*m_document));
+    exportWith(QStringLiteral("docx"), [writer](const QString& path) { return writer->write(path); });
+}
+
+void DocumentExportCommands::exportAsRTF()
+{
+    if (!m_document || !m_document->textStorage())
+        return;
+    Error error;
+    const std::optional<QByteArray> data = InterchangeExport::rtfData(exportSourceOf(*m_document), &error);
+    exportWith(QStringLiteral("rtf"), [data, error](const QString& path) {
+        return data ? InterchangeExport::writeData(*data, path) : error;
+    });
+}
+
+void DocumentExportCommands::exportAsTextBundle()
+{
+    if (!m_document)
+        return;
+    // The package is assembled from a copy now; only writing it waits for the panel.
+    Error error;
+    FileWrapper package;
+    {
+        const auto copy = Document::make<TextBundleDocument>();
+        copy->copyPropertiesFrom(*m_document);
+        package = copy->fileWrapperOfType(Document::DocumentTypeName::bundleTypeName(), &error);
+    }
+    exportWith(QStringLiteral("textbundle"), [package, error](const QString& path) {
+        return package.isNull()
+            ? (error ? error : writeFailure(QStringLiteral("The package could not be made.")))
+            : package.write(path);
+    });
+}
+
+void DocumentExportCommands::exportWith(const QString& extension, Write write)
+{
+    if (!m_document)
+        return;
+    SavePanel::Request request { extension, ExportPlan::nameFieldValue(m_document->fileURL()) };
+    SavePanel::begin(request, documentWindow(),
+        [self = QPointer<DocumentExportCommands>(this), write = std::move(write)](
+            const std::optional<QString>& path) {
+            if (!self || !path)
+                return;
+            self->m_writeQueue.addOperation([self, write, destination = *path] {
+                const Error error = write(destination);
+                MainQueue::post([self, destination, error] {
+                    if (self)
+                        self->finishWrite(destination, error);
+                });
+            });
+        });
+}
+
+void DocumentExportCommands::finishWrite(const QString& path, const Error& error)
+{
+    if (!error) {
+        Q_EMIT exportFinished(path);
+        return;
+    }
+    const QString reason = error.localizedDescription.isEmpty()
+        ? QStringLiteral("The file could not be written.")
+        : error.localizedDescription;
+    showFailure(QStringLiteral("“%1” could not be saved.").arg(QFileInfo(path).fileName()), reason);
+    Q_EMIT exportFailed(path, reason);
+}
+
+void DocumentExportCommands::showFailure(const QString& message, const QString& reason)
+{
+    Alert alert;
+    alert.messageText = message;
+    alert.informativeText = reason;
+    AlertPresenter::shared().beginSheet(alert, documentWindow(), {});
+}
+
+// --- PDF and printing ---------------------------------------------------------------------------
+
+std::shared_ptr<PDFBuild> DocumentExportCommands::makeExplicitBuild()
+{
+    BuildPDFOperation::Input input
+        = BuildPDFOperation::Input::fromDocument(*m_document, PDFOutput::paperSize(*m_document));
+    // The document's own rebuilds hand their paginator to the editor; this one is the user's.
+    input.paginatorReceiver = nullptr;
+    return std::make_shared<BuildPDFOperation>(std::move(input));
+}
+
+void DocumentExportCommands::runBuild(
+    const std::shared_ptr<PDFBuild>& build, std::function<void(const PDFBuild&)> finished)
+{
+    build->setCompletionBlock(
+        [weakBuild = std::weak_ptr<PDFBuild>(build), self = QPointer<DocumentExportCommands>(this),
+            finished = std::move(finished)] {
+            const std::shared_ptr<PDFBuild> done = weakBuild.lock();
+            if (!done || done->isCancelled())
+                return;
+            MainQueue::post([self, done, finished] {
+                if (self)
+                    finished(*done);
+            });
+        });
+    m_buildQueue.addOperation(build);
+}
+
+void DocumentExportCommands::exportAsPDF()
+{
+    if (!m_document)
+        return;
+    QWidget* window = documentWindow();
+    if (!window) {
+        SoundPlayer::shared().beep();
+        return;
+    }
+    SavePanel::Request request { QStringLiteral("pdf"), ExportPlan::nameFieldValue(m_document->fileURL()) };
+    SavePanel::begin(
+        request, window, [self = QPointer<DocumentExportCommands>(this)](const std::optional<QString>& path) {
+            if (!self || !path || !self->m_document)
+                return;
+            self->runBuild(self->makeExplicitBuild(), [self, destination = *path](const PDFBuild& build) {
+                const std::shared_ptr<TWPDFDocument> pdf = build.results().pdf;
+                Error error;
+                if (!pdf) {
+                    const std::optional<QString> message = build.results().errorMessage;
+                    error = writeFailure(message.value_or(QStringLiteral("The PDF could not be made.")));
+                } else {
+                    const std::optional<QByteArray> data = pdf->dataRepresentation(&error);
+                    if (data)
+                        error = InterchangeExport::writeData(*data, destination);
+                }
+                self->finishWrite(destination, error);
+            });
+        });
+}
+
+void DocumentExportCommands::printDocument()
+{
+    if (!m_document || !documentWindow())
+        return;
+    runBuild(makeExplicitBuild(), [this](const PDFBuild& build) { printBuiltPDF(build); });
+}
+
+void DocumentExportCommands::printBuiltPDF(const PDFBuild& build)
+{
+    const std::shared_ptr<TWPDFDocument> pdf = build.results().pdf;
+    if (!pdf || !m_document) {
+        const QString reason
+            = build.results().errorMessage.value_or(QStringLiteral("The PDF could not be made."));
+        showFailure(QStringLiteral("The document could not be printed."), reason);
+        Q_EMIT printFailed(reason);
+        return;
+    }
+    const QString path = ExportPlan::printFilePath(Paths::previewCache(),
+        double(QDateTime::currentMSecsSinceEpoch()) / 1000.0, m_document->displayName());
+    Error error;
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        error = writeFailure(QStringLiteral("The folder for the print file could not be made."));
+    else
+        pdf->write(path, &error);
+    if (error) {
+        showFailure(QStringLiteral("The document could not be printed."), error.localizedDescription);
+        Q_EMIT printFailed(error.localizedDescription);
+        return;
+    }
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setFullPage(true);
+    printer->setPageLayout(DocumentPrintInfo::printInfo(*m_document).pageLayout());
+    printer->setDocName(m_document->displayName());
+    PrintPanel::begin(*printer, documentWindow(),
+        [self = QPointer<DocumentExportCommands>(this), printer, path](bool accepted) {
+            if (!accepted || !self)
+                return;
+            Error printError;
+            if (!printPDFFile(path, *printer, &printError)) {
+                self->showFailure(
+                    QStringLiteral("The document could not be printed."), printError.localizedDescription);
+                Q_EMIT self->printFailed(printError.localizedDescription);
+                return;
+            }
+            Q_EMIT self->printFinished(path);
+        });
+}
+
+bool DocumentExportCommands::printPDFFile(const QString& pdfPath, QPrinter& printer, Error* error)
+{
+    QPdfDocument document;
+    if (document.load(pdfPath) != QPdfDocument::Error::None || document.pageCount() < 1) {
+        Error::report(
+            error, writeFailure(QStringLiteral("The print file “%1” could not be read.").arg(pdfPath)));
+        return false;
+    }
+    int first = 0;
+    int last = document.pageCount() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = qBound(0, printer.fromPage() - 1, last);
+        last = qBound(first, printer.toPage() > 0 ? printer.toPage() - 1 : last, last);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        Error::report(error, writeFailure(QStringLiteral("The printer could not start.")));
+        return false;
+    }
+    // Device pixels per point: the page is drawn at its own size, the printer's resolution.
+    const qreal scale = qreal(printer.resolution()) / 72.0;
+    for (int page = first; page <= last; ++page) {
+        if (page > first)
+            printer.newPage();
+        const QSize pixels = (document.pagePointSize(page) * scale).toSize();
+        for (int top = 0; top < pixels.height(); top += RenderBandHeight) {
+            const QRect band(0, top, pixels.width(), qMin(RenderBandHeight, pixels.height() - top));
+            QPdfDocumentRenderOptions options;
+            options.setScaledSize(pixels);
+            options.setScaledClipRect(band);
+            const QImage image = document.render(page, band.size(), options);
+            painter.drawImage(band.topLeft(), image);
+        }
+    }
+    painter.end();
+    return true;
+}
+
+} // namespace tw

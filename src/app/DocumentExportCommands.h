@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/Error.h"
+#include "platform/OperationQueue.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace tw {
+
+class Document;
+class PDFBuild;
+
+// The export and print commands of one open document.
+//
+// Each export takes what it writes from the document when the command runs (so edits made
+// while the save panel is open do not reach the file), asks for a destination in a SavePanel
+// sheet on the document's window that allows one file type and offers the document's name
+// (ExportPlan::nameFieldValue), and writes the file on a background queue, atomically, through
+// the interchange export path. A failed write shows an alert on the window that names the file
+// and the reason; nothing is written when the panel is cancelled.
+//
+// Save as PDF and Print each run a PDF build of their own from a snapshot of the document taken
+// when the command runs (Save as PDF: when its panel closes with a destination). These builds
+// do not run on the document's pagination queue, whose builds every edit cancels: the user's
+// explicit command always ends in a file or a printout, or in an alert saying why not. Save as
+// PDF needs the document window for its sheet and beeps without one; printing needs it too and
+// does nothing without one. Printing writes the PDF to a file of its own in the previews
+// folder (ExportPlan::printFilePath), shows the PrintPanel with the document's page layout and
+// draws each page at the printer's resolution, unscaled.
+//
+// One instance per document, a child of it (commandsFor). Main thread only. Destroying it
+// cancels its builds and waits for its writes.
+class DocumentExportCommands : public QObject {
+    Q_OBJECT
+
+public:
+    // The commands of `document`, made on first use.
+    static DocumentExportCommands* commandsFor(Document* document);
+
+    explicit DocumentExportCommands(Document* document);
+    ~DocumentExportCommands() override;
+
+    void exportAsFountain();
+    void exportAsMarkdown();
+    void exportAsTXT();
+    // The text in the document's own format ("fountain", "md" or "txt" by its mode).
+    void exportAsPlainText();
+    void exportAsFDX();
+    void exportAsHTML();
+    void exportAsDOCX();
+    void exportAsRTF();
+    void exportAsTextBundle();
+    void exportAsPDF();
+    void printDocument();
+
+    // The text as it stands, to a file of type `extension`.
+    void exportPlainText(const QString& extension);
+
+    // Draws the pages of the PDF file at `pdfPath` on `printer`, each at the printer's
+    // resolution and its own size from the paper's corner (no scaling), within the printer's
+    // page range when one is set. False with `error` set when the file cannot be read or the
+    // printer cannot start.
+    static bool printPDFFile(const QString& pdfPath, QPrinter& printer, Error* error = nullptr);
+
+Q_SIGNALS:
+    // A file was written to `path`.
+    void exportFinished(const QString& path);
+    // Writing `path` failed; the alert is up.
+    void exportFailed(const QString& path, const QString& reason);
+    // The print file at `pdfPath` went to the printer.
+    void printFinished(const QString& pdfPath);
+    // Printing stopped with an alert (the build or the print file failed).
+    void printFailed(const QString& reason);
+
+private:
+    using Write = std::function<Error(const QString& path)>;
+
+    QWidget* documentWindow() const;
+    // Asks for a destination, then runs `write` on the background queue.
+    void exportWith(const QString& extension, Write write);
+    void finishWrite(const QString& path, const Error& error);
+    void showFailure(const QString& message, const QString& reason);
+    // A build of the document as it is now, not cancelled by later edits.
+    std::shared_ptr<PDFBuild> makeExplicitBuild();
+    void runBuild(const std::shared_ptr<PDFBuild>& build, std::function<void(const PDFBuild&)> finished);
+    void printBuiltPDF(const PDFBuild& build);
+
+    QPointer<Document> m_document;
+    // One build at a time, apart from the document's own rebuilds.
+    OperationQueue m_buildQueue;
+    OperationQueue m_writeQueue;
+};
+
+} // namespace tw

@@ -1,0 +1,352 @@
+#include "../window/DocumentWindowFixture.h"
+
+#include "app/DocumentExportCommands.h"
+#include "documents/DocumentPrintInfo.h"
+#include "documents/DocumentServices.h"
+#include "documents/TextStorage.h"
+#include "pdf/PDFOutput.h"
+#include "pdf/TWPDFDocument.h"
+#include "platform/PrintInfo.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/PrintPanel.h"
+#include "platform/widgets/SavePanel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPdfDocument>
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace tw;
+using namespace Qt::StringLiterals;
+
+namespace DocumentExportCommandsTests {
+
+namespace {
+
+const QString Screenplay = u"Title: Harbour\n\nEXT. HARBOUR - NIGHT\n\nFog rolls over the water.\n\n"
+                           u"MARA\nWe leave at dawn.\n"_s;
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray output;
+};
+
+ToolRun runTool(const QString& program, const QStringList& arguments, int timeoutMs = 60000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(timeoutMs) || !process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return {};
+    }
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        process.readAllStandardOutput() + process.readAllStandardError() };
+}
+
+int pdfPageCount(const QString& path)
+{
+    const ToolRun run = runTool(u"qpdf"_s, { u"--show-npages"_s, path });
+    return run.exitCode == 0 ? run.output.trimmed().toInt() : -1;
+}
+
+QString pdfText(const QString& path)
+{
+    return QString::fromUtf8(runTool(u"pdftotext"_s, { path, u"-"_s }).output);
+}
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Document windows whose save panels answer with a file in a temporary folder (or cancel),
+// whose print panels print to a PDF file, and whose alerts are recorded instead of shown.
+class DocumentExportCommandsTest : public DocumentWindowFixture {
+protected:
+    void SetUp() override
+    {
+        DocumentWindowFixture::SetUp();
+        PDFOutput::install();
+        DocumentServices::setPDFBuildFactory(&PDFOutput::makeBuild);
+        SavePanel::setRunner([this](const SavePanel::Request& request, QWidget* window,
+                                 const SavePanel::Completion& completion) {
+            m_requests.append(request);
+            m_sheetWindows.append(window);
+            if (m_cancelPanels)
+                completion(std::nullopt);
+            else
+                completion(
+                    m_destinationFolder + u'/' + request.nameFieldValue + u'.' + request.allowedExtension);
+        });
+        PrintPanel::setRunner([this](QPrinter& printer, QWidget*, const PrintPanel::Completion& completion) {
+            ++m_printPanels;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setResolution(100);
+            printer.setOutputFileName(m_folder.filePath(u"printed-%1.pdf"_s.arg(m_printPanels)));
+            completion(true);
+        });
+        AlertPresenter::shared().setAnswerer([this](const Alert& alert) -> std::optional<int> {
+            m_alerts.append(alert);
+            return Alert::firstButtonReturn;
+        });
+        m_destinationFolder = m_folder.path();
+    }
+
+    void TearDown() override
+    {
+        DocumentWindowFixture::TearDown();
+        SavePanel::setRunner({});
+        PrintPanel::setRunner({});
+        AlertPresenter::shared().setAnswerer({});
+        DocumentServices::setPDFBuildFactory(nullptr);
+    }
+
+    // A window on a document saved as `fileName` (never saved when empty) holding `text`.
+    DocumentExportCommands* openDocument(const QString& fileName, const QString& text,
+        DocumentMode mode = DocumentMode::fountain, const QString& fileType = u"Fountain"_s)
+    {
+        auto document = Document::make();
+        document->setMode(mode);
+        document->setFileType(fileType);
+        if (!fileName.isEmpty())
+            document->setFilePath(m_folder.filePath(fileName));
+        document->textStorage()->setPlainText(text);
+        OpenWindow& open = openWindow(std::move(document));
+        open.document->addWindowController(open.controller);
+        m_document = open.document.get();
+        return DocumentExportCommands::commandsFor(m_document);
+    }
+
+    QTemporaryDir m_folder;
+    QString m_destinationFolder;
+    bool m_cancelPanels = false;
+    QList<SavePanel::Request> m_requests;
+    QList<QWidget*> m_sheetWindows;
+    int m_printPanels = 0;
+    QList<Alert> m_alerts;
+    Document* m_document = nullptr;
+};
+
+} // namespace
+
+TEST_F(DocumentExportCommandsTest, EveryExportWritesItsFormatUnderTheDocumentsName)
+{
+    DocumentExportCommands* commands = openDocument(u"Pilot.final.fountain"_s, Screenplay);
+    QSignalSpy finished(commands, &DocumentExportCommands::exportFinished);
+    QSignalSpy failed(commands, &DocumentExportCommands::exportFailed);
+
+    using Command = void (DocumentExportCommands::*)();
+    using Check = std::function<void(const QString& path)>;
+    const Check isTheText = [](const QString& path) { EXPECT_EQ(readText(path), Screenplay); };
+    const Check isWellFormedXML = [](const QString& path) {
+        const ToolRun run = runTool(u"xmllint"_s, { u"--noout"_s, path });
+        EXPECT_EQ(run.exitCode, 0) << run.output.constData();
+    };
+    const Check isSoundZip = [](const QString& path) {
+        const ToolRun run = runTool(u"unzip"_s, { u"-tq"_s, path });
+        EXPECT_EQ(run.exitCode, 0) << run.output.constData();
+    };
+    const struct {
+        Command command;
+        QString extension;
+        Check check;
+    } cases[] = {
+        { &DocumentExportCommands::exportAsFountain, u"fountain"_s, isTheText },
+        { &DocumentExportCommands::exportAsMarkdown, u"md"_s, isTheText },
+        { &DocumentExportCommands::exportAsTXT, u"txt"_s, isTheText },
+        { &DocumentExportCommands::exportAsPlainText, u"fountain"_s, isTheText },
+        { &DocumentExportCommands::exportAsFDX, u"fdx"_s,
+            [&](const QString& path) {
+                isWellFormedXML(path);
+                EXPECT_TRUE(readText(path).contains(u"We leave at dawn."_s));
+            } },
+        { &DocumentExportCommands::exportAsHTML, u"html"_s,
+            [](const QString& path) {
+                const ToolRun run = runTool(u"xmllint"_s, { u"--html"_s, u"--noout"_s, path });
+                EXPECT_EQ(run.exitCode, 0) << run.output.constData();
+                EXPECT_TRUE(readText(path).contains(u"We leave at dawn."_s));
+            } },
+        { &DocumentExportCommands::exportAsDOCX, u"docx"_s, isSoundZip },
+        { &DocumentExportCommands::exportAsRTF, u"rtf"_s,
+            [](const QString& path) {
+                EXPECT_TRUE(readText(path).startsWith(u"{\\rtf1"_s));
+                EXPECT_TRUE(readText(path).contains(u"We leave at dawn."_s));
+            } },
+        { &DocumentExportCommands::exportAsTextBundle, u"textbundle"_s,
+            [](const QString& path) {
+                EXPECT_TRUE(QFileInfo(path).isDir());
+                EXPECT_TRUE(QFileInfo::exists(path + u"/info.json"_s));
+                EXPECT_EQ(readText(path + u"/text.fountain"_s), Screenplay);
+            } },
+        { &DocumentExportCommands::exportAsPDF, u"pdf"_s,
+            [](const QString& path) {
+                const ToolRun run = runTool(u"qpdf"_s, { u"--check"_s, path });
+                EXPECT_EQ(run.exitCode, 0) << run.output.constData();
+                EXPECT_TRUE(pdfText(path).contains(u"We leave at dawn."_s));
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension.toStdString());
+        const qsizetype before = finished.size();
+        (commands->*c.command)();
+        ASSERT_TRUE(
+            TestSupport::waitFor([&] { return finished.size() > before || !failed.isEmpty(); }, 60000));
+        ASSERT_TRUE(failed.isEmpty()) << failed.constFirst().at(1).toString().toStdString();
+        ASSERT_EQ(m_requests.constLast().allowedExtension, c.extension);
+        EXPECT_EQ(m_requests.constLast().nameFieldValue, u"Pilot.final"_s);
+        EXPECT_EQ(m_sheetWindows.constLast(), m_windows.back()->window.data());
+        const QString path = finished.constLast().at(0).toString();
+        EXPECT_EQ(path, m_folder.filePath(u"Pilot.final."_s + c.extension));
+        c.check(path);
+    }
+}
+
+TEST_F(DocumentExportCommandsTest, ThePlainTextExportTakesTheModesTypeAndAnUnsavedDocumentIsUntitled)
+{
+    const struct {
+        DocumentMode mode;
+        QString fileType;
+        QString extension;
+    } cases[] = {
+        { DocumentMode::markdown, u"Markdown"_s, u"md"_s },
+        { DocumentMode::plainText, u"PlainText"_s, u"txt"_s },
+    };
+    for (const auto& c : cases) {
+        DocumentExportCommands* commands = openDocument(QString(), u"Some words.\n"_s, c.mode, c.fileType);
+        QSignalSpy finished(commands, &DocumentExportCommands::exportFinished);
+        commands->exportAsPlainText();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !finished.isEmpty(); }));
+        EXPECT_EQ(m_requests.constLast().allowedExtension, c.extension);
+        EXPECT_EQ(m_requests.constLast().nameFieldValue, u"Untitled"_s);
+        EXPECT_EQ(readText(finished.constFirst().at(0).toString()), u"Some words.\n"_s);
+    }
+}
+
+TEST_F(DocumentExportCommandsTest, TheTextOfTheCommandIsWrittenAndACancelledPanelWritesNothing)
+{
+    DocumentExportCommands* commands = openDocument(u"Pilot.fountain"_s, Screenplay);
+    QSignalSpy finished(commands, &DocumentExportCommands::exportFinished);
+    // The panel answers later, after an edit: the file holds the text of the moment the
+    // command ran.
+    SavePanel::Completion pending;
+    SavePanel::setRunner([&](const SavePanel::Request&, QWidget*, SavePanel::Completion completion) {
+        pending = std::move(completion);
+    });
+    commands->exportAsFDX();
+    ASSERT_TRUE(bool(pending));
+    m_document->textStorage()->setPlainText(u"EXT. ELSEWHERE - DAY\n"_s);
+    pending(m_folder.filePath(u"Later.fdx"_s));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !finished.isEmpty(); }));
+    EXPECT_TRUE(readText(m_folder.filePath(u"Later.fdx"_s)).contains(u"We leave at dawn."_s));
+
+    SavePanel::setRunner([](const SavePanel::Request&, QWidget*, const SavePanel::Completion& completion) {
+        completion(std::nullopt);
+    });
+    commands->exportAsHTML();
+    commands->exportAsPDF();
+    EXPECT_FALSE(TestSupport::waitFor([&] { return finished.size() > 1; }, 300));
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList { u"Later.fdx"_s });
+}
+
+TEST_F(DocumentExportCommandsTest, AFailedWriteShowsAnAlertNamingTheFileAndTheReason)
+{
+    DocumentExportCommands* commands = openDocument(u"Pilot.fountain"_s, Screenplay);
+    QSignalSpy failed(commands, &DocumentExportCommands::exportFailed);
+    // The destination's folder does not exist.
+    m_destinationFolder = m_folder.filePath(u"missing/folder"_s);
+    for (const auto command :
+        { &DocumentExportCommands::exportAsFDX, &DocumentExportCommands::exportAsPDF }) {
+        const qsizetype before = failed.size();
+        (commands->*command)();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return failed.size() > before; }, 60000));
+    }
+    ASSERT_EQ(m_alerts.size(), 2);
+    EXPECT_TRUE(m_alerts.at(0).messageText.contains(u"Pilot.fdx"_s))
+        << m_alerts.at(0).messageText.toStdString();
+    EXPECT_TRUE(m_alerts.at(1).messageText.contains(u"Pilot.pdf"_s))
+        << m_alerts.at(1).messageText.toStdString();
+    for (const Alert& alert : m_alerts)
+        EXPECT_FALSE(alert.informativeText.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(m_destinationFolder));
+}
+
+TEST_F(DocumentExportCommandsTest, PrintingGivesThePreviewsPagesOnThePaperOfThePrintSettings)
+{
+    QString text = Screenplay;
+    for (int i = 0; i < 60; ++i)
+        text += u"\nINT. CABIN %1 - NIGHT\n\nThe lamp swings.\n\nMARA\nHold on.\n"_s.arg(i);
+    DocumentExportCommands* commands = openDocument(u"Long.fountain"_s, text);
+    QSignalSpy printed(commands, &DocumentExportCommands::printFinished);
+    const struct {
+        QPageSize::PageSizeId paper;
+        QString pageSize;
+    } cases[] = {
+        { QPageSize::Letter, u"612 x 792 pts"_s },
+        { QPageSize::A4, u"595 x 842 pts"_s },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pageSize.toStdString());
+        QSignalSpy built(m_document, &Document::buildFinished);
+        DocumentPrintInfo::setPrintInfo(*m_document, PrintInfo::forPaper(c.paper));
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !built.isEmpty(); }, 60000));
+        ASSERT_TRUE(m_document->pdf());
+        const int previewPages = m_document->pdf()->pageCount();
+
+        const qsizetype before = printed.size();
+        commands->printDocument();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return printed.size() > before; }, 60000));
+        const QString printout = m_folder.filePath(u"printed-%1.pdf"_s.arg(m_printPanels));
+        EXPECT_GT(previewPages, 2);
+        EXPECT_EQ(pdfPageCount(printout), previewPages);
+        EXPECT_TRUE(QString::fromUtf8(runTool(u"pdfinfo"_s, { printout }).output).contains(c.pageSize));
+
+        // The printed page shows what the print file shows, in the same place (drawn unscaled).
+        QPdfDocument source;
+        QPdfDocument copy;
+        ASSERT_EQ(source.load(printed.constLast().at(0).toString()), QPdfDocument::Error::None);
+        ASSERT_EQ(copy.load(printout), QPdfDocument::Error::None);
+        const QSize size = (source.pagePointSize(1) / 2).toSize();
+        const QImage expected = source.render(1, size).convertToFormat(QImage::Format_Grayscale8);
+        const QImage actual = copy.render(1, size).convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_EQ(expected.size(), actual.size());
+        qint64 difference = 0;
+        qint64 ink = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            const uchar* want = expected.constScanLine(y);
+            const uchar* got = actual.constScanLine(y);
+            for (int x = 0; x < expected.width(); ++x) {
+                difference += qAbs(int(want[x]) - int(got[x]));
+                ink += 255 - want[x];
+            }
+        }
+        EXPECT_GT(ink, 0);
+        EXPECT_LT(difference, ink / 4);
+    }
+}
+
+TEST_F(DocumentExportCommandsTest, AnEditDuringThePrintBuildKeepsThePrintOfTheCommandsText)
+{
+    DocumentExportCommands* commands = openDocument(u"Pilot.fountain"_s, Screenplay);
+    QSignalSpy printed(commands, &DocumentExportCommands::printFinished);
+    QSignalSpy failed(commands, &DocumentExportCommands::printFailed);
+    commands->printDocument();
+    // Typing resets the document's builds while the print's build waits or runs.
+    m_document->textStorage()->setPlainText(u"INT. OFFICE - DAY\n\nA phone rings.\n"_s);
+    m_document->setDocumentDidUpdate(m_document->documentDidUpdate() + 1);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !printed.isEmpty() || !failed.isEmpty(); }, 60000));
+    ASSERT_TRUE(failed.isEmpty());
+    EXPECT_EQ(m_printPanels, 1);
+    const QString printFile = printed.constFirst().at(0).toString();
+    EXPECT_TRUE(pdfText(printFile).contains(u"We leave at dawn."_s));
+    EXPECT_FALSE(pdfText(printFile).contains(u"A phone rings."_s));
+    EXPECT_EQ(pdfPageCount(m_folder.filePath(u"printed-1.pdf"_s)), pdfPageCount(printFile));
+}
+
+} // namespace DocumentExportCommandsTests

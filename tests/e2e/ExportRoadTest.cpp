@@ -1,0 +1,144 @@
+#include "app/AppDelegate.h"
+#include "app/DocumentExportCommands.h"
+#include "app/MainMenuController.h"
+#include "app/MainWindowController.h"
+#include "app/model/SprintTimerAccess.h"
+#include "app/model/UsageEventRecorder.h"
+#include "documents/Document.h"
+#include "editor/EditorViewController.h"
+#include "pdf/PDFOutput.h"
+#include "platform/DocumentController.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/SavePanel.h"
+#include "platform/widgets/Window.h"
+#include "ui/editor/InsertionPoint.h"
+#include "ui/editor/model/TextEngine.h"
+#include "window/HideableToolbarView.h"
+#include "window/MainContainerViewController.h"
+#include "window/MainSplitViewController.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tw;
+using namespace Qt::StringLiterals;
+
+namespace ExportRoadTests {
+
+namespace {
+
+QByteArray runTool(const QString& program, const QStringList& arguments, int* exitCode)
+{
+    QProcess process;
+    process.start(program, arguments);
+    *exitCode = -1;
+    if (!process.waitForStarted(30000) || !process.waitForFinished(60000))
+        return QByteArray();
+    *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAllStandardOutput() + process.readAllStandardError();
+}
+
+} // namespace
+
+// The road main() takes, a line typed into the editor, then the export menu's FDX and PDF items
+// with a save panel that answers at once.
+TEST(ExportRoadTest, TypedTextReachesTheFilesOfTheExportMenu)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    PDFOutput::install();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"Pilot.final.fountain"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Title: Rain\n\nEXT. GARDEN - NIGHT\n\n");
+    }
+    QList<SavePanel::Request> requests;
+    SavePanel::setRunner(
+        [&](const SavePanel::Request& request, QWidget*, const SavePanel::Completion& completion) {
+            requests.append(request);
+            completion(folder.filePath(request.nameFieldValue + u'.' + request.allowedExtension));
+        });
+
+    InMemoryUsageEventRecorder recorder;
+    IdleSprintTimer sprintTimer;
+    AppDelegate::Services services;
+    services.defaults = &UserDefaults::standard();
+    services.recorder = &recorder;
+    services.sprintTimer = &sprintTimer;
+    services.alerts = &AlertPresenter::shared();
+    services.documents = &DocumentController::shared();
+    services.cachesFolder = folder.filePath(u"caches"_s);
+    AppDelegate delegate(services);
+    delegate.installDocumentWindows();
+    delegate.didFinishLaunching();
+
+    const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
+    ASSERT_TRUE(document);
+    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
+    ASSERT_TRUE(windowController);
+    const QPointer<Window> window = windowController->windowIfLoaded();
+    ASSERT_TRUE(window && TestSupport::waitFor([&] { return window->isVisible(); }));
+    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
+    auto* editor = split->mainContainer()->findChild<EditorViewController*>();
+    ASSERT_TRUE(editor && TestSupport::waitFor([&] { return editor->isViewAppeared(); }));
+
+    window->activateWindow();
+    editor->textView()->setFocus();
+    QTextCursor cursor = editor->textView()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    editor->textView()->setTextCursor(cursor);
+    QTest::keyClicks(editor->textView(), u"Rain hammers the greenhouse."_s);
+    QTest::keyClick(editor->textView(), Qt::Key_Escape);
+    ASSERT_TRUE(editor->engine()->string().endsWith(u"Rain hammers the greenhouse."_s));
+
+    MainMenuController* menus = windowController->menuController();
+    ASSERT_TRUE(menus);
+    menus->validateMenuItems();
+    // The document's own format is named by its mode.
+    EXPECT_TRUE(menus->itemTitled(u"Fountain"_s));
+
+    DocumentExportCommands* commands = DocumentExportCommands::commandsFor(document);
+    QSignalSpy finished(commands, &DocumentExportCommands::exportFinished);
+    for (const QString& title : { u"Final Draft (.fdx)…"_s, u"PDF…"_s }) {
+        QAction* item = menus->itemTitled(title);
+        ASSERT_TRUE(item && item->isEnabled()) << title.toStdString();
+        const qsizetype before = finished.size();
+        item->trigger();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return finished.size() > before; }, 60000))
+            << title.toStdString();
+    }
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.at(0).nameFieldValue, u"Pilot.final"_s);
+
+    int exitCode = -1;
+    const QString fdx = folder.filePath(u"Pilot.final.fdx"_s);
+    runTool(u"xmllint"_s, { u"--noout"_s, fdx }, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    QFile fdxFile(fdx);
+    ASSERT_TRUE(fdxFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fdxFile.readAll().contains("Rain hammers the greenhouse."));
+
+    const QString pdf = folder.filePath(u"Pilot.final.pdf"_s);
+    runTool(u"qpdf"_s, { u"--check"_s, pdf }, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(runTool(u"pdftotext"_s, { pdf, u"-"_s }, &exitCode).contains("Rain hammers the greenhouse."));
+
+    SavePanel::setRunner({});
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+} // namespace ExportRoadTests
