@@ -185,11 +185,12 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
         { "Insert Footer", &EditorCommandsController::insertFooter, {} },
         { "Insert Page Break", &EditorCommandsController::insertFountainPageBreak, {} },
         { "Remove Formatting", &EditorCommandsController::removeFormatting, {} },
+        { "Title Page…", &EditorCommandsController::insertTitlePage, {} },
         { "Convert to Bulleted List", &EditorCommandsController::convertToBulletedList, {} },
         { "Convert to Numbered List", &EditorCommandsController::convertToNumberedList, {} },
     };
     for (const auto& entry : markup)
-        addEditorItem(m_formatMenu, QString::fromLatin1(entry.title), entry.command, entry.shortcut);
+        addEditorItem(m_formatMenu, QString::fromUtf8(entry.title), entry.command, entry.shortcut);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     m_viewToggleMenuItem = addItem(
