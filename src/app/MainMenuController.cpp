@@ -60,11 +60,15 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
         return [splitGuard, title] { return splitGuard && splitGuard->validateMenuItem(title); };
     };
     // The editing commands reach the editor only while its tab is the one showing.
-    auto editorCommands = [container]() -> EditorCommandsController* {
+    auto shownEditor = [container]() -> EditorViewController* {
         MainContainerViewController* main = container();
         TabViewController* tabs = main ? main->tabViewController() : nullptr;
         auto* editor = tabs ? qobject_cast<EditorViewController*>(tabs->selectedViewController()) : nullptr;
-        return editor && editor->engine() ? editor->commands() : nullptr;
+        return editor && editor->engine() ? editor : nullptr;
+    };
+    auto editorCommands = [shownEditor]() -> EditorCommandsController* {
+        EditorViewController* editor = shownEditor();
+        return editor ? editor->commands() : nullptr;
     };
     auto addEditorItem = [this, editorCommands](QMenu* menu, const QString& title,
                              void (EditorCommandsController::*command)(), const QKeySequence& shortcut = {},
@@ -187,30 +191,20 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
         { "Insert Footer", &EditorCommandsController::insertFooter, {} },
         { "Insert Page Break", &EditorCommandsController::insertFountainPageBreak, {} },
         { "Remove Formatting", &EditorCommandsController::removeFormatting, {} },
+        { "Title Page…", &EditorCommandsController::insertTitlePage, {} },
         { "Convert to Bulleted List", &EditorCommandsController::convertToBulletedList, {} },
         { "Convert to Numbered List", &EditorCommandsController::convertToNumberedList, {} },
     };
     for (const auto& entry : markup)
-        addEditorItem(m_formatMenu, QString::fromLatin1(entry.title), entry.command, entry.shortcut);
+        addEditorItem(m_formatMenu, QString::fromUtf8(entry.title), entry.command, entry.shortcut);
     // The editor's link, include and title page commands, allowed in every mode.
-    auto editor = [container]() -> EditorViewController* {
-        MainContainerViewController* main = container();
-        TabViewController* tabs = main ? main->tabViewController() : nullptr;
-        if (!tabs)
-            return nullptr;
-        for (const TabViewController::TabViewItem& item : tabs->tabViewItems()) {
-            if (auto* found = qobject_cast<EditorViewController*>(item.viewController))
-                return found;
-        }
-        return nullptr;
-    };
-    auto editorCommand = [editor](void (EditorViewController::*command)()) {
-        return [editor, command] {
-            if (EditorViewController* found = editor())
+    auto editorCommand = [shownEditor](void (EditorViewController::*command)()) {
+        return [shownEditor, command] {
+            if (EditorViewController* found = shownEditor())
                 (found->*command)();
         };
     };
-    const Rule hasEditor = [editor] { return editor() != nullptr; };
+    const Rule hasEditor = [shownEditor] { return shownEditor() != nullptr; };
     m_formatMenu->addSeparator();
     addItem(m_formatMenu, QStringLiteral("Title Page…"),
         editorCommand(&EditorViewController::insertTitlePage), hasEditor);

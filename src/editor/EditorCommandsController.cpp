@@ -4,8 +4,10 @@
 #include "editor/AlertProgressView.h"
 #include "editor/EditorViewController.h"
 #include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/SoundPlayer.h"
 #include "platform/widgets/Window.h"
+#include "platform/widgets/WindowController.h"
 #include "ui/editor/TWTextView.h"
 #include "ui/editor/model/EditorCommands.h"
 #include "ui/editor/model/EditorMenuValidation.h"
@@ -157,6 +159,21 @@ void EditorCommandsController::removeFormatting()
 {
     if (TextEngine* text = engine())
         EditorCommands::removeFormatting(*text);
+}
+
+void EditorCommandsController::insertTitlePage()
+{
+    Window* window = m_editor.window();
+    if (!window)
+        return;
+    m_titlePageEditorWindowController
+        = SceneRegistry::shared().instantiateController<WindowController>(QStringLiteral("TitlePageEditor"));
+    if (!m_titlePageEditorWindowController)
+        return;
+    if (ViewController* content = m_titlePageEditorWindowController->contentViewController())
+        content->setRepresentedObject(engine());
+    if (Window* sheet = m_titlePageEditorWindowController->window())
+        window->beginSheet(sheet);
 }
 
 // --- scene numbers ---------------------------------------------------------------------------
@@ -315,6 +332,7 @@ void EditorCommandsController::showWrappedSearchIcon()
         guard->deleteLater();
     });
     fades->start();
+    Q_EMIT wrappedSearchIconShown();
 }
 
 bool EditorCommandsController::validateMenuItem(const QString& title) const

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "editor/AlertProgressView.h"
 #include "platform/OperationQueue.h"
+#include "platform/widgets/WindowController.h"
 #include "ui/editor/model/SceneNumbering.h"
+#include "ui/editor/model/SceneNumberingTask.h"
 
 #include <QLabel>
 #include <QObject>
@@ -11,9 +14,7 @@
 
 namespace tw {
 
-class AlertProgressView;
 class EditorViewController;
-class SceneNumberingTask;
 class TextEngine;
 
 // The editing commands of the Editor tab's menus, run on its controller's text: mark-up
@@ -42,6 +43,14 @@ public:
     void insertFooter();
     void insertFountainPageBreak();
     void removeFormatting();
+    // Opens the "TitlePageEditor" scene's window as a sheet on the editor's window, its content
+    // controller representing the editor's text engine (whose text it edits). Nothing happens
+    // without a window or when the scene gives no window controller.
+    void insertTitlePage();
+    WindowController* titlePageEditorWindowController() const
+    {
+        return m_titlePageEditorWindowController.get();
+    }
 
     // --- scene numbers -------------------------------------------------------------------------
     // Start the work and show the sheet with its progress and "Cancel"; beep without a document
@@ -73,6 +82,10 @@ public:
     // Whether the item titled `title` can be chosen now.
     bool validateMenuItem(const QString& title) const;
 
+Q_SIGNALS:
+    // The wrap-around icon began to show.
+    void wrappedSearchIconShown();
+
 private:
     TextEngine* engine() const;
     void wrap(const QString& start, const QString& end);
@@ -84,6 +97,8 @@ private:
     QPointer<SceneNumberingTask> m_task;
     QPointer<QLabel> m_wrapView;
     quint64 m_sheet = 0;
+    // Replaced by every insertTitlePage().
+    std::unique_ptr<WindowController> m_titlePageEditorWindowController;
 };
 
 } // namespace tw

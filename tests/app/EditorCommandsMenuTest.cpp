@@ -2,17 +2,22 @@
 
 #include "app/MainMenuController.h"
 #include "documents/DocumentMode.h"
+#include "documents/TextStorage.h"
 #include "editor/AlertProgressView.h"
 #include "editor/EditorCommandsController.h"
 #include "editor/EditorViewController.h"
 #include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/SoundPlayer.h"
+#include "platform/widgets/ViewController.h"
+#include "platform/widgets/WindowController.h"
 #include "ui/editor/model/SceneNumberingTask.h"
 #include "ui/editor/model/TextEngine.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QUndoStack>
 
 using namespace tw;
 using namespace Qt::StringLiterals;
@@ -85,7 +90,7 @@ TEST_F(EditorCommandsMenuTest, ItemsAreEnabledByTitleSelectionAndMode)
         u"Force Scene Header"_s, u"Force Transition"_s };
     const QStringList always { u"Bold"_s, u"Italic"_s, u"Underline"_s, u"Highlight"_s, u"Strikethrough"_s,
         u"Center"_s, u"Insert Note"_s, u"Omit"_s, u"Insert Header"_s, u"Insert Footer"_s,
-        u"Insert Page Break"_s, u"Insert Marker"_s, u"Go to Next Marker"_s };
+        u"Insert Page Break"_s, u"Insert Marker"_s, u"Go to Next Marker"_s, u"Title Page…"_s };
     struct Case {
         DocumentMode mode;
         Range selection;
@@ -143,9 +148,10 @@ TEST_F(EditorCommandsMenuTest, MenuCommandsEditTheEditorsText)
     ASSERT_TRUE(choose(menus, u"Insert Marker"_s));
     EXPECT_TRUE(editor.engine->string().startsWith(u"{{%m}}INT. HOUSE"_s));
     EXPECT_EQ(editor.engine->selectedRange(), Range(6, 3));
+    QSignalSpy wrapped(editor.editor->commands(), &EditorCommandsController::wrappedSearchIconShown);
     ASSERT_TRUE(choose(menus, u"Go to Next Marker"_s));
     EXPECT_EQ(editor.engine->selectedRange(), Range(0, 6));
-    EXPECT_TRUE(editor.editor->commands()->wrapView()) << "went round to the start";
+    EXPECT_EQ(wrapped.size(), 1) << "went round to the start";
     EXPECT_TRUE(m_sounds.isEmpty());
     ASSERT_TRUE(choose(menus, u"Go to Next Marker"_s));
     EXPECT_EQ(m_sounds, QStringList({ u"beep"_s }));
@@ -199,6 +205,33 @@ TEST_F(EditorCommandsMenuTest, SceneNumbersComeUnderASheetThatCancelLeavesUnchan
     EXPECT_EQ(editor.engine->string(), u"INT. A\n\nAction.\n\nEXT. B\n\nINT. C"_s);
     editor.document->undoManager()->undo();
     EXPECT_EQ(editor.engine->string(), u"INT. A #1#\n\nAction.\n\nEXT. B #2#\n\nINT. C #3#"_s);
+}
+
+TEST_F(EditorCommandsMenuTest, TheTitlePageItemOpensTheTitlePageSceneOnTheEditorsText)
+{
+    // A stand-in scene unless the application registers one.
+    const bool standIn = !SceneRegistry::shared().contains(u"TitlePageEditor"_s);
+    if (standIn) {
+        SceneRegistry::shared().registerScene(u"TitlePageEditor"_s, {}, [] {
+            auto controller = std::make_unique<WindowController>();
+            controller->setContentViewController(new ViewController);
+            return controller;
+        });
+    }
+    Editor editor = open(u"Title: Rain\n\nFADE IN:"_s);
+    EditorCommandsController* commands = editor.editor->commands();
+    ASSERT_TRUE(choose(editor.menus, u"Title Page…"_s));
+    const QPointer<WindowController> first = commands->titlePageEditorWindowController();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->contentViewController()->representedObject(), editor.engine);
+    EXPECT_TRUE(TestSupport::waitFor(
+        [&] { return first->windowIfLoaded() && first->windowIfLoaded()->isVisible(); }));
+    first->close();
+    ASSERT_TRUE(choose(editor.menus, u"Title Page…"_s));
+    EXPECT_TRUE(commands->titlePageEditorWindowController());
+    EXPECT_FALSE(first) << "a new window controller replaces the last";
+    if (standIn)
+        SceneRegistry::shared().removeScene(u"TitlePageEditor"_s, {});
 }
 
 } // namespace EditorCommandsMenuTests
