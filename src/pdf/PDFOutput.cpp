@@ -37,9 +37,12 @@ void PDFOutput::tuneAllocatorForPDFWriting()
     std::call_once(once, [] {
         mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
         mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        // A build allocates hundreds of megabytes in small pieces on its worker threads, whose
-        // heaps otherwise grow 128 KB at a time, a system call each.
-        mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+        // A build allocates hundreds of megabytes in small pieces, most of them on worker
+        // threads. The main heap grows by the pad at a time; a worker thread's heap is a 64 MB
+        // reservation that is opened page by page as it fills, a system call each, unless the
+        // pad opens all of it at once. Only address space is opened: pages still take memory
+        // when they are first written.
+        mallopt(M_TOP_PAD, 64 * 1024 * 1024);
     });
 #endif
 }
