@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/ApplicationScenes.h"
+#include "app/DocumentExportCommands.h"
 #include "app/MainWindowController.h"
 #include "app/WindowManager.h"
 #include "app/model/RecentDocuments.h"
@@ -17,6 +18,7 @@
 #include "platform/widgets/Window.h"
 #include "platform/widgets/Workspace.h"
 #include "window/MainSplitViewController.h"
+#include "window/PreviewViewController.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -72,6 +74,11 @@ void AppDelegate::installDocumentWindows()
         DocumentTypes::registerAllTypes(controller);
     DocumentServices::setRegistersDefaults(true);
     ApplicationScenes::registerAll(SceneRegistry::shared());
+    // The preview's "Save As PDF" button runs the same command as the Export menu's PDF item.
+    PreviewViewController::setSaveAsPDFCommand([](Document& document) {
+        if (DocumentExportCommands* commands = DocumentExportCommands::commandsFor(&document))
+            commands->exportAsPDF();
+    });
 
     controller.setWindowControllerFactory([](DocumentBase& document) -> QObject* {
         std::unique_ptr<MainWindowController> made
