@@ -1,5 +1,7 @@
 #include "sideboard/ScratchpadViewController.h"
 
+#include "app/model/MainSplitRules.h"
+
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
@@ -187,8 +189,14 @@ void ScratchpadViewController::setAttributedString(const AttributedString& note)
 
 void ScratchpadViewController::textDidChange()
 {
-    if (!m_loadingNote)
+    if (!m_loadingNote) {
         setAttributedString(AttributedString(m_textView->toPlainText()));
+        // A note typed into a package is a change like any other: closing or quitting saves
+        // only edited documents, so an unmarked note would be lost. Plain text files keep no
+        // note, so there is nothing to save for them.
+        if (m_boundDocument && MainSplitRules::fileKeepsSidebarWidth(m_boundDocument))
+            m_boundDocument->updateChangeCount(DocumentBase::ChangeType::Done);
+    }
     showOrHidePlaceholder();
 }
 

@@ -75,6 +75,8 @@ TEST_F(ScratchpadViewControllerTest, EditsAreSavedIntoTheDocumentFileAndReadBack
         QTest::keyClicks(panel->textView(), QStringLiteral("Ideas"));
         QTest::keyClick(panel->textView(), Qt::Key_Return);
         QTest::keyClicks(panel->textView(), QStringLiteral("- a storm"));
+        // A package keeps the note, so typing it is an edit that closing saves.
+        EXPECT_TRUE(document->isDocumentEdited());
         Error error;
         ASSERT_TRUE(document->writeToPath(path, type, &error)) << error.localizedDescription.toStdString();
     }
@@ -85,6 +87,7 @@ TEST_F(ScratchpadViewControllerTest, EditsAreSavedIntoTheDocumentFileAndReadBack
     const auto panel = showPanel(reopened.get());
     EXPECT_EQ(panel->textView()->toPlainText(), u"Ideas\n- a storm");
     EXPECT_FALSE(panel->placeholderView()->isVisible());
+    EXPECT_FALSE(reopened->isDocumentEdited()); // showing the stored note is no edit
 }
 
 TEST_F(ScratchpadViewControllerTest, PastedLineEndsBecomeLineFeedsInOneUndoStep)
