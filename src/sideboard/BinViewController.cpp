@@ -341,7 +341,8 @@ void BinViewController::openQuickLook(int row, BinCellView* view)
                              AttributedString(content->contents(), attributes), 500 - 2 * content->xPadding())
         + 2 * content->yPadding() + 5;
 
-    auto* shown = new TWPopover(view);
+    // Owned by the panel, not the cell: a reload replaces the cells while the preview is open.
+    auto* shown = new TWPopover(viewIfLoaded());
     shown->setContentViewController(content);
     shown->setContentSize(QSize(500, qRound(std::max<qreal>(500, height))));
     content->setPopover(shown);

@@ -108,6 +108,9 @@ TEST(BinViewControllerTest, SpaceOpensOnePreviewWhoseEditsReachTheCard)
     bin.panel->doubleClickEvent(0);
     EXPECT_EQ(bin.panel->quicklookViewController(), preview) << "a second preview does not open";
 
+    // A reload replaces the cells; the open preview and its edits stay.
+    NotificationCenter::defaultCenter().post(NotificationName::updateSidebar());
+    ASSERT_EQ(bin.panel->quicklookViewController(), preview);
     preview->textView()->setPlainText(QString());
     bin.panel->popover()->performClose();
     EXPECT_EQ(bin.panel->quicklookViewController(), nullptr);
