@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QUndoStack>
 
@@ -166,6 +167,17 @@ TEST_F(EditorCommandsMenuTest, MenuCommandsEditTheEditorsText)
     ASSERT_TRUE(choose(menus, u"Copy to Bin"_s));
     EXPECT_EQ(editor.document->binnedObjects(), QStringList({ u"> "_s, u"{{%m}}INT. HOUSE"_s }));
     EXPECT_EQ(editor.engine->string(), u"\n\n> A **big** word."_s);
+
+    // The text view's context menu reaches the same commands.
+    QMenu context;
+    editor.editor->textView()->addBinItems(context);
+    editor.engine->setSelectedRange(Range(4, 1));
+    for (QAction* item : context.actions()) {
+        if (item->text() == u"Cut to Bin"_s)
+            item->trigger();
+    }
+    EXPECT_EQ(editor.document->binnedObjects().first(), u"A"_s);
+    EXPECT_EQ(editor.engine->string(), u"\n\n>  **big** word."_s);
 }
 
 TEST_F(EditorCommandsMenuTest, SceneNumbersComeUnderASheetThatCancelLeavesUnchanged)
