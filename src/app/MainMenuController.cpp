@@ -206,8 +206,6 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
     };
     const Rule hasEditor = [shownEditor] { return shownEditor() != nullptr; };
     m_formatMenu->addSeparator();
-    addItem(m_formatMenu, QStringLiteral("Title Page…"),
-        editorCommand(&EditorViewController::insertTitlePage), hasEditor);
     addItem(m_formatMenu, QStringLiteral("Insert Link"), editorCommand(&EditorViewController::insertLink),
         hasEditor);
     addItem(m_formatMenu, QStringLiteral("Convert Links to Inline"),

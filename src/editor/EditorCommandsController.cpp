@@ -4,7 +4,6 @@
 #include "editor/AlertProgressView.h"
 #include "editor/EditorViewController.h"
 #include "platform/widgets/AlertPresenter.h"
-#include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/SoundPlayer.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
@@ -163,17 +162,12 @@ void EditorCommandsController::removeFormatting()
 
 void EditorCommandsController::insertTitlePage()
 {
-    Window* window = m_editor.window();
-    if (!window)
-        return;
-    m_titlePageEditorWindowController
-        = SceneRegistry::shared().instantiateController<WindowController>(QStringLiteral("TitlePageEditor"));
-    if (!m_titlePageEditorWindowController)
-        return;
-    if (ViewController* content = m_titlePageEditorWindowController->contentViewController())
-        content->setRepresentedObject(engine());
-    if (Window* sheet = m_titlePageEditorWindowController->window())
-        window->beginSheet(sheet);
+    m_editor.insertTitlePage();
+}
+
+WindowController* EditorCommandsController::titlePageEditorWindowController() const
+{
+    return m_editor.titlePageEditorWindowController();
 }
 
 // --- scene numbers ---------------------------------------------------------------------------

@@ -43,14 +43,9 @@ public:
     void insertFooter();
     void insertFountainPageBreak();
     void removeFormatting();
-    // Opens the "TitlePageEditor" scene's window as a sheet on the editor's window, its content
-    // controller representing the editor's text engine (whose text it edits). Nothing happens
-    // without a window or when the scene gives no window controller.
+    // Opens the title page editor as a sheet on the editor's window (the editor's own command).
     void insertTitlePage();
-    WindowController* titlePageEditorWindowController() const
-    {
-        return m_titlePageEditorWindowController.get();
-    }
+    WindowController* titlePageEditorWindowController() const;
 
     // --- scene numbers -------------------------------------------------------------------------
     // Start the work and show the sheet with its progress and "Cancel"; beep without a document
@@ -97,8 +92,6 @@ private:
     QPointer<SceneNumberingTask> m_task;
     QPointer<QLabel> m_wrapView;
     quint64 m_sheet = 0;
-    // Replaced by every insertTitlePage().
-    std::unique_ptr<WindowController> m_titlePageEditorWindowController;
 };
 
 } // namespace tw

@@ -6,6 +6,7 @@
 #include "editor/AlertProgressView.h"
 #include "editor/EditorCommandsController.h"
 #include "editor/EditorViewController.h"
+#include "editor/StandardTitlePageEditorViewController.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/SoundPlayer.h"
@@ -219,31 +220,24 @@ TEST_F(EditorCommandsMenuTest, SceneNumbersComeUnderASheetThatCancelLeavesUnchan
     EXPECT_EQ(editor.engine->string(), u"INT. A #1#\n\nAction.\n\nEXT. B #2#\n\nINT. C #3#"_s);
 }
 
-TEST_F(EditorCommandsMenuTest, TheTitlePageItemOpensTheTitlePageSceneOnTheEditorsText)
+TEST_F(EditorCommandsMenuTest, TheTitlePageItemOpensTheTitlePageSheetOnTheEditorsText)
 {
-    // A stand-in scene unless the application registers one.
-    const bool standIn = !SceneRegistry::shared().contains(u"TitlePageEditor"_s);
-    if (standIn) {
-        SceneRegistry::shared().registerScene(u"TitlePageEditor"_s, {}, [] {
-            auto controller = std::make_unique<WindowController>();
-            controller->setContentViewController(new ViewController);
-            return controller;
-        });
-    }
+    if (!SceneRegistry::shared().contains(u"TitlePageEditor"_s))
+        StandardTitlePageEditorViewController::registerScene(SceneRegistry::shared());
     Editor editor = open(u"Title: Rain\n\nFADE IN:"_s);
     EditorCommandsController* commands = editor.editor->commands();
     ASSERT_TRUE(choose(editor.menus, u"Title Page…"_s));
     const QPointer<WindowController> first = commands->titlePageEditorWindowController();
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->contentViewController()->representedObject(), editor.engine);
+    auto* sheet = qobject_cast<StandardTitlePageEditorViewController*>(first->contentViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->representedObject(), static_cast<QObject*>(editor.editor->textView()));
     EXPECT_TRUE(TestSupport::waitFor(
         [&] { return first->windowIfLoaded() && first->windowIfLoaded()->isVisible(); }));
     first->close();
     ASSERT_TRUE(choose(editor.menus, u"Title Page…"_s));
     EXPECT_TRUE(commands->titlePageEditorWindowController());
     EXPECT_FALSE(first) << "a new window controller replaces the last";
-    if (standIn)
-        SceneRegistry::shared().removeScene(u"TitlePageEditor"_s, {});
 }
 
 } // namespace EditorCommandsMenuTests
