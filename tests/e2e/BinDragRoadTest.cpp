@@ -1,3 +1,5 @@
+#include "LaunchedApplication.h"
+
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
 #include "app/model/SprintTimerAccess.h"
@@ -34,18 +36,8 @@ TEST(BinDragRoadTest, ABinCardMovedIntoTheEditorLeavesTheBin)
     const QString path = folder.filePath(u"blocks.fountain"_s);
     ASSERT_TRUE(QFile::copy(TestSupport::dataPath(u"documents/blocks.fountain"_s), path));
 
-    InMemoryUsageEventRecorder recorder;
-    IdleSprintTimer sprintTimer;
-    AppDelegate::Services services;
-    services.defaults = &UserDefaults::standard();
-    services.recorder = &recorder;
-    services.sprintTimer = &sprintTimer;
-    services.alerts = &AlertPresenter::shared();
-    services.documents = &DocumentController::shared();
-    services.cachesFolder = folder.filePath(u"caches"_s);
-    AppDelegate delegate(services);
-    delegate.installDocumentWindows();
-    delegate.didFinishLaunching();
+    LaunchedApplication application(folder.filePath(u"caches"_s));
+    AppDelegate& delegate = application.delegate;
 
     const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
     ASSERT_EQ(opened.size(), 1);

@@ -1,3 +1,5 @@
+#include "LaunchedApplication.h"
+
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
 #include "app/model/SprintTimerAccess.h"
@@ -42,18 +44,8 @@ TEST(EditorTypingRoadTest, ASceneTypedIntoAFountainFileIsStyledCountedAndSaved)
         file.write("Title: Rain\n\nFADE IN:\n");
     }
 
-    InMemoryUsageEventRecorder recorder;
-    IdleSprintTimer sprintTimer;
-    AppDelegate::Services services;
-    services.defaults = &UserDefaults::standard();
-    services.recorder = &recorder;
-    services.sprintTimer = &sprintTimer;
-    services.alerts = &AlertPresenter::shared();
-    services.documents = &DocumentController::shared();
-    services.cachesFolder = folder.filePath(QStringLiteral("caches"));
-    AppDelegate delegate(services);
-    delegate.installDocumentWindows();
-    delegate.didFinishLaunching();
+    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
+    AppDelegate& delegate = application.delegate;
 
     const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
     ASSERT_EQ(opened.size(), 1);

@@ -1,3 +1,5 @@
+#include "LaunchedApplication.h"
+
 #include "app/AppDelegate.h"
 #include "app/DocumentExportCommands.h"
 #include "app/MainMenuController.h"
@@ -69,18 +71,8 @@ TEST(ExportRoadTest, TypedTextReachesTheFilesOfTheExportMenu)
             completion(folder.filePath(request.nameFieldValue + u'.' + request.allowedExtension));
         });
 
-    InMemoryUsageEventRecorder recorder;
-    IdleSprintTimer sprintTimer;
-    AppDelegate::Services services;
-    services.defaults = &UserDefaults::standard();
-    services.recorder = &recorder;
-    services.sprintTimer = &sprintTimer;
-    services.alerts = &AlertPresenter::shared();
-    services.documents = &DocumentController::shared();
-    services.cachesFolder = folder.filePath(u"caches"_s);
-    AppDelegate delegate(services);
-    delegate.installDocumentWindows();
-    delegate.didFinishLaunching();
+    LaunchedApplication application(folder.filePath(u"caches"_s));
+    AppDelegate& delegate = application.delegate;
 
     const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
     ASSERT_EQ(opened.size(), 1);

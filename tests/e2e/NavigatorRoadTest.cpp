@@ -1,3 +1,5 @@
+#include "LaunchedApplication.h"
+
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
 #include "app/model/SprintTimerAccess.h"
@@ -39,18 +41,8 @@ TEST(NavigatorRoadTest, ClickingASceneInTheNavigatorMovesTheEditorThere)
     const QString path = folder.filePath(u"night-walk.tarnwick"_qs);
     ASSERT_TRUE(QFile::copy(TestSupport::dataPath(u"e2e/night-walk.tarnwick"_qs), path));
 
-    InMemoryUsageEventRecorder recorder;
-    IdleSprintTimer sprintTimer;
-    AppDelegate::Services services;
-    services.defaults = &UserDefaults::standard();
-    services.recorder = &recorder;
-    services.sprintTimer = &sprintTimer;
-    services.alerts = &AlertPresenter::shared();
-    services.documents = &DocumentController::shared();
-    services.cachesFolder = folder.filePath(u"caches"_qs);
-    AppDelegate delegate(services);
-    delegate.installDocumentWindows();
-    delegate.didFinishLaunching();
+    LaunchedApplication application(folder.filePath(u"caches"_qs));
+    AppDelegate& delegate = application.delegate;
 
     const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
     ASSERT_EQ(opened.size(), 1);

@@ -1,3 +1,5 @@
+#include "LaunchedApplication.h"
+
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
 #include "app/model/SprintTimerAccess.h"
@@ -44,18 +46,8 @@ TEST(OpenDocumentRoadTest, AFountainFileOpensInItsWindowAndClosingItLetsTheDocum
     ASSERT_TRUE(QFile::copy(TestSupport::dataPath(QStringLiteral("pdf/render/screenplay.fountain")), path));
     const QByteArray before = digest(path);
 
-    InMemoryUsageEventRecorder recorder;
-    IdleSprintTimer sprintTimer;
-    AppDelegate::Services services;
-    services.defaults = &UserDefaults::standard();
-    services.recorder = &recorder;
-    services.sprintTimer = &sprintTimer;
-    services.alerts = &AlertPresenter::shared();
-    services.documents = &DocumentController::shared();
-    services.cachesFolder = folder.filePath(QStringLiteral("caches"));
-    AppDelegate delegate(services);
-    delegate.installDocumentWindows();
-    delegate.didFinishLaunching();
+    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
+    AppDelegate& delegate = application.delegate;
 
     const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
     ASSERT_EQ(opened.size(), 1);

@@ -1,3 +1,5 @@
+#include "LaunchedApplication.h"
+
 #include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
 #include "app/MainWindowController.h"
@@ -48,19 +50,6 @@ QString toolOutput(const QString& tool, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-AppDelegate::Services servicesIn(
-    const QString& cachesFolder, UsageEventRecorder* recorder, SprintTimerAccess* sprintTimer)
-{
-    AppDelegate::Services services;
-    services.defaults = &UserDefaults::standard();
-    services.recorder = recorder;
-    services.sprintTimer = sprintTimer;
-    services.alerts = &AlertPresenter::shared();
-    services.documents = &DocumentController::shared();
-    services.cachesFolder = cachesFolder;
-    return services;
-}
-
 // Typing into the real editor and going to the Preview with the menu's toggle item shows the
 // typed text in the PDF the preview opened from its cache file; quitting, and the next launch,
 // clear the previews.
@@ -82,7 +71,7 @@ TEST(PreviewRoadTest, TypedTextReachesThePreviewsPDFAndTheCacheGoesAtQuit)
     const QString caches = folder.filePath(u"caches"_qs);
     InMemoryUsageEventRecorder recorder;
     IdleSprintTimer sprintTimer;
-    auto delegate = std::make_unique<AppDelegate>(servicesIn(caches, &recorder, &sprintTimer));
+    auto delegate = std::make_unique<AppDelegate>(applicationServices(caches, &recorder, &sprintTimer));
     bool quit = false;
     delegate->setQuitHandler([&quit] { quit = true; });
     delegate->installDocumentWindows();
@@ -149,7 +138,7 @@ TEST(PreviewRoadTest, TypedTextReachesThePreviewsPDFAndTheCacheGoesAtQuit)
         QFile file(stale);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    AppDelegate next(servicesIn(caches, &recorder, &sprintTimer));
+    AppDelegate next(applicationServices(caches, &recorder, &sprintTimer));
     next.didFinishLaunching();
     EXPECT_FALSE(QFileInfo::exists(stale));
 }
