@@ -3,6 +3,7 @@
 #include "common/ColorHex.h"
 #include "common/Global.h"
 #include "documents/BinaryPropertyList.h"
+#include "documents/CharacterListCodec.h"
 #include "platform/Bookmark.h"
 #include "platform/UserDefaults.h"
 
@@ -261,12 +262,9 @@ FileWrapper TarnwickBundleDocument::fileWrapperOfType(const QString& typeName, E
             FileWrapper::regularFile(BinaryPropertyList::encode(includes()), Strings::includesFilename()));
     if (FileWrapper records = milestoneFileWrapper(); !records.isNull())
         sideFiles.insert(Strings::milestonesFilename(), records);
-    QJsonArray characters;
-    for (const CharacterListItem& item : charactersList())
-        characters.append(item.toJson());
     sideFiles.insert(Strings::charactersListName(),
         FileWrapper::regularFile(
-            QJsonDocument(characters).toJson(QJsonDocument::Compact), Strings::charactersListName()));
+            CharacterListCodec::encode(charactersList()), Strings::charactersListName()));
     sideFiles.insert(Strings::navigationFiltersName(),
         FileWrapper::regularFile(QJsonDocument(navigatorFilters().toJson()).toJson(QJsonDocument::Compact),
             Strings::navigationFiltersName()));
@@ -502,17 +500,10 @@ void TarnwickBundleDocument::loadCharactersList(const FileWrapper& package)
     const FileWrapper file = package.fileWrapper(Strings::charactersListName());
     if (!file.isRegularFile())
         return;
-    const QJsonDocument json = QJsonDocument::fromJson(file.regularFileContents());
-    if (!json.isArray())
-        return;
-    QList<CharacterListItem> items;
-    for (const QJsonValue& value : json.array()) {
-        const std::optional<CharacterListItem> item = CharacterListItem::fromJson(value.toObject());
-        if (!item)
-            return;
-        items.append(*item);
-    }
-    setCharactersList(items);
+    // One record that does not decode fails the list; the document then keeps none.
+    if (const std::optional<QList<CharacterListItem>> items
+        = CharacterListCodec::decode(file.regularFileContents()))
+        setCharactersList(*items);
 }
 
 void TarnwickBundleDocument::loadNavigationFilters(const FileWrapper& package)
