@@ -6,6 +6,7 @@
 #include "sideboard/NavigatorViewController.h"
 #include "sideboard/ScratchpadViewController.h"
 #include "sideboard/SideboardViewController.h"
+#include "sideboard/StatisticsViewController.h"
 
 #include <memory>
 
@@ -43,7 +44,7 @@ void SideboardScenes::registerAll(SceneRegistry& registry)
     registerPanel<BinViewController>(registry, QStringLiteral("Bin"));
 
     // Counts and goals.
-    registerInterimPanel(registry, QStringLiteral("Statistics"), QObject::tr("Statistics"));
+    registerPanel<StatisticsViewController>(registry, QStringLiteral("Statistics"));
 
     // Assets and links.
     registerInterimPanel(registry, QStringLiteral("Assets"), QObject::tr("Assets"));
