@@ -1,9 +1,11 @@
 #include "app/ApplicationScenes.h"
 
 #include "app/FeedbackViewController.h"
+#include "app/FountainCheatSheetViewController.h"
 #include "app/GettingStartedWindowController.h"
 #include "app/LaunchScreenViewController.h"
 #include "app/MainWindowController.h"
+#include "app/MarkdownCheatSheetViewController.h"
 #include "app/PreferencesViewController.h"
 #include "app/SupportViewController.h"
 #include "editor/StandardTitlePageEditorViewController.h"
@@ -40,6 +42,8 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     ReportWindowController::registerScene(registry);
     SprintViewController::registerScene(registry);
     StandardTitlePageEditorViewController::registerScene(registry);
+    FountainCheatSheetViewController::registerScene(registry);
+    MarkdownCheatSheetViewController::registerScene(registry);
 }
 
 } // namespace tw
