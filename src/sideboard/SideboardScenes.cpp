@@ -3,8 +3,10 @@
 #include "platform/widgets/SceneRegistry.h"
 #include "sideboard/BinViewController.h"
 #include "sideboard/InterimPanelViewController.h"
+#include "sideboard/LinksViewController.h"
 #include "sideboard/NavigatorViewController.h"
 #include "sideboard/ScratchpadViewController.h"
+#include "sideboard/SideboardTabViewController.h"
 #include "sideboard/SideboardViewController.h"
 #include "sideboard/StatisticsViewController.h"
 
@@ -31,6 +33,22 @@ void registerInterimPanel(SceneRegistry& registry, const QString& identifier, co
         [message] { return std::unique_ptr<QObject>(new InterimPanelViewController(message)); });
 }
 
+// A tab of two pages chosen by the document's mode: `fountainPage` for Fountain documents,
+// `otherPage` for the others (both scenes of the same storyboard).
+void registerPagedPanel(
+    SceneRegistry& registry, const QString& identifier, const QString& fountainPage, const QString& otherPage)
+{
+    registry.registerScene(storyboard(), identifier, [&registry, fountainPage, otherPage] {
+        auto tabs = std::make_unique<SideboardTabViewController>();
+        for (const QString& page : { fountainPage, otherPage }) {
+            if (std::unique_ptr<ViewController> controller
+                = registry.instantiateController<ViewController>(storyboard(), page))
+                tabs->addTabViewItem(controller.release(), page, page);
+        }
+        return std::unique_ptr<QObject>(std::move(tabs));
+    });
+}
+
 } // namespace
 
 void SideboardScenes::registerAll(SceneRegistry& registry)
@@ -46,8 +64,11 @@ void SideboardScenes::registerAll(SceneRegistry& registry)
     // Counts and goals.
     registerPanel<StatisticsViewController>(registry, QStringLiteral("Statistics"));
 
-    // Assets and links.
-    registerInterimPanel(registry, QStringLiteral("Assets"), QObject::tr("Assets"));
+    // Assets for Fountain documents, links for the others.
+    registerPagedPanel(
+        registry, QStringLiteral("Assets"), QStringLiteral("Assets Panel"), QStringLiteral("Links"));
+    registerInterimPanel(registry, QStringLiteral("Assets Panel"), QObject::tr("Assets"));
+    registerPanel<LinksViewController>(registry, QStringLiteral("Links"));
 
     registerPanel<ScratchpadViewController>(registry, QStringLiteral("Scratchpad"));
 }

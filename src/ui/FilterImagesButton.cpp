@@ -1,12 +1,12 @@
 #include "ui/FilterImagesButton.h"
 
-#include "glyphery/StyleKit.h"
+#include "glyphery/LinksStyleKit.h"
 
 namespace tw {
 
 void FilterImagesButton::draw(const QRectF& dirtyRect)
 {
-    StyleKit::drawFilterimages(dirtyRect, color());
+    LinksStyleKit::drawImgTag(dirtyRect, color());
 }
 
 } // namespace tw

@@ -4,7 +4,7 @@
 
 namespace tw {
 
-// Navigator filter: images.
+// Navigator filter: images. Draws the image tag of the links glyphs, the one the image rows show.
 class FilterImagesButton : public ActivatableButton {
     Q_OBJECT
 

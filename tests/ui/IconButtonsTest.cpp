@@ -16,6 +16,7 @@
 #include "ui/ExportButton.h"
 #include "ui/FilledCloseButton.h"
 #include "ui/FilterButton.h"
+#include "ui/FilterImagesButton.h"
 #include "ui/FilterLinksButton.h"
 #include "ui/FilterNotesButton.h"
 #include "ui/FilterReferenceLinksButton.h"
@@ -70,6 +71,7 @@ const IconCase iconCases[] = {
     { "FilterNotesButton", maker<FilterNotesButton>(), StyleKit::drawFilternotes, false },
     { "FilterLinksButton", maker<FilterLinksButton>(), LinksStyleKit::drawUrlTag, false },
     { "FilterReferenceLinksButton", maker<FilterReferenceLinksButton>(), LinksStyleKit::drawLinkTag, false },
+    { "FilterImagesButton", maker<FilterImagesButton>(), LinksStyleKit::drawImgTag, false },
     { "CloseButton", maker<CloseButton>(), CloseBtn::drawCloseButton, false },
     { "GoalCancel", maker<GoalCancel>(), CloseBtn::drawCloseButton, false },
     { "SprintAnnounceButton", maker<SprintAnnounceButton>(), SprintStyleKitCombined::drawSprintAnnounceBtn,
