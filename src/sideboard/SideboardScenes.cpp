@@ -1,6 +1,7 @@
 #include "sideboard/SideboardScenes.h"
 
 #include "platform/widgets/SceneRegistry.h"
+#include "sideboard/AssetsViewController.h"
 #include "sideboard/BinViewController.h"
 #include "sideboard/InterimPanelViewController.h"
 #include "sideboard/NavigatorViewController.h"
@@ -45,8 +46,8 @@ void SideboardScenes::registerAll(SceneRegistry& registry)
     // Counts and goals.
     registerInterimPanel(registry, QStringLiteral("Statistics"), QObject::tr("Statistics"));
 
-    // Assets and links.
-    registerInterimPanel(registry, QStringLiteral("Assets"), QObject::tr("Assets"));
+    // Images and included documents.
+    registerPanel<AssetsViewController>(registry, QStringLiteral("Assets"));
 
     registerPanel<ScratchpadViewController>(registry, QStringLiteral("Scratchpad"));
 }
