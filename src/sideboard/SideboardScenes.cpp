@@ -1,8 +1,8 @@
 #include "sideboard/SideboardScenes.h"
 
 #include "platform/widgets/SceneRegistry.h"
+#include "sideboard/AssetsViewController.h"
 #include "sideboard/BinViewController.h"
-#include "sideboard/InterimPanelViewController.h"
 #include "sideboard/LinksViewController.h"
 #include "sideboard/NavigatorViewController.h"
 #include "sideboard/ScratchpadViewController.h"
@@ -25,12 +25,6 @@ const QString& storyboard()
 template <typename Controller> void registerPanel(SceneRegistry& registry, const QString& identifier)
 {
     registry.registerScene(storyboard(), identifier, [] { return std::unique_ptr<QObject>(new Controller); });
-}
-
-void registerInterimPanel(SceneRegistry& registry, const QString& identifier, const QString& message)
-{
-    registry.registerScene(storyboard(), identifier,
-        [message] { return std::unique_ptr<QObject>(new InterimPanelViewController(message)); });
 }
 
 // A tab of two pages chosen by the document's mode: `fountainPage` for Fountain documents,
@@ -67,7 +61,7 @@ void SideboardScenes::registerAll(SceneRegistry& registry)
     // Assets for Fountain documents, links for the others.
     registerPagedPanel(
         registry, QStringLiteral("Assets"), QStringLiteral("Assets Panel"), QStringLiteral("Links"));
-    registerInterimPanel(registry, QStringLiteral("Assets Panel"), QObject::tr("Assets"));
+    registerPanel<AssetsViewController>(registry, QStringLiteral("Assets Panel"));
     registerPanel<LinksViewController>(registry, QStringLiteral("Links"));
 
     registerPanel<ScratchpadViewController>(registry, QStringLiteral("Scratchpad"));
