@@ -74,13 +74,13 @@ void LinksTableView::mouseMoveEvent(QMouseEvent* event)
         return;
     const int row = m_pressedRow;
     m_pressedRow = -1;
-    auto* data = new QMimeData;
-    if (!writeRowToPasteboard(row, data)) {
-        delete data;
+    auto* mime = new QMimeData;
+    if (!writeRowToPasteboard(row, mime)) {
+        delete mime;
         return;
     }
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(mime);
     drag->exec(Qt::CopyAction);
 }
 
