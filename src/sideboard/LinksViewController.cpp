@@ -300,12 +300,7 @@ void LinksViewController::updateTheme()
     Document* document = this->document();
     if (!document || !m_tableView)
         return;
-    const std::shared_ptr<Theme> theme = ThemeController::forDocument(*document)->currentTheme();
-    const bool dark = theme->mode() == ThemeDisplayMode::dark;
-    QPalette palette = m_tableView->verticalScrollBar()->palette();
-    palette.setColor(QPalette::Window, dark ? QColor(40, 40, 40) : QColor(240, 240, 240));
-    palette.setColor(QPalette::Button, dark ? QColor(150, 150, 150) : QColor(180, 180, 180));
-    m_tableView->verticalScrollBar()->setPalette(palette);
+    applyScrollerColors(m_tableView->verticalScrollBar(), *document);
 }
 
 void LinksViewController::updateColors()

@@ -12,6 +12,7 @@
 #include "sideboard/TWScrollView.h"
 #include "ui/ExportButton.h"
 #include "ui/PlaceholderActionButton.h"
+#include "ui/model/ThemeController.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -171,6 +172,16 @@ void SideboardChildViewController::exportContents()
     created->makeWindowControllers();
     if (!created->windowControllers().isEmpty())
         created->showWindows();
+}
+
+void SideboardChildViewController::applyScrollerColors(QScrollBar* scrollBar, Document& document)
+{
+    const std::shared_ptr<Theme> theme = ThemeController::forDocument(document)->currentTheme();
+    const bool dark = theme->mode() == ThemeDisplayMode::dark;
+    QPalette palette = scrollBar->palette();
+    palette.setColor(QPalette::Window, dark ? QColor(40, 40, 40) : QColor(240, 240, 240));
+    palette.setColor(QPalette::Button, dark ? QColor(150, 150, 150) : QColor(180, 180, 180));
+    scrollBar->setPalette(palette);
 }
 
 } // namespace tw

@@ -7,6 +7,7 @@
 #include "ui/TarnwickViewController.h"
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QString>
 
 #include <optional>
@@ -59,6 +60,9 @@ public:
     void viewWillDisappear() override;
 
 protected:
+    // Colours `scrollBar` for the document's theme (light or dark), as the panels' lists show it.
+    static void applyScrollerColors(QScrollBar* scrollBar, Document& document);
+
     void setScrollView(TWScrollView* view) { m_scrollView = view; }
     void setBottomBarView(BottomBarView* view) { m_bottomBarView = view; }
     void setExportButton(ActivatableButton* button) { m_exportButton = button; }

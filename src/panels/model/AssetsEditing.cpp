@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/UndoManager.h"
 #include "ui/editor/model/EditStep.h"
+#include "ui/editor/model/EditorDropHandler.h"
 #include "ui/editor/model/TextEngine.h"
 
 #include <QDir>
@@ -46,19 +47,15 @@ bool AssetsEditing::fileTypeHoldsAssets(const QString& fileType)
     return fileType != u"Fountain" && fileType != u"Fountain Revizedu Document";
 }
 
+// The same files the editor takes when they are dropped on the text.
 const QStringList& AssetsEditing::imageExtensions()
 {
-    static const QStringList extensions = { QStringLiteral("jpg"), QStringLiteral("jpeg"),
-        QStringLiteral("jpeg2000"), QStringLiteral("bmp"), QStringLiteral("png"), QStringLiteral("gif") };
-    return extensions;
+    return EditorDropHandler::imageExtensions();
 }
 
 const QStringList& AssetsEditing::includeExtensions()
 {
-    static const QStringList extensions = { QStringLiteral("txt"), QStringLiteral("text"),
-        QStringLiteral("fountain"), QStringLiteral("md"), QStringLiteral("markdown"), QStringLiteral("mdown"),
-        QStringLiteral("tarnwick"), QStringLiteral("textbundle"), QStringLiteral("pdf") };
-    return extensions;
+    return EditorDropHandler::includableExtensions();
 }
 
 QString AssetsEditing::freeName(
