@@ -197,7 +197,7 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
     };
     for (const auto& entry : markup)
         addEditorItem(m_formatMenu, QString::fromUtf8(entry.title), entry.command, entry.shortcut);
-    // The editor's link, include and title page commands, allowed in every mode.
+    // The editor's link and include commands, allowed in every mode.
     auto editorCommand = [shownEditor](void (EditorViewController::*command)()) {
         return [shownEditor, command] {
             if (EditorViewController* found = shownEditor())
