@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationIcon.h"
+#include "app/CalloutTabViewController.h"
 #include "app/LaunchWindow.h"
 #include "app/LaunchWindowContentView.h"
 #include "app/WindowManager.h"
@@ -39,7 +40,8 @@ LaunchScreenViewController::HelpDocumentReader& helpDocumentReader()
     return reader;
 }
 
-constexpr int windowWidth = 720;
+constexpr int windowWidth = 980;
+constexpr int calloutWidth = 260;
 constexpr int windowHeight = 460;
 constexpr int bottomBarHeight = 48;
 
@@ -296,6 +298,12 @@ void LaunchScreenViewController::loadView()
     m_emptyHint->setObjectName(QStringLiteral("emptyHint"));
     right->insertWidget(1, m_emptyHint);
     columns->addLayout(right, 1);
+
+    m_calloutTabViewController = new CalloutTabViewController;
+    addChildViewController(m_calloutTabViewController);
+    QWidget* callouts = m_calloutTabViewController->view();
+    callouts->setFixedWidth(calloutWidth);
+    columns->addWidget(callouts);
     outer->addWidget(m_mainView, 1);
 
     m_bottomBar = new ContainerView(content);

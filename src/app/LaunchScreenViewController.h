@@ -16,13 +16,15 @@ class QListView;
 namespace tw {
 
 class ActionButton;
+class CalloutTabViewController;
 class ContainerView;
 class SceneRegistry;
 
 // The content of the launch window (storyboard "LaunchScreen"): the logo, the New, Browse and
 // Getting Started buttons, the recent documents with their icons and dates (LaunchScreenModel
 // decides the rows, heights, selection and button emphasis), the Open button, and the links to
-// feedback and the privacy page in the bottom bar.
+// feedback and the privacy page in the bottom bar. On the right a CalloutTabViewController
+// shows one callout card of the web service.
 //
 // Loading the view does the first-run bookkeeping ("InstallationDate" written once; the help
 // documents preloaded when the application ships them) and lists the recent documents; each
@@ -54,6 +56,7 @@ public:
     ContainerView* mainView() const { return m_mainView; }
     ContainerView* bottomBar() const { return m_bottomBar; }
     QLabel* logoImageView() const { return m_logoImageView; }
+    CalloutTabViewController* calloutTabViewController() const { return m_calloutTabViewController; }
 
     // Selects a row as a click would (the spacer and rows outside the list select nothing).
     void selectRow(int row);
@@ -94,6 +97,7 @@ private:
     ContainerView* m_mainView = nullptr;
     ContainerView* m_bottomBar = nullptr;
     QLabel* m_logoImageView = nullptr;
+    CalloutTabViewController* m_calloutTabViewController = nullptr;
     QLabel* m_recentTitle = nullptr;
     QLabel* m_emptyHint = nullptr;
     QList<QLabel*> m_links;

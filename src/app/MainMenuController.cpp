@@ -1,6 +1,7 @@
 #include "app/MainMenuController.h"
 
 #include "app/AppDelegate.h"
+#include "app/CheatSheetWindows.h"
 #include "app/DocumentExportCommands.h"
 #include "app/model/ExportPlan.h"
 #include "common/Global.h"
@@ -316,6 +317,17 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
                 app()->openPrivacyPolicy();
         },
         [app] { return app() && app()->canOpenPrivacyPolicy(); });
+    // The reference pages of the two mark-ups; the sheets need no document.
+    help->addSeparator();
+    addItem(help, QStringLiteral("Fountain Cheat Sheet"), [] {
+        CheatSheetWindows::show(
+            CheatSheetWindows::fountainStoryboard(), QStringLiteral("Fountain Cheat Sheet"));
+    });
+    addItem(help, QStringLiteral("Markdown Cheat Sheet"), [] {
+        CheatSheetWindows::show(
+            CheatSheetWindows::markdownStoryboard(), QStringLiteral("Markdown Cheat Sheet"));
+    });
+    help->addSeparator();
     m_checkForUpdatesMenuItem = addItem(help, QStringLiteral("Check for Updates…"));
     m_checkForUpdatesMenuItem->setVisible(false);
     m_debugPreferencesMenuItem = addItem(

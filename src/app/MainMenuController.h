@@ -30,6 +30,7 @@ class Window;
 // Format menus (bin, markers, mark-up, scene numbers, lists, forced elements) go to the editor of
 // the tab showing, which also decides by the item's title whether they can be chosen; with the
 // preview showing they are disabled.
+// The Help menu opens the Fountain and Markdown cheat sheets, one window each.
 //
 // The outlets other parts change (the format, export and tools menus, the view-toggle item,
 // the four screenplay-only items) are reachable by name. Main thread only.
