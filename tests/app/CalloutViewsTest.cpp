@@ -327,6 +327,16 @@ TEST_F(CalloutTabTest, EachAnnouncementShowsACardInItsLayoutAndAnEmptyListTheBla
     }
 }
 
+TEST_F(CalloutTabTest, TheTabViewPaintsItsBackgroundUnderTheBlankTab)
+{
+    showInWindow(*m_controller);
+    CalloutTabView* tabs = m_controller->calloutTabView();
+    const QPoint corner(4, 4);
+    EXPECT_EQ(tabs->grab().toImage().pixelColor(corner), QColor(Qt::white));
+    tabs->setProperty("backgroundColor", QColor(200, 40, 30));
+    EXPECT_EQ(tabs->grab().toImage().pixelColor(corner), QColor(200, 40, 30));
+}
+
 TEST_F(CalloutTabTest, AnAnnouncementFromAnotherThreadIsHandledOnTheMainThread)
 {
     showInWindow(*m_controller);
