@@ -15,12 +15,15 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tw {
 
 namespace {
 
 constexpr int outlineWidth = 200;
 constexpr int detailsWidth = 260;
+constexpr int maximumOutlineHeight = 640;
 
 // The fixed light look of the popover, whatever the desktop's colours.
 QPalette lightPalette()
@@ -273,11 +276,17 @@ void TemplatesViewController::reloadData()
     }
     m_rows.clear();
     int index = 0;
+    int height = 0;
     for (const std::shared_ptr<OutlineItem>& item : m_model.dataSource().rows()) {
         QWidget* rowView = makeRowView(item);
         m_rowsLayout->insertWidget(index++, rowView);
         m_rows.append({ item, rowView });
+        height += int(TemplateChooserModel::rowHeight(*item));
     }
+    // The whole tree shows at once (it cannot be collapsed); a small screen scrolls it.
+    const QMargins margins = m_rowsLayout->contentsMargins();
+    m_outlineView->setMinimumHeight(
+        std::min(height + margins.top() + margins.bottom(), maximumOutlineHeight));
 }
 
 QWidget* TemplatesViewController::makeRowView(const std::shared_ptr<OutlineItem>& item)
