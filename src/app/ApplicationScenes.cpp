@@ -17,6 +17,7 @@
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/PlaceholderViewController.h"
+#include "window/TemplatesViewController.h"
 
 namespace tw {
 
@@ -44,6 +45,7 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     StandardTitlePageEditorViewController::registerScene(registry);
     FountainCheatSheetViewController::registerScene(registry);
     MarkdownCheatSheetViewController::registerScene(registry);
+    TemplatesViewController::registerScene(registry);
 }
 
 } // namespace tw
