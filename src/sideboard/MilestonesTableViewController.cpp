@@ -8,6 +8,7 @@
 #include "ui/model/ThemeController.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -83,6 +84,9 @@ void MilestonesTableViewController::reloadData()
         return;
     table->clearContents();
     table->setRowCount(rows);
+    // The table is as tall as its rows; the placeholder takes its place when there are none.
+    table->setHidden(rows == 0);
+    table->setFixedHeight(rows * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth());
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < table->columnCount(); ++column) {
             const QString identifier = columnIdentifier(column);

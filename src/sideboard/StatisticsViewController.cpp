@@ -172,7 +172,6 @@ void StatisticsViewController::loadView()
     m_milestonesTable->setSelectionMode(QAbstractItemView::NoSelection);
     m_milestonesTable->setFocusPolicy(Qt::NoFocus);
     m_milestonesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_milestonesTable->setFixedHeight(22 * StatisticsPanelModel::ListedMilestones + 2);
     m_milestonesTable->setAttribute(Qt::WA_TranslucentBackground);
     m_milestonesTable->viewport()->setAutoFillBackground(false);
     column->addWidget(m_milestonesTable);

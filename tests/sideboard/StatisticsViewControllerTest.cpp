@@ -132,6 +132,7 @@ TEST(StatisticsViewControllerTest, ListsTheNewestFiveMilestones)
     const auto emptyPanel = showPanel(empty.get());
     EXPECT_TRUE(emptyPanel->milestoneRows().isEmpty());
     EXPECT_EQ(emptyPanel->milestonesTable()->rowCount(), 0);
+    EXPECT_FALSE(emptyPanel->milestonesTable()->isVisibleTo(emptyPanel->view()));
     EXPECT_TRUE(emptyPanel->milestonesPlaceholder()->isVisibleTo(emptyPanel->view()));
 }
 
