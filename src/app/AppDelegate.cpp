@@ -2,6 +2,7 @@
 
 #include "app/ApplicationScenes.h"
 #include "app/DocumentExportCommands.h"
+#include "app/FolderWindowController.h"
 #include "app/MainWindowController.h"
 #include "app/WindowManager.h"
 #include "app/model/RecentDocuments.h"
@@ -11,6 +12,7 @@
 #include "documents/Document.h"
 #include "documents/DocumentServices.h"
 #include "documents/DocumentTypes.h"
+#include "documents/FolderDocument.h"
 #include "platform/DocumentController.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
@@ -81,6 +83,9 @@ void AppDelegate::installDocumentWindows()
     });
 
     controller.setWindowControllerFactory([](DocumentBase& document) -> QObject* {
+        // A folder opened as a binder gets a folder window.
+        if (auto* folder = qobject_cast<FolderDocument*>(&document))
+            return FolderWindowController::makeFor(*folder);
         std::unique_ptr<MainWindowController> made
             = SceneRegistry::shared().instantiateController<MainWindowController>(
                 QStringLiteral("Document"), QStringLiteral("Document Window Controller"));

@@ -1,6 +1,7 @@
 #include "app/ApplicationScenes.h"
 
 #include "app/FeedbackViewController.h"
+#include "app/FolderWindowController.h"
 #include "app/FountainCheatSheetViewController.h"
 #include "app/GettingStartedWindowController.h"
 #include "app/LaunchScreenViewController.h"
@@ -14,6 +15,7 @@
 #include "reports/ReportWindowController.h"
 #include "sideboard/SideboardScenes.h"
 #include "ui/ThemesViewController.h"
+#include "window/FolderSplitViewController.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/PlaceholderViewController.h"
@@ -46,6 +48,13 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     FountainCheatSheetViewController::registerScene(registry);
     MarkdownCheatSheetViewController::registerScene(registry);
     TemplatesViewController::registerScene(registry);
+    registry.registerScene(QStringLiteral("Folder"), {}, [] {
+        auto controller = std::make_unique<FolderWindowController>();
+        auto* split = new FolderSplitViewController;
+        split->setupItems();
+        controller->setContentViewController(split);
+        return std::unique_ptr<QObject>(controller.release());
+    });
 }
 
 } // namespace tw

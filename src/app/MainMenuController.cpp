@@ -439,4 +439,20 @@ void MainMenuController::validateMenuItems()
     }
 }
 
+void MainMenuController::setItemCommand(
+    const QString& title, std::function<void()> command, std::function<bool()> rule)
+{
+    for (Item& item : m_items) {
+        if (!item.action || item.action->text() != title)
+            continue;
+        if (item.hasCommand || !command)
+            return;
+        item.hasCommand = true;
+        item.rule = std::move(rule);
+        connect(item.action, &QAction::triggered, this, [command = std::move(command)] { command(); });
+        validateMenuItems();
+        return;
+    }
+}
+
 } // namespace tw

@@ -62,6 +62,11 @@ public:
 
     // The screenplay-only items are allowed for Fountain documents only.
     void updateMenuItemsForMode(DocumentMode mode);
+    // Gives the item titled `title` (the first one) a command and a rule, for windows whose
+    // content carries out a command the document window leaves to others. Nothing happens when
+    // there is no such item or it has a command already.
+    void setItemCommand(const QString& title, std::function<void()> command, std::function<bool()> rule = {});
+
     // Enables or disables every item by its command and rule.
     void validateMenuItems();
     // Whether the item's rule allows it now, whether or not it has a command yet.
