@@ -9,6 +9,8 @@
 #include "app/PreferencesViewController.h"
 #include "app/SupportViewController.h"
 #include "editor/StandardTitlePageEditorViewController.h"
+#include "panels/CharactersViewController.h"
+#include "panels/GenderViewController.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "progress/SprintViewController.h"
 #include "reports/ReportWindowController.h"
@@ -44,6 +46,8 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     StandardTitlePageEditorViewController::registerScene(registry);
     FountainCheatSheetViewController::registerScene(registry);
     MarkdownCheatSheetViewController::registerScene(registry);
+    CharactersViewController::registerScenes(registry);
+    GenderViewController::registerScene(registry);
 }
 
 } // namespace tw
