@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panels/CharacterHighlightView.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QPointer>
@@ -7,8 +9,6 @@
 #include <QWidget>
 
 namespace tw {
-
-class CharacterHighlightView;
 
 // A cell of the characters table, made for one cell identifier:
 // - "CharacterCell": the name ("text") in the row's font ("font") and text colour ("color");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "documents/Document.h"
+#include "panels/CharacterHighlightView.h"
+#include "platform/widgets/Popover.h"
 #include "platform/widgets/ViewController.h"
 
 #include <QColor>
@@ -8,10 +11,6 @@
 #include <QString>
 
 namespace tw {
-
-class CharacterHighlightView;
-class Document;
-class Popover;
 
 // The content of the colour popover of the characters window: a row of highlight circles, one
 // per offered colour and a last one that removes the colour. Choosing a circle stores its colour
