@@ -10,6 +10,8 @@
 #include "app/PreferencesViewController.h"
 #include "app/SupportViewController.h"
 #include "editor/StandardTitlePageEditorViewController.h"
+#include "panels/CharactersViewController.h"
+#include "panels/GenderViewController.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "progress/SprintViewController.h"
 #include "reports/ReportWindowController.h"
@@ -55,6 +57,8 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
         controller->setContentViewController(split);
         return std::unique_ptr<QObject>(controller.release());
     });
+    CharactersViewController::registerScenes(registry);
+    GenderViewController::registerScene(registry);
 }
 
 } // namespace tw

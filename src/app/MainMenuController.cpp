@@ -269,8 +269,20 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
 
     m_toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
     addItem(m_toolsMenu, QStringLiteral("Show Sessions"), {}, splitRule(QStringLiteral("Show Sessions")));
-    addItem(m_toolsMenu, QStringLiteral("Gender Analysis"), {}, splitRule(QStringLiteral("Gender Analysis")));
-    addItem(m_toolsMenu, QStringLiteral("Characters"));
+    addItem(
+        m_toolsMenu, QStringLiteral("Gender Analysis"),
+        [splitGuard] {
+            if (splitGuard)
+                splitGuard->showGenderAnalysis();
+        },
+        splitRule(QStringLiteral("Gender Analysis")));
+    addItem(
+        m_toolsMenu, QStringLiteral("Characters"),
+        [app] {
+            if (app())
+                app()->openCharactersPanel();
+        },
+        hasApp);
 
     QMenu* windowMenu = bar->addMenu(QStringLiteral("&Window"));
     addItem(
