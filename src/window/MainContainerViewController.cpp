@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
 #include "app/model/DocumentAssembly.h"
+#include "app/model/MainSplitRules.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
@@ -345,10 +346,11 @@ void MainContainerViewController::windowWillClose(const Notification& notificati
 
 void MainContainerViewController::saveAndReleaseOnClose(Document& document)
 {
-    // A document with a file is written on every close, so what only the file keeps (cursor,
-    // scroll position, side data) is current. An untitled document is autosaved only with
-    // changes: marking it would leave an autosave copy of an empty window behind.
-    if (!document.filePath().isEmpty())
+    // A file of the application's own format is written on every close, so the window state it
+    // keeps (cursor, scroll position, sidebar) is current. Other documents are saved only with
+    // changes: a plain-text file the user did not change stays as it is, and an untouched
+    // untitled window leaves no autosave copy behind.
+    if (!document.filePath().isEmpty() && MainSplitRules::fileKeepsSidebarWidth(&document))
         document.updateChangeCount(DocumentBase::ChangeType::Done);
     const bool saved = document.autosave(nullptr);
     if (saved) {

@@ -5,6 +5,7 @@
 #include "common/NotificationNames.h"
 #include "documents/CharacterListItem.h"
 #include "documents/DocumentTypes.h"
+#include "documents/TarnwickZipDocument.h"
 #include "documents/TextStorage.h"
 #include "platform/DocumentController.h"
 #include "platform/NotificationCenter.h"
@@ -22,8 +23,10 @@
 #include "ui/model/ThemeController.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QEnterEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,7 +133,7 @@ TEST_F(MainContainerCommandsTest, EachToolbarControlTogglesItsPopoverWhichHoldsT
         EXPECT_TRUE(toolbar->allowHiding());
         EXPECT_FALSE(kind.highlighted());
         EXPECT_EQ(container->formatButton()->textColor(), inactive);
-        EXPECT_EQ(m_touchBarUpdates, 1);
+        EXPECT_GE(m_touchBarUpdates, 1) << "every open window posts it";
         EXPECT_TRUE(container->shouldPerformSegue(QStringLiteral("any")));
     }
     EXPECT_EQ(templateDocuments, QList<Document*>({ open.document.get() }));
@@ -350,19 +353,55 @@ TEST_F(MainContainerCloseTest, ClosingSavesTheDocumentAndThenReleasesItsState)
         });
     document->textStorage()->setString(QStringLiteral("INT. HALL - DAY\n\nNew text.\n"));
     document->setCharactersList({ CharacterListItem() });
-    document->updateChangeCount(DocumentBase::ChangeType::Cleared); // as if just saved
+    ASSERT_TRUE(document->isDocumentEdited());
 
     open.controller->close();
     ASSERT_EQ(seenAtSignal.size(), 1u);
     EXPECT_TRUE(seenAtSignal.front().first);
-    EXPECT_TRUE(seenAtSignal.front().second.startsWith("INT. HALL - DAY\n\nNew text.\n"))
-        << "a closing window writes its document even without changes";
+    EXPECT_TRUE(seenAtSignal.front().second.startsWith("INT. HALL - DAY\n\nNew text.\n"));
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_EQ(document->textStorage(), nullptr);
     EXPECT_EQ(document->paginator(), nullptr);
     EXPECT_EQ(document->pdf(), nullptr);
     EXPECT_TRUE(document->charactersList().isEmpty());
     EXPECT_FALSE(document->isBuildPending());
+}
+
+TEST_F(MainContainerCloseTest, AFileOfTheOwnFormatIsWrittenOnEveryCloseAPlainTextFileOnlyWhenChanged)
+{
+    auto own = Document::make<TarnwickZipDocument>();
+    own->textStorage()->setString(QStringLiteral("Own format."));
+    const QString ownPath = m_folder.filePath(QStringLiteral("own.tarnwick"));
+    Error error;
+    ASSERT_TRUE(own->writeToPath(ownPath, DocumentTypes::tarnwick(), &error))
+        << error.localizedDescription.toStdString();
+    const QString plainPath = writeFile(QStringLiteral("plain.fountain"), "Plain text.\n");
+    const QDateTime past = QDateTime::currentDateTime().addDays(-2);
+
+    const struct {
+        QString path;
+        QString type;
+        bool written;
+    } cases[] = {
+        { ownPath, DocumentTypes::tarnwick(), true },
+        { plainPath, DocumentTypes::fountain(), false },
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.path.toStdString());
+        std::unique_ptr<DocumentBase> made = m_documents.makeDocument(example.path, example.type, &error);
+        ASSERT_TRUE(made) << error.localizedDescription.toStdString();
+        {
+            QFile file(example.path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(past, QFileDevice::FileModificationTime));
+        }
+        OpenWindow& open = openWindow(std::unique_ptr<Document>(qobject_cast<Document*>(made.release())));
+        ASSERT_FALSE(open.document->isDocumentEdited());
+        open.controller->close();
+        const bool written = QFileInfo(example.path).lastModified() > past.addSecs(60);
+        EXPECT_EQ(written, example.written);
+        EXPECT_EQ(open.document->textStorage(), nullptr);
+    }
 }
 
 TEST_F(MainContainerCloseTest, ADocumentThatCouldNotBeSavedKeepsItsTextAndItsFile)
@@ -377,6 +416,7 @@ TEST_F(MainContainerCloseTest, ADocumentThatCouldNotBeSavedKeepsItsTextAndItsFil
     Error error;
     ASSERT_FALSE(document->revertToContentsOf(path, DocumentTypes::fountain(), &error));
     ASSERT_TRUE(document->lastReadFailed());
+    document->updateChangeCount(DocumentBase::ChangeType::Done); // the user typed on
     QList<bool> results;
     QObject receiver;
     QObject::connect(open.container, &MainContainerViewController::documentSavedOnClose, &receiver,
