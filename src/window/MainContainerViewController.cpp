@@ -32,6 +32,7 @@
 #include "window/HideableToolbarView.h"
 #include "window/MainContainerView.h"
 #include "window/MainTabViewController.h"
+#include "window/TemplatesViewController.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -68,10 +69,12 @@ constexpr double charactersListDelay = 0.1;
 // The template popover hangs from this many points at the right end of the format button.
 constexpr int templateAnchorWidth = 50;
 
-ViewController* defaultTemplatePopoverContent(QWidget*, Document* document)
+ViewController* defaultTemplatePopoverContent(QWidget* parentWindow, Document* document)
 {
     std::unique_ptr<ViewController> content = SceneRegistry::shared().instantiateController<ViewController>(
         QStringLiteral("Templates"), QStringLiteral("Templates View Controller"));
+    if (auto* chooser = dynamic_cast<TemplatesViewController*>(content.get()))
+        chooser->setParentWindow(parentWindow);
     if (content)
         content->setRepresentedObject(document);
     return content.release();
