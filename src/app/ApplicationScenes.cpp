@@ -14,6 +14,7 @@
 #include "reports/ReportWindowController.h"
 #include "sideboard/SideboardScenes.h"
 #include "ui/ThemesViewController.h"
+#include "window/CompareViewController.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/PlaceholderViewController.h"
@@ -44,6 +45,7 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     StandardTitlePageEditorViewController::registerScene(registry);
     FountainCheatSheetViewController::registerScene(registry);
     MarkdownCheatSheetViewController::registerScene(registry);
+    CompareViewController::registerScene(registry);
 }
 
 } // namespace tw

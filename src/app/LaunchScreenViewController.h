@@ -18,6 +18,7 @@ namespace tw {
 class ActionButton;
 class ContainerView;
 class SceneRegistry;
+class TouchBarManager;
 
 // The content of the launch window (storyboard "LaunchScreen"): the logo, the New, Browse and
 // Getting Started buttons, the recent documents with their icons and dates (LaunchScreenModel
@@ -69,6 +70,8 @@ public:
 
     std::unique_ptr<TouchBar> makeTouchBar() const;
     TouchBar* touchBar() const { return m_touchBar.get(); }
+    // The launch window's own Touch Bar manager, whose launch target is this controller.
+    TouchBarManager* touchBarManager() const { return m_touchBarManager; }
 
     void viewDidLoad() override;
     void viewWillAppear() override;
@@ -97,6 +100,7 @@ private:
     QLabel* m_recentTitle = nullptr;
     QLabel* m_emptyHint = nullptr;
     QList<QLabel*> m_links;
+    TouchBarManager* m_touchBarManager = nullptr;
     std::unique_ptr<TouchBar> m_touchBar;
 };
 
