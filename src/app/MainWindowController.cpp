@@ -139,8 +139,8 @@ void MainWindowController::registerTouchBarTargets()
              if (SideboardViewController* sideboard = sideboardViewController())
                  sideboard->selectTab(index);
          } });
-    // The main container offers no call that closes its sprint bar, so a stop from the bar
-    // only ends the sprint; the sprint bar follows the timer as it does for any stop.
+    // The main container offers no call that closes its sprint bar yet, so a stop from the bar
+    // ends the sprint and leaves the sprint bar as it is.
     m_touchBarManager->setMainContainerViewController({ this, {} });
 }
 
