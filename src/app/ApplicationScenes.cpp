@@ -18,6 +18,7 @@
 #include "sideboard/SideboardScenes.h"
 #include "ui/ThemesViewController.h"
 #include "window/FolderSplitViewController.h"
+#include "window/CompareViewController.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/PlaceholderViewController.h"
@@ -59,6 +60,7 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     });
     CharactersViewController::registerScenes(registry);
     GenderViewController::registerScene(registry);
+    CompareViewController::registerScene(registry);
 }
 
 } // namespace tw

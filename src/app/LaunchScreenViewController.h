@@ -19,6 +19,7 @@ class ActionButton;
 class CalloutTabViewController;
 class ContainerView;
 class SceneRegistry;
+class TouchBarManager;
 
 // The content of the launch window (storyboard "LaunchScreen"): the logo, the New, Browse and
 // Getting Started buttons, the recent documents with their icons and dates (LaunchScreenModel
@@ -72,6 +73,8 @@ public:
 
     std::unique_ptr<TouchBar> makeTouchBar() const;
     TouchBar* touchBar() const { return m_touchBar.get(); }
+    // The launch window's own Touch Bar manager, whose launch target is this controller.
+    TouchBarManager* touchBarManager() const { return m_touchBarManager; }
 
     void viewDidLoad() override;
     void viewWillAppear() override;
@@ -101,6 +104,7 @@ private:
     QLabel* m_recentTitle = nullptr;
     QLabel* m_emptyHint = nullptr;
     QList<QLabel*> m_links;
+    TouchBarManager* m_touchBarManager = nullptr;
     std::unique_ptr<TouchBar> m_touchBar;
 };
 
