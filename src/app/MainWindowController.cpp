@@ -139,9 +139,15 @@ void MainWindowController::registerTouchBarTargets()
              if (SideboardViewController* sideboard = sideboardViewController())
                  sideboard->selectTab(index);
          } });
-    // The main container offers no call that closes its sprint bar yet, so a stop from the bar
-    // ends the sprint and leaves the sprint bar as it is.
-    m_touchBarManager->setMainContainerViewController({ this, {} });
+    // A sprint stopped from the bar lets this window's sprint bar hide and closes it.
+    m_touchBarManager->setMainContainerViewController(
+        { this, [this] {
+             const auto* split = qobject_cast<MainSplitViewController*>(contentViewController());
+             if (MainContainerViewController* container = split ? split->mainContainer() : nullptr) {
+                 container->setSprintBarShouldHide(true);
+                 container->closeSprintBar();
+             }
+         } });
 }
 
 std::unique_ptr<TouchBar> MainWindowController::makeTouchBar() const
