@@ -500,31 +500,12 @@ std::optional<QString> CharactersViewController::exportString() const
     return m_model.exportString();
 }
 
-void CharactersViewController::exportContents()
+void CharactersViewController::prepareExportDocument(Document& created) const
 {
-    const std::optional<QString> text = exportString();
-    if (!text)
-        return;
-    DocumentBase* made = documentControllerForExport().openUntitledDocumentAndDisplay(false, nullptr);
-    if (!made)
-        return;
-    auto* created = qobject_cast<Document*>(made);
-    if (!created) {
-        // Another kind of document could not hold the table; it is not left open unseen.
-        made->close();
-        return;
-    }
-    created->setMode(DocumentMode::markdown);
-    created->setTemplateType(TemplateType::Modern);
-    created->setStylesheetName(templateTypeRawValue(TemplateType::Modern));
-    created->setMode(TemplateController::documentModeForTemplateType(TemplateType::Modern));
-    created->setSuppressFileTypeReadingFromUserDefaults(true);
-    if (const std::shared_ptr<TextStorage> storage = created->textStorage())
-        storage->setString(*text);
-    created->setSuppressSidebar(true);
-    created->makeWindowControllers();
-    if (!created->windowControllers().isEmpty())
-        created->showWindows();
+    created.setMode(DocumentMode::markdown);
+    created.setTemplateType(TemplateType::Modern);
+    created.setStylesheetName(templateTypeRawValue(TemplateType::Modern));
+    created.setMode(TemplateController::documentModeForTemplateType(TemplateType::Modern));
 }
 
 } // namespace tw

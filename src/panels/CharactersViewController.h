@@ -99,7 +99,8 @@ public:
     void sortByColumn(int column);
 
     std::optional<QString> exportString() const override;
-    void exportContents() override;
+    // The table goes into a Markdown document in the "Modern Standard" stylesheet.
+    void prepareExportDocument(Document& created) const override;
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewDidDisappear() override;

@@ -162,13 +162,7 @@ void SideboardChildViewController::exportContents()
         made->close();
         return;
     }
-    if (const Document* source = document()) {
-        created->setFileType(source->fileType());
-        created->setMode(source->mode());
-    } else {
-        created->setFileType(QStringLiteral("Markdown"));
-        created->setMode(DocumentMode::markdown);
-    }
+    prepareExportDocument(*created);
     created->setSuppressFileTypeReadingFromUserDefaults(true);
     if (const std::shared_ptr<TextStorage> storage = created->textStorage())
         storage->setString(*text);
@@ -176,6 +170,17 @@ void SideboardChildViewController::exportContents()
     created->makeWindowControllers();
     if (!created->windowControllers().isEmpty())
         created->showWindows();
+}
+
+void SideboardChildViewController::prepareExportDocument(Document& created) const
+{
+    if (const Document* source = document()) {
+        created.setFileType(source->fileType());
+        created.setMode(source->mode());
+    } else {
+        created.setFileType(QStringLiteral("Markdown"));
+        created.setMode(DocumentMode::markdown);
+    }
 }
 
 void SideboardChildViewController::applyScrollerColors(QScrollBar* scrollBar, Document& document)

@@ -47,8 +47,12 @@ public:
 
     // The text the export command opens; nullopt means nothing to export.
     virtual std::optional<QString> exportString() const;
-    // The export command (the export button's action).
-    virtual void exportContents();
+    // The export command (the export button's action): exportString() in a new untitled
+    // document, prepared by prepareExportDocument(), shown without a sidebar.
+    void exportContents();
+    // Gives the export's document its type and mode before the text goes in: those of the panel's
+    // document, or Markdown without one.
+    virtual void prepareExportDocument(Document& created) const;
     // Where exports make their document; the shared controller unless a test sets another
     // (nullptr restores the shared one).
     static void setDocumentControllerForExport(DocumentController* controller);
