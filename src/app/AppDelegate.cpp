@@ -2,6 +2,7 @@
 
 #include "app/ApplicationScenes.h"
 #include "app/DocumentExportCommands.h"
+#include "app/FolderWindowController.h"
 #include "app/MainWindowController.h"
 #include "app/WindowManager.h"
 #include "app/model/RecentDocuments.h"
@@ -11,15 +12,19 @@
 #include "documents/Document.h"
 #include "documents/DocumentServices.h"
 #include "documents/DocumentTypes.h"
+#include "documents/FolderDocument.h"
+#include "panels/CharactersViewController.h"
 #include "platform/DocumentController.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/Window.h"
+#include "platform/widgets/WindowController.h"
 #include "platform/widgets/Workspace.h"
 #include "window/MainSplitViewController.h"
 #include "window/PreviewViewController.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -81,6 +86,9 @@ void AppDelegate::installDocumentWindows()
     });
 
     controller.setWindowControllerFactory([](DocumentBase& document) -> QObject* {
+        // A folder opened as a binder gets a folder window.
+        if (auto* folder = qobject_cast<FolderDocument*>(&document))
+            return FolderWindowController::makeFor(*folder);
         std::unique_ptr<MainWindowController> made
             = SceneRegistry::shared().instantiateController<MainWindowController>(
                 QStringLiteral("Document"), QStringLiteral("Document Window Controller"));
@@ -376,9 +384,66 @@ void AppDelegate::openDocumentWithChooser(QWidget* parent)
     dialog->open();
 }
 
+Document* AppDelegate::frontDocument()
+{
+    const QList<DocumentBase*> open
+        = m_services.documents ? m_services.documents->documents() : QList<DocumentBase*>();
+    if (QWidget* active = QApplication::activeWindow()) {
+        for (DocumentBase* candidate : open) {
+            auto* shown = qobject_cast<Document*>(candidate);
+            if (!shown)
+                continue;
+            for (QObject* object : shown->windowControllers()) {
+                auto* controller = qobject_cast<WindowController*>(object);
+                if (controller && controller->windowIfLoaded() == active)
+                    m_frontDocument = shown;
+            }
+        }
+    }
+    if (m_frontDocument && open.contains(m_frontDocument.data()))
+        return m_frontDocument.data();
+    // No window was seen in front yet: the newest open document.
+    for (auto it = open.crbegin(); it != open.crend(); ++it)
+        if (auto* shown = qobject_cast<Document*>(*it))
+            return shown;
+    return nullptr;
+}
+
 void AppDelegate::updateCharactersList()
 {
-    // The characters window does not exist yet; nothing to refresh.
+    if (!m_charactersWindowController)
+        return;
+    auto* characters
+        = qobject_cast<CharactersViewController*>(m_charactersWindowController->contentViewController());
+    if (!characters)
+        return;
+    characters->setRepresentedObject(frontDocument());
+    characters->extractCharacters();
+    characters->reloadData();
+}
+
+WindowController* AppDelegate::charactersWindowController() const
+{
+    return m_charactersWindowController.data();
+}
+
+void AppDelegate::openCharactersPanel()
+{
+    if (!m_charactersWindowController) {
+        std::unique_ptr<WindowController> made
+            = SceneRegistry::shared().instantiateController<WindowController>(
+                CharactersViewController::storyboardName());
+        if (!made)
+            return;
+        WindowController* controller = made.release();
+        controller->setParent(this);
+        controller->window()->setTitle(QStringLiteral("Characters"));
+        // The window closes for good; the next command makes a new one.
+        connect(controller->window(), &Window::willClose, controller, &QObject::deleteLater);
+        m_charactersWindowController = controller;
+    }
+    updateCharactersList();
+    m_charactersWindowController->showWindow();
 }
 
 } // namespace tw

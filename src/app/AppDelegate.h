@@ -97,9 +97,13 @@ public:
     void newFountainDocument();
     // Shows a file chooser (window-modal on `parent`, or on its own) and opens what is chosen.
     void openDocumentWithChooser(QWidget* parent = nullptr);
-    // Refreshes the characters window for the front-most document; there is no characters
-    // window yet, so nothing happens.
+    // Refreshes the characters window, when it is open, for the front document: the document
+    // of the active document window, else the one last found in front, else none.
     void updateCharactersList();
+    // The characters window (storyboard "Characters"): made on first use and kept while open,
+    // refreshed for the front document and brought to the front.
+    void openCharactersPanel();
+    WindowController* charactersWindowController() const;
 
     WindowManager& releaseNotesWindowManager() const { return *m_releaseNotes; }
     WindowManager& reportWindowManager() const { return *m_report; }
@@ -125,6 +129,7 @@ private:
     LaunchRoad::Services launchServices() const;
     void finishTermination(bool quit);
     void reportOpenFailure(const QString& message, bool toStandardError);
+    Document* frontDocument();
 
     Services m_services;
     CrashReporter m_crashReporter;
@@ -133,6 +138,8 @@ private:
     QPointer<WindowController> m_gettingStarted;
     QPointer<WindowController> m_preferences;
     QPointer<WindowController> m_debugPreferences;
+    QPointer<WindowController> m_charactersWindowController;
+    QPointer<Document> m_frontDocument;
     std::unique_ptr<WindowManager> m_releaseNotes;
     std::unique_ptr<WindowManager> m_report;
     std::unique_ptr<WindowManager> m_feedback;

@@ -9,7 +9,8 @@ class SceneRegistry;
 // Split View Controller", "Document" / "Main View Controller", "Document" / "Themes Panel",
 // "Sideboard" / "Sidebar View Controller" (a placeholder until the sideboard exists), the
 // launch window's "LaunchScreen", the report window's "ProgressReport", and the auxiliary windows
-// "FeedbackWindow", "SupportWindow", "GettingStarted", "Preferences" and "DebugPreferences".
+// "FeedbackWindow", "SupportWindow", "GettingStarted", "Preferences" and "DebugPreferences", and
+// the folder window "Folder" (a FolderWindowController around a FolderSplitViewController).
 class ApplicationScenes {
 public:
     ApplicationScenes() = delete;

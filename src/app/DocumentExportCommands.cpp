@@ -1,6 +1,5 @@
 #include "app/DocumentExportCommands.h"
 
-#include "app/MainWindowController.h"
 #include "app/model/ExportPlan.h"
 #include "documents/Document.h"
 #include "documents/DocumentPrintInfo.h"
@@ -22,6 +21,7 @@
 #include "platform/widgets/SavePanel.h"
 #include "platform/widgets/SoundPlayer.h"
 #include "platform/widgets/Window.h"
+#include "platform/widgets/WindowController.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -92,7 +92,8 @@ QWidget* DocumentExportCommands::documentWindow() const
     const QList<QObject*> controllers = m_document->windowControllers();
     if (controllers.isEmpty())
         return nullptr;
-    auto* controller = qobject_cast<MainWindowController*>(controllers.constFirst());
+    // A document window's controller, or a folder window's while its pane shows the document.
+    auto* controller = qobject_cast<WindowController*>(controllers.constFirst());
     return controller ? controller->windowIfLoaded() : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationIcon.h"
+#include "app/CalloutTabViewController.h"
 #include "app/LaunchWindow.h"
 #include "app/LaunchWindowContentView.h"
 #include "app/WindowManager.h"
@@ -15,6 +16,7 @@
 #include "ui/ActionButton.h"
 #include "ui/ContainerView.h"
 #include "ui/model/Delay.h"
+#include "window/TouchBarManager.h"
 
 #include <QAbstractListModel>
 #include <QFile>
@@ -39,7 +41,8 @@ LaunchScreenViewController::HelpDocumentReader& helpDocumentReader()
     return reader;
 }
 
-constexpr int windowWidth = 720;
+constexpr int windowWidth = 980;
+constexpr int calloutWidth = 260;
 constexpr int windowHeight = 460;
 constexpr int bottomBarHeight = 48;
 
@@ -208,7 +211,20 @@ void setLinkColor(QLabel* label, const QColor& color)
 
 LaunchScreenViewController::LaunchScreenViewController(QObject* parent)
     : ViewController(parent)
+    , m_touchBarManager(new TouchBarManager(nullptr, nullptr, this))
 {
+    const QPointer<LaunchScreenViewController> self(this);
+    const auto run = [self](void (LaunchScreenViewController::*command)()) {
+        return [self, command] {
+            if (self)
+                (self.data()->*command)();
+        };
+    };
+    m_touchBarManager->setLaunchScreenViewController(
+        { this, run(&LaunchScreenViewController::openNewDocument),
+            run(&LaunchScreenViewController::openGettingStarted),
+            run(&LaunchScreenViewController::openFileChooser),
+            run(&LaunchScreenViewController::openDocumentInList) });
 }
 
 LaunchScreenViewController::~LaunchScreenViewController() = default;
@@ -296,6 +312,12 @@ void LaunchScreenViewController::loadView()
     m_emptyHint->setObjectName(QStringLiteral("emptyHint"));
     right->insertWidget(1, m_emptyHint);
     columns->addLayout(right, 1);
+
+    m_calloutTabViewController = new CalloutTabViewController;
+    addChildViewController(m_calloutTabViewController);
+    QWidget* callouts = m_calloutTabViewController->view();
+    callouts->setFixedWidth(calloutWidth);
+    columns->addWidget(callouts);
     outer->addWidget(m_mainView, 1);
 
     m_bottomBar = new ContainerView(content);
@@ -445,18 +467,15 @@ void LaunchScreenViewController::rowSelected(int row)
 
 std::unique_ptr<TouchBar> LaunchScreenViewController::makeTouchBar() const
 {
-    auto bar = std::make_unique<TouchBar>();
-    bar->customizationIdentifier = QStringLiteral("com.fernvaleworks.Tarnwick.touchBar");
-    const QString newItem
-        = QStringLiteral("com.fernvaleworks.Tarnwick.TouchBarItem.LaunchScreen.newDocument");
-    const QString gettingStarted
-        = QStringLiteral("com.fernvaleworks.Tarnwick.TouchBarItem.LaunchScreen.gettingStarted");
-    const QString browse = QStringLiteral("com.fernvaleworks.Tarnwick.TouchBarItem.LaunchScreen.browse");
-    const QString open = QStringLiteral("com.fernvaleworks.Tarnwick.TouchBarItem.LaunchScreen.open");
-    bar->defaultItemIdentifiers
-        = { TouchBar::flexibleSpace(), newItem, gettingStarted, TouchBar::flexibleSpace(), browse, open };
-    bar->customizationAllowedItemIdentifiers = { newItem, gettingStarted, browse, open };
-    return bar;
+    // Open is enabled and takes the accent from New once a recent document was selected.
+    m_touchBarManager->setLaunchScreenOpenIsActive(m_model.openIsEmphasised());
+    const QStringList launchItems
+        = { TouchBarManager::launchNewDocumentItem(), TouchBarManager::launchGettingStartedItem(),
+              TouchBarManager::launchBrowseItem(), TouchBarManager::launchOpenItem() };
+    return m_touchBarManager->makeTouchBar(
+        { TouchBar::flexibleSpace(), launchItems.at(0), launchItems.at(1), TouchBar::flexibleSpace(),
+            launchItems.at(2), launchItems.at(3) },
+        launchItems);
 }
 
 void LaunchScreenViewController::openNewDocument()

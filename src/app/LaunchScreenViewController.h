@@ -16,13 +16,16 @@ class QListView;
 namespace tw {
 
 class ActionButton;
+class CalloutTabViewController;
 class ContainerView;
 class SceneRegistry;
+class TouchBarManager;
 
 // The content of the launch window (storyboard "LaunchScreen"): the logo, the New, Browse and
 // Getting Started buttons, the recent documents with their icons and dates (LaunchScreenModel
 // decides the rows, heights, selection and button emphasis), the Open button, and the links to
-// feedback and the privacy page in the bottom bar.
+// feedback and the privacy page in the bottom bar. On the right a CalloutTabViewController
+// shows one callout card of the web service.
 //
 // Loading the view does the first-run bookkeeping ("InstallationDate" written once; the help
 // documents preloaded when the application ships them) and lists the recent documents; each
@@ -54,6 +57,7 @@ public:
     ContainerView* mainView() const { return m_mainView; }
     ContainerView* bottomBar() const { return m_bottomBar; }
     QLabel* logoImageView() const { return m_logoImageView; }
+    CalloutTabViewController* calloutTabViewController() const { return m_calloutTabViewController; }
 
     // Selects a row as a click would (the spacer and rows outside the list select nothing).
     void selectRow(int row);
@@ -69,6 +73,8 @@ public:
 
     std::unique_ptr<TouchBar> makeTouchBar() const;
     TouchBar* touchBar() const { return m_touchBar.get(); }
+    // The launch window's own Touch Bar manager, whose launch target is this controller.
+    TouchBarManager* touchBarManager() const { return m_touchBarManager; }
 
     void viewDidLoad() override;
     void viewWillAppear() override;
@@ -94,9 +100,11 @@ private:
     ContainerView* m_mainView = nullptr;
     ContainerView* m_bottomBar = nullptr;
     QLabel* m_logoImageView = nullptr;
+    CalloutTabViewController* m_calloutTabViewController = nullptr;
     QLabel* m_recentTitle = nullptr;
     QLabel* m_emptyHint = nullptr;
     QList<QLabel*> m_links;
+    TouchBarManager* m_touchBarManager = nullptr;
     std::unique_ptr<TouchBar> m_touchBar;
 };
 

@@ -1,6 +1,7 @@
 #include "app/MainMenuController.h"
 
 #include "app/AppDelegate.h"
+#include "app/CheatSheetWindows.h"
 #include "app/DocumentExportCommands.h"
 #include "app/model/ExportPlan.h"
 #include "common/Global.h"
@@ -268,8 +269,20 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
 
     m_toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
     addItem(m_toolsMenu, QStringLiteral("Show Sessions"), {}, splitRule(QStringLiteral("Show Sessions")));
-    addItem(m_toolsMenu, QStringLiteral("Gender Analysis"), {}, splitRule(QStringLiteral("Gender Analysis")));
-    addItem(m_toolsMenu, QStringLiteral("Characters"));
+    addItem(
+        m_toolsMenu, QStringLiteral("Gender Analysis"),
+        [splitGuard] {
+            if (splitGuard)
+                splitGuard->showGenderAnalysis();
+        },
+        splitRule(QStringLiteral("Gender Analysis")));
+    addItem(
+        m_toolsMenu, QStringLiteral("Characters"),
+        [app] {
+            if (app())
+                app()->openCharactersPanel();
+        },
+        hasApp);
 
     QMenu* windowMenu = bar->addMenu(QStringLiteral("&Window"));
     addItem(
@@ -316,6 +329,17 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
                 app()->openPrivacyPolicy();
         },
         [app] { return app() && app()->canOpenPrivacyPolicy(); });
+    // The reference pages of the two mark-ups; the sheets need no document.
+    help->addSeparator();
+    addItem(help, QStringLiteral("Fountain Cheat Sheet"), [] {
+        CheatSheetWindows::show(
+            CheatSheetWindows::fountainStoryboard(), QStringLiteral("Fountain Cheat Sheet"));
+    });
+    addItem(help, QStringLiteral("Markdown Cheat Sheet"), [] {
+        CheatSheetWindows::show(
+            CheatSheetWindows::markdownStoryboard(), QStringLiteral("Markdown Cheat Sheet"));
+    });
+    help->addSeparator();
     m_checkForUpdatesMenuItem = addItem(help, QStringLiteral("Check for Updates…"));
     m_checkForUpdatesMenuItem->setVisible(false);
     m_debugPreferencesMenuItem = addItem(
@@ -424,6 +448,22 @@ void MainMenuController::validateMenuItems()
     for (const Item& item : m_items) {
         if (item.action)
             item.action->setEnabled(item.hasCommand && (!item.rule || item.rule()));
+    }
+}
+
+void MainMenuController::setItemCommand(
+    const QString& title, std::function<void()> command, std::function<bool()> rule)
+{
+    for (Item& item : m_items) {
+        if (!item.action || item.action->text() != title)
+            continue;
+        if (item.hasCommand || !command)
+            return;
+        item.hasCommand = true;
+        item.rule = std::move(rule);
+        connect(item.action, &QAction::triggered, this, [command = std::move(command)] { command(); });
+        validateMenuItems();
+        return;
     }
 }
 

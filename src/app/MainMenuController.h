@@ -30,6 +30,7 @@ class Window;
 // Format menus (bin, markers, mark-up, scene numbers, lists, forced elements) go to the editor of
 // the tab showing, which also decides by the item's title whether they can be chosen; with the
 // preview showing they are disabled.
+// The Help menu opens the Fountain and Markdown cheat sheets, one window each.
 //
 // The outlets other parts change (the format, export and tools menus, the view-toggle item,
 // the four screenplay-only items) are reachable by name. Main thread only.
@@ -61,6 +62,11 @@ public:
 
     // The screenplay-only items are allowed for Fountain documents only.
     void updateMenuItemsForMode(DocumentMode mode);
+    // Gives the item titled `title` (the first one) a command and a rule, for windows whose
+    // content carries out a command the document window leaves to others. Nothing happens when
+    // there is no such item or it has a command already.
+    void setItemCommand(const QString& title, std::function<void()> command, std::function<bool()> rule = {});
+
     // Enables or disables every item by its command and rule.
     void validateMenuItems();
     // Whether the item's rule allows it now, whether or not it has a command yet.

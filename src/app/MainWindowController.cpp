@@ -6,8 +6,12 @@
 #include "common/NotificationNames.h"
 #include "platform/DocumentBase.h"
 #include "platform/UserDefaults.h"
+#include "sideboard/SideboardViewController.h"
 #include "ui/model/Delay.h"
+#include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
+#include "window/MainTabViewController.h"
+#include "window/TouchBarManager.h"
 
 #include <QEvent>
 #include <QMenuBar>
@@ -23,20 +27,17 @@ constexpr double charactersListDelay = 0.1;
 
 const QString& MainWindowController::touchBarCustomizationIdentifier()
 {
-    static const QString identifier = QStringLiteral("com.fernvaleworks.Tarnwick.touchBar");
-    return identifier;
+    return TouchBarManager::touchBarCustomizationIdentifier();
 }
 
 const QString& MainWindowController::sidebarItemIdentifier()
 {
-    static const QString identifier = QStringLiteral("com.fernvaleworks.Tarnwick.TouchBarItem.sidebar");
-    return identifier;
+    return TouchBarManager::sidebarItem();
 }
 
 const QString& MainWindowController::mainItemIdentifier()
 {
-    static const QString identifier = QStringLiteral("com.fernvaleworks.Tarnwick.TouchBarItem.main");
-    return identifier;
+    return TouchBarManager::mainItem();
 }
 
 MainWindowController::MainWindowController(QObject* parent)
@@ -70,6 +71,9 @@ void MainWindowController::windowDidLoad()
     own->installEventFilter(this);
     adjustWindowSize();
     centerOnScreen();
+    // The manager lives as long as the window, so the editor and preview tabs find it there.
+    m_touchBarManager = new TouchBarManager(nullptr, nullptr, own);
+    registerTouchBarTargets();
     NotificationCenter::defaultCenter().addObserver(NotificationName::updateTouchBars(), nullptr, this,
         [this](const Notification&) { invalidateTouchBars(); });
     m_touchBar = makeTouchBar();
@@ -99,14 +103,72 @@ void MainWindowController::centerOnScreen()
         MainWindowGeometry::initialOrigin(own->frame().size(), screen, Window::mainScreenVisibleFrame()));
 }
 
+MainTabViewController* MainWindowController::mainTabViewController() const
+{
+    const auto* split = qobject_cast<MainSplitViewController*>(contentViewController());
+    const MainContainerViewController* container = split ? split->mainContainer() : nullptr;
+    return container ? qobject_cast<MainTabViewController*>(container->tabViewController()) : nullptr;
+}
+
+SideboardViewController* MainWindowController::sideboardViewController() const
+{
+    const auto* split = qobject_cast<MainSplitViewController*>(contentViewController());
+    const SplitViewItem* item = split ? split->sidebarItem() : nullptr;
+    return item ? qobject_cast<SideboardViewController*>(item->viewController()) : nullptr;
+}
+
+void MainWindowController::registerTouchBarTargets()
+{
+    // The controllers are looked up when an item is touched: they are made after the window
+    // and may be replaced; a missing one makes the touch do nothing.
+    m_touchBarManager->setMainTabViewController({ this,
+        [this] {
+            if (MainTabViewController* tabs = mainTabViewController())
+                tabs->selectEditor();
+        },
+        [this] {
+            if (MainTabViewController* tabs = mainTabViewController())
+                tabs->selectPreview();
+        },
+        [this]() -> Document* {
+            const MainTabViewController* tabs = mainTabViewController();
+            return tabs ? tabs->document() : nullptr;
+        } });
+    m_touchBarManager->setSidebarViewController(
+        { this, [this](int index) {
+             if (SideboardViewController* sideboard = sideboardViewController())
+                 sideboard->selectTab(index);
+         } });
+    // A sprint stopped from the bar lets this window's sprint bar hide and closes it.
+    m_touchBarManager->setMainContainerViewController(
+        { this, [this] {
+             const auto* split = qobject_cast<MainSplitViewController*>(contentViewController());
+             if (MainContainerViewController* container = split ? split->mainContainer() : nullptr) {
+                 container->setSprintBarShouldHide(true);
+                 container->closeSprintBar();
+             }
+         } });
+}
+
 std::unique_ptr<TouchBar> MainWindowController::makeTouchBar() const
 {
-    auto bar = std::make_unique<TouchBar>();
-    bar->customizationIdentifier = touchBarCustomizationIdentifier();
-    bar->defaultItemIdentifiers = { sidebarItemIdentifier(), TouchBar::fixedSpaceLarge(),
-        mainItemIdentifier(), TouchBar::flexibleSpace(), TouchBar::otherItemsProxy() };
-    bar->customizationAllowedItemIdentifiers = { sidebarItemIdentifier(), mainItemIdentifier() };
-    return bar;
+    const QStringList items = { sidebarItemIdentifier(), TouchBar::fixedSpaceLarge(), mainItemIdentifier(),
+        TouchBar::flexibleSpace(), TouchBar::otherItemsProxy() };
+    const QStringList customizable = { sidebarItemIdentifier(), mainItemIdentifier() };
+    if (!m_touchBarManager) {
+        auto bar = std::make_unique<TouchBar>();
+        bar->customizationIdentifier = touchBarCustomizationIdentifier();
+        bar->defaultItemIdentifiers = items;
+        bar->customizationAllowedItemIdentifiers = customizable;
+        return bar;
+    }
+    // The segments show the tab and the sideboard panel this window shows now.
+    if (const MainTabViewController* tabs = mainTabViewController())
+        m_touchBarManager->setEditButtonIsActive(tabs->selectedTabViewItemIndex() != 1);
+    if (const SideboardViewController* sideboard = sideboardViewController();
+        sideboard && sideboard->selectedIndex() >= 0)
+        m_touchBarManager->setSelectedSidebarIndex(sideboard->selectedIndex());
+    return m_touchBarManager->makeTouchBar(items, customizable);
 }
 
 void MainWindowController::invalidateTouchBars()

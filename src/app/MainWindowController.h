@@ -4,6 +4,7 @@
 #include "platform/widgets/TouchBar.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
+#include "window/TouchBarManager.h"
 
 #include <QPointer>
 
@@ -15,13 +16,18 @@ namespace tw {
 
 class DocumentBase;
 class MainMenuController;
+class MainTabViewController;
+class SideboardViewController;
 
 // The controller of one document window (scene "Document" / "Document Window Controller").
 // Its content is the window's split view controller, which shows the document.
 //
 // When the window loads it becomes the window's delegate, takes the size and position of
 // MainWindowGeometry, builds the window's menu bar (MainMenuController) and its Touch Bar, and
-// follows updateTouchBars (any sender) by building a fresh Touch Bar. Each time the window
+// follows updateTouchBars (any sender) by building a fresh Touch Bar. The window holds its own
+// TouchBarManager, whose targets are this window's tab controller, sideboard and main
+// container, so the bars of this window (its own, the editor's, the preview's) act on it
+// alone. Each time the window
 // becomes the active one or is resized, the characters panel is refreshed 0.1 s later.
 //
 // The window and its document end together: when the window closes, a document with unsaved
@@ -47,6 +53,8 @@ public:
     int touchBarGeneration() const { return m_touchBarGeneration; }
     std::unique_ptr<TouchBar> makeTouchBar() const;
     void invalidateTouchBars();
+    // The manager this window holds; nullptr until the window has loaded.
+    TouchBarManager* touchBarManager() const { return m_touchBarManager.data(); }
 
     MainMenuController* menuController() const { return m_menuController; }
     QMenuBar* menuBar() const;
@@ -62,7 +70,11 @@ protected:
 
 private:
     void saveWindowSize();
+    void registerTouchBarTargets();
+    MainTabViewController* mainTabViewController() const;
+    SideboardViewController* sideboardViewController() const;
 
+    QPointer<TouchBarManager> m_touchBarManager;
     std::unique_ptr<TouchBar> m_touchBar;
     int m_touchBarGeneration = 0;
     MainMenuController* m_menuController = nullptr;

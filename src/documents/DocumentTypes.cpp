@@ -1,5 +1,6 @@
 #include "documents/DocumentTypes.h"
 
+#include "documents/FolderDocument.h"
 #include "documents/FountainDocument.h"
 #include "documents/MarkdownDocument.h"
 #include "documents/PlainTextDocument.h"
@@ -87,11 +88,19 @@ void DocumentTypes::registerImportTypes(DocumentController& controller, const QL
     }
 }
 
+void DocumentTypes::registerFolderType(DocumentController& controller)
+{
+    controller.registerDocumentType(
+        { FolderDocument::typeName(), {}, [] { return std::unique_ptr<DocumentBase>(new FolderDocument); } });
+    controller.setFolderType(FolderDocument::typeName());
+}
+
 void DocumentTypes::registerAllTypes(DocumentController& controller)
 {
     registerPackageTypes(controller);
     registerPlainTextTypes(controller);
     registerImportTypes(controller, importTypes());
+    registerFolderType(controller);
     controller.setDefaultType(tarnwick());
 }
 

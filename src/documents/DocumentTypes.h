@@ -54,6 +54,8 @@ public:
     // Registers `types` with `controller`, their documents parented to it, so an import asks
     // that controller (not the shared one) for its new document while it is being read.
     static void registerImportTypes(DocumentController& controller, const QList<ImportType>& types);
+    // Plain folders, opened as binders (FolderDocument), as the controller's folder type.
+    static void registerFolderType(DocumentController& controller);
     // Every type above and the installed import types, with tarnwick() as the type of new
     // documents.
     static void registerAllTypes(DocumentController& controller);

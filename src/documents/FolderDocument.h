@@ -25,6 +25,9 @@ public:
     bool autosavesInPlace() const override { return false; }
 
     Binder* binder() const { return m_binder.get(); }
+    // Replaces the tree; none lets it go (the folder window does so when it closes, after
+    // everything showing the tree has let go of it).
+    void setBinder(std::unique_ptr<Binder> binder) { m_binder = std::move(binder); }
 
 private:
     std::unique_ptr<Binder> m_binder;

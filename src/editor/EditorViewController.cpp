@@ -30,6 +30,7 @@
 #include "ui/editor/model/TextEngine.h"
 #include "ui/editor/model/TextFormatter.h"
 #include "ui/model/ThemeController.h"
+#include "window/TouchBarManager.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -816,16 +817,16 @@ void EditorViewController::paginationDidFinish(const QList<PageBreakLocation>& p
 
 std::unique_ptr<TouchBar> EditorViewController::makeTouchBar()
 {
-    auto bar = std::make_unique<TouchBar>();
-    bar->customizationIdentifier = EditorTouchBarModel::customizationIdentifier();
     const QVariant stored = UserDefaults::standard().objectForKey(Keys::lastDodarIzorizDuration());
     const std::optional<qint64> minutes
         = stored.isValid() ? std::optional<qint64>(stored.toLongLong()) : std::nullopt;
     m_touchBarModel = EditorTouchBarModel::make(
         minutes, m_sprintTimer ? m_sprintTimer->duration() : 0, m_sprintTimer && m_sprintTimer->isRunning());
-    bar->defaultItemIdentifiers = { m_touchBarModel.itemIdentifier };
-    bar->customizationAllowedItemIdentifiers = { m_touchBarModel.itemIdentifier };
-    return bar;
+    // The sprint picker of this window's manager offers the durations worked out here.
+    TouchBarManager& manager = TouchBarManager::forWindow(window());
+    manager.setDodarIzorizDurations(m_touchBarModel.durations);
+    manager.setSelectedDodarIzorizDurationIndex(m_touchBarModel.selectedDurationIndex);
+    return manager.makeTouchBar({ m_touchBarModel.itemIdentifier }, { m_touchBarModel.itemIdentifier });
 }
 
 void EditorViewController::invalidateTouchBars()

@@ -78,15 +78,18 @@ void DocumentController::setDefaultType(const QString& name)
 
 QString DocumentController::typeForPath(const QString& path) const
 {
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix.isEmpty())
-        return QString();
-    for (const DocumentType& type : m_types) {
-        for (const QString& extension : type.extensions) {
-            if (extension.compare(suffix, Qt::CaseInsensitive) == 0)
-                return type.name;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    if (!suffix.isEmpty()) {
+        for (const DocumentType& type : m_types) {
+            for (const QString& extension : type.extensions) {
+                if (extension.compare(suffix, Qt::CaseInsensitive) == 0)
+                    return type.name;
+            }
         }
     }
+    if (info.isDir() && !m_folderType.isEmpty() && findType(m_folderType))
+        return m_folderType;
     return QString();
 }
 

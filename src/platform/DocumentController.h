@@ -54,8 +54,12 @@ public:
     // The type of new untitled documents: the one set, else the first registered.
     QString defaultType() const;
     void setDefaultType(const QString& name);
-    // The type registered for the path's extension (case-insensitive); empty when none is.
+    // The type registered for the path's extension (case-insensitive); for a directory that no
+    // extension claims, the folder type; empty when none applies.
     QString typeForPath(const QString& path) const;
+    // The type that opens plain directories (a folder opened as a project); empty for none.
+    void setFolderType(const QString& name) { m_folderType = name; }
+    QString folderType() const { return m_folderType; }
     // The first extension of the type; empty when the type is unknown or has none.
     QString preferredExtensionForType(const QString& name) const;
 
@@ -94,6 +98,7 @@ private:
 
     QList<DocumentType> m_types;
     QString m_defaultType;
+    QString m_folderType;
     QList<DocumentBase*> m_documents;
     WindowControllerFactory m_windowControllerFactory;
     int m_autosaveDelay = 0;

@@ -1,23 +1,25 @@
 #include "progress/SprintBarController.h"
 
 #include "app/model/QtTimerScheduler.h"
-#include "app/model/TwitterHelper.h"
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
 #include "platform/UserDefaults.h"
 #include "progress/SprintBar.h"
-#include "progress/SprintViewController.h"
-#include "progress/model/DurationText.h"
-#include "progress/model/SprintHistoryManager.h"
 #include "progress/model/SprintTimer.h"
-#include "ui/TWPopover.h"
 
 #include <QHBoxLayout>
 #include <QUrl>
+#include <QVariantAnimation>
 
 #include <cmath>
 
 namespace tw {
+
+namespace {
+
+double animationDurationScale = 1.0;
+
+} // namespace
 
 SprintBarController::SprintBarController(
     QWidget* slot, SprintTimer* timer, UserDefaults* defaults, TimerScheduler* scheduler, QObject* parent)
@@ -31,7 +33,20 @@ SprintBarController::SprintBarController(
         m_ownScheduler = std::make_unique<QtTimerScheduler>();
         m_scheduler = m_ownScheduler.get();
     }
+    m_model = std::make_unique<SprintBarModel>(m_timer, *m_scheduler);
+    m_model->setPostComposer(&m_defaults, {});
+    m_model->setDocumentText([this]() -> std::optional<QString> {
+        if (!m_document || !m_document->textStorage())
+            return std::nullopt;
+        return m_document->textStorage()->string();
+    });
+    m_model->setWidthAnimation([this](double width, double seconds, std::function<void()> finished) {
+        animateWidth(width, seconds, std::move(finished));
+    });
+    connect(m_model.get(), &SprintBarModel::barChanged, this, &SprintBarController::showBar);
+
     m_bar = new SprintBar(slot);
+    m_barGuard = m_bar;
     m_bar->setObjectName(QStringLiteral("sprintBar"));
     m_bar->setTextColor(Qt::white);
     m_bar->setAction([this] { sprintBarClicked(); });
@@ -40,14 +55,23 @@ SprintBarController::SprintBarController(
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_bar);
     }
-    setOpen(false);
+    setWidth(SprintBar::InactiveWidth);
+    showBar();
 }
 
 SprintBarController::~SprintBarController()
 {
     unbind();
-    if (m_closeTimer)
-        m_scheduler->cancel(m_closeTimer);
+    if (m_animation)
+        m_animation->stop();
+    // The bar belongs to the slot and may outlive this controller by a moment.
+    if (m_barGuard)
+        m_bar->setAction({});
+}
+
+void SprintBarController::setAnimationDurationScale(double scale)
+{
+    animationDurationScale = std::max(0.0, scale);
 }
 
 void SprintBarController::setDocument(Document* document)
@@ -63,128 +87,110 @@ void SprintBarController::setColors(const QColor& active, const QColor& inactive
     m_bar->update();
 }
 
+void SprintBarController::setOpenURL(std::function<void(const QUrl&)> open)
+{
+    m_model->setPostComposer(&m_defaults, std::move(open));
+}
+
+void SprintBarController::setOpenSprintPopover(std::function<void()> open)
+{
+    m_model->setOpenSprintPopover(std::move(open));
+}
+
 void SprintBarController::bind()
 {
     unbind();
-    m_binding
-        = connect(&m_timer, &SprintTimer::elapsedTimeChanged, this, &SprintBarController::elapsedTimeChanged);
-    elapsedTimeChanged(m_timer.elapsedTime());
+    m_binding = connect(&m_timer, &SprintTimer::elapsedTimeChanged, m_model.get(), &SprintBarModel::tick);
+    m_model->tick(m_timer.elapsedTime());
 }
 
 void SprintBarController::unbind()
 {
     QObject::disconnect(m_binding);
-}
-
-QString SprintBarController::documentText() const
-{
-    if (!m_document || !m_document->textStorage())
-        return QString();
-    return m_document->textStorage()->string();
-}
-
-void SprintBarController::setOpen(bool open)
-{
-    const int width = open ? SprintBar::ActiveWidth : SprintBar::InactiveWidth;
-    if (m_slot)
-        m_slot->setFixedWidth(width);
-    m_bar->setFixedWidth(width);
-    m_bar->update();
-}
-
-void SprintBarController::elapsedTimeChanged(double remaining)
-{
-    if (!m_document || !m_document->textStorage())
-        return;
-    if (m_timer.cancelled() && !m_timer.isRunning()) {
-        m_bar->setIsActive(false);
-        m_bar->setShowCompleted(false);
-        setOpen(false);
-        return;
-    }
-    if (!m_timer.isRunning())
-        return; // idle, or the stop() right after the end: the completed face stays
-    const QDateTime sprint = m_timer.startTime();
-    m_bar->setIsActive(true);
-    m_bar->setTimeVisible(true);
-    if (m_collectedSprint != sprint) {
-        m_collectedSprint = sprint;
-        m_showingCompletion = false;
-        m_bar->setShowCompleted(false);
-        m_timer.appendStartingString(documentText());
-        setOpen(true);
-    }
-    const double duration = m_timer.duration();
-    if (SprintTimer::hasReachedEnd(remaining)) {
-        m_bar->setShowCompleted(true);
-        m_bar->setPercentComplete(100);
-        m_showingCompletion = true;
-        if (m_endedSprint != sprint) {
-            m_endedSprint = sprint;
-            m_timer.appendEndingString(documentText());
-        }
-        if (m_closeTimer)
-            m_scheduler->cancel(m_closeTimer);
-        m_closeTimer = m_scheduler->schedule(completedFaceSeconds, [this] {
-            m_closeTimer = 0;
-            m_showingCompletion = false;
-            m_bar->setShowCompleted(false);
-            m_bar->setIsActive(false);
-            setOpen(false);
-        });
-    } else {
-        m_bar->setTimeCompleted(DurationText::stringValueWithFormat(remaining));
-        m_bar->setPercentComplete(duration > 0 ? (duration - remaining) / duration * 100 : 100);
-    }
-    m_bar->update();
+    m_binding = {};
 }
 
 void SprintBarController::windowWillClose()
 {
-    if (m_timer.isRunning() && m_endedSprint != m_timer.startTime()) {
-        m_endedSprint = m_timer.startTime();
-        m_timer.appendEndingString(documentText());
-    }
-}
-
-void SprintBarController::tweetSuccess()
-{
-    const QList<SprintRecord>& sprints = SprintHistoryManager::sharedManager().sprints();
-    if (sprints.isEmpty()) {
-        TwitterHelper::tweet(QStringLiteral("I finished my sprint! Yay!"), QString(), m_defaults, m_openURL);
-        return;
-    }
-    const SprintRecord& last = sprints.constLast();
-    TwitterHelper::tweetSuccess(
-        static_cast<int>(std::trunc(last.duration / 60)), last.wordCount, m_defaults, m_openURL);
-}
-
-bool SprintBarController::isPopoverOpen() const
-{
-    return m_popover && m_popover->isShown();
+    m_model->windowWillClose();
 }
 
 void SprintBarController::sprintBarClicked()
 {
-    if (m_showingCompletion) {
-        tweetSuccess();
+    m_model->barClicked();
+}
+
+void SprintBarController::closeSprintBar()
+{
+    m_model->closeSprintBar();
+}
+
+void SprintBarController::tweetSuccess()
+{
+    m_model->tweetSuccess();
+}
+
+void SprintBarController::setupTimerForSprintClose(double seconds)
+{
+    m_model->setupTimerForSprintClose(seconds);
+}
+
+void SprintBarController::showBar()
+{
+    const SprintBarModel::Bar& state = m_model->bar();
+    if (m_bar->active() != state.active)
+        m_bar->setActive(state.active);
+    m_bar->setIsActive(state.isActive);
+    m_bar->setShowCompleted(state.showCompleted);
+    m_bar->setTimeVisible(state.timeVisible);
+    m_bar->setTimeCompleted(state.timeCompleted);
+    m_bar->setIconCycle(state.iconCycle);
+    m_bar->setPercentComplete(state.percentComplete);
+    m_bar->update();
+}
+
+void SprintBarController::setWidth(int width)
+{
+    if (m_slot)
+        m_slot->setFixedWidth(width);
+    m_bar->setFixedWidth(width);
+}
+
+void SprintBarController::animateWidth(double width, double seconds, std::function<void()> finished)
+{
+    if (m_animation) {
+        // A change that is cut short still counts as finished, so the model's state after it
+        // (the message shown, the popover as the click's action) is never left out.
+        m_animation->stop();
+        std::function<void()> interrupted = std::move(m_animationFinished);
+        m_animationFinished = {};
+        if (interrupted)
+            interrupted();
+    }
+    const int target = static_cast<int>(std::lround(width));
+    const int duration = static_cast<int>(std::lround(seconds * 1000 * animationDurationScale));
+    if (duration <= 0) {
+        setWidth(target);
+        finished();
         return;
     }
-    if (m_popover && m_popover->isShown()) {
-        m_popover->performClose();
-        return;
-    }
-    if (!m_popover) {
-        m_popover = new TWPopover(m_bar->window());
-        connect(m_popover, &Popover::didClose, m_bar, [this] { m_bar->setActive(false); });
-    }
-    auto* content = new SprintViewController;
-    content->setParentPopover(m_popover);
-    content->setParentWindow(m_bar->window());
-    content->setRepresentedObject(m_document);
-    m_popover->setContentViewController(content);
-    m_bar->setActive(true);
-    m_popover->show(m_bar->rect(), m_bar, Popover::Edge::MaxY);
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(m_bar->width());
+    animation->setEndValue(target);
+    animation->setDuration(duration);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant& value) { setWidth(value.toInt()); });
+    connect(animation, &QVariantAnimation::finished, this, [this, target] {
+        setWidth(target);
+        std::function<void()> done = std::move(m_animationFinished);
+        m_animationFinished = {};
+        if (done)
+            done();
+    });
+    m_animation = animation;
+    m_animationFinished = std::move(finished);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 } // namespace tw

@@ -1,11 +1,15 @@
 #pragma once
 
-#include <QDateTime>
+#include "progress/model/SprintBarModel.h"
+
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
+class QUrl;
+class QVariantAnimation;
 class QWidget;
 
 namespace tw {
@@ -13,66 +17,65 @@ namespace tw {
 class Document;
 class SprintBar;
 class SprintTimer;
-class TWPopover;
 class TimerScheduler;
 class UserDefaults;
 
-// The document window's share of a writing sprint, around the sprint bar it puts into the
-// toolbar's slot. While bound to the timer (the window's view is shown) it follows every change
-// of the remaining time:
-// - the first change of a sprint adds the document's whole text to the timer's starting texts
-//   and widens the bar;
-// - each change sets the filled share and the remaining time;
-// - the end (the remaining time at or below the threshold) adds the document's text to the
-//   ending texts and shows "Great job!" with the post icon for ten seconds, during which a click
-//   posts the result; then the bar collapses;
-// - a cancelled sprint collapses the bar.
-// A click at any other time opens the sprint popover next to the bar, or closes it when open.
-// Closing the window during a sprint adds the document's text to the ending texts.
+// The document window's sprint bar: puts a SprintBar into the toolbar's slot and shows what its
+// SprintBarModel decides (see there for the bar's life). While bound (the window's view is
+// shown) every change of the timer's remaining time is a tick of the model; binding counts as
+// one, so a window opened during a sprint joins it at once.
+//
+// The widths change through an animation of the slot's width; setAnimationDurationScale(0)
+// makes the changes immediate (tests). A click on the bar is the model's: it posts the result
+// of a finished sprint or asks the window to open its sprint popover (setOpenSprintPopover).
 class SprintBarController : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr double completedFaceSeconds = 10;
+    static constexpr double completedFaceSeconds = SprintBarModel::finishedSeconds;
 
     // `slot` receives the bar. The timer, settings and scheduler default to the application's.
     SprintBarController(QWidget* slot, SprintTimer* timer = nullptr, UserDefaults* defaults = nullptr,
         TimerScheduler* scheduler = nullptr, QObject* parent = nullptr);
     ~SprintBarController() override;
 
+    // Multiplies every width animation's duration; 0 changes the width at once.
+    static void setAnimationDurationScale(double scale);
+
     SprintBar* bar() const { return m_bar; }
+    SprintBarModel& model() { return *m_model; }
     void setDocument(Document* document);
     void setColors(const QColor& active, const QColor& inactive);
     // Opens the result post instead of the browser (tests).
-    void setOpenURL(std::function<void(const class QUrl&)> open) { m_openURL = std::move(open); }
+    void setOpenURL(std::function<void(const QUrl&)> open);
+    void setOpenSprintPopover(std::function<void()> open);
 
     void bind();
     void unbind();
     void windowWillClose();
 
     void sprintBarClicked();
-    bool isPopoverOpen() const;
+    void closeSprintBar();
+    void tweetSuccess();
+    void setupTimerForSprintClose(double seconds);
 
 private:
-    void elapsedTimeChanged(double remaining);
-    void setOpen(bool open);
-    void tweetSuccess();
-    QString documentText() const;
+    void showBar();
+    void animateWidth(double width, double seconds, std::function<void()> finished);
+    void setWidth(int width);
 
     QPointer<QWidget> m_slot;
     SprintBar* m_bar = nullptr;
+    QPointer<SprintBar> m_barGuard;
     SprintTimer& m_timer;
     UserDefaults& m_defaults;
     TimerScheduler* m_scheduler = nullptr;
     std::unique_ptr<TimerScheduler> m_ownScheduler;
+    std::unique_ptr<SprintBarModel> m_model;
     QPointer<Document> m_document;
-    QPointer<TWPopover> m_popover;
+    QPointer<QVariantAnimation> m_animation;
+    std::function<void()> m_animationFinished;
     QMetaObject::Connection m_binding;
-    QDateTime m_collectedSprint; // start time of the sprint whose starting text was added
-    QDateTime m_endedSprint; // start time of the sprint whose ending text was added
-    quint64 m_closeTimer = 0;
-    bool m_showingCompletion = false;
-    std::function<void(const class QUrl&)> m_openURL;
 };
 
 } // namespace tw

@@ -6,10 +6,14 @@
 #include "documents/TextStorage.h"
 #include "panels/model/AssetsEditing.h"
 #include "platform/widgets/AlertPresenter.h"
+#include "sideboard/AssetCellView.h"
+#include "sideboard/AssetIconView.h"
+#include "sideboard/AssetNameField.h"
 #include "sideboard/AssetsTableView.h"
 #include "sideboard/BottomBarView.h"
 #include "sideboard/PlaceholderView.h"
 #include "ui/ContainerView.h"
+#include "ui/GoalCancel.h"
 #include "ui/PlaceholderActionButton.h"
 #include "ui/editor/TWTextView.h"
 #include "ui/editor/model/TextEngine.h"
@@ -71,7 +75,8 @@ void AssetsViewController::viewDidLoad()
     connect(m_tableView, &AssetsTableView::deleteRowRequested, this, &AssetsViewController::deleteRow);
     connect(m_tableView, &AssetsTableView::previewRowRequested, this, &AssetsViewController::previewRow);
     connect(m_tableView, &AssetsTableView::inclusionRefused, this, &AssetsViewController::showInclusionAlert);
-    connect(m_tableView, &QListWidget::itemChanged, this, &AssetsViewController::itemChanged);
+    connect(m_tableView, &QListWidget::itemSelectionChanged, this, &AssetsViewController::selectionDidChange);
+    connect(m_tableView, &QListWidget::currentRowChanged, this, &AssetsViewController::selectionDidChange);
 }
 
 bool AssetsViewController::holdsAssets() const
@@ -162,19 +167,117 @@ void AssetsViewController::reloadTable()
     const int rows = numberOfRows();
     for (int row = 0; row < rows; ++row) {
         const AssetItem& item = m_dataSource.items().at(row);
+        // The item carries the name and the drag data; its cell view shows the row.
         auto* entry = new QListWidgetItem(item.name());
-        entry->setFlags(entry->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
+        entry->setFlags((entry->flags() | Qt::ItemIsDragEnabled) & ~Qt::ItemIsEditable);
         entry->setData(AssetsTableView::ReferenceRole, item.output());
-        entry->setData(Qt::DecorationRole, item.isUsed() ? m_activeIconColor : m_inactiveIconColor);
-        entry->setForeground(m_textColor);
+        entry->setForeground(Qt::transparent);
         entry->setToolTip(item.identifier());
         entry->setSizeHint(QSize(0, rowHeight));
         m_tableView->addItem(entry);
+        if (AssetCellView* cell = makeCell(row))
+            m_tableView->setItemWidget(entry, cell);
     }
     if (selected >= 0 && selected < rows)
         m_tableView->setCurrentRow(selected);
     m_reloading = false;
+    selectionDidChange();
     showOrHidePlaceholder(rows);
+}
+
+AssetCellView* AssetsViewController::makeCell(int row)
+{
+    if (row < 0 || row >= numberOfRows())
+        return nullptr;
+    const AssetItem& item = m_dataSource.items().at(row);
+    auto* cell = new AssetCellView;
+    AssetIconView* icon = cell->iconView();
+    icon->setType(item.type());
+    icon->setIsUsed(item.isUsed());
+    icon->setActiveColor(m_activeIconColor);
+    icon->setInactiveColor(m_inactiveIconColor);
+    icon->update();
+    AssetNameField* field = cell->nameField();
+    field->setText(item.name());
+    field->setCursorPosition(0);
+    QPalette colors = field->palette();
+    colors.setColor(QPalette::Text, m_textColor);
+    field->setPalette(colors);
+    setNameFieldEditable(field, false);
+    if (document())
+        cell->setButtonColor(theme()->sidebarTextColor());
+    cell->closeButton()->setAction([this] { deleteSelectedRow(); });
+    // A new name is taken when the editing ends; the row's cells are rebuilt afterwards, so the
+    // rename runs once the field's own signal has returned.
+    const QString identifier = item.identifier();
+    connect(field, &QLineEdit::editingFinished, this, [this, field, identifier] {
+        if (field->isReadOnly())
+            return;
+        const QString newName = field->text();
+        QMetaObject::invokeMethod(
+            this, [this, identifier, newName] { nameFieldEditingEnded(identifier, newName); },
+            Qt::QueuedConnection);
+    });
+    return cell;
+}
+
+AssetCellView* AssetsViewController::cellForRow(int row) const
+{
+    if (!m_tableView || row < 0 || row >= m_tableView->count())
+        return nullptr;
+    return qobject_cast<AssetCellView*>(m_tableView->itemWidget(m_tableView->item(row)));
+}
+
+void AssetsViewController::setNameFieldEditable(AssetNameField* field, bool editable)
+{
+    field->setReadOnly(!editable);
+    // Clicks on a name that cannot be edited select the row beneath it.
+    field->setAttribute(Qt::WA_TransparentForMouseEvents, !editable);
+    field->setFocusPolicy(editable ? Qt::ClickFocus : Qt::NoFocus);
+}
+
+void AssetsViewController::selectionDidChange()
+{
+    if (!m_tableView)
+        return;
+    const int selected = m_tableView->selectedItems().isEmpty() ? -1 : m_tableView->currentRow();
+    const QColor selection = document() ? theme()->cellSelectionColor() : QColor(Qt::transparent);
+    for (int row = 0; row < m_tableView->count(); ++row) {
+        AssetCellView* cell = cellForRow(row);
+        if (!cell)
+            continue;
+        const bool isSelected = row == selected;
+        cell->setBackgroundColor(isSelected ? selection : QColor(Qt::transparent));
+        setNameFieldEditable(cell->nameField(), isSelected);
+        cell->closeButton()->setEnabled(isSelected);
+        cell->closeButton()->setHidden(!isSelected);
+    }
+}
+
+void AssetsViewController::nameFieldEditingEnded(const QString& identifier, const QString& newName)
+{
+    int row = -1;
+    for (int index = 0; index < m_dataSource.items().size(); ++index) {
+        if (m_dataSource.items().at(index).identifier() == identifier)
+            row = index;
+    }
+    if (row < 0)
+        return;
+    // An unchanged name is no edit: nothing is filed again and no undo step is made.
+    if (newName == m_dataSource.items().at(row).name())
+        return;
+    if (!renameRow(row, newName))
+        reloadTable();
+}
+
+void AssetsViewController::deleteSelectedRow()
+{
+    if (!m_tableView)
+        return;
+    const int row = m_tableView->selectedItems().isEmpty() ? -1 : m_tableView->currentRow();
+    deleteRow(row);
+    m_tableView->clearSelection();
+    m_tableView->setCurrentRow(-1);
 }
 
 void AssetsViewController::showOrHidePlaceholder(int count)
@@ -182,22 +285,6 @@ void AssetsViewController::showOrHidePlaceholder(int count)
     if (exportButton())
         exportButton()->setEnabled(count > 0);
     placeholderView()->setHidden(count > 0);
-}
-
-void AssetsViewController::itemChanged(QListWidgetItem* item)
-{
-    if (m_reloading || !item)
-        return;
-    const int row = m_tableView->row(item);
-    const QString newName = item->text();
-    // The list is rebuilt from the document either way; the edit itself is not kept.
-    QMetaObject::invokeMethod(
-        this,
-        [this, row, newName] {
-            if (!renameRow(row, newName))
-                reloadTable();
-        },
-        Qt::QueuedConnection);
 }
 
 bool AssetsViewController::renameRow(int row, const QString& newName)
@@ -306,7 +393,8 @@ void AssetsViewController::updateColors()
         QPalette palette = m_tableView->palette();
         palette.setColor(QPalette::Base, current.sidebarBackgroundColor());
         palette.setColor(QPalette::Text, current.sidebarTextColor());
-        palette.setColor(QPalette::Highlight, current.cellSelectionColor());
+        // The panel paints the selected row itself (its cell's background).
+        palette.setColor(QPalette::Highlight, Qt::transparent);
         palette.setColor(QPalette::HighlightedText, current.sidebarTextColor());
         m_tableView->setPalette(palette);
     }

@@ -14,18 +14,19 @@
 #include <functional>
 #include <memory>
 
-class QListWidgetItem;
-
 namespace tw {
 
+class AssetCellView;
+class AssetNameField;
 class TextEngine;
 
-// The sideboard's list of a document's images and included documents. Each row shows the
-// item's name, coloured by whether the text refers to it; files dropped on the list are stored
-// in the document; a row dragged into the editor inserts its reference; editing a name files the
-// item again under it and rewrites its references through the editor as one undo step; the
-// Delete key deletes the item (the references stay); the space bar opens it in the system's
-// viewer; the export button opens the references as a new document.
+// The sideboard's list of a document's images and included documents. Each row is a cell with
+// the item's tag icon, coloured by whether the text refers to it, its name and a close button.
+// Files dropped on the list are stored in the document; a row dragged into the editor inserts
+// its reference; the selected row's name can be edited, which files the item again under it and
+// rewrites its references through the editor as one undo step; the selected row's close button
+// and the Delete key delete the item (the references stay); the space bar opens it in the
+// system's viewer; the export button opens the references as a new document.
 //
 // Documents whose file type cannot hold assets show no rows, the message
 // "Assets are only available for .tarnwick files." and a button that converts the document;
@@ -64,6 +65,10 @@ public:
     bool deleteRow(int row);
     // Opens the item of `row` in the system's viewer; false when there is nothing to open.
     bool previewRow(int row);
+    // The close button's action: deletes the selected row's item and leaves no row selected.
+    void deleteSelectedRow();
+    // The cell view of a row (icon, name field, close button); none outside the list.
+    AssetCellView* cellForRow(int row) const;
     void convertToTarnwickDocument();
 
     // Where the text edits of a new name go: by default the editor of the panel's window that
@@ -80,7 +85,12 @@ private:
     void reloadTable();
     void showOrHidePlaceholder(int count);
     void removeObservers();
-    void itemChanged(QListWidgetItem* item);
+    AssetCellView* makeCell(int row);
+    void setNameFieldEditable(AssetNameField* field, bool editable);
+    // The selected row shows the theme's selection colour, an editable name and its close
+    // button; every other row is clear, its name fixed and its close button hidden.
+    void selectionDidChange();
+    void nameFieldEditingEnded(const QString& identifier, const QString& newName);
     void showInclusionAlert();
     void showMessage(const QString& message);
     TextEngine* editorEngine() const;

@@ -57,6 +57,11 @@ void SideboardChildViewController::setDocumentControllerForExport(DocumentContro
     exportController = controller;
 }
 
+DocumentController& SideboardChildViewController::documentControllerForExport()
+{
+    return exportController ? *exportController : DocumentController::shared();
+}
+
 void SideboardChildViewController::viewDidLoad()
 {
     TarnwickViewController::viewDidLoad();
@@ -148,8 +153,7 @@ void SideboardChildViewController::exportContents()
     const std::optional<QString> text = exportString();
     if (!text)
         return;
-    DocumentController& controller = exportController ? *exportController : DocumentController::shared();
-    DocumentBase* made = controller.openUntitledDocumentAndDisplay(false, nullptr);
+    DocumentBase* made = documentControllerForExport().openUntitledDocumentAndDisplay(false, nullptr);
     if (!made)
         return;
     auto* created = qobject_cast<Document*>(made);

@@ -48,10 +48,12 @@ public:
     // The text the export command opens; nullopt means nothing to export.
     virtual std::optional<QString> exportString() const;
     // The export command (the export button's action).
-    void exportContents();
+    virtual void exportContents();
     // Where exports make their document; the shared controller unless a test sets another
     // (nullptr restores the shared one).
     static void setDocumentControllerForExport(DocumentController* controller);
+    // The controller exports make their document with (see above).
+    static DocumentController& documentControllerForExport();
 
     void updateColors() override;
     void viewDidLoad() override;

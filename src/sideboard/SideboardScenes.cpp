@@ -3,12 +3,14 @@
 #include "platform/widgets/SceneRegistry.h"
 #include "sideboard/AssetsViewController.h"
 #include "sideboard/BinViewController.h"
+#include "sideboard/GoalPopoverController.h"
 #include "sideboard/LinksViewController.h"
 #include "sideboard/NavigatorViewController.h"
 #include "sideboard/ScratchpadViewController.h"
 #include "sideboard/SideboardTabViewController.h"
 #include "sideboard/SideboardViewController.h"
 #include "sideboard/StatisticsViewController.h"
+#include "sideboard/StatsPopoverViewController.h"
 
 #include <memory>
 
@@ -65,6 +67,17 @@ void SideboardScenes::registerAll(SceneRegistry& registry)
     registerPanel<LinksViewController>(registry, QStringLiteral("Links"));
 
     registerPanel<ScratchpadViewController>(registry, QStringLiteral("Scratchpad"));
+
+    // The statistics panel's goal and help popovers.
+    registerPanel<GoalPopoverController>(registry, GoalPopoverController::sceneIdentifier());
+    registry.registerScene(storyboard(), StatsPopoverViewController::difficultySceneIdentifier(), [] {
+        return std::unique_ptr<QObject>(
+            new StatsPopoverViewController(StatsPopoverViewController::difficultyHelpText()));
+    });
+    registry.registerScene(storyboard(), StatsPopoverViewController::readingTimeSceneIdentifier(), [] {
+        return std::unique_ptr<QObject>(
+            new StatsPopoverViewController(StatsPopoverViewController::readingTimeHelpText()));
+    });
 }
 
 } // namespace tw

@@ -6,20 +6,26 @@
 #include "documents/TextStorage.h"
 #include "panels/model/StatisticsPanelModel.h"
 #include "platform/Progress.h"
+#include "platform/widgets/SceneRegistry.h"
 #include "progress/model/WordCountOperation.h"
+#include "sideboard/GoalPopoverController.h"
+#include "sideboard/MilestonesTableViewController.h"
+#include "sideboard/StatsPopoverViewController.h"
 #include "ui/ActionButton.h"
+#include "ui/AquaTextField.h"
 #include "ui/ContainerView.h"
 #include "ui/GoalCancel.h"
+#include "ui/PopUpButton.h"
 #include "ui/ProgressCircle.h"
+#include "ui/TWPopover.h"
 #include "ui/model/Theme.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QFormLayout>
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QLineEdit>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tw {
@@ -42,6 +48,23 @@ QLabel* makeField(QWidget* parent)
     return field;
 }
 
+// A caption with a small "?" button that opens a help popover.
+QWidget* captionWithHelp(const QString& caption, QWidget* parent, QToolButton*& button)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(new QLabel(caption, row));
+    button = new QToolButton(row);
+    button->setText(QStringLiteral("?"));
+    button->setAutoRaise(true);
+    button->setToolTip(QCoreApplication::translate("StatisticsViewController", "What does this mean?"));
+    layout->addWidget(button);
+    layout->addStretch();
+    return row;
+}
+
 } // namespace
 
 StatisticsViewController::StatisticsViewController(QObject* parent)
@@ -51,6 +74,8 @@ StatisticsViewController::StatisticsViewController(QObject* parent)
     m_colorUpdateTimer.setInterval(colorRefreshMilliseconds);
     connect(&m_colorUpdateTimer, &QTimer::timeout, this, &StatisticsViewController::updateColors);
     m_selectedWordCountQueue.setMaxConcurrentOperationCount(1);
+    m_sceneRegistry = &SceneRegistry::shared();
+    m_milestonesTableViewController = new MilestonesTableViewController(this);
     m_openReport = [] {
         if (AppDelegate* app = AppDelegate::shared())
             app->openReport();
@@ -61,7 +86,9 @@ StatisticsViewController::~StatisticsViewController()
 {
     stopObserving();
     m_selectedWordCountQueue.cancelAllOperations();
-    delete m_goalPopover.data();
+    // The popover goes with the view, after this part of the panel is gone.
+    if (m_popover)
+        m_popover->disconnect(this);
 }
 
 QString StatisticsViewController::placeholderText()
@@ -113,18 +140,45 @@ void StatisticsViewController::loadView()
     m_readingTimeLabel = makeField(view);
     m_selectedWordCount = makeField(view);
     m_selectedWordCount->setText(noCount());
-    counts->addRow(tr("Words"), m_wordCountField);
+    QToolButton* difficultyHelp = nullptr;
+    QToolButton* readingTimeHelp = nullptr;
+    counts->addRow(captionWithHelp(tr("Words"), view, difficultyHelp), m_wordCountField);
     counts->addRow(tr("Pages"), m_pageCountField);
-    counts->addRow(tr("Reading Time"), m_readingTimeLabel);
+    counts->addRow(captionWithHelp(tr("Reading Time"), view, readingTimeHelp), m_readingTimeLabel);
+    connect(difficultyHelp, &QToolButton::clicked, this,
+        [this, difficultyHelp] { showDifficultyHelp(difficultyHelp); });
+    connect(readingTimeHelp, &QToolButton::clicked, this,
+        [this, readingTimeHelp] { showReadingTimeHelp(readingTimeHelp); });
+    m_difficultyHelpButton = difficultyHelp;
+    m_readingTimeHelpButton = readingTimeHelp;
     counts->addRow(tr("Selected Words"), m_selectedWordCount);
     column->addLayout(counts);
 
     column->addWidget(new QLabel(tr("Milestones"), view));
-    m_milestonesList = new QLabel(view);
-    m_milestonesList->setTextFormat(Qt::PlainText);
-    column->addWidget(m_milestonesList);
+    m_milestonesTable = new QTableWidget(0, 2, view);
+    const QString columns[]
+        = { MilestonesTableViewController::dateColumn(), MilestonesTableViewController::countColumn() };
+    for (int index = 0; index < 2; ++index) {
+        auto* header = new QTableWidgetItem(index == 0 ? tr("Date") : tr("Goal"));
+        header->setData(Qt::UserRole, columns[index]);
+        m_milestonesTable->setHorizontalHeaderItem(index, header);
+    }
+    m_milestonesTable->horizontalHeader()->hide();
+    m_milestonesTable->verticalHeader()->hide();
+    m_milestonesTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_milestonesTable->verticalHeader()->setDefaultSectionSize(22);
+    m_milestonesTable->setShowGrid(false);
+    m_milestonesTable->setFrameShape(QFrame::NoFrame);
+    m_milestonesTable->setSelectionMode(QAbstractItemView::NoSelection);
+    m_milestonesTable->setFocusPolicy(Qt::NoFocus);
+    m_milestonesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_milestonesTable->setAttribute(Qt::WA_TranslucentBackground);
+    m_milestonesTable->viewport()->setAutoFillBackground(false);
+    column->addWidget(m_milestonesTable);
     m_milestonesPlaceholder = new QLabel(tr("No milestones yet."), view);
     column->addWidget(m_milestonesPlaceholder);
+    m_milestonesTableViewController->setTableView(m_milestonesTable);
+    m_milestonesTableViewController->setMilestonesPlaceholder(m_milestonesPlaceholder);
     m_viewAllMilestonesButton = new ActionButton(view);
     m_viewAllMilestonesButton->setText(tr("View All"));
     m_viewAllMilestonesButton->setAction([this] { viewAllMilestones(); });
@@ -132,6 +186,11 @@ void StatisticsViewController::loadView()
     column->addStretch();
     column->addWidget(makeBottomBar(view));
     setView(view);
+
+    // One popover for the panel's life; each showing gets new content.
+    m_popover = new TWPopover(view);
+    connect(m_popover, &Popover::willClose, this, &StatisticsViewController::popoverWillClose);
+    connect(m_popover, &Popover::didClose, this, &StatisticsViewController::popoverDidClose);
 }
 
 void StatisticsViewController::viewDidLoad()
@@ -149,7 +208,9 @@ void StatisticsViewController::viewWillAppear()
 {
     SideboardChildViewController::viewWillAppear();
     Document* shown = document();
-    updateMilestones();
+    m_milestonesTableViewController->setDocument(shown);
+    m_milestonesTableViewController->updateColors();
+    m_milestonesTableViewController->updateMilestones();
     if (!shown)
         return;
     if (const std::optional<int> goal = shown->wordCountGoal())
@@ -165,7 +226,8 @@ void StatisticsViewController::viewWillAppear()
                 updateWordCountFieldWithGoal(*goal, reloaded->wordCountUnits());
             updateGoalVisibility();
             updateColors();
-            updateMilestones();
+            m_milestonesTableViewController->updateColors();
+            m_milestonesTableViewController->updateMilestones();
         }));
 }
 
@@ -327,20 +389,20 @@ void StatisticsViewController::showGoal(bool shown)
 
 void StatisticsViewController::updateMilestones()
 {
-    Document* shown = document();
-    m_milestoneRows.clear();
-    if (shown) {
-        for (const Milestone& milestone : StatisticsPanelModel::newestMilestones(shown->milestones())) {
-            m_milestoneRows.append({ QLocale().toString(milestone.date.date(), QLocale::ShortFormat),
-                StatisticsPanelModel::milestoneCountString(milestone) });
-        }
+    // The table shows the new list at its next reload (the colour refresh that follows).
+    m_milestonesTableViewController->updateMilestones();
+}
+
+QList<QPair<QString, QString>> StatisticsViewController::milestoneRows() const
+{
+    QList<QPair<QString, QString>> rows;
+    const MilestonesTableViewController& table = *m_milestonesTableViewController;
+    for (int row = 0; row < table.dataSource().size(); ++row) {
+        const QVariantMap value = table.objectValue(MilestonesTableViewController::dateColumn(), row);
+        rows.append({ value.value(QStringLiteral("date")).toString(),
+            value.value(QStringLiteral("count")).toString() });
     }
-    QStringList lines;
-    for (const auto& row : std::as_const(m_milestoneRows))
-        lines.append(row.first + QStringLiteral("    ") + row.second);
-    m_milestonesList->setText(lines.join(u'\n'));
-    m_milestonesList->setHidden(m_milestoneRows.isEmpty());
-    m_milestonesPlaceholder->setHidden(!m_milestoneRows.isEmpty());
+    return rows;
 }
 
 void StatisticsViewController::restartColorRefresh()
@@ -372,7 +434,8 @@ void StatisticsViewController::updateColors()
     m_goalResetButton->setInactiveColor(m_textColor);
     m_goalResetButton->setActiveColor(m_textColor);
     for (QLabel* label : view()->findChildren<QLabel*>()) {
-        if (label == m_actualWordCountLabel)
+        // The count keeps its ring colour; the milestone cells take the table's colours.
+        if (label == m_actualWordCountLabel || m_milestonesTable->isAncestorOf(label))
             continue;
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, m_textColor);
@@ -380,7 +443,8 @@ void StatisticsViewController::updateColors()
     }
     if (auto* container = qobject_cast<ContainerView*>(viewIfLoaded()))
         container->setBackgroundColor(current.sidebarBackgroundColor());
-    updateMilestones();
+    m_milestonesTableViewController->updateColors();
+    m_milestonesTableViewController->updateMilestones();
 }
 
 void StatisticsViewController::resetGoal()
@@ -389,6 +453,7 @@ void StatisticsViewController::resetGoal()
     if (!shown)
         return;
     StatisticsPanelModel::resetGoal(*shown);
+    shown->analyzeStats();
     updateProgress(0, 0);
     updateWordCountFieldWithGoal(0, shown->wordCountUnits());
     updateGoalVisibility();
@@ -403,41 +468,65 @@ void StatisticsViewController::viewAllMilestones()
 void StatisticsViewController::showGoalInputPopover()
 {
     Document* shown = document();
-    if (m_goalPopover || !shown)
+    if (m_popoverIsOpen || !shown || !m_popover || !m_sceneRegistry)
         return;
-    auto* popover = new QFrame(view(), Qt::Popup);
-    popover->setAttribute(Qt::WA_DeleteOnClose);
-    popover->setFrameShape(QFrame::StyledPanel);
-    auto* row = new QHBoxLayout(popover);
-    m_goalPopoverField = new QLineEdit(popover);
-    m_goalPopoverField->setPlaceholderText(tr("Goal"));
-    m_goalPopoverDropDown = new QComboBox(popover);
-    m_goalPopoverDropDown->addItems({ tr("Words"), tr("Pages") });
-    row->addWidget(m_goalPopoverField);
-    row->addWidget(m_goalPopoverDropDown);
-    if (const std::optional<int> goal = shown->wordCountGoal(); goal && *goal != 0)
-        m_goalPopoverField->setText(QString::number(*goal));
-    m_goalPopoverDropDown->setCurrentIndex(shown->wordCountUnits() == WordCountUnits::Pages ? 1 : 0);
-    connect(m_goalPopoverField, &QLineEdit::returnPressed, popover, &QWidget::close);
-    popover->installEventFilter(this);
-    m_goalPopover = popover;
-    popover->adjustSize();
-    const QPoint below = m_progressIndicator->mapToGlobal(QPoint(0, m_progressIndicator->height()));
-    popover->move(below);
-    popover->show();
-    m_goalPopoverField->setFocus();
+    std::unique_ptr<GoalPopoverController> content
+        = m_sceneRegistry->instantiateController<GoalPopoverController>(
+            QStringLiteral("Sideboard"), GoalPopoverController::sceneIdentifier());
+    if (!content)
+        return;
+    if (const std::optional<int> goal = shown->wordCountGoal()) {
+        content->setGoal(*goal);
+        content->setTextColor(Qt::black);
+        content->setUnits(shown->wordCountUnits());
+    }
+    m_popoverIsOpen = true;
+    content->setPopover(m_popover);
+    const int goal = content->goal();
+    m_popover->setContentViewController(content.release());
+    m_popover->show(StatisticsPanelModel::goalPopoverAnchor(m_progressIndicator->size(), goal),
+        m_progressIndicator, Popover::Edge::MaxY);
+    if (auto* goalPopover = qobject_cast<GoalPopoverController*>(m_popover->contentViewController()))
+        goalPopover->goalField()->setFocus();
 }
 
-bool StatisticsViewController::eventFilter(QObject* watched, QEvent* event)
+void StatisticsViewController::showDifficultyHelp(QWidget* sender)
 {
-    if (watched == m_goalPopover.data() && event->type() == QEvent::Hide) {
-        QWidget* popover = m_goalPopover;
-        m_goalPopover.clear();
-        takeGoal(m_goalPopoverField->text(), m_goalPopoverDropDown->currentIndex());
-        popover->deleteLater();
-        return false;
-    }
-    return SideboardChildViewController::eventFilter(watched, event);
+    showHelp(StatsPopoverViewController::difficultySceneIdentifier(), sender);
+}
+
+void StatisticsViewController::showReadingTimeHelp(QWidget* sender)
+{
+    showHelp(StatsPopoverViewController::readingTimeSceneIdentifier(), sender);
+}
+
+void StatisticsViewController::showHelp(const QString& identifier, QWidget* sender)
+{
+    if (m_popoverIsOpen || !m_popover || !m_sceneRegistry || !sender)
+        return;
+    std::unique_ptr<StatsPopoverViewController> content
+        = m_sceneRegistry->instantiateController<StatsPopoverViewController>(
+            QStringLiteral("Sideboard"), identifier);
+    if (!content)
+        return;
+    content->setTextColor(Qt::black);
+    m_popover->setContentViewController(content.release());
+    m_popover->show(sender->rect(), sender, Popover::Edge::MaxY);
+    m_popoverIsOpen = true;
+}
+
+void StatisticsViewController::popoverWillClose()
+{
+    auto* content
+        = qobject_cast<GoalPopoverController*>(m_popover ? m_popover->contentViewController() : nullptr);
+    if (!content || !document())
+        return;
+    takeGoal(content->goalField()->text(), content->dropDown()->currentIndex());
+}
+
+void StatisticsViewController::popoverDidClose()
+{
+    m_popoverIsOpen = false;
 }
 
 void StatisticsViewController::takeGoal(const QString& fieldText, int dropDownIndex)
@@ -446,6 +535,7 @@ void StatisticsViewController::takeGoal(const QString& fieldText, int dropDownIn
     if (!shown)
         return;
     StatisticsPanelModel::applyGoal(*shown, StatisticsPanelModel::goalFieldValue(fieldText), dropDownIndex);
+    shown->analyzeStats();
     updateWordCountFieldWithGoal(shown->wordCountGoal().value_or(0), shown->wordCountUnits());
     processStatsAnalysis();
 }

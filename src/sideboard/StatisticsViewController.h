@@ -15,14 +15,16 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QLineEdit;
+class QTableWidget;
 
 namespace tw {
 
 class ActionButton;
 class GoalCancel;
+class MilestonesTableViewController;
 class ProgressCircle;
+class SceneRegistry;
+class TWPopover;
 class WordCountOperation;
 
 // The sideboard's "Statistics" panel: the document's word count, the page count of its last
@@ -33,8 +35,10 @@ class WordCountOperation;
 //
 // While on screen the panel follows the document's statsDidUpdate, documentDidUpdate and
 // selectedRange (and its finished builds); a forced reload of the document shows its goal again.
-// The goal is set in a small popover (a number and a unit) and removed with the reset button;
-// either change marks the document edited, so it is saved with it. Main thread only.
+// The goal is set in a popover (the "GoalPopover" scene: a number and a unit) and removed with
+// the reset button; either change marks the document edited, so it is saved with it. Two help
+// buttons show the "DifficultyPopover" and "ReadingTimePopover" scenes. The panel shows one
+// popover at a time. Main thread only.
 class StatisticsViewController : public SideboardChildViewController {
     Q_OBJECT
 
@@ -59,17 +63,32 @@ public:
     GoalCancel* goalResetButton() const { return m_goalResetButton; }
     ActionButton* viewAllMilestonesButton() const { return m_viewAllMilestonesButton; }
     ProgressCircle* progressIndicator() const { return m_progressIndicator; }
-    // The milestone rows: date, then the goal with its unit.
-    QList<QPair<QString, QString>> milestoneRows() const { return m_milestoneRows; }
+    // The milestone rows as the table shows them: date, then the goal with its unit.
+    QList<QPair<QString, QString>> milestoneRows() const;
     QLabel* milestonesPlaceholder() const { return m_milestonesPlaceholder; }
+    QTableWidget* milestonesTable() const { return m_milestonesTable; }
+    MilestonesTableViewController* milestonesTableViewController() const
+    {
+        return m_milestonesTableViewController;
+    }
+    QWidget* difficultyHelpButton() const { return m_difficultyHelpButton; }
+    QWidget* readingTimeHelpButton() const { return m_readingTimeHelpButton; }
+
+    // Where the popovers' scenes come from; the shared registry unless set.
+    void setSceneRegistry(SceneRegistry* registry) { m_sceneRegistry = registry; }
 
     // Actions.
     void resetGoal();
     void viewAllMilestones();
     void showGoalInputPopover();
+    // The help popovers, hanging from the control that asked for them.
+    void showDifficultyHelp(QWidget* sender);
+    void showReadingTimeHelp(QWidget* sender);
     // Takes over the goal popover's field text and unit item (0 words, 1 pages) as it closes.
     void takeGoal(const QString& fieldText, int dropDownIndex);
-    QWidget* goalPopover() const { return m_goalPopover; }
+    // The panel's one popover (made with the view) and whether one of its showings is open.
+    TWPopover* popover() const { return m_popover.data(); }
+    bool popoverIsOpen() const { return m_popoverIsOpen; }
 
     void processStatsAnalysis();
     void analyzePageCount();
@@ -87,7 +106,6 @@ protected:
     void viewWillAppear() override;
     void viewDidAppear() override;
     void viewWillDisappear() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateProgress(int count, int goal);
@@ -97,6 +115,9 @@ private:
     void selectionChanged();
     void restartColorRefresh();
     void stopObserving();
+    void showHelp(const QString& identifier, QWidget* sender);
+    void popoverWillClose();
+    void popoverDidClose();
 
     QLabel* m_actualWordCountLabel = nullptr;
     QLabel* m_wordCountGoalField = nullptr;
@@ -111,13 +132,15 @@ private:
     GoalCancel* m_goalResetButton = nullptr;
     ActionButton* m_viewAllMilestonesButton = nullptr;
     ActionButton* m_setGoalButton = nullptr;
-    QLabel* m_milestonesList = nullptr;
+    QTableWidget* m_milestonesTable = nullptr;
     QLabel* m_milestonesPlaceholder = nullptr;
-    QList<QPair<QString, QString>> m_milestoneRows;
+    MilestonesTableViewController* m_milestonesTableViewController = nullptr;
+    QWidget* m_difficultyHelpButton = nullptr;
+    QWidget* m_readingTimeHelpButton = nullptr;
 
-    QPointer<QWidget> m_goalPopover;
-    QLineEdit* m_goalPopoverField = nullptr;
-    QComboBox* m_goalPopoverDropDown = nullptr;
+    QPointer<TWPopover> m_popover;
+    bool m_popoverIsOpen = false;
+    SceneRegistry* m_sceneRegistry = nullptr;
 
     QColor m_primaryColor = Qt::red;
     QColor m_secondaryColor = Qt::blue;

@@ -1,15 +1,25 @@
 #include "window/MainContainerViewController.h"
 
+#include "app/AppDelegate.h"
+#include "app/MainWindowController.h"
+#include "app/model/DocumentAssembly.h"
+#include "app/model/MainSplitRules.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
 #include "documents/TemplateType.h"
+#include "platform/DocumentController.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AwakeFromNib.h"
 #include "platform/widgets/Popover.h"
+#include "platform/widgets/SceneRegistry.h"
+#include "platform/widgets/SoundPlayer.h"
 #include "platform/widgets/SplitViewController.h"
 #include "platform/widgets/Window.h"
+#include "platform/widgets/WindowController.h"
+#include "progress/SprintBar.h"
 #include "progress/SprintBarController.h"
+#include "progress/SprintViewController.h"
 #include "ui/DotView.h"
 #include "ui/EditorButton.h"
 #include "ui/PreviewButton.h"
@@ -18,9 +28,11 @@
 #include "ui/TemplateButton.h"
 #include "ui/ThemesViewController.h"
 #include "ui/model/Delay.h"
+#include "ui/model/Theme.h"
 #include "window/HideableToolbarView.h"
 #include "window/MainContainerView.h"
 #include "window/MainTabViewController.h"
+#include "window/TemplatesViewController.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -53,7 +65,33 @@ private:
     std::function<void()> m_follow;
 };
 
+constexpr double charactersListDelay = 0.1;
+// The template popover hangs from this many points at the right end of the format button.
+constexpr int templateAnchorWidth = 50;
+
+ViewController* defaultTemplatePopoverContent(QWidget* parentWindow, Document* document)
+{
+    std::unique_ptr<ViewController> content = SceneRegistry::shared().instantiateController<ViewController>(
+        QStringLiteral("Templates"), QStringLiteral("Templates View Controller"));
+    if (auto* chooser = dynamic_cast<TemplatesViewController*>(content.get()))
+        chooser->setParentWindow(parentWindow);
+    if (content)
+        content->setRepresentedObject(document);
+    return content.release();
+}
+
+MainContainerViewController::PopoverContentFactory& templatePopoverContentFactory()
+{
+    static MainContainerViewController::PopoverContentFactory factory = defaultTemplatePopoverContent;
+    return factory;
+}
+
 } // namespace
+
+void MainContainerViewController::setTemplatePopoverContentFactory(PopoverContentFactory factory)
+{
+    templatePopoverContentFactory() = factory ? std::move(factory) : defaultTemplatePopoverContent;
+}
 
 MainContainerViewController::MainContainerViewController(QObject* parent)
     : TarnwickViewController(parent)
@@ -67,10 +105,16 @@ MainContainerViewController::~MainContainerViewController()
         NotificationCenter::defaultCenter().removeObserver(m_documentRevertObserver);
     if (m_toolbar)
         m_toolbar->setDelegate(nullptr);
-    m_sprintBarController->unbind();
+    // The sprint bar's timers run on this controller's scheduler: it goes first.
+    delete m_sprintBarController;
+    m_sprintBarController = nullptr;
     unbindToolbarHiding();
-    if (m_themePopover)
-        delete m_themePopover.data();
+    for (const QPointer<TWPopover>& popover : { m_themePopover, m_templatePopover, m_sprintPopover }) {
+        if (popover)
+            delete popover.data();
+    }
+    if (m_compareWindowController)
+        delete m_compareWindowController.data();
 }
 
 void MainContainerViewController::setRepresentedObject(QObject* object)
@@ -80,6 +124,7 @@ void MainContainerViewController::setRepresentedObject(QObject* object)
         child->setRepresentedObject(representedObject());
     if (m_sprintBarController)
         m_sprintBarController->setDocument(document());
+    m_sprintBarController->setOpenSprintPopover([this] { openSprintPopover(); });
 }
 
 SplitViewController* MainContainerViewController::splitViewController() const
@@ -95,6 +140,31 @@ void MainContainerViewController::setSplitViewController(SplitViewController* co
 ActivatableButton* MainContainerViewController::activeButton() const
 {
     return m_activeButton.data();
+}
+
+TWPopover* MainContainerViewController::openPopover() const
+{
+    return m_openPopover.data();
+}
+
+TWPopover* MainContainerViewController::themePopover() const
+{
+    return m_themePopover.data();
+}
+
+TWPopover* MainContainerViewController::templatePopover() const
+{
+    return m_templatePopover.data();
+}
+
+TWPopover* MainContainerViewController::sprintPopover() const
+{
+    return m_sprintPopover.data();
+}
+
+WindowController* MainContainerViewController::compareWindowController() const
+{
+    return m_compareWindowController.data();
 }
 
 int MainContainerViewController::containerTopOffset() const
@@ -131,6 +201,7 @@ void MainContainerViewController::loadView()
     m_formatButton->setMinimumWidth(160);
     m_formatButton->setFixedHeight(40);
     m_formatButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_formatButton, &QPushButton::clicked, this, [this] { openTemplatePopover(); });
     row->addWidget(m_formatButton);
     row->addSpacing(8);
 
@@ -190,6 +261,9 @@ void MainContainerViewController::viewDidLoad()
         [this](const Notification& notification) { activatePreviewButton(&notification); });
     center.addObserver(NotificationName::textViewTextDidChange(), nullptr, this,
         [this](const Notification& notification) { textDidChange(notification); });
+    // Any popover of the application, in any window, counts.
+    center.addObserver(
+        Popover::willCloseNotification(), nullptr, this, [this](const Notification&) { popoverWillClose(); });
     center.addObserver(
         Popover::didCloseNotification(), nullptr, this, [this](const Notification&) { popoverDidClose(); });
     center.addObserver(NotificationName::updatePDFPreview(), nullptr, this, [this](const Notification&) {
@@ -254,17 +328,50 @@ void MainContainerViewController::viewDidDisappear()
 
 void MainContainerViewController::windowWillClose(const Notification& notification)
 {
-    const bool own = isOwnWindow(notification.object);
+    if (isOwnWindow(notification.object)) {
+        for (const QPointer<TWPopover>& popover : { m_themePopover, m_templatePopover, m_sprintPopover }) {
+            if (popover)
+                popover->performClose();
+        }
+        const QPointer<Document> closing = document();
+        if (closing && m_sprintBarController)
+            m_sprintBarController->windowWillClose();
+        // The children let go of the document before its state is released, as they would when
+        // the window's views are gone.
+        setRepresentedObject(nullptr);
+        for (ViewController* child : childViewControllers())
+            child->setRepresentedObject(nullptr);
+        if (closing)
+            saveAndReleaseOnClose(*closing);
+    }
     TarnwickViewController::windowWillClose(notification);
-    if (!own)
-        return;
-    if (m_themePopover)
-        m_themePopover->performClose();
-    if (m_sprintBarController)
-        m_sprintBarController->windowWillClose();
-    setRepresentedObject(nullptr);
-    for (ViewController* child : childViewControllers())
-        child->setRepresentedObject(nullptr);
+}
+
+void MainContainerViewController::saveAndReleaseOnClose(Document& document)
+{
+    // A file of the application's own format is written on every close, so the window state it
+    // keeps (cursor, scroll position, sidebar) is current. Other documents are saved only with
+    // changes: a plain-text file the user did not change stays as it is, and an untouched
+    // untitled window leaves no autosave copy behind.
+    if (!document.filePath().isEmpty() && MainSplitRules::fileKeepsSidebarWidth(&document))
+        document.updateChangeCount(DocumentBase::ChangeType::Done);
+    const bool saved = document.autosave(nullptr);
+    if (saved) {
+        document.reset();
+        document.setPaginatorDelegate({});
+        document.setTextStorage(nullptr);
+        document.setPaginator(nullptr);
+        document.setPdf(nullptr);
+        document.setCharactersList({});
+        Window* own = window();
+        if (own && qobject_cast<MainWindowController*>(own->delegate())) {
+            delay(charactersListDelay, [] {
+                if (AppDelegate* app = AppDelegate::shared())
+                    app->updateCharactersList();
+            });
+        }
+    }
+    Q_EMIT documentSavedOnClose(&document, saved);
 }
 
 bool MainContainerViewController::isOwnWindow(const QObject* object) const
@@ -404,42 +511,186 @@ void MainContainerViewController::unbindToolbarHiding()
 
 void MainContainerViewController::openThemePopover()
 {
-    Document* shown = document();
-    if (!shown || !m_themeButton)
-        return;
-    if (!m_themePopover) {
-        m_themePopover = new TWPopover(m_view);
-        auto* picker = new ThemesViewController;
-        m_themePopover->setContentViewController(picker);
-    }
-    auto* picker = qobject_cast<ThemesViewController*>(m_themePopover->contentViewController());
-    if (picker) {
-        picker->setParentWindow(window());
-        picker->setRepresentedObject(shown);
-    }
-    popoverWillShow();
-    m_themeButton->setActive(true);
-    m_themePopover->show(m_themeButton->rect(), m_themeButton, Popover::Edge::MaxY);
+    openPopoverOfKind(PopoverKind::Theme);
 }
 
-void MainContainerViewController::popoverWillShow()
+void MainContainerViewController::openTemplatePopover()
 {
-    // An open popover keeps the toolbar in place: hiding is switched off until it closes.
+    openPopoverOfKind(PopoverKind::Template);
+}
+
+void MainContainerViewController::openSprintPopover()
+{
+    openPopoverOfKind(PopoverKind::Sprint);
+}
+
+void MainContainerViewController::openPopoverOfKind(PopoverKind kind)
+{
+    if (!m_view)
+        return;
+    QPointer<TWPopover>& popover = kind == PopoverKind::Theme ? m_themePopover
+        : kind == PopoverKind::Template                       ? m_templatePopover
+                                                              : m_sprintPopover;
+    // Another of this window's popovers gives way, as it would to a click outside it.
+    if (m_openPopover && m_openPopover != popover)
+        m_openPopover->performClose();
+
+    // An open popover keeps the toolbar in place: hiding is switched off until one closes.
     unbindToolbarHiding();
     if (m_toolbar)
         m_toolbar->setAllowHiding(false);
+
+    if (popover && m_openPopover == popover) {
+        popover->performClose();
+        return;
+    }
+
+    Window* own = window();
+    Document* shown = document();
+    ViewController* content = nullptr;
+    switch (kind) {
+    case PopoverKind::Theme: {
+        std::unique_ptr<ThemesViewController> picker
+            = SceneRegistry::shared().instantiateController<ThemesViewController>(
+                QStringLiteral("Document"), QStringLiteral("Themes Panel"));
+        if (!picker)
+            return;
+        picker->setParentWindow(own);
+        picker->setRepresentedObject(shown);
+        picker->setOutlineTypesToInclude({ OutlineItemType::Theme });
+        content = picker.release();
+        break;
+    }
+    case PopoverKind::Template:
+        content = templatePopoverContentFactory()(own, shown);
+        if (!content)
+            return;
+        break;
+    case PopoverKind::Sprint: {
+        std::unique_ptr<SprintViewController> panel
+            = SceneRegistry::shared().instantiateController<SprintViewController>(QStringLiteral("Sprint"));
+        if (!panel)
+            return;
+        if (!popover)
+            popover = new TWPopover(m_view);
+        panel->setParentPopover(popover);
+        panel->setParentWindow(own);
+        panel->setRepresentedObject(shown);
+        content = panel.release();
+        break;
+    }
+    }
+    if (!popover)
+        popover = new TWPopover(m_view);
+
+    QWidget* anchorView = nullptr;
+    QRect anchor;
+    switch (kind) {
+    case PopoverKind::Theme:
+        m_themeButton->setActive(true);
+        anchorView = m_themeButton;
+        anchor = m_themeButton->rect();
+        break;
+    case PopoverKind::Template: {
+        if (shown)
+            m_formatButton->setTextColor(theme()->themePrimaryColor());
+        anchorView = m_toolbar;
+        const QRect frame = m_formatButton->geometry();
+        anchor = QRect(
+            frame.x() + frame.width() - templateAnchorWidth, frame.y(), templateAnchorWidth, frame.height());
+        break;
+    }
+    case PopoverKind::Sprint:
+        m_sprintBarController->model().setPopoverShown(true);
+        anchorView = m_sprintBarController->bar();
+        anchor = m_sprintBarController->bar()->rect();
+        break;
+    }
+
+    popover->setContentViewController(content);
+    // The popovers hang below their control.
+    popover->show(anchor, anchorView, Popover::Edge::MaxY);
     m_popoverIsOpen = true;
+    m_openPopover = popover;
+}
+
+bool MainContainerViewController::shouldPerformSegue(const QString& identifier) const
+{
+    Q_UNUSED(identifier)
+    return !m_popoverIsOpen;
+}
+
+void MainContainerViewController::popoverWillClose()
+{
+    if (isViewAppeared())
+        bindToolbarHiding();
+    if (m_formatButton)
+        m_formatButton->setTextColor(theme()->inactiveColor());
+    if (m_themeButton)
+        m_themeButton->setActive(false);
 }
 
 void MainContainerViewController::popoverDidClose()
 {
-    m_popoverIsOpen = false;
-    if (m_themeButton)
-        m_themeButton->setActive(false);
-    if (!isViewAppeared())
-        return;
-    bindToolbarHiding();
     updateFormatTemplateLabel();
+    m_popoverIsOpen = false;
+    m_openPopover = nullptr;
+    closeSprintBar();
+    NotificationCenter::defaultCenter().post(NotificationName::updateTouchBars());
+}
+
+void MainContainerViewController::setSprintBarShouldHide(bool hide)
+{
+    if (m_sprintBarController)
+        m_sprintBarController->model().setSprintBarShouldHide(hide);
+}
+
+void MainContainerViewController::closeSprintBar()
+{
+    if (m_sprintBarController)
+        m_sprintBarController->closeSprintBar();
+}
+
+void MainContainerViewController::tweetSuccess()
+{
+    if (m_sprintBarController)
+        m_sprintBarController->tweetSuccess();
+}
+
+void MainContainerViewController::setupTimerForSprintClose(double seconds)
+{
+    if (m_sprintBarController)
+        m_sprintBarController->setupTimerForSprintClose(seconds);
+}
+
+void MainContainerViewController::openComparison()
+{
+    std::unique_ptr<WindowController> compare
+        = SceneRegistry::shared().instantiateController<WindowController>(QStringLiteral("Compare"));
+    if (m_compareWindowController)
+        m_compareWindowController->deleteLater();
+    m_compareWindowController = compare.release();
+    // The sheet gets no represented object: it picks its own files.
+    Window* own = window();
+    if (own && m_compareWindowController) {
+        if (Window* sheet = m_compareWindowController->window())
+            own->beginSheet(sheet);
+    }
+}
+
+void MainContainerViewController::assemble()
+{
+    const DocumentAssembly::Result result
+        = DocumentAssembly::assemble(document(), DocumentController::shared());
+    if (DocumentAssembly::beeps(result.outcome))
+        SoundPlayer::shared().beep();
+}
+
+bool MainContainerViewController::validateMenuItem(const QString& title) const
+{
+    if (title == QStringLiteral("Show Sessions"))
+        return document() != nullptr;
+    return true;
 }
 
 void MainContainerViewController::resetPagination()

@@ -9,9 +9,12 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <functional>
+
 namespace tw {
 
 class ActivatableButton;
+class Document;
 class DotView;
 class EditorButton;
 class HideableToolbarView;
@@ -23,6 +26,8 @@ class SprintBarController;
 class TWPopover;
 class TemplateButton;
 class TabViewController;
+class ViewController;
+class WindowController;
 
 // The right-hand part of the document window: the toolbar (Editor and Preview buttons with
 // the dot under the active one, the format button titled with the document's stylesheet, the
@@ -36,6 +41,21 @@ class TabViewController;
 // popover is open the toolbar does not hide. updatePDFPreview and resetPagination from any
 // window make it ask its document for a new PDF; a typewriter toggle is throttled to one post
 // of updateTypewriterMode per 0.05 s.
+//
+// The theme, template and sprint popovers hang from the toolbar: the theme picker under the theme
+// button, the template chooser under the right-most 50 points of the format button, the sprint
+// panel under the sprint bar. Each toolbar control toggles its popover; while one is open the
+// toolbar does not hide, and whichever popover of the application closes, every document window
+// restores its hiding, takes the highlight off its controls, closes its sprint bar when due and
+// posts updateTouchBars. The sprint bar follows the application-wide sprint timer (see
+// SprintBarModel).
+//
+// Closing the window saves the document first (a document with a file is marked changed and
+// autosaved in place, an untitled one only when it has unsaved changes) and releases the
+// document's heavy state (build results, text storage, characters list) only after that save
+// succeeded: documentSavedOnClose tells whoever releases more (the folder window's pane) that
+// the save is over. A failed save releases nothing, so nothing can later write an emptied
+// document over its file.
 class MainContainerViewController : public TarnwickViewController, public HideableToolbarDelegate {
     Q_OBJECT
 
@@ -43,6 +63,12 @@ public:
     static constexpr double typewriterThrottleInterval = 0.05;
     static constexpr double labelDelay = 0.1;
     static constexpr double rebuildDelayAfterAppearing = 0.1;
+
+    // Makes the content controller of the template popover for the window's document (none
+    // without one); nullptr shows nothing. The default instantiates the scene "Templates" /
+    // "Templates View Controller" and hands it the document.
+    using PopoverContentFactory = std::function<ViewController*(QWidget* parentWindow, Document* document)>;
+    static void setTemplatePopoverContentFactory(PopoverContentFactory factory);
 
     explicit MainContainerViewController(QObject* parent = nullptr);
     ~MainContainerViewController() override;
@@ -67,6 +93,12 @@ public:
     // 40 while the toolbar shows, 0 while it is hidden.
     int containerTopOffset() const;
     bool popoverIsOpen() const { return m_popoverIsOpen; }
+    // The popover shown from this window's toolbar, while one is.
+    TWPopover* openPopover() const;
+    TWPopover* themePopover() const;
+    TWPopover* templatePopover() const;
+    TWPopover* sprintPopover() const;
+    WindowController* compareWindowController() const;
 
     // Actions.
     void switchToEditor();
@@ -77,6 +109,22 @@ public:
     void toggleTypewriterMode();
     void cancelOperation();
     void openThemePopover();
+    void openTemplatePopover();
+    void openSprintPopover();
+    // Segues start only while no popover is open.
+    bool shouldPerformSegue(const QString& identifier) const;
+    // The sprint bar's commands (the Touch Bar's stop sets the bar due to hide, then closes it).
+    void setSprintBarShouldHide(bool hide);
+    void closeSprintBar();
+    void tweetSuccess();
+    void setupTimerForSprintClose(double seconds);
+    // Shows the compare sheet (scene "Compare") on the window.
+    void openComparison();
+    // Opens the document's text with its includes resolved as a new untitled document; beeps
+    // without a document or when the assembly fails.
+    void assemble();
+    // "Show Sessions" needs a document; every other item is enabled.
+    bool validateMenuItem(const QString& title) const;
     void resetPagination();
     void updateFormatTemplateLabel();
 
@@ -92,6 +140,11 @@ public:
     void viewDidAppear() override;
     void viewDidDisappear() override;
 
+Q_SIGNALS:
+    // The window closed and its document's save has finished (`saved` false when it failed);
+    // the document's state may be released from now on.
+    void documentSavedOnClose(Document* document, bool saved);
+
 protected:
     void loadView() override;
 
@@ -101,8 +154,15 @@ private:
     void textDidChange(const Notification& notification);
     void bindToolbarHiding();
     void unbindToolbarHiding();
-    void popoverWillShow();
+    enum class PopoverKind {
+        Theme,
+        Template,
+        Sprint,
+    };
+    void openPopoverOfKind(PopoverKind kind);
+    void popoverWillClose();
     void popoverDidClose();
+    void saveAndReleaseOnClose(Document& document);
     bool isOwnWindow(const QObject* object) const;
 
     MainContainerView* m_view = nullptr;
@@ -118,6 +178,10 @@ private:
     QPointer<ActivatableButton> m_activeButton;
     QPointer<SplitViewController> m_splitViewController;
     QPointer<TWPopover> m_themePopover;
+    QPointer<TWPopover> m_templatePopover;
+    QPointer<TWPopover> m_sprintPopover;
+    QPointer<TWPopover> m_openPopover;
+    QPointer<WindowController> m_compareWindowController;
     QMetaObject::Connection m_hidingBinding;
     QMetaObject::Connection m_stylesheetBinding;
     NotificationCenter::Token m_documentRevertObserver = 0;

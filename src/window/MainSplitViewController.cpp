@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/Window.h"
+#include "platform/widgets/WindowController.h"
 #include "sideboard/SideboardViewController.h"
 #include "ui/DividerColorSplitView.h"
 #include "ui/model/ThemeController.h"
@@ -288,6 +289,44 @@ void MainSplitViewController::saveSidebarWidth()
 bool MainSplitViewController::validateMenuItem(const QString& title) const
 {
     return MainSplitRules::isMenuItemEnabled(title, document());
+}
+
+void MainSplitViewController::showGenderAnalysis()
+{
+    Window* own = window();
+    if (!own || own->attachedSheet())
+        return;
+    std::unique_ptr<WindowController> made
+        = SceneRegistry::shared().instantiateController<WindowController>(QStringLiteral("Gender"));
+    if (!made || !made->contentViewController())
+        return;
+    made->contentViewController()->setRepresentedObject(this);
+    Window* sheet = made->window();
+    sheet->setTitle(QStringLiteral("Gender Analysis"));
+    WindowController* controller = made.release();
+    controller->setParent(this);
+    const QPointer<WindowController> guard(controller);
+    if (!own->beginSheet(sheet, [guard](int) {
+            if (guard)
+                guard->deleteLater();
+        })) {
+        delete controller;
+        return;
+    }
+    m_genderWindowController = controller;
+}
+
+void MainSplitViewController::closeGenderAnalysisWindow()
+{
+    const QPointer<WindowController> controller = m_genderWindowController;
+    m_genderWindowController = nullptr;
+    if (!controller)
+        return;
+    Window* own = window();
+    if (own && controller->windowIfLoaded())
+        own->endSheet(controller->windowIfLoaded());
+    else
+        controller->deleteLater();
 }
 
 void MainSplitViewController::windowWillClose(const Notification& notification)

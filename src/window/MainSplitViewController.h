@@ -4,8 +4,11 @@
 #include "app/model/Throttle.h"
 #include "platform/NotificationCenter.h"
 #include "platform/widgets/SplitViewController.h"
+#include "platform/widgets/WindowController.h"
 #include "ui/Themeable.h"
 #include "ui/model/Theme.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -59,6 +62,13 @@ public:
     // nothing, a new one marks the document edited). Nothing while the sideboard is collapsed.
     void saveSidebarWidth();
     bool validateMenuItem(const QString& title) const;
+    // Opens the gender analysis (storyboard "Gender") as a sheet on this window: a new sheet and
+    // controller each time, its content representing this controller. Nothing happens without a
+    // window, without the scene or while another sheet is attached.
+    void showGenderAnalysis();
+    // Ends the gender analysis sheet; its controllers are deleted once it has ended.
+    void closeGenderAnalysisWindow();
+    WindowController* genderWindowController() const { return m_genderWindowController.data(); }
 
     // Themeable.
     Document* themedDocument() const override { return document(); }
@@ -89,6 +99,7 @@ private:
     NotificationCenter::Token m_becameMainObserver = 0;
     QtTimerScheduler m_timers;
     Throttle m_liveMarginsThrottle { m_timers, liveMarginsInterval };
+    QPointer<WindowController> m_genderWindowController;
 };
 
 } // namespace tw

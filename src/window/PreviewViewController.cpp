@@ -16,6 +16,7 @@
 #include "ui/SavePDFButton.h"
 #include "ui/ToolbarView.h"
 #include "window/TWPDFView.h"
+#include "window/TouchBarManager.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -489,6 +490,15 @@ void PreviewViewController::updateColors()
         box->update();
     }
     m_pdfView->viewport()->update();
+}
+
+TouchBar* PreviewViewController::touchBar()
+{
+    if (!m_touchBar) {
+        m_touchBar = TouchBarManager::forWindow(window()).makeTouchBar(
+            { TouchBarManager::saveAsPDFItem() }, { TouchBarManager::saveAsPDFItem() });
+    }
+    return m_touchBar.get();
 }
 
 } // namespace tw

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -21,6 +22,7 @@ namespace tw {
 class ContainerView;
 class SavePDFButton;
 class TWPDFView;
+class TouchBar;
 class ToolbarView;
 
 // The Preview tab of the document window: the document's latest PDF in a multi-page PDF view,
@@ -73,6 +75,9 @@ public:
     void updatePrintOptions();
 
     const PreviewModel& model() const { return m_model; }
+    // The tab's Touch Bar (its "Save as PDF" button), made on first request by the manager of
+    // the tab's window.
+    TouchBar* touchBar();
     TWPDFView* pdfView() const { return m_pdfView; }
     // The PDF on display: the blank one-page PDF until the first build is shown.
     QPdfDocument* pdfDocument() const { return m_pdfDocument; }
@@ -116,6 +121,7 @@ private:
     AssetsDataSource m_dataSource;
     AssetTextScanner m_textScanner;
     PreviewModel m_model;
+    std::unique_ptr<TouchBar> m_touchBar;
     std::optional<Range> m_rangeAtTopOfScreen;
     TWPDFView* m_pdfView = nullptr;
     QPdfDocument* m_pdfDocument = nullptr;

@@ -17,6 +17,7 @@
 #include "ui/ActionButton.h"
 #include "ui/ContainerView.h"
 #include "window/HideableToolbarView.h"
+#include "window/TouchBarManager.h"
 
 #include "support/TestSupport.h"
 
@@ -191,6 +192,11 @@ TEST_F(AppDelegateTest, LaunchWindowListsExistingRecentDocumentsAndOpenClosesIt)
     ASSERT_EQ(table->model()->rowCount(), 2) << "the pilot and the spacer";
     EXPECT_EQ(table->model()->index(0, 0).data().toString(), u"Pilot");
     EXPECT_FALSE(content->openItemButton()->isEnabled());
+    // The Touch Bar's accent sits on New and its Open is off until a document is selected.
+    ASSERT_TRUE(content->touchBar());
+    EXPECT_EQ(content->touchBar()->item(TouchBarManager::launchNewDocumentItem())->bezelColor,
+        TouchBarManager::accentColor());
+    EXPECT_FALSE(content->touchBar()->item(TouchBarManager::launchOpenItem())->enabled);
 
     // The spacer cannot be selected and leaves New emphasised.
     content->selectRow(1);
@@ -201,6 +207,10 @@ TEST_F(AppDelegateTest, LaunchWindowListsExistingRecentDocumentsAndOpenClosesIt)
     EXPECT_TRUE(content->openItemButton()->isEnabled());
     EXPECT_TRUE(content->openItemButton()->isFilled());
     EXPECT_FALSE(content->newFileButton()->isFilled());
+    TouchBarItem* openItem = content->touchBar()->item(TouchBarManager::launchOpenItem());
+    EXPECT_TRUE(openItem->enabled);
+    EXPECT_EQ(openItem->bezelColor, TouchBarManager::accentColor());
+    EXPECT_FALSE(content->touchBar()->item(TouchBarManager::launchNewDocumentItem())->bezelColor.isValid());
 
     const QPointer<Window> window = m_delegate->launchScreenWindowController()->windowIfLoaded();
     content->openDocumentInList();

@@ -1,6 +1,8 @@
 #include "documents/Binder.h"
 #include "documents/Document.h"
+#include "documents/DocumentTypes.h"
 #include "documents/FolderDocument.h"
+#include "platform/DocumentController.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,4 +161,33 @@ TEST(FolderBinder, UnlistableFolderGivesEmptyTree)
 {
     auto document = openFolder(u"/nonexistent/folder/for/binder"_s);
     EXPECT_TRUE(document->binder()->rootItem().childItems().isEmpty());
+}
+
+TEST(FolderBinder, DirectoriesOpenAsFoldersUnlessAnExtensionClaimsThem)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"Project/a.fountain"_s), "INT. A - DAY\n");
+    writeFile(dir.filePath(u"Act.One/b.fountain"_s), "INT. B - DAY\n");
+    writeFile(dir.filePath(u"Draft.textbundle/text.md"_s), "# Draft\n");
+    writeFile(dir.filePath(u"plain"_s), "no extension");
+    DocumentController controller;
+    DocumentTypes::registerAllTypes(controller);
+
+    // A package folder keeps its own type; a dotted folder name that no type claims is a folder.
+    const std::pair<const char*, QString> cases[] = {
+        { "Project", FolderDocument::typeName() },
+        { "Act.One", FolderDocument::typeName() },
+        { "Draft.textbundle", DocumentTypes::tarnwickPackage() },
+        { "plain", QString() },
+    };
+    for (const auto& [name, typeName] : cases)
+        EXPECT_EQ(controller.typeForPath(dir.filePath(QString::fromLatin1(name))), typeName) << name;
+
+    Error error;
+    auto* folder
+        = qobject_cast<FolderDocument*>(controller.openDocument(dir.filePath(u"Project"_s), false, &error));
+    ASSERT_NE(folder, nullptr) << error.localizedDescription.toStdString();
+    ASSERT_NE(folder->binder(), nullptr);
+    EXPECT_EQ(folder->binder()->rootItem().childItems().size(), 1);
+    EXPECT_EQ(folder->filePath(), QFileInfo(dir.filePath(u"Project"_s)).canonicalFilePath());
 }

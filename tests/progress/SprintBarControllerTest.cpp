@@ -23,6 +23,7 @@ protected:
         , m_document(Document::make())
         , m_controller(&m_slot, &m_timer, &m_defaults, &m_scheduler)
     {
+        SprintBarController::setAnimationDurationScale(0);
         m_timer.setHandOver(
             [this](const SprintTimer::FinishedSprint& sprint) { m_handedOver.append(sprint); });
         m_document->setTextStorage(std::make_shared<TextStorage>());
@@ -87,6 +88,9 @@ TEST_F(SprintBarControllerTest, CancelledSprintCollapsesTheBar)
     EXPECT_EQ(m_controller.bar()->width(), SprintBar::ActiveWidth);
     m_timer.setCancelled(true);
     m_timer.stop();
+    // The stop comes from the sprint popover, whose closing closes the bar.
+    EXPECT_FALSE(m_controller.bar()->isActive());
+    m_controller.closeSprintBar();
     EXPECT_EQ(m_controller.bar()->width(), SprintBar::InactiveWidth);
     EXPECT_FALSE(m_controller.bar()->isActive());
 }

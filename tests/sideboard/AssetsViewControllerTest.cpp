@@ -9,11 +9,16 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/widgets/AlertPresenter.h"
+#include "sideboard/AssetCellView.h"
+#include "sideboard/AssetIconView.h"
+#include "sideboard/AssetNameField.h"
 #include "sideboard/AssetsTableView.h"
 #include "sideboard/PlaceholderView.h"
 #include "ui/ActivatableButton.h"
+#include "ui/GoalCancel.h"
 #include "ui/PlaceholderActionButton.h"
 #include "ui/editor/model/TextEngine.h"
+#include "ui/model/Theme.h"
 
 #include "support/TestSupport.h"
 
@@ -211,6 +216,61 @@ TEST_F(AssetsViewControllerTest, KeysAskForTheSelectedRowAndPreviewOpensAPrivate
     QTest::keyClick(panel->tableView(), Qt::Key_Backspace);
     EXPECT_EQ(deleteRequests.size(), 1);
     EXPECT_EQ(panel->dataSource().items().size(), 1);
+}
+
+// Each row is a cell: the tag icon coloured by use, the name, and a close button that only the
+// selected row shows. The selected row takes the theme's selection colour and an editable name.
+TEST_F(AssetsViewControllerTest, RowsAreCellsAndTheSelectedRowCanBeRenamedOrClosed)
+{
+    const auto document = Document::make<TarnwickZipDocument>();
+    document->setAssets(assetsWith({ u"Photo.png"_s, u"Map.gif"_s }));
+    document->setIncludes({ { u"Chapter.md"_s, "foreign" } });
+    document->textStorage()->setString(u"![Photo](assets/Photo.png)\n"_s);
+    const auto panel = showPanel(document.get());
+    const Theme& theme = *panel->theme();
+
+    const int photo = rowNamed(*panel, u"Photo.png"_s);
+    const int chapter = rowNamed(*panel, u"Chapter.md"_s);
+    AssetCellView* photoCell = panel->cellForRow(photo);
+    AssetCellView* chapterCell = panel->cellForRow(chapter);
+    ASSERT_TRUE(photoCell && chapterCell);
+    EXPECT_EQ(photoCell->iconView()->type(), AssetItemType::image);
+    EXPECT_EQ(photoCell->iconView()->drawingColor(), theme.themeSecondaryColor());
+    EXPECT_EQ(chapterCell->iconView()->type(), AssetItemType::file);
+    EXPECT_EQ(chapterCell->iconView()->drawingColor(), theme.inactiveColor());
+    EXPECT_EQ(photoCell->nameField()->text(), u"Photo"_s);
+    EXPECT_EQ(photoCell->buttonColor(), theme.sidebarTextColor());
+    for (int row = 0; row < panel->tableView()->count(); ++row) {
+        EXPECT_TRUE(panel->cellForRow(row)->closeButton()->isHidden());
+        EXPECT_TRUE(panel->cellForRow(row)->nameField()->isReadOnly());
+    }
+
+    panel->tableView()->setCurrentRow(photo);
+    photoCell = panel->cellForRow(photo);
+    EXPECT_EQ(photoCell->backgroundColor(), theme.cellSelectionColor());
+    EXPECT_FALSE(photoCell->nameField()->isReadOnly());
+    EXPECT_TRUE(photoCell->closeButton()->isVisibleTo(panel->view()));
+    EXPECT_TRUE(photoCell->closeButton()->isEnabled());
+    EXPECT_EQ(panel->cellForRow(chapter)->backgroundColor().alpha(), 0);
+    EXPECT_TRUE(panel->cellForRow(chapter)->closeButton()->isHidden());
+
+    // Editing the selected row's name files the item again when the editing ends.
+    AssetNameField* field = photoCell->nameField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, u"Cover"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return rowNamed(*panel, u"Cover.png"_s) >= 0; }));
+    EXPECT_EQ(document->textStorage()->string(), u"![Photo](assets/Cover.png)\n"_s);
+
+    // The close button deletes the selected row's item and leaves no row selected.
+    const int cover = rowNamed(*panel, u"Cover.png"_s);
+    panel->tableView()->setCurrentRow(cover);
+    ASSERT_TRUE(panel->cellForRow(cover)->closeButton()->hasTarget());
+    panel->deleteSelectedRow();
+    EXPECT_EQ(rowNamed(*panel, u"Cover.png"_s), -1);
+    EXPECT_TRUE(panel->tableView()->selectedItems().isEmpty());
+    EXPECT_EQ(document->textStorage()->string(), u"![Photo](assets/Cover.png)\n"_s);
 }
 
 } // namespace AssetsViewControllerTests

@@ -116,20 +116,8 @@ std::optional<QString> AssetsEditing::addToIncludes(Document& document, const QU
     const std::optional<QByteArray> bookmark = Bookmark::create(url);
     if (!bookmark)
         return std::nullopt;
-    const QString fileName = lastPathComponent(url);
     QMap<QString, QByteArray> includes = document.includes();
-    // Only the file the entry names may renew it; the names are compared, nothing is opened.
-    const std::optional<QUrl> dropped = Bookmark::namedURL(*bookmark);
-    const auto isTakenByOther = [&includes, &dropped](const QString& name) {
-        const auto it = includes.constFind(name);
-        return it != includes.cend() && Bookmark::namedURL(it.value()) != dropped;
-    };
-    QString key = fileName;
-    if (isTakenByOther(key)) {
-        key = freeName(
-            AssetItem::deletingPathExtension(fileName), AssetItem::pathExtension(fileName), isTakenByOther);
-    }
-    includes.insert(key, *bookmark);
+    const QString key = EditorDropHandler::storeInclude(includes, lastPathComponent(url), *bookmark);
     document.setIncludes(includes);
     document.updateChangeCount(DocumentBase::ChangeType::Done);
     return key;

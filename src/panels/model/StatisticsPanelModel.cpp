@@ -59,6 +59,13 @@ QString StatisticsPanelModel::milestoneCountString(const Milestone& milestone, c
     return locale.toString(milestone.goal) + u' ' + unit;
 }
 
+QRect StatisticsPanelModel::goalPopoverAnchor(const QSize& ringSize, int goal)
+{
+    // The upper half of the ring moved up by 10 points (a goal) or down by 12 (none).
+    const int shift = goal != 0 ? 10 : -12;
+    return QRect(0, -shift, ringSize.width(), ringSize.height() / 2);
+}
+
 int StatisticsPanelModel::goalFieldValue(const QString& text)
 {
     bool ok = false;

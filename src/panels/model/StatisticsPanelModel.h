@@ -7,6 +7,8 @@
 
 #include <QList>
 #include <QLocale>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -50,6 +52,11 @@ public:
     // A milestone's goal grouped by `locale`, a blank and its unit ("1,000 words"): every
     // milestone of one goal reads the same, told apart by its date.
     static QString milestoneCountString(const Milestone& milestone, const QLocale& locale = QLocale());
+
+    // The rectangle, in the ring's own coordinates (y down), whose bottom edge the goal popover
+    // hangs from: the ring's width and half its height, lifted by 10 points above the ring's top
+    // when a goal is being edited, lowered by 12 points when there is none yet.
+    static QRect goalPopoverAnchor(const QSize& ringSize, int goal);
 
     // The whole number typed into the goal field; 0 when empty or not a number.
     static int goalFieldValue(const QString& text);

@@ -60,10 +60,14 @@ public:
     void dismissPopover() { ++m_dismissCount; }
     int dismissCount() const { return m_dismissCount; }
 
+    // Expires when the item is destroyed, so a holder of a plain pointer to it can tell.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
+
 private:
     QString m_identifier;
     Kind m_kind;
     int m_dismissCount = 0;
+    std::shared_ptr<const void> m_lifetime = std::make_shared<const int>(0);
 };
 
 // A bar of items identified by strings. Items are made on first request by the delegate (the

@@ -131,4 +131,20 @@ TEST(CharactersModel, SortIsReadSavedAndUnknownKeysIgnored)
     EXPECT_EQ(names(restored), names(model));
 }
 
+TEST(CharactersModel, ASpeechBrokenAcrossPagesCountsOnEachPage)
+{
+    QString speech;
+    for (int sentence = 0; sentence < 70; ++sentence)
+        speech += u"The storm will not wait for us. "_s;
+    auto document = paginated(u"INT. HALL - DAY\n\nANNA\n"_s + speech.trimmed() + u"\n\nBEN\nGo.\n"_s);
+    ASSERT_EQ(document->paginator()->pages().size(), 2) << "the speech must break once";
+    CharactersModel model;
+    model.extractCharacters(document.get());
+    const QList<CharacterData> expected = {
+        { u"ANNA"_s, 2, 1, false },
+        { u"BEN"_s, 1, 2, false },
+    };
+    EXPECT_EQ(model.characters(), expected);
+}
+
 } // namespace CharactersModelTests

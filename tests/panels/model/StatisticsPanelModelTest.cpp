@@ -92,6 +92,15 @@ TEST(StatisticsPanelModelTest, MilestoneCountShowsTheGoalGroupedByLocale)
     EXPECT_EQ(StatisticsPanelModel::milestoneCountString(pages, english), u"25 pages"_s);
 }
 
+TEST(StatisticsPanelModelTest, GoalPopoverHangsNearTheRingsMiddle)
+{
+    // A popover below the anchor: just above the ring's middle with a goal, just under it without.
+    EXPECT_EQ(StatisticsPanelModel::goalPopoverAnchor(QSize(100, 80), 500), QRect(0, -10, 100, 40));
+    EXPECT_EQ(StatisticsPanelModel::goalPopoverAnchor(QSize(100, 80), 500).bottom() + 1, 30);
+    EXPECT_EQ(StatisticsPanelModel::goalPopoverAnchor(QSize(100, 80), 0), QRect(0, 12, 100, 40));
+    EXPECT_EQ(StatisticsPanelModel::goalPopoverAnchor(QSize(100, 80), 0).bottom() + 1, 52);
+}
+
 TEST(StatisticsPanelModelTest, GoalFieldReadsWholeNumbersOnly)
 {
     EXPECT_EQ(StatisticsPanelModel::goalFieldValue(u"500"_s), 500);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -104,6 +105,44 @@ TEST_F(EditorDropFilesTest, DocumentsBecomeIncludesAndOtherFilesTheirPaths)
         = Bookmark::resolve(document->includes().value(u"Chapter 2.fountain"_s));
     ASSERT_TRUE(resolved.has_value());
     EXPECT_EQ(resolved->toLocalFile(), chapter.toLocalFile());
+}
+
+// A dropped document whose name is already included: the same file keeps its one entry, a
+// different file of that name is stored under a free name and the directive names that entry.
+// (A different file used to take over the entry silently, so the existing directive switched files.)
+TEST_F(EditorDropFilesTest, ADifferentFileOfAnIncludedNameGetsAFreeName)
+{
+    QDir(folder.path()).mkpath(u"other"_s);
+    QDir(folder.path()).mkpath(u"third"_s);
+    const QUrl chapter = file(u"Chapter.md"_s);
+    const QUrl otherChapter = file(u"other/Chapter.md"_s);
+    const QUrl thirdChapter = file(u"third/Chapter.md"_s);
+    const QUrl notes = file(u"Notes.MD"_s);
+    const struct {
+        QUrl dropped;
+        QString directive;
+        QString key;
+    } drops[] = {
+        { chapter, u"{{INCLUDE: Chapter.md}}"_s, u"Chapter.md"_s },
+        { chapter, u"{{INCLUDE: Chapter.md}}"_s, u"Chapter.md"_s },
+        { otherChapter, u"{{INCLUDE: Chapter 2.md}}"_s, u"Chapter 2.md"_s },
+        { otherChapter, u"{{INCLUDE: Chapter 2.md}}"_s, u"Chapter 2.md"_s },
+        { thirdChapter, u"{{INCLUDE: Chapter 3.md}}"_s, u"Chapter 3.md"_s },
+        // The extension keeps its case.
+        { notes, u"{{INCLUDE: Notes.MD}}"_s, u"Notes.MD"_s },
+    };
+    EditorDropHandler handler(document.get(), true);
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.dropped.toLocalFile().toStdString());
+        QStringList pasted;
+        handler.includeFile(drop.dropped, pasted);
+        EXPECT_EQ(pasted, QStringList { drop.directive });
+        const std::optional<QUrl> resolved = Bookmark::resolve(document->includes().value(drop.key));
+        ASSERT_TRUE(resolved.has_value());
+        EXPECT_EQ(resolved->toLocalFile(), drop.dropped.toLocalFile());
+    }
+    EXPECT_EQ(document->includes().keys(),
+        (QStringList { u"Chapter 2.md"_s, u"Chapter 3.md"_s, u"Chapter.md"_s, u"Notes.MD"_s }));
 }
 
 TEST_F(EditorDropFilesTest, ADropCollectsItsItemsInOrder)

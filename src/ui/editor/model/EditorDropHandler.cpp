@@ -119,14 +119,15 @@ void EditorDropHandler::includeFile(const QUrl& url, QStringList& pastedContent)
         return;
     }
     if (includableExtensions().contains(extension)) {
+        QString key = fileName;
         if (m_document) {
             if (const std::optional<QByteArray> bookmark = Bookmark::create(url)) {
                 QMap<QString, QByteArray> includes = m_document->includes();
-                includes.insert(fileName, *bookmark);
+                key = storeInclude(includes, fileName, *bookmark);
                 m_document->setIncludes(includes);
             }
         }
-        pastedContent.append(QStringLiteral("{{INCLUDE: ") + fileName + QStringLiteral("}}"));
+        pastedContent.append(QStringLiteral("{{INCLUDE: ") + key + QStringLiteral("}}"));
         return;
     }
     pastedContent.append(url.toLocalFile());
@@ -166,6 +167,28 @@ std::optional<QString> EditorDropHandler::addImageToAssets(const QUrl& url)
         return std::nullopt;
     m_document->setAssets(assets);
     return stored;
+}
+
+QString EditorDropHandler::storeInclude(
+    QMap<QString, QByteArray>& includes, const QString& fileName, const QByteArray& bookmark)
+{
+    const std::optional<QUrl> dropped = Bookmark::namedURL(bookmark);
+    const auto isTakenByOther = [&includes, &dropped](const QString& name) {
+        const auto it = includes.constFind(name);
+        return it != includes.cend() && Bookmark::namedURL(it.value()) != dropped;
+    };
+    QString key = fileName;
+    if (isTakenByOther(key)) {
+        const QString base = deletingPathExtension(fileName);
+        const QString extension = pathExtension(fileName);
+        for (int counter = 2; isTakenByOther(key); ++counter) {
+            key = base + u' ' + QString::number(counter);
+            if (!extension.isEmpty())
+                key += u'.' + extension;
+        }
+    }
+    includes.insert(key, bookmark);
+    return key;
 }
 
 } // namespace tw

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,14 @@ public:
     // removed, " 2", " 3" ... added before the extension while the name is taken) and answers
     // that name; none without a document, or when the file cannot be read or stored.
     std::optional<QString> addImageToAssets(const QUrl& url);
+
+    // Stores `bookmark` of the file `fileName` in `includes` and answers the key it went under.
+    // The file the existing entry of that name already names renews it (one entry stays); a
+    // different file of the same name gets a free name ("Chapter 2.md", " 3" ...), so the entry
+    // the text already refers to never starts naming another file. Bookmarks are compared by the
+    // file they name; nothing is opened.
+    static QString storeInclude(
+        QMap<QString, QByteArray>& includes, const QString& fileName, const QByteArray& bookmark);
 
 private:
     QPointer<Document> m_document;

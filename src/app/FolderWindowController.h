@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/widgets/Window.h"
+#include "platform/widgets/WindowController.h"
+
+#include <QPointer>
+
+namespace tw {
+
+class DocumentContainerViewController;
+class FolderDocument;
+class FolderSplitViewController;
+class MainMenuController;
+class MainSplitViewController;
+
+// The controller of a folder window (scene "Folder", its initial controller): a
+// FolderSplitViewController with the binder outline and the document pane.
+//
+// The window is sized as a document window is (MainWindowGeometry: the stored "WindowWidth" and
+// "WindowHeight" when both exist, else the width of "Column Width Index" and a height of 2000,
+// cut down to the screen), centred horizontally with its top at the top of the screen.
+//
+// Its menu bar is a document window's (MainMenuController), built for the document the pane
+// shows and built again at each switch; File > Save saves that document.
+//
+// When the window closes, after every close-time handler of its controllers, the pane writes
+// its document back and lets it go, the folder document closes and this controller deletes
+// itself. Main thread only.
+class FolderWindowController : public WindowController, public WindowDelegate {
+    Q_OBJECT
+
+public:
+    explicit FolderWindowController(QObject* parent = nullptr);
+    ~FolderWindowController() override;
+
+    // Makes the folder window of `folder` from the scene registry, shows the document in it and
+    // adds itself to the document's window controllers; nullptr when the scene is missing.
+    static FolderWindowController* makeFor(FolderDocument& folder);
+
+    FolderDocument* folderDocument() const;
+    FolderSplitViewController* splitViewController() const;
+    DocumentContainerViewController* documentPane() const;
+    MainMenuController* menuController() const;
+
+    // Builds the menu bar again for the document the pane shows (`split`, none when empty).
+    void rebuildMenuBar(MainSplitViewController* split);
+
+    // WindowDelegate.
+    void windowWillClose(Window& window) override;
+
+protected:
+    void windowDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeWindow();
+
+    // The folder shown; document() is the document the pane shows.
+    QPointer<FolderDocument> m_folder;
+    QPointer<MainMenuController> m_menuController;
+    bool m_placedOnScreen = false;
+    bool m_closing = false;
+};
+
+} // namespace tw

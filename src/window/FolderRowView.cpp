@@ -1,0 +1,57 @@
+#include "window/FolderRowView.h"
+
+#include "app/model/BinderOutlineModel.h"
+#include "ui/model/ThemeController.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+
+namespace tw {
+
+FolderRowView::FolderRowView(QObject* parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+FolderRowView::~FolderRowView() = default;
+
+QColor FolderRowView::selectionColor()
+{
+    ThemeController controller;
+    controller.loadCurrentTheme();
+    return controller.currentTheme()->binActiveBackgroundColor();
+}
+
+void FolderRowView::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    painter->save();
+    if (option.state.testFlag(QStyle::State_Selected))
+        painter->fillRect(option.rect, selectionColor());
+    const bool folder = index.data(BinderOutlineModel::IsFolderRole).toBool();
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    const QIcon icon = style->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    const int iconSize = 16;
+    const QRect iconRect(
+        option.rect.left() + 4, option.rect.center().y() - iconSize / 2 + 1, iconSize, iconSize);
+    icon.paint(painter, iconRect);
+    QFont font = option.font;
+    font.setBold(folder);
+    painter->setFont(font);
+    painter->setPen(m_textColor);
+    const QRect textRect = option.rect.adjusted(iconRect.right() + 6 - option.rect.left(), 0, -4, 0);
+    const QString text = QFontMetrics(font).elidedText(
+        index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, textRect.width());
+    painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
+    painter->restore();
+}
+
+QSize FolderRowView::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(BinderOutlineModel::rowHeight);
+    return size;
+}
+
+} // namespace tw

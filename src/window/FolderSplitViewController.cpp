@@ -1,0 +1,146 @@
+#include "window/FolderSplitViewController.h"
+
+#include "common/NotificationNames.h"
+#include "documents/FolderDocument.h"
+#include "platform/DocumentController.h"
+#include "platform/widgets/Window.h"
+#include "ui/model/ThemeController.h"
+#include "window/BinderViewController.h"
+#include "window/DocumentContainerViewController.h"
+#include "window/FolderSplitView.h"
+
+#include <QPointer>
+
+namespace tw {
+
+FolderSplitViewController::FolderSplitViewController(QObject* parent)
+    : SplitViewController(parent)
+{
+}
+
+FolderSplitViewController::~FolderSplitViewController()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (m_themeObserver)
+        center.removeObserver(m_themeObserver);
+    if (m_windowObserver)
+        center.removeObserver(m_windowObserver);
+}
+
+void FolderSplitViewController::loadView()
+{
+    setView(new FolderSplitView);
+}
+
+FolderSplitView* FolderSplitViewController::folderSplitView()
+{
+    return qobject_cast<FolderSplitView*>(splitView());
+}
+
+void FolderSplitViewController::setupItems()
+{
+    if (!splitViewItems().isEmpty())
+        return;
+    SplitViewItem* outline = addSplitViewItem(new BinderViewController);
+    outline->setMinimumThickness(outlineMinimumWidth);
+    addSplitViewItem(new DocumentContainerViewController);
+    if (QSplitter* splitter = splitView()) {
+        splitter->setStretchFactor(0, 0);
+        splitter->setStretchFactor(1, 1);
+        splitter->setSizes({ outlineInitialWidth, 1000 });
+    }
+}
+
+BinderViewController* FolderSplitViewController::binderViewController() const
+{
+    const QList<SplitViewItem*> items = splitViewItems();
+    return items.isEmpty() ? nullptr
+                           : qobject_cast<BinderViewController*>(items.constFirst()->viewController());
+}
+
+DocumentContainerViewController* FolderSplitViewController::documentPane() const
+{
+    const QList<SplitViewItem*> items = splitViewItems();
+    return items.isEmpty()
+        ? nullptr
+        : qobject_cast<DocumentContainerViewController*>(items.constLast()->viewController());
+}
+
+void FolderSplitViewController::setRepresentedObject(QObject* object)
+{
+    SplitViewController::setRepresentedObject(object);
+    if (BinderViewController* outline = binderViewController())
+        outline->setRepresentedObject(object);
+    if (DocumentContainerViewController* pane = documentPane()) {
+        pane->setRepresentedObject(object);
+        auto* folder = qobject_cast<FolderDocument*>(object);
+        if (folder && folder->binder())
+            folder->binder()->delegate = pane;
+    }
+}
+
+void FolderSplitViewController::updateTheme()
+{
+    ThemeController controller;
+    controller.loadCurrentTheme();
+    m_theme = controller.currentTheme();
+    if (FolderSplitView* splitter = folderSplitView())
+        splitter->setTheme(m_theme);
+}
+
+void FolderSplitViewController::viewWillAppear()
+{
+    SplitViewController::viewWillAppear();
+    updateTheme();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    const QPointer<FolderSplitViewController> guard(this);
+    if (m_themeObserver)
+        center.removeObserver(m_themeObserver);
+    m_themeObserver = center.addObserver(
+        NotificationName::documentThemeDidChange(), nullptr, this, [guard](const Notification&) {
+            if (guard)
+                guard->updateTheme();
+        });
+    if (m_windowObserver)
+        center.removeObserver(m_windowObserver);
+    m_windowObserver = 0;
+    if (Window* own = window()) {
+        m_windowObserver
+            = center.addObserver(Window::willCloseNotification(), own, this, [guard](const Notification&) {
+                  if (guard)
+                      guard->windowWillClose();
+              });
+    }
+}
+
+void FolderSplitViewController::viewWillDisappear()
+{
+    SplitViewController::viewWillDisappear();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (m_themeObserver)
+        center.removeObserver(m_themeObserver);
+    if (m_windowObserver)
+        center.removeObserver(m_windowObserver);
+    m_themeObserver = 0;
+    m_windowObserver = 0;
+}
+
+void FolderSplitViewController::windowWillClose()
+{
+    // The outline lets go of the tree before the tree goes.
+    if (BinderViewController* outline = binderViewController())
+        outline->setBinder(nullptr);
+    for (SplitViewItem* item : splitViewItems()) {
+        if (ViewController* controller = item->viewController())
+            controller->setRepresentedObject(nullptr);
+    }
+    if (auto* folder = qobject_cast<FolderDocument*>(representedObject())) {
+        if (folder->binder())
+            folder->binder()->delegate = nullptr;
+        folder->setBinder(nullptr);
+        folder->controller().removeDocument(folder);
+    }
+    setRepresentedObject(nullptr);
+}
+
+} // namespace tw

@@ -1,0 +1,324 @@
+#include "window/TemplatesViewController.h"
+
+#include "app/MainMenuController.h"
+#include "app/MainWindowController.h"
+#include "documents/Document.h"
+#include "platform/widgets/SceneRegistry.h"
+#include "ui/PillTextField.h"
+#include "ui/PopUpButton.h"
+#include "window/TemplateCellView.h"
+#include "window/TemplateThumbnails.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tw {
+
+namespace {
+
+constexpr int outlineWidth = 200;
+constexpr int detailsWidth = 260;
+constexpr int maximumOutlineHeight = 640;
+
+// The fixed light look of the popover, whatever the desktop's colours.
+QPalette lightPalette()
+{
+    QPalette palette(QColor(0xec, 0xec, 0xec), QColor(0xf6, 0xf6, 0xf6));
+    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        palette.setColor(role, QColor(0x1d, 0x1d, 0x1f));
+    palette.setColor(QPalette::PlaceholderText, QColor(0x86, 0x86, 0x8b));
+    return palette;
+}
+
+QLabel* captionLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    label->setPalette(palette);
+    return label;
+}
+
+// A row of the options area: a caption and its pop-up.
+QWidget* fontRow(const QString& caption, PopUpButton* popUp, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QLabel* label = captionLabel(caption, row);
+    label->setFixedWidth(64);
+    layout->addWidget(label);
+    popUp->setParent(row);
+    layout->addWidget(popUp, 1);
+    return row;
+}
+
+std::optional<QString> selectedTitle(const PopUpButton* popUp)
+{
+    if (popUp->currentIndex() < 0)
+        return std::nullopt;
+    return popUp->currentText();
+}
+
+void fill(PopUpButton* popUp, const QStringList& names, int selected)
+{
+    popUp->clear();
+    popUp->addItems(names);
+    if (selected >= 0)
+        popUp->setCurrentIndex(selected);
+}
+
+} // namespace
+
+TemplatesViewController::TemplatesViewController(QObject* parent)
+    : ViewController(parent)
+{
+    connect(&m_model, &TemplateChooserModel::currentTemplateChanged, this,
+        &TemplatesViewController::currentTemplateDidChange);
+    connect(&m_model, &TemplateChooserModel::currentFileTypeChanged, this, [this] {
+        if (m_fileTypeLabel)
+            m_fileTypeLabel->setText(m_model.currentFileType());
+    });
+    m_model.setMenuModeUpdate([this](DocumentMode mode) { updateMenuItems(mode); });
+}
+
+TemplatesViewController::~TemplatesViewController() = default;
+
+void TemplatesViewController::registerScene(SceneRegistry& registry)
+{
+    registry.registerScene(QStringLiteral("Templates"), QStringLiteral("Templates View Controller"),
+        [] { return std::make_unique<TemplatesViewController>(); });
+}
+
+void TemplatesViewController::loadView()
+{
+    auto* view = new QWidget;
+    view->setPalette(lightPalette());
+    view->setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(view);
+    layout->setContentsMargins(0, 0, 16, 12);
+    layout->setSpacing(16);
+
+    m_outlineView = new QScrollArea(view);
+    m_outlineView->setObjectName(QStringLiteral("outlineView"));
+    m_outlineView->setFrameShape(QFrame::NoFrame);
+    m_outlineView->setWidgetResizable(true);
+    m_outlineView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_outlineView->setFixedWidth(outlineWidth);
+    m_rowsHost = new QWidget;
+    m_rowsLayout = new QVBoxLayout(m_rowsHost);
+    m_rowsLayout->setContentsMargins(8, 8, 8, 8);
+    m_rowsLayout->setSpacing(0);
+    m_rowsLayout->addStretch(1);
+    m_outlineView->setWidget(m_rowsHost);
+    layout->addWidget(m_outlineView);
+
+    auto* details = new QWidget(view);
+    details->setFixedWidth(detailsWidth);
+    auto* column = new QVBoxLayout(details);
+    column->setContentsMargins(0, 16, 0, 0);
+    column->setSpacing(8);
+
+    m_templateLabel = new QLabel(details);
+    m_templateLabel->setObjectName(QStringLiteral("templateLabel"));
+    QFont title = m_templateLabel->font();
+    title.setPixelSize(17);
+    title.setWeight(QFont::DemiBold);
+    m_templateLabel->setFont(title);
+    column->addWidget(m_templateLabel);
+
+    m_thumbnailImageView = new QLabel(details);
+    m_thumbnailImageView->setObjectName(QStringLiteral("thumbnailImageView"));
+    m_thumbnailImageView->setFixedSize(TemplateThumbnails::Width, TemplateThumbnails::Height);
+    column->addWidget(m_thumbnailImageView, 0, Qt::AlignHCenter);
+
+    m_descriptionTextField = new QLabel(details);
+    m_descriptionTextField->setObjectName(QStringLiteral("descriptionTextField"));
+    m_descriptionTextField->setWordWrap(true);
+    column->addWidget(m_descriptionTextField);
+
+    auto* formatRow = new QHBoxLayout;
+    QLabel* formatCaption = captionLabel(QStringLiteral("Format"), details);
+    formatCaption->setFixedWidth(64);
+    formatRow->addWidget(formatCaption);
+    m_fileTypeLabel = new QLabel(m_model.currentFileType(), details);
+    m_fileTypeLabel->setObjectName(QStringLiteral("fileTypeLabel"));
+    formatRow->addWidget(m_fileTypeLabel, 1);
+    column->addLayout(formatRow);
+
+    m_optionsStackView = new QWidget(details);
+    m_optionsStackView->setObjectName(QStringLiteral("optionsStackView"));
+    auto* options = new QVBoxLayout(m_optionsStackView);
+    options->setContentsMargins(0, 4, 0, 0);
+    options->setSpacing(6);
+    m_headingFontPopUp = new PopUpButton;
+    m_headingFontPopUp->setObjectName(QStringLiteral("headingFontPopUp"));
+    m_bodyFontPopUp = new PopUpButton;
+    m_bodyFontPopUp->setObjectName(QStringLiteral("bodyFontPopUp"));
+    m_headersStackView = fontRow(QStringLiteral("Headings"), m_headingFontPopUp, m_optionsStackView);
+    m_headersStackView->setObjectName(QStringLiteral("headersStackView"));
+    m_bodyStackView = fontRow(QStringLiteral("Body"), m_bodyFontPopUp, m_optionsStackView);
+    m_bodyStackView->setObjectName(QStringLiteral("bodyStackView"));
+    options->addWidget(m_headersStackView);
+    options->addWidget(m_bodyStackView);
+    column->addWidget(m_optionsStackView);
+    column->addStretch(1);
+    layout->addWidget(details);
+
+    // A pick, never a programmatic selection, stores the fonts.
+    connect(m_headingFontPopUp, &QComboBox::activated, this, [this](int) { updateFontOptions(); });
+    connect(m_bodyFontPopUp, &QComboBox::activated, this, [this](int) { updateFontOptions(); });
+
+    view->setMinimumHeight(420);
+    setView(view);
+    currentTemplateDidChange();
+}
+
+void TemplatesViewController::viewWillAppear()
+{
+    ViewController::viewWillAppear();
+    m_model.prepareForAppearance(document());
+    showOrHideFontOptions();
+    loadFontOptions();
+    reloadData();
+}
+
+void TemplatesViewController::currentTemplateDidChange()
+{
+    if (!m_templateLabel)
+        return;
+    updateThumbnail();
+    updateSummary();
+    m_templateLabel->setText(m_model.currentTemplate());
+    m_templateLabel->adjustSize();
+}
+
+void TemplatesViewController::updateThumbnail()
+{
+    const std::optional<QString> name = m_model.thumbnailName();
+    if (!name)
+        return;
+    const QImage image = TemplateThumbnails::imageNamed(*name);
+    if (image.isNull())
+        m_thumbnailImageView->clear();
+    else
+        m_thumbnailImageView->setPixmap(QPixmap::fromImage(image));
+}
+
+void TemplatesViewController::updateSummary()
+{
+    if (const std::optional<QString> summary = m_model.summary())
+        m_descriptionTextField->setText(*summary);
+}
+
+void TemplatesViewController::showOrHideFontOptions()
+{
+    view();
+    const TemplateChooserModel::FontRows rows = m_model.fontRows();
+    m_optionsStackView->setVisible(rows.optionsShown);
+    if (rows.headersShown)
+        m_headersStackView->setVisible(*rows.headersShown);
+}
+
+void TemplatesViewController::loadFontOptions()
+{
+    view();
+    const std::optional<TemplateChooserModel::FontOptions> options = m_model.fontOptions();
+    if (!options)
+        return;
+    fill(m_headingFontPopUp, options->headingOptions, options->selectedHeading);
+    fill(m_bodyFontPopUp, options->bodyOptions, options->selectedBody);
+}
+
+void TemplatesViewController::updateFontOptions()
+{
+    m_model.updateFontOptions(selectedTitle(m_headingFontPopUp), selectedTitle(m_bodyFontPopUp));
+}
+
+bool TemplatesViewController::shouldSelectItem(const std::shared_ptr<OutlineItem>& item)
+{
+    if (!item || !m_model.shouldSelectItem(*item, document()))
+        return false;
+    if (document()) {
+        showOrHideFontOptions();
+        loadFontOptions();
+        reloadData();
+    }
+    return true;
+}
+
+void TemplatesViewController::updateMenuItems(DocumentMode mode)
+{
+    // The menus of the document's own windows follow its mode.
+    const Document* shown = document();
+    if (!shown)
+        return;
+    for (QObject* controller : shown->windowControllers()) {
+        if (auto* main = qobject_cast<MainWindowController*>(controller); main && main->menuController())
+            main->menuController()->updateMenuItemsForMode(mode);
+    }
+}
+
+void TemplatesViewController::reloadData()
+{
+    view();
+    for (const Row& row : std::as_const(m_rows)) {
+        if (row.view) {
+            row.view->hide();
+            // Later: a reload also runs from a row's own click.
+            row.view->deleteLater();
+        }
+    }
+    m_rows.clear();
+    int index = 0;
+    int height = 0;
+    for (const std::shared_ptr<OutlineItem>& item : m_model.dataSource().rows()) {
+        QWidget* rowView = makeRowView(item);
+        m_rowsLayout->insertWidget(index++, rowView);
+        m_rows.append({ item, rowView });
+        height += int(TemplateChooserModel::rowHeight(*item));
+    }
+    // The whole tree shows at once (it cannot be collapsed); a small screen scrolls it.
+    const QMargins margins = m_rowsLayout->contentsMargins();
+    m_outlineView->setMinimumHeight(
+        std::min(height + margins.top() + margins.bottom(), maximumOutlineHeight));
+}
+
+QWidget* TemplatesViewController::makeRowView(const std::shared_ptr<OutlineItem>& item)
+{
+    m_model.prepareItem(*item, view()->palette().color(QPalette::WindowText));
+    const int height = int(TemplateChooserModel::rowHeight(*item));
+
+    if (TemplateChooserModel::cellIdentifier(*item) == u"HeaderCell") {
+        auto* header = new QLabel(TemplateChooserModel::headerText(*item), m_rowsHost);
+        header->setObjectName(QStringLiteral("HeaderCell"));
+        header->setFixedHeight(height);
+        header->setContentsMargins(8, 0, 0, 2);
+        header->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        QFont font = header->font();
+        font.setPixelSize(11);
+        font.setWeight(QFont::DemiBold);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+        header->setFont(font);
+        QPalette palette = header->palette();
+        palette.setColor(QPalette::WindowText, view()->palette().color(QPalette::PlaceholderText));
+        header->setPalette(palette);
+        return header;
+    }
+
+    auto* cell = new TemplateCellView(m_rowsHost);
+    cell->setObjectName(QStringLiteral("TemplateCell"));
+    cell->setFixedHeight(height);
+    cell->titleLabel()->setText(item->title());
+    cell->titleLabel()->setTextColor(item->color());
+    cell->titleLabel()->setActive(item->isActive());
+    connect(cell, &TemplateCellView::clicked, this, [this, item] { shouldSelectItem(item); });
+    return cell;
+}
+
+} // namespace tw

@@ -1,0 +1,101 @@
+#include "LaunchedApplication.h"
+
+#include "app/AppDelegate.h"
+#include "app/MainMenuController.h"
+#include "app/MainWindowController.h"
+#include "documents/Document.h"
+#include "panels/CharacterCellView.h"
+#include "panels/CharactersViewController.h"
+#include "panels/GenderViewController.h"
+#include "pdf/PDFOutput.h"
+#include "platform/DocumentController.h"
+#include "platform/widgets/Window.h"
+#include "platform/widgets/WindowController.h"
+#include "window/HideableToolbarView.h"
+#include "window/MainSplitViewController.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+using namespace tw;
+using namespace Qt::StringLiterals;
+
+namespace CharactersRoadTests {
+
+// A screenplay opened in its window: the Characters command shows the speakers of the laid-out
+// pages, and Gender Analysis opens its sheet on the window with the counts of the text.
+TEST(CharactersRoadTest, TheCharactersWindowAndTheGenderSheetShowTheOpenScreenplay)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    PDFOutput::install();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"hall.fountain"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("INT. HALL - DAY\n\nANNA\nWhere were you?\n\nBEN ^\nOut.\n\n===\n\n"
+                   "ANNA (V.O.)\nStill here.\n\n===\n\nANNA (CONT'D)\nGone now.\n");
+    }
+    LaunchedApplication application(folder.filePath(u"caches"_s));
+    AppDelegate& delegate = application.delegate;
+    const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
+    ASSERT_TRUE(document);
+    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
+    ASSERT_TRUE(windowController);
+    const QPointer<Window> window = windowController->windowIfLoaded();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return document->paginator() && !document->isBuildPending(); }, 30000));
+
+    MainMenuController* menus = windowController->menuController();
+    menus->validateMenuItems();
+    QAction* characters = menus->itemTitled(u"Characters"_s);
+    ASSERT_TRUE(characters && characters->isEnabled());
+    characters->trigger();
+    ASSERT_TRUE(delegate.charactersWindowController());
+    auto* list = qobject_cast<CharactersViewController*>(
+        delegate.charactersWindowController()->contentViewController());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return list->isViewAppeared(); }));
+    EXPECT_EQ(list->document(), document.data());
+    const QList<CharacterData> expected = { { u"ANNA"_s, 3, 1, false }, { u"BEN"_s, 1, 1, false } };
+    EXPECT_EQ(list->characters(), expected);
+    ASSERT_TRUE(list->cellView(0, 0));
+    EXPECT_EQ(list->cellView(0, 0)->textField()->text(), u"ANNA");
+
+    QAction* gender = menus->itemTitled(u"Gender Analysis"_s);
+    ASSERT_TRUE(gender && gender->isEnabled());
+    gender->trigger();
+    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
+    ASSERT_TRUE(split && split->genderWindowController());
+    auto* sheet
+        = qobject_cast<GenderViewController*>(split->genderWindowController()->contentViewController());
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return sheet->isViewAppeared(); }));
+    EXPECT_EQ(window->attachedSheet(), split->genderWindowController()->windowIfLoaded());
+    EXPECT_EQ(sheet->unspecifiedCharacterCount()->text(), u"2");
+    EXPECT_EQ(sheet->dialogueUnspecifiedCount()->text(), u"4");
+    const QPointer<WindowController> sheetController = split->genderWindowController();
+    sheet->close();
+    EXPECT_FALSE(window->attachedSheet());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !sheetController; }, 3000));
+
+    // Closing the characters window lets it go; the command makes a new one.
+    const QPointer<WindowController> charactersController = delegate.charactersWindowController();
+    charactersController->windowIfLoaded()->close();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !charactersController; }, 3000));
+
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+} // namespace CharactersRoadTests

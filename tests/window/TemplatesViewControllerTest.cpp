@@ -1,0 +1,267 @@
+#include "DocumentWindowFixture.h"
+
+#include "app/MainMenuController.h"
+#include "common/Global.h"
+#include "common/NotificationNames.h"
+#include "documents/MarkdownDocument.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "ui/PillTextField.h"
+#include "ui/PopUpButton.h"
+#include "window/TemplateCellView.h"
+#include "window/TemplateThumbnails.h"
+#include "window/TemplatesViewController.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tw;
+
+namespace TemplatesViewControllerTests {
+
+namespace {
+
+class TemplatesViewControllerTest : public DocumentWindowFixture {
+protected:
+    void SetUp() override
+    {
+        DocumentWindowFixture::SetUp();
+        clearPreferences();
+    }
+    void TearDown() override
+    {
+        m_popover.setContentViewController(nullptr);
+        m_chooser.reset();
+        DocumentWindowFixture::TearDown();
+        clearPreferences();
+    }
+    static void clearPreferences()
+    {
+        for (const QString& key :
+            { Global::UserDefaults::activeFileType(), Global::UserDefaults::activeStylesheet(),
+                Global::UserDefaults::lastUsedDocumentMode(), QStringLiteral("CustomFontsScreenplay"),
+                QStringLiteral("CustomFontsGraphic Novel"), QStringLiteral("CustomFontsManuscript") })
+            UserDefaults::standard().removeObject(key);
+    }
+
+    // The chooser from the application's scene, shown for `document` as the popover shows it.
+    TemplatesViewController& showChooser(Document* document, QWidget* parentWindow = nullptr)
+    {
+        m_chooser = SceneRegistry::shared().instantiateController<TemplatesViewController>(
+            QStringLiteral("Templates"), QStringLiteral("Templates View Controller"));
+        EXPECT_TRUE(m_chooser);
+        m_chooser->setParentWindow(parentWindow);
+        m_chooser->setRepresentedObject(document);
+        m_popover.setContentViewController(m_chooser.get());
+        m_popover.show();
+        EXPECT_TRUE(TestSupport::waitFor([&] { return m_chooser->isViewAppeared(); }));
+        return *m_chooser;
+    }
+
+    // A document window whose rebuild after appearing has been asked for already, so later
+    // counts see only what the chooser sets off.
+    OpenWindow& openSettledWindow(std::unique_ptr<Document> document)
+    {
+        QSignalSpy appearing(document.get(), &Document::rebuildRequested);
+        OpenWindow& open = openWindow(std::move(document));
+        EXPECT_TRUE(TestSupport::waitFor([&] { return appearing.count() > 0; }));
+        return open;
+    }
+
+    static TemplateCellView* cellTitled(const TemplatesViewController& chooser, const QString& title)
+    {
+        for (const TemplatesViewController::Row& row : chooser.rows()) {
+            if (row.item->title() == title)
+                return qobject_cast<TemplateCellView*>(row.view.data());
+        }
+        return nullptr;
+    }
+    static QStringList activeTitles(const TemplatesViewController& chooser)
+    {
+        QStringList titles;
+        for (const TemplatesViewController::Row& row : chooser.rows()) {
+            if (auto* cell = qobject_cast<TemplateCellView*>(row.view.data());
+                cell && cell->titleLabel()->isActive())
+                titles.append(cell->titleLabel()->text());
+        }
+        return titles;
+    }
+    static void click(const TemplatesViewController& chooser, const QString& title)
+    {
+        TemplateCellView* cell = cellTitled(chooser, title);
+        ASSERT_TRUE(cell) << title.toStdString();
+        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+    }
+
+    Window m_popover;
+    std::unique_ptr<TemplatesViewController> m_chooser;
+};
+
+struct Counter {
+    Counter(const QString& name, const QObject* object)
+        : token(NotificationCenter::defaultCenter().addObserver(
+            name, object, [this](const Notification&) { ++count; }))
+    {
+    }
+    ~Counter() { NotificationCenter::defaultCenter().removeObserver(token); }
+    int count = 0;
+    NotificationCenter::Token token;
+};
+
+} // namespace
+
+TEST_F(TemplatesViewControllerTest, ShowsTheOutlineAndTheDocumentsStylesheet)
+{
+    std::unique_ptr<Document> owned = Document::make<MarkdownDocument>();
+    Document* document = owned.get();
+    document->setTemplateType(TemplateType::Novel);
+    TemplatesViewController& chooser = showChooser(document);
+
+    QStringList texts;
+    for (const TemplatesViewController::Row& row : chooser.rows()) {
+        ASSERT_TRUE(row.view);
+        if (auto* header = qobject_cast<QLabel*>(row.view.data())) {
+            EXPECT_EQ(header->height(), 24);
+            texts.append(header->text());
+        } else {
+            EXPECT_EQ(row.view->height(), 32);
+            EXPECT_EQ(row.view->objectName(), u"TemplateCell");
+        }
+    }
+    EXPECT_EQ(chooser.rows().size(), 17);
+    EXPECT_EQ(texts,
+        QStringList(
+            { QStringLiteral("FOUNTAIN"), QStringLiteral("MARKDOWN"), QStringLiteral("UNFORMATTED") }));
+    EXPECT_EQ(activeTitles(chooser), QStringList { QStringLiteral("Novel") });
+
+    EXPECT_EQ(chooser.templateLabel()->text(), u"Novel");
+    EXPECT_EQ(chooser.fileTypeLabel()->text(), u"Markdown");
+    EXPECT_FALSE(chooser.descriptionTextField()->text().isEmpty());
+    EXPECT_FALSE(chooser.thumbnailImageView()->pixmap().isNull());
+    EXPECT_FALSE(chooser.optionsStackView()->isVisible());
+}
+
+TEST_F(TemplatesViewControllerTest, StylesheetsOffTheOutlineShowNoActiveRow)
+{
+    const std::unique_ptr<Document> document = Document::make();
+    document->setTemplateType(TemplateType::ManuscriptTimes);
+    const TemplatesViewController& chooser = showChooser(document.get());
+    EXPECT_EQ(chooser.templateLabel()->text(), u"Manuscript (Times)");
+    EXPECT_EQ(chooser.fileTypeLabel()->text(), u"Unformatted");
+    EXPECT_TRUE(activeTitles(chooser).isEmpty());
+    EXPECT_EQ(chooser.thumbnailImageView()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+        TemplateThumbnails::imageNamed(QStringLiteral("Manuscript-(Times)"))
+            .convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST_F(TemplatesViewControllerTest, StagePlayOnAMarkdownDocumentSwitchesItsWindowToFountain)
+{
+    std::unique_ptr<Document> owned = Document::make<MarkdownDocument>();
+    owned->setFileType(QStringLiteral("Markdown"));
+    OpenWindow& open = openSettledWindow(std::move(owned));
+    Document* document = open.document.get();
+    document->addWindowController(open.controller);
+    MainMenuController* menu = open.controller->menuController();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->isItemAllowed(menu->addSceneNumbersMenuItem()));
+
+    TemplatesViewController& chooser = showChooser(document, open.window);
+    Counter modeChanges(NotificationName::documentModeDidChange(), document);
+    QSignalSpy rebuilds(document, &Document::rebuildRequested);
+
+    click(chooser, QStringLiteral("Stage Play"));
+
+    EXPECT_EQ(document->templateType(), TemplateType::Stageplay);
+    EXPECT_EQ(document->mode(), DocumentMode::fountain);
+    EXPECT_EQ(document->fileType(), u"Fountain");
+    EXPECT_EQ(modeChanges.count, 1);
+    EXPECT_GE(rebuilds.count(), 1);
+    EXPECT_TRUE(document->isBuildPending());
+    EXPECT_EQ(UserDefaults::standard().stringForKey(Global::UserDefaults::activeStylesheet()), u"Stage Play");
+    EXPECT_EQ(UserDefaults::standard().stringForKey(Global::UserDefaults::activeFileType()), u"Fountain");
+    EXPECT_TRUE(menu->isItemAllowed(menu->addSceneNumbersMenuItem()));
+
+    EXPECT_EQ(chooser.templateLabel()->text(), u"Stage Play");
+    EXPECT_EQ(chooser.fileTypeLabel()->text(), u"Fountain");
+    EXPECT_EQ(activeTitles(chooser), QStringList { QStringLiteral("Stage Play") });
+    EXPECT_FALSE(chooser.optionsStackView()->isVisible());
+
+    // A format row is not a choice.
+    QWidget* header = chooser.rows().first().view;
+    QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+    EXPECT_EQ(document->templateType(), TemplateType::Stageplay);
+    EXPECT_EQ(modeChanges.count, 1);
+}
+
+TEST_F(TemplatesViewControllerTest, FontRowsFollowTheStylesheetAndAPickRebuildsOnce)
+{
+    OpenWindow& open = openSettledWindow(Document::make());
+    Document* document = open.document.get();
+    TemplatesViewController& chooser = showChooser(document, open.window);
+
+    // Screenplay: the body row alone.
+    EXPECT_TRUE(chooser.optionsStackView()->isVisible());
+    EXPECT_FALSE(chooser.headersStackView()->isVisible());
+    EXPECT_TRUE(chooser.bodyStackView()->isVisible());
+    EXPECT_EQ(chooser.bodyFontPopUp()->count(), 3);
+    EXPECT_EQ(chooser.headingFontPopUp()->count(), 0);
+
+    click(chooser, QStringLiteral("Graphic Novel"));
+    EXPECT_TRUE(chooser.headersStackView()->isVisible());
+    ASSERT_EQ(chooser.headingFontPopUp()->count(), 3);
+    EXPECT_EQ(chooser.headingFontPopUp()->currentText(), u"Ledgerline Mono");
+
+    Counter resets(NotificationName::resetPagination(), nullptr);
+    QSignalSpy rebuilds(document, &Document::rebuildRequested);
+    chooser.bodyFontPopUp()->setCurrentIndex(2);
+    Q_EMIT chooser.bodyFontPopUp()->activated(2);
+
+    const QVariantMap expected { { QStringLiteral("heading"), QStringLiteral("Ledgerline Mono") },
+        { QStringLiteral("body"), QStringLiteral("Times New Roman") } };
+    EXPECT_EQ(
+        UserDefaults::standard().objectForKey(QStringLiteral("CustomFontsGraphic Novel")).toMap(), expected);
+    EXPECT_EQ(resets.count, 1);
+    // The document window hears it and rebuilds its PDF.
+    EXPECT_GE(rebuilds.count(), 1);
+    EXPECT_TRUE(document->isBuildPending());
+
+    // Reopening shows the stored choice.
+    m_popover.hide();
+    m_popover.show();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return chooser.isViewAppeared(); }));
+    EXPECT_EQ(chooser.bodyFontPopUp()->currentText(), u"Times New Roman");
+}
+
+TEST_F(TemplatesViewControllerTest, HoverMarksAnotherRowUntilThePointerLeaves)
+{
+    const std::unique_ptr<Document> document = Document::make();
+    const TemplatesViewController& chooser = showChooser(document.get());
+    TemplateCellView* cell = cellTitled(chooser, QStringLiteral("Novel"));
+    ASSERT_TRUE(cell);
+    const QPointF inside = cell->rect().center();
+    QEnterEvent enter(inside, cell->mapTo(cell->window(), inside), cell->mapToGlobal(inside));
+    QApplication::sendEvent(cell, &enter);
+    EXPECT_TRUE(cell->titleLabel()->isHover());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(cell, &leave);
+    EXPECT_FALSE(cell->titleLabel()->isHover());
+}
+
+TEST(TemplateThumbnails, EveryPageTemplateHasAPicture)
+{
+    for (const QString& name : TemplateThumbnails::imageNames()) {
+        const QImage image = TemplateThumbnails::imageNamed(name);
+        EXPECT_FALSE(image.isNull()) << name.toStdString();
+        EXPECT_EQ(
+            image.deviceIndependentSize(), QSizeF(TemplateThumbnails::Width, TemplateThumbnails::Height));
+    }
+    EXPECT_TRUE(TemplateThumbnails::imageNames().contains(QStringLiteral("Stage-Play")));
+    EXPECT_TRUE(TemplateThumbnails::imageNamed(QStringLiteral("Stage Play")).isNull());
+    // Different layouts give different pictures.
+    EXPECT_NE(TemplateThumbnails::imageNamed(QStringLiteral("Screenplay")),
+        TemplateThumbnails::imageNamed(QStringLiteral("Bulletin")));
+}
+
+} // namespace TemplatesViewControllerTests
