@@ -172,6 +172,9 @@ struct Editor {
         view->setTextCursor(cursor);
         view->ensureCursorVisible();
         view->viewport()->repaint();
+        // What the move left to draw (the scroll bar after an undo) is drawn before the next
+        // timed key, so a key is charged with its own work only.
+        QApplication::processEvents();
     }
 
     // One key through the view's key path, then the repaint of what it changed, as the event

@@ -48,7 +48,7 @@ void MarginDocumentLayout::layoutParagraph(const QTextBlock& block) const
         *layout, block.blockFormat(), m_horizontalInset, m_containerWidth, first ? m_verticalInset : 0);
     const int before = document()->lineCount();
     const_cast<QTextBlock&>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
-    if (document()->lineCount() != before)
+    if (!m_sizeReportHeld && document()->lineCount() != before)
         Q_EMIT const_cast<MarginDocumentLayout*>(this)->documentSizeChanged(documentSize());
 }
 
@@ -109,6 +109,9 @@ void MarginDocumentLayout::documentChanged(int from, int charsRemoved, int chars
         // well would do the work twice.
         const bool eager = count <= EagerParagraphLimit && !paragraphsChanged;
         bool sameHeights = !startsText && eager;
+        // Each size report makes the view set its scroll bars again; one for the whole run
+        // (below) is enough.
+        m_sizeReportHeld = true;
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
             if (eager) {
                 const qreal before
@@ -124,6 +127,7 @@ void MarginDocumentLayout::documentChanged(int from, int charsRemoved, int chars
             if (block == last)
                 break;
         }
+        m_sizeReportHeld = false;
         // Restyled paragraphs that kept their heights move nothing else: only they are drawn
         // again.
         if (sameHeights && doc->lineCount() == lines) {

@@ -40,6 +40,8 @@ private:
     qreal m_verticalInset = 0;
     qreal m_containerWidth = 400;
     int m_blockCount = 1;
+    // While documentChanged() lays out a run of paragraphs it reports the size once, at the end.
+    bool m_sizeReportHeld = false;
 };
 
 } // namespace tw

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -152,6 +154,32 @@ TEST(TWTextView, ParagraphsAreLaidOutInTheCentredColumnWithTheirIndents)
     editor.view.resize(300, 400);
     QApplication::processEvents();
     EXPECT_EQ(editor.view.textContainerInset().width(), 0);
+}
+
+TEST(TWTextView, RestylingSeveralParagraphsReportsTheirNewSize)
+{
+    const QString line = QStringLiteral("Words that fill most of a line in the column as it is set.");
+    ShownEditor editor(line + u'\n' + line + u'\n' + line, QSize(900, 400));
+    QApplication::processEvents();
+    QTextDocument* document = editor.engine->document();
+    const int linesBefore = document->lineCount();
+    QSignalSpy sizes(editor.view.marginLayout(), &QAbstractTextDocumentLayout::documentSizeChanged);
+
+    // A deep indent makes each of the three paragraphs wrap.
+    ParagraphStyle style;
+    style.setHeadIndent(editor.view.maxColumnWidth() - 40);
+    style.setFirstLineHeadIndent(editor.view.maxColumnWidth() - 40);
+    AttributedString::Attributes attributes;
+    attributes.setParagraphStyle(style);
+    editor.engine->addAttributes(attributes, Range(0, editor.engine->length()));
+    QApplication::processEvents();
+
+    ASSERT_GT(document->lineCount(), linesBefore);
+    ASSERT_GE(sizes.count(), 1);
+    EXPECT_EQ(sizes.last().first().toSizeF().height(), document->lineCount());
+    EXPECT_EQ(editor.view.verticalScrollBar()->maximum() + editor.view.verticalScrollBar()->pageStep(),
+        std::max(document->lineCount(), editor.view.verticalScrollBar()->pageStep()))
+        << "the scroll bar knows the new size";
 }
 
 TEST(TWTextView, HighlightsArePaintedUnderTheText)
