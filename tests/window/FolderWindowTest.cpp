@@ -17,12 +17,19 @@
 #include "platform/widgets/SavePanel.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/SoundPlayer.h"
+#include "platform/widgets/TouchBar.h"
+#include "progress/SprintBarController.h"
+#include "sideboard/SideboardViewController.h"
 #include "window/BinderViewController.h"
 #include "window/DocumentContainerViewController.h"
 #include "window/FolderSplitView.h"
 #include "window/FolderSplitViewController.h"
 #include "window/HideableToolbarView.h"
+#include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
+#include "window/MainTabViewController.h"
+#include "window/PreviewViewController.h"
+#include "window/TouchBarManager.h"
 
 #include "support/ManualTimerScheduler.h"
 #include "support/TestSupport.h"
@@ -88,6 +95,7 @@ protected:
     {
         delete m_window.data();
         AlertPresenter::shared().setAnswerer({});
+        TouchBarManager::setExportAsPDFCommand(nullptr);
         UserDefaults::standard().removeObject(u"WindowWidth"_s);
         UserDefaults::standard().removeObject(u"WindowHeight"_s);
         UserDefaults::standard().removeObject(Global::UserDefaults::columnWidthIndex());
@@ -296,6 +304,48 @@ TEST_F(FolderWindowTest, SaveAsPDFUsesTheFolderWindow)
     SoundPlayer::shared().setMonitor({});
     EXPECT_EQ(sheetWindows, QList<QWidget*> { m_window->window() });
     EXPECT_TRUE(sounds.isEmpty());
+}
+
+TEST_F(FolderWindowTest, TouchesReachTheDocumentShownInThisWindow)
+{
+    QList<Document*> exported;
+    TouchBarManager::setExportAsPDFCommand([&](Document& document) { exported.append(&document); });
+    open();
+    // The manager the tabs find is the window's own.
+    TouchBarManager* manager = &TouchBarManager::forWindow(m_window->window());
+    ASSERT_NE(manager, &TouchBarManager::shared());
+    // With no document shown a touch does nothing.
+    manager->makeItem(TouchBarManager::mainItem())->perform(1);
+
+    // The touch reaches the document shown at the time, also after a switch.
+    click(row(u"Scene 2.fountain"_s));
+    click(row(u"Scene 10.fountain"_s));
+    MainSplitViewController* split = m_pane->childViewController();
+    ASSERT_TRUE(split && split->mainContainer());
+    auto* tabs = qobject_cast<MainTabViewController*>(split->mainContainer()->tabViewController());
+    auto* sideboard = qobject_cast<SideboardViewController*>(split->sidebarItem()->viewController());
+    ASSERT_TRUE(tabs && sideboard);
+    manager->makeItem(TouchBarManager::mainItem())->perform(1);
+    EXPECT_EQ(tabs->selectedTabViewItemIndex(), 1);
+    manager->makeItem(TouchBarManager::sidebarItem())->perform(1);
+    EXPECT_EQ(sideboard->selectedIndex(), 1);
+
+    // The preview's own bar exports the shown document.
+    ASSERT_TRUE(tabs->previewViewController());
+    TouchBar* previewBar = tabs->previewViewController()->touchBar();
+    ASSERT_TRUE(previewBar && previewBar->item(TouchBarManager::saveAsPDFItem()));
+    previewBar->item(TouchBarManager::saveAsPDFItem())->perform();
+    EXPECT_EQ(exported, QList<Document*> { m_pane->currentDocument() });
+
+    manager->makeItem(TouchBarManager::mainItem())->perform(0);
+    EXPECT_EQ(tabs->selectedTabViewItemIndex(), 0);
+
+    // Stop lets the shown document's sprint bar hide.
+    SprintBarController* sprintBar = split->mainContainer()->sprintBarController();
+    ASSERT_TRUE(sprintBar);
+    sprintBar->model().setSprintBarShouldHide(false);
+    manager->makeItem(TouchBarManager::activeDodarIzorizItem())->perform();
+    EXPECT_TRUE(sprintBar->model().sprintBarShouldHide());
 }
 
 TEST_F(FolderWindowTest, WindowSizeFollowsTheStoredSizeOrTheColumnWidth)
