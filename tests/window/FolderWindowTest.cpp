@@ -42,6 +42,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tw;
 using namespace Qt::StringLiterals;
 
@@ -346,6 +348,37 @@ TEST_F(FolderWindowTest, TouchesReachTheDocumentShownInThisWindow)
     sprintBar->model().setSprintBarShouldHide(false);
     manager->makeItem(TouchBarManager::activeDodarIzorizItem())->perform();
     EXPECT_TRUE(sprintBar->model().sprintBarShouldHide());
+}
+
+TEST_F(FolderWindowTest, TheViewMenuItemFollowsTheShownTab)
+{
+    open();
+    click(row(u"Scene 2.fountain"_s));
+    click(row(u"Scene 10.fountain"_s));
+    MainSplitViewController* split = m_pane->childViewController();
+    ASSERT_TRUE(split && split->mainContainer() && m_window->menuController());
+    auto* tabs = qobject_cast<MainTabViewController*>(split->mainContainer()->tabViewController());
+    ASSERT_TRUE(tabs);
+    QAction* toggle = m_window->menuController()->viewToggleMenuItem();
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->text(), MainTabViewController::GoToPreviewText());
+
+    // The menu bar built at the switch is the one retitled, by the item and by other switches.
+    const struct {
+        std::function<void()> act;
+        int shownTab;
+        QString title;
+    } steps[] = {
+        { [&] { toggle->trigger(); }, 1, MainTabViewController::GoToEditorText() },
+        { [&] { toggle->trigger(); }, 0, MainTabViewController::GoToPreviewText() },
+        { [&] { tabs->selectPreview(); }, 1, MainTabViewController::GoToEditorText() },
+        { [&] { split->mainContainer()->switchToEditor(); }, 0, MainTabViewController::GoToPreviewText() },
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(tabs->selectedTabViewItemIndex(), step.shownTab);
+        EXPECT_EQ(toggle->text().toStdString(), step.title.toStdString());
+    }
 }
 
 TEST_F(FolderWindowTest, WindowSizeFollowsTheStoredSizeOrTheColumnWidth)
