@@ -321,7 +321,10 @@ TEST_F(FolderWindowTest, TouchesReachTheDocumentShownInThisWindow)
 
     // The touch reaches the document shown at the time, also after a switch.
     click(row(u"Scene 2.fountain"_s));
+    const QPointer<MainSplitViewController> firstChild = m_pane->childViewController();
     click(row(u"Scene 10.fountain"_s));
+    // The replaced controllers go before the window does (their deletion is deferred).
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !firstChild; }));
     MainSplitViewController* split = m_pane->childViewController();
     ASSERT_TRUE(split && split->mainContainer());
     auto* tabs = qobject_cast<MainTabViewController*>(split->mainContainer()->tabViewController());
@@ -354,7 +357,10 @@ TEST_F(FolderWindowTest, TheViewMenuItemFollowsTheShownTab)
 {
     open();
     click(row(u"Scene 2.fountain"_s));
+    const QPointer<MainSplitViewController> firstChild = m_pane->childViewController();
     click(row(u"Scene 10.fountain"_s));
+    // The replaced controllers go before the window does (their deletion is deferred).
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !firstChild; }));
     MainSplitViewController* split = m_pane->childViewController();
     ASSERT_TRUE(split && split->mainContainer() && m_window->menuController());
     auto* tabs = qobject_cast<MainTabViewController*>(split->mainContainer()->tabViewController());
