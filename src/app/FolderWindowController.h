@@ -2,6 +2,7 @@
 
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
+#include "window/TouchBarManager.h"
 
 #include <QPointer>
 
@@ -12,7 +13,6 @@ class FolderDocument;
 class FolderSplitViewController;
 class MainMenuController;
 class MainSplitViewController;
-class TouchBarManager;
 
 // The controller of a folder window (scene "Folder", its initial controller): a
 // FolderSplitViewController with the binder outline and the document pane.
