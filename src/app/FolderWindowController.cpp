@@ -5,10 +5,14 @@
 #include "documents/FolderDocument.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/SceneRegistry.h"
+#include "sideboard/SideboardViewController.h"
 #include "ui/model/ThemeController.h"
 #include "window/DocumentContainerViewController.h"
 #include "window/FolderSplitViewController.h"
+#include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
+#include "window/MainTabViewController.h"
+#include "window/TouchBarManager.h"
 
 #include <QEvent>
 #include <QMenuBar>
@@ -80,6 +84,9 @@ void FolderWindowController::windowDidLoad()
         own->setTitle(m_folder->displayName());
     own->installEventFilter(this);
     placeWindow();
+    // The manager lives as long as the window, so the tabs of every document shown find it.
+    m_touchBarManager = new TouchBarManager(nullptr, nullptr, own);
+    registerTouchBarTargets();
     rebuildMenuBar(nullptr);
     if (DocumentContainerViewController* pane = documentPane())
         connect(pane, &DocumentContainerViewController::childViewControllerChanged, this,
@@ -122,6 +129,54 @@ void FolderWindowController::rebuildMenuBar(MainSplitViewController* split)
             DocumentContainerViewController* pane = guard ? guard->documentPane() : nullptr;
             return pane && pane->currentDocument();
         });
+}
+
+MainSplitViewController* FolderWindowController::shownSplitViewController() const
+{
+    DocumentContainerViewController* pane = documentPane();
+    return pane ? pane->childViewController() : nullptr;
+}
+
+void FolderWindowController::registerTouchBarTargets()
+{
+    // Looked up at each touch: the pane replaces its controllers at every switch.
+    const auto mainContainer = [this]() -> MainContainerViewController* {
+        MainSplitViewController* split = shownSplitViewController();
+        return split ? split->mainContainer() : nullptr;
+    };
+    const auto tabs = [mainContainer]() -> MainTabViewController* {
+        MainContainerViewController* container = mainContainer();
+        return container ? qobject_cast<MainTabViewController*>(container->tabViewController()) : nullptr;
+    };
+    m_touchBarManager->setMainTabViewController({ this,
+        [tabs] {
+            if (MainTabViewController* shown = tabs())
+                shown->selectEditor();
+        },
+        [tabs] {
+            if (MainTabViewController* shown = tabs())
+                shown->selectPreview();
+        },
+        [tabs]() -> Document* {
+            const MainTabViewController* shown = tabs();
+            return shown ? shown->document() : nullptr;
+        } });
+    m_touchBarManager->setSidebarViewController({ this,
+        [this](int index) {
+            MainSplitViewController* split = shownSplitViewController();
+            const SplitViewItem* item = split ? split->sidebarItem() : nullptr;
+            auto* sideboard = item ? qobject_cast<SideboardViewController*>(item->viewController()) : nullptr;
+            if (sideboard)
+                sideboard->selectTab(index);
+        } });
+    // A sprint stopped from the bar lets the shown document's sprint bar hide and closes it.
+    m_touchBarManager->setMainContainerViewController(
+        { this, [mainContainer] {
+             if (MainContainerViewController* container = mainContainer()) {
+                 container->setSprintBarShouldHide(true);
+                 container->closeSprintBar();
+             }
+         } });
 }
 
 bool FolderWindowController::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
+#include "window/TouchBarManager.h"
 
 #include <QPointer>
 
@@ -23,6 +24,11 @@ class MainSplitViewController;
 // Its menu bar is a document window's (MainMenuController), built for the document the pane
 // shows and built again at each switch; File > Save saves that document.
 //
+// The window holds its own TouchBarManager (made with the window), so the bars of the tabs the
+// pane shows act on this window: its targets are the tab controller, sideboard and main
+// container of the document shown at the moment of the touch; with no document shown a touch
+// does nothing.
+//
 // When the window closes, after every close-time handler of its controllers, the pane writes
 // its document back and lets it go, the folder document closes and this controller deletes
 // itself. Main thread only.
@@ -41,6 +47,8 @@ public:
     FolderSplitViewController* splitViewController() const;
     DocumentContainerViewController* documentPane() const;
     MainMenuController* menuController() const;
+    // The manager this window holds; nullptr until the window has loaded.
+    TouchBarManager* touchBarManager() const { return m_touchBarManager.data(); }
 
     // Builds the menu bar again for the document the pane shows (`split`, none when empty).
     void rebuildMenuBar(MainSplitViewController* split);
@@ -54,10 +62,13 @@ protected:
 
 private:
     void placeWindow();
+    void registerTouchBarTargets();
+    MainSplitViewController* shownSplitViewController() const;
 
     // The folder shown; document() is the document the pane shows.
     QPointer<FolderDocument> m_folder;
     QPointer<MainMenuController> m_menuController;
+    QPointer<TouchBarManager> m_touchBarManager;
     bool m_placedOnScreen = false;
     bool m_closing = false;
 };

@@ -2,7 +2,6 @@
 
 #include "app/AppLog.h"
 #include "app/MainMenuController.h"
-#include "app/MainWindowController.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
@@ -13,6 +12,7 @@
 #include "window/PreviewViewController.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QPointer>
 
 #include <utility>
@@ -272,10 +272,20 @@ void MainTabViewController::updateSidebarPanelsBasedOnDocumentFormat()
 
 MainMenuController* MainTabViewController::menuController() const
 {
-    // The menu bar belongs to the window: its controller is the window's delegate.
-    const Window* own = window();
-    const auto* controller = own ? qobject_cast<MainWindowController*>(own->delegate()) : nullptr;
-    return controller ? controller->menuController() : nullptr;
+    // The menu bar belongs to the window, and the window's delegate (a document window's or a
+    // folder window's controller) owns the menu controller that built it. A folder window
+    // deletes its old bar and controller before it builds new ones at a switch.
+    Window* own = window();
+    const QObject* delegate = own ? own->delegate() : nullptr;
+    if (!delegate)
+        return nullptr;
+    for (MainMenuController* menu :
+        delegate->findChildren<MainMenuController*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QMenuBar* bar = menu->menuBar();
+        if (bar && bar->parentWidget() == own)
+            return menu;
+    }
+    return nullptr;
 }
 
 void MainTabViewController::setViewToggleTitle(const QString& title)

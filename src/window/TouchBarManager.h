@@ -23,12 +23,12 @@ class UserDefaults;
 // the preview tab, the launch window) with makeTouchBar(), which names this manager as their
 // delegate; the manager makes each item when a bar asks for it and keeps none of them.
 //
-// A manager serves one window: each document window holds its own (a child of its Window,
-// found with forWindow()) and so does the launch window, and the controllers of that window
-// are the targets of its items. A touch therefore acts on the window whose bar was touched,
-// never on a window that happened to load later. Bars of a window that holds no manager use
-// shared(), which knows no window controllers: its sprint items work, its window items do
-// nothing.
+// A manager serves one window: each document window and folder window holds its own (a child
+// of its Window, found with forWindow()) and so does the launch window, and the controllers of
+// that window are the targets of its items. A touch therefore acts on the window whose bar was
+// touched, never on a window that happened to load later. Bars of a window that holds no
+// manager use shared(), which knows no window controllers: its sprint items work, its window
+// items do nothing.
 //
 // The Boolean and index fields are a cache of other controllers' state, written by them before
 // they ask for new bars. Main thread only.

@@ -17,12 +17,19 @@
 #include "platform/widgets/SavePanel.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/SoundPlayer.h"
+#include "platform/widgets/TouchBar.h"
+#include "progress/SprintBarController.h"
+#include "sideboard/SideboardViewController.h"
 #include "window/BinderViewController.h"
 #include "window/DocumentContainerViewController.h"
 #include "window/FolderSplitView.h"
 #include "window/FolderSplitViewController.h"
 #include "window/HideableToolbarView.h"
+#include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
+#include "window/MainTabViewController.h"
+#include "window/PreviewViewController.h"
+#include "window/TouchBarManager.h"
 
 #include "support/ManualTimerScheduler.h"
 #include "support/TestSupport.h"
@@ -34,6 +41,8 @@
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tw;
 using namespace Qt::StringLiterals;
@@ -88,6 +97,7 @@ protected:
     {
         delete m_window.data();
         AlertPresenter::shared().setAnswerer({});
+        TouchBarManager::setExportAsPDFCommand(nullptr);
         UserDefaults::standard().removeObject(u"WindowWidth"_s);
         UserDefaults::standard().removeObject(u"WindowHeight"_s);
         UserDefaults::standard().removeObject(Global::UserDefaults::columnWidthIndex());
@@ -296,6 +306,85 @@ TEST_F(FolderWindowTest, SaveAsPDFUsesTheFolderWindow)
     SoundPlayer::shared().setMonitor({});
     EXPECT_EQ(sheetWindows, QList<QWidget*> { m_window->window() });
     EXPECT_TRUE(sounds.isEmpty());
+}
+
+TEST_F(FolderWindowTest, TouchesReachTheDocumentShownInThisWindow)
+{
+    QList<Document*> exported;
+    TouchBarManager::setExportAsPDFCommand([&](Document& document) { exported.append(&document); });
+    open();
+    // The manager the tabs find is the window's own.
+    TouchBarManager* manager = &TouchBarManager::forWindow(m_window->window());
+    ASSERT_NE(manager, &TouchBarManager::shared());
+    // With no document shown a touch does nothing.
+    manager->makeItem(TouchBarManager::mainItem())->perform(1);
+
+    // The touch reaches the document shown at the time, also after a switch.
+    click(row(u"Scene 2.fountain"_s));
+    const QPointer<MainSplitViewController> firstChild = m_pane->childViewController();
+    click(row(u"Scene 10.fountain"_s));
+    // The replaced controllers go before the window does (their deletion is deferred).
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !firstChild; }));
+    MainSplitViewController* split = m_pane->childViewController();
+    ASSERT_TRUE(split && split->mainContainer());
+    auto* tabs = qobject_cast<MainTabViewController*>(split->mainContainer()->tabViewController());
+    auto* sideboard = qobject_cast<SideboardViewController*>(split->sidebarItem()->viewController());
+    ASSERT_TRUE(tabs && sideboard);
+    manager->makeItem(TouchBarManager::mainItem())->perform(1);
+    EXPECT_EQ(tabs->selectedTabViewItemIndex(), 1);
+    manager->makeItem(TouchBarManager::sidebarItem())->perform(1);
+    EXPECT_EQ(sideboard->selectedIndex(), 1);
+
+    // The preview's own bar exports the shown document.
+    ASSERT_TRUE(tabs->previewViewController());
+    TouchBar* previewBar = tabs->previewViewController()->touchBar();
+    ASSERT_TRUE(previewBar && previewBar->item(TouchBarManager::saveAsPDFItem()));
+    previewBar->item(TouchBarManager::saveAsPDFItem())->perform();
+    EXPECT_EQ(exported, QList<Document*> { m_pane->currentDocument() });
+
+    manager->makeItem(TouchBarManager::mainItem())->perform(0);
+    EXPECT_EQ(tabs->selectedTabViewItemIndex(), 0);
+
+    // Stop lets the shown document's sprint bar hide.
+    SprintBarController* sprintBar = split->mainContainer()->sprintBarController();
+    ASSERT_TRUE(sprintBar);
+    sprintBar->model().setSprintBarShouldHide(false);
+    manager->makeItem(TouchBarManager::activeDodarIzorizItem())->perform();
+    EXPECT_TRUE(sprintBar->model().sprintBarShouldHide());
+}
+
+TEST_F(FolderWindowTest, TheViewMenuItemFollowsTheShownTab)
+{
+    open();
+    click(row(u"Scene 2.fountain"_s));
+    const QPointer<MainSplitViewController> firstChild = m_pane->childViewController();
+    click(row(u"Scene 10.fountain"_s));
+    // The replaced controllers go before the window does (their deletion is deferred).
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !firstChild; }));
+    MainSplitViewController* split = m_pane->childViewController();
+    ASSERT_TRUE(split && split->mainContainer() && m_window->menuController());
+    auto* tabs = qobject_cast<MainTabViewController*>(split->mainContainer()->tabViewController());
+    ASSERT_TRUE(tabs);
+    QAction* toggle = m_window->menuController()->viewToggleMenuItem();
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->text(), MainTabViewController::GoToPreviewText());
+
+    // The menu bar built at the switch is the one retitled, by the item and by other switches.
+    const struct {
+        std::function<void()> act;
+        int shownTab;
+        QString title;
+    } steps[] = {
+        { [&] { toggle->trigger(); }, 1, MainTabViewController::GoToEditorText() },
+        { [&] { toggle->trigger(); }, 0, MainTabViewController::GoToPreviewText() },
+        { [&] { tabs->selectPreview(); }, 1, MainTabViewController::GoToEditorText() },
+        { [&] { split->mainContainer()->switchToEditor(); }, 0, MainTabViewController::GoToPreviewText() },
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(tabs->selectedTabViewItemIndex(), step.shownTab);
+        EXPECT_EQ(toggle->text().toStdString(), step.title.toStdString());
+    }
 }
 
 TEST_F(FolderWindowTest, WindowSizeFollowsTheStoredSizeOrTheColumnWidth)
