@@ -622,6 +622,10 @@ bool MainContainerViewController::shouldPerformSegue(const QString& identifier) 
 
 void MainContainerViewController::popoverWillClose()
 {
+    // Popovers of every window are heard; a container whose view is already gone (its deletion
+    // still pending) has nothing left to update.
+    if (!isViewLoaded())
+        return;
     if (isViewAppeared())
         bindToolbarHiding();
     if (m_formatButton)
@@ -632,6 +636,8 @@ void MainContainerViewController::popoverWillClose()
 
 void MainContainerViewController::popoverDidClose()
 {
+    if (!isViewLoaded())
+        return;
     updateFormatTemplateLabel();
     m_popoverIsOpen = false;
     m_openPopover = nullptr;
