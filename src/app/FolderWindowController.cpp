@@ -1,6 +1,7 @@
 #include "app/FolderWindowController.h"
 
 #include "app/MainMenuController.h"
+#include "app/MainWindowController.h"
 #include "app/model/MainWindowGeometry.h"
 #include "documents/FolderDocument.h"
 #include "platform/UserDefaults.h"
@@ -140,43 +141,8 @@ MainSplitViewController* FolderWindowController::shownSplitViewController() cons
 void FolderWindowController::registerTouchBarTargets()
 {
     // Looked up at each touch: the pane replaces its controllers at every switch.
-    const auto mainContainer = [this]() -> MainContainerViewController* {
-        MainSplitViewController* split = shownSplitViewController();
-        return split ? split->mainContainer() : nullptr;
-    };
-    const auto tabs = [mainContainer]() -> MainTabViewController* {
-        MainContainerViewController* container = mainContainer();
-        return container ? qobject_cast<MainTabViewController*>(container->tabViewController()) : nullptr;
-    };
-    m_touchBarManager->setMainTabViewController({ this,
-        [tabs] {
-            if (MainTabViewController* shown = tabs())
-                shown->selectEditor();
-        },
-        [tabs] {
-            if (MainTabViewController* shown = tabs())
-                shown->selectPreview();
-        },
-        [tabs]() -> Document* {
-            const MainTabViewController* shown = tabs();
-            return shown ? shown->document() : nullptr;
-        } });
-    m_touchBarManager->setSidebarViewController({ this,
-        [this](int index) {
-            MainSplitViewController* split = shownSplitViewController();
-            const SplitViewItem* item = split ? split->sidebarItem() : nullptr;
-            auto* sideboard = item ? qobject_cast<SideboardViewController*>(item->viewController()) : nullptr;
-            if (sideboard)
-                sideboard->selectTab(index);
-        } });
-    // A sprint stopped from the bar lets the shown document's sprint bar hide and closes it.
-    m_touchBarManager->setMainContainerViewController(
-        { this, [mainContainer] {
-             if (MainContainerViewController* container = mainContainer()) {
-                 container->setSprintBarShouldHide(true);
-                 container->closeSprintBar();
-             }
-         } });
+    MainWindowController::registerTouchBarTargets(
+        *m_touchBarManager, this, [this] { return shownSplitViewController(); });
 }
 
 bool FolderWindowController::eventFilter(QObject* watched, QEvent* event)

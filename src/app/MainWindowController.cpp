@@ -119,31 +119,46 @@ SideboardViewController* MainWindowController::sideboardViewController() const
 
 void MainWindowController::registerTouchBarTargets()
 {
-    // The controllers are looked up when an item is touched: they are made after the window
-    // and may be replaced; a missing one makes the touch do nothing.
-    m_touchBarManager->setMainTabViewController({ this,
-        [this] {
-            if (MainTabViewController* tabs = mainTabViewController())
-                tabs->selectEditor();
+    registerTouchBarTargets(*m_touchBarManager, this,
+        [this] { return qobject_cast<MainSplitViewController*>(contentViewController()); });
+}
+
+void MainWindowController::registerTouchBarTargets(
+    TouchBarManager& manager, QObject* owner, std::function<MainSplitViewController*()> splitView)
+{
+    const auto mainContainer = [splitView]() -> MainContainerViewController* {
+        MainSplitViewController* split = splitView();
+        return split ? split->mainContainer() : nullptr;
+    };
+    const auto tabs = [mainContainer]() -> MainTabViewController* {
+        const MainContainerViewController* container = mainContainer();
+        return container ? qobject_cast<MainTabViewController*>(container->tabViewController()) : nullptr;
+    };
+    manager.setMainTabViewController({ owner,
+        [tabs] {
+            if (MainTabViewController* shown = tabs())
+                shown->selectEditor();
         },
-        [this] {
-            if (MainTabViewController* tabs = mainTabViewController())
-                tabs->selectPreview();
+        [tabs] {
+            if (MainTabViewController* shown = tabs())
+                shown->selectPreview();
         },
-        [this]() -> Document* {
-            const MainTabViewController* tabs = mainTabViewController();
-            return tabs ? tabs->document() : nullptr;
+        [tabs]() -> Document* {
+            const MainTabViewController* shown = tabs();
+            return shown ? shown->document() : nullptr;
         } });
-    m_touchBarManager->setSidebarViewController(
-        { this, [this](int index) {
-             if (SideboardViewController* sideboard = sideboardViewController())
+    manager.setSidebarViewController(
+        { owner, [splitView](int index) {
+             MainSplitViewController* split = splitView();
+             const SplitViewItem* item = split ? split->sidebarItem() : nullptr;
+             if (auto* sideboard
+                 = item ? qobject_cast<SideboardViewController*>(item->viewController()) : nullptr)
                  sideboard->selectTab(index);
          } });
     // A sprint stopped from the bar lets this window's sprint bar hide and closes it.
-    m_touchBarManager->setMainContainerViewController(
-        { this, [this] {
-             const auto* split = qobject_cast<MainSplitViewController*>(contentViewController());
-             if (MainContainerViewController* container = split ? split->mainContainer() : nullptr) {
+    manager.setMainContainerViewController(
+        { owner, [mainContainer] {
+             if (MainContainerViewController* container = mainContainer()) {
                  container->setSprintBarShouldHide(true);
                  container->closeSprintBar();
              }

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QMenuBar;
@@ -16,6 +17,7 @@ namespace tw {
 
 class DocumentBase;
 class MainMenuController;
+class MainSplitViewController;
 class MainTabViewController;
 class SideboardViewController;
 
@@ -63,6 +65,12 @@ public:
     void windowWillClose(Window& window) override;
     // True once the window has started to close.
     bool isClosing() const { return m_closing; }
+
+    // Points a window's Touch Bar targets at the controllers under the main split view that
+    // `splitView` gives at each touch (they are made after the window and may be replaced; with
+    // none the touch does nothing). The folder window shares this with the document window.
+    static void registerTouchBarTargets(
+        TouchBarManager& manager, QObject* owner, std::function<MainSplitViewController*()> splitView);
 
 protected:
     void windowDidLoad() override;
