@@ -17,6 +17,7 @@
 #include "pagination/PaginatorDelegate.h"
 #include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/ScrollerStyle.h"
 #include "platform/widgets/TouchBar.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
@@ -682,6 +683,7 @@ void EditorViewController::update(bool showProgressOverlay, const std::optional<
                 && ThemeController::forDocument(*self->document())->currentTheme()->mode()
                     == ThemeDisplayMode::dark;
             view->setCursorMode(dark ? CursorMode::light : CursorMode::dark);
+            ScrollerStyle::apply(*view, dark ? ScrollerKnobStyle::light : ScrollerKnobStyle::defaultStyle);
         }
     });
 }

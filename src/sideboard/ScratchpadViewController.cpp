@@ -8,6 +8,7 @@
 #include "panels/model/SideboardRules.h"
 #include "platform/FontSpec.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/ScrollerStyle.h"
 #include "sideboard/BottomBarView.h"
 #include "sideboard/PlaceholderView.h"
 #include "sideboard/ScratchpadTextView.h"
@@ -110,6 +111,9 @@ void ScratchpadViewController::updateColors()
     const bool classic = current.name() == QStringLiteral("Classic");
     m_textView->setCursorMode(
         classic || current.mode() == ThemeDisplayMode::dark ? CursorMode::light : CursorMode::dark);
+    ScrollerStyle::apply(*m_textView,
+        current.mode() == ThemeDisplayMode::dark ? ScrollerKnobStyle::light
+                                                 : ScrollerKnobStyle::defaultStyle);
     QPalette palette = m_textView->palette();
     palette.setColor(QPalette::Text, current.sidebarTextColor());
     palette.setColor(QPalette::Base, current.sidebarBackgroundColor());

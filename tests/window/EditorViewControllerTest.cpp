@@ -10,6 +10,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/ScrollerStyle.h"
 #include "platform/widgets/TouchBar.h"
 #include "ui/editor/InsertionPoint.h"
 #include "ui/editor/LineNumberRulerView.h"
@@ -18,6 +19,7 @@
 #include "ui/editor/model/MarkdownTextFormatter.h"
 #include "ui/editor/model/StatusBarCounter.h"
 #include "ui/editor/model/TextEngine.h"
+#include "ui/model/ThemeController.h"
 
 #include "DocumentWindowFixture.h"
 
@@ -122,6 +124,28 @@ TEST_F(EditorViewControllerTest, SwitchingTheModeShowsTheOverlayAndRebuildsTouch
     EXPECT_EQ(editor->progressIndicator()->statusText(), u"Switching to Fountain...");
     EXPECT_EQ(editor->textView()->editorMode(), TWTextView::EditorMode::fountain);
     EXPECT_EQ(editor->currentFormatter(), &editor->fountainFormatter());
+}
+
+TEST_F(EditorViewControllerTest, ADarkThemeGivesLightScrollerKnobsAndTheLightIBeam)
+{
+    auto [window, editor] = open(DocumentMode::fountain, u"INT. HOUSE - DAY"_qs);
+    ASSERT_TRUE(editor);
+    ThemeController* themes = ThemeController::forDocument(*window->document);
+    const struct {
+        const char* file;
+        ScrollerKnobStyle knobs;
+        CursorMode cursor;
+    } cases[] = {
+        { ":/Default Themes/Midnight.theme", ScrollerKnobStyle::light, CursorMode::light },
+        { ":/Default Themes/Parchment.theme", ScrollerKnobStyle::defaultStyle, CursorMode::dark },
+    };
+    for (const auto& row : cases) {
+        themes->loadThemeFile(QString::fromUtf8(row.file));
+        editor->update(false);
+        EXPECT_TRUE(TestSupport::waitFor([&] { return editor->textView()->cursorMode() == row.cursor; }))
+            << row.file;
+        EXPECT_EQ(ScrollerStyle::knobStyle(*editor->textView()), row.knobs) << row.file;
+    }
 }
 
 TEST_F(EditorViewControllerTest, LineSpacingIndexOutsideTheChoicesFallsBackToTheDefault)

@@ -2,6 +2,7 @@
 
 #include "common/Global.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/ScrollerStyle.h"
 #include "ui/editor/IBeamCursor.h"
 #include "ui/editor/InsertionPoint.h"
 #include "ui/editor/MarginDocumentLayout.h"
@@ -43,6 +44,7 @@ CleanTextView::CleanTextView(QWidget* parent)
     setCursorWidth(0);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setFrameShape(QFrame::NoFrame);
+    ScrollerStyle::apply(*this, ScrollerKnobStyle::defaultStyle);
     m_insertionPoint->hide();
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CleanTextView::selectionDidChange);
     connect(this, &QPlainTextEdit::selectionChanged, this, &CleanTextView::selectionDidChange);

@@ -153,6 +153,23 @@ TEST(TWDLayoutManager, FullWidthHighlightsStartAtTheEdgeOrAtTheRun)
     EXPECT_TRUE(manager.backgroundMarks(text.store, text.geometry(), text.view(), Range(0, 99)).isEmpty());
 }
 
+TEST(TWDLayoutManager, VerticalBoundsAreTheBoundingRectsTopAndHeight)
+{
+    // A paragraph long enough to wrap at the container width, between two short ones.
+    LaidOutText text(QStringLiteral("BOB\n") + QString(u"word "_qs).repeated(40) + QStringLiteral("\n\nEnd"));
+    const LineGeometry lines = text.geometry();
+    const qsizetype length = text.store.length();
+    const Range cases[] = { Range(0, 3), Range(0, 0), Range(2, 0), Range(3, 1), Range(4, 30), Range(10, 150),
+        Range(0, length), Range(length - 3, 3), Range(length, 0) };
+    for (const Range range : cases) {
+        const QRectF bounding = lines.boundingRect(range);
+        const QRectF vertical = lines.verticalBounds(range);
+        EXPECT_DOUBLE_EQ(vertical.top(), bounding.top()) << range.location << "+" << range.length;
+        EXPECT_DOUBLE_EQ(vertical.height(), bounding.height()) << range.location << "+" << range.length;
+    }
+    EXPECT_TRUE(lines.verticalBounds(Range::notFound()).isNull());
+}
+
 TEST(TWDLayoutManager, PageBreakRuleRunsFromAfterTheMarksToFiftyBeforeTheEdge)
 {
     LaidOutText text(QStringLiteral("Action.\n===\nMore."));

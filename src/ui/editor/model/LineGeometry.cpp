@@ -48,12 +48,11 @@ QList<LineGeometry::Fragment> LineGeometry::fragments(Range range) const
     return result;
 }
 
-QRectF LineGeometry::boundingRect(Range range) const
+void LineGeometry::forEachPiece(
+    Range range, const std::function<bool(const QTextLine&, int, int, qreal)>& piece) const
 {
-    QRectF united;
-    bool found = false;
     if (range.isNotFound() || range.location < 0)
-        return united;
+        return;
     const qsizetype end = range.end();
     for (QTextBlock block = m_document.findBlock(int(range.location)); block.isValid();
          block = block.next()) {
@@ -78,16 +77,40 @@ QRectF LineGeometry::boundingRect(Range range) const
                 continue;
             const int localFrom = int(std::min<qsizetype>(from - block.position(), textLength));
             const int localTo = int(std::min<qsizetype>(std::max(to, from) - block.position(), textLength));
-            const qreal x0 = line.cursorToX(localFrom);
-            const qreal x1 = line.cursorToX(localTo);
-            const QRectF piece(std::min(x0, x1) - m_inset, top + line.y(), std::abs(x1 - x0), line.height());
-            united = found ? united.united(piece) : piece;
-            found = true;
-            if (range.length == 0)
-                return united;
+            if (!piece(line, localFrom, localTo, top) || range.length == 0)
+                return;
         }
     }
+}
+
+QRectF LineGeometry::boundingRect(Range range) const
+{
+    QRectF united;
+    bool found = false;
+    forEachPiece(range, [&](const QTextLine& line, int localFrom, int localTo, qreal top) {
+        const qreal x0 = line.cursorToX(localFrom);
+        const qreal x1 = line.cursorToX(localTo);
+        const QRectF piece(std::min(x0, x1) - m_inset, top + line.y(), std::abs(x1 - x0), line.height());
+        united = found ? united.united(piece) : piece;
+        found = true;
+        return true;
+    });
     return united;
+}
+
+QRectF LineGeometry::verticalBounds(Range range) const
+{
+    qreal top = 0;
+    qreal bottom = 0;
+    bool found = false;
+    forEachPiece(range, [&](const QTextLine& line, int, int, qreal blockTop) {
+        const qreal lineTop = blockTop + line.y();
+        top = found ? std::min(top, lineTop) : lineTop;
+        bottom = found ? std::max(bottom, lineTop + line.height()) : lineTop + line.height();
+        found = true;
+        return true;
+    });
+    return found ? QRectF(0, top, 0, bottom - top) : QRectF();
 }
 
 } // namespace tw

@@ -8,6 +8,7 @@
 
 class QTextDocument;
 class QTextBlock;
+class QTextLine;
 
 namespace tw {
 
@@ -33,8 +34,17 @@ public:
     // The bounding rectangle of the glyphs of `range`; for an empty range a zero-width rectangle
     // at the position, as tall as its line. An empty rectangle where nothing is laid out.
     QRectF boundingRect(Range range) const;
+    // The top and height of boundingRect(range) without measuring along the lines, which is
+    // much cheaper: x and width are 0. For backgrounds that span the whole width anyway.
+    QRectF verticalBounds(Range range) const;
 
 private:
+    // Calls `piece(line, localFrom, localTo, top)` for each laid-out line boundingRect() takes
+    // a piece of, with the piece's ends as positions in the paragraph; stops when it returns
+    // false.
+    void forEachPiece(Range range,
+        const std::function<bool(const QTextLine&, int localFrom, int localTo, qreal top)>& piece) const;
+
     const QTextDocument& m_document;
     std::function<qreal(const QTextBlock&)> m_blockTop;
     qreal m_inset;

@@ -94,7 +94,8 @@ QList<std::pair<Range, bool>> TWDLayoutManager::highlightPieces(
 void TWDLayoutManager::addFullBackground(QList<Mark>& marks, const LineGeometry& lines,
     const ViewGeometry& view, Range range, const QColor& color, bool fullLeft) const
 {
-    const QRectF rect = lines.boundingRect(range);
+    // From the left edge the background needs no measuring along its lines.
+    const QRectF rect = fullLeft ? lines.verticalBounds(range) : lines.boundingRect(range);
     Mark mark;
     mark.rect = QRectF(fullLeft ? 0 : rect.x(), rect.y() + view.origin.y(),
         view.containerWidth + view.insetWidth, rect.height());
