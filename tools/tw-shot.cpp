@@ -35,6 +35,7 @@
 #include "pdf/PDFOutput.h"
 #include "platform/DocumentController.h"
 #include "platform/widgets/SceneRegistry.h"
+#include "platform/widgets/ScrollerStyle.h"
 #include "platform/widgets/ViewController.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
@@ -215,7 +216,10 @@ int shootEditor(const QString& input, const QString& output, const std::optional
     view.awakeFromNib();
     view.setCanResizeMargins(true);
     view.resizeMargins();
-    view.setCursorMode(theme.mode() == ThemeDisplayMode::dark ? CursorMode::dark : CursorMode::light);
+    // As the editor does: the light I-beam and light scroller knobs show on a dark theme.
+    const bool dark = theme.mode() == ThemeDisplayMode::dark;
+    view.setCursorMode(dark ? CursorMode::light : CursorMode::dark);
+    ScrollerStyle::apply(view, dark ? ScrollerKnobStyle::light : ScrollerKnobStyle::defaultStyle);
     view.setInsertionPointColor(theme.insertionPointColor());
     QPalette palette = view.palette();
     palette.setColor(QPalette::Base, theme.backgroundColor());
