@@ -24,6 +24,10 @@ qreal ParagraphLayout::layout(
     // formatters measure.
     option.setUseDesignMetrics(true);
     layout.setTextOption(option);
+    // The shaped glyphs are kept with the lines: drawing and caret geometry use them rather than
+    // shaping the paragraph again on every paint. New formats drop them (the paragraph is then
+    // laid out again anyway).
+    layout.setCacheEnabled(true);
 
     const qreal trailing = style.tailIndent() > 0 ? style.tailIndent() : containerWidth + style.tailIndent();
     const qreal multiple = style.lineHeightMultiple() > 0 ? style.lineHeightMultiple() : 1.0;
