@@ -84,15 +84,8 @@ std::optional<QString> AssetsEditing::addImageToAssets(Document& document, const
         assets = FileWrapper::directory({}, QStringLiteral("assets"));
         document.setAssets(assets);
     }
-    // A regular file only, read up to the cap: a dropped pipe or device would never end.
-    const QFileInfo info(url.toLocalFile());
-    if (!url.isLocalFile() || !info.isFile() || info.size() > MaximumAssetSize)
-        return std::nullopt;
-    QFile file(info.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray contents = file.read(MaximumAssetSize + 1);
-    if (file.error() != QFileDevice::NoError || contents.size() > MaximumAssetSize)
+    const std::optional<QByteArray> contents = EditorDropHandler::readAssetFile(url);
+    if (!contents)
         return std::nullopt;
 
     QString fileName = lastPathComponent(url);
@@ -103,7 +96,7 @@ std::optional<QString> AssetsEditing::addImageToAssets(Document& document, const
     const QMap<QString, FileWrapper> children = assets.fileWrappers();
     const QString candidate
         = freeName(base, extension, [&children](const QString& name) { return children.contains(name); });
-    const QString stored = assets.addRegularFile(contents, candidate);
+    const QString stored = assets.addRegularFile(*contents, candidate);
     if (stored.isEmpty())
         return std::nullopt;
     document.setAssets(assets);

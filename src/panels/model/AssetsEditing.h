@@ -24,8 +24,6 @@ public:
     // documents are remembered in the includes table; anything else is ignored.
     static const QStringList& imageExtensions();
     static const QStringList& includeExtensions();
-    // The largest image copied into the assets folder.
-    static constexpr qint64 MaximumAssetSize = qint64(256) * 1024 * 1024;
 
     // `base` + "." + `extension` when that is free, else `base` + " 2." + `extension`, " 3", ...
     // Names are compared exactly, with case.

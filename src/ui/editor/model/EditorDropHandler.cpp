@@ -133,6 +133,20 @@ void EditorDropHandler::includeFile(const QUrl& url, QStringList& pastedContent)
     pastedContent.append(url.toLocalFile());
 }
 
+std::optional<QByteArray> EditorDropHandler::readAssetFile(const QUrl& url)
+{
+    const QFileInfo info(url.toLocalFile());
+    if (!url.isLocalFile() || !info.isFile() || info.size() > MaximumAssetSize)
+        return std::nullopt;
+    QFile file(info.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray contents = file.read(MaximumAssetSize + 1);
+    if (file.error() != QFileDevice::NoError || contents.size() > MaximumAssetSize)
+        return std::nullopt;
+    return contents;
+}
+
 std::optional<QString> EditorDropHandler::addImageToAssets(const QUrl& url)
 {
     if (!m_document)
@@ -142,15 +156,8 @@ std::optional<QString> EditorDropHandler::addImageToAssets(const QUrl& url)
         assets = FileWrapper::directory({}, QStringLiteral("assets"));
         m_document->setAssets(assets);
     }
-    // A regular file only, read whole up to the cap (a dropped pipe or device would never end).
-    const QFileInfo info(url.toLocalFile());
-    if (!url.isLocalFile() || !info.isFile() || info.size() > MaximumAssetSize)
-        return std::nullopt;
-    QFile file(info.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray contents = file.read(MaximumAssetSize + 1);
-    if (file.error() != QFileDevice::NoError || contents.size() > MaximumAssetSize)
+    const std::optional<QByteArray> contents = readAssetFile(url);
+    if (!contents)
         return std::nullopt;
 
     QString name = lastPathComponent(url);
@@ -162,7 +169,7 @@ std::optional<QString> EditorDropHandler::addImageToAssets(const QUrl& url)
     const QMap<QString, FileWrapper> entries = assets.fileWrappers();
     for (int suffix = 2; entries.contains(candidate); ++suffix)
         candidate = base + u' ' + QString::number(suffix) + u'.' + extension;
-    const QString stored = assets.addRegularFile(contents, candidate);
+    const QString stored = assets.addRegularFile(*contents, candidate);
     if (stored.isEmpty())
         return std::nullopt;
     m_document->setAssets(assets);

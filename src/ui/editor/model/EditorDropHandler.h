@@ -52,6 +52,10 @@ public:
     static const QStringList& includableExtensions();
     // The largest file copied into the assets; a larger one is referred to but not stored.
     static constexpr qint64 MaximumAssetSize = qint64(256) * 1024 * 1024;
+    // The contents of the dropped file at `url` when it is a local regular file of at most
+    // MaximumAssetSize bytes that can be read whole; nothing otherwise. Only a regular file is
+    // read: a dropped pipe or device would never end.
+    static std::optional<QByteArray> readAssetFile(const QUrl& url);
 
     // `document` may be null (nothing is stored then); `allowIncludes` is the text view's.
     EditorDropHandler(Document* document, bool allowIncludes);
