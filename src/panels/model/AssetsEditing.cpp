@@ -12,7 +12,6 @@
 #include "ui/editor/model/TextEngine.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
