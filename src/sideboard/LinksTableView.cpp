@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDrag>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -12,57 +11,18 @@
 namespace tw {
 
 LinksTableView::LinksTableView(QWidget* parent)
-    : QTableWidget(parent)
+    : SideboardTableView(parent)
 {
-    setColumnCount(1);
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    horizontalHeader()->setStretchLastSection(true);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(1);
-    setShowGrid(false);
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTableWidget { background: transparent; border: none; }"));
-}
-
-void LinksTableView::deselectRow(int row)
-{
-    m_selectedRows.removeAll(row);
-}
-
-void LinksTableView::clickRow(int row, bool withCommand)
-{
-    m_commandClicked = withCommand;
-    selectRow(row);
-}
-
-void LinksTableView::selectRow(int row)
-{
-    if (row < 0 || row >= rowCount())
-        return;
-    if (shouldSelectRow && !shouldSelectRow(row))
-        return;
-    m_selectedRows = { row };
-    if (selectionDidChange)
-        selectionDidChange();
 }
 
 void LinksTableView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
+    if (event->button() == Qt::LeftButton) {
+        setFocus(Qt::MouseFocusReason);
+        m_pressPosition = event->position().toPoint();
+        m_pressedRow = rowAt(m_pressPosition.y());
     }
-    event->accept();
-    setFocus(Qt::MouseFocusReason);
-    m_pressPosition = event->position().toPoint();
-    m_pressedRow = rowAt(m_pressPosition.y());
-    clickRow(m_pressedRow, event->modifiers().testFlag(Qt::ControlModifier));
+    SideboardTableView::mousePressEvent(event);
 }
 
 void LinksTableView::mouseMoveEvent(QMouseEvent* event)
@@ -109,7 +69,8 @@ void LinksTableView::keyPressEvent(QKeyEvent* event)
     }
     // Arrows move the selection and keep the last press's Ctrl flag.
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-        const int current = m_selectedRows.isEmpty() ? -1 : m_selectedRows.constFirst();
+        const QList<int> selected = selectedRowIndexes();
+        const int current = selected.isEmpty() ? -1 : selected.constFirst();
         const int next = event->key() == Qt::Key_Up ? std::max(0, current - 1) : current + 1;
         event->accept();
         selectRow(next);
