@@ -5,6 +5,7 @@
 #include "platform/NotificationCenter.h"
 #include "ui/TarnwickViewController.h"
 #include "window/HideableToolbarDelegate.h"
+#include "window/HideableToolbarView.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -17,7 +18,6 @@ class ActivatableButton;
 class Document;
 class DotView;
 class EditorButton;
-class HideableToolbarView;
 class MainContainerView;
 class PreviewButton;
 class SettingsButton;
@@ -166,7 +166,8 @@ private:
     bool isOwnWindow(const QObject* object) const;
 
     MainContainerView* m_view = nullptr;
-    HideableToolbarView* m_toolbar = nullptr;
+    // The toolbar belongs to the view, which its parent controller may delete before this one.
+    QPointer<HideableToolbarView> m_toolbar;
     EditorButton* m_editorButton = nullptr;
     PreviewButton* m_previewButton = nullptr;
     DotView* m_dotView = nullptr;
