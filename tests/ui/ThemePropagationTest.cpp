@@ -99,8 +99,11 @@ TEST_F(ThemePropagationTest, AThemeChangeRepaintsOnlyTheShowingControllersOfItsD
     one.tab->view()->hide();
     ThemePickerModel picker;
     picker.reload();
-    const auto night = std::find_if(picker.rows().cbegin(), picker.rows().cend(),
-        [](const auto& item) { return item->title() == u"Night"; });
+    // rows() is a fresh list on every call: both ends must come from one.
+    const QList<std::shared_ptr<OutlineItem>> rows = picker.rows();
+    const auto night = std::find_if(
+        rows.cbegin(), rows.cend(), [](const auto& item) { return item->title() == u"Night"; });
+    ASSERT_NE(night, rows.cend());
     ASSERT_TRUE(picker.select(**night, first.get(), one.controller.window()));
     EXPECT_EQ(one.updates(), QList<int>({ 2, 2, 1 }));
     EXPECT_EQ(two.updates(), QList<int>({ 1, 1, 1 }));
