@@ -123,27 +123,18 @@ QByteArray withExtractedCharacters(const QByteArray& cmap)
     return result;
 }
 
-// Rewrites the ToUnicode maps of the fonts a drawn page uses, each font once.
-void fixToUnicodeMaps(QPDFObjectHandle page, std::set<QPDFObjGen>& done)
+// Rewrites a font's ToUnicode map, each map once.
+void fixToUnicodeMap(QPDFObjectHandle font, std::set<QPDFObjGen>& done)
 {
-    QPDFObjectHandle fonts = page.getKey("/Resources").getKey("/Font");
-    if (!fonts.isDictionary())
+    QPDFObjectHandle map = font.getKey("/ToUnicode");
+    if (!map.isStream() || !done.insert(map.getObjGen()).second)
         return;
-    for (const std::string& key : fonts.getKeys()) {
-        QPDFObjectHandle font = fonts.getKey(key);
-        if (!font.isDictionary())
-            continue;
-        QPDFObjectHandle map = font.getKey("/ToUnicode");
-        if (!map.isStream() || !done.insert(map.getObjGen()).second)
-            continue;
-        const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
-        const QByteArray original(
-            reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
-        const QByteArray fixed = withExtractedCharacters(original);
-        if (fixed != original)
-            map.replaceStreamData(std::string(fixed.constData(), size_t(fixed.size())),
-                QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-    }
+    const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
+    const QByteArray original(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+    const QByteArray fixed = withExtractedCharacters(original);
+    if (fixed != original)
+        map.replaceStreamData(std::string(fixed.constData(), size_t(fixed.size())),
+            QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
 }
 
 // The six capital letters that mark a font subset, derived from the embedded font program, so
@@ -161,52 +152,73 @@ std::string subsetTag(QPDFObjectHandle fontFile)
     return tag;
 }
 
-// `name` with its subset tag ("/ABCDEF+Name") replaced by `tag`; unchanged without one.
-std::string retagged(const std::string& name, const std::string& tag)
+bool isTagged(const std::string& name)
 {
-    const bool tagged = name.size() > 8 && name.at(0) == '/' && name.at(7) == '+'
+    return name.size() > 8 && name.at(0) == '/' && name.at(7) == '+'
         && std::all_of(name.begin() + 1, name.begin() + 7, [](char c) { return c >= 'A' && c <= 'Z'; });
-    return tagged ? "/" + tag + name.substr(7) : name;
+}
+
+bool hasTaggedName(QPDFObjectHandle dictionary, const char* key)
+{
+    QPDFObjectHandle name = dictionary.getKey(key);
+    return name.isName() && isTagged(name.getName());
 }
 
 void retagName(QPDFObjectHandle dictionary, const char* key, const std::string& tag)
 {
     QPDFObjectHandle name = dictionary.getKey(key);
-    if (name.isName())
-        dictionary.replaceKey(key, QPDFObjectHandle::newName(retagged(name.getName(), tag)));
+    if (name.isName() && isTagged(name.getName()))
+        dictionary.replaceKey(key, QPDFObjectHandle::newName("/" + tag + name.getName().substr(7)));
 }
 
-// Gives the embedded subset fonts of a drawn page tags derived from their data, each font once.
-void retagSubsetFonts(QPDFObjectHandle page, std::set<QPDFObjGen>& done)
+// Gives an embedded subset font a tag derived from its data. Only names that carry a tag
+// ("/ABCDEF+Name") change; a font without one is left as it is and its data is never read.
+void retagSubsetFont(QPDFObjectHandle font)
+{
+    // A composite font names its subset in itself, its descendant and the descriptor.
+    QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+    QPDFObjectHandle descendant
+        = descendants.isArray() && descendants.getArrayNItems() > 0 ? descendants.getArrayItem(0) : font;
+    QPDFObjectHandle descriptor = descendant.getKey("/FontDescriptor");
+    if (!descriptor.isDictionary())
+        return;
+    const bool composite = descendant.getObjGen() != font.getObjGen();
+    if (!hasTaggedName(font, "/BaseFont") && !(composite && hasTaggedName(descendant, "/BaseFont"))
+        && !hasTaggedName(descriptor, "/FontName"))
+        return;
+    QPDFObjectHandle fontFile;
+    for (const char* fileKey : { "/FontFile2", "/FontFile3", "/FontFile" }) {
+        if (descriptor.getKey(fileKey).isStream()) {
+            fontFile = descriptor.getKey(fileKey);
+            break;
+        }
+    }
+    if (!fontFile.isStream())
+        return;
+    const std::string tag = subsetTag(fontFile);
+    retagName(font, "/BaseFont", tag);
+    if (composite)
+        retagName(descendant, "/BaseFont", tag);
+    retagName(descriptor, "/FontName", tag);
+}
+
+// Finishes the fonts a drawn page uses (text maps and subset names), each font once: the fonts
+// of a run are shared by its pages, so a font already seen is passed over without being read.
+void finishFonts(QPDFObjectHandle page, std::set<QPDFObjGen>& doneFonts, std::set<QPDFObjGen>& doneMaps)
 {
     QPDFObjectHandle fonts = page.getKey("/Resources").getKey("/Font");
     if (!fonts.isDictionary())
         return;
     for (const std::string& key : fonts.getKeys()) {
         QPDFObjectHandle font = fonts.getKey(key);
-        if (!font.isDictionary() || !done.insert(font.getObjGen()).second)
+        // A direct font dictionary has no object number to remember it by; it is finished every
+        // time it is met, which is harmless because both steps give the same result again.
+        if (font.isIndirect() && !doneFonts.insert(font.getObjGen()).second)
             continue;
-        // A composite font names its subset in itself, its descendant and the descriptor.
-        QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
-        QPDFObjectHandle descendant
-            = descendants.isArray() && descendants.getArrayNItems() > 0 ? descendants.getArrayItem(0) : font;
-        QPDFObjectHandle descriptor = descendant.getKey("/FontDescriptor");
-        if (!descriptor.isDictionary())
+        if (!font.isDictionary())
             continue;
-        QPDFObjectHandle fontFile;
-        for (const char* fileKey : { "/FontFile2", "/FontFile3", "/FontFile" }) {
-            if (descriptor.getKey(fileKey).isStream()) {
-                fontFile = descriptor.getKey(fileKey);
-                break;
-            }
-        }
-        if (!fontFile.isStream())
-            continue;
-        const std::string tag = subsetTag(fontFile);
-        retagName(font, "/BaseFont", tag);
-        if (descendant.getObjGen() != font.getObjGen())
-            retagName(descendant, "/BaseFont", tag);
-        retagName(descriptor, "/FontName", tag);
+        fixToUnicodeMap(font, doneMaps);
+        retagSubsetFont(font);
     }
 }
 
@@ -304,15 +316,14 @@ PDFFinisher::Run PDFFinisher::prepareRun(QByteArray pdf, const QList<PageFinish>
             run.m_error = wrongPageCountError();
             return run;
         }
+        std::set<QPDFObjGen> finishedFonts;
         std::set<QPDFObjGen> fixedMaps;
-        std::set<QPDFObjGen> retaggedFonts;
         for (qsizetype i = 0; i < pages.size(); ++i) {
             const PageFinish& finish = pages.at(i);
             if (finish.includedPage)
                 continue;
             QPDFObjectHandle page = drawnPages.at(size_t(i)).getObjectHandle();
-            fixToUnicodeMaps(page, fixedMaps);
-            retagSubsetFonts(page, retaggedFonts);
+            finishFonts(page, finishedFonts, fixedMaps);
             const QPDFObjectHandle box = rectangleArray(0, 0, finish.size.width(), finish.size.height());
             page.replaceKey("/MediaBox", box);
             for (const char* key : { "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox" }) {
