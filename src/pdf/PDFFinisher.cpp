@@ -6,8 +6,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -347,6 +349,46 @@ PDFFinisher::Run PDFFinisher::prepareRun(QByteArray pdf, const QList<PageFinish>
     return run;
 }
 
+namespace {
+
+// What a finish leaves behind: the documents read and written, which hold every object of the
+// file. Freeing them takes a good part of a long document's finish, so it is done apart from
+// the caller (releaseLater()). Members go in reverse order: the output first, since it reads
+// the included files' pages and the first run's bytes, then the included files, then the runs.
+struct Leftovers {
+    std::vector<PDFFinisher::Run> runs;
+    IncludedFiles included;
+    std::unique_ptr<QPDF> output;
+};
+
+// Frees `leftovers` on a thread of the global pool; nothing in them is shared with anything
+// else, so any thread may free them.
+void releaseLater(std::shared_ptr<Leftovers> leftovers)
+{
+    QThreadPool::globalInstance()->start([leftovers = std::move(leftovers)]() mutable { leftovers.reset(); });
+}
+
+// Takes what QPDFWriter writes straight into one byte array; qpdf's own memory output gathers it
+// in pieces and copies them together at the end.
+class ByteArrayPipeline final : public Pipeline {
+public:
+    explicit ByteArrayPipeline(QByteArray& bytes)
+        : Pipeline("finished PDF", nullptr)
+        , m_bytes(bytes)
+    {
+    }
+    void write(unsigned char const* data, size_t length) override
+    {
+        m_bytes.append(reinterpret_cast<const char*>(data), qsizetype(length));
+    }
+    void finish() override { }
+
+private:
+    QByteArray& m_bytes;
+};
+
+} // namespace
+
 std::optional<QByteArray> PDFFinisher::finish(
     std::vector<Run> runs, const QList<PageFinish>& pages, const QString& creator, Error* error)
 {
@@ -357,24 +399,28 @@ std::optional<QByteArray> PDFFinisher::finish(
             return std::nullopt;
         }
     }
-    // The output is let go first: the included files (declared before it) and the later runs
-    // (which outlive the call's locals) are the sources of pages copied into it, and the first
-    // run's bytes are what it reads.
-    IncludedFiles included;
+    auto leftovers = std::make_shared<Leftovers>();
+    qsizetype drawnBytes = 0;
+    for (const Run& run : runs)
+        drawnBytes += run.m_pdf.size();
+    leftovers->runs = std::move(runs);
+    const std::vector<Run>& joined = leftovers->runs;
+    std::optional<QByteArray> result;
     try {
-        const std::unique_ptr<QPDF> output
-            = runs.empty() ? std::make_unique<QPDF>() : std::move(runs.front().m_document);
-        QPDF& pdf = *output;
+        leftovers->output
+            = joined.empty() ? std::make_unique<QPDF>() : std::move(leftovers->runs.front().m_document);
+        QPDF& pdf = *leftovers->output;
         pdf.setSuppressWarnings(true);
-        if (runs.empty())
+        if (joined.empty())
             pdf.emptyPDF();
 
         // The pages of later runs join the first run's document; qpdf copies each object they
         // reach once per run (fonts, images, the links made for them) and their stream data only
         // when the file is written.
         QPDFPageDocumentHelper document(pdf);
-        for (size_t run = 1; run < runs.size(); ++run) {
-            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*runs.at(run).m_document).getAllPages())
+        for (size_t run = 1; run < joined.size(); ++run) {
+            for (QPDFPageObjectHelper& page :
+                QPDFPageDocumentHelper(*joined.at(run).m_document).getAllPages())
                 document.addPage(page, false);
         }
         std::vector<QPDFPageObjectHelper> drawnPages = document.getAllPages();
@@ -388,7 +434,7 @@ std::optional<QByteArray> PDFFinisher::finish(
             if (!finish.includedPage)
                 continue;
             QPDFPageObjectHelper& drawnPage = drawnPages.at(size_t(i));
-            QPDFPageObjectHelper source = included.page(*finish.includedPage);
+            QPDFPageObjectHelper source = leftovers->included.page(*finish.includedPage);
             document.addPageAt(source, true, drawnPage);
             document.removePage(drawnPage);
         }
@@ -398,12 +444,15 @@ std::optional<QByteArray> PDFFinisher::finish(
         pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
         pdf.getRoot().removeKey("/Metadata");
 
+        // The file is about as long as the drawn runs together.
+        QByteArray file;
+        file.reserve(drawnBytes + 64 * 1024);
+        ByteArrayPipeline output(file);
         QPDFWriter writer(pdf);
-        writer.setOutputMemory();
+        writer.setOutputPipeline(&output);
         writer.setDeterministicID(true);
         writer.write();
-        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+        result = std::move(file);
     } catch (const Error& failure) {
         if (error)
             *error = failure;
@@ -411,7 +460,8 @@ std::optional<QByteArray> PDFFinisher::finish(
         if (error)
             *error = finishingError(QString::fromUtf8(exception.what()));
     }
-    return std::nullopt;
+    releaseLater(std::move(leftovers));
+    return result;
 }
 
 } // namespace tw
