@@ -192,7 +192,8 @@ void BM_PDFBuildScreenplay(benchmark::State& state)
 BENCHMARK(BM_PDFBuildScreenplay)->Arg(120)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The drawing and finishing share of the build alone: the pages of one build are turned into a
-// file again by a fresh TWPDFDocument in every iteration.
+// file again by a fresh TWPDFDocument in every iteration. cpu_ms_per_page is the process's CPU
+// time over all threads per printed page, as above.
 void BM_PDFProduceScreenplay120Pages(benchmark::State& state)
 {
     if (!BenchSupport::ensureGuiApplication()) {
@@ -211,12 +212,20 @@ void BM_PDFProduceScreenplay120Pages(benchmark::State& state)
         state.SkipWithError("the build failed");
         return;
     }
+    double cpu = 0;
     for (auto _ : state) {
+        const double cpuBefore = processCPUSeconds();
         TWPDFDocument pdf(paginator);
         pdf.renderDocumentPages();
         benchmark::DoNotOptimize(pdf.dataRepresentation());
+        cpu += processCPUSeconds() - cpuBefore;
     }
-    state.counters["pages"] = double(paginator->printedPages().size());
+    const qsizetype pages = paginator->printedPages().size();
+    state.counters["pages"] = double(pages);
+    state.counters["cpu_ms_per_page"] = pages > 0 && state.iterations() > 0
+        ? cpu * 1000.0 / double(state.iterations()) / double(pages)
+        : 0.0;
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_PDFProduceScreenplay120Pages)->Unit(benchmark::kMillisecond);
 

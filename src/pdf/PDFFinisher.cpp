@@ -6,8 +6,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -123,27 +125,18 @@ QByteArray withExtractedCharacters(const QByteArray& cmap)
     return result;
 }
 
-// Rewrites the ToUnicode maps of the fonts a drawn page uses, each font once.
-void fixToUnicodeMaps(QPDFObjectHandle page, std::set<QPDFObjGen>& done)
+// Rewrites a font's ToUnicode map, each map once.
+void fixToUnicodeMap(QPDFObjectHandle font, std::set<QPDFObjGen>& done)
 {
-    QPDFObjectHandle fonts = page.getKey("/Resources").getKey("/Font");
-    if (!fonts.isDictionary())
+    QPDFObjectHandle map = font.getKey("/ToUnicode");
+    if (!map.isStream() || !done.insert(map.getObjGen()).second)
         return;
-    for (const std::string& key : fonts.getKeys()) {
-        QPDFObjectHandle font = fonts.getKey(key);
-        if (!font.isDictionary())
-            continue;
-        QPDFObjectHandle map = font.getKey("/ToUnicode");
-        if (!map.isStream() || !done.insert(map.getObjGen()).second)
-            continue;
-        const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
-        const QByteArray original(
-            reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
-        const QByteArray fixed = withExtractedCharacters(original);
-        if (fixed != original)
-            map.replaceStreamData(std::string(fixed.constData(), size_t(fixed.size())),
-                QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-    }
+    const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
+    const QByteArray original(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+    const QByteArray fixed = withExtractedCharacters(original);
+    if (fixed != original)
+        map.replaceStreamData(std::string(fixed.constData(), size_t(fixed.size())),
+            QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
 }
 
 // The six capital letters that mark a font subset, derived from the embedded font program, so
@@ -161,52 +154,73 @@ std::string subsetTag(QPDFObjectHandle fontFile)
     return tag;
 }
 
-// `name` with its subset tag ("/ABCDEF+Name") replaced by `tag`; unchanged without one.
-std::string retagged(const std::string& name, const std::string& tag)
+bool isTagged(const std::string& name)
 {
-    const bool tagged = name.size() > 8 && name.at(0) == '/' && name.at(7) == '+'
+    return name.size() > 8 && name.at(0) == '/' && name.at(7) == '+'
         && std::all_of(name.begin() + 1, name.begin() + 7, [](char c) { return c >= 'A' && c <= 'Z'; });
-    return tagged ? "/" + tag + name.substr(7) : name;
+}
+
+bool hasTaggedName(QPDFObjectHandle dictionary, const char* key)
+{
+    QPDFObjectHandle name = dictionary.getKey(key);
+    return name.isName() && isTagged(name.getName());
 }
 
 void retagName(QPDFObjectHandle dictionary, const char* key, const std::string& tag)
 {
     QPDFObjectHandle name = dictionary.getKey(key);
-    if (name.isName())
-        dictionary.replaceKey(key, QPDFObjectHandle::newName(retagged(name.getName(), tag)));
+    if (name.isName() && isTagged(name.getName()))
+        dictionary.replaceKey(key, QPDFObjectHandle::newName("/" + tag + name.getName().substr(7)));
 }
 
-// Gives the embedded subset fonts of a drawn page tags derived from their data, each font once.
-void retagSubsetFonts(QPDFObjectHandle page, std::set<QPDFObjGen>& done)
+// Gives an embedded subset font a tag derived from its data. Only names that carry a tag
+// ("/ABCDEF+Name") change; a font without one is left as it is and its data is never read.
+void retagSubsetFont(QPDFObjectHandle font)
+{
+    // A composite font names its subset in itself, its descendant and the descriptor.
+    QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+    QPDFObjectHandle descendant
+        = descendants.isArray() && descendants.getArrayNItems() > 0 ? descendants.getArrayItem(0) : font;
+    QPDFObjectHandle descriptor = descendant.getKey("/FontDescriptor");
+    if (!descriptor.isDictionary())
+        return;
+    const bool composite = descendant.getObjGen() != font.getObjGen();
+    if (!hasTaggedName(font, "/BaseFont") && !(composite && hasTaggedName(descendant, "/BaseFont"))
+        && !hasTaggedName(descriptor, "/FontName"))
+        return;
+    QPDFObjectHandle fontFile;
+    for (const char* fileKey : { "/FontFile2", "/FontFile3", "/FontFile" }) {
+        if (descriptor.getKey(fileKey).isStream()) {
+            fontFile = descriptor.getKey(fileKey);
+            break;
+        }
+    }
+    if (!fontFile.isStream())
+        return;
+    const std::string tag = subsetTag(fontFile);
+    retagName(font, "/BaseFont", tag);
+    if (composite)
+        retagName(descendant, "/BaseFont", tag);
+    retagName(descriptor, "/FontName", tag);
+}
+
+// Finishes the fonts a drawn page uses (text maps and subset names), each font once: the fonts
+// of a run are shared by its pages, so a font already seen is passed over without being read.
+void finishFonts(QPDFObjectHandle page, std::set<QPDFObjGen>& doneFonts, std::set<QPDFObjGen>& doneMaps)
 {
     QPDFObjectHandle fonts = page.getKey("/Resources").getKey("/Font");
     if (!fonts.isDictionary())
         return;
     for (const std::string& key : fonts.getKeys()) {
         QPDFObjectHandle font = fonts.getKey(key);
-        if (!font.isDictionary() || !done.insert(font.getObjGen()).second)
+        // A direct font dictionary has no object number to remember it by; it is finished every
+        // time it is met, which is harmless because both steps give the same result again.
+        if (font.isIndirect() && !doneFonts.insert(font.getObjGen()).second)
             continue;
-        // A composite font names its subset in itself, its descendant and the descriptor.
-        QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
-        QPDFObjectHandle descendant
-            = descendants.isArray() && descendants.getArrayNItems() > 0 ? descendants.getArrayItem(0) : font;
-        QPDFObjectHandle descriptor = descendant.getKey("/FontDescriptor");
-        if (!descriptor.isDictionary())
+        if (!font.isDictionary())
             continue;
-        QPDFObjectHandle fontFile;
-        for (const char* fileKey : { "/FontFile2", "/FontFile3", "/FontFile" }) {
-            if (descriptor.getKey(fileKey).isStream()) {
-                fontFile = descriptor.getKey(fileKey);
-                break;
-            }
-        }
-        if (!fontFile.isStream())
-            continue;
-        const std::string tag = subsetTag(fontFile);
-        retagName(font, "/BaseFont", tag);
-        if (descendant.getObjGen() != font.getObjGen())
-            retagName(descendant, "/BaseFont", tag);
-        retagName(descriptor, "/FontName", tag);
+        fixToUnicodeMap(font, doneMaps);
+        retagSubsetFont(font);
     }
 }
 
@@ -304,15 +318,14 @@ PDFFinisher::Run PDFFinisher::prepareRun(QByteArray pdf, const QList<PageFinish>
             run.m_error = wrongPageCountError();
             return run;
         }
+        std::set<QPDFObjGen> finishedFonts;
         std::set<QPDFObjGen> fixedMaps;
-        std::set<QPDFObjGen> retaggedFonts;
         for (qsizetype i = 0; i < pages.size(); ++i) {
             const PageFinish& finish = pages.at(i);
             if (finish.includedPage)
                 continue;
             QPDFObjectHandle page = drawnPages.at(size_t(i)).getObjectHandle();
-            fixToUnicodeMaps(page, fixedMaps);
-            retagSubsetFonts(page, retaggedFonts);
+            finishFonts(page, finishedFonts, fixedMaps);
             const QPDFObjectHandle box = rectangleArray(0, 0, finish.size.width(), finish.size.height());
             page.replaceKey("/MediaBox", box);
             for (const char* key : { "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox" }) {
@@ -336,6 +349,46 @@ PDFFinisher::Run PDFFinisher::prepareRun(QByteArray pdf, const QList<PageFinish>
     return run;
 }
 
+namespace {
+
+// What a finish leaves behind: the documents read and written, which hold every object of the
+// file. Freeing them takes a good part of a long document's finish, so it is done apart from
+// the caller (releaseLater()). Members go in reverse order: the output first, since it reads
+// the included files' pages and the first run's bytes, then the included files, then the runs.
+struct Leftovers {
+    std::vector<PDFFinisher::Run> runs;
+    IncludedFiles included;
+    std::unique_ptr<QPDF> output;
+};
+
+// Frees `leftovers` on a thread of the global pool; nothing in them is shared with anything
+// else, so any thread may free them.
+void releaseLater(std::shared_ptr<Leftovers> leftovers)
+{
+    QThreadPool::globalInstance()->start([leftovers = std::move(leftovers)]() mutable { leftovers.reset(); });
+}
+
+// Takes what QPDFWriter writes straight into one byte array; qpdf's own memory output gathers it
+// in pieces and copies them together at the end.
+class ByteArrayPipeline final : public Pipeline {
+public:
+    explicit ByteArrayPipeline(QByteArray& bytes)
+        : Pipeline("finished PDF", nullptr)
+        , m_bytes(bytes)
+    {
+    }
+    void write(unsigned char const* data, size_t length) override
+    {
+        m_bytes.append(reinterpret_cast<const char*>(data), qsizetype(length));
+    }
+    void finish() override { }
+
+private:
+    QByteArray& m_bytes;
+};
+
+} // namespace
+
 std::optional<QByteArray> PDFFinisher::finish(
     std::vector<Run> runs, const QList<PageFinish>& pages, const QString& creator, Error* error)
 {
@@ -346,24 +399,28 @@ std::optional<QByteArray> PDFFinisher::finish(
             return std::nullopt;
         }
     }
-    // The output is let go first: the included files (declared before it) and the later runs
-    // (which outlive the call's locals) are the sources of pages copied into it, and the first
-    // run's bytes are what it reads.
-    IncludedFiles included;
+    auto leftovers = std::make_shared<Leftovers>();
+    qsizetype drawnBytes = 0;
+    for (const Run& run : runs)
+        drawnBytes += run.m_pdf.size();
+    leftovers->runs = std::move(runs);
+    const std::vector<Run>& joined = leftovers->runs;
+    std::optional<QByteArray> result;
     try {
-        const std::unique_ptr<QPDF> output
-            = runs.empty() ? std::make_unique<QPDF>() : std::move(runs.front().m_document);
-        QPDF& pdf = *output;
+        leftovers->output
+            = joined.empty() ? std::make_unique<QPDF>() : std::move(leftovers->runs.front().m_document);
+        QPDF& pdf = *leftovers->output;
         pdf.setSuppressWarnings(true);
-        if (runs.empty())
+        if (joined.empty())
             pdf.emptyPDF();
 
         // The pages of later runs join the first run's document; qpdf copies each object they
         // reach once per run (fonts, images, the links made for them) and their stream data only
         // when the file is written.
         QPDFPageDocumentHelper document(pdf);
-        for (size_t run = 1; run < runs.size(); ++run) {
-            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*runs.at(run).m_document).getAllPages())
+        for (size_t run = 1; run < joined.size(); ++run) {
+            for (QPDFPageObjectHelper& page :
+                QPDFPageDocumentHelper(*joined.at(run).m_document).getAllPages())
                 document.addPage(page, false);
         }
         std::vector<QPDFPageObjectHelper> drawnPages = document.getAllPages();
@@ -377,7 +434,7 @@ std::optional<QByteArray> PDFFinisher::finish(
             if (!finish.includedPage)
                 continue;
             QPDFPageObjectHelper& drawnPage = drawnPages.at(size_t(i));
-            QPDFPageObjectHelper source = included.page(*finish.includedPage);
+            QPDFPageObjectHelper source = leftovers->included.page(*finish.includedPage);
             document.addPageAt(source, true, drawnPage);
             document.removePage(drawnPage);
         }
@@ -387,12 +444,15 @@ std::optional<QByteArray> PDFFinisher::finish(
         pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
         pdf.getRoot().removeKey("/Metadata");
 
+        // The file is about as long as the drawn runs together.
+        QByteArray file;
+        file.reserve(drawnBytes + 64 * 1024);
+        ByteArrayPipeline output(file);
         QPDFWriter writer(pdf);
-        writer.setOutputMemory();
+        writer.setOutputPipeline(&output);
         writer.setDeterministicID(true);
         writer.write();
-        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+        result = std::move(file);
     } catch (const Error& failure) {
         if (error)
             *error = failure;
@@ -400,7 +460,8 @@ std::optional<QByteArray> PDFFinisher::finish(
         if (error)
             *error = finishingError(QString::fromUtf8(exception.what()));
     }
-    return std::nullopt;
+    releaseLater(std::move(leftovers));
+    return result;
 }
 
 } // namespace tw

@@ -5,15 +5,25 @@
 #include <QGlyphRun>
 #include <QPainter>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace tw {
 
 TextDrawing::Fonts::Entry& TextDrawing::Fonts::entry(const FontSpec& font)
 {
-    for (Entry& known : m_fonts) {
-        if (known.spec == font)
-            return known;
+    // Consecutive runs are mostly in one font, so the last one asked for is tried first.
+    if (m_last < m_fonts.size() && m_fonts[m_last].spec == font)
+        return m_fonts[m_last];
+    for (std::size_t index = 0; index < m_fonts.size(); ++index) {
+        if (m_fonts[index].spec == font) {
+            m_last = index;
+            return m_fonts[index];
+        }
     }
     m_fonts.push_back(Entry { font, TextMeasurer::layoutFont(font), std::nullopt });
+    m_last = m_fonts.size() - 1;
     return m_fonts.back();
 }
 
@@ -54,21 +64,28 @@ void TextDrawing::draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts) 
 {
     painter.save();
     QGlyphRun run;
-    QList<QPointF> positions;
+    // The glyph run borrows the numbers and positions (setRawData), so no run copies them; the
+    // painter is done with both when drawGlyphRun returns.
+    std::vector<QPointF> positions;
+    std::optional<QColor> pen;
     for (const Placed& placed : m_lines) {
         const QPointF origin(topLeft.x(), topLeft.y() + placed.dy);
         for (const Fill& fill : placed.line->fills)
             painter.fillRect(fill.rect.translated(origin), fill.color);
         for (const Glyphs& glyphs : placed.line->glyphs) {
+            const std::size_t count = std::min(glyphs.offsets.size(), std::size_t(glyphs.indexes.size()));
+            positions.resize(count);
+            for (std::size_t index = 0; index < count; ++index)
+                positions[index] = QPointF(glyphs.offsets[index], 0);
             run.setRawFont(fonts.rawFont(glyphs.font));
-            run.setGlyphIndexes(glyphs.indexes);
-            positions.resize(qsizetype(glyphs.offsets.size()));
-            for (std::size_t index = 0; index < glyphs.offsets.size(); ++index)
-                positions[qsizetype(index)] = QPointF(glyphs.offsets[index], 0);
-            run.setPositions(positions);
+            run.setRawData(glyphs.indexes.constData(), positions.data(), int(count));
             run.setUnderline(glyphs.underline);
             run.setStrikeOut(glyphs.strikeOut);
-            painter.setPen(glyphs.color);
+            // Fills leave the pen alone, so it only changes with the colour.
+            if (pen != glyphs.color) {
+                painter.setPen(glyphs.color);
+                pen = glyphs.color;
+            }
             painter.drawGlyphRun(origin + glyphs.origin, run);
         }
     }

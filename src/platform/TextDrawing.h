@@ -75,6 +75,7 @@ public:
         Entry& entry(const FontSpec& font);
 
         std::vector<Entry> m_fonts;
+        std::size_t m_last = 0;
     };
 
     // `text` and `width` are what the lines were laid out for; matches() compares them.
