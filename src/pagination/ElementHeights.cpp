@@ -120,6 +120,36 @@ bool sameAttributesAsTail(const AttributedString& whole, qsizetype offset, const
     return true;
 }
 
+// Whether `text` from its start to `end` has the attributes of `part`, run for run.
+bool sameAttributesAsHead(const AttributedString& text, const AttributedString& part)
+{
+    const QList<AttributedString::Run> textRuns = text.runs(Range(0, part.length()));
+    const QList<AttributedString::Run> partRuns = part.runs();
+    if (textRuns.size() != partRuns.size())
+        return false;
+    for (qsizetype i = 0; i < partRuns.size(); ++i) {
+        if (textRuns.at(i).range != partRuns.at(i).range
+            || !(textRuns.at(i).attributes == partRuns.at(i).attributes))
+            return false;
+    }
+    return true;
+}
+
+// Whether the characters of `string` up to `end` are of the scripts below Hebrew and hold no
+// tab: such text has no right-to-left runs whose order could depend on what follows, and no
+// character whose shape or width depends on its line's other characters.
+bool isSimpleText(QStringView string)
+{
+    return std::all_of(
+        string.cbegin(), string.cend(), [](QChar c) { return c.unicode() < 0x0590 && c.unicode() != u'\t'; });
+}
+
+// A blank after which a line may break, or a paragraph separator.
+bool isBreakingBlank(QChar c)
+{
+    return c == u' ' || isParagraphSeparator(c);
+}
+
 } // namespace
 
 ElementHeights::ElementHeights(const PaginationContext& context, std::function<bool()> pageHasElements)
@@ -381,6 +411,77 @@ std::shared_ptr<const TextDrawing> ElementHeights::MeasuredText::drawing() const
     }
     drawn = result;
     return result;
+}
+
+void ElementHeights::measureLeadingPart(
+    const AttributedString& whole, qreal width, const AttributedString& leading)
+{
+    if (recentlyMeasured(leading, width))
+        return;
+    if (MeasuredTextPtr entry = leadingPartOf(measured(whole, width), leading, m_fonts))
+        remember(std::move(entry));
+}
+
+ElementHeights::MeasuredTextPtr ElementHeights::leadingPartOf(
+    const MeasuredText& whole, const AttributedString& leading, TextDrawing::Fonts& fonts)
+{
+    const AttributedString& text = whole.text;
+    const QString& string = text.string();
+    const qsizetype end = leading.length();
+    // Only a text measured on its own and drawn from its record: what is kept must be what a
+    // layout of the part would keep, drawing included.
+    if (!whole.isWholeStore() || !whole.store->drawing || end <= 0 || end >= text.length())
+        return nullptr;
+    // The lines before the last one break as in the whole text when no word runs across the
+    // cut: the part ends after a blank, or the whole text has a blank or separator right after
+    // it. A part ending in a separator would have one more, empty line.
+    const QChar last = string.at(end - 1);
+    if (isParagraphSeparator(last) || !(isBreakingBlank(last) || isBreakingBlank(string.at(end))))
+        return nullptr;
+    if (QStringView(string).first(end) != QStringView(leading.string())
+        || !isSimpleText(QStringView(string).first(end)) || !sameAttributesAsHead(text, leading))
+        return nullptr;
+
+    const std::shared_ptr<const LineStore>& store = whole.store;
+    const QList<TextMeasurer::Line>& lines = store->lines;
+    // The line holding the part's last character; the lines before it are kept as they are.
+    const qsizetype lastLine
+        = std::upper_bound(lines.cbegin(), lines.cend(), end - 1,
+              [](qsizetype at, const TextMeasurer::Line& line) { return at < line.range.location; })
+        - lines.cbegin() - 1;
+    if (lastLine <= 0 || store->drawing->size() != size_t(lines.size()))
+        return nullptr;
+    const qsizetype lineStart = lines.at(lastLine).range.location;
+    // Laid out alone, the last line is the first of its paragraph: it breaks and stands as in
+    // the part only when it begins its paragraph, or the paragraph sets its first line like its
+    // others and keeps one style up to it.
+    const qsizetype paragraphFirst = store->paragraphFirstLine.at(size_t(lastLine));
+    if (paragraphFirst != lastLine) {
+        const ParagraphStyle style = paragraphStyleAt(text, lineStart);
+        if (style.firstLineHeadIndent() != style.headIndent()
+            || !(style == paragraphStyleAt(text, lines.at(paragraphFirst).range.location)))
+            return nullptr;
+    }
+
+    TextDrawing::LineList tailDrawing;
+    QList<TextMeasurer::Line> tail
+        = TextMeasurer::lines(leading.attributedSubstring(Range(lineStart, end - lineStart)), whole.width, 0,
+            &tailDrawing, &fonts, lines.at(lastLine).rect.top());
+    if (tail.size() != 1 || tailDrawing.size() != 1)
+        return nullptr;
+    tail.first().range.location += lineStart;
+
+    QList<TextMeasurer::Line> partLines = lines.first(lastLine);
+    partLines.append(tail.first());
+    TextDrawing::LineList drawing(store->drawing->cbegin(), store->drawing->cbegin() + lastLine);
+    drawing.push_back(std::move(tailDrawing.front()));
+
+    auto entry = std::make_shared<MeasuredText>();
+    entry->text = leading;
+    entry->width = whole.width;
+    entry->store = makeStore(leading, std::move(partLines), std::move(drawing));
+    entry->uniformLines = hasUniformLines(leading);
+    return entry;
 }
 
 const ElementHeights::MeasuredText& ElementHeights::measuredContinuedText(

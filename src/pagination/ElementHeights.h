@@ -84,6 +84,15 @@ public:
     {
         measuredContinuedText(whole, width, offset, continued);
     }
+    // Measures `leading`, the part of `whole` from its start that a page break keeps on the
+    // page (the same characters and attributes; checked), at `width`, so that measuring it next
+    // finds it. Where a layout of `leading` alone would break and place every line but its last
+    // as `whole`'s were (the text is in a simple script, the cut follows a blank or ends a
+    // paragraph, and the last line stands where a first line of its paragraph would), those
+    // lines and their drawing are taken from `whole` and only the last line is laid out, at
+    // the place it takes; the result is exactly that of laying `leading` out. Otherwise nothing
+    // is done here and `leading` is laid out when it is measured.
+    void measureLeadingPart(const AttributedString& whole, qreal width, const AttributedString& leading);
     // Length of the longest leading part of `text` whose lines lie wholly within `height`
     // at `width`; always the end of a line, 0 when the first line is taller.
     qsizetype fittingLength(const AttributedString& text, qreal width, qreal height);
@@ -169,6 +178,9 @@ private:
     // could break or place them otherwise.
     static bool sharedLinesOfContinuedText(const MeasuredText& whole, qsizetype offset,
         const AttributedString& continued, MeasuredText& result, TextDrawing::Fonts& fonts);
+    // `leading` measured from the lines of `whole` (see measureLeadingPart()), or none.
+    static MeasuredTextPtr leadingPartOf(
+        const MeasuredText& whole, const AttributedString& leading, TextDrawing::Fonts& fonts);
     // Measures `continued`, the part of `whole` from `offset` on (see continuedTextLines()).
     const MeasuredText& measuredContinuedText(
         const AttributedString& whole, qreal width, qsizetype offset, const AttributedString& continued);

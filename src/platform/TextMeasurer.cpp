@@ -180,7 +180,7 @@ class Layout {
 public:
     Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading,
         bool keepsLayouts = false, TextDrawing::LineList* drawing = nullptr,
-        TextDrawing::Fonts* fonts = nullptr);
+        TextDrawing::Fonts* fonts = nullptr, qreal top = 0);
 
     const std::vector<Paragraph>& paragraphs() const { return m_paragraphs; }
     const std::vector<LaidOutLine>& lines() const { return m_lines; }
@@ -282,11 +282,13 @@ bool Layout::recordLines(
 }
 
 Layout::Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading,
-    bool keepsLayouts, TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts)
+    bool keepsLayouts, TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts, qreal top)
     : m_width(std::min(std::max<qreal>(width, 0), UnlimitedWidth))
     , m_padding(std::max<qreal>(padding, 0))
     , m_usesFontLeading(usesFontLeading)
     , m_keepsLayouts(keepsLayouts)
+    , m_y(top)
+    , m_height(top)
     , m_drawing(drawing)
     , m_fonts(fonts)
 {
@@ -508,9 +510,9 @@ QList<TextMeasurer::Line> TextMeasurer::lines(
 }
 
 QList<TextMeasurer::Line> TextMeasurer::lines(const AttributedString& text, qreal width,
-    qreal lineFragmentPadding, TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts)
+    qreal lineFragmentPadding, TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts, qreal top)
 {
-    const Layout layout(text, width, lineFragmentPadding, false, false, drawing, fonts);
+    const Layout layout(text, width, lineFragmentPadding, false, false, drawing, fonts, top);
     QList<Line> result;
     result.reserve(qsizetype(layout.lines().size()));
     for (const LaidOutLine& laidOut : layout.lines())
