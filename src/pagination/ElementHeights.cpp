@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 namespace tw {
 
@@ -202,37 +203,49 @@ const ElementHeights::MeasuredText& ElementHeights::measured(const AttributedStr
         const auto found = m_inAdvance.find(text.string());
         if (found != m_inAdvance.end()) {
             for (qsizetype index = 0; index < found->size(); ++index) {
-                const MeasuredTextPtr entry = found->at(index);
-                if (entry->width != width || !(entry->text == text))
+                AdvanceJob& job = m_jobs[found->at(index)];
+                if (job.width != width || !(job.text == text))
                     continue;
                 found->removeAt(index);
                 if (found->isEmpty())
                     m_inAdvance.erase(found);
-                return remember(entry);
+                return remember(takeAdvanceJob(job));
             }
         }
     }
     return remember(measure(text, width, m_fonts));
 }
 
-void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups)
+ElementHeights::MeasuredTextPtr ElementHeights::takeAdvanceJob(AdvanceJob& job)
+{
+    int expected = AdvanceJob::Pending;
+    if (job.state.compare_exchange_strong(expected, AdvanceJob::Taken, std::memory_order_acq_rel)) {
+        job.result = measure(job.text, job.width, m_fonts);
+        job.state.store(AdvanceJob::Done, std::memory_order_release);
+        return job.result;
+    }
+    // A helper is laying it out: a matter of microseconds.
+    while (job.state.load(std::memory_order_acquire) != AdvanceJob::Done)
+        std::this_thread::yield();
+    return job.result;
+}
+
+void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const std::function<void()>& fill)
 {
     // Below this many characters, starting threads costs more than it saves.
     constexpr qsizetype MinimumCharacters = 20000;
-    constexpr int MaximumThreads = 4;
     constexpr qsizetype LongestInAdvance = 4096;
     struct Job {
         AttributedString text;
         qreal width = 0;
-        MeasuredTextPtr result;
-        // How many elements ask for a long text: each takes its entry when it is measured.
+        // How many elements ask for a long text: each takes the result when it is measured.
         qsizetype uses = 1;
     };
     std::vector<Job> jobs;
     qsizetype characters = 0;
     // Each string and width is laid out once. Short texts recur (blank lines, cues,
     // transitions), and the rest find them among the measured texts; a long text that recurs is
-    // kept once per element that will ask for it, since long texts are not kept once taken.
+    // handed to every element that will ask for it, since long texts are not kept once taken.
     QHash<std::pair<QString, qreal>, size_t> jobForText;
     for (const PaginatedGroup& group : groups) {
         for (const PaginatedElementPtr& element : group) {
@@ -262,31 +275,50 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups)
             } else {
                 jobForText.insert(key, jobs.size());
             }
-            jobs.push_back(Job { text, element->frame.width(), nullptr });
+            jobs.push_back(Job { text, element->frame.width() });
             characters += element->attributedString.length();
         }
     }
-    if (characters < MinimumCharacters)
+    if (characters < MinimumCharacters) {
+        fill();
         return;
-
-    // The calling thread takes its share; helpers only where there is more than one text.
-    const int threads = int(std::clamp<qsizetype>(
-        std::min<qsizetype>(QThread::idealThreadCount(), qsizetype(jobs.size())), 1, MaximumThreads));
-    std::atomic<size_t> next { 0 };
-    LayoutThreads::run(threads, [this, &jobs, &next](int thread) {
-        // Fonts belong to the thread that resolves them; the calling thread keeps its own for
-        // the page filling that follows.
-        std::optional<TextDrawing::Fonts> helperFonts;
-        TextDrawing::Fonts& fonts = thread == 0 ? m_fonts : helperFonts.emplace();
-        for (size_t index = next++; index < jobs.size(); index = next++)
-            jobs[index].result = measure(jobs[index].text, jobs[index].width, fonts);
-    });
-
-    for (Job& job : jobs) {
-        QList<MeasuredTextPtr>& bucket = m_inAdvance[job.text.string()];
-        for (qsizetype use = 0; use < job.uses; ++use)
-            bucket.append(job.result);
     }
+
+    m_jobs = std::make_unique<AdvanceJob[]>(jobs.size());
+    for (size_t index = 0; index < jobs.size(); ++index) {
+        m_jobs[index].text = std::move(jobs[index].text);
+        m_jobs[index].width = jobs[index].width;
+        QList<size_t>& bucket = m_inAdvance[m_jobs[index].text.string()];
+        for (qsizetype use = 0; use < jobs[index].uses; ++use)
+            bucket.append(index);
+    }
+
+    // The calling thread fills the pages; helpers only where there is more than one text.
+    const int threads
+        = int(std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount(), qsizetype(jobs.size())),
+            1, LayoutThreads::MaximumThreads));
+    std::atomic<size_t> next { 0 };
+    std::atomic<bool> filled { false };
+    AdvanceJob* const advance = m_jobs.get();
+    const size_t count = jobs.size();
+    LayoutThreads::run(threads, [&](int thread) {
+        if (thread == 0) {
+            fill();
+            filled.store(true, std::memory_order_relaxed);
+            return;
+        }
+        // Fonts belong to the thread that resolves them.
+        TextDrawing::Fonts fonts;
+        for (size_t index = next++; index < count && !filled.load(std::memory_order_relaxed);
+             index = next++) {
+            AdvanceJob& job = advance[index];
+            int expected = AdvanceJob::Pending;
+            if (!job.state.compare_exchange_strong(expected, AdvanceJob::Taken, std::memory_order_acq_rel))
+                continue;
+            job.result = measure(job.text, job.width, fonts);
+            job.state.store(AdvanceJob::Done, std::memory_order_release);
+        }
+    });
 }
 
 std::shared_ptr<const ElementHeights::LineStore> ElementHeights::makeStore(

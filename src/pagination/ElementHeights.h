@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,10 +98,15 @@ public:
     // at `width`; always the end of a line, 0 when the first line is taller.
     qsizetype fittingLength(const AttributedString& text, qreal width, qreal height);
 
-    // Lays out, on up to four threads, the texts that measuring the elements of `groups` will
-    // ask for, so that the page filling, which must run in order, finds them measured: the
-    // lines of a text at a width depend on nothing else. Short documents are left alone.
-    void measureInAdvance(const QList<PaginatedGroup>& groups);
+    // Calls `fill` (the page filling, which must run in order) on the calling thread while up
+    // to three helper threads lay out, in document order, the texts that measuring the elements
+    // of `groups` will ask for: the lines of a text at a width depend on nothing else. Measuring
+    // takes a text a helper has finished, waits for one a helper is laying out, and lays out
+    // itself one that no helper has started; so the filling runs beside the helpers and the
+    // results are the same whoever measured. Returns when `fill` has returned and the helpers
+    // have stopped. Short documents are left to `fill` alone. `fill` must not start a run of
+    // LayoutThreads.
+    void measureInAdvance(const QList<PaginatedGroup>& groups, const std::function<void()>& fill);
 
     // Forgets the measured texts and lets go of the fonts, which belong to the calling thread.
     void clearCache()
@@ -108,6 +114,7 @@ public:
         m_measuredTexts.clear();
         m_recent.clear();
         m_inAdvance.clear();
+        m_jobs.reset();
         m_fonts = TextDrawing::Fonts();
     }
 
@@ -189,8 +196,23 @@ private:
     QHash<QString, QList<MeasuredTextPtr>> m_measuredTexts;
     // The texts measured or asked for last, newest first.
     QList<MeasuredTextPtr> m_recent;
-    // Texts measured in advance and not yet asked for, by string.
-    QHash<QString, QList<MeasuredTextPtr>> m_inAdvance;
+    // A text to lay out in advance. Its state moves from pending to taken (by the helper or the
+    // calling thread that lays it out) to done; `result` is written before done is, and read
+    // only after.
+    struct AdvanceJob {
+        enum State { Pending, Taken, Done };
+        AttributedString text;
+        qreal width = 0;
+        std::atomic<int> state { Pending };
+        MeasuredTextPtr result;
+    };
+    // The result of `job`, laid out here when no helper has taken it; calling thread only.
+    MeasuredTextPtr takeAdvanceJob(AdvanceJob& job);
+    // The texts of the last measureInAdvance(), in document order.
+    std::unique_ptr<AdvanceJob[]> m_jobs;
+    // Jobs not yet asked for, by string: an index into m_jobs per element that will ask (a long
+    // text that recurs is asked for by each of its elements, since long texts are not kept).
+    QHash<QString, QList<size_t>> m_inAdvance;
     // The fonts of texts measured on the calling thread.
     TextDrawing::Fonts m_fonts;
 };
