@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 namespace tw {
 
@@ -224,9 +223,9 @@ ElementHeights::MeasuredTextPtr ElementHeights::takeAdvanceJob(AdvanceJob& job)
         job.state.store(AdvanceJob::Done, std::memory_order_release);
         return job.result;
     }
-    // A helper is laying it out: a matter of microseconds.
-    while (job.state.load(std::memory_order_acquire) != AdvanceJob::Done)
-        std::this_thread::yield();
+    // A helper is laying it out; it wakes this thread when done.
+    for (int state = expected; state != AdvanceJob::Done; state = job.state.load(std::memory_order_acquire))
+        job.state.wait(state, std::memory_order_acquire);
     return job.result;
 }
 
@@ -317,6 +316,7 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const
                 continue;
             job.result = measure(job.text, job.width, fonts);
             job.state.store(AdvanceJob::Done, std::memory_order_release);
+            job.state.notify_one();
         }
     });
 }
