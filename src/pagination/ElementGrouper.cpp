@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -57,9 +59,11 @@ QList<PaginatedGroup> ElementGrouper::groupElements(const ElementList& input, Pr
 
     qint64 lastSectionLevel = 0;
     qint64 counted = 0;
+    // Progress moves in hundredths: each report runs up the chain of parents.
+    const qint64 reportEvery = std::max<qint64>(1, elements.size() / 100);
     for (const ElementPtr& element : elements) {
-        if (progress)
-            progress->setCompletedUnitCount(++counted);
+        if (progress && ++counted % reportEvery == 0)
+            progress->setCompletedUnitCount(counted);
         if (!element)
             continue;
         const ElementType kind = element->type;

@@ -60,10 +60,16 @@ void Paginator::paginate()
         bool afterContent = false;
         qsizetype counter = 0;
         qint64 placed = 0;
+        // Progress moves in hundredths: each report runs up the chain of parents.
+        const qint64 reportEvery = std::max<qint64>(1, groupCount / 100);
+        const auto reportPlaced = [&] {
+            if (++placed % reportEvery == 0 || placed == groupCount)
+                m_paginationProgress->setCompletedUnitCount(placed);
+        };
         for (const Group& group : std::as_const(m_groups)) {
             if (m_skipPagination) {
                 m_filler.addToCurrentPage(group);
-                m_paginationProgress->setCompletedUnitCount(++placed);
+                reportPlaced();
                 continue;
             }
 
@@ -99,7 +105,7 @@ void Paginator::paginate()
                     afterContent = true;
                 }
             }
-            m_paginationProgress->setCompletedUnitCount(++placed);
+            reportPlaced();
         }
     };
     if (m_skipPagination)
