@@ -5,11 +5,10 @@
 
 #include <QSet>
 
-#include <algorithm>
-
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace tw {
