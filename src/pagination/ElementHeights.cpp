@@ -202,30 +202,50 @@ const ElementHeights::MeasuredText& ElementHeights::measured(const AttributedStr
         const auto found = m_inAdvance.find(text.string());
         if (found != m_inAdvance.end()) {
             for (qsizetype index = 0; index < found->size(); ++index) {
-                AdvanceJob& job = m_jobs[found->at(index)];
+                const size_t jobIndex = found->at(index);
+                const AdvanceJob& job = m_jobs[jobIndex];
                 if (job.width != width || !(job.text == text))
                     continue;
                 found->removeAt(index);
                 if (found->isEmpty())
                     m_inAdvance.erase(found);
-                return remember(takeAdvanceJob(job));
+                return remember(takeAdvanceJob(jobIndex));
             }
         }
     }
     return remember(measure(text, width, m_fonts));
 }
 
-ElementHeights::MeasuredTextPtr ElementHeights::takeAdvanceJob(AdvanceJob& job)
+bool ElementHeights::runAdvanceJob(AdvanceJob& job, TextDrawing::Fonts& fonts)
 {
     int expected = AdvanceJob::Pending;
-    if (job.state.compare_exchange_strong(expected, AdvanceJob::Taken, std::memory_order_acq_rel)) {
-        job.result = measure(job.text, job.width, m_fonts);
-        job.state.store(AdvanceJob::Done, std::memory_order_release);
-        return job.result;
+    if (!job.state.compare_exchange_strong(expected, AdvanceJob::Taken, std::memory_order_acq_rel))
+        return false;
+    job.result = measure(job.text, job.width, fonts);
+    job.state.store(AdvanceJob::Done, std::memory_order_release);
+    job.state.notify_one();
+    return true;
+}
+
+ElementHeights::MeasuredTextPtr ElementHeights::takeAdvanceJob(size_t index)
+{
+    AdvanceJob& job = m_jobs[index];
+    runAdvanceJob(job, m_fonts);
+    // A helper is laying it out. Meanwhile this thread lays out texts no helper has started
+    // (the filling asks for them soon); with none left it sleeps until the helper is done.
+    // Jobs before m_firstPending have been seen taken, and are never pending again.
+    size_t& ahead = m_firstPending;
+    ahead = std::max(ahead, index + 1);
+    while (job.state.load(std::memory_order_acquire) != AdvanceJob::Done) {
+        while (
+            ahead < m_jobCount && m_jobs[ahead].state.load(std::memory_order_relaxed) != AdvanceJob::Pending)
+            ++ahead;
+        if (ahead < m_jobCount) {
+            runAdvanceJob(m_jobs[ahead], m_fonts);
+            continue;
+        }
+        job.state.wait(AdvanceJob::Taken, std::memory_order_acquire);
     }
-    // A helper is laying it out; it wakes this thread when done.
-    for (int state = expected; state != AdvanceJob::Done; state = job.state.load(std::memory_order_acquire))
-        job.state.wait(state, std::memory_order_acquire);
     return job.result;
 }
 
@@ -284,6 +304,8 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const
     }
 
     m_jobs = std::make_unique<AdvanceJob[]>(jobs.size());
+    m_jobCount = jobs.size();
+    m_firstPending = 0;
     for (size_t index = 0; index < jobs.size(); ++index) {
         m_jobs[index].text = std::move(jobs[index].text);
         m_jobs[index].width = jobs[index].width;
@@ -310,13 +332,7 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const
         TextDrawing::Fonts fonts;
         for (size_t index = next++; index < count && !filled.load(std::memory_order_relaxed);
              index = next++) {
-            AdvanceJob& job = advance[index];
-            int expected = AdvanceJob::Pending;
-            if (!job.state.compare_exchange_strong(expected, AdvanceJob::Taken, std::memory_order_acq_rel))
-                continue;
-            job.result = measure(job.text, job.width, fonts);
-            job.state.store(AdvanceJob::Done, std::memory_order_release);
-            job.state.notify_one();
+            runAdvanceJob(advance[index], fonts);
         }
     });
 }

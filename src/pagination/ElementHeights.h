@@ -115,6 +115,8 @@ public:
         m_recent.clear();
         m_inAdvance.clear();
         m_jobs.reset();
+        m_jobCount = 0;
+        m_firstPending = 0;
         m_fonts = TextDrawing::Fonts();
     }
 
@@ -206,10 +208,15 @@ private:
         std::atomic<int> state { Pending };
         MeasuredTextPtr result;
     };
-    // The result of `job`, laid out here when no helper has taken it; calling thread only.
-    MeasuredTextPtr takeAdvanceJob(AdvanceJob& job);
+    // Lays `job` out with `fonts` unless another thread has taken it; any thread.
+    static bool runAdvanceJob(AdvanceJob& job, TextDrawing::Fonts& fonts);
+    // The result of job `index`, laid out here when no helper has taken it; calling thread only.
+    MeasuredTextPtr takeAdvanceJob(size_t index);
     // The texts of the last measureInAdvance(), in document order.
     std::unique_ptr<AdvanceJob[]> m_jobs;
+    size_t m_jobCount = 0;
+    // Where the calling thread looks for a job no helper has started, while it waits.
+    size_t m_firstPending = 0;
     // Jobs not yet asked for, by string: an index into m_jobs per element that will ask (a long
     // text that recurs is asked for by each of its elements, since long texts are not kept).
     QHash<QString, QList<size_t>> m_inAdvance;
