@@ -101,8 +101,9 @@ public:
     // Calls `fill` (the page filling, which must run in order) on the calling thread while up
     // to three helper threads lay out, in document order, the texts that measuring the elements
     // of `groups` will ask for: the lines of a text at a width depend on nothing else. Measuring
-    // takes a text a helper has finished, waits for one a helper is laying out, and lays out
-    // itself one that no helper has started; so the filling runs beside the helpers and the
+    // takes a text a helper has finished and lays out itself one that no helper has started;
+    // while a helper finishes the one it needs, it lays out later texts no helper has started,
+    // and sleeps only when there are none. So the filling runs beside the helpers, and the
     // results are the same whoever measured. Returns when `fill` has returned and the helpers
     // have stopped. Short documents are left to `fill` alone. `fill` must not start a run of
     // LayoutThreads.
