@@ -142,6 +142,7 @@ void BlockSplitter::splitDialogueBlock(const PaginatedGroup& group, qreal breakA
     const PaginatedElementPtr beforeElement = PaginatedElement::create(
         Element::create(ElementType::dialogue, split.beforeText.string(), beforeRange), overflowing->frame);
     beforeElement->attributedString = split.beforeText;
+    m_heights.measureLeadingPart(overflowing->attributedString, overflowing->frame.width(), split.beforeText);
     m_heights.elementHeight(*beforeElement, 0);
 
     PaginatedGroup first = slice(group, 0, index);

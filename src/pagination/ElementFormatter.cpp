@@ -292,7 +292,10 @@ AttributedString ElementFormatter::attributedStringForSynopsis(const Element& el
 ParagraphStyle ElementFormatter::paragraphStyleForParenthetical(const Element& /*element*/) const
 {
     ParagraphStyle style = defaultParagraphStyle(false);
-    style.setHeadIndent(textWidth(QStringLiteral("("), m_pageMetrics->bodyFont, 100));
+    const FontSpec& font = m_pageMetrics->bodyFont;
+    if (!m_parenthesisWidth || !(m_parenthesisWidth->first == font))
+        m_parenthesisWidth = std::make_pair(font, textWidth(QStringLiteral("("), font, 100));
+    style.setHeadIndent(m_parenthesisWidth->second);
     return style;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace tw {
 
@@ -137,6 +138,10 @@ private:
 
     std::shared_ptr<const PageMetrics> m_pageMetrics;
     std::optional<FileWrapper> m_assets;
+    // The width of an opening parenthesis in a body font, the hanging indent of every
+    // parenthetical: laid out once per font rather than once per parenthetical. A formatter is
+    // used by one thread at a time.
+    mutable std::optional<std::pair<FontSpec, qreal>> m_parenthesisWidth;
 };
 
 } // namespace tw

@@ -8,6 +8,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace tw {
@@ -57,9 +58,11 @@ QList<PaginatedGroup> ElementGrouper::groupElements(const ElementList& input, Pr
 
     qint64 lastSectionLevel = 0;
     qint64 counted = 0;
+    // Progress moves in hundredths: each report runs up the chain of parents.
+    const qint64 reportEvery = std::max<qint64>(1, elements.size() / 100);
     for (const ElementPtr& element : elements) {
-        if (progress)
-            progress->setCompletedUnitCount(++counted);
+        if (progress && ++counted % reportEvery == 0)
+            progress->setCompletedUnitCount(counted);
         if (!element)
             continue;
         const ElementType kind = element->type;

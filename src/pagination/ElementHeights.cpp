@@ -120,6 +120,36 @@ bool sameAttributesAsTail(const AttributedString& whole, qsizetype offset, const
     return true;
 }
 
+// Whether `text` from its start to `end` has the attributes of `part`, run for run.
+bool sameAttributesAsHead(const AttributedString& text, const AttributedString& part)
+{
+    const QList<AttributedString::Run> textRuns = text.runs(Range(0, part.length()));
+    const QList<AttributedString::Run> partRuns = part.runs();
+    if (textRuns.size() != partRuns.size())
+        return false;
+    for (qsizetype i = 0; i < partRuns.size(); ++i) {
+        if (textRuns.at(i).range != partRuns.at(i).range
+            || !(textRuns.at(i).attributes == partRuns.at(i).attributes))
+            return false;
+    }
+    return true;
+}
+
+// Whether the characters of `string` up to `end` are of the scripts below Hebrew and hold no
+// tab: such text has no right-to-left runs whose order could depend on what follows, and no
+// character whose shape or width depends on its line's other characters.
+bool isSimpleText(QStringView string)
+{
+    return std::all_of(
+        string.cbegin(), string.cend(), [](QChar c) { return c.unicode() < 0x0590 && c.unicode() != u'\t'; });
+}
+
+// A blank after which a line may break, or a paragraph separator.
+bool isBreakingBlank(QChar c)
+{
+    return c == u' ' || isParagraphSeparator(c);
+}
+
 } // namespace
 
 ElementHeights::ElementHeights(const PaginationContext& context, std::function<bool()> pageHasElements)
@@ -172,37 +202,69 @@ const ElementHeights::MeasuredText& ElementHeights::measured(const AttributedStr
         const auto found = m_inAdvance.find(text.string());
         if (found != m_inAdvance.end()) {
             for (qsizetype index = 0; index < found->size(); ++index) {
-                const MeasuredTextPtr entry = found->at(index);
-                if (entry->width != width || !(entry->text == text))
+                const size_t jobIndex = found->at(index);
+                const AdvanceJob& job = m_jobs[jobIndex];
+                if (job.width != width || !(job.text == text))
                     continue;
                 found->removeAt(index);
                 if (found->isEmpty())
                     m_inAdvance.erase(found);
-                return remember(entry);
+                return remember(takeAdvanceJob(jobIndex));
             }
         }
     }
     return remember(measure(text, width, m_fonts));
 }
 
-void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups)
+bool ElementHeights::runAdvanceJob(AdvanceJob& job, TextDrawing::Fonts& fonts)
+{
+    int expected = AdvanceJob::Pending;
+    if (!job.state.compare_exchange_strong(expected, AdvanceJob::Taken, std::memory_order_acq_rel))
+        return false;
+    job.result = measure(job.text, job.width, fonts);
+    job.state.store(AdvanceJob::Done, std::memory_order_release);
+    job.state.notify_one();
+    return true;
+}
+
+ElementHeights::MeasuredTextPtr ElementHeights::takeAdvanceJob(size_t index)
+{
+    AdvanceJob& job = m_jobs[index];
+    runAdvanceJob(job, m_fonts);
+    // A helper is laying it out. Meanwhile this thread lays out texts no helper has started
+    // (the filling asks for them soon); with none left it sleeps until the helper is done.
+    // Jobs before m_firstPending have been seen taken, and are never pending again.
+    size_t& ahead = m_firstPending;
+    ahead = std::max(ahead, index + 1);
+    while (job.state.load(std::memory_order_acquire) != AdvanceJob::Done) {
+        while (
+            ahead < m_jobCount && m_jobs[ahead].state.load(std::memory_order_relaxed) != AdvanceJob::Pending)
+            ++ahead;
+        if (ahead < m_jobCount) {
+            runAdvanceJob(m_jobs[ahead], m_fonts);
+            continue;
+        }
+        job.state.wait(AdvanceJob::Taken, std::memory_order_acquire);
+    }
+    return job.result;
+}
+
+void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const std::function<void()>& fill)
 {
     // Below this many characters, starting threads costs more than it saves.
     constexpr qsizetype MinimumCharacters = 20000;
-    constexpr int MaximumThreads = 4;
     constexpr qsizetype LongestInAdvance = 4096;
     struct Job {
         AttributedString text;
         qreal width = 0;
-        MeasuredTextPtr result;
-        // How many elements ask for a long text: each takes its entry when it is measured.
+        // How many elements ask for a long text: each takes the result when it is measured.
         qsizetype uses = 1;
     };
     std::vector<Job> jobs;
     qsizetype characters = 0;
     // Each string and width is laid out once. Short texts recur (blank lines, cues,
     // transitions), and the rest find them among the measured texts; a long text that recurs is
-    // kept once per element that will ask for it, since long texts are not kept once taken.
+    // handed to every element that will ask for it, since long texts are not kept once taken.
     QHash<std::pair<QString, qreal>, size_t> jobForText;
     for (const PaginatedGroup& group : groups) {
         for (const PaginatedElementPtr& element : group) {
@@ -232,31 +294,47 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups)
             } else {
                 jobForText.insert(key, jobs.size());
             }
-            jobs.push_back(Job { text, element->frame.width(), nullptr });
+            jobs.push_back(Job { text, element->frame.width() });
             characters += element->attributedString.length();
         }
     }
-    if (characters < MinimumCharacters)
+    if (characters < MinimumCharacters) {
+        fill();
         return;
-
-    // The calling thread takes its share; helpers only where there is more than one text.
-    const int threads = int(std::clamp<qsizetype>(
-        std::min<qsizetype>(QThread::idealThreadCount(), qsizetype(jobs.size())), 1, MaximumThreads));
-    std::atomic<size_t> next { 0 };
-    LayoutThreads::run(threads, [this, &jobs, &next](int thread) {
-        // Fonts belong to the thread that resolves them; the calling thread keeps its own for
-        // the page filling that follows.
-        std::optional<TextDrawing::Fonts> helperFonts;
-        TextDrawing::Fonts& fonts = thread == 0 ? m_fonts : helperFonts.emplace();
-        for (size_t index = next++; index < jobs.size(); index = next++)
-            jobs[index].result = measure(jobs[index].text, jobs[index].width, fonts);
-    });
-
-    for (Job& job : jobs) {
-        QList<MeasuredTextPtr>& bucket = m_inAdvance[job.text.string()];
-        for (qsizetype use = 0; use < job.uses; ++use)
-            bucket.append(job.result);
     }
+
+    m_jobs = std::make_unique<AdvanceJob[]>(jobs.size());
+    m_jobCount = jobs.size();
+    m_firstPending = 0;
+    for (size_t index = 0; index < jobs.size(); ++index) {
+        m_jobs[index].text = std::move(jobs[index].text);
+        m_jobs[index].width = jobs[index].width;
+        QList<size_t>& bucket = m_inAdvance[m_jobs[index].text.string()];
+        for (qsizetype use = 0; use < jobs[index].uses; ++use)
+            bucket.append(index);
+    }
+
+    // The calling thread fills the pages; helpers only where there is more than one text.
+    const int threads
+        = int(std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount(), qsizetype(jobs.size())),
+            1, LayoutThreads::MaximumThreads));
+    std::atomic<size_t> next { 0 };
+    std::atomic<bool> filled { false };
+    AdvanceJob* const advance = m_jobs.get();
+    const size_t count = jobs.size();
+    LayoutThreads::run(threads, [&](int thread) {
+        if (thread == 0) {
+            fill();
+            filled.store(true, std::memory_order_relaxed);
+            return;
+        }
+        // Fonts belong to the thread that resolves them.
+        TextDrawing::Fonts fonts;
+        for (size_t index = next++; index < count && !filled.load(std::memory_order_relaxed);
+             index = next++) {
+            runAdvanceJob(advance[index], fonts);
+        }
+    });
 }
 
 std::shared_ptr<const ElementHeights::LineStore> ElementHeights::makeStore(
@@ -381,6 +459,77 @@ std::shared_ptr<const TextDrawing> ElementHeights::MeasuredText::drawing() const
     }
     drawn = result;
     return result;
+}
+
+void ElementHeights::measureLeadingPart(
+    const AttributedString& whole, qreal width, const AttributedString& leading)
+{
+    if (recentlyMeasured(leading, width))
+        return;
+    if (MeasuredTextPtr entry = leadingPartOf(measured(whole, width), leading, m_fonts))
+        remember(std::move(entry));
+}
+
+ElementHeights::MeasuredTextPtr ElementHeights::leadingPartOf(
+    const MeasuredText& whole, const AttributedString& leading, TextDrawing::Fonts& fonts)
+{
+    const AttributedString& text = whole.text;
+    const QString& string = text.string();
+    const qsizetype end = leading.length();
+    // Only a text measured on its own and drawn from its record: what is kept must be what a
+    // layout of the part would keep, drawing included.
+    if (!whole.isWholeStore() || !whole.store->drawing || end <= 0 || end >= text.length())
+        return nullptr;
+    // The lines before the last one break as in the whole text when no word runs across the
+    // cut: the part ends after a blank, or the whole text has a blank or separator right after
+    // it. A part ending in a separator would have one more, empty line.
+    const QChar last = string.at(end - 1);
+    if (isParagraphSeparator(last) || !(isBreakingBlank(last) || isBreakingBlank(string.at(end))))
+        return nullptr;
+    if (QStringView(string).first(end) != QStringView(leading.string())
+        || !isSimpleText(QStringView(string).first(end)) || !sameAttributesAsHead(text, leading))
+        return nullptr;
+
+    const std::shared_ptr<const LineStore>& store = whole.store;
+    const QList<TextMeasurer::Line>& lines = store->lines;
+    // The line holding the part's last character; the lines before it are kept as they are.
+    const qsizetype lastLine
+        = std::upper_bound(lines.cbegin(), lines.cend(), end - 1,
+              [](qsizetype at, const TextMeasurer::Line& line) { return at < line.range.location; })
+        - lines.cbegin() - 1;
+    if (lastLine <= 0 || store->drawing->size() != size_t(lines.size()))
+        return nullptr;
+    const qsizetype lineStart = lines.at(lastLine).range.location;
+    // Laid out alone, the last line is the first of its paragraph: it breaks and stands as in
+    // the part only when it begins its paragraph, or the paragraph sets its first line like its
+    // others and keeps one style up to it.
+    const qsizetype paragraphFirst = store->paragraphFirstLine.at(size_t(lastLine));
+    if (paragraphFirst != lastLine) {
+        const ParagraphStyle style = paragraphStyleAt(text, lineStart);
+        if (style.firstLineHeadIndent() != style.headIndent()
+            || !(style == paragraphStyleAt(text, lines.at(paragraphFirst).range.location)))
+            return nullptr;
+    }
+
+    TextDrawing::LineList tailDrawing;
+    QList<TextMeasurer::Line> tail
+        = TextMeasurer::lines(leading.attributedSubstring(Range(lineStart, end - lineStart)), whole.width, 0,
+            &tailDrawing, &fonts, lines.at(lastLine).rect.top());
+    if (tail.size() != 1 || tailDrawing.size() != 1)
+        return nullptr;
+    tail.first().range.location += lineStart;
+
+    QList<TextMeasurer::Line> partLines = lines.first(lastLine);
+    partLines.append(tail.first());
+    TextDrawing::LineList drawing(store->drawing->cbegin(), store->drawing->cbegin() + lastLine);
+    drawing.push_back(std::move(tailDrawing.front()));
+
+    auto entry = std::make_shared<MeasuredText>();
+    entry->text = leading;
+    entry->width = whole.width;
+    entry->store = makeStore(leading, std::move(partLines), std::move(drawing));
+    entry->uniformLines = hasUniformLines(leading);
+    return entry;
 }
 
 const ElementHeights::MeasuredText& ElementHeights::measuredContinuedText(

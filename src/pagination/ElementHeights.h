@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,14 +85,29 @@ public:
     {
         measuredContinuedText(whole, width, offset, continued);
     }
+    // Measures `leading`, the part of `whole` from its start that a page break keeps on the
+    // page (the same characters and attributes; checked), at `width`, so that measuring it next
+    // finds it. Where a layout of `leading` alone would break and place every line but its last
+    // as `whole`'s were (the text is in a simple script, the cut follows a blank or ends a
+    // paragraph, and the last line stands where a first line of its paragraph would), those
+    // lines and their drawing are taken from `whole` and only the last line is laid out, at
+    // the place it takes; the result is exactly that of laying `leading` out. Otherwise nothing
+    // is done here and `leading` is laid out when it is measured.
+    void measureLeadingPart(const AttributedString& whole, qreal width, const AttributedString& leading);
     // Length of the longest leading part of `text` whose lines lie wholly within `height`
     // at `width`; always the end of a line, 0 when the first line is taller.
     qsizetype fittingLength(const AttributedString& text, qreal width, qreal height);
 
-    // Lays out, on up to four threads, the texts that measuring the elements of `groups` will
-    // ask for, so that the page filling, which must run in order, finds them measured: the
-    // lines of a text at a width depend on nothing else. Short documents are left alone.
-    void measureInAdvance(const QList<PaginatedGroup>& groups);
+    // Calls `fill` (the page filling, which must run in order) on the calling thread while up
+    // to three helper threads lay out, in document order, the texts that measuring the elements
+    // of `groups` will ask for: the lines of a text at a width depend on nothing else. Measuring
+    // takes a text a helper has finished and lays out itself one that no helper has started;
+    // while a helper finishes the one it needs, it lays out later texts no helper has started,
+    // and sleeps only when there are none. So the filling runs beside the helpers, and the
+    // results are the same whoever measured. Returns when `fill` has returned and the helpers
+    // have stopped. Short documents are left to `fill` alone. `fill` must not start a run of
+    // LayoutThreads.
+    void measureInAdvance(const QList<PaginatedGroup>& groups, const std::function<void()>& fill);
 
     // Forgets the measured texts and lets go of the fonts, which belong to the calling thread.
     void clearCache()
@@ -99,6 +115,9 @@ public:
         m_measuredTexts.clear();
         m_recent.clear();
         m_inAdvance.clear();
+        m_jobs.reset();
+        m_jobCount = 0;
+        m_firstPending = 0;
         m_fonts = TextDrawing::Fonts();
     }
 
@@ -169,6 +188,9 @@ private:
     // could break or place them otherwise.
     static bool sharedLinesOfContinuedText(const MeasuredText& whole, qsizetype offset,
         const AttributedString& continued, MeasuredText& result, TextDrawing::Fonts& fonts);
+    // `leading` measured from the lines of `whole` (see measureLeadingPart()), or none.
+    static MeasuredTextPtr leadingPartOf(
+        const MeasuredText& whole, const AttributedString& leading, TextDrawing::Fonts& fonts);
     // Measures `continued`, the part of `whole` from `offset` on (see continuedTextLines()).
     const MeasuredText& measuredContinuedText(
         const AttributedString& whole, qreal width, qsizetype offset, const AttributedString& continued);
@@ -177,8 +199,28 @@ private:
     QHash<QString, QList<MeasuredTextPtr>> m_measuredTexts;
     // The texts measured or asked for last, newest first.
     QList<MeasuredTextPtr> m_recent;
-    // Texts measured in advance and not yet asked for, by string.
-    QHash<QString, QList<MeasuredTextPtr>> m_inAdvance;
+    // A text to lay out in advance. Its state moves from pending to taken (by the helper or the
+    // calling thread that lays it out) to done; `result` is written before done is, and read
+    // only after.
+    struct AdvanceJob {
+        enum State { Pending, Taken, Done };
+        AttributedString text;
+        qreal width = 0;
+        std::atomic<int> state { Pending };
+        MeasuredTextPtr result;
+    };
+    // Lays `job` out with `fonts` unless another thread has taken it; any thread.
+    static bool runAdvanceJob(AdvanceJob& job, TextDrawing::Fonts& fonts);
+    // The result of job `index`, laid out here when no helper has taken it; calling thread only.
+    MeasuredTextPtr takeAdvanceJob(size_t index);
+    // The texts of the last measureInAdvance(), in document order.
+    std::unique_ptr<AdvanceJob[]> m_jobs;
+    size_t m_jobCount = 0;
+    // Where the calling thread looks for a job no helper has started, while it waits.
+    size_t m_firstPending = 0;
+    // Jobs not yet asked for, by string: an index into m_jobs per element that will ask (a long
+    // text that recurs is asked for by each of its elements, since long texts are not kept).
+    QHash<QString, QList<size_t>> m_inAdvance;
     // The fonts of texts measured on the calling thread.
     TextDrawing::Fonts m_fonts;
 };

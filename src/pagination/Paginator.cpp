@@ -51,56 +51,67 @@ void Paginator::paginate()
     const qsizetype interval = std::max<qsizetype>(1, qsizetype(std::ceil(double(groupCount) / 20.0)));
 
     ElementGrouper::mergeCodeBlocksIntoPreviousLines(m_groups, m_heights);
-    if (!m_skipPagination)
-        m_heights.measureInAdvance(m_groups);
     m_paginationProgress->setTotalUnitCount(groupCount);
     m_progress->addChild(m_paginationProgress, 1);
 
     BlockSplitter splitter(m_context, m_heights, m_filler, m_parsedDocument->attributedString.string());
-    bool afterContent = false;
-    qsizetype counter = 0;
-    qint64 placed = 0;
-    for (const Group& group : std::as_const(m_groups)) {
-        if (m_skipPagination) {
-            m_filler.addToCurrentPage(group);
-            m_paginationProgress->setCompletedUnitCount(++placed);
-            continue;
-        }
-
-        ++counter;
-        if (counter % interval == 0) {
-            m_currentProgress = qreal(counter) / qreal(groupCount);
-            if (const std::shared_ptr<PaginatorDelegate> delegate = m_delegate.lock())
-                delegate->paginatorProgressUpdated(m_currentProgress);
-        }
-
-        if (!group.isEmpty() && group.first()->element) {
-            const Element& first = *group.first()->element;
-            const PageMetrics& metrics = m_context.metrics();
-            if (first.type == ElementType::pageBreak) {
-                m_filler.closeCurrentPage();
-                afterContent = false;
-            } else if (first.type == ElementType::pdf) {
-                m_filler.paginateImportedPDF(*group.first());
-                afterContent = false;
-            } else if (first.type == ElementType::directive && first.keyword == u"toc") {
-                addTableOfContentsToPage(first, splitter);
-            } else {
-                if (first.type == ElementType::sectionHeader && first.level == 1 && afterContent
-                    && metrics.breakBeforeSectionHeaders && m_filler.currentPageHasElements())
-                    m_filler.closeCurrentPage();
-                const qreal height = m_heights.groupHeight(group);
-                if (m_filler.currentPage()->spaceLeftOnPage - height + metrics.cheatPageBreakByAmount > 0)
-                    m_filler.addToCurrentPage(group);
-                else if (first.type == ElementType::transition)
-                    m_filler.addToCurrentPage(group);
-                else
-                    splitter.handlePageBreak(group);
-                afterContent = true;
+    // The groups are placed in order; the texts they measure are laid out beside the filling.
+    const auto fill = [&] {
+        bool afterContent = false;
+        qsizetype counter = 0;
+        qint64 placed = 0;
+        // Progress moves in hundredths: each report runs up the chain of parents.
+        const qint64 reportEvery = std::max<qint64>(1, groupCount / 100);
+        const auto reportPlaced = [&] {
+            if (++placed % reportEvery == 0 || placed == groupCount)
+                m_paginationProgress->setCompletedUnitCount(placed);
+        };
+        for (const Group& group : std::as_const(m_groups)) {
+            if (m_skipPagination) {
+                m_filler.addToCurrentPage(group);
+                reportPlaced();
+                continue;
             }
+
+            ++counter;
+            if (counter % interval == 0) {
+                m_currentProgress = qreal(counter) / qreal(groupCount);
+                if (const std::shared_ptr<PaginatorDelegate> delegate = m_delegate.lock())
+                    delegate->paginatorProgressUpdated(m_currentProgress);
+            }
+
+            if (!group.isEmpty() && group.first()->element) {
+                const Element& first = *group.first()->element;
+                const PageMetrics& metrics = m_context.metrics();
+                if (first.type == ElementType::pageBreak) {
+                    m_filler.closeCurrentPage();
+                    afterContent = false;
+                } else if (first.type == ElementType::pdf) {
+                    m_filler.paginateImportedPDF(*group.first());
+                    afterContent = false;
+                } else if (first.type == ElementType::directive && first.keyword == u"toc") {
+                    addTableOfContentsToPage(first, splitter);
+                } else {
+                    if (first.type == ElementType::sectionHeader && first.level == 1 && afterContent
+                        && metrics.breakBeforeSectionHeaders && m_filler.currentPageHasElements())
+                        m_filler.closeCurrentPage();
+                    const qreal height = m_heights.groupHeight(group);
+                    if (m_filler.currentPage()->spaceLeftOnPage - height + metrics.cheatPageBreakByAmount > 0)
+                        m_filler.addToCurrentPage(group);
+                    else if (first.type == ElementType::transition)
+                        m_filler.addToCurrentPage(group);
+                    else
+                        splitter.handlePageBreak(group);
+                    afterContent = true;
+                }
+            }
+            reportPlaced();
         }
-        m_paginationProgress->setCompletedUnitCount(++placed);
-    }
+    };
+    if (m_skipPagination)
+        fill();
+    else
+        m_heights.measureInAdvance(m_groups, fill);
 
     m_filler.closeCurrentPage();
     m_pageBreakLocations += m_filler.determinePageBreakLocations();

@@ -180,7 +180,7 @@ class Layout {
 public:
     Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading,
         bool keepsLayouts = false, TextDrawing::LineList* drawing = nullptr,
-        TextDrawing::Fonts* fonts = nullptr);
+        TextDrawing::Fonts* fonts = nullptr, qreal top = 0);
 
     const std::vector<Paragraph>& paragraphs() const { return m_paragraphs; }
     const std::vector<LaidOutLine>& lines() const { return m_lines; }
@@ -221,42 +221,62 @@ bool Layout::recordLines(
     // Pictures are drawn apart from the text; a record of glyphs cannot hold them.
     if (!paragraph.attachments.empty())
         return false;
+    // What each run is drawn with, read once for all the lines of the paragraph.
+    struct Look {
+        FontSpec font;
+        QRawFont primary;
+        QColor color;
+        std::optional<QColor> background;
+        bool underline = false;
+        bool strikeOut = false;
+    };
+    std::vector<Look> looks;
+    looks.reserve(std::size_t(runs.size()));
+    for (const AttributedString::Run& run : runs) {
+        const AttributedString::Attributes& attributes = run.attributes;
+        Look look;
+        look.color = attributes.foregroundColor().value_or(QColor(Qt::black));
+        look.underline = attributes.underlineStyle() != 0;
+        if (const std::optional<QColor> underline = attributes.underlineColor();
+            underline && look.underline && *underline != look.color)
+            return false;
+        look.strikeOut = attributes.strikethroughStyle() != 0;
+        look.background = attributes.backgroundColor();
+        look.font = fontSpecOf(attributes);
+        look.primary = m_fonts->rawFont(look.font);
+        looks.push_back(std::move(look));
+    }
     for (std::size_t index = firstLine; index < m_lines.size(); ++index) {
         const QTextLine line = textLine(m_lines[index]);
         const qsizetype lineStart = paragraph.start + line.textStart();
         const qsizetype lineEnd = lineStart + line.textLength();
         TextDrawing::Line drawn;
-        for (const AttributedString::Run& run : runs) {
+        for (qsizetype runIndex = 0; runIndex < runs.size(); ++runIndex) {
+            const AttributedString::Run& run = runs.at(runIndex);
             const qsizetype start = std::max(run.range.location, lineStart);
             const qsizetype end = std::min(run.range.end(), lineEnd);
             if (start >= end)
                 continue;
-            const AttributedString::Attributes& attributes = run.attributes;
-            const QColor color = attributes.foregroundColor().value_or(QColor(Qt::black));
-            if (const std::optional<QColor> underline = attributes.underlineColor();
-                underline && attributes.underlineStyle() != 0 && *underline != color)
-                return false;
-            if (const std::optional<QColor> background = attributes.backgroundColor()) {
+            const Look& look = looks[std::size_t(runIndex)];
+            if (look.background) {
                 const qreal x1 = line.cursorToX(int(start - paragraph.start));
                 const qreal x2 = line.cursorToX(int(end - paragraph.start));
                 drawn.fills.append(
                     TextDrawing::Fill { QRectF(std::min(x1, x2), m_lines[index].line.rect.top(),
                                             std::abs(x2 - x1), m_lines[index].line.rect.height()),
-                        *background });
+                        *look.background });
             }
-            const FontSpec spec = fontSpecOf(attributes);
-            const QRawFont& primary = m_fonts->rawFont(spec);
             for (const QGlyphRun& glyphRun : line.glyphRuns(int(start - paragraph.start), int(end - start))) {
                 // Only glyphs of the run's own font can be found again on another thread.
-                if (!(glyphRun.rawFont() == primary))
+                if (!(glyphRun.rawFont() == look.primary))
                     return false;
                 TextDrawing::Glyphs glyphs;
-                glyphs.font = spec;
-                glyphs.color = color;
+                glyphs.font = look.font;
+                glyphs.color = look.color;
                 // From the attributes: the flags of a glyph run cut out of a line are those of
                 // the line's first item.
-                glyphs.underline = attributes.underlineStyle() != 0;
-                glyphs.strikeOut = attributes.strikethroughStyle() != 0;
+                glyphs.underline = look.underline;
+                glyphs.strikeOut = look.strikeOut;
                 glyphs.indexes = glyphRun.glyphIndexes();
                 // Glyph 0 stands for a character no font has; drawing it from the layout reports it.
                 if (glyphs.indexes.contains(0u))
@@ -282,11 +302,13 @@ bool Layout::recordLines(
 }
 
 Layout::Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading,
-    bool keepsLayouts, TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts)
+    bool keepsLayouts, TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts, qreal top)
     : m_width(std::min(std::max<qreal>(width, 0), UnlimitedWidth))
     , m_padding(std::max<qreal>(padding, 0))
     , m_usesFontLeading(usesFontLeading)
     , m_keepsLayouts(keepsLayouts)
+    , m_y(top)
+    , m_height(top)
     , m_drawing(drawing)
     , m_fonts(fonts)
 {
@@ -334,47 +356,56 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
     QString layoutText = text.string().mid(paragraph.start, paragraph.textLength);
     QList<QTextLayout::FormatRange> formats;
     const QList<AttributedString::Run> runs = text.runs(Range(paragraph.start, paragraph.textLength));
-    for (const AttributedString::Run& run : runs) {
-        const AttributedString::Attributes& attributes = run.attributes;
-        QTextCharFormat format;
-        const QFont& font = this->font(fontSpecOf(attributes));
-        format.setFont(font, QTextCharFormat::FontPropertiesAll);
-        format.setForeground(attributes.foregroundColor().value_or(QColor(Qt::black)));
-        if (attributes.underlineStyle() != 0) {
-            format.setFontUnderline(true);
-            if (const std::optional<QColor> color = attributes.underlineColor())
-                format.setUnderlineColor(*color);
-        }
-        if (attributes.strikethroughStyle() != 0)
-            format.setFontStrikeOut(true);
+    // A paragraph in one set of attributes lays out in the layout's font alone, the same as
+    // with one format over it all; without formats Qt finds the font's engine from the font
+    // itself, which is much faster. Drawing from the layout needs the formats' colours, and
+    // attachments need theirs for their width.
+    const bool usesFormats
+        = m_keepsLayouts || runs.size() != 1 || layoutText.contains(QChar::ObjectReplacementCharacter);
+    if (usesFormats) {
+        for (const AttributedString::Run& run : runs) {
+            const AttributedString::Attributes& attributes = run.attributes;
+            QTextCharFormat format;
+            const QFont& font = this->font(fontSpecOf(attributes));
+            format.setFont(font, QTextCharFormat::FontPropertiesAll);
+            format.setForeground(attributes.foregroundColor().value_or(QColor(Qt::black)));
+            if (attributes.underlineStyle() != 0) {
+                format.setFontUnderline(true);
+                if (const std::optional<QColor> color = attributes.underlineColor())
+                    format.setUnderlineColor(*color);
+            }
+            if (attributes.strikethroughStyle() != 0)
+                format.setFontStrikeOut(true);
 
-        // Attachments become stand-in letters as wide as their image, drawn invisibly. Absolute
-        // letter spacing is lost on fonts below the screen's resolution, so the width is set as
-        // a percentage of the stand-in's own advance.
-        const qsizetype runStart = run.range.location - paragraph.start;
-        const qsizetype runEnd = runStart + run.range.length;
-        qsizetype segmentStart = runStart;
-        for (qsizetype i = runStart; i <= runEnd; ++i) {
-            const bool isAttachment = i < runEnd && layoutText.at(i) == QChar::ObjectReplacementCharacter;
-            if (i < runEnd && !isAttachment)
-                continue;
-            if (i > segmentStart)
-                formats.append(QTextLayout::FormatRange { int(segmentStart), int(i - segmentStart), format });
-            segmentStart = i + 1;
-            if (!isAttachment)
-                continue;
-            layoutText[i] = QChar(AttachmentStandIn);
-            const std::optional<QImage> image = attributes.attachment();
-            const qreal width = image && !image->isNull() ? image->deviceIndependentSize().width() : 0.0;
-            const qreal advance = standInAdvance(font);
-            QTextCharFormat standIn;
-            standIn.setFont(font, QTextCharFormat::FontPropertiesAll);
-            standIn.setForeground(QColor(Qt::transparent));
-            standIn.setFontLetterSpacingType(QFont::PercentageSpacing);
-            // Qt ignores percentages near zero; half a percent leaves a twentieth of a point.
-            standIn.setFontLetterSpacing(advance > 0 ? std::max(width / advance * 100.0, 0.5) : 100.0);
-            formats.append(QTextLayout::FormatRange { int(i), 1, standIn });
-            paragraph.attachments.emplace_back(i, image && !image->isNull() ? *image : QImage());
+            // Attachments become stand-in letters as wide as their image, drawn invisibly. Absolute
+            // letter spacing is lost on fonts below the screen's resolution, so the width is set as
+            // a percentage of the stand-in's own advance.
+            const qsizetype runStart = run.range.location - paragraph.start;
+            const qsizetype runEnd = runStart + run.range.length;
+            qsizetype segmentStart = runStart;
+            for (qsizetype i = runStart; i <= runEnd; ++i) {
+                const bool isAttachment = i < runEnd && layoutText.at(i) == QChar::ObjectReplacementCharacter;
+                if (i < runEnd && !isAttachment)
+                    continue;
+                if (i > segmentStart)
+                    formats.append(
+                        QTextLayout::FormatRange { int(segmentStart), int(i - segmentStart), format });
+                segmentStart = i + 1;
+                if (!isAttachment)
+                    continue;
+                layoutText[i] = QChar(AttachmentStandIn);
+                const std::optional<QImage> image = attributes.attachment();
+                const qreal width = image && !image->isNull() ? image->deviceIndependentSize().width() : 0.0;
+                const qreal advance = standInAdvance(font);
+                QTextCharFormat standIn;
+                standIn.setFont(font, QTextCharFormat::FontPropertiesAll);
+                standIn.setForeground(QColor(Qt::transparent));
+                standIn.setFontLetterSpacingType(QFont::PercentageSpacing);
+                // Qt ignores percentages near zero; half a percent leaves a twentieth of a point.
+                standIn.setFontLetterSpacing(advance > 0 ? std::max(width / advance * 100.0, 0.5) : 100.0);
+                formats.append(QTextLayout::FormatRange { int(i), 1, standIn });
+                paragraph.attachments.emplace_back(i, image && !image->isNull() ? *image : QImage());
+            }
         }
     }
 
@@ -397,10 +428,7 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
     paragraph.layout = std::make_unique<QTextLayout>(layoutText, font(fontSpecOf(firstAttributes)));
     QTextLayout& layout = *paragraph.layout;
     layout.setTextOption(option);
-    // A paragraph in one set of attributes lays out in the layout's font alone, the same as
-    // with one format over it all; without formats Qt finds the font's engine from the font
-    // itself, which is much faster. Drawing from the layout needs the formats' colours.
-    if (m_keepsLayouts || runs.size() != 1 || !paragraph.attachments.empty())
+    if (usesFormats)
         layout.setFormats(formats);
     layout.setCacheEnabled(true);
 
@@ -508,9 +536,9 @@ QList<TextMeasurer::Line> TextMeasurer::lines(
 }
 
 QList<TextMeasurer::Line> TextMeasurer::lines(const AttributedString& text, qreal width,
-    qreal lineFragmentPadding, TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts)
+    qreal lineFragmentPadding, TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts, qreal top)
 {
-    const Layout layout(text, width, lineFragmentPadding, false, false, drawing, fonts);
+    const Layout layout(text, width, lineFragmentPadding, false, false, drawing, fonts, top);
     QList<Line> result;
     result.reserve(qsizetype(layout.lines().size()));
     for (const LaidOutLine& laidOut : layout.lines())

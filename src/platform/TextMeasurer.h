@@ -61,9 +61,11 @@ public:
     // can be drawn later without laying it out again. `drawing` is left empty when the text
     // cannot be drawn from such a record: it holds attachments, needs a fallback font or a glyph
     // no font has, or underlines in a colour other than its text's.
-    // `fonts`, when given, is the calling thread's cache of resolved fonts.
+    // `fonts`, when given, is the calling thread's cache of resolved fonts. `top` is where the
+    // first line's top stands (0 for a text on its own): a text laid out as the last lines of a
+    // longer one gets exactly the positions that layout would give them.
     static QList<Line> lines(const AttributedString& text, qreal width, qreal lineFragmentPadding,
-        TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts = nullptr);
+        TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts = nullptr, qreal top = 0);
     // The character range of every line.
     static QList<Range> lineRanges(const AttributedString& text, qreal width, qreal lineFragmentPadding = 0);
 

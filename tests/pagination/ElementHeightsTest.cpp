@@ -204,3 +204,95 @@ TEST(ElementHeightsTest, MeasuredElementsDrawAsTheirOwnLayoutDraws)
         }) == picture([&](QPainter& painter) { TextMeasurer::draw(painter, tail, QPointF(4, 6), width); }));
     }
 }
+
+// The part of a block kept before a page break, measured with the lines of the whole block,
+// lays out and draws exactly as the part laid out alone, whichever way it is measured: lines
+// taken from the block with only the last one laid out, or the part laid out whole where that
+// could differ (a first line set apart from the others, a tab, a right-to-left letter).
+TEST(ElementHeightsTest, KeptPartsLayOutAndDrawAsTheirOwnLayout)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    ParagraphStyle spaced = fixedStyle(13.2);
+    spaced.setParagraphSpacingBefore(3.3);
+    spaced.setParagraphSpacing(1.7);
+    ParagraphStyle indented = fixedStyle(12);
+    indented.setFirstLineHeadIndent(36);
+    ParagraphStyle hanging = fixedStyle(12);
+    hanging.setFirstLineHeadIndent(18);
+    hanging.setHeadIndent(18);
+    ParagraphStyle justified;
+    justified.setAlignment(ParagraphStyle::Alignment::Justified);
+    // Sentences over several paragraphs, with lines wrapped inside them.
+    QString prose;
+    for (int i = 0; i < 14; ++i) {
+        prose += u"Sentence %1 runs on for a while. It stops here? And goes on."_s.arg(i);
+        prose += i % 4 == 3 ? u"\n"_s : u" "_s;
+    }
+    prose += u"The end."_s;
+    QString tabbed = prose;
+    tabbed.replace(u"while."_s, u"while.\t"_s);
+    QString hebrew = prose;
+    hebrew.replace(u"goes"_s, u"\u05D2\u05D5"_s);
+    struct Case {
+        const char* name;
+        QString text;
+        ParagraphStyle style;
+    };
+    const qreal width = 250;
+    for (const Case& testCase : { Case { "fixed lines", prose, fixedStyle(12) },
+             Case { "spaced paragraphs", prose, spaced }, Case { "first-line indent", prose, indented },
+             Case { "same indent on every line", prose, hanging }, Case { "justified", prose, justified },
+             Case { "tab", tabbed, fixedStyle(12) }, Case { "right to left", hebrew, fixedStyle(12) } }) {
+        const AttributedString whole = styledText(testCase.text, testCase.style);
+        const QString& string = whole.string();
+        // Every end of a sentence, with and without the blank after it, as a speech is cut.
+        QList<qsizetype> ends;
+        for (qsizetype at = 1; at < string.size(); ++at) {
+            if (string.at(at - 1) == u'.' || string.at(at - 1) == u'?')
+                ends += { at, at + 1 };
+        }
+        for (const qsizetype end : std::as_const(ends)) {
+            SCOPED_TRACE(std::string(testCase.name) + ", kept up to " + std::to_string(end));
+            RunPieces run(std::make_shared<PageMetrics>());
+            run.heights.textLines(whole, width);
+            const AttributedString part = whole.attributedSubstring(Range(0, end));
+            run.heights.measureLeadingPart(whole, width, part);
+            const QList<TextMeasurer::Line> alone = TextMeasurer::lines(part, width);
+            const QList<TextMeasurer::Line>& measured = run.heights.textLines(part, width);
+            std::string why;
+            EXPECT_TRUE(sameLines(measured, alone, why)) << why;
+            for (qsizetype i = 0; i < std::min(measured.size(), alone.size()); ++i)
+                EXPECT_EQ(measured.at(i).baseline, alone.at(i).baseline) << "line " << i;
+        }
+    }
+
+    // Drawing from what was kept paints what the part's own layout paints: a cut inside a
+    // wrapped paragraph and one after a paragraph.
+    const AttributedString whole = styledText(prose, spaced);
+    const auto picture = [](const std::function<void(QPainter&)>& paint) {
+        QImage image(320, 700, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(2835);
+        image.setDotsPerMeterY(2835);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paint(painter);
+        return image;
+    };
+    for (const qsizetype end : { prose.indexOf(u"It stops"_s, 300), prose.indexOf(u'\n', 300) }) {
+        SCOPED_TRACE(end);
+        RunPieces run(std::make_shared<PageMetrics>());
+        run.heights.textLines(whole, width);
+        const AttributedString part = whole.attributedSubstring(Range(0, end));
+        run.heights.measureLeadingPart(whole, width, part);
+        PaginatedElement element(
+            Element::create(ElementType::action, part.string(), Range(0, 0)), QRectF(0, 0, width, 0));
+        element.attributedString = part;
+        EXPECT_EQ(run.heights.elementHeight(element, 0), part.boundingHeight(width));
+        ASSERT_TRUE(element.textDrawing);
+        EXPECT_TRUE(element.textDrawing->matches(part, width));
+        TextDrawing::Fonts fonts;
+        EXPECT_TRUE(picture([&](QPainter& painter) {
+            element.textDrawing->draw(painter, QPointF(4, 6), fonts);
+        }) == picture([&](QPainter& painter) { TextMeasurer::draw(painter, part, QPointF(4, 6), width); }));
+    }
+}

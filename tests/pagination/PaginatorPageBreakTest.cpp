@@ -520,3 +520,50 @@ TEST(PaginatorPageBreakTest, HostileLongBlocksArePrintedWhole)
         EXPECT_TRUE(printed == action);
     }
 }
+
+// A script long enough to be measured on helper threads while its pages fill: every placed
+// speech, piece of a split speech and parenthetical has the height and the drawing of its own
+// layout, and a second run places everything exactly as the first.
+TEST(PaginatorPageBreakTest, LongScriptMeasuredBesideTheFillingPlacesWhatItsTextsMeasure)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    QString text;
+    for (int scene = 0; scene < 80; ++scene) {
+        text += u"INT. HOUSE %1 - DAY\n\n"_s.arg(scene);
+        text += sentences(1 + scene % 4, u"door"_s) + u"\n\n"_s;
+        text += u"BRICK\n"_s + sentences(4 + scene % 9) + u"\n\n"_s;
+        text += u"STEEL\n(quietly)\n"_s + sentences(1 + scene % 3, u"lamp"_s) + u"\n\n"_s;
+    }
+    ASSERT_GT(text.size(), 30000);
+    const auto run = [&] {
+        return paginate(parse(text, ParsedDocumentType::fountain),
+            withApplicationSettings(
+                TemplateController::pageMetricsForTemplateType(TemplateType::Screenplay)));
+    };
+    const auto first = run();
+    const auto second = run();
+    ASSERT_GT(first->pages().size(), 20);
+    ASSERT_EQ(first->pages().size(), second->pages().size());
+    qsizetype checked = 0;
+    for (qsizetype index = 0; index < first->pages().size(); ++index) {
+        const QList<PaginatedElementPtr>& placed = first->pages().at(index)->elements;
+        const QList<PaginatedElementPtr>& again = second->pages().at(index)->elements;
+        ASSERT_EQ(placed.size(), again.size()) << "page " << index;
+        for (qsizetype at = 0; at < placed.size(); ++at) {
+            const PaginatedElement& element = *placed.at(at);
+            EXPECT_EQ(element.frame, again.at(at)->frame) << "page " << index << ", element " << at;
+            EXPECT_TRUE(element.attributedString == again.at(at)->attributedString);
+            if (!element.element
+                || !element.element->isTypeOf({ ElementType::dialogue, ElementType::parenthetical }))
+                continue;
+            SCOPED_TRACE(
+                "page " + std::to_string(index) + ": " + element.attributedString.string().toStdString());
+            const qreal width = element.frame.width();
+            EXPECT_EQ(element.frame.height(), element.attributedString.boundingHeight(width));
+            ASSERT_TRUE(element.textDrawing);
+            EXPECT_TRUE(element.textDrawing->matches(element.attributedString, width));
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 200);
+}
