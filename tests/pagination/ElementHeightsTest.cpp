@@ -68,6 +68,18 @@ bool sameLines(const QList<TextMeasurer::Line>& a, const QList<TextMeasurer::Lin
     return true;
 }
 
+// What `paint` draws on a white picture 320 wide and `height` high, at 72 dots per inch.
+QImage whitePicture(int height, const std::function<void(QPainter&)>& paint)
+{
+    QImage image(320, height, QImage::Format_ARGB32);
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paint(painter);
+    return image;
+}
+
 } // namespace
 
 TEST(ElementHeightsTest, LeadingPartsMeasureAsTheyWouldAlone)
@@ -168,15 +180,7 @@ TEST(ElementHeightsTest, MeasuredElementsDrawAsTheirOwnLayoutDraws)
     spaced.setParagraphSpacing(1.7);
     const qreal width = 250;
     const AttributedString whole = styledText(verse(24), spaced);
-    const auto picture = [](const std::function<void(QPainter&)>& paint) {
-        QImage image(320, 900, QImage::Format_ARGB32);
-        image.setDotsPerMeterX(2835);
-        image.setDotsPerMeterY(2835);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paint(painter);
-        return image;
-    };
+    const auto picture = [](const std::function<void(QPainter&)>& paint) { return whitePicture(900, paint); };
 
     RunPieces run(std::make_shared<PageMetrics>());
     const QList<TextMeasurer::Line> lines = TextMeasurer::lines(whole, width);
@@ -269,15 +273,7 @@ TEST(ElementHeightsTest, KeptPartsLayOutAndDrawAsTheirOwnLayout)
     // Drawing from what was kept paints what the part's own layout paints: a cut inside a
     // wrapped paragraph and one after a paragraph.
     const AttributedString whole = styledText(prose, spaced);
-    const auto picture = [](const std::function<void(QPainter&)>& paint) {
-        QImage image(320, 700, QImage::Format_ARGB32);
-        image.setDotsPerMeterX(2835);
-        image.setDotsPerMeterY(2835);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paint(painter);
-        return image;
-    };
+    const auto picture = [](const std::function<void(QPainter&)>& paint) { return whitePicture(700, paint); };
     for (const qsizetype end : { prose.indexOf(u"It stops"_s, 300), prose.indexOf(u'\n', 300) }) {
         SCOPED_TRACE(end);
         RunPieces run(std::make_shared<PageMetrics>());
