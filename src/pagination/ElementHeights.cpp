@@ -103,7 +103,8 @@ ParagraphStyle paragraphStyleAt(const AttributedString& text, qsizetype index)
     return text.attributesAt(std::min(index, text.length() - 1)).paragraphStyle().value_or(ParagraphStyle());
 }
 
-// Whether `part` carries the attributes of `whole` from `offset` on, run for run.
+// Whether `part` carries the attributes of `whole` from `offset` on, run for run (from 0 for a
+// leading part).
 bool sameAttributesAsTail(const AttributedString& whole, qsizetype offset, const AttributedString& part)
 {
     const QList<AttributedString::Run> wholeRuns = whole.runs(Range(offset, part.length()));
@@ -120,23 +121,8 @@ bool sameAttributesAsTail(const AttributedString& whole, qsizetype offset, const
     return true;
 }
 
-// Whether `text` from its start to `end` has the attributes of `part`, run for run.
-bool sameAttributesAsHead(const AttributedString& text, const AttributedString& part)
-{
-    const QList<AttributedString::Run> textRuns = text.runs(Range(0, part.length()));
-    const QList<AttributedString::Run> partRuns = part.runs();
-    if (textRuns.size() != partRuns.size())
-        return false;
-    for (qsizetype i = 0; i < partRuns.size(); ++i) {
-        if (textRuns.at(i).range != partRuns.at(i).range
-            || !(textRuns.at(i).attributes == partRuns.at(i).attributes))
-            return false;
-    }
-    return true;
-}
-
-// Whether the characters of `string` up to `end` are of the scripts below Hebrew and hold no
-// tab: such text has no right-to-left runs whose order could depend on what follows, and no
+// Whether the characters of `string` are all of the scripts below Hebrew and none is a tab:
+// such text has no right-to-left runs whose order could depend on what follows, and no
 // character whose shape or width depends on its line's other characters.
 bool isSimpleText(QStringView string)
 {
@@ -487,7 +473,7 @@ ElementHeights::MeasuredTextPtr ElementHeights::leadingPartOf(
     if (isParagraphSeparator(last) || !(isBreakingBlank(last) || isBreakingBlank(string.at(end))))
         return nullptr;
     if (QStringView(string).first(end) != QStringView(leading.string())
-        || !isSimpleText(QStringView(string).first(end)) || !sameAttributesAsHead(text, leading))
+        || !isSimpleText(QStringView(string).first(end)) || !sameAttributesAsTail(text, 0, leading))
         return nullptr;
 
     const std::shared_ptr<const LineStore>& store = whole.store;
