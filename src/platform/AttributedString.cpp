@@ -2,6 +2,7 @@
 
 #include "platform/TextMeasurer.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace tw {
@@ -276,17 +277,26 @@ void AttributedString::applyFontTraits(unsigned traitMask, Range range)
 void AttributedString::enumerateAttribute(const QString& key, Range range,
     const std::function<void(const QVariant&, Range, bool&)>& body, Direction direction) const
 {
+    // Neighbouring runs with equal values are one stretch. The stretches are all found before
+    // the first call, so a body may change the text (reverse enumeration edits at the current
+    // stretch). They are taken straight from the runs into a small array on the stack: the
+    // editor asks for several keys over every paragraph it draws, on every paint.
     struct Stretch {
         QVariant value;
         Range range;
     };
-    QList<Stretch> stretches;
-    for (const Run& run : runs(range)) {
-        const QVariant value = run.attributes.value(key);
-        if (!stretches.isEmpty() && stretches.last().value == value)
-            stretches.last().range.length += run.range.length;
-        else
-            stretches.append(Stretch { value, run.range });
+    QVarLengthArray<Stretch, 8> stretches;
+    const Range r = clamped(range);
+    if (r.length > 0) {
+        for (qsizetype i = runIndexAt(r.location); i < m_runs.size() && m_runs.at(i).start < r.end(); ++i) {
+            const qsizetype start = std::max(m_runs.at(i).start, r.location);
+            const qsizetype end = std::min(runEnd(i), r.end());
+            QVariant value = m_runs.at(i).attributes.value(key);
+            if (!stretches.isEmpty() && stretches.back().value == value)
+                stretches.back().range.length += end - start;
+            else
+                stretches.append(Stretch { std::move(value), Range(start, end - start) });
+        }
     }
     bool stop = false;
     if (direction == Direction::Forward) {

@@ -56,6 +56,7 @@ CleanTextView::~CleanTextView()
 {
     m_insertionPoint->stopBlinkTimer();
     QObject::disconnect(m_columnBinding);
+    QObject::disconnect(m_layoutUpdates);
 }
 
 void CleanTextView::setTextDocument(QTextDocument* document)
@@ -64,6 +65,11 @@ void CleanTextView::setTextDocument(QTextDocument* document)
         document->setDocumentLayout(new MarginDocumentLayout(document));
     if (document != this->document())
         setDocument(document);
+    QObject::disconnect(m_layoutUpdates);
+    m_layoutUpdates = connect(
+        document->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this](const QRectF& area) {
+            m_wholeViewPending = m_wholeViewPending || MarginDocumentLayout::isWholeText(area);
+        });
     applyFontToDocument(m_editorFont);
     resizeMargins();
 }
@@ -234,6 +240,28 @@ void CleanTextView::scrollContentsBy(int dx, int dy)
     QPlainTextEdit::scrollContentsBy(dx, dy);
     if (m_insertionPoint->isVisible())
         m_insertionPoint->move(m_insertionPoint->pos() + QPoint(dx, dy));
+}
+
+void CleanTextView::paintEvent(QPaintEvent* event)
+{
+    m_wholeViewPending = false;
+    QPlainTextEdit::paintEvent(event);
+}
+
+void CleanTextView::ensureCursorVisibleAfterEdit()
+{
+    QWidget* view = viewport();
+    if (!m_wholeViewPending || !view->updatesEnabled()) {
+        ensureCursorVisible();
+        return;
+    }
+    // With updates off the text view moves its first line without scrolling the picture;
+    // turning them on again asks for the whole view, as the layout did already.
+    view->setUpdatesEnabled(false);
+    ensureCursorVisible();
+    view->setUpdatesEnabled(true);
+    Q_EMIT updateRequest(view->rect(), 0);
+    updateCaretPlacement();
 }
 
 void CleanTextView::contextMenuEvent(QContextMenuEvent* event)

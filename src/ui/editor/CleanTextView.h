@@ -118,12 +118,16 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
 
     // Gives the shown document the editor font for text that names none.
     virtual void applyFontToDocument(const FontSpec& font);
     // Called when the selection moved: shows or hides the caret as the selection asks.
     virtual void selectionDidChange();
     void updateCaretPlacement();
+    // ensureCursorVisible() after an edit. When the edit has left the whole view to be drawn
+    // again, the view is not copied along first: every pixel of the copy would be drawn over.
+    void ensureCursorVisibleAfterEdit();
 
 private:
     void updateInsertionPointLocation(const QRectF& caretRect);
@@ -149,6 +153,9 @@ private:
     bool m_grammarChecking = false;
     bool m_automaticQuoteSubstitution = false;
     QMetaObject::Connection m_columnBinding;
+    QMetaObject::Connection m_layoutUpdates;
+    // Set when the layout asked for the whole text to be drawn again, until the next paint.
+    bool m_wholeViewPending = false;
 };
 
 } // namespace tw

@@ -141,7 +141,7 @@ void MarginDocumentLayout::documentChanged(int from, int charsRemoved, int chars
     }
     if (doc->lineCount() != lines)
         Q_EMIT documentSizeChanged(documentSize());
-    Q_EMIT update(QRectF(0., 0., 1000000000., 1000000000.));
+    Q_EMIT update(wholeText());
 }
 
 } // namespace tw

@@ -18,6 +18,11 @@ class MarginDocumentLayout : public QPlainTextDocumentLayout {
 public:
     explicit MarginDocumentLayout(QTextDocument* document);
 
+    // The area an update names when the whole text is to be drawn again; the plain-text layout
+    // names its own in the same way, a billion points each way.
+    static QRectF wholeText() { return QRectF(0., 0., 1e9, 1e9); }
+    static bool isWholeText(const QRectF& area) { return area.height() >= 1e8; }
+
     qreal horizontalInset() const { return m_horizontalInset; }
     qreal verticalInset() const { return m_verticalInset; }
     qreal containerWidth() const { return m_containerWidth; }

@@ -143,6 +143,9 @@ TWTextView::TWTextView(QWidget* parent)
     , m_completion(new CompletionTrigger(nullptr, this))
 {
     m_completionPopup = new CompletionPopup(this, m_completion);
+    // The view fills its own background in paintEvent(), around opaque highlights.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_completion->setWindowProvider([this]() -> QObject* { return qobject_cast<Window*>(window()); });
     connect(m_completion, &CompletionTrigger::completionsReady, this,
         [this](const QStringList& completions, Range partialWordRange) {
@@ -556,7 +559,7 @@ void TWTextView::insertFromMimeData(const QMimeData* source)
     if (strings.isEmpty())
         return;
     m_engine->pasteText(strings.constLast());
-    ensureCursorVisible();
+    ensureCursorVisibleAfterEdit();
 }
 
 void TWTextView::copyAsRichText()
@@ -842,7 +845,15 @@ TWDLayoutManager::ViewGeometry TWTextView::viewGeometry() const
 
 void TWTextView::paintEvent(QPaintEvent* event)
 {
+    // The viewport does not fill itself (see the constructor): the background is drawn here,
+    // left out where opaque highlights cover it, so a highlighted view is filled once, not twice.
+    const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
     if (!m_engine) {
+        {
+            QPainter painter(viewport());
+            for (const QRect& rect : event->region())
+                painter.fillRect(rect, background);
+        }
         CleanTextView::paintEvent(event);
         return;
     }
@@ -850,10 +861,13 @@ void TWTextView::paintEvent(QPaintEvent* event)
     const LineGeometry lines = lineGeometry();
     const TWDLayoutManager::ViewGeometry geometry = viewGeometry();
     {
+        const QList<TWDLayoutManager::Mark> marks
+            = m_layoutManager.backgroundMarks(m_engine->attributeStore(), lines, geometry, visible);
         QPainter painter(viewport());
+        for (const QRect& rect : TWDLayoutManager::uncoveredArea(event->region(), marks))
+            painter.fillRect(rect, background);
         painter.setClipRect(event->rect());
-        TWDLayoutManager::paint(
-            painter, m_layoutManager.backgroundMarks(m_engine->attributeStore(), lines, geometry, visible));
+        TWDLayoutManager::paint(painter, marks);
     }
     CleanTextView::paintEvent(event);
 

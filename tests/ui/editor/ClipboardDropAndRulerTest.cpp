@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +86,36 @@ TEST(EditorPasteTest, PasteCleansLineEndsAndControlsAndOneUndoRemovesIt)
     QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor.engine->string(), u"Before. After."_s);
     EXPECT_EQ(editor.document->changeCount(), 0);
+}
+
+TEST(EditorPasteTest, APasteThatScrollsLeavesOnScreenWhatAFreshDrawingShows)
+{
+    QString text;
+    for (int line = 0; line < 200; ++line)
+        text += u"Line %1 of the text.\n\n"_s.arg(line);
+    Editor editor(text);
+    editor.select(Range(text.indexOf(u"Line 10 "_s), 0));
+    QStringList pasted;
+    for (int line = 0; line < 60; ++line)
+        pasted.append(line % 5 == 0 ? u"MARA"_s : u"Pasted line %1.\n"_s.arg(line));
+    QApplication::clipboard()->setText(pasted.join(u'\n'));
+    QTest::keyClick(&editor.view, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_GT(editor.view.verticalScrollBar()->value(), 0);
+
+    // The caret stands at the end of the paste, where the view scrolled to.
+    const QRect caretAt = editor.view.cursorRect();
+    EXPECT_TRUE(editor.view.insertionPoint()
+                    ->geometry()
+                    .adjusted(-2, -2, 2, 2)
+                    .contains(QPoint(caretAt.left(), caretAt.center().y())));
+    // What is on screen (the window's backing store) equals a drawing of everything anew.
+    QScreen* screen = editor.view.screen();
+    const QImage shown = screen->grabWindow(editor.view.winId()).toImage();
+    editor.view.viewport()->repaint();
+    const QImage fresh = screen->grabWindow(editor.view.winId()).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_TRUE(shown == fresh);
 }
 
 TEST(EditorPasteTest, PasteTakesTheLastOfSeveralStringsAndRichTextArrivesPlain)

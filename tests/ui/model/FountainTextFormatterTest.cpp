@@ -261,4 +261,30 @@ TEST(FountainTextFormatter, BoneyardsAreDrawnInTheMarkupColour)
         screenplay.host.temporaryAttributesAt(screenplay.at(u"cut"_s)).foregroundColor().has_value());
 }
 
+TEST(FountainTextFormatter, BoneyardMarksTypedFarApartAreFound)
+{
+    // Far enough apart that restyling around one mark never reaches the other.
+    QString body;
+    for (int paragraph = 0; paragraph < 12; ++paragraph)
+        body += u"Line %1.\n\n"_s.arg(paragraph);
+    Screenplay screenplay(body);
+    const auto hidden = [&screenplay](const QString& anchor) {
+        return screenplay.host.temporaryAttributesAt(screenplay.at(anchor)).foregroundColor() == markup;
+    };
+    screenplay.host.replaceCharacters(Range(screenplay.at(u"Line 1."_s), 0), u"/*"_s);
+    EXPECT_FALSE(hidden(u"Line 5."_s));
+    // The closing mark, made of a "*" typed before a "/" already there.
+    screenplay.host.replaceCharacters(Range(screenplay.at(u"Line 10."_s), 0), u"/"_s);
+    EXPECT_FALSE(hidden(u"Line 5."_s));
+    screenplay.host.replaceCharacters(Range(screenplay.at(u"/Line 10."_s), 0), u"*"_s);
+    EXPECT_TRUE(hidden(u"Line 5."_s));
+    EXPECT_FALSE(hidden(u"Line 11."_s));
+    // Taking the opening mark away far from the closing one ends the boneyard.
+    screenplay.host.replaceCharacters(Range(screenplay.at(u"/*Line 1."_s), 2), QString());
+    EXPECT_FALSE(hidden(u"Line 5."_s));
+    // And typing it back brings the boneyard back.
+    screenplay.host.replaceCharacters(Range(screenplay.at(u"Line 2."_s), 0), u"/*"_s);
+    EXPECT_TRUE(hidden(u"Line 5."_s));
+}
+
 } // namespace FountainTextFormatterTests

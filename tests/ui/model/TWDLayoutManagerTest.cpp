@@ -248,3 +248,33 @@ TEST(TWDLayoutManager, InvisibleMarksFollowFontAndSize)
     manager.setShowInvisibles(false);
     EXPECT_TRUE(marksFor(courier).isEmpty());
 }
+
+TEST(TWDLayoutManager, TheBackgroundIsLeftOutOnlyWhereOpaqueFillsHoldWholePixels)
+{
+    using Mark = TWDLayoutManager::Mark;
+    const auto fill = [](const QRectF& rect, const QColor& color) {
+        Mark mark;
+        mark.rect = rect;
+        mark.color = color;
+        return mark;
+    };
+    Mark text = fill(QRectF(0, 0, 100, 100), Qt::black);
+    text.kind = Mark::Kind::Text;
+    const QRegion area(0, 0, 100, 100);
+    struct Case {
+        Mark mark;
+        QRegion expected;
+    };
+    const QList<Case> cases = {
+        { fill(QRectF(0, 10, 100, 20), Qt::yellow), area - QRect(0, 10, 100, 20) },
+        // Pixels a fill only partly holds keep the background under them.
+        { fill(QRectF(0.5, 10.25, 50, 20.5), Qt::yellow), area - QRect(1, 11, 49, 19) },
+        { fill(QRectF(0, 10, 100, 20), QColor(255, 255, 0, 128)), area },
+        { fill(QRectF(10, 10, 0.5, 50), Qt::yellow), area },
+        { text, area },
+    };
+    for (qsizetype index = 0; index < cases.size(); ++index)
+        EXPECT_EQ(TWDLayoutManager::uncoveredArea(area, { cases[index].mark }), cases[index].expected)
+            << "case " << index;
+    EXPECT_TRUE(TWDLayoutManager::uncoveredArea(area, { fill(QRectF(-5, -5, 200, 200), Qt::red) }).isEmpty());
+}

@@ -367,15 +367,35 @@ void CommonTextFormatter::colorBoneyards(const QString& string)
 
 void CommonTextFormatter::colorBoneyardsInPrivateCopy()
 {
+    // Whether `text` holds a "/*" and a "*/", looking only at its slashes.
+    const auto search = [](QStringView text, bool& opens, bool& closes) {
+        opens = false;
+        closes = false;
+        for (qsizetype slash = text.indexOf(u'/'); slash >= 0 && !(opens && closes);
+             slash = text.indexOf(u'/', slash + 1)) {
+            opens = opens || (slash + 1 < text.size() && text.at(slash + 1) == u'*');
+            closes = closes || (slash > 0 && text.at(slash - 1) == u'*');
+        }
+    };
     const QString& text = attributedString().string();
-    const QStringView view(text);
-    bool opens = false;
-    bool closes = false;
-    for (qsizetype slash = view.indexOf(u'/'); slash >= 0 && !(opens && closes);
-         slash = view.indexOf(u'/', slash + 1)) {
-        opens = opens || (slash + 1 < view.size() && view.at(slash + 1) == u'*');
-        closes = closes || (slash > 0 && view.at(slash - 1) == u'*');
+    const Range affected = affectedRange();
+    const bool whole = affected.isNotFound() || (affected.location <= 0 && affected.end() >= text.size());
+    bool opens = m_mayOpenBoneyard;
+    bool closes = m_mayCloseBoneyard;
+    if (!whole && !(opens && closes)) {
+        // A mark the edit made lies in the restyled paragraphs or straddles their edge.
+        const qsizetype from = std::clamp<qsizetype>(affected.location - 1, 0, text.size());
+        const qsizetype to = std::clamp<qsizetype>(affected.end() + 1, from, text.size());
+        bool opensHere = false;
+        bool closesHere = false;
+        search(QStringView(text).sliced(from, to - from), opensHere, closesHere);
+        opens = opens || opensHere;
+        closes = closes || closesHere;
     }
+    if (whole || (opens && closes))
+        search(text, opens, closes);
+    m_mayOpenBoneyard = opens;
+    m_mayCloseBoneyard = closes;
     if (opens && closes)
         colorBoneyards(text);
 }

@@ -48,8 +48,9 @@ public:
 
 protected:
     static bool userDefaultLiveMargins();
-    // colorBoneyards over the private copy's text when it holds both "/*" and "*/". The test
-    // runs over the whole text on every pass, so it looks only at the slashes.
+    // colorBoneyards over the private copy's text when it holds both "/*" and "*/". The whole
+    // text is searched only while both may be in it; a mark known to be absent can only come
+    // back within the restyled paragraphs, so only they are searched for it.
     void colorBoneyardsInPrivateCopy();
 
 protected:
@@ -72,6 +73,9 @@ private:
     void colorNotes();
     void colorForcedHighlights();
 
+    // False once a search showed the text holds no "/*" (no "*/"); true while it may.
+    bool m_mayOpenBoneyard = true;
+    bool m_mayCloseBoneyard = true;
     QColor m_sectionHeaderColor;
     QColor m_notesColor;
     QColor m_highlightTextColor;

@@ -231,6 +231,22 @@ QList<TWDLayoutManager::Mark> TWDLayoutManager::invisibleMarks(const AttributeSt
     return marks;
 }
 
+QRegion TWDLayoutManager::uncoveredArea(const QRegion& area, const QList<Mark>& marks)
+{
+    QRegion uncovered = area;
+    for (const Mark& mark : marks) {
+        if (mark.kind != Mark::Kind::Fill || mark.color.alpha() != 255 || mark.rect.isEmpty())
+            continue;
+        const int left = int(std::ceil(mark.rect.left()));
+        const int top = int(std::ceil(mark.rect.top()));
+        const int right = int(std::floor(mark.rect.right()));
+        const int bottom = int(std::floor(mark.rect.bottom()));
+        if (right > left && bottom > top)
+            uncovered -= QRect(left, top, right - left, bottom - top);
+    }
+    return uncovered;
+}
+
 void TWDLayoutManager::paint(QPainter& painter, const QList<Mark>& marks)
 {
     for (const Mark& mark : marks) {

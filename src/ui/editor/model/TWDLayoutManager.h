@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 #include <functional>
 
@@ -97,6 +98,9 @@ public:
         const LineGeometry& lines, Range range, Range selection);
 
     static void paint(QPainter& painter, const QList<Mark>& marks);
+    // The part of `area` that no opaque fill among `marks` covers: the only part the view's
+    // own background needs to be drawn in. A pixel counts as covered when a fill holds it whole.
+    static QRegion uncoveredArea(const QRegion& area, const QList<Mark>& marks);
 
 private:
     void addFullBackground(QList<Mark>& marks, const LineGeometry& lines, const ViewGeometry& view,

@@ -155,6 +155,8 @@ void TextEngine::contentsChanged(int position, int charsRemoved, int charsAdded)
     const qsizetype start = position + prefix;
 
     m_inContentsChange = true;
+    if (m_formatter)
+        m_formatter->textStorageWillProcessEditing();
     m_store.replaceCharacters(Range(start, oldText.size()), newText);
     // The document may have made new blocks (with empty layouts) for all it reported, even
     // where the characters came back the same: their formats are made again too.

@@ -127,6 +127,11 @@ void TextFormatter::textStorageDidProcessEditing(Range editedRange, qsizetype ch
         activateTimerForResetSelection();
 }
 
+void TextFormatter::textStorageWillProcessEditing()
+{
+    m_attributedString = AttributedString();
+}
+
 Range TextFormatter::expandedParagraphRangeAroundRange(Range range) const
 {
     if (!m_host)

@@ -68,6 +68,10 @@ public:
     // schedules a re-selection unless the host suppresses selection adjustment. The change in
     // length is not needed: the private copy is rebuilt from the host's text.
     void textStorageDidProcessEditing(Range editedRange, qsizetype changeInLength);
+    // Called right before the host changes its text: the private copy lets go of the host's
+    // text, which it shares, so the change does not copy the whole text. The copy is made
+    // again from the changed text when textStorageDidProcessEditing() follows.
+    void textStorageWillProcessEditing();
     // The host is going away: forget it without touching it and drop pending work.
     void hostWillBeDestroyed();
 
