@@ -112,6 +112,20 @@ public:
     QList<Run> runs(Range range) const;
     QList<Run> runs() const { return runs(Range(0, length())); }
 
+    // True when `test` holds for the attributes of some run within `range`. Looks at the runs
+    // where they are stored, copying nothing.
+    template <typename Test> bool anyRunIn(Range range, Test test) const
+    {
+        const Range r = clamped(range);
+        if (r.length == 0)
+            return false;
+        for (qsizetype i = runIndexAt(r.location); i < m_runs.size() && m_runs.at(i).start < r.end(); ++i) {
+            if (test(m_runs.at(i).attributes))
+                return true;
+        }
+        return false;
+    }
+
     void setAttributes(const Attributes& attributes, Range range);
     void addAttribute(const QString& key, const QVariant& value, Range range);
     void addAttributes(const Attributes& attributes, Range range);

@@ -98,11 +98,7 @@ namespace {
 // change nothing leave the paragraph alone (no run splitting, no new screen formats).
 template <typename Test> bool anyRun(const AttributedString& block, Range local, Test test)
 {
-    for (const AttributedString::Run& run : block.runs(local)) {
-        if (test(run.attributes))
-            return true;
-    }
-    return false;
+    return block.anyRunIn(local, test);
 }
 
 } // namespace

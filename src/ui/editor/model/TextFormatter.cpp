@@ -58,10 +58,11 @@ void TextFormatter::attachToTextView(FormatterHost* host)
         return;
     const qsizetype length = m_host->string().size();
     m_affectedRange = Range(0, length);
+    // One editing batch for everything, so the host makes its screen formats once, styled.
+    m_host->beginEditing();
     // Drawing attributes another formatter may have left are not this one's to keep.
     m_host->clearTemporaryAttributes();
     initializeAttributedStringFromTextStorage();
-    m_host->beginEditing();
     stylizeRange(Range(0, length));
     colorize();
     m_host->endEditing();
@@ -74,9 +75,9 @@ void TextFormatter::detachTextView()
         return;
     m_host->beginEditing();
     clearStylesInRange(Range(0, m_host->string().size()));
-    m_host->endEditing();
     if (m_hasTemporaryAttributes)
         m_host->clearTemporaryAttributes();
+    m_host->endEditing();
     m_hasTemporaryAttributes = false;
     m_attributedString = AttributedString();
     if (m_host->delegate() == this)
