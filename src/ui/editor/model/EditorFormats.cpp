@@ -1,5 +1,6 @@
 #include "ui/editor/model/EditorFormats.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 
 namespace tw {
@@ -61,6 +62,15 @@ QTextCharFormat makeCharFormat(const CharFormatKey& key)
     return format;
 }
 
+// True when the font gives narrow, wide and punctuation letters one advance.
+bool isMonospaced(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(u'i');
+    return width > 0 && metrics.horizontalAdvance(u'W') == width && metrics.horizontalAdvance(u'm') == width
+        && metrics.horizontalAdvance(u'.') == width;
+}
+
 } // namespace
 
 QFont EditorFormats::screenFont(const FontSpec& font)
@@ -71,6 +81,11 @@ QFont EditorFormats::screenFont(const FontSpec& font)
         return *found;
     QFont screen = font.toQFont();
     screen.setPixelSize(std::max(1, qRound(font.pointSize())));
+    // A font whose letters all have one width (the screenplay fonts) has no kerning to apply,
+    // so its Latin text is laid out without the shaping engine, which is most of the cost of
+    // laying out a paragraph. Scripts that need shaping are shaped all the same.
+    if (isMonospaced(screen))
+        screen.setStyleStrategy(QFont::StyleStrategy(screen.styleStrategy() | QFont::PreferNoShaping));
     cache.insert(FontKey { font }, screen);
     return screen;
 }

@@ -56,27 +56,30 @@ void LineGeometry::forEachPiece(
     const qsizetype end = range.end();
     for (QTextBlock block = m_document.findBlock(int(range.location)); block.isValid();
          block = block.next()) {
-        if (block.position() > end || (range.length > 0 && block.position() >= end))
+        // A block finds its position by walking the document's fragments: once per block.
+        const qsizetype blockStart = block.position();
+        if (blockStart > end || (range.length > 0 && blockStart >= end))
             break;
         const QTextLayout* layout = block.layout();
         if (!layout || layout->lineCount() == 0)
             continue;
         const qreal top = m_blockTop(block);
         const int textLength = block.length() - 1;
-        for (int index = 0; index < layout->lineCount(); ++index) {
+        const int lineCount = layout->lineCount();
+        for (int index = 0; index < lineCount; ++index) {
             const QTextLine line = layout->lineAt(index);
-            const qsizetype lineStart = block.position() + line.textStart();
+            const qsizetype lineStart = blockStart + line.textStart();
             qsizetype lineEnd = lineStart + line.textLength();
-            if (index == layout->lineCount() - 1)
-                lineEnd = block.position() + block.length();
+            if (index == lineCount - 1)
+                lineEnd = blockStart + block.length();
             const qsizetype from = std::max(range.location, lineStart);
             const qsizetype to = std::min(end, lineEnd);
             const bool emptyHere
                 = range.length == 0 && range.location >= lineStart && range.location < lineEnd;
             if (to <= from && !emptyHere)
                 continue;
-            const int localFrom = int(std::min<qsizetype>(from - block.position(), textLength));
-            const int localTo = int(std::min<qsizetype>(std::max(to, from) - block.position(), textLength));
+            const int localFrom = int(std::min<qsizetype>(from - blockStart, textLength));
+            const int localTo = int(std::min<qsizetype>(std::max(to, from) - blockStart, textLength));
             if (!piece(line, localFrom, localTo, top) || range.length == 0)
                 return;
         }
