@@ -1,0 +1,768 @@
+#include "pdf/PDFDirectWriter.h"
+
+#include "pagination/LayoutThreads.h"
+#include "pdf/PDFFinisher.h"
+#include "pdf/PDFPrintableObject.h"
+#include "pdf/TWPDFPage.h"
+#include "pdf/TrueTypeFont.h"
+#include "platform/FontSpec.h"
+#include "platform/TextDrawing.h"
+#include "platform/TextMeasurer.h"
+
+#include <QRawFont>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace tw {
+
+namespace {
+
+// zlib level for page contents and font programs: level 1 packs these streams (short, repetitive
+// operator text) nearly as tightly as the default level at a fraction of its time.
+constexpr int CompressionLevel = 1;
+// Same split as the drawing with QPdfWriter, so that both take the same threads.
+constexpr qsizetype MinimumPagesPerRun = 16;
+
+// A font as drawn: the program to embed and the size and line metrics of the raw font Qt
+// resolved for the specification.
+struct Face {
+    std::shared_ptr<const TrueTypeFont> program; // null: not embeddable here
+    qreal size = 0;
+    qreal underlinePosition = 0;
+    qreal lineThickness = 0;
+    qreal ascent = 0;
+    qreal descent = 0;
+};
+
+// Every font specification resolved once per process, and every program read once. Entries are
+// never removed, so the pointers handed out stay valid.
+class FaceRegistry {
+public:
+    static FaceRegistry& instance()
+    {
+        static FaceRegistry registry;
+        return registry;
+    }
+
+    const Face* face(const FontSpec& spec)
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const auto& [known, face] : m_faces) {
+            if (known == spec)
+                return &face;
+        }
+        m_faces.emplace_back(spec, resolve(spec));
+        return &m_faces.back().second;
+    }
+
+private:
+    Face resolve(const FontSpec& spec)
+    {
+        const QFont font = TextMeasurer::layoutFont(spec);
+        const QRawFont raw = QRawFont::fromFont(font);
+        Face face;
+        if (!raw.isValid())
+            return face;
+        face.size = raw.pixelSize();
+        face.underlinePosition = raw.underlinePosition();
+        face.lineThickness = raw.lineThickness();
+        face.ascent = raw.ascent();
+        face.descent = raw.descent();
+        const QByteArray key = raw.familyName().toUtf8() + '\0' + raw.styleName().toUtf8() + '\0'
+            + raw.fontTable("head") + raw.fontTable("maxp");
+        auto found = m_programs.find(key);
+        if (found == m_programs.end())
+            found = m_programs.emplace(key, TrueTypeFont::fromRawFont(raw)).first;
+        std::shared_ptr<const TrueTypeFont> program = found->second;
+        // Qt slants a face that is not italic for an italic request, and thickens one that is not
+        // bold (unless it is monospaced) for a bold one; such text is left to Qt.
+        if (program && font.style() != QFont::StyleNormal && !program->isItalic())
+            program = nullptr;
+        if (program && font.weight() >= QFont::Bold && !program->isBold() && !program->isFixedPitch())
+            program = nullptr;
+        face.program = std::move(program);
+        return face;
+    }
+
+    std::mutex m_mutex;
+    std::deque<std::pair<FontSpec, Face>> m_faces;
+    std::map<QByteArray, std::shared_ptr<const TrueTypeFont>> m_programs;
+};
+
+// A thread's view of the registry: the last few specifications it asked for, without the lock.
+class Faces {
+public:
+    const Face* face(const FontSpec& spec)
+    {
+        if (m_last && m_last->first == spec)
+            return m_last->second;
+        for (auto& entry : m_known) {
+            if (entry.first == spec) {
+                m_last = &entry;
+                return entry.second;
+            }
+        }
+        m_known.emplace_back(spec, FaceRegistry::instance().face(spec));
+        m_last = &m_known.back();
+        return m_last->second;
+    }
+
+private:
+    std::deque<std::pair<FontSpec, const Face*>> m_known;
+    std::pair<FontSpec, const Face*>* m_last = nullptr;
+};
+
+bool isOpaque(const QColor& color)
+{
+    return color.isValid() && color.alpha() == 255;
+}
+
+bool hasAttachment(const AttributedString& text)
+{
+    bool found = false;
+    text.enumerateAttribute(AttributedString::Attributes::AttachmentKey, Range(0, text.length()),
+        [&found](const QVariant& value, Range, bool& stop) {
+            found = value.isValid();
+            stop = found;
+        });
+    return found;
+}
+
+bool isPlain(const PDFPrintableObject& object, Faces& faces)
+{
+    if (object.color && !isOpaque(*object.color))
+        return false;
+    for (const PDFPrintableObjectPtr& child : object.children) {
+        if (child && !isPlain(*child, faces))
+            return false;
+    }
+    if (!object.attributedString)
+        return true;
+    if (!object.textDrawing)
+        return object.attributedString->isEmpty();
+    if (hasAttachment(*object.attributedString))
+        return false;
+    bool plain = true;
+    object.textDrawing->forEachLine([&](const TextDrawing::Line& line, qreal) {
+        if (!plain)
+            return;
+        for (const TextDrawing::Fill& fill : line.fills)
+            plain = plain && isOpaque(fill.color);
+        for (const TextDrawing::Glyphs& glyphs : line.glyphs)
+            plain = plain && isOpaque(glyphs.color) && faces.face(glyphs.font)->program;
+    });
+    return plain;
+}
+
+// --- PDF syntax -----------------------------------------------------------------------------
+
+// A number with at most `decimals` decimals, trailing zeros dropped, never "-0".
+void appendNumber(QByteArray& out, double value, int decimals = 4)
+{
+    static constexpr qint64 Scales[] = { 1, 10, 100, 1000, 10000, 100000 };
+    const qint64 scale = Scales[decimals];
+    qint64 scaled = std::llround(value * double(scale));
+    if (scaled < 0) {
+        out.append('-');
+        scaled = -scaled;
+    }
+    out.append(QByteArray::number(scaled / scale));
+    qint64 fraction = scaled % scale;
+    if (fraction == 0)
+        return;
+    int digits = decimals;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --digits;
+    }
+    out.append('.');
+    const QByteArray text = QByteArray::number(fraction);
+    out.append(QByteArray(digits - text.size(), '0')).append(text);
+}
+
+void appendHex16(QByteArray& out, quint32 value)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    out.append(Digits[value >> 12 & 0xF])
+        .append(Digits[value >> 8 & 0xF])
+        .append(Digits[value >> 4 & 0xF])
+        .append(Digits[value & 0xF]);
+}
+
+// A literal string of arbitrary bytes: delimiters and backslashes escaped, everything outside
+// printable ASCII as an octal escape.
+void appendLiteralString(QByteArray& out, QByteArrayView bytes)
+{
+    out.append('(');
+    for (const char c : bytes) {
+        const auto byte = uchar(c);
+        if (byte == '(' || byte == ')' || byte == '\\') {
+            out.append('\\').append(c);
+        } else if (byte < 0x20 || byte > 0x7E) {
+            out.append('\\')
+                .append(char('0' + (byte >> 6)))
+                .append(char('0' + (byte >> 3 & 7)))
+                .append(char('0' + (byte & 7)));
+        } else {
+            out.append(c);
+        }
+    }
+    out.append(')');
+}
+
+// A text string: a literal string when it is printable ASCII, else UTF-16 with a byte-order mark.
+void appendTextString(QByteArray& out, const QString& text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x7F; });
+    if (ascii) {
+        appendLiteralString(out, text.toLatin1());
+        return;
+    }
+    out.append("<FEFF");
+    for (const QChar c : text)
+        appendHex16(out, c.unicode());
+    out.append('>');
+}
+
+// A name from arbitrary text: regular printable ASCII characters as they are, every other byte
+// of its UTF-8 form as a #xx escape.
+void appendName(QByteArray& out, QByteArrayView text)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    out.append('/');
+    for (const char c : text) {
+        const auto byte = uchar(c);
+        const bool regular = byte > 0x20 && byte < 0x7F && !QByteArrayView("()<>[]{}/%#").contains(c);
+        if (regular)
+            out.append(c);
+        else
+            out.append('#').append(Digits[byte >> 4]).append(Digits[byte & 0xF]);
+    }
+}
+
+QByteArray compressed(const QByteArray& data)
+{
+    // qCompress puts the uncompressed length in front of the zlib stream.
+    QByteArray packed = qCompress(data, CompressionLevel);
+    packed.remove(0, 4);
+    return packed;
+}
+
+// --- Page contents ----------------------------------------------------------------------------
+
+// The glyphs one drawing thread used, per font program.
+using GlyphUse = std::unordered_map<const TrueTypeFont*, std::vector<bool>>;
+
+struct PageContent {
+    QByteArray stream; // compressed
+    std::vector<const TrueTypeFont*> fonts; // resource /F1, /F2 ... in order of first use
+};
+
+// Makes the content stream of one page at a time. Coordinates: the page's own space, points,
+// origin at the lower-left corner; recorded text is placed as TWPDFPage places it for Qt.
+class ContentWriter {
+public:
+    ContentWriter(Faces& faces, GlyphUse& use)
+        : m_faces(faces)
+        , m_use(use)
+    {
+    }
+
+    std::optional<PageContent> page(const TWPDFPage& page)
+    {
+        m_out.clear();
+        m_fonts.clear();
+        m_color.reset();
+        m_inText = false;
+        m_font = nullptr;
+        m_size = 0;
+        m_height = page.pageSize().height();
+        for (const PDFPrintableObjectPtr& object : page.printableObjects()) {
+            if (object && !object_(*object))
+                return std::nullopt;
+        }
+        endText();
+        return PageContent { compressed(m_out), m_fonts };
+    }
+
+private:
+    bool object_(const PDFPrintableObject& object)
+    {
+        if (object.color) {
+            const QRectF frame = object.frame;
+            fill(frame.x(), frame.y(), frame.width(), frame.height(), *object.color);
+        }
+        for (const PDFPrintableObjectPtr& child : object.children) {
+            if (child && !object_(*child))
+                return false;
+        }
+        if (!object.attributedString || !object.textDrawing)
+            return true;
+        // The text area's top-left corner in Qt's page space (y downwards).
+        const qreal left = object.frame.x();
+        const qreal top = m_height - object.frame.y() - object.frame.height();
+        bool ok = true;
+        object.textDrawing->forEachLine([&](const TextDrawing::Line& line, qreal dy) {
+            const qreal lineTop = top + dy;
+            for (const TextDrawing::Fill& f : line.fills) {
+                const QRectF rect = f.rect.translated(left, lineTop);
+                fill(rect.x(), m_height - rect.y() - rect.height(), rect.width(), rect.height(), f.color);
+            }
+            for (const TextDrawing::Glyphs& glyphs : line.glyphs)
+                ok = ok && text(glyphs, left, lineTop);
+        });
+        return ok;
+    }
+
+    void setColor(const QColor& color)
+    {
+        const QRgb rgb = color.rgb();
+        if (m_color == rgb)
+            return;
+        m_color = rgb;
+        appendNumber(m_out, qRed(rgb) / 255.0);
+        m_out.append(' ');
+        appendNumber(m_out, qGreen(rgb) / 255.0);
+        m_out.append(' ');
+        appendNumber(m_out, qBlue(rgb) / 255.0);
+        m_out.append(" rg\n");
+    }
+
+    void endText()
+    {
+        if (m_inText)
+            m_out.append("ET\n");
+        m_inText = false;
+    }
+
+    // Fills a rectangle given in page space.
+    void fill(qreal x, qreal y, qreal width, qreal height, const QColor& color)
+    {
+        endText();
+        setColor(color);
+        appendNumber(m_out, x);
+        m_out.append(' ');
+        appendNumber(m_out, y);
+        m_out.append(' ');
+        appendNumber(m_out, width);
+        m_out.append(' ');
+        appendNumber(m_out, height);
+        m_out.append(" re f\n");
+    }
+
+    int resourceIndex(const TrueTypeFont* program)
+    {
+        const auto found = std::find(m_fonts.begin(), m_fonts.end(), program);
+        if (found != m_fonts.end())
+            return int(found - m_fonts.begin()) + 1;
+        m_fonts.push_back(program);
+        return int(m_fonts.size());
+    }
+
+    bool text(const TextDrawing::Glyphs& glyphs, qreal left, qreal lineTop)
+    {
+        const std::size_t count = std::min(glyphs.offsets.size(), std::size_t(glyphs.indexes.size()));
+        if (count == 0)
+            return true;
+        const Face* face = m_faces.face(glyphs.font);
+        const TrueTypeFont* program = face->program.get();
+        if (!program)
+            return false;
+        std::vector<bool>& used = m_use[program];
+        if (used.empty())
+            used.assign(std::size_t(program->glyphCount()), false);
+
+        // Qt's space: the run's origin; the page's y runs the other way.
+        const qreal x = left + glyphs.origin.x();
+        const qreal baseline = lineTop + glyphs.origin.y();
+        const qreal y = m_height - baseline;
+        const qreal size = face->size;
+        const double unitsToText = 1000.0 / program->unitsPerEm();
+
+        if (!m_inText) {
+            m_out.append("BT\n");
+            m_inText = true;
+        }
+        setColor(glyphs.color);
+        if (m_font != program || m_size != size) {
+            m_out.append("/F").append(QByteArray::number(resourceIndex(program))).append(' ');
+            appendNumber(m_out, size);
+            m_out.append(" Tf\n");
+            m_font = program;
+            m_size = size;
+        }
+        m_out.append("1 0 0 1 ");
+        appendNumber(m_out, x);
+        m_out.append(' ');
+        appendNumber(m_out, y);
+        m_out.append(" Tm\n[<");
+        // Where the text position stands, in points from x, after the glyphs shown so far;
+        // an adjustment is written only where the recorded offset is off by half a unit of
+        // the adjustment or more.
+        double pen = 0;
+        for (std::size_t index = 0; index < count; ++index) {
+            const quint32 glyph = glyphs.indexes[qsizetype(index)];
+            if (glyph >= quint32(program->glyphCount()))
+                return false;
+            used[glyph] = true;
+            if (index > 0 && size > 0) {
+                const double adjustment = std::round((pen - glyphs.offsets[index]) * 1000.0 / size);
+                if (adjustment != 0) {
+                    m_out.append('>');
+                    appendNumber(m_out, adjustment, 0);
+                    m_out.append('<');
+                    pen -= adjustment * size / 1000.0;
+                }
+            }
+            appendHex16(m_out, glyph);
+            pen += widthInTextUnits(program->advance(glyph), unitsToText) * size / 1000.0;
+        }
+        m_out.append(">] TJ\n");
+
+        if (glyphs.underline || glyphs.strikeOut) {
+            // Lines as Qt draws them for a glyph run: from the first glyph to the end of the
+            // last one's advance, whole points at either end, in the font's line thickness.
+            const quint32 last = glyphs.indexes[qsizetype(count - 1)];
+            const qreal width = glyphs.offsets[count - 1] + program->advance(last) * size / program->unitsPerEm();
+            const qreal x1 = std::floor(x);
+            const qreal x2 = std::floor(x + width);
+            const qreal thickness = face->lineThickness;
+            if (glyphs.underline) {
+                qreal offset = std::ceil(face->underlinePosition) + 0.5;
+                if (face->underlinePosition <= face->descent)
+                    offset = std::min(offset, face->descent - 0.5);
+                fill(x1, m_height - (baseline + offset) - thickness / 2, x2 - x1, thickness, glyphs.color);
+            }
+            if (glyphs.strikeOut)
+                fill(x1, m_height - (baseline - face->ascent / 3) - thickness / 2, x2 - x1, thickness,
+                    glyphs.color);
+        }
+        return true;
+    }
+
+    Faces& m_faces;
+    GlyphUse& m_use;
+    QByteArray m_out;
+    std::vector<const TrueTypeFont*> m_fonts;
+    std::optional<QRgb> m_color;
+    bool m_inText = false;
+    const TrueTypeFont* m_font = nullptr;
+    qreal m_size = 0;
+    qreal m_height = 0;
+
+public:
+    // A glyph's width as the /W array gives it: 1/1000 of the text size, three decimals.
+    static double widthInTextUnits(int advance, double unitsToText)
+    {
+        return std::round(advance * unitsToText * 1000.0) / 1000.0;
+    }
+};
+
+// --- Fonts ----------------------------------------------------------------------------------
+
+// The objects of one embedded font: Type 0 font, CID font, descriptor, program, ToUnicode map.
+constexpr int ObjectsPerFont = 5;
+
+QByteArray toUnicodeMap(const TrueTypeFont& font, const std::vector<bool>& used)
+{
+    const std::vector<char32_t>& characters = font.characters();
+    QByteArray entries;
+    int inBlock = 0;
+    QByteArray map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    const auto flush = [&] {
+        if (inBlock == 0)
+            return;
+        map.append(QByteArray::number(inBlock)).append(" beginbfchar\n").append(entries).append("endbfchar\n");
+        entries.clear();
+        inBlock = 0;
+    };
+    for (std::size_t glyph = 1; glyph < used.size() && glyph < characters.size(); ++glyph) {
+        char32_t character = characters[glyph];
+        if (!used[glyph] || character == 0)
+            continue;
+        if (character < 0x10000)
+            character = PDFFinisher::extractedCharacter(char16_t(character));
+        entries.append('<');
+        appendHex16(entries, quint32(glyph));
+        entries.append("> <");
+        if (character >= 0x10000) {
+            appendHex16(entries, QChar::highSurrogate(character));
+            appendHex16(entries, QChar::lowSurrogate(character));
+        } else {
+            appendHex16(entries, character);
+        }
+        entries.append(">\n");
+        if (++inBlock == 100)
+            flush();
+    }
+    flush();
+    map.append("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
+    return map;
+}
+
+// --- The file -------------------------------------------------------------------------------
+
+class FileWriter {
+public:
+    explicit FileWriter(int objectCount)
+        : m_offsets(std::size_t(objectCount) + 1, 0)
+    {
+        m_out.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    }
+
+    QByteArray& begin(int object)
+    {
+        m_offsets[std::size_t(object)] = m_out.size();
+        m_out.append(QByteArray::number(object)).append(" 0 obj\n");
+        return m_out;
+    }
+    void end() { m_out.append("\nendobj\n"); }
+
+    void stream(int object, const QByteArray& data, const QByteArray& extraEntries = QByteArray())
+    {
+        QByteArray& out = begin(object);
+        out.append("<< /Length ").append(QByteArray::number(data.size()));
+        out.append(" /Filter /FlateDecode").append(extraEntries).append(" >>\nstream\n");
+        out.append(data).append("\nendstream");
+        end();
+    }
+
+    QByteArray finish(int infoObject)
+    {
+        const qsizetype xref = m_out.size();
+        m_out.append("xref\n0 ").append(QByteArray::number(qsizetype(m_offsets.size()))).append('\n');
+        m_out.append("0000000000 65535 f \n");
+        for (std::size_t object = 1; object < m_offsets.size(); ++object)
+            m_out.append(QByteArray::number(m_offsets[object]).rightJustified(10, '0')).append(" 00000 n \n");
+        m_out.append("trailer\n<< /Size ").append(QByteArray::number(qsizetype(m_offsets.size())));
+        m_out.append(" /Root 1 0 R /Info ").append(QByteArray::number(infoObject)).append(" 0 R >>\n");
+        m_out.append("startxref\n").append(QByteArray::number(xref)).append("\n%%EOF\n");
+        return std::move(m_out);
+    }
+
+    QByteArray& out() { return m_out; }
+
+private:
+    QByteArray m_out;
+    std::vector<qsizetype> m_offsets;
+};
+
+void writeFont(FileWriter& file, int first, const TrueTypeFont& font, const std::vector<bool>& used)
+{
+    const QByteArray program = font.subset(used);
+    const double scale = 1000.0 / font.unitsPerEm();
+    QByteArray name = PDFFinisher::subsetTag(program) + '+';
+    name.append(font.postScriptName().isEmpty() ? QByteArray("Font") : font.postScriptName().toUtf8());
+
+    QByteArray& type0 = file.begin(first);
+    type0.append("<< /Type /Font /Subtype /Type0 /BaseFont ");
+    appendName(type0, name);
+    type0.append(" /Encoding /Identity-H /DescendantFonts [").append(QByteArray::number(first + 1));
+    type0.append(" 0 R] /ToUnicode ").append(QByteArray::number(first + 4)).append(" 0 R >>");
+    file.end();
+
+    QByteArray& cid = file.begin(first + 1);
+    cid.append("<< /Type /Font /Subtype /CIDFontType2 /BaseFont ");
+    appendName(cid, name);
+    cid.append(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ");
+    cid.append(QByteArray::number(first + 2)).append(" 0 R /CIDToGIDMap /Identity /W [");
+    // Runs of consecutive glyphs share one entry: first [w1 w2 ...].
+    std::size_t glyph = 0;
+    while (glyph < used.size()) {
+        if (!used[glyph]) {
+            ++glyph;
+            continue;
+        }
+        cid.append(QByteArray::number(qulonglong(glyph))).append(" [");
+        bool firstWidth = true;
+        for (; glyph < used.size() && used[glyph]; ++glyph) {
+            if (!firstWidth)
+                cid.append(' ');
+            firstWidth = false;
+            appendNumber(cid, ContentWriter::widthInTextUnits(font.advance(quint32(glyph)), scale), 3);
+        }
+        cid.append("] ");
+    }
+    cid.append("] >>");
+    file.end();
+
+    // Symbolic (4), plus fixed pitch (1) and italic (64) as the font says.
+    const int flags = 4 | (font.isFixedPitch() ? 1 : 0) | (font.italicAngle() != 0 || font.isItalic() ? 64 : 0);
+    QByteArray& descriptor = file.begin(first + 2);
+    descriptor.append("<< /Type /FontDescriptor /FontName ");
+    appendName(descriptor, name);
+    descriptor.append(" /Flags ").append(QByteArray::number(flags)).append(" /FontBBox [");
+    appendNumber(descriptor, font.xMin() * scale, 0);
+    descriptor.append(' ');
+    appendNumber(descriptor, font.yMin() * scale, 0);
+    descriptor.append(' ');
+    appendNumber(descriptor, font.xMax() * scale, 0);
+    descriptor.append(' ');
+    appendNumber(descriptor, font.yMax() * scale, 0);
+    descriptor.append("] /ItalicAngle ");
+    appendNumber(descriptor, font.italicAngle(), 2);
+    descriptor.append(" /Ascent ");
+    appendNumber(descriptor, font.ascent() * scale, 0);
+    descriptor.append(" /Descent ");
+    appendNumber(descriptor, font.descent() * scale, 0);
+    descriptor.append(" /CapHeight ");
+    appendNumber(descriptor, font.capHeight() * scale, 0);
+    descriptor.append(" /StemV ");
+    appendNumber(descriptor, std::max(1.0, font.underlineThickness() * scale), 0);
+    descriptor.append(" /FontFile2 ").append(QByteArray::number(first + 3)).append(" 0 R >>");
+    file.end();
+
+    file.stream(first + 3, compressed(program), " /Length1 " + QByteArray::number(program.size()));
+    file.stream(first + 4, compressed(toUnicodeMap(font, used)));
+}
+
+} // namespace
+
+bool PDFDirectWriter::canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages)
+{
+    Faces faces;
+    for (const std::shared_ptr<TWPDFPage>& page : pages) {
+        if (!page || (page->watermark() && !page->watermark()->isEmpty()))
+            return false;
+        for (const PDFPrintableObjectPtr& object : page->printableObjects()) {
+            if (object && !isPlain(*object, faces))
+                return false;
+        }
+    }
+    return true;
+}
+
+std::optional<QByteArray> PDFDirectWriter::write(
+    const QList<std::shared_ptr<TWPDFPage>>& pages, const QString& creator, int threads)
+{
+    const qsizetype pageCount = pages.size();
+    std::vector<std::optional<PageContent>> contents(static_cast<std::size_t>(pageCount));
+    const qsizetype runs
+        = std::clamp<qsizetype>(pageCount / MinimumPagesPerRun, 1, std::clamp(threads, 1, LayoutThreads::MaximumThreads));
+    std::vector<GlyphUse> uses(static_cast<std::size_t>(runs));
+    LayoutThreads::run(int(runs), [&](int run) {
+        Faces faces;
+        ContentWriter writer(faces, uses[std::size_t(run)]);
+        const qsizetype begin = pageCount * run / runs;
+        const qsizetype end = pageCount * (run + 1) / runs;
+        for (qsizetype index = begin; index < end; ++index)
+            contents[std::size_t(index)] = writer.page(*pages.at(index));
+    });
+
+    // Fonts are numbered in the order the pages first use them.
+    std::vector<const TrueTypeFont*> fonts;
+    std::unordered_map<const TrueTypeFont*, int> fontObjects;
+    for (const std::optional<PageContent>& content : contents) {
+        if (!content)
+            return std::nullopt;
+        for (const TrueTypeFont* font : content->fonts) {
+            if (fontObjects.emplace(font, 0).second)
+                fonts.push_back(font);
+        }
+    }
+    // Objects: 1 catalog, 2 page tree, 3 information, then the fonts, then each page followed by
+    // its contents and its links.
+    constexpr int InfoObject = 3;
+    int next = 4;
+    for (const TrueTypeFont* font : fonts) {
+        fontObjects[font] = next;
+        next += ObjectsPerFont;
+    }
+    std::vector<int> pageObjects;
+    pageObjects.reserve(std::size_t(pageCount));
+    for (const std::shared_ptr<TWPDFPage>& page : pages) {
+        pageObjects.push_back(next);
+        next += 2 + int(page->annotations().size());
+    }
+    const int objectCount = next - 1;
+
+    FileWriter file(objectCount);
+    file.begin(1).append("<< /Type /Catalog /Pages 2 0 R >>");
+    file.end();
+    QByteArray& tree = file.begin(2);
+    tree.append("<< /Type /Pages /Kids [");
+    for (std::size_t index = 0; index < pageObjects.size(); ++index) {
+        if (index > 0)
+            tree.append(' ');
+        tree.append(QByteArray::number(pageObjects[index])).append(" 0 R");
+    }
+    tree.append("] /Count ").append(QByteArray::number(pageCount)).append(" >>");
+    file.end();
+    QByteArray& info = file.begin(InfoObject);
+    info.append("<< /Creator ");
+    appendTextString(info, creator);
+    info.append(" >>");
+    file.end();
+
+    for (const TrueTypeFont* font : fonts) {
+        std::vector<bool> used(std::size_t(font->glyphCount()), false);
+        for (const GlyphUse& use : uses) {
+            const auto found = use.find(font);
+            if (found == use.end())
+                continue;
+            for (std::size_t glyph = 0; glyph < used.size(); ++glyph)
+                used[glyph] = used[glyph] || found->second[glyph];
+        }
+        writeFont(file, fontObjects.at(font), *font, used);
+    }
+
+    for (qsizetype index = 0; index < pageCount; ++index) {
+        const TWPDFPage& page = *pages.at(index);
+        const PageContent& content = *contents[std::size_t(index)];
+        const int object = pageObjects[std::size_t(index)];
+        QByteArray& out = file.begin(object);
+        out.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ");
+        appendNumber(out, page.pageSize().width(), 3);
+        out.append(' ');
+        appendNumber(out, page.pageSize().height(), 3);
+        out.append("] /Resources << /Font <<");
+        for (std::size_t font = 0; font < content.fonts.size(); ++font) {
+            out.append(" /F").append(QByteArray::number(qulonglong(font + 1))).append(' ');
+            out.append(QByteArray::number(fontObjects.at(content.fonts[font]))).append(" 0 R");
+        }
+        out.append(" >> >> /Contents ").append(QByteArray::number(object + 1)).append(" 0 R");
+        const QList<PDFLinkAnnotation>& annotations = page.annotations();
+        if (!annotations.isEmpty()) {
+            out.append(" /Annots [");
+            for (qsizetype link = 0; link < annotations.size(); ++link) {
+                if (link > 0)
+                    out.append(' ');
+                out.append(QByteArray::number(object + 2 + link)).append(" 0 R");
+            }
+            out.append(']');
+        }
+        out.append(" >>");
+        file.end();
+        file.stream(object + 1, content.stream);
+        for (qsizetype link = 0; link < annotations.size(); ++link) {
+            const PDFFinisher::LinkFields fields = PDFFinisher::linkFields(annotations.at(link));
+            QByteArray& annotation = file.begin(object + 2 + int(link));
+            annotation.append("<< /Type /Annot /Subtype /Link /Rect [");
+            for (int corner = 0; corner < 4; ++corner) {
+                if (corner > 0)
+                    annotation.append(' ');
+                appendNumber(annotation, fields.rect[std::size_t(corner)], 3);
+            }
+            annotation.append("] /Border [0 0 0] /P ").append(QByteArray::number(object)).append(" 0 R");
+            if (fields.uri) {
+                annotation.append(" /A << /S /URI /URI ");
+                appendLiteralString(annotation, *fields.uri);
+                annotation.append(" >>");
+            }
+            annotation.append(" >>");
+            file.end();
+        }
+    }
+    return file.finish(InfoObject);
+}
+
+} // namespace tw
