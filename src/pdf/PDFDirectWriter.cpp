@@ -163,9 +163,9 @@ bool isPlain(const PDFPrintableObject& object, Faces& faces)
 // --- PDF syntax -----------------------------------------------------------------------------
 
 // A number with at most `decimals` decimals, trailing zeros dropped, never "-0".
-void appendNumber(QByteArray& out, double value, int decimals = 4)
+void appendNumber(QByteArray& out, double value, int decimals = 6)
 {
-    static constexpr qint64 Scales[] = { 1, 10, 100, 1000, 10000, 100000 };
+    static constexpr qint64 Scales[] = { 1, 10, 100, 1000, 10000, 100000, 1000000 };
     const qint64 scale = Scales[decimals];
     qint64 scaled = std::llround(value * double(scale));
     if (scaled < 0) {
@@ -264,8 +264,9 @@ struct PageContent {
     std::vector<const TrueTypeFont*> fonts; // resource /F1, /F2 ... in order of first use
 };
 
-// Makes the content stream of one page at a time. Coordinates: the page's own space, points,
-// origin at the lower-left corner; recorded text is placed as TWPDFPage places it for Qt.
+// Makes the content stream of one page at a time. The stream turns the page upside down first, so
+// that recorded text and frames are placed in Qt's page space (origin at the top-left corner, y
+// downwards), exactly as TWPDFPage places them for QPdfWriter.
 class ContentWriter {
 public:
     ContentWriter(Faces& faces, GlyphUse& use)
@@ -283,6 +284,10 @@ public:
         m_font = nullptr;
         m_size = 0;
         m_height = page.pageSize().height();
+        // Everything below is in Qt's page space, y downwards, as the layout measured it.
+        m_out.append("1 0 0 -1 0 ");
+        appendNumber(m_out, m_height);
+        m_out.append(" cm\n");
         for (const PDFPrintableObjectPtr& object : page.printableObjects()) {
             if (object && !object_(*object))
                 return std::nullopt;
@@ -296,7 +301,7 @@ private:
     {
         if (object.color) {
             const QRectF frame = object.frame;
-            fill(frame.x(), frame.y(), frame.width(), frame.height(), *object.color);
+            fill(frame.x(), m_height - frame.y() - frame.height(), frame.width(), frame.height(), *object.color);
         }
         for (const PDFPrintableObjectPtr& child : object.children) {
             if (child && !object_(*child))
@@ -312,7 +317,7 @@ private:
             const qreal lineTop = top + dy;
             for (const TextDrawing::Fill& f : line.fills) {
                 const QRectF rect = f.rect.translated(left, lineTop);
-                fill(rect.x(), m_height - rect.y() - rect.height(), rect.width(), rect.height(), f.color);
+                fill(rect.x(), rect.y(), rect.width(), rect.height(), f.color);
             }
             for (const TextDrawing::Glyphs& glyphs : line.glyphs)
                 ok = ok && text(glyphs, left, lineTop);
@@ -326,11 +331,11 @@ private:
         if (m_color == rgb)
             return;
         m_color = rgb;
-        appendNumber(m_out, qRed(rgb) / 255.0);
+        appendNumber(m_out, qRed(rgb) / 255.0, 4);
         m_out.append(' ');
-        appendNumber(m_out, qGreen(rgb) / 255.0);
+        appendNumber(m_out, qGreen(rgb) / 255.0, 4);
         m_out.append(' ');
-        appendNumber(m_out, qBlue(rgb) / 255.0);
+        appendNumber(m_out, qBlue(rgb) / 255.0, 4);
         m_out.append(" rg\n");
     }
 
@@ -341,7 +346,7 @@ private:
         m_inText = false;
     }
 
-    // Fills a rectangle given in page space.
+    // Fills a rectangle given in Qt's page space (y downwards, top edge).
     void fill(qreal x, qreal y, qreal width, qreal height, const QColor& color)
     {
         endText();
@@ -378,10 +383,12 @@ private:
         if (used.empty())
             used.assign(std::size_t(program->glyphCount()), false);
 
-        // Qt's space: the run's origin; the page's y runs the other way.
-        const qreal x = left + glyphs.origin.x();
-        const qreal baseline = lineTop + glyphs.origin.y();
-        const qreal y = m_height - baseline;
+        // Qt places each glyph at its position in 1/64 points, cut towards zero; the same sums
+        // give the same places.
+        const auto fixed = [](qreal value) { return qreal(int(value * 64)) / 64; };
+        const qreal runX = left + glyphs.origin.x();
+        const qreal x = fixed(runX);
+        const qreal baseline = fixed(lineTop + glyphs.origin.y());
         const qreal size = face->size;
         const double unitsToText = 1000.0 / program->unitsPerEm();
 
@@ -397,14 +404,16 @@ private:
             m_font = program;
             m_size = size;
         }
-        m_out.append("1 0 0 1 ");
+        m_out.append("1 0 0 -1 ");
         appendNumber(m_out, x);
         m_out.append(' ');
-        appendNumber(m_out, y);
+        appendNumber(m_out, baseline);
         m_out.append(" Tm\n[<");
-        // Where the text position stands, in points from x, after the glyphs shown so far;
-        // an adjustment is written only where the recorded offset is off by half a unit of
-        // the adjustment or more.
+        // Where the text position stands, in points from x, after the glyphs shown so far.
+        // The layout places glyphs on whole or 1/64 points, so most advances differ from the
+        // widths a little; an adjustment is written wherever the difference shows in four
+        // decimals of the adjustment's unit, which keeps every glyph within a millionth of a
+        // point of its recorded place.
         double pen = 0;
         for (std::size_t index = 0; index < count; ++index) {
             const quint32 glyph = glyphs.indexes[qsizetype(index)];
@@ -412,10 +421,11 @@ private:
                 return false;
             used[glyph] = true;
             if (index > 0 && size > 0) {
-                const double adjustment = std::round((pen - glyphs.offsets[index]) * 1000.0 / size);
+                const double adjustment
+                    = std::round((pen - (fixed(runX + glyphs.offsets[index]) - x)) * 1000.0 / size * 1e6) / 1e6;
                 if (adjustment != 0) {
                     m_out.append('>');
-                    appendNumber(m_out, adjustment, 0);
+                    appendNumber(m_out, adjustment, 6);
                     m_out.append('<');
                     pen -= adjustment * size / 1000.0;
                 }
@@ -437,11 +447,10 @@ private:
                 qreal offset = std::ceil(face->underlinePosition) + 0.5;
                 if (face->underlinePosition <= face->descent)
                     offset = std::min(offset, face->descent - 0.5);
-                fill(x1, m_height - (baseline + offset) - thickness / 2, x2 - x1, thickness, glyphs.color);
+                fill(x1, baseline + offset - thickness / 2, x2 - x1, thickness, glyphs.color);
             }
             if (glyphs.strikeOut)
-                fill(x1, m_height - (baseline - face->ascent / 3) - thickness / 2, x2 - x1, thickness,
-                    glyphs.color);
+                fill(x1, baseline - face->ascent / 3 - thickness / 2, x2 - x1, thickness, glyphs.color);
         }
         return true;
     }
@@ -457,11 +466,8 @@ private:
     qreal m_height = 0;
 
 public:
-    // A glyph's width as the /W array gives it: 1/1000 of the text size, three decimals.
-    static double widthInTextUnits(int advance, double unitsToText)
-    {
-        return std::round(advance * unitsToText * 1000.0) / 1000.0;
-    }
+    // A glyph's width as the /W array gives it: whole thousandths of the text size.
+    static double widthInTextUnits(int advance, double unitsToText) { return std::round(advance * unitsToText); }
 };
 
 // --- Fonts ----------------------------------------------------------------------------------
@@ -588,36 +594,37 @@ void writeFont(FileWriter& file, int first, const TrueTypeFont& font, const std:
             if (!firstWidth)
                 cid.append(' ');
             firstWidth = false;
-            appendNumber(cid, ContentWriter::widthInTextUnits(font.advance(quint32(glyph)), scale), 3);
+            appendNumber(cid, ContentWriter::widthInTextUnits(font.advance(quint32(glyph)), scale), 0);
         }
         cid.append("] ");
     }
     cid.append("] >>");
     file.end();
 
-    // Symbolic (4), plus fixed pitch (1) and italic (64) as the font says.
-    const int flags = 4 | (font.isFixedPitch() ? 1 : 0) | (font.italicAngle() != 0 || font.isItalic() ? 64 : 0);
+    // Symbolic: the glyphs are chosen by number, not by a standard encoding. Metrics in
+    // thousandths of the text size, as exact as the font gives them: text extraction places
+    // characters by the ascent and descent.
     QByteArray& descriptor = file.begin(first + 2);
     descriptor.append("<< /Type /FontDescriptor /FontName ");
     appendName(descriptor, name);
-    descriptor.append(" /Flags ").append(QByteArray::number(flags)).append(" /FontBBox [");
-    appendNumber(descriptor, font.xMin() * scale, 0);
+    descriptor.append(" /Flags 4 /FontBBox [");
+    appendNumber(descriptor, font.xMin() * scale);
     descriptor.append(' ');
-    appendNumber(descriptor, font.yMin() * scale, 0);
+    appendNumber(descriptor, font.yMin() * scale);
     descriptor.append(' ');
-    appendNumber(descriptor, font.xMax() * scale, 0);
+    appendNumber(descriptor, font.xMax() * scale);
     descriptor.append(' ');
-    appendNumber(descriptor, font.yMax() * scale, 0);
+    appendNumber(descriptor, font.yMax() * scale);
     descriptor.append("] /ItalicAngle ");
-    appendNumber(descriptor, font.italicAngle(), 2);
+    appendNumber(descriptor, font.italicAngle(), 4);
     descriptor.append(" /Ascent ");
-    appendNumber(descriptor, font.ascent() * scale, 0);
+    appendNumber(descriptor, font.ascent() * scale);
     descriptor.append(" /Descent ");
-    appendNumber(descriptor, font.descent() * scale, 0);
+    appendNumber(descriptor, font.descent() * scale);
     descriptor.append(" /CapHeight ");
-    appendNumber(descriptor, font.capHeight() * scale, 0);
+    appendNumber(descriptor, font.capHeight() * scale);
     descriptor.append(" /StemV ");
-    appendNumber(descriptor, std::max(1.0, font.underlineThickness() * scale), 0);
+    appendNumber(descriptor, std::max(1, font.underlineThickness()) * scale);
     descriptor.append(" /FontFile2 ").append(QByteArray::number(first + 3)).append(" 0 R >>");
     file.end();
 

@@ -175,7 +175,10 @@ std::shared_ptr<const TrueTypeFont> TrueTypeFont::fromTables(Tables tables)
     font->m_ascent = s16(hhea, 4);
     font->m_descent = s16(hhea, 6);
     const QByteArray& os2 = font->m_tables["OS/2"];
-    if (font->m_ascent == 0 && font->m_descent == 0 && !os2.isEmpty()) {
+    // The typographic metrics replace the horizontal header's when the font asks for them
+    // (USE_TYPO_METRICS), as Qt's font engine takes them, or when the header has none.
+    const bool typographic = os2.size() >= 72 && (u16(os2, 62) & 0x80) != 0;
+    if (typographic || (font->m_ascent == 0 && font->m_descent == 0 && !os2.isEmpty())) {
         font->m_ascent = s16(os2, 68);
         font->m_descent = s16(os2, 70);
     }
