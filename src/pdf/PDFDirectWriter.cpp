@@ -4,11 +4,12 @@
 #include "pdf/PDFFinisher.h"
 #include "pdf/PDFPrintableObject.h"
 #include "pdf/TWPDFPage.h"
-#include "pdf/TrueTypeFont.h"
+#include "pdf/OpenTypeFont.h"
 #include "platform/FontSpec.h"
 #include "platform/TextDrawing.h"
 #include "platform/TextMeasurer.h"
 
+#include <QPainterPath>
 #include <QRawFont>
 
 #include <algorithm>
@@ -32,7 +33,7 @@ constexpr qsizetype MinimumPagesPerRun = 16;
 // A font as drawn: the program to embed and the size and line metrics of the raw font Qt
 // resolved for the specification.
 struct Face {
-    std::shared_ptr<const TrueTypeFont> program; // null: not embeddable here
+    std::shared_ptr<const OpenTypeFont> program; // null: not embeddable here
     qreal size = 0;
     qreal underlinePosition = 0;
     qreal lineThickness = 0;
@@ -78,21 +79,37 @@ private:
             + raw.fontTable("head") + raw.fontTable("maxp");
         auto found = m_programs.find(key);
         if (found == m_programs.end())
-            found = m_programs.emplace(key, TrueTypeFont::fromRawFont(raw)).first;
-        std::shared_ptr<const TrueTypeFont> program = found->second;
-        // Qt slants a face that is not italic for an italic request, and thickens one that is not
-        // bold (unless it is monospaced) for a bold one; such text is left to Qt.
-        if (program && font.style() != QFont::StyleNormal && !program->isItalic())
-            program = nullptr;
-        if (program && font.weight() >= QFont::Bold && !program->isBold() && !program->isFixedPitch())
+            found = m_programs.emplace(key, OpenTypeFont::fromRawFont(raw)).first;
+        std::shared_ptr<const OpenTypeFont> program = found->second;
+        if (program && !drawsOutlinesAsTheyAre(raw, *program))
             program = nullptr;
         face.program = std::move(program);
         return face;
     }
 
+    // Qt may slant or thicken a face that lacks a requested style; its glyphs then differ from
+    // the program's, and such text is left to Qt. Compared on one glyph, drawn from a program of
+    // that glyph alone.
+    static bool drawsOutlinesAsTheyAre(const QRawFont& raw, const OpenTypeFont& program)
+    {
+        const quint32 glyph = raw.glyphIndexesForString(QStringLiteral("H")).value(0);
+        if (glyph == 0 || glyph >= quint32(program.glyphCount()))
+            return true;
+        std::vector<bool> used(std::size_t(program.glyphCount()), false);
+        used[glyph] = true;
+        const QRawFont plain(program.subset(used), raw.pixelSize());
+        if (!plain.isValid())
+            return false;
+        const QRectF drawn = raw.pathForGlyph(glyph).boundingRect();
+        const QRectF own = plain.pathForGlyph(glyph).boundingRect();
+        const qreal tolerance = raw.pixelSize() / 100;
+        return std::abs(drawn.left() - own.left()) <= tolerance && std::abs(drawn.right() - own.right()) <= tolerance
+            && std::abs(drawn.top() - own.top()) <= tolerance && std::abs(drawn.bottom() - own.bottom()) <= tolerance;
+    }
+
     std::mutex m_mutex;
     std::deque<std::pair<FontSpec, Face>> m_faces;
-    std::map<QByteArray, std::shared_ptr<const TrueTypeFont>> m_programs;
+    std::map<QByteArray, std::shared_ptr<const OpenTypeFont>> m_programs;
 };
 
 // A thread's view of the registry: the last few specifications it asked for, without the lock.
@@ -134,22 +151,42 @@ bool hasAttachment(const AttributedString& text)
     return found;
 }
 
-bool isPlain(const PDFPrintableObject& object, Faces& faces)
+// The record the text of `object` is drawn from: its own, or for a text pagination did not
+// record (a short text such as an empty running header), one made now, as TWPDFPage would lay
+// it out for drawing. None when there is no text to draw or it cannot be recorded.
+std::shared_ptr<const TextDrawing> recordOf(const PDFPrintableObject& object, TextDrawing::Fonts& fonts)
+{
+    if (object.textDrawing || !object.attributedString || object.attributedString->isEmpty())
+        return object.textDrawing;
+    const AttributedString& text = *object.attributedString;
+    TextDrawing::LineList lines;
+    TextMeasurer::lines(text, object.frame.width(), 0, &lines, &fonts);
+    if (lines.empty())
+        return nullptr;
+    auto owner = std::make_shared<const TextDrawing::LineList>(std::move(lines));
+    auto drawing = std::make_shared<TextDrawing>(text, object.frame.width());
+    for (std::size_t index = 0; index < owner->size(); ++index)
+        drawing->appendLine(owner, index, 0);
+    return drawing;
+}
+
+bool isPlain(const PDFPrintableObject& object, Faces& faces, TextDrawing::Fonts& fonts)
 {
     if (object.color && !isOpaque(*object.color))
         return false;
     for (const PDFPrintableObjectPtr& child : object.children) {
-        if (child && !isPlain(*child, faces))
+        if (child && !isPlain(*child, faces, fonts))
             return false;
     }
-    if (!object.attributedString)
+    if (!object.attributedString || object.attributedString->isEmpty())
         return true;
-    if (!object.textDrawing)
-        return object.attributedString->isEmpty();
     if (hasAttachment(*object.attributedString))
         return false;
+    const std::shared_ptr<const TextDrawing> drawing = recordOf(object, fonts);
+    if (!drawing)
+        return false;
     bool plain = true;
-    object.textDrawing->forEachLine([&](const TextDrawing::Line& line, qreal) {
+    drawing->forEachLine([&](const TextDrawing::Line& line, qreal) {
         if (!plain)
             return;
         for (const TextDrawing::Fill& fill : line.fills)
@@ -165,7 +202,7 @@ bool isPlain(const PDFPrintableObject& object, Faces& faces)
 // A number with at most `decimals` decimals, trailing zeros dropped, never "-0".
 void appendNumber(QByteArray& out, double value, int decimals = 6)
 {
-    static constexpr qint64 Scales[] = { 1, 10, 100, 1000, 10000, 100000, 1000000 };
+    static constexpr qint64 Scales[] = { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000 };
     const qint64 scale = Scales[decimals];
     qint64 scaled = std::llround(value * double(scale));
     if (scaled < 0) {
@@ -257,11 +294,11 @@ QByteArray compressed(const QByteArray& data)
 // --- Page contents ----------------------------------------------------------------------------
 
 // The glyphs one drawing thread used, per font program.
-using GlyphUse = std::unordered_map<const TrueTypeFont*, std::vector<bool>>;
+using GlyphUse = std::unordered_map<const OpenTypeFont*, std::vector<bool>>;
 
 struct PageContent {
     QByteArray stream; // compressed
-    std::vector<const TrueTypeFont*> fonts; // resource /F1, /F2 ... in order of first use
+    std::vector<const OpenTypeFont*> fonts; // resource /F1, /F2 ... in order of first use
 };
 
 // Makes the content stream of one page at a time. The stream turns the page upside down first, so
@@ -280,6 +317,7 @@ public:
         m_out.clear();
         m_fonts.clear();
         m_color.reset();
+        m_spacing.reset();
         m_inText = false;
         m_font = nullptr;
         m_size = 0;
@@ -307,13 +345,16 @@ private:
             if (child && !object_(*child))
                 return false;
         }
-        if (!object.attributedString || !object.textDrawing)
+        if (!object.attributedString || object.attributedString->isEmpty())
             return true;
+        const std::shared_ptr<const TextDrawing> drawing = recordOf(object, m_textFonts);
+        if (!drawing)
+            return false;
         // The text area's top-left corner in Qt's page space (y downwards).
         const qreal left = object.frame.x();
         const qreal top = m_height - object.frame.y() - object.frame.height();
         bool ok = true;
-        object.textDrawing->forEachLine([&](const TextDrawing::Line& line, qreal dy) {
+        drawing->forEachLine([&](const TextDrawing::Line& line, qreal dy) {
             const qreal lineTop = top + dy;
             for (const TextDrawing::Fill& f : line.fills) {
                 const QRectF rect = f.rect.translated(left, lineTop);
@@ -361,7 +402,7 @@ private:
         m_out.append(" re f\n");
     }
 
-    int resourceIndex(const TrueTypeFont* program)
+    int resourceIndex(const OpenTypeFont* program)
     {
         const auto found = std::find(m_fonts.begin(), m_fonts.end(), program);
         if (found != m_fonts.end())
@@ -376,7 +417,7 @@ private:
         if (count == 0)
             return true;
         const Face* face = m_faces.face(glyphs.font);
-        const TrueTypeFont* program = face->program.get();
+        const OpenTypeFont* program = face->program.get();
         if (!program)
             return false;
         std::vector<bool>& used = m_use[program];
@@ -404,25 +445,38 @@ private:
             m_font = program;
             m_size = size;
         }
-        m_out.append("1 0 0 -1 ");
-        appendNumber(m_out, x);
-        m_out.append(' ');
-        appendNumber(m_out, baseline);
-        m_out.append(" Tm\n[<");
-        // Where the text position stands, in points from x, after the glyphs shown so far.
-        // The layout places glyphs on whole or 1/64 points, so most advances differ from the
-        // widths a little; an adjustment is written wherever the difference shows in four
-        // decimals of the adjustment's unit, which keeps every glyph within a millionth of a
-        // point of its recorded place.
-        double pen = 0;
+        // The layout places glyphs on whole or 1/64 points, so advances differ from the widths
+        // a little, mostly by the same amount in a run (all of them in monospaced text). That
+        // common difference becomes the character spacing; an adjustment is written wherever a
+        // glyph is still off by more than a millionth of the adjustment unit, so every glyph
+        // stands within a billionth of a point of its recorded place.
+        const auto advanceOf = [&](quint32 glyph) {
+            return widthInTextUnits(program->advance(glyph), unitsToText) * size / 1000.0;
+        };
+        m_targets.resize(count);
         for (std::size_t index = 0; index < count; ++index) {
             const quint32 glyph = glyphs.indexes[qsizetype(index)];
             if (glyph >= quint32(program->glyphCount()))
                 return false;
             used[glyph] = true;
+            m_targets[index] = fixed(runX + glyphs.offsets[index]) - x;
+        }
+        const double spacing = count > 1 ? commonSpacing(glyphs, advanceOf) : (m_spacing ? *m_spacing : 0.0);
+        if (m_spacing != spacing) {
+            appendNumber(m_out, spacing, 9);
+            m_out.append(" Tc\n");
+            m_spacing = spacing;
+        }
+        m_out.append("1 0 0 -1 ");
+        appendNumber(m_out, x);
+        m_out.append(' ');
+        appendNumber(m_out, baseline);
+        m_out.append(" Tm\n[<");
+        double pen = 0; // where the text position stands, in points from x
+        for (std::size_t index = 0; index < count; ++index) {
+            const quint32 glyph = glyphs.indexes[qsizetype(index)];
             if (index > 0 && size > 0) {
-                const double adjustment
-                    = std::round((pen - (fixed(runX + glyphs.offsets[index]) - x)) * 1000.0 / size * 1e6) / 1e6;
+                const double adjustment = std::round((pen - m_targets[index]) * 1000.0 / size * 1e6) / 1e6;
                 if (adjustment != 0) {
                     m_out.append('>');
                     appendNumber(m_out, adjustment, 6);
@@ -431,7 +485,7 @@ private:
                 }
             }
             appendHex16(m_out, glyph);
-            pen += widthInTextUnits(program->advance(glyph), unitsToText) * size / 1000.0;
+            pen += advanceOf(glyph) + spacing;
         }
         m_out.append(">] TJ\n");
 
@@ -455,13 +509,43 @@ private:
         return true;
     }
 
+    // The most frequent difference between a glyph's recorded advance and its width, in
+    // points, to a billionth of a point (m_targets holds the run's glyph places).
+    template <typename Advance> double commonSpacing(const TextDrawing::Glyphs& glyphs, const Advance& advanceOf)
+    {
+        m_differences.clear();
+        for (std::size_t index = 0; index + 1 < m_targets.size(); ++index) {
+            const double difference = m_targets[index + 1] - m_targets[index]
+                - advanceOf(glyphs.indexes[qsizetype(index)]);
+            m_differences.push_back(std::llround(difference * 1e9));
+        }
+        std::sort(m_differences.begin(), m_differences.end());
+        qint64 best = 0;
+        std::size_t bestCount = 0;
+        for (std::size_t index = 0; index < m_differences.size();) {
+            std::size_t next = index;
+            while (next < m_differences.size() && m_differences[next] == m_differences[index])
+                ++next;
+            if (next - index > bestCount) {
+                bestCount = next - index;
+                best = m_differences[index];
+            }
+            index = next;
+        }
+        return double(best) / 1e9;
+    }
+
     Faces& m_faces;
+    TextDrawing::Fonts m_textFonts;
+    std::vector<double> m_targets;
+    std::vector<qint64> m_differences;
+    std::optional<double> m_spacing;
     GlyphUse& m_use;
     QByteArray m_out;
-    std::vector<const TrueTypeFont*> m_fonts;
+    std::vector<const OpenTypeFont*> m_fonts;
     std::optional<QRgb> m_color;
     bool m_inText = false;
-    const TrueTypeFont* m_font = nullptr;
+    const OpenTypeFont* m_font = nullptr;
     qreal m_size = 0;
     qreal m_height = 0;
 
@@ -475,7 +559,7 @@ public:
 // The objects of one embedded font: Type 0 font, CID font, descriptor, program, ToUnicode map.
 constexpr int ObjectsPerFont = 5;
 
-QByteArray toUnicodeMap(const TrueTypeFont& font, const std::vector<bool>& used)
+QByteArray toUnicodeMap(const OpenTypeFont& font, const std::vector<bool>& used)
 {
     const std::vector<char32_t>& characters = font.characters();
     QByteArray entries;
@@ -519,10 +603,11 @@ QByteArray toUnicodeMap(const TrueTypeFont& font, const std::vector<bool>& used)
 
 class FileWriter {
 public:
-    explicit FileWriter(int objectCount)
+    // Version 1.6 is needed for fonts embedded as OpenType programs.
+    FileWriter(int objectCount, bool openTypeFonts)
         : m_offsets(std::size_t(objectCount) + 1, 0)
     {
-        m_out.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+        m_out.append(openTypeFonts ? "%PDF-1.6\n" : "%PDF-1.4\n").append("%\xE2\xE3\xCF\xD3\n");
     }
 
     QByteArray& begin(int object)
@@ -562,9 +647,11 @@ private:
     std::vector<qsizetype> m_offsets;
 };
 
-void writeFont(FileWriter& file, int first, const TrueTypeFont& font, const std::vector<bool>& used)
+bool writeFont(FileWriter& file, int first, const OpenTypeFont& font, const std::vector<bool>& used)
 {
     const QByteArray program = font.subset(used);
+    if (program.isEmpty())
+        return false;
     const double scale = 1000.0 / font.unitsPerEm();
     QByteArray name = PDFFinisher::subsetTag(program) + '+';
     name.append(font.postScriptName().isEmpty() ? QByteArray("Font") : font.postScriptName().toUtf8());
@@ -577,10 +664,16 @@ void writeFont(FileWriter& file, int first, const TrueTypeFont& font, const std:
     file.end();
 
     QByteArray& cid = file.begin(first + 1);
-    cid.append("<< /Type /Font /Subtype /CIDFontType2 /BaseFont ");
+    // Character codes are glyph numbers: TrueType glyphs through the identity map, CFF glyphs
+    // of a font that is not CID-keyed by number directly.
+    cid.append(font.hasCFFOutlines() ? "<< /Type /Font /Subtype /CIDFontType0 /BaseFont "
+                                     : "<< /Type /Font /Subtype /CIDFontType2 /BaseFont ");
     appendName(cid, name);
     cid.append(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ");
-    cid.append(QByteArray::number(first + 2)).append(" 0 R /CIDToGIDMap /Identity /W [");
+    cid.append(QByteArray::number(first + 2)).append(" 0 R");
+    if (!font.hasCFFOutlines())
+        cid.append(" /CIDToGIDMap /Identity");
+    cid.append(" /W [");
     // Runs of consecutive glyphs share one entry: first [w1 w2 ...].
     std::size_t glyph = 0;
     while (glyph < used.size()) {
@@ -625,11 +718,14 @@ void writeFont(FileWriter& file, int first, const TrueTypeFont& font, const std:
     appendNumber(descriptor, font.capHeight() * scale);
     descriptor.append(" /StemV ");
     appendNumber(descriptor, std::max(1, font.underlineThickness()) * scale);
-    descriptor.append(" /FontFile2 ").append(QByteArray::number(first + 3)).append(" 0 R >>");
+    descriptor.append(font.hasCFFOutlines() ? " /FontFile3 " : " /FontFile2 ");
+    descriptor.append(QByteArray::number(first + 3)).append(" 0 R >>");
     file.end();
 
-    file.stream(first + 3, compressed(program), " /Length1 " + QByteArray::number(program.size()));
+    file.stream(first + 3, compressed(program),
+        font.hasCFFOutlines() ? QByteArray(" /Subtype /OpenType") : " /Length1 " + QByteArray::number(program.size()));
     file.stream(first + 4, compressed(toUnicodeMap(font, used)));
+    return true;
 }
 
 } // namespace
@@ -637,11 +733,12 @@ void writeFont(FileWriter& file, int first, const TrueTypeFont& font, const std:
 bool PDFDirectWriter::canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages)
 {
     Faces faces;
+    TextDrawing::Fonts fonts;
     for (const std::shared_ptr<TWPDFPage>& page : pages) {
         if (!page || (page->watermark() && !page->watermark()->isEmpty()))
             return false;
         for (const PDFPrintableObjectPtr& object : page->printableObjects()) {
-            if (object && !isPlain(*object, faces))
+            if (object && !isPlain(*object, faces, fonts))
                 return false;
         }
     }
@@ -666,12 +763,12 @@ std::optional<QByteArray> PDFDirectWriter::write(
     });
 
     // Fonts are numbered in the order the pages first use them.
-    std::vector<const TrueTypeFont*> fonts;
-    std::unordered_map<const TrueTypeFont*, int> fontObjects;
+    std::vector<const OpenTypeFont*> fonts;
+    std::unordered_map<const OpenTypeFont*, int> fontObjects;
     for (const std::optional<PageContent>& content : contents) {
         if (!content)
             return std::nullopt;
-        for (const TrueTypeFont* font : content->fonts) {
+        for (const OpenTypeFont* font : content->fonts) {
             if (fontObjects.emplace(font, 0).second)
                 fonts.push_back(font);
         }
@@ -680,7 +777,7 @@ std::optional<QByteArray> PDFDirectWriter::write(
     // its contents and its links.
     constexpr int InfoObject = 3;
     int next = 4;
-    for (const TrueTypeFont* font : fonts) {
+    for (const OpenTypeFont* font : fonts) {
         fontObjects[font] = next;
         next += ObjectsPerFont;
     }
@@ -692,7 +789,8 @@ std::optional<QByteArray> PDFDirectWriter::write(
     }
     const int objectCount = next - 1;
 
-    FileWriter file(objectCount);
+    const bool openTypeFonts = std::any_of(fonts.begin(), fonts.end(), [](const OpenTypeFont* font) { return font->hasCFFOutlines(); });
+    FileWriter file(objectCount, openTypeFonts);
     file.begin(1).append("<< /Type /Catalog /Pages 2 0 R >>");
     file.end();
     QByteArray& tree = file.begin(2);
@@ -710,7 +808,7 @@ std::optional<QByteArray> PDFDirectWriter::write(
     info.append(" >>");
     file.end();
 
-    for (const TrueTypeFont* font : fonts) {
+    for (const OpenTypeFont* font : fonts) {
         std::vector<bool> used(std::size_t(font->glyphCount()), false);
         for (const GlyphUse& use : uses) {
             const auto found = use.find(font);
@@ -719,7 +817,8 @@ std::optional<QByteArray> PDFDirectWriter::write(
             for (std::size_t glyph = 0; glyph < used.size(); ++glyph)
                 used[glyph] = used[glyph] || found->second[glyph];
         }
-        writeFont(file, fontObjects.at(font), *font, used);
+        if (!writeFont(file, fontObjects.at(font), *font, used))
+            return std::nullopt;
     }
 
     for (qsizetype index = 0; index < pageCount; ++index) {

@@ -6,29 +6,34 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class QRawFont;
 
 namespace tw {
 
-// A TrueType font (outlines in a 'glyf' table) read from its tables, for embedding in a PDF:
-// metrics for the font descriptor, glyph advances, the character each glyph stands for and a
-// subset program that keeps glyph numbers.
+// An OpenType font read from its tables, for embedding in a PDF: metrics for the font descriptor,
+// glyph advances, the character each glyph stands for and a subset program that keeps glyph
+// numbers. The outlines are TrueType ('glyf') or a CFF table of a font that is not CID-keyed.
 //
 // Immutable once made, apart from the character map, which is built on first use under a lock:
 // any number of threads may use one font at once.
-class TrueTypeFont {
+class OpenTypeFont {
 public:
     // The tables by tag ("head", "glyf", "cvt " ...).
     using Tables = std::map<QByteArray, QByteArray>;
 
-    // None unless the tables make a usable TrueType font: head, hhea, hmtx, maxp, loca and glyf
-    // present and consistent (every glyph's outline inside glyf).
-    static std::shared_ptr<const TrueTypeFont> fromTables(Tables tables);
-    // The tables of a font Qt resolved; none as above (a CFF-based OpenType font, for one).
-    static std::shared_ptr<const TrueTypeFont> fromRawFont(const QRawFont& font);
+    // None unless the tables make a usable font: head, hhea, hmtx and maxp, and either loca and
+    // glyf (every glyph's outline inside glyf) or a CFF table with one font, not CID-keyed,
+    // with one charstring per glyph.
+    static std::shared_ptr<const OpenTypeFont> fromTables(Tables tables);
+    // The tables of a font Qt resolved; none as above.
+    static std::shared_ptr<const OpenTypeFont> fromRawFont(const QRawFont& font);
 
+    // Whether the outlines are CFF charstrings (embedded as an OpenType program) rather than
+    // TrueType glyphs.
+    bool hasCFFOutlines() const { return m_cff.has_value(); }
     int glyphCount() const { return m_glyphCount; }
     int unitsPerEm() const { return m_unitsPerEm; }
     // The advance of `glyph` in font units (0 for a glyph the font does not have).
@@ -59,12 +64,33 @@ public:
     // A font program with the same glyph numbers in which only the glyphs marked in `used`
     // (indexed by glyph number; glyph 0 always), and the components of composite glyphs among
     // them, keep their outlines, byte for byte; every other glyph is empty. Holds the tables a
-    // PDF renderer needs (head, hhea, hmtx, maxp, loca, glyf and the hinting tables).
+    // PDF renderer needs: head, hhea, hmtx, maxp and either loca, glyf and the hinting tables,
+    // or CFF. A CFF glyph that borrows others (an accented character made of two glyphs of the
+    // standard encoding) keeps every glyph instead.
     QByteArray subset(const std::vector<bool>& used) const;
 
 private:
-    TrueTypeFont() = default;
+    // Where the parts of the CFF table are that a subset rewrites; offsets into the table.
+    struct CFF {
+        qsizetype topDictIndex = 0; // start of the Top DICT INDEX
+        qsizetype afterTopDict = 0; // its end: the String INDEX starts here
+        qsizetype afterGlobalSubrs = 0; // end of the Global Subr INDEX
+        QByteArray topDict; // the one Top DICT
+        qsizetype charset = 0; // offset, or 0..2 for a predefined charset
+        qsizetype charsetEnd = 0;
+        qsizetype charStrings = 0;
+        qsizetype privateOffset = 0;
+        qsizetype privateSize = 0;
+        qsizetype privateEnd = 0; // end of the Private DICT and its local subroutines
+        qsizetype localSubrs = 0; // absolute offset of the Local Subr INDEX, 0 for none
+        std::vector<qsizetype> glyphs; // charstring boundaries, glyphCount + 1 entries
+    };
+
+    OpenTypeFont() = default;
     quint32 glyphOffset(int glyph) const;
+    static std::optional<CFF> readCFF(const QByteArray& cff, int glyphCount);
+    QByteArray subsetCFF(const std::vector<bool>& used) const;
+    static QByteArray sfnt(const Tables& tables);
 
     Tables m_tables;
     int m_glyphCount = 0;
@@ -78,6 +104,7 @@ private:
     bool m_bold = false;
     bool m_italic = false;
     QString m_postScriptName;
+    std::optional<CFF> m_cff;
 
     mutable std::once_flag m_charactersOnce;
     mutable std::vector<char32_t> m_characters;

@@ -2,7 +2,7 @@
 // are built from) keep their outlines byte for byte, all others are emptied; the character map
 // read back gives each glyph the character text extraction should return.
 
-#include "pdf/TrueTypeFont.h"
+#include "pdf/OpenTypeFont.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 using namespace tw;
 
-namespace TrueTypeFontTests {
+namespace OpenTypeFontTests {
 
 const QString DejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
@@ -29,9 +29,9 @@ quint32 read32(const QByteArray& data, qsizetype at)
 }
 
 // The tables of a font file, read from its table directory.
-TrueTypeFont::Tables tablesOf(const QByteArray& file)
+OpenTypeFont::Tables tablesOf(const QByteArray& file)
 {
-    TrueTypeFont::Tables tables;
+    OpenTypeFont::Tables tables;
     const quint32 count = read16(file, 4);
     for (quint32 table = 0; table < count; ++table) {
         const qsizetype record = 12 + 16 * qsizetype(table);
@@ -41,7 +41,7 @@ TrueTypeFont::Tables tablesOf(const QByteArray& file)
 }
 
 // A glyph's bytes as its font's loca table delimits them.
-QByteArray glyphBytes(const TrueTypeFont::Tables& tables, quint32 glyph)
+QByteArray glyphBytes(const OpenTypeFont::Tables& tables, quint32 glyph)
 {
     const bool longOffsets = read16(tables.at("head"), 50) == 1;
     const QByteArray& loca = tables.at("loca");
@@ -67,14 +67,14 @@ std::set<quint32> componentsOf(const QByteArray& glyph)
     return components;
 }
 
-TEST(TrueTypeFont, SubsetKeepsUsedGlyphsAndTheirComponentsByteForByteAndEmptiesTheRest)
+TEST(OpenTypeFont, SubsetKeepsUsedGlyphsAndTheirComponentsByteForByteAndEmptiesTheRest)
 {
     QFile file(DejaVuSans);
     if (!file.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "DejaVu Sans is not installed";
     const QByteArray original = file.readAll();
-    const TrueTypeFont::Tables originalTables = tablesOf(original);
-    const std::shared_ptr<const TrueTypeFont> font = TrueTypeFont::fromTables(originalTables);
+    const OpenTypeFont::Tables originalTables = tablesOf(original);
+    const std::shared_ptr<const OpenTypeFont> font = OpenTypeFont::fromTables(originalTables);
     ASSERT_TRUE(font);
 
     const QRawFont raw(original, 12);
@@ -99,7 +99,7 @@ TEST(TrueTypeFont, SubsetKeepsUsedGlyphsAndTheirComponentsByteForByteAndEmptiesT
     ASSERT_TRUE(sawComposite) << "the fixture needs a composite glyph";
 
     const QByteArray subset = font->subset(used);
-    const TrueTypeFont::Tables subsetTables = tablesOf(subset);
+    const OpenTypeFont::Tables subsetTables = tablesOf(subset);
     ASSERT_EQ(read16(subsetTables.at("maxp"), 4), quint32(font->glyphCount()));
     for (quint32 glyph = 0; glyph < quint32(font->glyphCount()); ++glyph) {
         const QByteArray kept = glyphBytes(subsetTables, glyph);
@@ -182,12 +182,12 @@ QByteArray cmapWith(const QByteArray& subtable, quint32 encoding)
     return table + subtable;
 }
 
-TEST(TrueTypeFont, EachGlyphStandsForItsLowestCharacter)
+TEST(OpenTypeFont, EachGlyphStandsForItsLowestCharacter)
 {
     QFile file(DejaVuSans);
     if (!file.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "DejaVu Sans is not installed";
-    const TrueTypeFont::Tables tables = tablesOf(file.readAll());
+    const OpenTypeFont::Tables tables = tablesOf(file.readAll());
 
     struct Case {
         const char* name;
@@ -207,31 +207,31 @@ TEST(TrueTypeFont, EachGlyphStandsForItsLowestCharacter)
         { "no Unicode subtable", cmapWith(format4Subtable({ { 0x41, 11 } }), 0), { { 11, 0 } } },
     };
     for (const Case& c : cases) {
-        TrueTypeFont::Tables withMap = tables;
+        OpenTypeFont::Tables withMap = tables;
         withMap["cmap"] = c.cmap;
-        const std::shared_ptr<const TrueTypeFont> font = TrueTypeFont::fromTables(withMap);
+        const std::shared_ptr<const OpenTypeFont> font = OpenTypeFont::fromTables(withMap);
         ASSERT_TRUE(font) << c.name;
         for (const auto& [glyph, character] : c.expected)
             EXPECT_EQ(quint32(font->characters().at(glyph)), quint32(character)) << c.name << ", glyph " << glyph;
     }
 }
 
-TEST(TrueTypeFont, TablesThatAreNotAUsableTrueTypeFontAreRefused)
+TEST(OpenTypeFont, TablesThatAreNotAUsableOpenTypeFontAreRefused)
 {
     QFile file(DejaVuSans);
     if (!file.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "DejaVu Sans is not installed";
-    const TrueTypeFont::Tables tables = tablesOf(file.readAll());
-    ASSERT_TRUE(TrueTypeFont::fromTables(tables));
+    const OpenTypeFont::Tables tables = tablesOf(file.readAll());
+    ASSERT_TRUE(OpenTypeFont::fromTables(tables));
 
-    TrueTypeFont::Tables withoutOutlines = tables;
+    OpenTypeFont::Tables withoutOutlines = tables;
     withoutOutlines.erase("glyf"); // a CFF-based font has no glyf table
-    TrueTypeFont::Tables shortGlyf = tables;
+    OpenTypeFont::Tables shortGlyf = tables;
     shortGlyf["glyf"].chop(shortGlyf["glyf"].size() / 2); // loca points past the end
-    TrueTypeFont::Tables shortLoca = tables;
+    OpenTypeFont::Tables shortLoca = tables;
     shortLoca["loca"].truncate(8);
-    for (const TrueTypeFont::Tables& broken : { withoutOutlines, shortGlyf, shortLoca })
-        EXPECT_FALSE(TrueTypeFont::fromTables(broken));
+    for (const OpenTypeFont::Tables& broken : { withoutOutlines, shortGlyf, shortLoca })
+        EXPECT_FALSE(OpenTypeFont::fromTables(broken));
 }
 
-} // namespace TrueTypeFontTests
+} // namespace OpenTypeFontTests
