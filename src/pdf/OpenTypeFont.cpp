@@ -128,7 +128,6 @@ template <typename Map> void readFormat12(const QByteArray& cmap, qsizetype at, 
     }
 }
 
-
 // --- CFF -------------------------------------------------------------------------------------
 
 // An INDEX of a CFF table: `count` items, item i at [offsets[i], offsets[i + 1]).
@@ -232,8 +231,8 @@ std::optional<std::vector<DictEntry>> readDict(const QByteArray& data, qsizetype
 
 const DictEntry* findEntry(const std::vector<DictEntry>& entries, int op)
 {
-    const auto found
-        = std::find_if(entries.begin(), entries.end(), [op](const DictEntry& entry) { return entry.op == op; });
+    const auto found = std::find_if(
+        entries.begin(), entries.end(), [op](const DictEntry& entry) { return entry.op == op; });
     return found == entries.end() ? nullptr : &*found;
 }
 
@@ -363,8 +362,19 @@ private:
                 m_stack.clear();
                 break;
             }
-            case 4: case 5: case 6: case 7: case 8: case 21: case 22: case 24: case 25: case 26: case 27:
-            case 30: case 31:
+            case 4:
+            case 5:
+            case 6:
+            case 7:
+            case 8:
+            case 21:
+            case 22:
+            case 24:
+            case 25:
+            case 26:
+            case 27:
+            case 30:
+            case 31:
                 m_stack.clear();
                 break;
             default:
@@ -388,9 +398,8 @@ std::shared_ptr<const OpenTypeFont> OpenTypeFont::fromRawFont(const QRawFont& fo
     if (!font.isValid())
         return nullptr;
     Tables tables;
-    for (const char* tag :
-        { "head", "hhea", "hmtx", "maxp", "loca", "glyf", "cvt ", "fpgm", "prep", "cmap", "OS/2", "post", "name",
-            "CFF " }) {
+    for (const char* tag : { "head", "hhea", "hmtx", "maxp", "loca", "glyf", "cvt ", "fpgm", "prep", "cmap",
+             "OS/2", "post", "name", "CFF " }) {
         QByteArray table = font.fontTable(tag);
         if (!table.isEmpty())
             tables.emplace(QByteArray(tag), std::move(table));
@@ -421,7 +430,8 @@ std::shared_ptr<const OpenTypeFont> OpenTypeFont::fromTables(Tables tables)
     font->m_metricCount = int(u16(hhea, 34));
     if (font->m_glyphCount == 0 || font->m_unitsPerEm == 0 || font->m_metricCount == 0
         || tables["hmtx"].size() < 4 * qsizetype(font->m_metricCount)
-        || (trueType && tables["loca"].size() < (font->m_longOffsets ? 4 : 2) * qsizetype(font->m_glyphCount + 1)))
+        || (trueType
+            && tables["loca"].size() < (font->m_longOffsets ? 4 : 2) * qsizetype(font->m_glyphCount + 1)))
         return nullptr;
     font->m_tables = std::move(tables);
     for (int glyph = 0; trueType && glyph < font->m_glyphCount; ++glyph) {
@@ -469,6 +479,26 @@ int OpenTypeFont::advance(quint32 glyph) const
         return 0;
     const quint32 metric = std::min<quint32>(glyph, quint32(m_metricCount - 1));
     return int(u16(m_tables.at("hmtx"), 4 * qsizetype(metric)));
+}
+
+bool OpenTypeFont::isMonospaced() const
+{
+    // Monospaced faces keep a few glyphs of other widths (a double-width dash, the missing
+    // glyph), so one advance shared by nearly all of them is enough.
+    const QByteArray& hmtx = m_tables.at("hmtx");
+    std::map<quint32, int> advances;
+    int advancing = 0;
+    for (int metric = 0; metric < m_metricCount; ++metric) {
+        const quint32 advance = u16(hmtx, 4 * qsizetype(metric));
+        if (advance == 0)
+            continue;
+        ++advances[advance];
+        ++advancing;
+    }
+    int common = 0;
+    for (const auto& [advance, count] : advances)
+        common = std::max(common, count);
+    return common * 100 >= advancing * 95;
 }
 
 const std::vector<char32_t>& OpenTypeFont::characters() const
@@ -539,8 +569,8 @@ QByteArray OpenTypeFont::subset(const std::vector<bool>& used) const
         if (end - begin < 10 || s16(glyf, begin) >= 0)
             continue;
         // A composite glyph: a list of components, each with flags and a glyph number.
-        constexpr quint32 ArgumentsAreWords = 0x1, HasScale = 0x8, MoreComponents = 0x20,
-                          HasXYScale = 0x40, HasTwoByTwo = 0x80;
+        constexpr quint32 ArgumentsAreWords = 0x1, HasScale = 0x8, MoreComponents = 0x20, HasXYScale = 0x40,
+                          HasTwoByTwo = 0x80;
         qsizetype at = begin + 10;
         quint32 flags = MoreComponents;
         while ((flags & MoreComponents) && at + 4 <= end) {
@@ -641,11 +671,13 @@ std::optional<OpenTypeFont::CFF> OpenTypeFont::readCFF(const QByteArray& data, i
         = readDict(data, topDicts->offsets[0], topDicts->offsets[1]);
     if (!top || findEntry(*top, 1230) /* ROS: CID-keyed */)
         return std::nullopt;
-    if (const DictEntry* type = findEntry(*top, 1206); type && (type->operands.size() != 1 || type->operands[0] != 2))
+    if (const DictEntry* type = findEntry(*top, 1206);
+        type && (type->operands.size() != 1 || type->operands[0] != 2))
         return std::nullopt;
     const DictEntry* charStrings = findEntry(*top, 17);
     const DictEntry* privateDict = findEntry(*top, 18);
-    if (!charStrings || charStrings->operands.size() != 1 || !privateDict || privateDict->operands.size() != 2)
+    if (!charStrings || charStrings->operands.size() != 1 || !privateDict
+        || privateDict->operands.size() != 2)
         return std::nullopt;
 
     CFF cff;
@@ -730,7 +762,8 @@ QByteArray OpenTypeFont::subsetCFF(const std::vector<bool>& used) const
     charStrings.reserve(keep.size());
     for (size_t glyph = 0; glyph < keep.size(); ++glyph) {
         if (keep[glyph])
-            charStrings.emplace_back(data.constData() + cff.glyphs[glyph], cff.glyphs[glyph + 1] - cff.glyphs[glyph]);
+            charStrings.emplace_back(
+                data.constData() + cff.glyphs[glyph], cff.glyphs[glyph + 1] - cff.glyphs[glyph]);
         else
             charStrings.emplace_back(&EndChar, 1);
     }
@@ -747,8 +780,10 @@ QByteArray OpenTypeFont::subsetCFF(const std::vector<bool>& used) const
     const bool customCharset = cff.charset > 2;
     const qsizetype charsetSize = customCharset ? cff.charsetEnd - cff.charset : 0;
     const qsizetype fixedEntries = (customCharset ? 6 : cff.charset > 0 ? 2 : 0) + 6 + 11;
-    const qsizetype topIndexSize = indexBytes({ QByteArrayView(QByteArray(topDict.size() + fixedEntries, '\0')) }).size();
-    const qsizetype charsetOffset = cff.topDictIndex + topIndexSize + (cff.afterGlobalSubrs - cff.afterTopDict);
+    const qsizetype topIndexSize
+        = indexBytes({ QByteArrayView(QByteArray(topDict.size() + fixedEntries, '\0')) }).size();
+    const qsizetype charsetOffset
+        = cff.topDictIndex + topIndexSize + (cff.afterGlobalSubrs - cff.afterTopDict);
     const qsizetype charStringsOffset = charsetOffset + charsetSize;
     const qsizetype privateOffset = charStringsOffset + charStringIndex.size();
     if (customCharset) {

@@ -35,6 +35,8 @@ public:
     // TrueType glyphs.
     bool hasCFFOutlines() const { return m_cff.has_value(); }
     int glyphCount() const { return m_glyphCount; }
+    // Whether nearly every glyph that advances at all (95 in 100) advances by the same amount.
+    bool isMonospaced() const;
     int unitsPerEm() const { return m_unitsPerEm; }
     // The advance of `glyph` in font units (0 for a glyph the font does not have).
     int advance(quint32 glyph) const;

@@ -1,10 +1,10 @@
 #include "pdf/PDFDirectWriter.h"
 
 #include "pagination/LayoutThreads.h"
+#include "pdf/OpenTypeFont.h"
 #include "pdf/PDFFinisher.h"
 #include "pdf/PDFPrintableObject.h"
 #include "pdf/TWPDFPage.h"
-#include "pdf/OpenTypeFont.h"
 #include "platform/FontSpec.h"
 #include "platform/TextDrawing.h"
 #include "platform/TextMeasurer.h"
@@ -83,6 +83,11 @@ private:
         std::shared_ptr<const OpenTypeFont> program = found->second;
         if (program && !drawsOutlinesAsTheyAre(raw, *program))
             program = nullptr;
+        // Qt gives the glyphs of a proportional CFF face the widths of its hinted outlines, which
+        // can differ from the font's metrics, and text extraction places characters by them;
+        // such faces stay with Qt. Monospaced ones (the screenplay faces) have one width.
+        if (program && program->hasCFFOutlines() && !program->isMonospaced())
+            program = nullptr;
         face.program = std::move(program);
         return face;
     }
@@ -103,8 +108,10 @@ private:
         const QRectF drawn = raw.pathForGlyph(glyph).boundingRect();
         const QRectF own = plain.pathForGlyph(glyph).boundingRect();
         const qreal tolerance = raw.pixelSize() / 100;
-        return std::abs(drawn.left() - own.left()) <= tolerance && std::abs(drawn.right() - own.right()) <= tolerance
-            && std::abs(drawn.top() - own.top()) <= tolerance && std::abs(drawn.bottom() - own.bottom()) <= tolerance;
+        return std::abs(drawn.left() - own.left()) <= tolerance
+            && std::abs(drawn.right() - own.right()) <= tolerance
+            && std::abs(drawn.top() - own.top()) <= tolerance
+            && std::abs(drawn.bottom() - own.bottom()) <= tolerance;
     }
 
     std::mutex m_mutex;
@@ -202,7 +209,8 @@ bool isPlain(const PDFPrintableObject& object, Faces& faces, TextDrawing::Fonts&
 // A number with at most `decimals` decimals, trailing zeros dropped, never "-0".
 void appendNumber(QByteArray& out, double value, int decimals = 6)
 {
-    static constexpr qint64 Scales[] = { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000 };
+    static constexpr qint64 Scales[]
+        = { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000 };
     const qint64 scale = Scales[decimals];
     qint64 scaled = std::llround(value * double(scale));
     if (scaled < 0) {
@@ -339,7 +347,8 @@ private:
     {
         if (object.color) {
             const QRectF frame = object.frame;
-            fill(frame.x(), m_height - frame.y() - frame.height(), frame.width(), frame.height(), *object.color);
+            fill(frame.x(), m_height - frame.y() - frame.height(), frame.width(), frame.height(),
+                *object.color);
         }
         for (const PDFPrintableObjectPtr& child : object.children) {
             if (child && !object_(*child))
@@ -493,7 +502,8 @@ private:
             // Lines as Qt draws them for a glyph run: from the first glyph to the end of the
             // last one's advance, whole points at either end, in the font's line thickness.
             const quint32 last = glyphs.indexes[qsizetype(count - 1)];
-            const qreal width = glyphs.offsets[count - 1] + program->advance(last) * size / program->unitsPerEm();
+            const qreal width
+                = glyphs.offsets[count - 1] + program->advance(last) * size / program->unitsPerEm();
             const qreal x1 = std::floor(x);
             const qreal x2 = std::floor(x + width);
             const qreal thickness = face->lineThickness;
@@ -511,12 +521,13 @@ private:
 
     // The most frequent difference between a glyph's recorded advance and its width, in
     // points, to a billionth of a point (m_targets holds the run's glyph places).
-    template <typename Advance> double commonSpacing(const TextDrawing::Glyphs& glyphs, const Advance& advanceOf)
+    template <typename Advance>
+    double commonSpacing(const TextDrawing::Glyphs& glyphs, const Advance& advanceOf)
     {
         m_differences.clear();
         for (std::size_t index = 0; index + 1 < m_targets.size(); ++index) {
-            const double difference = m_targets[index + 1] - m_targets[index]
-                - advanceOf(glyphs.indexes[qsizetype(index)]);
+            const double difference
+                = m_targets[index + 1] - m_targets[index] - advanceOf(glyphs.indexes[qsizetype(index)]);
             m_differences.push_back(std::llround(difference * 1e9));
         }
         std::sort(m_differences.begin(), m_differences.end());
@@ -551,7 +562,10 @@ private:
 
 public:
     // A glyph's width as the /W array gives it: whole thousandths of the text size.
-    static double widthInTextUnits(int advance, double unitsToText) { return std::round(advance * unitsToText); }
+    static double widthInTextUnits(int advance, double unitsToText)
+    {
+        return std::nearbyint(advance * unitsToText);
+    }
 };
 
 // --- Fonts ----------------------------------------------------------------------------------
@@ -571,7 +585,10 @@ QByteArray toUnicodeMap(const OpenTypeFont& font, const std::vector<bool>& used)
     const auto flush = [&] {
         if (inBlock == 0)
             return;
-        map.append(QByteArray::number(inBlock)).append(" beginbfchar\n").append(entries).append("endbfchar\n");
+        map.append(QByteArray::number(inBlock))
+            .append(" beginbfchar\n")
+            .append(entries)
+            .append("endbfchar\n");
         entries.clear();
         inBlock = 0;
     };
@@ -723,7 +740,8 @@ bool writeFont(FileWriter& file, int first, const OpenTypeFont& font, const std:
     file.end();
 
     file.stream(first + 3, compressed(program),
-        font.hasCFFOutlines() ? QByteArray(" /Subtype /OpenType") : " /Length1 " + QByteArray::number(program.size()));
+        font.hasCFFOutlines() ? QByteArray(" /Subtype /OpenType")
+                              : " /Length1 " + QByteArray::number(program.size()));
     file.stream(first + 4, compressed(toUnicodeMap(font, used)));
     return true;
 }
@@ -750,8 +768,8 @@ std::optional<QByteArray> PDFDirectWriter::write(
 {
     const qsizetype pageCount = pages.size();
     std::vector<std::optional<PageContent>> contents(static_cast<std::size_t>(pageCount));
-    const qsizetype runs
-        = std::clamp<qsizetype>(pageCount / MinimumPagesPerRun, 1, std::clamp(threads, 1, LayoutThreads::MaximumThreads));
+    const qsizetype runs = std::clamp<qsizetype>(
+        pageCount / MinimumPagesPerRun, 1, std::clamp(threads, 1, LayoutThreads::MaximumThreads));
     std::vector<GlyphUse> uses(static_cast<std::size_t>(runs));
     LayoutThreads::run(int(runs), [&](int run) {
         Faces faces;
@@ -789,7 +807,8 @@ std::optional<QByteArray> PDFDirectWriter::write(
     }
     const int objectCount = next - 1;
 
-    const bool openTypeFonts = std::any_of(fonts.begin(), fonts.end(), [](const OpenTypeFont* font) { return font->hasCFFOutlines(); });
+    const bool openTypeFonts = std::any_of(
+        fonts.begin(), fonts.end(), [](const OpenTypeFont* font) { return font->hasCFFOutlines(); });
     FileWriter file(objectCount, openTypeFonts);
     file.begin(1).append("<< /Type /Catalog /Pages 2 0 R >>");
     file.end();

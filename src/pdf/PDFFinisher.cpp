@@ -48,7 +48,8 @@ QPDFObjectHandle linkAnnotation(QPDF& pdf, const PDFLinkAnnotation& annotation, 
     QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
     dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
     dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Link"));
-    dictionary.replaceKey("/Rect", rectangleArray(fields.rect[0], fields.rect[1], fields.rect[2], fields.rect[3]));
+    dictionary.replaceKey(
+        "/Rect", rectangleArray(fields.rect[0], fields.rect[1], fields.rect[2], fields.rect[3]));
     QPDFObjectHandle border = QPDFObjectHandle::newArray();
     for (int i = 0; i < 3; ++i)
         border.appendItem(QPDFObjectHandle::newInteger(0));
@@ -57,8 +58,8 @@ QPDFObjectHandle linkAnnotation(QPDF& pdf, const PDFLinkAnnotation& annotation, 
     if (fields.uri) {
         QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
         action.replaceKey("/S", QPDFObjectHandle::newName("/URI"));
-        action.replaceKey(
-            "/URI", QPDFObjectHandle::newString(std::string(fields.uri->constData(), size_t(fields.uri->size()))));
+        action.replaceKey("/URI",
+            QPDFObjectHandle::newString(std::string(fields.uri->constData(), size_t(fields.uri->size()))));
         dictionary.replaceKey("/A", action);
     }
     return pdf.makeIndirectObject(dictionary);

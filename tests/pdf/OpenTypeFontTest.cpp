@@ -197,12 +197,14 @@ TEST(OpenTypeFont, EachGlyphStandsForItsLowestCharacter)
     const QList<Case> cases {
         // A CJK font sends a Kangxi radical and the unified ideograph to one glyph: the lower
         // code point (the radical) is the glyph's character; extraction maps it later.
-        { "shared glyph, format 4", cmapWith(format4Subtable({ { 0x2F47, 10 }, { 0x65E5, 10 }, { 0x41, 11 } }), 1),
+        { "shared glyph, format 4",
+            cmapWith(format4Subtable({ { 0x2F47, 10 }, { 0x65E5, 10 }, { 0x41, 11 } }), 1),
             { { 10, 0x2F47 }, { 11, 0x41 }, { 12, 0 } } },
         { "beyond the first plane, format 12",
             cmapWith(format12Subtable({ { 0x41, 11 }, { 0x1D400, 12 }, { 0x1F600, 13 } }), 10),
             { { 11, 0x41 }, { 12, 0x1D400 }, { 13, 0x1F600 }, { 10, 0 } } },
-        { "the first plane before others", cmapWith(format12Subtable({ { 0x20, 14 }, { 0xA0, 14 }, { 0x1D400, 15 }, { 0x42, 15 } }), 10),
+        { "the first plane before others",
+            cmapWith(format12Subtable({ { 0x20, 14 }, { 0xA0, 14 }, { 0x1D400, 15 }, { 0x42, 15 } }), 10),
             { { 14, 0x20 }, { 15, 0x42 } } },
         { "no Unicode subtable", cmapWith(format4Subtable({ { 0x41, 11 } }), 0), { { 11, 0 } } },
     };
@@ -212,11 +214,43 @@ TEST(OpenTypeFont, EachGlyphStandsForItsLowestCharacter)
         const std::shared_ptr<const OpenTypeFont> font = OpenTypeFont::fromTables(withMap);
         ASSERT_TRUE(font) << c.name;
         for (const auto& [glyph, character] : c.expected)
-            EXPECT_EQ(quint32(font->characters().at(glyph)), quint32(character)) << c.name << ", glyph " << glyph;
+            EXPECT_EQ(quint32(font->characters().at(glyph)), quint32(character))
+                << c.name << ", glyph " << glyph;
     }
 }
 
-TEST(OpenTypeFont, TablesThatAreNotAUsableOpenTypeFontAreRefused)
+TEST(OpenTypeFont, SubsetsDrawUsedGlyphsAsTheOriginalAndNothingElse)
+{
+    // TrueType outlines, and CFF outlines of two makers.
+    const QStringList files { DejaVuSans,
+        QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf"),
+        QStringLiteral("/usr/share/fonts/opentype/courier-prime/Courier Prime.otf") };
+    for (const QString& path : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << qPrintable(path) << " is not installed";
+            continue;
+        }
+        const QByteArray original = file.readAll();
+        const QRawFont raw(original, 12);
+        const std::shared_ptr<const OpenTypeFont> font = OpenTypeFont::fromRawFont(raw);
+        ASSERT_TRUE(font) << qPrintable(path);
+        const QList<quint32> chosen = raw.glyphIndexesForString(QStringLiteral("A\u00E9(\\)"));
+        std::vector<bool> used(size_t(font->glyphCount()), false);
+        for (const quint32 glyph : chosen)
+            used[glyph] = true;
+        const QRawFont reread(font->subset(used), 12);
+        ASSERT_TRUE(reread.isValid()) << qPrintable(path);
+        for (const quint32 glyph : chosen)
+            EXPECT_EQ(reread.pathForGlyph(glyph), raw.pathForGlyph(glyph))
+                << qPrintable(path) << ", glyph " << glyph;
+        const quint32 unused = raw.glyphIndexesForString(QStringLiteral("Z")).value(0);
+        EXPECT_FALSE(raw.pathForGlyph(unused).isEmpty()) << qPrintable(path);
+        EXPECT_TRUE(reread.pathForGlyph(unused).isEmpty()) << qPrintable(path);
+    }
+}
+
+TEST(OpenTypeFont, TablesThatAreNotAUsableFontAreRefused)
 {
     QFile file(DejaVuSans);
     if (!file.open(QIODevice::ReadOnly))
@@ -225,7 +259,7 @@ TEST(OpenTypeFont, TablesThatAreNotAUsableOpenTypeFontAreRefused)
     ASSERT_TRUE(OpenTypeFont::fromTables(tables));
 
     OpenTypeFont::Tables withoutOutlines = tables;
-    withoutOutlines.erase("glyf"); // a CFF-based font has no glyf table
+    withoutOutlines.erase("glyf"); // neither glyf nor CFF
     OpenTypeFont::Tables shortGlyf = tables;
     shortGlyf["glyf"].chop(shortGlyf["glyf"].size() / 2); // loca points past the end
     OpenTypeFont::Tables shortLoca = tables;

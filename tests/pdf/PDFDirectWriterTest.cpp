@@ -48,7 +48,8 @@ PDFPrintableObjectPtr recordedText(const QRectF& frame, const AttributedString& 
     return object;
 }
 
-std::shared_ptr<TWPDFPage> pageWith(const QList<PDFPrintableObjectPtr>& objects, const QSizeF& size = QSizeF(612, 792))
+std::shared_ptr<TWPDFPage> pageWith(
+    const QList<PDFPrintableObjectPtr>& objects, const QSizeF& size = QSizeF(612, 792))
 {
     auto page = std::make_shared<TWPDFPage>();
     page->setPageSize(size);
@@ -58,7 +59,8 @@ std::shared_ptr<TWPDFPage> pageWith(const QList<PDFPrintableObjectPtr>& objects,
 
 QString extracted(const QString& path)
 {
-    return QString::fromUtf8(runTool(u"pdftotext"_s, { u"-raw"_s, u"-enc"_s, u"UTF-8"_s, path, u"-"_s }).output);
+    return QString::fromUtf8(
+        runTool(u"pdftotext"_s, { u"-raw"_s, u"-enc"_s, u"UTF-8"_s, path, u"-"_s }).output);
 }
 
 TEST(PDFDirectWriter, OnlyPlainPagesAreWrittenDirectly)
@@ -68,20 +70,36 @@ TEST(PDFDirectWriter, OnlyPlainPagesAreWrittenDirectly)
     ASSERT_TRUE(plainText->textDrawing);
 
     AttributedString withPicture = serif;
-    withPicture.addAttribute(AttributedString::Attributes::AttachmentKey, QImage(4, 4, QImage::Format_RGB32), Range(0, 1));
+    withPicture.addAttribute(
+        AttributedString::Attributes::AttachmentKey, QImage(4, 4, QImage::Format_RGB32), Range(0, 1));
     auto picture = std::make_shared<PDFPrintableObject>(*plainText);
     picture->attributedString = withPicture;
     auto unrecorded = std::make_shared<PDFPrintableObject>(QRectF(72, 500, 400, 40), serif);
     auto emptyUnrecorded = std::make_shared<PDFPrintableObject>(QRectF(72, 500, 400, 40), AttributedString());
     auto band = std::make_shared<PDFPrintableObject>(QRectF(0, 0, 612, 20), QColor(200, 200, 255));
-    auto translucent = std::make_shared<PDFPrintableObject>(QRectF(0, 0, 612, 20), QColor(200, 200, 255, 128));
+    auto translucent
+        = std::make_shared<PDFPrintableObject>(QRectF(0, 0, 612, 20), QColor(200, 200, 255, 128));
+    // An underline in another colour than its text is drawn by Qt's own layout only.
+    AttributedString twoColours = serif;
+    AttributedString::Attributes underline;
+    underline.setUnderlineStyle(1);
+    underline.setUnderlineColor(QColor(Qt::red));
+    twoColours.addAttributes(underline, Range(0, 4));
+    auto unrecordable = std::make_shared<PDFPrintableObject>(QRectF(72, 500, 400, 40), twoColours);
     auto nested = std::make_shared<PDFPrintableObject>(QRectF(0, 0, 612, 20), QColor(Qt::white));
-    nested->children.append(unrecorded);
-    // Nimbus Mono PS, the stand-in for "Courier", keeps its outlines in a CFF table.
-    const PDFPrintableObjectPtr cffText
-        = recordedText(QRectF(72, 600, 400, 40), inFont(u"Plain text."_s, u"Courier"_s));
+    nested->children.append(unrecordable);
+    // The CJK faces keep their outlines in a CID-keyed CFF table, which is left to Qt.
+    const PDFPrintableObjectPtr cidText
+        = recordedText(QRectF(72, 600, 400, 40), inFont(u"Plain text."_s, u"Noto Sans CJK JP"_s));
+    // Qt takes the widths of a proportional CFF face from its hinted outlines; left to Qt.
+    const PDFPrintableObjectPtr proportionalCFF
+        = recordedText(QRectF(72, 600, 400, 40), inFont(u"Plain text."_s, u"Tarnwick Sans"_s));
+    // Text that pagination did not record is recorded when it is written, unless it cannot be.
+    auto blank = std::make_shared<PDFPrintableObject>(
+        QRectF(72, 500, 400, 40), inFont(u" "_s, u"Ledgerline Mono"_s));
 
-    ASSERT_TRUE(cffText->textDrawing);
+    ASSERT_TRUE(cidText->textDrawing);
+    ASSERT_TRUE(proportionalCFF->textDrawing);
 
     auto watermarked = pageWith({ plainText });
     watermarked->setWatermark(u"DRAFT"_s);
@@ -99,10 +117,13 @@ TEST(PDFDirectWriter, OnlyPlainPagesAreWrittenDirectly)
         { "empty text without a record draws nothing", { pageWith({ emptyUnrecorded }) }, true },
         { "a watermark", { pageWith({ plainText }), watermarked }, false },
         { "an image attachment", { pageWith({ picture }) }, false },
-        { "text without a record", { pageWith({ unrecorded }) }, false },
-        { "text without a record inside a fill", { pageWith({ nested }) }, false },
+        { "text recorded when written", { pageWith({ unrecorded }) }, true },
+        { "a blank recorded when written", { pageWith({ blank }) }, true },
+        { "text that cannot be recorded", { pageWith({ unrecordable }) }, false },
+        { "text that cannot be recorded inside a fill", { pageWith({ nested }) }, false },
         { "a translucent fill", { pageWith({ translucent }) }, false },
-        { "a font without TrueType outlines", { pageWith({ cffText }) }, false },
+        { "a CID-keyed font", { pageWith({ cidText }) }, false },
+        { "a proportional CFF face", { pageWith({ proportionalCFF }) }, false },
         { "no page", { nullptr }, false },
     };
     for (const Case& c : cases)
@@ -120,8 +141,10 @@ TEST(PDFDirectWriter, TextReadsBackAndHostileTextStaysText)
     };
     const QList<Case> cases {
         { "Latin serif", u"Times New Roman"_s, u"The keeper climbs the stairs; café, naïve, 12 €."_s },
-        { "syntax characters", u"Arial"_s, u"(open) close) \\ back\\slash ) ( <hex> [array] /name %comment"_s },
+        { "syntax characters", u"Arial"_s,
+            u"(open) close) \\ back\\slash ) ( <hex> [array] /name %comment"_s },
         { "monospaced", u"Courier New"_s, u"INT. LIGHTHOUSE - NIGHT"_s },
+        { "CFF outlines", u"Ledgerline Mono"_s, u"EXT. PIER (CONT’D) – 12:05"_s },
         { "beyond the first plane", u"DejaVu Math TeX Gyre"_s, u"bold 𝐀𝐁 letters"_s },
     };
     for (const Case& c : cases) {
@@ -146,8 +169,10 @@ TEST(PDFDirectWriter, LinksKeepTheirBoundsAndOnlySafeTargetsAct)
 {
     if (!hasTool(u"qpdf"_s))
         GTEST_SKIP() << "qpdf is not installed";
-    auto page = pageWith({ recordedText(QRectF(72, 600, 400, 40), inFont(u"Links"_s, u"Arial"_s)) }, QSizeF(595.276, 841.89));
-    page->addAnnotation(PDFLinkAnnotation { QRectF(67.5, 610.25, 40.125, 14), QUrl(u"https://example.com/a(b)"_s) });
+    auto page = pageWith(
+        { recordedText(QRectF(72, 600, 400, 40), inFont(u"Links"_s, u"Arial"_s)) }, QSizeF(595.276, 841.89));
+    page->addAnnotation(
+        PDFLinkAnnotation { QRectF(67.5, 610.25, 40.125, 14), QUrl(u"https://example.com/a(b)"_s) });
     page->addAnnotation(PDFLinkAnnotation { QRectF(10, 20, 30, 40), QUrl(u"javascript:alert(1)"_s) });
     page->addAnnotation(PDFLinkAnnotation { QRectF(10, 20, 30, 40), std::nullopt });
     const std::optional<QByteArray> file = PDFDirectWriter::write({ page }, TWPDFDocument::creator(), 1);
@@ -171,7 +196,8 @@ TEST(PDFDirectWriter, LinksKeepTheirBoundsAndOnlySafeTargetsAct)
     EXPECT_DOUBLE_EQ(rect.at(1).toDouble(), 610.25);
     EXPECT_DOUBLE_EQ(rect.at(2).toDouble(), 107.625);
     EXPECT_DOUBLE_EQ(rect.at(3).toDouble(), 624.25);
-    EXPECT_EQ(objects.dictionary(safe.value(u"/A"_s)).value(u"/URI"_s).toString(), u"u:https://example.com/a(b)"_s);
+    EXPECT_EQ(
+        objects.dictionary(safe.value(u"/A"_s)).value(u"/URI"_s).toString(), u"u:https://example.com/a(b)"_s);
     EXPECT_FALSE(objects.dictionary(links.at(1)).contains(u"/A"_s));
     EXPECT_FALSE(objects.dictionary(links.at(2)).contains(u"/A"_s));
 
@@ -184,8 +210,9 @@ TEST(PDFDirectWriter, SamePagesGiveTheSameBytesOnAnyNumberOfThreads)
     QList<std::shared_ptr<TWPDFPage>> pages;
     const QStringList families { u"Times New Roman"_s, u"Arial"_s, u"Courier New"_s };
     for (int index = 0; index < 40; ++index) {
-        AttributedString text = inFont(u"Page %1 of a long text, set in turns of three families."_s.arg(index + 1),
-            families.at(index % families.size()));
+        AttributedString text
+            = inFont(u"Page %1 of a long text, set in turns of three families."_s.arg(index + 1),
+                families.at(index % families.size()));
         pages.append(pageWith({ recordedText(QRectF(72, 600, 400, 60), text) }));
     }
     ASSERT_TRUE(PDFDirectWriter::canWrite(pages));
