@@ -573,7 +573,7 @@ public:
 // The objects of one embedded font: Type 0 font, CID font, descriptor, program, ToUnicode map.
 constexpr int ObjectsPerFont = 5;
 
-QByteArray toUnicodeMap(const OpenTypeFont& font, const std::vector<bool>& used)
+QByteArray unicodeMap(const OpenTypeFont& font, const std::vector<bool>& used)
 {
     const std::vector<char32_t>& characters = font.characters();
     QByteArray entries;
@@ -742,11 +742,16 @@ bool writeFont(FileWriter& file, int first, const OpenTypeFont& font, const std:
     file.stream(first + 3, compressed(program),
         font.hasCFFOutlines() ? QByteArray(" /Subtype /OpenType")
                               : " /Length1 " + QByteArray::number(program.size()));
-    file.stream(first + 4, compressed(toUnicodeMap(font, used)));
+    file.stream(first + 4, compressed(unicodeMap(font, used)));
     return true;
 }
 
 } // namespace
+
+QByteArray PDFDirectWriter::toUnicodeMap(const OpenTypeFont& font, const std::vector<bool>& used)
+{
+    return unicodeMap(font, used);
+}
 
 bool PDFDirectWriter::canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages)
 {

@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tw {
 
+class OpenTypeFont;
 class TWPDFPage;
 
 // Writes a whole PDF file itself, without QPdfWriter and without a finishing pass, for documents
@@ -35,6 +37,12 @@ public:
     // a page turns out not to be plain after all.
     static std::optional<QByteArray> write(
         const QList<std::shared_ptr<TWPDFPage>>& pages, const QString& creator, int threads);
+
+    // The ToUnicode map written for the glyphs of `font` marked in `used`: each glyph to the
+    // character it stands for (OpenTypeFont::characters()), a CJK radical or compatibility
+    // ideograph as the character text holds (PDFFinisher::extractedCharacter()), characters
+    // beyond the first plane as surrogate pairs; glyphs without a character are left out.
+    static QByteArray toUnicodeMap(const OpenTypeFont& font, const std::vector<bool>& used);
 };
 
 } // namespace tw

@@ -4,6 +4,8 @@
 
 #include "pdf/OpenTypeFont.h"
 
+#include "pdf/PDFDirectWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -248,6 +250,28 @@ TEST(OpenTypeFont, SubsetsDrawUsedGlyphsAsTheOriginalAndNothingElse)
         EXPECT_FALSE(raw.pathForGlyph(unused).isEmpty()) << qPrintable(path);
         EXPECT_TRUE(reread.pathForGlyph(unused).isEmpty()) << qPrintable(path);
     }
+}
+
+TEST(OpenTypeFont, TextMapsNameTheCharactersTextHolds)
+{
+    QFile file(DejaVuSans);
+    if (!file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    OpenTypeFont::Tables tables = tablesOf(file.readAll());
+    // Glyph 10 is reached from the Kangxi radical SUN and from the ideograph 日, glyph 11 from a
+    // character beyond the first plane only, glyph 12 from nothing.
+    tables["cmap"]
+        = cmapWith(format12Subtable({ { 0x2F47, 10 }, { 0x65E5, 10 }, { 0x1D400, 11 }, { 0x41, 13 } }), 10);
+    const std::shared_ptr<const OpenTypeFont> font = OpenTypeFont::fromTables(tables);
+    ASSERT_TRUE(font);
+    std::vector<bool> used(size_t(font->glyphCount()), false);
+    for (const size_t glyph : { 10, 11, 12 })
+        used[glyph] = true;
+    const QByteArray map = PDFDirectWriter::toUnicodeMap(*font, used);
+    EXPECT_TRUE(map.contains("<000A> <65E5>")) << map.constData();
+    EXPECT_TRUE(map.contains("<000B> <D835DC00>")) << map.constData();
+    EXPECT_FALSE(map.contains("<000C>")) << map.constData();
+    EXPECT_FALSE(map.contains("<000D>")) << "only used glyphs are mapped";
 }
 
 TEST(OpenTypeFont, TablesThatAreNotAUsableFontAreRefused)
