@@ -44,40 +44,25 @@ QPDFObjectHandle rectangleArray(qreal x1, qreal y1, qreal x2, qreal y2)
 
 QPDFObjectHandle linkAnnotation(QPDF& pdf, const PDFLinkAnnotation& annotation, const QPDFObjectHandle& page)
 {
-    const QRectF bounds = annotation.bounds.normalized();
+    const PDFFinisher::LinkFields fields = PDFFinisher::linkFields(annotation);
     QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
     dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
     dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Link"));
     dictionary.replaceKey(
-        "/Rect", rectangleArray(bounds.left(), bounds.top(), bounds.right(), bounds.bottom()));
+        "/Rect", rectangleArray(fields.rect[0], fields.rect[1], fields.rect[2], fields.rect[3]));
     QPDFObjectHandle border = QPDFObjectHandle::newArray();
     for (int i = 0; i < 3; ++i)
         border.appendItem(QPDFObjectHandle::newInteger(0));
     dictionary.replaceKey("/Border", border);
     dictionary.replaceKey("/P", page);
-    if (annotation.url && PDFFinisher::isSafeLinkURL(*annotation.url)) {
-        const QByteArray encoded = annotation.url->toEncoded();
+    if (fields.uri) {
         QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
         action.replaceKey("/S", QPDFObjectHandle::newName("/URI"));
-        action.replaceKey(
-            "/URI", QPDFObjectHandle::newString(std::string(encoded.constData(), size_t(encoded.size()))));
+        action.replaceKey("/URI",
+            QPDFObjectHandle::newString(std::string(fields.uri->constData(), size_t(fields.uri->size()))));
         dictionary.replaceKey("/A", action);
     }
     return pdf.makeIndirectObject(dictionary);
-}
-
-// The character a ToUnicode target stands for, for targets that a CJK font shares with another
-// character: its character map sends a Kangxi radical or a compatibility ideograph to the same
-// glyph as the unified ideograph, and Qt's reverse map may name the former, so "日" would be
-// extracted as "⽇" (U+2F47). Such a target becomes its compatibility (NFKC) equivalent, the
-// character text actually holds. Every other target stays.
-char16_t extractedCharacter(char16_t target)
-{
-    const bool shared = (target >= 0x2E80 && target <= 0x2FDF) || (target >= 0xF900 && target <= 0xFAFF);
-    if (!shared)
-        return target;
-    const QString normalized = QString(QChar(target)).normalized(QString::NormalizationForm_KC);
-    return normalized.size() == 1 ? normalized.at(0).unicode() : target;
 }
 
 // A ToUnicode CMap with every single-unit target of its bfchar and bfrange sections passed
@@ -109,7 +94,7 @@ QByteArray withExtractedCharacters(const QByteArray& cmap)
                 bool valid = false;
                 const uint value = hex.toUInt(&valid, 16);
                 if (token++ >= sourceTokens && valid && hex.size() == 4) {
-                    const char16_t extracted = extractedCharacter(char16_t(value));
+                    const char16_t extracted = PDFFinisher::extractedCharacter(char16_t(value));
                     if (extracted != value)
                         hex = QByteArray::number(uint(extracted), 16).toUpper().rightJustified(4, '0');
                 }
@@ -139,19 +124,12 @@ void fixToUnicodeMap(QPDFObjectHandle font, std::set<QPDFObjGen>& done)
             QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
 }
 
-// The six capital letters that mark a font subset, derived from the embedded font program, so
-// the same subset gets the same tag in every run (Qt numbers them by object, and the order in
-// which it writes fonts changes from process to process).
 std::string subsetTag(QPDFObjectHandle fontFile)
 {
     const std::shared_ptr<Buffer> data = fontFile.getRawStreamData();
-    const QByteArray digest = QCryptographicHash::hash(
-        QByteArrayView(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize())),
-        QCryptographicHash::Sha256);
-    std::string tag;
-    for (int i = 0; i < 6; ++i)
-        tag += char('A' + quint8(digest.at(i)) % 26);
-    return tag;
+    const QByteArray tag = PDFFinisher::subsetTag(
+        QByteArrayView(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize())));
+    return std::string(tag.constData(), size_t(tag.size()));
 }
 
 bool isTagged(const std::string& name)
@@ -271,6 +249,35 @@ private:
 };
 
 } // namespace
+
+char16_t PDFFinisher::extractedCharacter(char16_t target)
+{
+    const bool shared = (target >= 0x2E80 && target <= 0x2FDF) || (target >= 0xF900 && target <= 0xFAFF);
+    if (!shared)
+        return target;
+    const QString normalized = QString(QChar(target)).normalized(QString::NormalizationForm_KC);
+    return normalized.size() == 1 ? normalized.at(0).unicode() : target;
+}
+
+QByteArray PDFFinisher::subsetTag(QByteArrayView fontProgram)
+{
+    const QByteArray digest = QCryptographicHash::hash(fontProgram, QCryptographicHash::Sha256);
+    QByteArray tag;
+    for (int i = 0; i < 6; ++i)
+        tag += char('A' + quint8(digest.at(i)) % 26);
+    return tag;
+}
+
+PDFFinisher::LinkFields PDFFinisher::linkFields(const PDFLinkAnnotation& annotation)
+{
+    const QRectF bounds = annotation.bounds.normalized();
+    LinkFields fields;
+    // Top and bottom as QRectF names them: with y upwards, top() is the lower edge.
+    fields.rect = { bounds.left(), bounds.top(), bounds.right(), bounds.bottom() };
+    if (annotation.url && isSafeLinkURL(*annotation.url))
+        fields.uri = annotation.url->toEncoded();
+    return fields;
+}
 
 bool PDFFinisher::isSafeLinkURL(const QUrl& url)
 {

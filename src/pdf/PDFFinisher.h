@@ -5,10 +5,12 @@
 #include "platform/Error.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -75,6 +77,27 @@ public:
     // document: any other scheme (javascript:, file:, data:, a program's own scheme ...) and
     // anything that is not an absolute URL gives a link without an action.
     static bool isSafeLinkURL(const QUrl& url);
+
+    // What a link annotation's dictionary holds besides its fixed entries (/Type /Annot,
+    // /Subtype /Link, /Border [0 0 0], /P): the rectangle (x1, y1, x2, y2, points, y upwards,
+    // written with at most three decimals) and, for a safe target only, the URI action's URI.
+    // Every writer of link annotations takes them from here.
+    struct LinkFields {
+        std::array<qreal, 4> rect {};
+        std::optional<QByteArray> uri;
+    };
+    static LinkFields linkFields(const PDFLinkAnnotation& annotation);
+
+    // The character a ToUnicode target stands for, for targets that a CJK font shares with
+    // another character: its character map sends a Kangxi radical or a compatibility ideograph
+    // to the same glyph as the unified ideograph, and a reverse map may name the former, so
+    // "日" would be extracted as "⽇" (U+2F47). Such a target becomes its compatibility (NFKC)
+    // equivalent, the character text actually holds. Every other target stays.
+    static char16_t extractedCharacter(char16_t target);
+
+    // The six capital letters that mark a font subset, derived from the font program's bytes,
+    // so the same subset gets the same tag in every run.
+    static QByteArray subsetTag(QByteArrayView fontProgram);
 };
 
 } // namespace tw

@@ -3,6 +3,7 @@
 #include "pagination/LayoutThreads.h"
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"
+#include "pdf/PDFDirectWriter.h"
 #include "pdf/PDFFinisher.h"
 #include "pdf/PDFPrintablePage.h"
 #include "pdf/TWPDFPage.h"
@@ -145,6 +146,23 @@ std::optional<QByteArray> TWPDFDocument::drawPages(qsizetype begin, qsizetype en
 
 std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
 {
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, MaximumDrawingThreads);
+    // Plain documents (recorded text and fills in TrueType fonts, nothing else) are written
+    // directly; the drawing with QPdfWriter and the finishing below are for everything else.
+    if (!m_pages.isEmpty()) {
+        QList<std::shared_ptr<TWPDFPage>> drawn;
+        drawn.reserve(m_pages.size());
+        for (const Page& entry : m_pages) {
+            if (!entry.page || entry.includedPage)
+                break;
+            drawn.append(entry.page);
+        }
+        if (drawn.size() == m_pages.size() && PDFDirectWriter::canWrite(drawn)) {
+            if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), threads))
+                return file;
+        }
+    }
+
     QList<PDFFinisher::PageFinish> finishes;
     finishes.reserve(m_pages.size());
     for (const Page& entry : m_pages) {
@@ -164,7 +182,6 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
     // thread also reads its run back and finishes its pages, so that only the joining and
     // writing are left to the calling thread.
     const qsizetype pageCount = m_pages.size();
-    const int threads = std::clamp(QThread::idealThreadCount(), 1, MaximumDrawingThreads);
     const qsizetype runs = std::clamp<qsizetype>(pageCount / MinimumPagesPerRun, 1, threads);
     std::vector<PDFFinisher::Run> finishedRuns;
     if (pageCount > 0) {

@@ -93,6 +93,14 @@ public:
     // painter at 72 dpi. Leaves the painter's state as it found it.
     void draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts) const;
 
+    // Calls `visit(line, dy)` for every line in drawing order: the line as it was laid out and
+    // how far down from there it is drawn. For writers that draw the record themselves.
+    template <typename Visit> void forEachLine(Visit&& visit) const
+    {
+        for (const Placed& placed : m_lines)
+            visit(*placed.line, placed.dy);
+    }
+
 private:
     struct Placed {
         const Line* line;

@@ -1,0 +1,898 @@
+#include "pdf/PDFDirectWriter.h"
+
+#include "pagination/LayoutThreads.h"
+#include "pdf/OpenTypeFont.h"
+#include "pdf/PDFFinisher.h"
+#include "pdf/PDFPrintableObject.h"
+#include "pdf/TWPDFPage.h"
+#include "platform/FontSpec.h"
+#include "platform/TextDrawing.h"
+#include "platform/TextMeasurer.h"
+
+#include <QPainterPath>
+#include <QRawFont>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace tw {
+
+namespace {
+
+// zlib level for page contents and font programs: level 1 packs these streams (short, repetitive
+// operator text) nearly as tightly as the default level at a fraction of its time.
+constexpr int CompressionLevel = 1;
+// Same split as the drawing with QPdfWriter, so that both take the same threads.
+constexpr qsizetype MinimumPagesPerRun = 16;
+
+// A font as drawn: the program to embed and the size and line metrics of the raw font Qt
+// resolved for the specification.
+struct Face {
+    std::shared_ptr<const OpenTypeFont> program; // null: not embeddable here
+    qreal size = 0;
+    qreal underlinePosition = 0;
+    qreal lineThickness = 0;
+    qreal ascent = 0;
+    qreal descent = 0;
+};
+
+// Every font specification resolved once per process, and every program read once. Entries are
+// never removed, so the pointers handed out stay valid.
+class FaceRegistry {
+public:
+    static FaceRegistry& instance()
+    {
+        static FaceRegistry registry;
+        return registry;
+    }
+
+    const Face* face(const FontSpec& spec)
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const auto& [known, face] : m_faces) {
+            if (known == spec)
+                return &face;
+        }
+        m_faces.emplace_back(spec, resolve(spec));
+        return &m_faces.back().second;
+    }
+
+private:
+    Face resolve(const FontSpec& spec)
+    {
+        const QFont font = TextMeasurer::layoutFont(spec);
+        const QRawFont raw = QRawFont::fromFont(font);
+        Face face;
+        if (!raw.isValid())
+            return face;
+        face.size = raw.pixelSize();
+        face.underlinePosition = raw.underlinePosition();
+        face.lineThickness = raw.lineThickness();
+        face.ascent = raw.ascent();
+        face.descent = raw.descent();
+        const QByteArray key = raw.familyName().toUtf8() + '\0' + raw.styleName().toUtf8() + '\0'
+            + raw.fontTable("head") + raw.fontTable("maxp");
+        auto found = m_programs.find(key);
+        if (found == m_programs.end())
+            found = m_programs.emplace(key, OpenTypeFont::fromRawFont(raw)).first;
+        std::shared_ptr<const OpenTypeFont> program = found->second;
+        if (program && !drawsOutlinesAsTheyAre(raw, *program))
+            program = nullptr;
+        // Qt gives the glyphs of a proportional CFF face the widths of its hinted outlines, which
+        // can differ from the font's metrics, and text extraction places characters by them;
+        // such faces stay with Qt. Monospaced ones (the screenplay faces) have one width.
+        if (program && program->hasCFFOutlines() && !program->isMonospaced())
+            program = nullptr;
+        face.program = std::move(program);
+        return face;
+    }
+
+    // Qt may slant or thicken a face that lacks a requested style; its glyphs then differ from
+    // the program's, and such text is left to Qt. Compared on one glyph, drawn from a program of
+    // that glyph alone.
+    static bool drawsOutlinesAsTheyAre(const QRawFont& raw, const OpenTypeFont& program)
+    {
+        const quint32 glyph = raw.glyphIndexesForString(QStringLiteral("H")).value(0);
+        if (glyph == 0 || glyph >= quint32(program.glyphCount()))
+            return true;
+        std::vector<bool> used(std::size_t(program.glyphCount()), false);
+        used[glyph] = true;
+        const QRawFont plain(program.subset(used), raw.pixelSize());
+        if (!plain.isValid())
+            return false;
+        const QRectF drawn = raw.pathForGlyph(glyph).boundingRect();
+        const QRectF own = plain.pathForGlyph(glyph).boundingRect();
+        const qreal tolerance = raw.pixelSize() / 100;
+        return std::abs(drawn.left() - own.left()) <= tolerance
+            && std::abs(drawn.right() - own.right()) <= tolerance
+            && std::abs(drawn.top() - own.top()) <= tolerance
+            && std::abs(drawn.bottom() - own.bottom()) <= tolerance;
+    }
+
+    std::mutex m_mutex;
+    std::deque<std::pair<FontSpec, Face>> m_faces;
+    std::map<QByteArray, std::shared_ptr<const OpenTypeFont>> m_programs;
+};
+
+// A thread's view of the registry: the last few specifications it asked for, without the lock.
+class Faces {
+public:
+    const Face* face(const FontSpec& spec)
+    {
+        if (m_last && m_last->first == spec)
+            return m_last->second;
+        for (auto& entry : m_known) {
+            if (entry.first == spec) {
+                m_last = &entry;
+                return entry.second;
+            }
+        }
+        m_known.emplace_back(spec, FaceRegistry::instance().face(spec));
+        m_last = &m_known.back();
+        return m_last->second;
+    }
+
+private:
+    std::deque<std::pair<FontSpec, const Face*>> m_known;
+    std::pair<FontSpec, const Face*>* m_last = nullptr;
+};
+
+bool isOpaque(const QColor& color)
+{
+    return color.isValid() && color.alpha() == 255;
+}
+
+bool hasAttachment(const AttributedString& text)
+{
+    bool found = false;
+    text.enumerateAttribute(AttributedString::Attributes::AttachmentKey, Range(0, text.length()),
+        [&found](const QVariant& value, Range, bool& stop) {
+            found = value.isValid();
+            stop = found;
+        });
+    return found;
+}
+
+// The record the text of `object` is drawn from: its own, or for a text pagination did not
+// record (a short text such as an empty running header), one made now, as TWPDFPage would lay
+// it out for drawing. None when there is no text to draw or it cannot be recorded.
+std::shared_ptr<const TextDrawing> recordOf(const PDFPrintableObject& object, TextDrawing::Fonts& fonts)
+{
+    if (object.textDrawing || !object.attributedString || object.attributedString->isEmpty())
+        return object.textDrawing;
+    const AttributedString& text = *object.attributedString;
+    TextDrawing::LineList lines;
+    TextMeasurer::lines(text, object.frame.width(), 0, &lines, &fonts);
+    if (lines.empty())
+        return nullptr;
+    auto owner = std::make_shared<const TextDrawing::LineList>(std::move(lines));
+    auto drawing = std::make_shared<TextDrawing>(text, object.frame.width());
+    for (std::size_t index = 0; index < owner->size(); ++index)
+        drawing->appendLine(owner, index, 0);
+    return drawing;
+}
+
+bool isPlain(const PDFPrintableObject& object, Faces& faces, TextDrawing::Fonts& fonts)
+{
+    if (object.color && !isOpaque(*object.color))
+        return false;
+    for (const PDFPrintableObjectPtr& child : object.children) {
+        if (child && !isPlain(*child, faces, fonts))
+            return false;
+    }
+    if (!object.attributedString || object.attributedString->isEmpty())
+        return true;
+    if (hasAttachment(*object.attributedString))
+        return false;
+    const std::shared_ptr<const TextDrawing> drawing = recordOf(object, fonts);
+    if (!drawing)
+        return false;
+    bool plain = true;
+    drawing->forEachLine([&](const TextDrawing::Line& line, qreal) {
+        if (!plain)
+            return;
+        for (const TextDrawing::Fill& fill : line.fills)
+            plain = plain && isOpaque(fill.color);
+        for (const TextDrawing::Glyphs& glyphs : line.glyphs)
+            plain = plain && isOpaque(glyphs.color) && faces.face(glyphs.font)->program;
+    });
+    return plain;
+}
+
+// --- PDF syntax -----------------------------------------------------------------------------
+
+// A number with at most `decimals` decimals, trailing zeros dropped, never "-0".
+void appendNumber(QByteArray& out, double value, int decimals = 6)
+{
+    static constexpr qint64 Scales[]
+        = { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000 };
+    const qint64 scale = Scales[decimals];
+    qint64 scaled = std::llround(value * double(scale));
+    if (scaled < 0) {
+        out.append('-');
+        scaled = -scaled;
+    }
+    out.append(QByteArray::number(scaled / scale));
+    qint64 fraction = scaled % scale;
+    if (fraction == 0)
+        return;
+    int digits = decimals;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --digits;
+    }
+    out.append('.');
+    const QByteArray text = QByteArray::number(fraction);
+    out.append(QByteArray(digits - text.size(), '0')).append(text);
+}
+
+void appendHex16(QByteArray& out, quint32 value)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    out.append(Digits[value >> 12 & 0xF])
+        .append(Digits[value >> 8 & 0xF])
+        .append(Digits[value >> 4 & 0xF])
+        .append(Digits[value & 0xF]);
+}
+
+// A literal string of arbitrary bytes: delimiters and backslashes escaped, everything outside
+// printable ASCII as an octal escape.
+void appendLiteralString(QByteArray& out, QByteArrayView bytes)
+{
+    out.append('(');
+    for (const char c : bytes) {
+        const auto byte = uchar(c);
+        if (byte == '(' || byte == ')' || byte == '\\') {
+            out.append('\\').append(c);
+        } else if (byte < 0x20 || byte > 0x7E) {
+            out.append('\\')
+                .append(char('0' + (byte >> 6)))
+                .append(char('0' + (byte >> 3 & 7)))
+                .append(char('0' + (byte & 7)));
+        } else {
+            out.append(c);
+        }
+    }
+    out.append(')');
+}
+
+// A text string: a literal string when it is printable ASCII, else UTF-16 with a byte-order mark.
+void appendTextString(QByteArray& out, const QString& text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x7F; });
+    if (ascii) {
+        appendLiteralString(out, text.toLatin1());
+        return;
+    }
+    out.append("<FEFF");
+    for (const QChar c : text)
+        appendHex16(out, c.unicode());
+    out.append('>');
+}
+
+// A name from arbitrary text: regular printable ASCII characters as they are, every other byte
+// of its UTF-8 form as a #xx escape.
+void appendName(QByteArray& out, QByteArrayView text)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    out.append('/');
+    for (const char c : text) {
+        const auto byte = uchar(c);
+        const bool regular = byte > 0x20 && byte < 0x7F && !QByteArrayView("()<>[]{}/%#").contains(c);
+        if (regular)
+            out.append(c);
+        else
+            out.append('#').append(Digits[byte >> 4]).append(Digits[byte & 0xF]);
+    }
+}
+
+QByteArray compressed(const QByteArray& data)
+{
+    // qCompress puts the uncompressed length in front of the zlib stream.
+    QByteArray packed = qCompress(data, CompressionLevel);
+    packed.remove(0, 4);
+    return packed;
+}
+
+// --- Page contents ----------------------------------------------------------------------------
+
+// The glyphs one drawing thread used, per font program.
+using GlyphUse = std::unordered_map<const OpenTypeFont*, std::vector<bool>>;
+
+struct PageContent {
+    QByteArray stream; // compressed
+    std::vector<const OpenTypeFont*> fonts; // resource /F1, /F2 ... in order of first use
+};
+
+// Makes the content stream of one page at a time. The stream turns the page upside down first, so
+// that recorded text and frames are placed in Qt's page space (origin at the top-left corner, y
+// downwards), exactly as TWPDFPage places them for QPdfWriter.
+class ContentWriter {
+public:
+    ContentWriter(Faces& faces, GlyphUse& use)
+        : m_faces(faces)
+        , m_use(use)
+    {
+    }
+
+    std::optional<PageContent> page(const TWPDFPage& page)
+    {
+        m_out.clear();
+        m_fonts.clear();
+        m_color.reset();
+        m_spacing.reset();
+        m_inText = false;
+        m_font = nullptr;
+        m_size = 0;
+        m_height = page.pageSize().height();
+        // Everything below is in Qt's page space, y downwards, as the layout measured it.
+        m_out.append("1 0 0 -1 0 ");
+        appendNumber(m_out, m_height);
+        m_out.append(" cm\n");
+        for (const PDFPrintableObjectPtr& object : page.printableObjects()) {
+            if (object && !object_(*object))
+                return std::nullopt;
+        }
+        endText();
+        return PageContent { compressed(m_out), m_fonts };
+    }
+
+private:
+    bool object_(const PDFPrintableObject& object)
+    {
+        if (object.color) {
+            const QRectF frame = object.frame;
+            fill(frame.x(), m_height - frame.y() - frame.height(), frame.width(), frame.height(),
+                *object.color);
+        }
+        for (const PDFPrintableObjectPtr& child : object.children) {
+            if (child && !object_(*child))
+                return false;
+        }
+        if (!object.attributedString || object.attributedString->isEmpty())
+            return true;
+        const std::shared_ptr<const TextDrawing> drawing = recordOf(object, m_textFonts);
+        if (!drawing)
+            return false;
+        // The text area's top-left corner in Qt's page space (y downwards).
+        const qreal left = object.frame.x();
+        const qreal top = m_height - object.frame.y() - object.frame.height();
+        bool ok = true;
+        drawing->forEachLine([&](const TextDrawing::Line& line, qreal dy) {
+            const qreal lineTop = top + dy;
+            for (const TextDrawing::Fill& f : line.fills) {
+                const QRectF rect = f.rect.translated(left, lineTop);
+                fill(rect.x(), rect.y(), rect.width(), rect.height(), f.color);
+            }
+            for (const TextDrawing::Glyphs& glyphs : line.glyphs)
+                ok = ok && text(glyphs, left, lineTop);
+        });
+        return ok;
+    }
+
+    void setColor(const QColor& color)
+    {
+        const QRgb rgb = color.rgb();
+        if (m_color == rgb)
+            return;
+        m_color = rgb;
+        appendNumber(m_out, qRed(rgb) / 255.0, 4);
+        m_out.append(' ');
+        appendNumber(m_out, qGreen(rgb) / 255.0, 4);
+        m_out.append(' ');
+        appendNumber(m_out, qBlue(rgb) / 255.0, 4);
+        m_out.append(" rg\n");
+    }
+
+    void endText()
+    {
+        if (m_inText)
+            m_out.append("ET\n");
+        m_inText = false;
+    }
+
+    // Fills a rectangle given in Qt's page space (y downwards, top edge).
+    void fill(qreal x, qreal y, qreal width, qreal height, const QColor& color)
+    {
+        endText();
+        setColor(color);
+        appendNumber(m_out, x);
+        m_out.append(' ');
+        appendNumber(m_out, y);
+        m_out.append(' ');
+        appendNumber(m_out, width);
+        m_out.append(' ');
+        appendNumber(m_out, height);
+        m_out.append(" re f\n");
+    }
+
+    int resourceIndex(const OpenTypeFont* program)
+    {
+        const auto found = std::find(m_fonts.begin(), m_fonts.end(), program);
+        if (found != m_fonts.end())
+            return int(found - m_fonts.begin()) + 1;
+        m_fonts.push_back(program);
+        return int(m_fonts.size());
+    }
+
+    bool text(const TextDrawing::Glyphs& glyphs, qreal left, qreal lineTop)
+    {
+        const std::size_t count = std::min(glyphs.offsets.size(), std::size_t(glyphs.indexes.size()));
+        if (count == 0)
+            return true;
+        const Face* face = m_faces.face(glyphs.font);
+        const OpenTypeFont* program = face->program.get();
+        if (!program)
+            return false;
+        std::vector<bool>& used = m_use[program];
+        if (used.empty())
+            used.assign(std::size_t(program->glyphCount()), false);
+
+        // Qt places each glyph at its position in 1/64 points, cut towards zero; the same sums
+        // give the same places.
+        const auto fixed = [](qreal value) { return qreal(int(value * 64)) / 64; };
+        const qreal runX = left + glyphs.origin.x();
+        const qreal x = fixed(runX);
+        const qreal baseline = fixed(lineTop + glyphs.origin.y());
+        const qreal size = face->size;
+        const double unitsToText = 1000.0 / program->unitsPerEm();
+
+        if (!m_inText) {
+            m_out.append("BT\n");
+            m_inText = true;
+        }
+        setColor(glyphs.color);
+        if (m_font != program || m_size != size) {
+            m_out.append("/F").append(QByteArray::number(resourceIndex(program))).append(' ');
+            appendNumber(m_out, size);
+            m_out.append(" Tf\n");
+            m_font = program;
+            m_size = size;
+        }
+        // The layout places glyphs on whole or 1/64 points, so advances differ from the widths
+        // a little, mostly by the same amount in a run (all of them in monospaced text). That
+        // common difference becomes the character spacing; an adjustment is written wherever a
+        // glyph is still off by more than a millionth of the adjustment unit, so every glyph
+        // stands within a billionth of a point of its recorded place.
+        const auto advanceOf = [&](quint32 glyph) {
+            return widthInTextUnits(program->advance(glyph), unitsToText) * size / 1000.0;
+        };
+        m_targets.resize(count);
+        for (std::size_t index = 0; index < count; ++index) {
+            const quint32 glyph = glyphs.indexes[qsizetype(index)];
+            if (glyph >= quint32(program->glyphCount()))
+                return false;
+            used[glyph] = true;
+            m_targets[index] = fixed(runX + glyphs.offsets[index]) - x;
+        }
+        const double spacing = count > 1 ? commonSpacing(glyphs, advanceOf) : (m_spacing ? *m_spacing : 0.0);
+        if (m_spacing != spacing) {
+            appendNumber(m_out, spacing, 9);
+            m_out.append(" Tc\n");
+            m_spacing = spacing;
+        }
+        m_out.append("1 0 0 -1 ");
+        appendNumber(m_out, x);
+        m_out.append(' ');
+        appendNumber(m_out, baseline);
+        m_out.append(" Tm\n[<");
+        double pen = 0; // where the text position stands, in points from x
+        for (std::size_t index = 0; index < count; ++index) {
+            const quint32 glyph = glyphs.indexes[qsizetype(index)];
+            if (index > 0 && size > 0) {
+                const double adjustment = std::round((pen - m_targets[index]) * 1000.0 / size * 1e6) / 1e6;
+                if (adjustment != 0) {
+                    m_out.append('>');
+                    appendNumber(m_out, adjustment, 6);
+                    m_out.append('<');
+                    pen -= adjustment * size / 1000.0;
+                }
+            }
+            appendHex16(m_out, glyph);
+            pen += advanceOf(glyph) + spacing;
+        }
+        m_out.append(">] TJ\n");
+
+        if (glyphs.underline || glyphs.strikeOut) {
+            // Lines as Qt draws them for a glyph run: from the first glyph to the end of the
+            // last one's advance, whole points at either end, in the font's line thickness.
+            const quint32 last = glyphs.indexes[qsizetype(count - 1)];
+            const qreal width
+                = glyphs.offsets[count - 1] + program->advance(last) * size / program->unitsPerEm();
+            const qreal x1 = std::floor(x);
+            const qreal x2 = std::floor(x + width);
+            const qreal thickness = face->lineThickness;
+            if (glyphs.underline) {
+                qreal offset = std::ceil(face->underlinePosition) + 0.5;
+                if (face->underlinePosition <= face->descent)
+                    offset = std::min(offset, face->descent - 0.5);
+                fill(x1, baseline + offset - thickness / 2, x2 - x1, thickness, glyphs.color);
+            }
+            if (glyphs.strikeOut)
+                fill(x1, baseline - face->ascent / 3 - thickness / 2, x2 - x1, thickness, glyphs.color);
+        }
+        return true;
+    }
+
+    // The most frequent difference between a glyph's recorded advance and its width, in
+    // points, to a billionth of a point (m_targets holds the run's glyph places).
+    template <typename Advance>
+    double commonSpacing(const TextDrawing::Glyphs& glyphs, const Advance& advanceOf)
+    {
+        m_differences.clear();
+        for (std::size_t index = 0; index + 1 < m_targets.size(); ++index) {
+            const double difference
+                = m_targets[index + 1] - m_targets[index] - advanceOf(glyphs.indexes[qsizetype(index)]);
+            m_differences.push_back(std::llround(difference * 1e9));
+        }
+        std::sort(m_differences.begin(), m_differences.end());
+        qint64 best = 0;
+        std::size_t bestCount = 0;
+        for (std::size_t index = 0; index < m_differences.size();) {
+            std::size_t next = index;
+            while (next < m_differences.size() && m_differences[next] == m_differences[index])
+                ++next;
+            if (next - index > bestCount) {
+                bestCount = next - index;
+                best = m_differences[index];
+            }
+            index = next;
+        }
+        return double(best) / 1e9;
+    }
+
+    Faces& m_faces;
+    TextDrawing::Fonts m_textFonts;
+    std::vector<double> m_targets;
+    std::vector<qint64> m_differences;
+    std::optional<double> m_spacing;
+    GlyphUse& m_use;
+    QByteArray m_out;
+    std::vector<const OpenTypeFont*> m_fonts;
+    std::optional<QRgb> m_color;
+    bool m_inText = false;
+    const OpenTypeFont* m_font = nullptr;
+    qreal m_size = 0;
+    qreal m_height = 0;
+
+public:
+    // A glyph's width as the /W array gives it: whole thousandths of the text size.
+    static double widthInTextUnits(int advance, double unitsToText)
+    {
+        return std::nearbyint(advance * unitsToText);
+    }
+};
+
+// --- Fonts ----------------------------------------------------------------------------------
+
+// The objects of one embedded font: Type 0 font, CID font, descriptor, program, ToUnicode map.
+constexpr int ObjectsPerFont = 5;
+
+QByteArray unicodeMap(const OpenTypeFont& font, const std::vector<bool>& used)
+{
+    const std::vector<char32_t>& characters = font.characters();
+    QByteArray entries;
+    int inBlock = 0;
+    QByteArray map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    const auto flush = [&] {
+        if (inBlock == 0)
+            return;
+        map.append(QByteArray::number(inBlock))
+            .append(" beginbfchar\n")
+            .append(entries)
+            .append("endbfchar\n");
+        entries.clear();
+        inBlock = 0;
+    };
+    for (std::size_t glyph = 1; glyph < used.size() && glyph < characters.size(); ++glyph) {
+        char32_t character = characters[glyph];
+        if (!used[glyph] || character == 0)
+            continue;
+        if (character < 0x10000)
+            character = PDFFinisher::extractedCharacter(char16_t(character));
+        entries.append('<');
+        appendHex16(entries, quint32(glyph));
+        entries.append("> <");
+        if (character >= 0x10000) {
+            appendHex16(entries, QChar::highSurrogate(character));
+            appendHex16(entries, QChar::lowSurrogate(character));
+        } else {
+            appendHex16(entries, character);
+        }
+        entries.append(">\n");
+        if (++inBlock == 100)
+            flush();
+    }
+    flush();
+    map.append("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
+    return map;
+}
+
+// --- The file -------------------------------------------------------------------------------
+
+class FileWriter {
+public:
+    // Version 1.6 is needed for fonts embedded as OpenType programs.
+    FileWriter(int objectCount, bool openTypeFonts)
+        : m_offsets(std::size_t(objectCount) + 1, 0)
+    {
+        m_out.append(openTypeFonts ? "%PDF-1.6\n" : "%PDF-1.4\n").append("%\xE2\xE3\xCF\xD3\n");
+    }
+
+    QByteArray& begin(int object)
+    {
+        m_offsets[std::size_t(object)] = m_out.size();
+        m_out.append(QByteArray::number(object)).append(" 0 obj\n");
+        return m_out;
+    }
+    void end() { m_out.append("\nendobj\n"); }
+
+    void stream(int object, const QByteArray& data, const QByteArray& extraEntries = QByteArray())
+    {
+        QByteArray& out = begin(object);
+        out.append("<< /Length ").append(QByteArray::number(data.size()));
+        out.append(" /Filter /FlateDecode").append(extraEntries).append(" >>\nstream\n");
+        out.append(data).append("\nendstream");
+        end();
+    }
+
+    QByteArray finish(int infoObject)
+    {
+        const qsizetype xref = m_out.size();
+        m_out.append("xref\n0 ").append(QByteArray::number(qsizetype(m_offsets.size()))).append('\n');
+        m_out.append("0000000000 65535 f \n");
+        for (std::size_t object = 1; object < m_offsets.size(); ++object)
+            m_out.append(QByteArray::number(m_offsets[object]).rightJustified(10, '0')).append(" 00000 n \n");
+        m_out.append("trailer\n<< /Size ").append(QByteArray::number(qsizetype(m_offsets.size())));
+        m_out.append(" /Root 1 0 R /Info ").append(QByteArray::number(infoObject)).append(" 0 R >>\n");
+        m_out.append("startxref\n").append(QByteArray::number(xref)).append("\n%%EOF\n");
+        return std::move(m_out);
+    }
+
+    QByteArray& out() { return m_out; }
+
+private:
+    QByteArray m_out;
+    std::vector<qsizetype> m_offsets;
+};
+
+bool writeFont(FileWriter& file, int first, const OpenTypeFont& font, const std::vector<bool>& used)
+{
+    const QByteArray program = font.subset(used);
+    if (program.isEmpty())
+        return false;
+    const double scale = 1000.0 / font.unitsPerEm();
+    QByteArray name = PDFFinisher::subsetTag(program) + '+';
+    name.append(font.postScriptName().isEmpty() ? QByteArray("Font") : font.postScriptName().toUtf8());
+
+    QByteArray& type0 = file.begin(first);
+    type0.append("<< /Type /Font /Subtype /Type0 /BaseFont ");
+    appendName(type0, name);
+    type0.append(" /Encoding /Identity-H /DescendantFonts [").append(QByteArray::number(first + 1));
+    type0.append(" 0 R] /ToUnicode ").append(QByteArray::number(first + 4)).append(" 0 R >>");
+    file.end();
+
+    QByteArray& cid = file.begin(first + 1);
+    // Character codes are glyph numbers: TrueType glyphs through the identity map, CFF glyphs
+    // of a font that is not CID-keyed by number directly.
+    cid.append(font.hasCFFOutlines() ? "<< /Type /Font /Subtype /CIDFontType0 /BaseFont "
+                                     : "<< /Type /Font /Subtype /CIDFontType2 /BaseFont ");
+    appendName(cid, name);
+    cid.append(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ");
+    cid.append(QByteArray::number(first + 2)).append(" 0 R");
+    if (!font.hasCFFOutlines())
+        cid.append(" /CIDToGIDMap /Identity");
+    cid.append(" /W [");
+    // Runs of consecutive glyphs share one entry: first [w1 w2 ...].
+    std::size_t glyph = 0;
+    while (glyph < used.size()) {
+        if (!used[glyph]) {
+            ++glyph;
+            continue;
+        }
+        cid.append(QByteArray::number(qulonglong(glyph))).append(" [");
+        bool firstWidth = true;
+        for (; glyph < used.size() && used[glyph]; ++glyph) {
+            if (!firstWidth)
+                cid.append(' ');
+            firstWidth = false;
+            appendNumber(cid, ContentWriter::widthInTextUnits(font.advance(quint32(glyph)), scale), 0);
+        }
+        cid.append("] ");
+    }
+    cid.append("] >>");
+    file.end();
+
+    // Symbolic: the glyphs are chosen by number, not by a standard encoding. Metrics in
+    // thousandths of the text size, as exact as the font gives them: text extraction places
+    // characters by the ascent and descent.
+    QByteArray& descriptor = file.begin(first + 2);
+    descriptor.append("<< /Type /FontDescriptor /FontName ");
+    appendName(descriptor, name);
+    descriptor.append(" /Flags 4 /FontBBox [");
+    appendNumber(descriptor, font.xMin() * scale);
+    descriptor.append(' ');
+    appendNumber(descriptor, font.yMin() * scale);
+    descriptor.append(' ');
+    appendNumber(descriptor, font.xMax() * scale);
+    descriptor.append(' ');
+    appendNumber(descriptor, font.yMax() * scale);
+    descriptor.append("] /ItalicAngle ");
+    appendNumber(descriptor, font.italicAngle(), 4);
+    descriptor.append(" /Ascent ");
+    appendNumber(descriptor, font.ascent() * scale);
+    descriptor.append(" /Descent ");
+    appendNumber(descriptor, font.descent() * scale);
+    descriptor.append(" /CapHeight ");
+    appendNumber(descriptor, font.capHeight() * scale);
+    descriptor.append(" /StemV ");
+    appendNumber(descriptor, std::max(1, font.underlineThickness()) * scale);
+    descriptor.append(font.hasCFFOutlines() ? " /FontFile3 " : " /FontFile2 ");
+    descriptor.append(QByteArray::number(first + 3)).append(" 0 R >>");
+    file.end();
+
+    file.stream(first + 3, compressed(program),
+        font.hasCFFOutlines() ? QByteArray(" /Subtype /OpenType")
+                              : " /Length1 " + QByteArray::number(program.size()));
+    file.stream(first + 4, compressed(unicodeMap(font, used)));
+    return true;
+}
+
+} // namespace
+
+QByteArray PDFDirectWriter::toUnicodeMap(const OpenTypeFont& font, const std::vector<bool>& used)
+{
+    return unicodeMap(font, used);
+}
+
+bool PDFDirectWriter::canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages)
+{
+    Faces faces;
+    TextDrawing::Fonts fonts;
+    for (const std::shared_ptr<TWPDFPage>& page : pages) {
+        if (!page || (page->watermark() && !page->watermark()->isEmpty()))
+            return false;
+        for (const PDFPrintableObjectPtr& object : page->printableObjects()) {
+            if (object && !isPlain(*object, faces, fonts))
+                return false;
+        }
+    }
+    return true;
+}
+
+std::optional<QByteArray> PDFDirectWriter::write(
+    const QList<std::shared_ptr<TWPDFPage>>& pages, const QString& creator, int threads)
+{
+    const qsizetype pageCount = pages.size();
+    std::vector<std::optional<PageContent>> contents(static_cast<std::size_t>(pageCount));
+    const qsizetype runs = std::clamp<qsizetype>(
+        pageCount / MinimumPagesPerRun, 1, std::clamp(threads, 1, LayoutThreads::MaximumThreads));
+    std::vector<GlyphUse> uses(static_cast<std::size_t>(runs));
+    LayoutThreads::run(int(runs), [&](int run) {
+        Faces faces;
+        ContentWriter writer(faces, uses[std::size_t(run)]);
+        const qsizetype begin = pageCount * run / runs;
+        const qsizetype end = pageCount * (run + 1) / runs;
+        for (qsizetype index = begin; index < end; ++index)
+            contents[std::size_t(index)] = writer.page(*pages.at(index));
+    });
+
+    // Fonts are numbered in the order the pages first use them.
+    std::vector<const OpenTypeFont*> fonts;
+    std::unordered_map<const OpenTypeFont*, int> fontObjects;
+    for (const std::optional<PageContent>& content : contents) {
+        if (!content)
+            return std::nullopt;
+        for (const OpenTypeFont* font : content->fonts) {
+            if (fontObjects.emplace(font, 0).second)
+                fonts.push_back(font);
+        }
+    }
+    // Objects: 1 catalog, 2 page tree, 3 information, then the fonts, then each page followed by
+    // its contents and its links.
+    constexpr int InfoObject = 3;
+    int next = 4;
+    for (const OpenTypeFont* font : fonts) {
+        fontObjects[font] = next;
+        next += ObjectsPerFont;
+    }
+    std::vector<int> pageObjects;
+    pageObjects.reserve(std::size_t(pageCount));
+    for (const std::shared_ptr<TWPDFPage>& page : pages) {
+        pageObjects.push_back(next);
+        next += 2 + int(page->annotations().size());
+    }
+    const int objectCount = next - 1;
+
+    const bool openTypeFonts = std::any_of(
+        fonts.begin(), fonts.end(), [](const OpenTypeFont* font) { return font->hasCFFOutlines(); });
+    FileWriter file(objectCount, openTypeFonts);
+    file.begin(1).append("<< /Type /Catalog /Pages 2 0 R >>");
+    file.end();
+    QByteArray& tree = file.begin(2);
+    tree.append("<< /Type /Pages /Kids [");
+    for (std::size_t index = 0; index < pageObjects.size(); ++index) {
+        if (index > 0)
+            tree.append(' ');
+        tree.append(QByteArray::number(pageObjects[index])).append(" 0 R");
+    }
+    tree.append("] /Count ").append(QByteArray::number(pageCount)).append(" >>");
+    file.end();
+    QByteArray& info = file.begin(InfoObject);
+    info.append("<< /Creator ");
+    appendTextString(info, creator);
+    info.append(" >>");
+    file.end();
+
+    for (const OpenTypeFont* font : fonts) {
+        std::vector<bool> used(std::size_t(font->glyphCount()), false);
+        for (const GlyphUse& use : uses) {
+            const auto found = use.find(font);
+            if (found == use.end())
+                continue;
+            for (std::size_t glyph = 0; glyph < used.size(); ++glyph)
+                used[glyph] = used[glyph] || found->second[glyph];
+        }
+        if (!writeFont(file, fontObjects.at(font), *font, used))
+            return std::nullopt;
+    }
+
+    for (qsizetype index = 0; index < pageCount; ++index) {
+        const TWPDFPage& page = *pages.at(index);
+        const PageContent& content = *contents[std::size_t(index)];
+        const int object = pageObjects[std::size_t(index)];
+        QByteArray& out = file.begin(object);
+        out.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ");
+        appendNumber(out, page.pageSize().width(), 3);
+        out.append(' ');
+        appendNumber(out, page.pageSize().height(), 3);
+        out.append("] /Resources << /Font <<");
+        for (std::size_t font = 0; font < content.fonts.size(); ++font) {
+            out.append(" /F").append(QByteArray::number(qulonglong(font + 1))).append(' ');
+            out.append(QByteArray::number(fontObjects.at(content.fonts[font]))).append(" 0 R");
+        }
+        out.append(" >> >> /Contents ").append(QByteArray::number(object + 1)).append(" 0 R");
+        const QList<PDFLinkAnnotation>& annotations = page.annotations();
+        if (!annotations.isEmpty()) {
+            out.append(" /Annots [");
+            for (qsizetype link = 0; link < annotations.size(); ++link) {
+                if (link > 0)
+                    out.append(' ');
+                out.append(QByteArray::number(object + 2 + link)).append(" 0 R");
+            }
+            out.append(']');
+        }
+        out.append(" >>");
+        file.end();
+        file.stream(object + 1, content.stream);
+        for (qsizetype link = 0; link < annotations.size(); ++link) {
+            const PDFFinisher::LinkFields fields = PDFFinisher::linkFields(annotations.at(link));
+            QByteArray& annotation = file.begin(object + 2 + int(link));
+            annotation.append("<< /Type /Annot /Subtype /Link /Rect [");
+            for (int corner = 0; corner < 4; ++corner) {
+                if (corner > 0)
+                    annotation.append(' ');
+                appendNumber(annotation, fields.rect[std::size_t(corner)], 3);
+            }
+            annotation.append("] /Border [0 0 0] /P ").append(QByteArray::number(object)).append(" 0 R");
+            if (fields.uri) {
+                annotation.append(" /A << /S /URI /URI ");
+                appendLiteralString(annotation, *fields.uri);
+                annotation.append(" >>");
+            }
+            annotation.append(" >>");
+            file.end();
+        }
+    }
+    return file.finish(InfoObject);
+}
+
+} // namespace tw

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tw {
+
+class OpenTypeFont;
+class TWPDFPage;
+
+// Writes a whole PDF file itself, without QPdfWriter and without a finishing pass, for documents
+// whose every page is plain: fills and recorded text (TextDrawing) in opaque colours, every font
+// a TrueType font with outlines that Qt would draw as it is (not made bold or slanted by Qt).
+// Anything else (images, text drawn without a record, a watermark, a page of another PDF, a
+// font of another kind) is left to TWPDFDocument's drawing with QPdfWriter.
+//
+// The file holds what the finished QPdfWriter output holds: one page per entry at its exact
+// size, the text at the positions the layout recorded, each font embedded once as a subset that
+// keeps glyph numbers (with a ToUnicode map from the font's own character map), the pages'
+// link annotations, and an information dictionary with Creator only. The same pages give the
+// same bytes: nothing depends on the thread count, on addresses or on the time.
+class PDFDirectWriter {
+public:
+    PDFDirectWriter() = delete;
+
+    // Whether every page can be written here. Cheap: it walks the items and resolves each
+    // font once per process. Call on the thread that will call write().
+    static bool canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages);
+
+    // The file for `pages`, each of which canWrite() accepted; the page contents are made on up
+    // to `threads` threads (the calling one included), the rest on the calling thread. None when
+    // a page turns out not to be plain after all.
+    static std::optional<QByteArray> write(
+        const QList<std::shared_ptr<TWPDFPage>>& pages, const QString& creator, int threads);
+
+    // The ToUnicode map written for the glyphs of `font` marked in `used`: each glyph to the
+    // character it stands for (OpenTypeFont::characters()), a CJK radical or compatibility
+    // ideograph as the character text holds (PDFFinisher::extractedCharacter()), characters
+    // beyond the first plane as surrogate pairs; glyphs without a character are left out.
+    static QByteArray toUnicodeMap(const OpenTypeFont& font, const std::vector<bool>& used);
+};
+
+} // namespace tw
