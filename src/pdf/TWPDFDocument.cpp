@@ -147,8 +147,9 @@ std::optional<QByteArray> TWPDFDocument::drawPages(qsizetype begin, qsizetype en
 std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
 {
     const int threads = std::clamp(QThread::idealThreadCount(), 1, MaximumDrawingThreads);
-    // Plain documents (recorded text and fills in TrueType fonts, nothing else) are written
-    // directly; the drawing with QPdfWriter and the finishing below are for everything else.
+    // Plain documents (recorded text and fills in fonts the writer can embed, nothing else) are
+    // written directly; the drawing with QPdfWriter and the finishing below are for everything
+    // else, and for a document whose direct writing fails.
     if (!m_pages.isEmpty()) {
         QList<std::shared_ptr<TWPDFPage>> drawn;
         drawn.reserve(m_pages.size());
