@@ -434,6 +434,10 @@ std::shared_ptr<const OpenTypeFont> OpenTypeFont::fromTables(Tables tables)
             && tables["loca"].size() < (font->m_longOffsets ? 4 : 2) * qsizetype(font->m_glyphCount + 1)))
         return nullptr;
     font->m_tables = std::move(tables);
+    const QByteArray& hmtx = font->m_tables["hmtx"];
+    font->m_advances.reserve(std::size_t(font->m_metricCount));
+    for (int metric = 0; metric < font->m_metricCount; ++metric)
+        font->m_advances.push_back(quint16(u16(hmtx, 4 * qsizetype(metric))));
     for (int glyph = 0; trueType && glyph < font->m_glyphCount; ++glyph) {
         const quint32 begin = font->glyphOffset(glyph);
         const quint32 end = font->glyphOffset(glyph + 1);
@@ -477,8 +481,7 @@ int OpenTypeFont::advance(quint32 glyph) const
 {
     if (glyph >= quint32(m_glyphCount))
         return 0;
-    const quint32 metric = std::min<quint32>(glyph, quint32(m_metricCount - 1));
-    return int(u16(m_tables.at("hmtx"), 4 * qsizetype(metric)));
+    return int(m_advances[std::min<std::size_t>(glyph, m_advances.size() - 1)]);
 }
 
 bool OpenTypeFont::isMonospaced() const

@@ -95,6 +95,8 @@ private:
     static QByteArray sfnt(const Tables& tables);
 
     Tables m_tables;
+    // The advance widths of the horizontal metrics, read once: content streams ask for every glyph.
+    std::vector<quint16> m_advances;
     int m_glyphCount = 0;
     int m_unitsPerEm = 1000;
     int m_metricCount = 0;
