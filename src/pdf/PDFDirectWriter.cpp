@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -231,6 +232,18 @@ void appendNumber(QByteArray& out, double value, int decimals = 6)
     out.append(QByteArray(digits - text.size(), '0')).append(text);
 }
 
+// Numbers separated by single spaces.
+void appendNumbers(QByteArray& out, std::initializer_list<double> values, int decimals = 6)
+{
+    bool first = true;
+    for (const double value : values) {
+        if (!first)
+            out.append(' ');
+        first = false;
+        appendNumber(out, value, decimals);
+    }
+}
+
 void appendHex16(QByteArray& out, quint32 value)
 {
     static constexpr char Digits[] = "0123456789ABCDEF";
@@ -381,11 +394,7 @@ private:
         if (m_color == rgb)
             return;
         m_color = rgb;
-        appendNumber(m_out, qRed(rgb) / 255.0, 4);
-        m_out.append(' ');
-        appendNumber(m_out, qGreen(rgb) / 255.0, 4);
-        m_out.append(' ');
-        appendNumber(m_out, qBlue(rgb) / 255.0, 4);
+        appendNumbers(m_out, { qRed(rgb) / 255.0, qGreen(rgb) / 255.0, qBlue(rgb) / 255.0 }, 4);
         m_out.append(" rg\n");
     }
 
@@ -401,13 +410,7 @@ private:
     {
         endText();
         setColor(color);
-        appendNumber(m_out, x);
-        m_out.append(' ');
-        appendNumber(m_out, y);
-        m_out.append(' ');
-        appendNumber(m_out, width);
-        m_out.append(' ');
-        appendNumber(m_out, height);
+        appendNumbers(m_out, { x, y, width, height });
         m_out.append(" re f\n");
     }
 
@@ -718,13 +721,8 @@ bool writeFont(FileWriter& file, int first, const OpenTypeFont& font, const std:
     descriptor.append("<< /Type /FontDescriptor /FontName ");
     appendName(descriptor, name);
     descriptor.append(" /Flags 4 /FontBBox [");
-    appendNumber(descriptor, font.xMin() * scale);
-    descriptor.append(' ');
-    appendNumber(descriptor, font.yMin() * scale);
-    descriptor.append(' ');
-    appendNumber(descriptor, font.xMax() * scale);
-    descriptor.append(' ');
-    appendNumber(descriptor, font.yMax() * scale);
+    appendNumbers(
+        descriptor, { font.xMin() * scale, font.yMin() * scale, font.xMax() * scale, font.yMax() * scale });
     descriptor.append("] /ItalicAngle ");
     appendNumber(descriptor, font.italicAngle(), 4);
     descriptor.append(" /Ascent ");
