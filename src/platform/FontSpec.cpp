@@ -2,6 +2,10 @@
 
 #include "platform/FontResolver.h"
 
+#include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
+
 namespace tw {
 
 FontSpec::FontSpec(const QString& family, qreal pointSize, bool bold, bool italic)
@@ -70,6 +74,28 @@ QString FontSpec::resolvedFamily() const
 {
     const QString family = isSystemFont() ? QString() : FontResolver::resolveFamily(m_family);
     return family.isEmpty() ? FontResolver::systemFont(m_pointSize).family() : family;
+}
+
+bool FontSpec::isMonospaced() const
+{
+    static QMutex mutex;
+    static QHash<QString, bool> known;
+    const QString key
+        = m_family + QLatin1StringView(m_bold ? "|b" : "|") + QLatin1StringView(m_italic ? "i" : "");
+    {
+        const QMutexLocker lock(&mutex);
+        const auto found = known.constFind(key);
+        if (found != known.constEnd())
+            return *found;
+    }
+    // Measured large, so that no rounding makes different advances look equal.
+    const QFontMetricsF metrics(withPointSize(100).toQFont());
+    const qreal width = metrics.horizontalAdvance(u'i');
+    const bool monospaced = width > 0 && metrics.horizontalAdvance(u'W') == width
+        && metrics.horizontalAdvance(u'm') == width && metrics.horizontalAdvance(u'.') == width;
+    const QMutexLocker lock(&mutex);
+    known.insert(key, monospaced);
+    return monospaced;
 }
 
 QFont FontSpec::toQFont() const

@@ -49,6 +49,9 @@ public:
     QString resolvedFamily() const;
     // The font to lay out and draw with; a missing family gives the system font of this size.
     QFont toQFont() const;
+    // True when the installed face gives narrow, wide and punctuation letters ("i", "W", "m",
+    // ".") one advance. Known once per family and traits; any thread.
+    bool isMonospaced() const;
 
     bool operator==(const FontSpec&) const = default;
 

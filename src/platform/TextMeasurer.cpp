@@ -526,7 +526,12 @@ qsizetype TextMeasurer::fittingLength(const AttributedString& text, const QSizeF
 
 QFont TextMeasurer::layoutFont(const FontSpec& font)
 {
-    return QFont(font.toQFont(), &pointDevice());
+    QFont layout(font.toQFont(), &pointDevice());
+    // A monospaced face has no kerning to apply: its Latin text is laid out without the shaping
+    // engine, with the same glyphs in the same places. Scripts that need shaping are shaped.
+    if (font.isMonospaced())
+        layout.setStyleStrategy(QFont::StyleStrategy(layout.styleStrategy() | QFont::PreferNoShaping));
+    return layout;
 }
 
 QList<TextMeasurer::Line> TextMeasurer::lines(

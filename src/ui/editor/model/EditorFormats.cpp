@@ -1,6 +1,5 @@
 #include "ui/editor/model/EditorFormats.h"
 
-#include <QFontMetricsF>
 #include <QHash>
 
 namespace tw {
@@ -62,15 +61,6 @@ QTextCharFormat makeCharFormat(const CharFormatKey& key)
     return format;
 }
 
-// True when the font gives narrow, wide and punctuation letters one advance.
-bool isMonospaced(const QFont& font)
-{
-    const QFontMetricsF metrics(font);
-    const qreal width = metrics.horizontalAdvance(u'i');
-    return width > 0 && metrics.horizontalAdvance(u'W') == width && metrics.horizontalAdvance(u'm') == width
-        && metrics.horizontalAdvance(u'.') == width;
-}
-
 } // namespace
 
 QFont EditorFormats::screenFont(const FontSpec& font)
@@ -84,7 +74,7 @@ QFont EditorFormats::screenFont(const FontSpec& font)
     // A font whose letters all have one width (the screenplay fonts) has no kerning to apply,
     // so its Latin text is laid out without the shaping engine, which is most of the cost of
     // laying out a paragraph. Scripts that need shaping are shaped all the same.
-    if (isMonospaced(screen))
+    if (font.isMonospaced())
         screen.setStyleStrategy(QFont::StyleStrategy(screen.styleStrategy() | QFont::PreferNoShaping));
     cache.insert(FontKey { font }, screen);
     return screen;
