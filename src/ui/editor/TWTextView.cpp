@@ -143,9 +143,7 @@ TWTextView::TWTextView(QWidget* parent)
     , m_completion(new CompletionTrigger(nullptr, this))
 {
     m_completionPopup = new CompletionPopup(this, m_completion);
-    // The view fills its own background in paintEvent(), around opaque highlights.
-    viewport()->setAutoFillBackground(false);
-    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    updateBackgroundFilling();
     m_completion->setWindowProvider([this]() -> QObject* { return qobject_cast<Window*>(window()); });
     connect(m_completion, &CompletionTrigger::completionsReady, this,
         [this](const QStringList& completions, Range partialWordRange) {
@@ -843,13 +841,29 @@ TWDLayoutManager::ViewGeometry TWTextView::viewGeometry() const
     return geometry;
 }
 
+void TWTextView::updateBackgroundFilling()
+{
+    // The view's own palette: the viewport, which inherits it, hears of a change only later.
+    const bool opaque = palette().brush(viewport()->backgroundRole()).isOpaque();
+    viewport()->setAutoFillBackground(!opaque);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
+void TWTextView::changeEvent(QEvent* event)
+{
+    CleanTextView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateBackgroundFilling();
+}
+
 void TWTextView::paintEvent(QPaintEvent* event)
 {
-    // The viewport does not fill itself (see the constructor): the background is drawn here,
-    // left out where opaque highlights cover it, so a highlighted view is filled once, not twice.
+    // An opaque background is drawn here, left out where opaque highlights cover it, so a
+    // highlighted view is filled once, not twice (see updateBackgroundFilling()).
+    const bool fillsBackground = !viewport()->autoFillBackground();
     const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
     if (!m_engine) {
-        {
+        if (fillsBackground) {
             QPainter painter(viewport());
             for (const QRect& rect : event->region())
                 painter.fillRect(rect, background);
@@ -864,8 +878,10 @@ void TWTextView::paintEvent(QPaintEvent* event)
         const QList<TWDLayoutManager::Mark> marks
             = m_layoutManager.backgroundMarks(m_engine->attributeStore(), lines, geometry, visible);
         QPainter painter(viewport());
-        for (const QRect& rect : TWDLayoutManager::uncoveredArea(event->region(), marks))
-            painter.fillRect(rect, background);
+        if (fillsBackground) {
+            for (const QRect& rect : TWDLayoutManager::uncoveredArea(event->region(), marks))
+                painter.fillRect(rect, background);
+        }
         painter.setClipRect(event->rect());
         TWDLayoutManager::paint(painter, marks);
     }

@@ -140,6 +140,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -148,6 +149,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // An opaque background is drawn by paintEvent(), around opaque highlights; a see-through one
+    // is left to the viewport's own fill, which draws what lies behind the view first.
+    void updateBackgroundFilling();
     void viewSelectionChanged();
     void engineSelectionChanged();
     void engineTextChanged(Range editedRange, qsizetype changeInLength);

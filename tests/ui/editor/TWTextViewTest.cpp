@@ -200,6 +200,31 @@ TEST(TWTextView, HighlightsArePaintedUnderTheText)
     EXPECT_NE(image.pixelColor(outside), yellow);
 }
 
+TEST(TWTextView, AnOpaqueBackgroundIsDrawnByTheViewASeeThroughOneByTheViewport)
+{
+    ShownEditor editor(QStringLiteral("Some words."), QSize(500, 200));
+    struct Case {
+        QColor base;
+        bool viewportFills;
+    };
+    const QList<Case> cases = { { QColor(20, 30, 40), false }, { QColor(20, 30, 40, 120), true },
+        { QColor(250, 245, 230), false } };
+    for (const Case& test : cases) {
+        QPalette palette = editor.view.palette();
+        palette.setColor(QPalette::Base, test.base);
+        editor.view.setPalette(palette);
+        QApplication::processEvents();
+        EXPECT_EQ(editor.view.viewport()->autoFillBackground(), test.viewportFills)
+            << test.base.name().toStdString();
+        EXPECT_EQ(editor.view.viewport()->testAttribute(Qt::WA_OpaquePaintEvent), !test.viewportFills);
+        // Away from the text the view shows its background colour either way.
+        if (!test.viewportFills) {
+            const QImage image = editor.view.viewport()->grab().toImage();
+            EXPECT_EQ(image.pixelColor(image.width() - 5, image.height() - 5), test.base);
+        }
+    }
+}
+
 TEST(TWTextView, ContextMenuLosesOnlyFontAndLayoutOrientation)
 {
     TWTextView view;
