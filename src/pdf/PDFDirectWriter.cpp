@@ -28,8 +28,6 @@ namespace {
 // zlib level for page contents and font programs: level 1 packs these streams (short, repetitive
 // operator text) nearly as tightly as the default level at a fraction of its time.
 constexpr int CompressionLevel = 1;
-// Same split as the drawing with QPdfWriter, so that both take the same threads.
-constexpr qsizetype MinimumPagesPerRun = 16;
 
 // A font as drawn: the program to embed and the size and line metrics of the raw font Qt
 // resolved for the specification.
@@ -148,17 +146,6 @@ bool isOpaque(const QColor& color)
     return color.isValid() && color.alpha() == 255;
 }
 
-bool hasAttachment(const AttributedString& text)
-{
-    bool found = false;
-    text.enumerateAttribute(AttributedString::Attributes::AttachmentKey, Range(0, text.length()),
-        [&found](const QVariant& value, Range, bool& stop) {
-            found = value.isValid();
-            stop = found;
-        });
-    return found;
-}
-
 // The record the text of `object` is drawn from: its own, or for a text pagination did not
 // record (a short text such as an empty running header), one made now, as TWPDFPage would lay
 // it out for drawing. None when there is no text to draw or it cannot be recorded.
@@ -188,7 +175,7 @@ bool isPlain(const PDFPrintableObject& object, Faces& faces, TextDrawing::Fonts&
     }
     if (!object.attributedString || object.attributedString->isEmpty())
         return true;
-    if (hasAttachment(*object.attributedString))
+    if (TWPDFPage::hasAttachment(*object.attributedString))
         return false;
     const std::shared_ptr<const TextDrawing> drawing = recordOf(object, fonts);
     if (!drawing)
@@ -767,12 +754,11 @@ bool PDFDirectWriter::canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages)
 }
 
 std::optional<QByteArray> PDFDirectWriter::write(
-    const QList<std::shared_ptr<TWPDFPage>>& pages, const QString& creator, int threads)
+    const QList<std::shared_ptr<TWPDFPage>>& pages, const QString& creator, int runCount)
 {
     const qsizetype pageCount = pages.size();
     std::vector<std::optional<PageContent>> contents(static_cast<std::size_t>(pageCount));
-    const qsizetype runs = std::clamp<qsizetype>(
-        pageCount / MinimumPagesPerRun, 1, std::clamp(threads, 1, LayoutThreads::MaximumThreads));
+    const qsizetype runs = std::clamp(runCount, 1, LayoutThreads::MaximumThreads);
     std::vector<GlyphUse> uses(static_cast<std::size_t>(runs));
     LayoutThreads::run(int(runs), [&](int run) {
         Faces faces;
@@ -875,11 +861,7 @@ std::optional<QByteArray> PDFDirectWriter::write(
             const PDFFinisher::LinkFields fields = PDFFinisher::linkFields(annotations.at(link));
             QByteArray& annotation = file.begin(object + 2 + int(link));
             annotation.append("<< /Type /Annot /Subtype /Link /Rect [");
-            for (int corner = 0; corner < 4; ++corner) {
-                if (corner > 0)
-                    annotation.append(' ');
-                appendNumber(annotation, fields.rect[std::size_t(corner)], 3);
-            }
+            appendNumbers(annotation, { fields.rect[0], fields.rect[1], fields.rect[2], fields.rect[3] }, 3);
             annotation.append("] /Border [0 0 0] /P ").append(QByteArray::number(object)).append(" 0 R");
             if (fields.uri) {
                 annotation.append(" /A << /S /URI /URI ");

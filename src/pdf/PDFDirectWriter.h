@@ -15,7 +15,8 @@ class TWPDFPage;
 
 // Writes a whole PDF file itself, without QPdfWriter and without a finishing pass, for documents
 // whose every page is plain: fills and recorded text (TextDrawing) in opaque colours, every font
-// a TrueType font with outlines that Qt would draw as it is (not made bold or slanted by Qt).
+// one it can embed (TrueType outlines, or CFF outlines of a monospaced face) that Qt would draw
+// as it is (not made bold or slanted by Qt).
 // Anything else (images, text drawn without a record, a watermark, a page of another PDF, a
 // font of another kind) is left to TWPDFDocument's drawing with QPdfWriter.
 //
@@ -32,11 +33,11 @@ public:
     // font once per process. Call on the thread that will call write().
     static bool canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages);
 
-    // The file for `pages`, each of which canWrite() accepted; the page contents are made on up
-    // to `threads` threads (the calling one included), the rest on the calling thread. None when
-    // a page turns out not to be plain after all.
+    // The file for `pages`, each of which canWrite() accepted; the page contents are made in
+    // `runs` runs of consecutive pages side by side (the calling thread takes one), the rest on
+    // the calling thread. None when a page turns out not to be plain after all.
     static std::optional<QByteArray> write(
-        const QList<std::shared_ptr<TWPDFPage>>& pages, const QString& creator, int threads);
+        const QList<std::shared_ptr<TWPDFPage>>& pages, const QString& creator, int runs);
 
     // The ToUnicode map written for the glyphs of `font` marked in `used`: each glyph to the
     // character it stands for (OpenTypeFont::characters()), a CJK radical or compatibility

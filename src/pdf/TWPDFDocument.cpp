@@ -146,7 +146,10 @@ std::optional<QByteArray> TWPDFDocument::drawPages(qsizetype begin, qsizetype en
 
 std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
 {
+    // Long documents are drawn in runs of consecutive pages on several threads.
+    const qsizetype pageCount = m_pages.size();
     const int threads = std::clamp(QThread::idealThreadCount(), 1, MaximumDrawingThreads);
+    const qsizetype runs = std::clamp<qsizetype>(pageCount / MinimumPagesPerRun, 1, threads);
     // Plain documents (recorded text and fills in fonts the writer can embed, nothing else) are
     // written directly; the drawing with QPdfWriter and the finishing below are for everything
     // else, and for a document whose direct writing fails.
@@ -159,7 +162,7 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
             drawn.append(entry.page);
         }
         if (drawn.size() == m_pages.size() && PDFDirectWriter::canWrite(drawn)) {
-            if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), threads))
+            if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), int(runs)))
                 return file;
         }
     }
@@ -177,13 +180,10 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
         finishes.append(std::move(finish));
     }
 
-    // Long documents are drawn in runs of pages on several threads, each into a file of its
-    // own, which the finisher joins. Pages only read their items, so they can be drawn side by
-    // side; every run repeats the fonts it uses, which costs some size, not correctness. Each
-    // thread also reads its run back and finishes its pages, so that only the joining and
-    // writing are left to the calling thread.
-    const qsizetype pageCount = m_pages.size();
-    const qsizetype runs = std::clamp<qsizetype>(pageCount / MinimumPagesPerRun, 1, threads);
+    // Each run of pages is drawn into a file of its own, which the finisher joins. Pages only
+    // read their items, so they can be drawn side by side; every run repeats the fonts it uses,
+    // which costs some size, not correctness. Each thread also reads its run back and finishes
+    // its pages, so that only the joining and writing are left to the calling thread.
     std::vector<PDFFinisher::Run> finishedRuns;
     if (pageCount > 0) {
         QList<qsizetype> starts;

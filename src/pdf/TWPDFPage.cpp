@@ -77,18 +77,9 @@ void TWPDFPage::drawObject(
 
     if (!object.attributedString)
         return;
-    if (object.textDrawing) {
-        bool hasPicture = false;
-        object.attributedString->enumerateAttribute(AttributedString::Attributes::AttachmentKey,
-            Range(0, object.attributedString->length()),
-            [&hasPicture](const QVariant& value, Range, bool& stop) {
-                hasPicture = value.isValid();
-                stop = hasPicture;
-            });
-        if (!hasPicture) {
-            object.textDrawing->draw(painter, rect.topLeft(), fonts);
-            return;
-        }
+    if (object.textDrawing && !hasAttachment(*object.attributedString)) {
+        object.textDrawing->draw(painter, rect.topLeft(), fonts);
+        return;
     }
     // Image attachments are drawn over the whole frame and taken out of the text before it is
     // drawn. They are taken out of a copy: the item belongs to the printed page as well, and a
@@ -108,6 +99,17 @@ void TWPDFPage::drawObject(
         AttributedString::Direction::Reverse);
     if (!text.isEmpty())
         TextMeasurer::draw(painter, text, rect.topLeft(), rect.width());
+}
+
+bool TWPDFPage::hasAttachment(const AttributedString& text)
+{
+    bool found = false;
+    text.enumerateAttribute(AttributedString::Attributes::AttachmentKey, Range(0, text.length()),
+        [&found](const QVariant& value, Range, bool& stop) {
+            found = value.isValid();
+            stop = found;
+        });
+    return found;
 }
 
 TWPDFPage::WatermarkLayout TWPDFPage::watermarkLayout(const QString& watermark, const QSizeF& pageSize)

@@ -62,6 +62,8 @@ public:
     void draw(QPainter& painter, TextDrawing::Fonts& fonts) const;
 
     static WatermarkLayout watermarkLayout(const QString& watermark, const QSizeF& pageSize);
+    // Whether `text` holds an attachment (a picture drawn over its frame).
+    static bool hasAttachment(const AttributedString& text);
 
 private:
     void drawObject(QPainter& painter, const PDFPrintableObject& object, TextDrawing::Fonts& fonts) const;
