@@ -1,5 +1,7 @@
 #include "pdf/OpenTypeFont.h"
 
+#include "platform/SfntFile.h"
+
 #include <QRawFont>
 
 #include <algorithm>
@@ -44,18 +46,6 @@ void set32(QByteArray& data, qsizetype at, quint32 value)
 {
     for (int i = 0; i < 4; ++i)
         data[at + i] = char(value >> (24 - 8 * i) & 0xFF);
-}
-
-quint32 checksum(const QByteArray& data)
-{
-    quint32 sum = 0;
-    for (qsizetype at = 0; at < data.size(); at += 4) {
-        quint32 word = 0;
-        for (int i = 0; i < 4; ++i)
-            word = word << 8 | (at + i < data.size() ? uchar(data.at(at + i)) : 0u);
-        sum += word;
-    }
-    return sum;
 }
 
 // The PostScript name (name 6): Windows Unicode records first, then Macintosh Roman ones.
@@ -622,38 +612,14 @@ QByteArray OpenTypeFont::subset(const std::vector<bool>& used) const
 
 QByteArray OpenTypeFont::sfnt(const Tables& tables)
 {
-    // The file: offset table, table records in tag order, then the tables, each 4-byte aligned.
-    const quint32 count = quint32(tables.size());
-    quint32 power = 1, log = 0;
-    while (power * 2 <= count) {
-        power *= 2;
-        ++log;
-    }
-    QByteArray file;
-    put32(file, tables.count("CFF ") ? 0x4F54544F : 0x00010000); // 'OTTO' for CFF outlines
-    put16(file, count);
-    put16(file, power * 16);
-    put16(file, log);
-    put16(file, count * 16 - power * 16);
-    quint32 offset = 12 + 16 * count;
-    qsizetype headOffset = 0;
+    std::vector<SfntFile::Table> records;
+    records.reserve(tables.size());
     for (const auto& [tag, data] : tables) {
-        file.append(tag.leftJustified(4, ' ', true));
-        put32(file, checksum(data));
-        put32(file, offset);
-        put32(file, quint32(data.size()));
-        if (tag == "head")
-            headOffset = offset;
-        offset += (quint32(data.size()) + 3) & ~3u;
+        const QByteArray name = tag.leftJustified(4, ' ', true);
+        records.push_back({ u32(name, 0), data });
     }
-    for (const auto& [tag, data] : tables) {
-        file.append(data);
-        while (file.size() % 4 != 0)
-            file.append('\0');
-    }
-    if (tables.count("head"))
-        set32(file, headOffset + 8, 0xB1B0AFBA - checksum(file));
-    return file;
+    // 'OTTO' for CFF outlines.
+    return SfntFile::write(tables.count("CFF ") ? SfntFile::tagOf("OTTO") : 0x00010000, std::move(records));
 }
 
 std::optional<OpenTypeFont::CFF> OpenTypeFont::readCFF(const QByteArray& data, int glyphCount)

@@ -1,5 +1,7 @@
 #include "platform/FontFaceRegistry.h"
 
+#include "platform/SfntFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -43,38 +45,7 @@ void append16(QByteArray& data, quint16 value)
     put16(data, at, value);
 }
 
-void append32(QByteArray& data, quint32 value)
-{
-    const qsizetype at = data.size();
-    data.resize(at + 4);
-    put32(data, at, value);
-}
-
-// The sfnt checksum: the sum of the big-endian 32-bit words, the last one zero-padded.
-quint32 checksum(const QByteArray& data)
-{
-    quint32 sum = 0;
-    const qsizetype whole = data.size() / 4 * 4;
-    for (qsizetype at = 0; at < whole; at += 4)
-        sum += read32(data, at);
-    if (whole < data.size()) {
-        QByteArray tail = data.mid(whole);
-        tail.append(QByteArray(4 - tail.size(), '\0'));
-        sum += read32(tail, 0);
-    }
-    return sum;
-}
-
-struct Table {
-    quint32 tag;
-    QByteArray data;
-};
-
-constexpr quint32 tagOf(const char (&name)[5])
-{
-    return (quint32(quint8(name[0])) << 24) | (quint32(quint8(name[1])) << 16)
-        | (quint32(quint8(name[2])) << 8) | quint32(quint8(name[3]));
-}
+using SfntFile::tagOf;
 
 struct NameRecord {
     quint16 platform;
@@ -221,7 +192,7 @@ QByteArray FontFaceRegistry::relabel(const QByteArray& font, const Face& face)
     if (12 + qsizetype(tableCount) * 16 > font.size())
         return QByteArray();
 
-    std::vector<Table> tables;
+    std::vector<SfntFile::Table> tables;
     bool hasName = false;
     for (quint16 i = 0; i < tableCount; ++i) {
         const qsizetype record = 12 + qsizetype(i) * 16;
@@ -236,7 +207,7 @@ QByteArray FontFaceRegistry::relabel(const QByteArray& font, const Face& face)
     if (!hasName)
         tables.push_back({ tagOf("name"), QByteArray() });
 
-    for (Table& table : tables) {
+    for (SfntFile::Table& table : tables) {
         if (table.tag == tagOf("name")) {
             table.data = rebuildNameTable(table.data, face);
             if (table.data.isEmpty())
@@ -262,38 +233,7 @@ QByteArray FontFaceRegistry::relabel(const QByteArray& font, const Face& face)
             put32(table.data, 8, 0); // checkSumAdjustment, set below
         }
     }
-    std::sort(tables.begin(), tables.end(), [](const Table& a, const Table& b) { return a.tag < b.tag; });
-
-    // Header and directory, then each table on a four-byte boundary.
-    const quint16 count = quint16(tables.size());
-    quint16 entrySelector = 0;
-    while ((2u << entrySelector) <= count)
-        ++entrySelector;
-    const quint16 searchRange = quint16(16u << entrySelector);
-    QByteArray result;
-    append32(result, version);
-    append16(result, count);
-    append16(result, searchRange);
-    append16(result, entrySelector);
-    append16(result, quint16(count * 16 - searchRange));
-    quint32 offset = 12 + quint32(count) * 16;
-    qsizetype headOffset = -1;
-    for (const Table& table : tables) {
-        append32(result, table.tag);
-        append32(result, checksum(table.data));
-        append32(result, offset);
-        append32(result, quint32(table.data.size()));
-        if (table.tag == tagOf("head"))
-            headOffset = offset;
-        offset += quint32((table.data.size() + 3) / 4 * 4);
-    }
-    for (const Table& table : tables) {
-        result.append(table.data);
-        result.append(QByteArray((4 - table.data.size() % 4) % 4, '\0'));
-    }
-    if (headOffset >= 0 && headOffset + 12 <= result.size())
-        put32(result, headOffset + 8, 0xB1B0AFBAu - checksum(result));
-    return result;
+    return SfntFile::write(version, std::move(tables));
 }
 
 QStringList FontFaceRegistry::fontFolders()
