@@ -452,11 +452,6 @@ std::shared_ptr<const OpenTypeFont> OpenTypeFont::fromTables(Tables tables)
     const QByteArray& post = font->m_tables["post"];
     font->m_italicAngle = double(qint32(u32(post, 4))) / 65536.0;
     font->m_underlineThickness = s16(post, 10);
-    font->m_fixedPitch = u32(post, 12) != 0;
-    const quint32 macStyle = u16(head, 44);
-    const quint32 selection = u16(os2, 62);
-    font->m_bold = !os2.isEmpty() ? (selection & 0x20) != 0 : (macStyle & 1) != 0;
-    font->m_italic = !os2.isEmpty() ? (selection & 0x1) != 0 : (macStyle & 2) != 0;
     font->m_postScriptName = readPostScriptName(font->m_tables["name"]);
     return font;
 }

@@ -51,10 +51,6 @@ public:
     int capHeight() const { return m_capHeight; }
     int underlineThickness() const { return m_underlineThickness; }
     double italicAngle() const { return m_italicAngle; } // degrees
-    bool isFixedPitch() const { return m_fixedPitch; }
-    // The font's own style flags (OS/2 selection, else head's mac style).
-    bool isBold() const { return m_bold; }
-    bool isItalic() const { return m_italic; }
     // The PostScript name from the name table; empty when there is none.
     const QString& postScriptName() const { return m_postScriptName; }
 
@@ -104,9 +100,6 @@ private:
     int m_xMin = 0, m_yMin = 0, m_xMax = 0, m_yMax = 0;
     int m_ascent = 0, m_descent = 0, m_capHeight = 0, m_underlineThickness = 0;
     double m_italicAngle = 0;
-    bool m_fixedPitch = false;
-    bool m_bold = false;
-    bool m_italic = false;
     QString m_postScriptName;
     std::optional<CFF> m_cff;
 
