@@ -30,7 +30,7 @@ namespace {
 constexpr int CompressionLevel = 1;
 
 // A font as drawn: the program to embed and the size and line metrics of the raw font Qt
-// resolved for the specification.
+// resolved for the FontSpec.
 struct Face {
     std::shared_ptr<const OpenTypeFont> program; // null: not embeddable here
     qreal size = 0;
@@ -40,7 +40,7 @@ struct Face {
     qreal descent = 0;
 };
 
-// Every font specification resolved once per process, and every program read once. Entries are
+// Every FontSpec resolved once per process, and every program read once. Entries are
 // never removed, so the pointers handed out stay valid.
 class FaceRegistry {
 public:
@@ -118,7 +118,7 @@ private:
     std::map<QByteArray, std::shared_ptr<const OpenTypeFont>> m_programs;
 };
 
-// A thread's view of the registry: the last few specifications it asked for, without the lock.
+// A thread's view of the registry: the last few FontSpecs it asked for, without the lock.
 class Faces {
 public:
     const Face* face(const FontSpec& spec)
