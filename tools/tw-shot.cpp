@@ -35,6 +35,7 @@
 #include "pdf/PDFOutput.h"
 #include "platform/DocumentController.h"
 #include "platform/widgets/SceneRegistry.h"
+#include "platform/widgets/ScreenGlyphs.h"
 #include "platform/widgets/ScrollerStyle.h"
 #include "platform/widgets/ViewController.h"
 #include "platform/widgets/Window.h"
@@ -281,6 +282,8 @@ int main(int argc, char** argv)
 {
     ToolSupport::prepareEnvironment();
     QApplication app(argc, argv);
+    // Glyphs as the application draws them.
+    ScreenGlyphs::drawAllFacesAlike();
     QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     ToolSupport::startUp();

@@ -10,6 +10,7 @@
 
 #include "documents/TextStorage.h"
 #include "platform/UndoManager.h"
+#include "platform/widgets/ScreenGlyphs.h"
 #include "ui/editor/TWTextView.h"
 #include "ui/editor/model/TextEngine.h"
 
@@ -42,7 +43,12 @@ QApplication& application()
     static char name[] = "tw_bench_editor";
     static char* argv[] = { name, nullptr };
     // Never destroyed: main() belongs to the benchmark library.
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        auto* made = new QApplication(argc, argv);
+        // Glyphs are drawn as the application draws them.
+        ScreenGlyphs::drawAllFacesAlike();
+        return made;
+    }();
     return *app;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/ScreenGlyphs.h"
 #include "platform/widgets/SoundPlayer.h"
 #include "progress/model/MilestonesManager.h"
 #include "progress/model/SprintHistoryManager.h"
@@ -25,6 +26,8 @@ using namespace tw;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Before any window draws text: faces keep the glyph drawing they were first drawn with.
+    ScreenGlyphs::drawAllFacesAlike();
     QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral("2.0"));

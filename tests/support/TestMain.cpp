@@ -14,6 +14,7 @@
 using namespace tw;
 
 #ifdef TW_TEST_WIDGETS
+#include "platform/widgets/ScreenGlyphs.h"
 #include "platform/widgets/SoundPlayer.h"
 #include "platform/widgets/Workspace.h"
 
@@ -72,6 +73,8 @@ int main(int argc, char** argv)
     // As the application starts: include directives are read and the import types are known.
     DocumentImports::install();
 #ifdef TW_TEST_WIDGETS
+    // Views draw their glyphs as in the application.
+    ScreenGlyphs::drawAllFacesAlike();
     // Nothing a test does may sound or open a browser, mail program or file on the machine.
     SoundPlayer::shared().setMuted(true);
     Workspace::shared().setOpener([](const QUrl&) { return true; });
