@@ -4,6 +4,9 @@
 #include FT_FREETYPE_H
 #include FT_MODULE_H
 
+#include <QGuiApplication>
+#include <QRawFont>
+
 #include <dlfcn.h>
 
 namespace tw {
@@ -15,6 +18,12 @@ bool ScreenGlyphs::drawAllFacesAlike()
     using LibraryGetter = FT_Library (*)();
     void* const symbol = dlsym(RTLD_DEFAULT, "_Z14qt_getFreetypev");
     if (!symbol)
+        return false;
+    // Qt closes the library when the last face it opened goes (a font cache cleared because
+    // fonts were added) and opens a new one with darkening on again: one face held for good
+    // keeps this one open.
+    static const QRawFont* const heldFace = new QRawFont(QRawFont::fromFont(QGuiApplication::font()));
+    if (!heldFace->isValid())
         return false;
     const FT_Library library = reinterpret_cast<LibraryGetter>(symbol)();
     if (!library)

@@ -16,8 +16,9 @@ public:
     // Draws CFF faces without stem darkening, so with the plain blending. Call on the GUI
     // thread right after the application object is made: a face keeps the blending it was
     // first drawn with. Other threads are left alone (they measure text and take outlines,
-    // which darkening does not touch). Returns false, changing nothing, when the Qt in use
-    // does not expose its FreeType library.
+    // which darkening does not touch). Holds one face open for the life of the process.
+    // Returns false, changing nothing, when the Qt in use does not expose its FreeType
+    // library.
     static bool drawAllFacesAlike();
 };
 
