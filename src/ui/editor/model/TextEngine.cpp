@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <utility>
 
 namespace tw {
 
@@ -70,7 +71,13 @@ TextEngine::TextEngine(std::shared_ptr<TextStorage> storage, UndoManager* undoMa
     m_applyingFormats = true;
     doc->setDefaultFont(EditorFormats::screenFont(m_font));
     m_applyingFormats = false;
+    // The editor's layout draws from its own insets and sets no margin of the document's; set
+    // before changes are heard, the view setting it again costs no whole-text report.
+    doc->setDocumentMargin(0);
     connect(doc, &QTextDocument::contentsChange, this, &TextEngine::contentsChanged);
+    // A new layout (a view taking the document) is announced as a report of the whole text,
+    // right after this signal; no character changed.
+    connect(doc, &QTextDocument::documentLayoutChanged, this, [this] { m_layoutReportComing = true; });
     if (m_undoManager) {
         // Any other step, and any undo or redo, ends a typing run.
         const auto endRun = [this] { m_typingRun.reset(); };
@@ -122,7 +129,8 @@ QString TextEngine::documentText(int position, int length) const
 
 void TextEngine::contentsChanged(int position, int charsRemoved, int charsAdded)
 {
-    if (m_applyingFormats)
+    const bool layoutReport = std::exchange(m_layoutReportComing, false);
+    if (m_applyingFormats || (layoutReport && position == 0 && charsRemoved == 0))
         return;
     const qsizetype newLength = m_storage->characterCount() - 1;
     const qsizetype oldLength = m_store.length();

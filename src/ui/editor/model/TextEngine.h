@@ -204,6 +204,8 @@ private:
     // True while the engine changes formats itself, so the document's change signals are not
     // taken for text changes.
     bool m_applyingFormats = false;
+    // Set between a new document layout's announcement and the whole-text report that follows.
+    bool m_layoutReportComing = false;
     bool m_inContentsChange = false;
     bool m_typing = false;
     bool m_keyTyping = false;
