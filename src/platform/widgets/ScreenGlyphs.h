@@ -17,8 +17,8 @@ public:
     // thread right after the application object is made: a face keeps the blending it was
     // first drawn with. Other threads are left alone (they measure text and take outlines,
     // which darkening does not touch). Holds one face open for the life of the process.
-    // Returns false, changing nothing, when the Qt in use does not expose its FreeType
-    // library.
+    // Returns false when the setting could not be made and held; a Qt that does not expose
+    // its FreeType library keeps its own drawing.
     static bool drawAllFacesAlike();
 };
 
