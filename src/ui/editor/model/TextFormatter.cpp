@@ -63,8 +63,7 @@ void TextFormatter::attachToTextView(FormatterHost* host)
     // Drawing attributes another formatter may have left are not this one's to keep.
     m_host->clearTemporaryAttributes();
     initializeAttributedStringFromTextStorage();
-    stylizeRange(Range(0, length));
-    colorize();
+    stylizeAndColorize(Range(0, length));
     m_host->endEditing();
 }
 
@@ -121,8 +120,7 @@ void TextFormatter::textStorageDidProcessEditing(Range editedRange, qsizetype ch
         range = expandedParagraphRangeAroundRange(range);
     m_affectedRange = range;
     m_host->beginEditing();
-    stylizeRange(range);
-    colorize();
+    stylizeAndColorize(range);
     m_host->endEditing();
     if (!m_host->shouldSuppressSelectionAdjustment())
         activateTimerForResetSelection();
@@ -131,6 +129,7 @@ void TextFormatter::textStorageDidProcessEditing(Range editedRange, qsizetype ch
 void TextFormatter::textStorageWillProcessEditing()
 {
     m_attributedString = AttributedString();
+    m_foundMatches.clear();
 }
 
 Range TextFormatter::expandedParagraphRangeAroundRange(Range range) const
@@ -334,9 +333,18 @@ void TextFormatter::restyleAll()
     m_affectedRange = whole;
     initializeAttributedStringFromTextStorage();
     m_host->beginEditing();
-    stylizeRange(whole);
-    colorize();
+    stylizeAndColorize(whole);
     m_host->endEditing();
+}
+
+void TextFormatter::stylizeAndColorize(Range range)
+{
+    m_foundMatches.clear();
+    m_reusingMatches = true;
+    stylizeRange(range);
+    colorize();
+    m_reusingMatches = false;
+    m_foundMatches.clear();
 }
 
 void TextFormatter::colorTextInRange(Range range, const QColor& color)
@@ -396,8 +404,27 @@ void TextFormatter::enumerateMatches(const Regex& pattern, Range range, const Ma
 {
     if (!m_host || range.isNotFound() || range.isEmpty())
         return;
-    pattern.enumerateMatches(
-        m_host->string(), range, [&handler](const Regex::Match& match, bool&) { handler(match); });
+    if (!m_reusingMatches) {
+        pattern.enumerateMatches(
+            m_host->string(), range, [&handler](const Regex::Match& match, bool&) { handler(match); });
+        return;
+    }
+    // The list is taken by value: a handler may look for another pattern, which can grow
+    // m_foundMatches under it.
+    QList<Regex::Match> matches;
+    const auto found = std::find_if(
+        m_foundMatches.cbegin(), m_foundMatches.cend(), [&pattern, range](const FoundMatches& entry) {
+            return entry.range == range && entry.options == pattern.options()
+                && entry.pattern == pattern.pattern();
+        });
+    if (found != m_foundMatches.cend()) {
+        matches = found->matches;
+    } else {
+        matches = pattern.matches(m_host->string(), range);
+        m_foundMatches.push_back(FoundMatches { pattern.pattern(), pattern.options(), range, matches });
+    }
+    for (const Regex::Match& match : std::as_const(matches))
+        handler(match);
 }
 
 QStringView TextFormatter::affectedText() const

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tw {
 
@@ -183,6 +184,9 @@ protected:
 
 private:
     void dropPendingWork();
+    // Styles `range` and colours the affected range, handing out again the matches of a
+    // pattern both passes look for (see m_foundMatches).
+    void stylizeAndColorize(Range range);
 
     FormatterHost* m_host = nullptr;
     std::optional<FontSpec> m_font;
@@ -206,6 +210,18 @@ private:
 
     // Widths of plain strings in the current font.
     mutable QHash<QString, qreal> m_widthCache;
+
+    // Styling and colouring look for many of the same patterns over the same range, and
+    // neither changes a character: while both run (m_reusingMatches), each pattern's matches
+    // are found once. Forgotten when the pass ends and before any change of the text.
+    struct FoundMatches {
+        QString pattern;
+        Regex::Options options;
+        Range range;
+        QList<Regex::Match> matches;
+    };
+    bool m_reusingMatches = false;
+    mutable std::vector<FoundMatches> m_foundMatches;
 };
 
 } // namespace tw
