@@ -404,27 +404,35 @@ void TextFormatter::enumerateMatches(const Regex& pattern, Range range, const Ma
 {
     if (!m_host || range.isNotFound() || range.isEmpty())
         return;
-    if (!m_reusingMatches) {
-        pattern.enumerateMatches(
-            m_host->string(), range, [&handler](const Regex::Match& match, bool&) { handler(match); });
+    const auto visit = [&handler](const Regex::Match& match, bool&) { handler(match); };
+    if (!m_reusingMatches || range != m_affectedRange) {
+        pattern.enumerateMatches(m_host->string(), range, visit);
         return;
     }
-    // The list is taken by value: a handler may look for another pattern, which can grow
-    // m_foundMatches under it.
-    QList<Regex::Match> matches;
-    const auto found = std::find_if(
-        m_foundMatches.cbegin(), m_foundMatches.cend(), [&pattern, range](const FoundMatches& entry) {
-            return entry.range == range && entry.options == pattern.options()
-                && entry.pattern == pattern.pattern();
-        });
-    if (found != m_foundMatches.cend()) {
-        matches = found->matches;
-    } else {
-        matches = pattern.matches(m_host->string(), range);
-        m_foundMatches.push_back(FoundMatches { pattern.pattern(), pattern.options(), range, matches });
+    const auto found
+        = std::find_if(m_foundMatches.cbegin(), m_foundMatches.cend(), [&pattern](const FoundMatches& entry) {
+              return entry.options == pattern.options() && entry.pattern == pattern.pattern();
+          });
+    if (found == m_foundMatches.cend()) {
+        FoundMatches entry { pattern.pattern(), pattern.options(), pattern.numberOfCaptureGroups() + 1, {} };
+        pattern.enumerateMatches(
+            m_host->string(), range, [&entry, &visit](const Regex::Match& match, bool& stop) {
+                for (int group = 0; group < entry.groups; ++group)
+                    entry.ranges.push_back(match.range(group));
+                visit(match, stop);
+            });
+        m_foundMatches.push_back(std::move(entry));
+        return;
     }
-    for (const Regex::Match& match : std::as_const(matches))
+    // Copied first: a handler may look for another pattern, which can grow m_foundMatches.
+    const std::vector<Range> ranges = found->ranges;
+    const int groups = found->groups;
+    Regex::Match match;
+    for (std::size_t first = 0; first + groups <= ranges.size(); first += groups) {
+        match.ranges
+            = QList<Range>(ranges.begin() + qsizetype(first), ranges.begin() + qsizetype(first + groups));
         handler(match);
+    }
 }
 
 QStringView TextFormatter::affectedText() const

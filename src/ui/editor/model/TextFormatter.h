@@ -211,14 +211,15 @@ private:
     // Widths of plain strings in the current font.
     mutable QHash<QString, qreal> m_widthCache;
 
-    // Styling and colouring look for many of the same patterns over the same range, and
+    // Styling and colouring look for many of the same patterns over the affected range, and
     // neither changes a character: while both run (m_reusingMatches), each pattern's matches
-    // are found once. Forgotten when the pass ends and before any change of the text.
+    // over that range are found once. Forgotten when the pass ends and before any change of
+    // the text. A match is kept as its groups' ranges, `groups` to a match, one after another.
     struct FoundMatches {
         QString pattern;
         Regex::Options options;
-        Range range;
-        QList<Regex::Match> matches;
+        int groups = 0;
+        std::vector<Range> ranges;
     };
     bool m_reusingMatches = false;
     mutable std::vector<FoundMatches> m_foundMatches;
