@@ -409,12 +409,14 @@ void TextFormatter::enumerateMatches(const Regex& pattern, Range range, const Ma
         pattern.enumerateMatches(m_host->string(), range, visit);
         return;
     }
-    const auto found
-        = std::find_if(m_foundMatches.cbegin(), m_foundMatches.cend(), [&pattern](const FoundMatches& entry) {
-              return entry.options == pattern.options() && entry.pattern == pattern.pattern();
-          });
+    const auto found = std::find_if(
+        m_foundMatches.cbegin(), m_foundMatches.cend(), [&pattern, range](const FoundMatches& entry) {
+            return entry.range == range && entry.options == pattern.options()
+                && entry.pattern == pattern.pattern();
+        });
     if (found == m_foundMatches.cend()) {
-        FoundMatches entry { pattern.pattern(), pattern.options(), pattern.numberOfCaptureGroups() + 1, {} };
+        FoundMatches entry { pattern.pattern(), pattern.options(), range, pattern.numberOfCaptureGroups() + 1,
+            {} };
         pattern.enumerateMatches(
             m_host->string(), range, [&entry, &visit](const Regex::Match& match, bool& stop) {
                 for (int group = 0; group < entry.groups; ++group)

@@ -218,6 +218,7 @@ private:
     struct FoundMatches {
         QString pattern;
         Regex::Options options;
+        Range range;
         int groups = 0;
         std::vector<Range> ranges;
     };
