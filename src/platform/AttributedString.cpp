@@ -203,15 +203,11 @@ QVariant AttributedString::attribute(const QString& key, qsizetype index, Range*
 
 QList<AttributedString::Run> AttributedString::runs(Range range) const
 {
-    const Range r = clamped(range);
     QList<Run> result;
-    if (r.length == 0)
-        return result;
-    for (qsizetype i = runIndexAt(r.location); i < m_runs.size() && m_runs.at(i).start < r.end(); ++i) {
-        const qsizetype start = std::max(m_runs.at(i).start, r.location);
-        const qsizetype end = std::min(runEnd(i), r.end());
-        result.append(Run { Range(start, end - start), m_runs.at(i).attributes });
-    }
+    forEachRunIn(range, [&result](const Attributes& attributes, Range piece) {
+        result.append(Run { piece, attributes });
+        return true;
+    });
     return result;
 }
 
@@ -286,18 +282,14 @@ void AttributedString::enumerateAttribute(const QString& key, Range range,
         Range range;
     };
     QVarLengthArray<Stretch, 8> stretches;
-    const Range r = clamped(range);
-    if (r.length > 0) {
-        for (qsizetype i = runIndexAt(r.location); i < m_runs.size() && m_runs.at(i).start < r.end(); ++i) {
-            const qsizetype start = std::max(m_runs.at(i).start, r.location);
-            const qsizetype end = std::min(runEnd(i), r.end());
-            QVariant value = m_runs.at(i).attributes.value(key);
-            if (!stretches.isEmpty() && stretches.back().value == value)
-                stretches.back().range.length += end - start;
-            else
-                stretches.append(Stretch { std::move(value), Range(start, end - start) });
-        }
-    }
+    forEachRunIn(range, [&stretches, &key](const Attributes& attributes, Range piece) {
+        QVariant value = attributes.value(key);
+        if (!stretches.isEmpty() && stretches.back().value == value)
+            stretches.back().range.length += piece.length;
+        else
+            stretches.append(Stretch { std::move(value), piece });
+        return true;
+    });
     bool stop = false;
     if (direction == Direction::Forward) {
         for (qsizetype i = 0; i < stretches.size() && !stop; ++i)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -116,14 +117,12 @@ public:
     // where they are stored, copying nothing.
     template <typename Test> bool anyRunIn(Range range, Test test) const
     {
-        const Range r = clamped(range);
-        if (r.length == 0)
-            return false;
-        for (qsizetype i = runIndexAt(r.location); i < m_runs.size() && m_runs.at(i).start < r.end(); ++i) {
-            if (test(m_runs.at(i).attributes))
-                return true;
-        }
-        return false;
+        bool found = false;
+        forEachRunIn(range, [&found, &test](const Attributes& attributes, Range) {
+            found = test(attributes);
+            return !found;
+        });
+        return found;
     }
 
     void setAttributes(const Attributes& attributes, Range range);
@@ -174,6 +173,20 @@ private:
     Range clamped(Range range) const;
     qsizetype runIndexAt(qsizetype index) const;
     qsizetype runEnd(qsizetype runIndex) const;
+    // Calls `visit(attributes, piece)` for each run within `range`, cut to it, in order, where
+    // the runs are stored; a visit returning false ends the walk.
+    template <typename Visit> void forEachRunIn(Range range, Visit visit) const
+    {
+        const Range r = clamped(range);
+        if (r.length == 0)
+            return;
+        for (qsizetype i = runIndexAt(r.location); i < m_runs.size() && m_runs.at(i).start < r.end(); ++i) {
+            const qsizetype start = std::max(m_runs.at(i).start, r.location);
+            const qsizetype end = std::min(runEnd(i), r.end());
+            if (!visit(m_runs.at(i).attributes, Range(start, end - start)))
+                return;
+        }
+    }
     // Makes a run start at `position` and returns its index (the run count at the end).
     qsizetype splitAt(qsizetype position);
     void mergeRuns(qsizetype from, qsizetype to);
