@@ -98,6 +98,13 @@ bool FontSpec::isMonospaced() const
     return monospaced;
 }
 
+QFont FontSpec::withoutShapingIfMonospaced(QFont font) const
+{
+    if (isMonospaced())
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
 QFont FontSpec::toQFont() const
 {
     QFont font

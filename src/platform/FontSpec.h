@@ -52,6 +52,11 @@ public:
     // True when the installed face gives narrow, wide and punctuation letters ("i", "W", "m",
     // ".") one advance. Known once per family and traits; any thread.
     bool isMonospaced() const;
+    // `font` (made from this one) set to be laid out without the shaping engine when this face
+    // is monospaced: such a face has no kerning to apply, so its Latin text keeps the same glyphs
+    // in the same places, and shaping is most of the cost of laying out a paragraph. Scripts
+    // that need shaping are still shaped.
+    QFont withoutShapingIfMonospaced(QFont font) const;
 
     bool operator==(const FontSpec&) const = default;
 

@@ -526,12 +526,7 @@ qsizetype TextMeasurer::fittingLength(const AttributedString& text, const QSizeF
 
 QFont TextMeasurer::layoutFont(const FontSpec& font)
 {
-    QFont layout(font.toQFont(), &pointDevice());
-    // A monospaced face has no kerning to apply: its Latin text is laid out without the shaping
-    // engine, with the same glyphs in the same places. Scripts that need shaping are shaped.
-    if (font.isMonospaced())
-        layout.setStyleStrategy(QFont::StyleStrategy(layout.styleStrategy() | QFont::PreferNoShaping));
-    return layout;
+    return font.withoutShapingIfMonospaced(QFont(font.toQFont(), &pointDevice()));
 }
 
 QList<TextMeasurer::Line> TextMeasurer::lines(

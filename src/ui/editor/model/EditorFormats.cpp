@@ -71,11 +71,7 @@ QFont EditorFormats::screenFont(const FontSpec& font)
         return *found;
     QFont screen = font.toQFont();
     screen.setPixelSize(std::max(1, qRound(font.pointSize())));
-    // A font whose letters all have one width (the screenplay fonts) has no kerning to apply,
-    // so its Latin text is laid out without the shaping engine, which is most of the cost of
-    // laying out a paragraph. Scripts that need shaping are shaped all the same.
-    if (font.isMonospaced())
-        screen.setStyleStrategy(QFont::StyleStrategy(screen.styleStrategy() | QFont::PreferNoShaping));
+    screen = font.withoutShapingIfMonospaced(screen);
     cache.insert(FontKey { font }, screen);
     return screen;
 }
