@@ -5,9 +5,9 @@
 
 #include "BenchSupport.h"
 
-#include "ui/editor/model/AttributedFormatterHost.h"
-#include "ui/editor/model/FountainTextFormatter.h"
-#include "ui/editor/model/MarkdownTextFormatter.h"
+#include "text/model/AttributedFormatterHost.h"
+#include "text/model/FountainTextFormatter.h"
+#include "text/model/MarkdownTextFormatter.h"
 
 #include <benchmark/benchmark.h>
 

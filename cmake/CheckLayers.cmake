@@ -1,24 +1,22 @@
 # The layering test: every `#include "folder/..."` in src/ must point to the including file's
-# own layer or to an earlier one in src/layers.txt, a layer marked "!" includes only itself,
-# and every source file lies in a listed folder. Lists every offender and fails when there is
-# one.
+# own rank or to an earlier one in src/layers.txt (a rank is a line of it; several lines may
+# form one library), a library marked "!" includes only itself, and every source file lies in a
+# listed folder. Lists every offender and fails when there is one.
 #
 #   cmake -DSOURCE_DIR=<repo>/src -P cmake/CheckLayers.cmake
+cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR (the src folder) is not set")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/TarnwickLayers.cmake)
 tarnwick_read_layers(${SOURCE_DIR}/layers.txt)
 
-# Folder -> layer, layer -> rank.
-set(rank 0)
+# Folder -> library.
 foreach(layer IN LISTS TARNWICK_LAYERS)
-    set(rank_of_${layer} ${rank})
     foreach(folder IN LISTS TARNWICK_LAYER_${layer}_FOLDERS)
         string(MAKE_C_IDENTIFIER "${folder}" key)
         set(layer_of_${key} ${layer})
     endforeach()
-    math(EXPR rank "${rank} + 1")
 endforeach()
 
 file(GLOB_RECURSE files ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
@@ -41,17 +39,17 @@ foreach(file IN LISTS files)
             continue() # not one of our areas (a generated or third-party header)
         endif()
         math(EXPR checked "${checked} + 1")
-        string(MAKE_C_IDENTIFIER "${target_folder}" target_key)
-        set(target_layer ${layer_of_${target_key}})
-        if(target_layer STREQUAL layer)
+        if(target_folder STREQUAL folder)
             continue()
         endif()
-        if(TARNWICK_LAYER_${layer}_ALONE)
+        string(MAKE_C_IDENTIFIER "${target_folder}" target_key)
+        set(target_layer ${layer_of_${target_key}})
+        if(TARNWICK_LAYER_${layer}_ALONE AND NOT target_layer STREQUAL layer)
             list(APPEND offenders
                 "${relative}: includes \"${target}\" (${target_layer}), but ${layer} stands alone")
-        elseif(rank_of_${target_layer} GREATER rank_of_${layer})
+        elseif(TARNWICK_RANK_${target_key} GREATER TARNWICK_RANK_${key})
             list(APPEND offenders
-                "${relative}: includes \"${target}\" (${target_layer}), a layer above ${layer}")
+                "${relative}: includes \"${target}\" (${target_folder}), a rank above ${folder}")
         endif()
     endforeach()
 endforeach()

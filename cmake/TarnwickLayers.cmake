@@ -1,14 +1,19 @@
 # Reads the layer table (src/layers.txt) for the build and for the layering test.
 #
 # tarnwick_read_layers(<file>) sets in the caller's scope:
-#   TARNWICK_LAYERS                 the layer names, lowest first
-#   TARNWICK_LAYER_<name>_FOLDERS   the folders below src/ of that layer
-#   TARNWICK_LAYER_<name>_ALONE     TRUE for a layer marked "!" (includes nothing outside itself)
-#   TARNWICK_LAYER_FOLDERS          every folder of every layer
+#   TARNWICK_LAYERS                 the library names, lowest first, each once
+#   TARNWICK_LAYER_<name>_FOLDERS   the folders below src/ of that library (of all its lines)
+#   TARNWICK_LAYER_<name>_ALONE     TRUE for a library marked "!" (includes nothing outside itself)
+#   TARNWICK_LAYER_FOLDERS          every folder of every library
+#   TARNWICK_RANK_<folder key>      the rank of a folder: the number of its line, from 0; the
+#                                   key is the folder as a C identifier (string(MAKE_C_IDENTIFIER))
+# Lines of one library must follow each other.
 function(tarnwick_read_layers file)
     file(STRINGS ${file} lines REGEX "^[ \t]*[^# \t]")
     set(names)
     set(all_folders)
+    set(rank 0)
+    set(previous "")
     foreach(line IN LISTS lines)
         string(STRIP "${line}" line)
         string(REGEX REPLACE "[ \t]+" ";" words "${line}")
@@ -21,10 +26,23 @@ function(tarnwick_read_layers file)
         if(NOT words)
             message(FATAL_ERROR "${file}: layer ${name} names no folder")
         endif()
-        list(APPEND names ${name})
+        if(NOT name STREQUAL previous)
+            if(name IN_LIST names)
+                message(FATAL_ERROR "${file}: the lines of ${name} do not follow each other")
+            endif()
+            list(APPEND names ${name})
+            set(${name}_folders)
+        endif()
+        list(APPEND ${name}_folders ${words})
         list(APPEND all_folders ${words})
-        set(TARNWICK_LAYER_${name}_FOLDERS ${words} PARENT_SCOPE)
+        foreach(folder IN LISTS words)
+            string(MAKE_C_IDENTIFIER "${folder}" key)
+            set(TARNWICK_RANK_${key} ${rank} PARENT_SCOPE)
+        endforeach()
+        set(TARNWICK_LAYER_${name}_FOLDERS ${${name}_folders} PARENT_SCOPE)
         set(TARNWICK_LAYER_${name}_ALONE ${alone} PARENT_SCOPE)
+        set(previous ${name})
+        math(EXPR rank "${rank} + 1")
     endforeach()
     set(TARNWICK_LAYERS ${names} PARENT_SCOPE)
     set(TARNWICK_LAYER_FOLDERS ${all_folders} PARENT_SCOPE)

@@ -1,7 +1,7 @@
 #include "EditorBenchStyling.h"
 
-#include "ui/editor/model/FountainTextFormatter.h"
-#include "ui/editor/model/TextEngine.h"
+#include "text/model/FountainTextFormatter.h"
+#include "text/model/TextEngine.h"
 
 using namespace tw;
 

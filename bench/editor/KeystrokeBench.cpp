@@ -11,8 +11,8 @@
 #include "documents/TextStorage.h"
 #include "platform/UndoManager.h"
 #include "platform/widgets/ScreenGlyphs.h"
-#include "ui/editor/TWTextView.h"
-#include "ui/editor/model/TextEngine.h"
+#include "text/TWTextView.h"
+#include "text/model/TextEngine.h"
 
 #include "EditorBenchStyling.h"
 

@@ -6,13 +6,11 @@
 #include "app/MainWindowController.h"
 #include "app/WindowManager.h"
 #include "app/model/RecentDocuments.h"
-#include "app/model/ServiceSettings.h"
-#include "app/model/SprintTimerAccess.h"
-#include "app/model/UsageEventRecorder.h"
 #include "documents/Document.h"
 #include "documents/DocumentServices.h"
 #include "documents/DocumentTypes.h"
 #include "documents/FolderDocument.h"
+#include "panels/CalloutViewController.h"
 #include "panels/CharactersViewController.h"
 #include "platform/DocumentController.h"
 #include "platform/UserDefaults.h"
@@ -21,8 +19,12 @@
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
 #include "platform/widgets/Workspace.h"
+#include "progress/model/SprintTimerAccess.h"
+#include "services/ServiceSettings.h"
+#include "services/UsageEventRecorder.h"
 #include "window/MainSplitViewController.h"
 #include "window/PreviewViewController.h"
+#include "window/TouchBarManager.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -51,12 +53,18 @@ AppDelegate::AppDelegate(const Services& services, QObject* parent)
 {
     Q_ASSERT(m_services.defaults && m_services.documents && m_services.alerts);
     s_shared = this;
+    // The windows below the application reach it through what it installs here.
+    CalloutViewController::setGettingStartedAction([this] { showGettingStarted(); });
+    PreviewViewController::setCachesFolderSource([this] { return cachesFolder(); });
 }
 
 AppDelegate::~AppDelegate()
 {
-    if (s_shared == this)
+    if (s_shared == this) {
         s_shared = nullptr;
+        CalloutViewController::setGettingStartedAction({});
+        PreviewViewController::setCachesFolderSource({});
+    }
     if (m_services.documents)
         m_services.documents->setWindowControllerFactory({});
     DocumentServices::setWindowOpened({});
@@ -79,11 +87,14 @@ void AppDelegate::installDocumentWindows()
         DocumentTypes::registerAllTypes(controller);
     DocumentServices::setRegistersDefaults(true);
     ApplicationScenes::registerAll(SceneRegistry::shared());
-    // The preview's "Save As PDF" button runs the same command as the Export menu's PDF item.
-    PreviewViewController::setSaveAsPDFCommand([](Document& document) {
+    // The preview's "Save As PDF" button and the Touch Bar's run the same command as the Export
+    // menu's PDF item.
+    const auto exportAsPDF = [](Document& document) {
         if (DocumentExportCommands* commands = DocumentExportCommands::commandsFor(&document))
             commands->exportAsPDF();
-    });
+    };
+    PreviewViewController::setSaveAsPDFCommand(exportAsPDF);
+    TouchBarManager::setExportAsPDFCommand(exportAsPDF);
 
     controller.setWindowControllerFactory([](DocumentBase& document) -> QObject* {
         // A folder opened as a binder gets a folder window.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/model/LaunchRoad.h"
-#include "app/model/ServiceClients.h"
+#include "services/ServiceClients.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,30 +1,68 @@
 #include "app/ApplicationScenes.h"
 
+#include "app/AppDelegate.h"
 #include "app/FeedbackViewController.h"
 #include "app/FolderWindowController.h"
-#include "app/FountainCheatSheetViewController.h"
-#include "app/GettingStartedWindowController.h"
-#include "app/LaunchScreenViewController.h"
 #include "app/MainWindowController.h"
-#include "app/MarkdownCheatSheetViewController.h"
-#include "app/PreferencesViewController.h"
 #include "app/SupportViewController.h"
+#include "app/guide/GettingStartedWindowController.h"
+#include "app/launch/LaunchScreenViewController.h"
+#include "app/preferences/PreferencesViewController.h"
 #include "editor/StandardTitlePageEditorViewController.h"
+#include "panels/AssetsViewController.h"
 #include "panels/CharactersViewController.h"
+#include "panels/FountainCheatSheetViewController.h"
 #include "panels/GenderViewController.h"
+#include "panels/LinksViewController.h"
+#include "panels/MarkdownCheatSheetViewController.h"
 #include "platform/widgets/SceneRegistry.h"
+#include "platform/widgets/Window.h"
 #include "progress/SprintViewController.h"
+#include "progress/StatisticsViewController.h"
 #include "reports/ReportWindowController.h"
 #include "sideboard/SideboardScenes.h"
 #include "ui/ThemesViewController.h"
+#include "ui/model/Delay.h"
 #include "window/CompareViewController.h"
 #include "window/FolderSplitViewController.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
-#include "window/PlaceholderViewController.h"
 #include "window/TemplatesViewController.h"
 
 namespace tw {
+
+namespace {
+
+// A characters list of a closed window follows the front-most window a moment later.
+constexpr double charactersListDelay = 0.1;
+
+void openReport()
+{
+    if (AppDelegate* app = AppDelegate::shared())
+        app->openReport();
+}
+
+// The main container of a document window: once its document is saved on close, the
+// application's characters list follows the window that is in front now. A folder window's pane
+// leaves the list alone.
+std::unique_ptr<QObject> makeMainContainer()
+{
+    auto container = std::make_unique<MainContainerViewController>();
+    MainContainerViewController* made = container.get();
+    QObject::connect(
+        made, &MainContainerViewController::documentSavedOnClose, made, [made](Document*, bool saved) {
+            const Window* own = made->window();
+            if (!saved || !own || !qobject_cast<MainWindowController*>(own->delegate()))
+                return;
+            delay(charactersListDelay, [] {
+                if (AppDelegate* app = AppDelegate::shared())
+                    app->updateCharactersList();
+            });
+        });
+    return container;
+}
+
+} // namespace
 
 void ApplicationScenes::registerAll(SceneRegistry& registry)
 {
@@ -36,9 +74,12 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     });
     registry.registerScene(document, QStringLiteral("Main Split View Controller"),
         [] { return std::unique_ptr<QObject>(new MainSplitViewController); });
-    registry.registerScene(document, QStringLiteral("Main View Controller"),
-        [] { return std::unique_ptr<QObject>(new MainContainerViewController); });
+    registry.registerScene(
+        document, QStringLiteral("Main View Controller"), [] { return makeMainContainer(); });
     SideboardScenes::registerAll(registry);
+    LinksViewController::registerScene(registry);
+    AssetsViewController::registerScene(registry);
+    StatisticsViewController::registerScenes(registry, openReport);
     ThemesViewController::registerScene(registry);
     LaunchScreenViewController::registerScene(registry);
     FeedbackViewController::registerScene(registry);
@@ -46,7 +87,7 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     GettingStartedWindowController::registerScene(registry);
     PreferencesViewController::registerScenes(registry);
     ReportWindowController::registerScene(registry);
-    SprintViewController::registerScene(registry);
+    SprintViewController::registerScene(registry, openReport);
     StandardTitlePageEditorViewController::registerScene(registry);
     FountainCheatSheetViewController::registerScene(registry);
     MarkdownCheatSheetViewController::registerScene(registry);

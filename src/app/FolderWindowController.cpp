@@ -2,7 +2,6 @@
 
 #include "app/MainMenuController.h"
 #include "app/MainWindowController.h"
-#include "app/model/MainWindowGeometry.h"
 #include "documents/FolderDocument.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/SceneRegistry.h"
@@ -14,6 +13,7 @@
 #include "window/MainSplitViewController.h"
 #include "window/MainTabViewController.h"
 #include "window/TouchBarManager.h"
+#include "window/model/MainWindowGeometry.h"
 
 #include <QEvent>
 #include <QMenuBar>

@@ -1,13 +1,15 @@
 #include "app/MainMenuController.h"
 
 #include "app/AppDelegate.h"
-#include "app/CheatSheetWindows.h"
 #include "app/DocumentExportCommands.h"
 #include "app/model/ExportPlan.h"
 #include "common/Global.h"
+#include "common/NotificationNames.h"
 #include "documents/Document.h"
 #include "editor/EditorCommandsController.h"
 #include "editor/EditorViewController.h"
+#include "panels/CheatSheetWindows.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/TabViewController.h"
 #include "platform/widgets/Window.h"
@@ -359,6 +361,21 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
         connect(menu, &QMenu::aboutToShow, this, &MainMenuController::validateMenuItems);
     if (window && window->layout())
         window->layout()->setMenuBar(bar);
+    if (split) {
+        connect(split, &MainSplitViewController::menusShouldFollowMode, this,
+            &MainMenuController::updateMenuItemsForMode);
+        connect(split, &MainSplitViewController::viewToggleTitleChanged, this, [this](const QString& title) {
+            if (QAction* item = viewToggleMenuItem())
+                item->setText(title);
+        });
+        // A template chosen for the document (or any other change of its mode) moves them too.
+        NotificationCenter::defaultCenter().addObserver(NotificationName::documentModeDidChange(), nullptr,
+            this, [this](const Notification& notification) {
+                const Document* shown = m_split ? m_split->document() : nullptr;
+                if (shown && notification.object == shown)
+                    updateMenuItemsForMode(shown->mode());
+            });
+    }
     if (split && split->document())
         updateMenuItemsForMode(split->document()->mode());
     validateMenuItems();

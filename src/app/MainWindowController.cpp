@@ -2,7 +2,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
-#include "app/model/MainWindowGeometry.h"
 #include "common/NotificationNames.h"
 #include "platform/DocumentBase.h"
 #include "platform/UserDefaults.h"
@@ -12,6 +11,7 @@
 #include "window/MainSplitViewController.h"
 #include "window/MainTabViewController.h"
 #include "window/TouchBarManager.h"
+#include "window/model/MainWindowGeometry.h"
 
 #include <QEvent>
 #include <QMenuBar>

@@ -1,11 +1,11 @@
 #include "app/WebFormViewController.h"
 
 #include "app/ApplicationResources.h"
-#include "app/model/WebFormLoader.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/WebView.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/Workspace.h"
+#include "services/WebFormLoader.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>

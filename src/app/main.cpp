@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationIcon.h"
 #include "app/StartupScreenshot.h"
-#include "app/model/RecordKeeper.h"
 #include "documents/TarnwickZipDocument.h"
 #include "imports/DocumentImports.h"
 #include "pdf/PDFOutput.h"
@@ -16,6 +15,7 @@
 #include "progress/model/SprintTimer.h"
 #include "progress/model/TextAnalyzer.h"
 #include "reports/ReportWindowController.h"
+#include "services/RecordKeeper.h"
 #include "ui/model/ThemeController.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "editor/AlertProgressView.h"
+#include "editor/model/SceneNumbering.h"
+#include "editor/model/SceneNumberingTask.h"
 #include "platform/OperationQueue.h"
 #include "platform/widgets/WindowController.h"
-#include "ui/editor/model/SceneNumbering.h"
-#include "ui/editor/model/SceneNumberingTask.h"
 
 #include <QLabel>
 #include <QObject>

@@ -1,7 +1,5 @@
 #include "editor/EditorViewController.h"
 
-#include "app/model/QtTimerScheduler.h"
-#include "app/model/SprintTimerAccess.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "common/UserDefaultsHandler.h"
@@ -13,25 +11,26 @@
 #include "editor/ProgressOverlay.h"
 #include "editor/StandardTitlePageEditorViewController.h"
 #include "editor/StatusBarView.h"
+#include "editor/model/CompletionsHandler.h"
+#include "editor/model/LinkCommands.h"
+#include "editor/model/StatusBarCounter.h"
 #include "pagination/Paginator.h"
 #include "pagination/PaginatorDelegate.h"
 #include "platform/MainQueue.h"
+#include "platform/QtTimerScheduler.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/ScrollerStyle.h"
 #include "platform/widgets/TouchBar.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
-#include "ui/editor/LineNumberRulerView.h"
-#include "ui/editor/model/CompletionTrigger.h"
-#include "ui/editor/model/CompletionsHandler.h"
-#include "ui/editor/model/FountainTextFormatter.h"
-#include "ui/editor/model/LinkCommands.h"
-#include "ui/editor/model/MarkdownTextFormatter.h"
-#include "ui/editor/model/StatusBarCounter.h"
-#include "ui/editor/model/TextEngine.h"
-#include "ui/editor/model/TextFormatter.h"
+#include "progress/model/SprintTimerAccess.h"
+#include "text/LineNumberRulerView.h"
+#include "text/model/CompletionTrigger.h"
+#include "text/model/FountainTextFormatter.h"
+#include "text/model/MarkdownTextFormatter.h"
+#include "text/model/TextEngine.h"
+#include "text/model/TextFormatter.h"
 #include "ui/model/ThemeController.h"
-#include "window/TouchBarManager.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -824,11 +823,12 @@ std::unique_ptr<TouchBar> EditorViewController::makeTouchBar()
         = stored.isValid() ? std::optional<qint64>(stored.toLongLong()) : std::nullopt;
     m_touchBarModel = EditorTouchBarModel::make(
         minutes, m_sprintTimer ? m_sprintTimer->duration() : 0, m_sprintTimer && m_sprintTimer->isRunning());
-    // The sprint picker of this window's manager offers the durations worked out here.
-    TouchBarManager& manager = TouchBarManager::forWindow(window());
-    manager.setDodarIzorizDurations(m_touchBarModel.durations);
-    manager.setSelectedDodarIzorizDurationIndex(m_touchBarModel.selectedDurationIndex);
-    return manager.makeTouchBar({ m_touchBarModel.itemIdentifier }, { m_touchBarModel.itemIdentifier });
+    if (m_touchBarMaker)
+        return m_touchBarMaker(m_touchBarModel);
+    auto bar = std::make_unique<TouchBar>();
+    bar->defaultItemIdentifiers = { m_touchBarModel.itemIdentifier };
+    bar->customizationAllowedItemIdentifiers = { m_touchBarModel.itemIdentifier };
+    return bar;
 }
 
 void EditorViewController::invalidateTouchBars()

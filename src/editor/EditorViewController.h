@@ -5,13 +5,13 @@
 #include "editor/FloatingView.h"
 #include "editor/ProgressOverlay.h"
 #include "editor/StatusBarView.h"
+#include "editor/model/EditorTouchBarModel.h"
 #include "pagination/PageBreakLocation.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Range.h"
+#include "text/TWTextView.h"
+#include "text/model/CompletionType.h"
 #include "ui/TarnwickViewController.h"
-#include "ui/editor/TWTextView.h"
-#include "ui/editor/model/CompletionType.h"
-#include "ui/editor/model/EditorTouchBarModel.h"
 
 #include <QLabel>
 #include <QList>
@@ -123,6 +123,11 @@ public:
 
     // --- Touch Bar ---------------------------------------------------------------------------
     void setSprintTimer(SprintTimerAccess* timer) { m_sprintTimer = timer; }
+    // Makes the bar of a model: the window's Touch Bar manager, which offers the sprint
+    // durations worked out here, installed by the tab view that holds the editor. Without one the
+    // bar names its items and nothing performs them.
+    using TouchBarMaker = std::function<std::unique_ptr<TouchBar>(const EditorTouchBarModel::Bar& model)>;
+    void setTouchBarMaker(TouchBarMaker maker) { m_touchBarMaker = std::move(maker); }
     std::unique_ptr<TouchBar> makeTouchBar();
     void invalidateTouchBars();
     TouchBar* touchBar() const { return m_touchBar.get(); }
@@ -195,6 +200,7 @@ private:
     bool m_initialLoad = true;
     bool m_documentDidLaunch = true;
     SprintTimerAccess* m_sprintTimer = nullptr;
+    TouchBarMaker m_touchBarMaker;
     std::unique_ptr<TouchBar> m_touchBar;
     EditorTouchBarModel::Bar m_touchBarModel;
     // Observers of the first appearance (removed when the window closes), of each appearance

@@ -1,6 +1,6 @@
 #include "editor/FloatingView.h"
 
-#include "app/model/TimerScheduler.h"
+#include "platform/TimerScheduler.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>

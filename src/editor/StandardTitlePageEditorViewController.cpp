@@ -3,9 +3,9 @@
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
+#include "text/TWTextView.h"
+#include "text/model/TextEngine.h"
 #include "ui/FieldTextView.h"
-#include "ui/editor/TWTextView.h"
-#include "ui/editor/model/TextEngine.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "editor/model/TitlePageEditorModel.h"
 #include "platform/widgets/ViewController.h"
 #include "ui/FieldTextViewDelegate.h"
-#include "ui/editor/model/TitlePageEditorModel.h"
 
 #include <QDate>
 #include <QList>

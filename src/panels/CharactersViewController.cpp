@@ -1,6 +1,5 @@
 #include "panels/CharactersViewController.h"
 
-#include "app/model/QtTimerScheduler.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
 #include "documents/TemplateController.h"
@@ -11,6 +10,7 @@
 #include "panels/HighlightColumn.h"
 #include "platform/DocumentController.h"
 #include "platform/FontSpec.h"
+#include "platform/QtTimerScheduler.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/Window.h"

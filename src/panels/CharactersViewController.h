@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/model/TimerScheduler.h"
 #include "panels/HighlightColumn.h"
 #include "panels/model/CharactersModel.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TimerScheduler.h"
 #include "sideboard/SideboardChildViewController.h"
 #include "ui/TWPopover.h"
 

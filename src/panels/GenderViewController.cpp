@@ -1,9 +1,9 @@
 #include "panels/GenderViewController.h"
 
 #include "panels/DataBarView.h"
+#include "panels/GenderAnalysisOwner.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/WindowController.h"
-#include "window/MainSplitViewController.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -162,15 +162,15 @@ void GenderViewController::viewWillAppear()
     updateCharacterData();
 }
 
-MainSplitViewController* GenderViewController::split() const
+GenderAnalysisOwner* GenderViewController::owner() const
 {
-    return qobject_cast<MainSplitViewController*>(representedObject());
+    return dynamic_cast<GenderAnalysisOwner*>(representedObject());
 }
 
 void GenderViewController::loadDataSource()
 {
-    MainSplitViewController* owner = split();
-    Document* analysed = owner ? owner->document() : nullptr;
+    const GenderAnalysisOwner* shownOver = owner();
+    Document* analysed = shownOver ? shownOver->analysedDocument() : nullptr;
     if (!analysed)
         return;
     m_model.load(analysed);
@@ -288,8 +288,8 @@ void GenderViewController::update(DataBarView* bar, const GenderCounts& counts)
 
 void GenderViewController::close()
 {
-    if (MainSplitViewController* owner = split())
-        owner->closeGenderAnalysisWindow();
+    if (GenderAnalysisOwner* shownOver = owner())
+        shownOver->closeGenderAnalysisWindow();
     setRepresentedObject(nullptr);
 }
 

@@ -12,11 +12,12 @@
 
 namespace tw {
 
-class MainSplitViewController;
+class GenderAnalysisOwner;
 class SceneRegistry;
 
 // The gender analysis sheet of a Fountain document window (storyboard "Gender"). Its
-// represented object is the window's MainSplitViewController, whose document it analyses.
+// represented object is the window's split view (a GenderAnalysisOwner), whose document it
+// analyses.
 //
 // Each time it appears it extracts the characters of the current text afresh and takes the
 // user's gender flags from the document's stored list (GenderAnalysisModel). It shows how many
@@ -97,7 +98,7 @@ private:
     void flagEdited(QTableWidgetItem* item);
     void updateInteractionLabel();
     void update(DataBarView* bar, const GenderCounts& counts);
-    MainSplitViewController* split() const;
+    GenderAnalysisOwner* owner() const;
 
     GenderAnalysisModel m_model;
     bool m_reloading = false;

@@ -1,8 +1,8 @@
 #include "progress/SprintBarController.h"
 
-#include "app/model/QtTimerScheduler.h"
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
+#include "platform/QtTimerScheduler.h"
 #include "platform/UserDefaults.h"
 #include "progress/SprintBar.h"
 #include "progress/model/SprintTimer.h"

@@ -1,8 +1,6 @@
 #include "progress/SprintViewController.h"
 
-#include "app/AppDelegate.h"
-#include "app/model/QtTimerScheduler.h"
-#include "app/model/TwitterHelper.h"
+#include "platform/QtTimerScheduler.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AwakeFromNib.h"
 #include "platform/widgets/Popover.h"
@@ -12,6 +10,7 @@
 #include "progress/model/SprintHistoryManager.h"
 #include "progress/model/SprintPopoverModel.h"
 #include "progress/model/SprintTimer.h"
+#include "services/TwitterHelper.h"
 #include "ui/SprintAnnounceButton.h"
 #include "ui/TwitterIconButton.h"
 
@@ -35,12 +34,6 @@ SprintViewController::Services withDefaults(SprintViewController::Services servi
         services.history = &SprintHistoryManager::sharedManager();
     if (!services.defaults)
         services.defaults = &UserDefaults::standard();
-    if (!services.openReport) {
-        services.openReport = [] {
-            if (AppDelegate* app = AppDelegate::shared())
-                app->openReport();
-        };
-    }
     return services;
 }
 
@@ -85,10 +78,13 @@ void SprintViewController::setParentWindow(QWidget* window)
     m_parentWindow = window;
 }
 
-void SprintViewController::registerScene(SceneRegistry& registry)
+void SprintViewController::registerScene(SceneRegistry& registry, std::function<void()> openReport)
 {
-    registry.registerScene(QStringLiteral("Sprint"), QString(),
-        [] { return std::unique_ptr<QObject>(new SprintViewController); });
+    registry.registerScene(QStringLiteral("Sprint"), QString(), [openReport] {
+        Services services;
+        services.openReport = openReport;
+        return std::unique_ptr<QObject>(new SprintViewController(std::move(services)));
+    });
 }
 
 void SprintViewController::loadView()

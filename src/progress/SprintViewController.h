@@ -34,7 +34,7 @@ public:
         SprintHistoryManager* history = nullptr;
         UserDefaults* defaults = nullptr;
         TimerScheduler* scheduler = nullptr; // the delays of the model; default: the event loop
-        std::function<void()> openReport; // default: the application's report window
+        std::function<void()> openReport; // what "View All" runs; default: nothing
         std::function<void(const QUrl&)> openURL; // the post composer; default: the browser
     };
 
@@ -42,7 +42,9 @@ public:
     explicit SprintViewController(Services services, QObject* parent = nullptr);
     ~SprintViewController() override;
 
-    static void registerScene(class SceneRegistry& registry);
+    // Registers the "Sprint" scene, whose "View All" runs `openReport` (the application's report
+    // window).
+    static void registerScene(class SceneRegistry& registry, std::function<void()> openReport = {});
 
     void setParentPopover(Popover* popover);
     void setParentWindow(QWidget* window);

@@ -12,10 +12,10 @@
 #include "sideboard/BinQuickLookViewController.h"
 #include "sideboard/BottomBarView.h"
 #include "sideboard/PlaceholderView.h"
+#include "text/TWTextView.h"
 #include "ui/ActivatableButton.h"
 #include "ui/ContainerView.h"
 #include "ui/TWPopover.h"
-#include "ui/editor/TWTextView.h"
 #include "ui/model/Delay.h"
 
 #include <QHBoxLayout>

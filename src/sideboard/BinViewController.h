@@ -1,6 +1,5 @@
 #pragma once
 
-#include "panels/model/BinModel.h"
 #include "platform/FontSpec.h"
 #include "platform/NotificationCenter.h"
 #include "sideboard/BinCellView.h"
@@ -8,8 +7,9 @@
 #include "sideboard/BinQuickLookViewController.h"
 #include "sideboard/SideboardChildViewController.h"
 #include "sideboard/TWBinTableView.h"
-#include "sideboard/TableActionSource.h"
+#include "sideboard/model/BinModel.h"
 #include "ui/TWPopover.h"
+#include "ui/TableActionSource.h"
 
 #include <QColor>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "sideboard/CustomCellView.h"
 
 #include "common/Global.h"
-#include "panels/model/NavigatorRowStyle.h"
 #include "platform/UserDefaults.h"
 #include "sideboard/NavCellIconView.h"
+#include "sideboard/model/NavigatorRowStyle.h"
 
 #include <QPainter>
 #include <QTextLayout>

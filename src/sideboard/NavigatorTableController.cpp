@@ -1,20 +1,20 @@
 #include "sideboard/NavigatorTableController.h"
 
-#include "app/model/TimerScheduler.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
-#include "panels/model/NavigatorIncludeResolver.h"
-#include "panels/model/NavigatorOutlineModel.h"
 #include "platform/DocumentController.h"
 #include "platform/Error.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TimerScheduler.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/Window.h"
 #include "sideboard/CustomCellView.h"
 #include "sideboard/NavCellIconView.h"
 #include "sideboard/NavigatorTableView.h"
+#include "sideboard/model/NavigatorIncludeResolver.h"
+#include "sideboard/model/NavigatorOutlineModel.h"
 
 #include <cmath>
 

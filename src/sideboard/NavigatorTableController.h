@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Parsers/TWDOutlineObject.h"
-#include "panels/model/NavigatorRowStyle.h"
 #include "platform/Range.h"
+#include "sideboard/model/NavigatorRowStyle.h"
 #include "ui/model/Theme.h"
 
 #include <QColor>

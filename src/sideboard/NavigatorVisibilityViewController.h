@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panels/model/NavigatorFilterSettings.h"
 #include "platform/widgets/ViewController.h"
+#include "sideboard/model/NavigatorFilterSettings.h"
 
 #include <QList>
 #include <QPointer>

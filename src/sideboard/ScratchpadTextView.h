@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editor/CleanTextView.h"
+#include "text/CleanTextView.h"
 
 class QMimeData;
 

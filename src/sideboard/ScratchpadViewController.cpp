@@ -1,17 +1,17 @@
 #include "sideboard/ScratchpadViewController.h"
 
-#include "app/model/MainSplitRules.h"
+#include "window/model/MainSplitRules.h"
 
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
-#include "panels/model/SideboardRules.h"
 #include "platform/FontSpec.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/ScrollerStyle.h"
 #include "sideboard/BottomBarView.h"
 #include "sideboard/PlaceholderView.h"
 #include "sideboard/ScratchpadTextView.h"
+#include "sideboard/model/SideboardRules.h"
 #include "ui/ActivatableButton.h"
 #include "ui/ContainerView.h"
 

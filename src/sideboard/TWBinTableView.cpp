@@ -1,6 +1,7 @@
 #include "sideboard/TWBinTableView.h"
 
 #include "platform/widgets/Pasteboard.h"
+#include "ui/TableRowDrag.h"
 
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -69,10 +70,13 @@ int TWBinTableView::gapAt(const QPoint& position) const
 
 Qt::DropAction TWBinTableView::dropActionFor(Qt::DropActions possible, Qt::DropAction proposed)
 {
-    // Copy when the source allows only copying or the user asked for a copy; a move otherwise.
-    if (possible == Qt::CopyAction || proposed == Qt::CopyAction)
-        return Qt::CopyAction;
-    return Qt::MoveAction;
+    return TableRowDrag::dropActionFor(possible, proposed);
+}
+
+void TWBinTableView::removeDraggedRow()
+{
+    if (TableActionSource* delegate = actionDelegate())
+        delegate->removeDraggedRow();
 }
 
 void TWBinTableView::startDrag(Qt::DropActions)
@@ -85,6 +89,7 @@ void TWBinTableView::startDrag(Qt::DropActions)
         return;
     auto* dragged = new QMimeData();
     Pasteboard(dragged).setString(*text);
+    TableRowDrag::mark(*dragged);
     auto* drag = new QDrag(this);
     drag->setMimeData(dragged);
     // What became of the card is settled by the drop's receiver (the bin itself, or the editor

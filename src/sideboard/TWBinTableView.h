@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sideboard/TableActionSource.h"
+#include "ui/TableActionSource.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -16,9 +16,11 @@ namespace tw {
 // plain text and take text dropped between them; what a row carries and what a drop does are
 // asked of the bin panel through the handlers below.
 //
-// actionDelegate() is held weakly: the editor asks it to remove a card it took as a move.
-// The table never removes rows itself after a drag; the bin and the editor decide.
-class TWBinTableView : public QTableView {
+// actionDelegate() is held weakly: the editor asks it to remove a card it took as a move. The
+// editor knows the drag by its mark (TableRowDrag) and asks the table, which passes the request
+// on to its delegate. The table never removes rows itself after a drag; the bin and the editor
+// decide.
+class TWBinTableView : public QTableView, public TableActionSource {
     Q_OBJECT
 
 public:
@@ -56,6 +58,8 @@ public:
     int gapAt(const QPoint& position) const;
     // The drop operation proposed for a drag that allows `possible` and proposes `proposed`.
     static Qt::DropAction dropActionFor(Qt::DropActions possible, Qt::DropAction proposed);
+    // Asks the action delegate, when there is one, to remove the dragged row.
+    void removeDraggedRow() override;
 
 Q_SIGNALS:
     void rowDoubleClicked(int row);

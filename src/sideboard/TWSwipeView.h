@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/model/SwipeLatch.h"
+#include "sideboard/model/SwipeLatch.h"
 
 #include <QColor>
 #include <QPointF>

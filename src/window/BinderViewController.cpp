@@ -1,12 +1,12 @@
 #include "window/BinderViewController.h"
 
-#include "app/model/BinderOutlineModel.h"
 #include "common/NotificationNames.h"
 #include "documents/Binder.h"
 #include "documents/FolderDocument.h"
 #include "platform/widgets/Window.h"
 #include "ui/model/ThemeController.h"
 #include "window/FolderRowView.h"
+#include "window/model/BinderOutlineModel.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

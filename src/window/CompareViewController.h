@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/model/CompareSheetModel.h"
 #include "platform/widgets/ViewController.h"
+#include "window/model/CompareSheetModel.h"
 
 class QAbstractButton;
 class QLabel;

@@ -1,10 +1,10 @@
 #include "window/DocumentContainerViewController.h"
 
-#include "app/AppLog.h"
 #include "documents/Document.h"
 #include "documents/FolderDocument.h"
 #include "platform/widgets/Alert.h"
 #include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/AppLog.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/model/FolderDocumentSession.h"
-#include "app/model/QtTimerScheduler.h"
 #include "documents/Binder.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QtTimerScheduler.h"
 #include "platform/widgets/ViewController.h"
 #include "ui/model/Theme.h"
+#include "window/model/FolderDocumentSession.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "window/FolderRowView.h"
 
-#include "app/model/BinderOutlineModel.h"
 #include "ui/model/ThemeController.h"
+#include "window/model/BinderOutlineModel.h"
 
 #include <QApplication>
 #include <QPainter>

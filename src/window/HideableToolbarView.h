@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/model/HideableToolbarModel.h"
-#include "app/model/QtTimerScheduler.h"
+#include "platform/QtTimerScheduler.h"
 #include "ui/ToolbarView.h"
+#include "window/model/HideableToolbarModel.h"
 
 #include <QPointer>
 

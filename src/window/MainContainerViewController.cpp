@@ -1,9 +1,5 @@
 #include "window/MainContainerViewController.h"
 
-#include "app/AppDelegate.h"
-#include "app/MainWindowController.h"
-#include "app/model/DocumentAssembly.h"
-#include "app/model/MainSplitRules.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
@@ -33,6 +29,8 @@
 #include "window/MainContainerView.h"
 #include "window/MainTabViewController.h"
 #include "window/TemplatesViewController.h"
+#include "window/model/DocumentAssembly.h"
+#include "window/model/MainSplitRules.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -65,7 +63,6 @@ private:
     std::function<void()> m_follow;
 };
 
-constexpr double charactersListDelay = 0.1;
 // The template popover hangs from this many points at the right end of the format button.
 constexpr int templateAnchorWidth = 50;
 
@@ -232,6 +229,10 @@ void MainContainerViewController::loadView()
 
     auto* tabs = new MainTabViewController;
     m_tabController = tabs;
+    connect(tabs, &MainTabViewController::menusShouldFollowMode, this,
+        &MainContainerViewController::menusShouldFollowMode);
+    connect(tabs, &MainTabViewController::viewToggleTitleChanged, this,
+        &MainContainerViewController::viewToggleTitleChanged);
     addChildViewController(tabs);
     tabs->view()->setParent(m_view);
     m_view->setTabContainer(tabs->view());
@@ -363,13 +364,6 @@ void MainContainerViewController::saveAndReleaseOnClose(Document& document)
         document.setPaginator(nullptr);
         document.setPdf(nullptr);
         document.setCharactersList({});
-        Window* own = window();
-        if (own && qobject_cast<MainWindowController*>(own->delegate())) {
-            delay(charactersListDelay, [] {
-                if (AppDelegate* app = AppDelegate::shared())
-                    app->updateCharactersList();
-            });
-        }
     }
     Q_EMIT documentSavedOnClose(&document, saved);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/model/QtTimerScheduler.h"
-#include "app/model/Throttle.h"
+#include "documents/DocumentMode.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QtTimerScheduler.h"
 #include "ui/TarnwickViewController.h"
 #include "window/HideableToolbarDelegate.h"
 #include "window/HideableToolbarView.h"
+#include "window/model/Throttle.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -144,6 +145,9 @@ Q_SIGNALS:
     // The window closed and its document's save has finished (`saved` false when it failed);
     // the document's state may be released from now on.
     void documentSavedOnClose(Document* document, bool saved);
+    // What the tabs ask of the window's menus (MainTabViewController).
+    void menusShouldFollowMode(DocumentMode mode);
+    void viewToggleTitleChanged(const QString& title);
 
 protected:
     void loadView() override;

@@ -1,6 +1,5 @@
 #include "window/MainSplitViewController.h"
 
-#include "app/model/MainSplitRules.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
@@ -12,6 +11,7 @@
 #include "ui/DividerColorSplitView.h"
 #include "ui/model/ThemeController.h"
 #include "window/MainContainerViewController.h"
+#include "window/model/MainSplitRules.h"
 
 #include <QPointer>
 
@@ -81,8 +81,13 @@ void MainSplitViewController::setupItems()
         QStringLiteral("Document"), QStringLiteral("Main View Controller"));
     if (!main)
         return;
-    if (auto* container = qobject_cast<MainContainerViewController*>(main.get()))
+    if (auto* container = qobject_cast<MainContainerViewController*>(main.get())) {
         container->setSplitViewController(this);
+        connect(container, &MainContainerViewController::menusShouldFollowMode, this,
+            &MainSplitViewController::menusShouldFollowMode);
+        connect(container, &MainContainerViewController::viewToggleTitleChanged, this,
+            &MainSplitViewController::viewToggleTitleChanged);
+    }
     addSplitViewItem(sideboard.release(), SplitViewItem::Behavior::Sidebar);
     addSplitViewItem(main.release());
     splitView()->setStretchFactor(0, 0);

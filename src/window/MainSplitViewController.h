@@ -1,12 +1,14 @@
 #pragma once
 
-#include "app/model/QtTimerScheduler.h"
-#include "app/model/Throttle.h"
+#include "documents/DocumentMode.h"
+#include "panels/GenderAnalysisOwner.h"
 #include "platform/NotificationCenter.h"
+#include "platform/QtTimerScheduler.h"
 #include "platform/widgets/SplitViewController.h"
 #include "platform/widgets/WindowController.h"
 #include "ui/Themeable.h"
 #include "ui/model/Theme.h"
+#include "window/model/Throttle.h"
 
 #include <QPointer>
 
@@ -26,7 +28,7 @@ class MainContainerViewController;
 // openSidebar notification of its own window only, throttles the editor's live-margin request
 // to one shouldUpdateLiveMargins per 0.05 s, and colours its divider with the theme's border
 // colour. When its window closes it removes its items and lets go of the document.
-class MainSplitViewController : public SplitViewController, public Themeable {
+class MainSplitViewController : public SplitViewController, public Themeable, public GenderAnalysisOwner {
     Q_OBJECT
 
 public:
@@ -67,7 +69,8 @@ public:
     // window, without the scene or while another sheet is attached.
     void showGenderAnalysis();
     // Ends the gender analysis sheet; its controllers are deleted once it has ended.
-    void closeGenderAnalysisWindow();
+    void closeGenderAnalysisWindow() override;
+    Document* analysedDocument() const override { return document(); }
     WindowController* genderWindowController() const { return m_genderWindowController.data(); }
 
     // Themeable.
@@ -78,6 +81,12 @@ public:
     void viewWillAppear() override;
     void viewDidAppear() override;
     void viewDidDisappear() override;
+
+Q_SIGNALS:
+    // What the main container's tabs ask of the window's menus (MainTabViewController); the
+    // window's menu controller connects them.
+    void menusShouldFollowMode(DocumentMode mode);
+    void viewToggleTitleChanged(const QString& title);
 
 protected:
     void loadView() override;

@@ -1,15 +1,15 @@
 #include "window/MainTabViewController.h"
 
-#include "app/AppLog.h"
-#include "app/MainMenuController.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
 #include "editor/EditorViewController.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/AppLog.h"
 #include "platform/widgets/Window.h"
-#include "ui/editor/TWTextView.h"
+#include "text/TWTextView.h"
 #include "window/PreviewViewController.h"
+#include "window/TouchBarManager.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -93,7 +93,16 @@ void MainTabViewController::viewDidLoad()
 {
     TabViewController::viewDidLoad();
     // The stack shows no tab strip of its own.
-    addTabViewItem(new EditorViewController, editorIdentifier(), editorIdentifier());
+    auto* editor = new EditorViewController;
+    // The sprint picker of this window's Touch Bar manager offers the durations the editor
+    // works out.
+    editor->setTouchBarMaker([editor](const EditorTouchBarModel::Bar& model) {
+        TouchBarManager& manager = TouchBarManager::forWindow(editor->window());
+        manager.setDodarIzorizDurations(model.durations);
+        manager.setSelectedDodarIzorizDurationIndex(model.selectedDurationIndex);
+        return manager.makeTouchBar({ model.itemIdentifier }, { model.itemIdentifier });
+    });
+    addTabViewItem(editor, editorIdentifier(), editorIdentifier());
     addTabViewItem(new PreviewViewController, previewIdentifier(), previewIdentifier());
     setRepresentedObject(representedObject());
 }
@@ -264,36 +273,13 @@ void MainTabViewController::updateGoToTextBasedOnActiveTabState()
 
 void MainTabViewController::updateSidebarPanelsBasedOnDocumentFormat()
 {
-    const Document* shown = document();
-    MainMenuController* menu = menuController();
-    if (shown && menu)
-        menu->updateMenuItemsForMode(shown->mode());
-}
-
-MainMenuController* MainTabViewController::menuController() const
-{
-    // The menu bar belongs to the window, and the window's delegate (a document window's or a
-    // folder window's controller) owns the menu controller that built it. A folder window
-    // deletes its old bar and controller before it builds new ones at a switch.
-    Window* own = window();
-    const QObject* delegate = own ? own->delegate() : nullptr;
-    if (!delegate)
-        return nullptr;
-    for (MainMenuController* menu :
-        delegate->findChildren<MainMenuController*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const QMenuBar* bar = menu->menuBar();
-        if (bar && bar->parentWidget() == own)
-            return menu;
-    }
-    return nullptr;
+    if (const Document* shown = document())
+        Q_EMIT menusShouldFollowMode(shown->mode());
 }
 
 void MainTabViewController::setViewToggleTitle(const QString& title)
 {
-    if (MainMenuController* menu = menuController()) {
-        if (QAction* item = menu->viewToggleMenuItem())
-            item->setText(title);
-    }
+    Q_EMIT viewToggleTitleChanged(title);
 }
 
 bool MainTabViewController::shouldLinkScrolling()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocumentMode.h"
 #include "platform/NotificationCenter.h"
 #include "platform/widgets/TabViewController.h"
 
@@ -10,7 +11,6 @@ class QAction;
 namespace tw {
 
 class EditorViewController;
-class MainMenuController;
 class PreviewViewController;
 
 // The Editor and Preview tabs of a document window ("Editor" first, then "Preview"), one shown
@@ -72,6 +72,13 @@ public:
     // The window became the active one: the shared menu follows this window.
     void windowDidBecomeMain();
 
+Q_SIGNALS:
+    // The window's menus follow the mode of the document shown (the screenplay items are
+    // allowed in Fountain only), and its view-toggle item is titled after the tab not showing.
+    // The menu controller of the window connects these.
+    void menusShouldFollowMode(DocumentMode mode);
+    void viewToggleTitleChanged(const QString& title);
+
 private:
     bool isOwnWindow(const Notification& notification) const;
     void selectTab(const QString& identifier);
@@ -79,7 +86,6 @@ private:
     void scrollPDFViewToMatchEditor();
     void scrollEditorToMatchPDFView();
     static bool shouldLinkScrolling();
-    MainMenuController* menuController() const;
 
     NotificationCenter::Token m_windowObserver = 0;
     NotificationCenter::Token m_becameMainObserver = 0;

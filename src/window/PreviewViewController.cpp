@@ -1,7 +1,5 @@
 #include "window/PreviewViewController.h"
 
-#include "app/AppDelegate.h"
-#include "app/model/PreviewCache.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
@@ -17,6 +15,7 @@
 #include "ui/ToolbarView.h"
 #include "window/TWPDFView.h"
 #include "window/TouchBarManager.h"
+#include "window/model/PreviewCache.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -57,6 +56,12 @@ std::function<void(Document&)>& saveAsPDFCommand()
 {
     static std::function<void(Document&)> command;
     return command;
+}
+
+std::function<QString()>& cachesFolderSource()
+{
+    static std::function<QString()> source;
+    return source;
 }
 
 } // namespace
@@ -269,8 +274,8 @@ void PreviewViewController::hideProgress()
 
 QString PreviewViewController::cachesFolder() const
 {
-    if (const AppDelegate* app = AppDelegate::shared())
-        return app->cachesFolder();
+    if (cachesFolderSource())
+        return cachesFolderSource()();
     return Paths::caches();
 }
 
@@ -450,6 +455,11 @@ void PreviewViewController::updatePrintOptions()
 void PreviewViewController::setSaveAsPDFCommand(std::function<void(Document&)> command)
 {
     saveAsPDFCommand() = std::move(command);
+}
+
+void PreviewViewController::setCachesFolderSource(std::function<QString()> source)
+{
+    cachesFolderSource() = std::move(source);
 }
 
 void PreviewViewController::exportPDF()

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/model/PreviewModel.h"
 #include "panels/model/AssetTextScanner.h"
 #include "panels/model/AssetsDataSource.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Range.h"
 #include "ui/TarnwickViewController.h"
+#include "window/model/PreviewModel.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -72,6 +72,9 @@ public:
     // without a document or a command).
     void exportPDF();
     static void setSaveAsPDFCommand(std::function<void(Document&)> command);
+    // Where the application keeps its caches (the running application installs it); the
+    // user's caches folder when none is installed.
+    static void setCachesFolderSource(std::function<QString()> source);
     void updatePrintOptions();
 
     const PreviewModel& model() const { return m_model; }

@@ -1,9 +1,9 @@
 #include "window/TWPDFView.h"
 
-#include "app/model/PreviewModel.h"
 #include "common/NotificationNames.h"
 #include "platform/NotificationCenter.h"
 #include "platform/widgets/Window.h"
+#include "window/model/PreviewModel.h"
 
 #include <QPointer>
 #include <QWheelEvent>

@@ -1,7 +1,5 @@
 #include "window/TemplatesViewController.h"
 
-#include "app/MainMenuController.h"
-#include "app/MainWindowController.h"
 #include "documents/Document.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "ui/PillTextField.h"
@@ -84,7 +82,6 @@ TemplatesViewController::TemplatesViewController(QObject* parent)
         if (m_fileTypeLabel)
             m_fileTypeLabel->setText(m_model.currentFileType());
     });
-    m_model.setMenuModeUpdate([this](DocumentMode mode) { updateMenuItems(mode); });
 }
 
 TemplatesViewController::~TemplatesViewController() = default;
@@ -250,18 +247,6 @@ bool TemplatesViewController::shouldSelectItem(const std::shared_ptr<OutlineItem
         reloadData();
     }
     return true;
-}
-
-void TemplatesViewController::updateMenuItems(DocumentMode mode)
-{
-    // The menus of the document's own windows follow its mode.
-    const Document* shown = document();
-    if (!shown)
-        return;
-    for (QObject* controller : shown->windowControllers()) {
-        if (auto* main = qobject_cast<MainWindowController*>(controller); main && main->menuController())
-            main->menuController()->updateMenuItemsForMode(mode);
-    }
 }
 
 void TemplatesViewController::reloadData()

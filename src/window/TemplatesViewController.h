@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/widgets/ViewController.h"
-#include "ui/model/TemplateChooserModel.h"
+#include "window/model/TemplateChooserModel.h"
 
 #include <QList>
 #include <QPointer>
@@ -84,7 +84,6 @@ private:
     void updateThumbnail();
     void updateSummary();
     QWidget* makeRowView(const std::shared_ptr<OutlineItem>& item);
-    void updateMenuItems(DocumentMode mode);
 
     TemplateChooserModel m_model;
     QPointer<QWidget> m_parentWindow;

@@ -1,6 +1,5 @@
 #include "window/TouchBarManager.h"
 
-#include "app/DocumentExportCommands.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
@@ -17,12 +16,10 @@ QString itemIdentifier(QStringView suffix)
     return QStringLiteral("com.fernvaleworks.Tarnwick.TouchBarItem.") + suffix.toString();
 }
 
+// The application installs the export command at start-up; until then the button does nothing.
 TouchBarManager::ExportCommand& exportCommand()
 {
-    static TouchBarManager::ExportCommand command = [](Document& document) {
-        if (DocumentExportCommands* commands = DocumentExportCommands::commandsFor(&document))
-            commands->exportAsPDF();
-    };
+    static TouchBarManager::ExportCommand command;
     return command;
 }
 

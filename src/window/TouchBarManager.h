@@ -130,8 +130,9 @@ public:
     void stopDodarIzoriz(TouchBarItem& sender);
     void saveAsPDF(TouchBarItem& sender);
 
-    // What saveAsPDF runs on the window's document; by default the document's PDF export
-    // command (the Export menu's PDF item). Tests put a recorder in its place.
+    // What saveAsPDF runs on the window's document: the application installs the document's PDF
+    // export command (the Export menu's PDF item) at start-up; none before. Tests put a recorder
+    // in its place.
     using ExportCommand = std::function<void(Document& document)>;
     static void setExportAsPDFCommand(ExportCommand command);
 

@@ -1,11 +1,11 @@
 #include "../window/DocumentWindowFixture.h"
 
 #include "app/ApplicationResources.h"
-#include "app/CheatSheetViewController.h"
-#include "app/CheatSheetWindows.h"
-#include "app/FountainCheatSheetViewController.h"
 #include "app/MainMenuController.h"
-#include "app/MarkdownCheatSheetViewController.h"
+#include "panels/CheatSheetViewController.h"
+#include "panels/CheatSheetWindows.h"
+#include "panels/FountainCheatSheetViewController.h"
+#include "panels/MarkdownCheatSheetViewController.h"
 #include "platform/widgets/WebView.h"
 #include "platform/widgets/WindowController.h"
 

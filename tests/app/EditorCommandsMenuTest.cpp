@@ -7,13 +7,13 @@
 #include "editor/EditorCommandsController.h"
 #include "editor/EditorViewController.h"
 #include "editor/StandardTitlePageEditorViewController.h"
+#include "editor/model/SceneNumberingTask.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/SoundPlayer.h"
 #include "platform/widgets/ViewController.h"
 #include "platform/widgets/WindowController.h"
-#include "ui/editor/model/SceneNumberingTask.h"
-#include "ui/editor/model/TextEngine.h"
+#include "text/model/TextEngine.h"
 
 #include <QAction>
 #include <QCoreApplication>

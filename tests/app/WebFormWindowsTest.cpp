@@ -1,12 +1,12 @@
 #include "app/FeedbackViewController.h"
 #include "app/SupportViewController.h"
-#include "app/model/ServiceSettings.h"
-#include "app/model/WebFormLoader.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/WebView.h"
 #include "platform/widgets/Window.h"
+#include "services/ServiceSettings.h"
+#include "services/WebFormLoader.h"
 
-#include "app/model/LoopbackHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "app/model/SprintTimerAccess.h"
-#include "app/model/UsageEventRecorder.h"
 #include "platform/DocumentController.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
+#include "progress/model/SprintTimerAccess.h"
+#include "services/UsageEventRecorder.h"
 
 #include <QString>
 

@@ -5,11 +5,11 @@
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
 #include "platform/UndoManager.h"
+#include "text/InsertionPoint.h"
+#include "text/TWTextView.h"
+#include "text/model/TextEngine.h"
 #include "ui/GoalCancel.h"
 #include "ui/TWPopover.h"
-#include "ui/editor/InsertionPoint.h"
-#include "ui/editor/TWTextView.h"
-#include "ui/editor/model/TextEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
-#include "panels/model/NavigatorOutlineModel.h"
 #include "platform/Bookmark.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "sideboard/CustomCellView.h"
 #include "sideboard/NavigatorTableView.h"
+#include "sideboard/model/NavigatorOutlineModel.h"
 #include "support/ManualTimerScheduler.h"
 
 #include <QFile>

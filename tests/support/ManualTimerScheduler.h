@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/TimerScheduler.h"
+#include "platform/TimerScheduler.h"
 
 #include <map>
 #include <utility>

@@ -1,6 +1,5 @@
 #include "DocumentWindowFixture.h"
 
-#include "app/model/ServiceSettings.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/CharacterListItem.h"
@@ -15,6 +14,7 @@
 #include "progress/SprintBarController.h"
 #include "progress/SprintViewController.h"
 #include "progress/model/SprintTimer.h"
+#include "services/ServiceSettings.h"
 #include "ui/SettingsButton.h"
 #include "ui/TWPopover.h"
 #include "ui/TemplateButton.h"

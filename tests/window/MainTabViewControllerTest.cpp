@@ -10,10 +10,10 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/WindowController.h"
+#include "text/InsertionPoint.h"
+#include "text/TWTextView.h"
 #include "ui/EditorButton.h"
 #include "ui/PreviewButton.h"
-#include "ui/editor/InsertionPoint.h"
-#include "ui/editor/TWTextView.h"
 #include "window/PreviewViewController.h"
 #include "window/TWPDFView.h"
 

@@ -1,6 +1,5 @@
 #include "window/PreviewViewController.h"
 
-#include "app/model/PreviewCache.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/TextStorage.h"
@@ -11,12 +10,13 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/WindowController.h"
+#include "text/InsertionPoint.h"
 #include "ui/ContainerView.h"
 #include "ui/EditorButton.h"
 #include "ui/SavePDFButton.h"
-#include "ui/editor/InsertionPoint.h"
 #include "window/MainTabViewController.h"
 #include "window/TWPDFView.h"
+#include "window/model/PreviewCache.h"
 
 #include "DocumentWindowFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/model/ClipPlayer.h"
 #include "app/model/ProgressDotState.h"
-#include "app/model/TimerScheduler.h"
+#include "platform/TimerScheduler.h"
 
 #include <QList>
 #include <QString>

@@ -7,9 +7,9 @@
 #include "platform/FileWrapper.h"
 #include "platform/Paths.h"
 #include "platform/UndoManager.h"
-#include "ui/editor/model/EditStep.h"
-#include "ui/editor/model/EditorDropHandler.h"
-#include "ui/editor/model/TextEngine.h"
+#include "text/model/EditStep.h"
+#include "text/model/EditorDropHandler.h"
+#include "text/model/TextEngine.h"
 
 #include <QDir>
 #include <QFileInfo>

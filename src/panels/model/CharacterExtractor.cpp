@@ -5,7 +5,7 @@
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
 #include "panels/model/CharacterGender.h"
-#include "progress/model/TextSegments.h"
+#include "platform/TextSegments.h"
 
 #include <algorithm>
 #include <optional>

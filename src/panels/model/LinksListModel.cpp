@@ -2,7 +2,7 @@
 
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
-#include "panels/model/MarkdownLinksManager.h"
+#include "editor/model/MarkdownLinksManager.h"
 #include "platform/MainQueue.h"
 #include "platform/Operation.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/model/MarkdownLink.h"
+#include "editor/model/MarkdownLink.h"
 #include "platform/OperationQueue.h"
 
 #include <QColor>

@@ -1,10 +1,10 @@
 #include "progress/model/SprintBarModel.h"
 
-#include "app/model/TwitterHelper.h"
 #include "platform/UserDefaults.h"
 #include "progress/model/DurationText.h"
 #include "progress/model/SprintHistoryManager.h"
 #include "progress/model/SprintTimer.h"
+#include "services/TwitterHelper.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/model/TimerScheduler.h"
 #include "documents/SprintRecord.h"
+#include "platform/TimerScheduler.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "progress/model/SprintTimer.h"
 
-#include "app/model/QtTimerScheduler.h"
+#include "platform/QtTimerScheduler.h"
 #include "progress/model/SprintHistoryManager.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/model/SprintTimerAccess.h"
-#include "app/model/TimerScheduler.h"
+#include "platform/TimerScheduler.h"
+#include "progress/model/SprintTimerAccess.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "progress/model/TextAnalyzer.h"
 
 #include "documents/DocumentServices.h"
-#include "progress/model/TextSegments.h"
+#include "platform/TextSegments.h"
 
 #include <unicode/measfmt.h>
 #include <unicode/measunit.h>

@@ -1,6 +1,6 @@
 #include "progress/model/WordCountOperation.h"
 
-#include "progress/model/TextSegments.h"
+#include "platform/TextSegments.h"
 
 namespace tw {
 

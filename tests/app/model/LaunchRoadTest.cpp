@@ -1,11 +1,11 @@
 #include "app/model/LaunchRoad.h"
-#include "app/model/PreviewCache.h"
-#include "app/model/ServiceClients.h"
-#include "app/model/ServiceSettings.h"
-#include "app/model/SprintTimerAccess.h"
-#include "app/model/UsageEventRecorder.h"
 #include "common/Global.h"
 #include "platform/UserDefaults.h"
+#include "progress/model/SprintTimerAccess.h"
+#include "services/ServiceClients.h"
+#include "services/ServiceSettings.h"
+#include "services/UsageEventRecorder.h"
+#include "window/model/PreviewCache.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "interchange/InterchangeTestSupport.h"
 
-#include "ui/editor/model/EditorClipboard.h"
+#include "text/model/EditorClipboard.h"
 
 #include <gtest/gtest.h>
 

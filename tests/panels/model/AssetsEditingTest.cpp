@@ -5,7 +5,7 @@
 #include "platform/Bookmark.h"
 #include "platform/FileWrapper.h"
 #include "platform/UndoManager.h"
-#include "ui/editor/model/TextEngine.h"
+#include "text/model/TextEngine.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "panels/model/LinksListModel.h"
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
-#include "panels/model/MarkdownLinksManager.h"
+#include "editor/model/MarkdownLinksManager.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "panels/model/MarkdownLinksManager.h"
+#include "editor/model/MarkdownLinksManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "progress/model/SprintBarModel.h"
-#include "app/model/ServiceSettings.h"
 #include "platform/UserDefaults.h"
 #include "progress/model/SprintTimer.h"
+#include "services/ServiceSettings.h"
 #include "support/ManualTimerScheduler.h"
 
 #include <QTemporaryDir>

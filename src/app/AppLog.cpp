@@ -1,7 +1,0 @@
-#include "app/AppLog.h"
-
-namespace tw {
-
-Q_LOGGING_CATEGORY(appLog, "tw.app", QtInfoMsg)
-
-} // namespace tw

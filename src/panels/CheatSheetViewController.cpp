@@ -1,0 +1,83 @@
+#include "panels/CheatSheetViewController.h"
+
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/WebView.h"
+#include "platform/widgets/Window.h"
+#include "services/HTMLDownloader.h"
+#include "services/ServiceSettings.h"
+
+#include <QNetworkAccessManager>
+#include <QVBoxLayout>
+
+namespace tw {
+
+CheatSheetViewController::CheatSheetViewController(UserDefaults& defaults, QObject* parent)
+    : ViewController(parent)
+    , m_defaults(defaults)
+    , m_network(new QNetworkAccessManager(this))
+    , m_cachesFolder(Paths::caches())
+    , m_fallbackFolder(QStringLiteral(":/web"))
+{
+}
+
+CheatSheetViewController::~CheatSheetViewController() = default;
+
+void CheatSheetViewController::setFolders(const QString& cachesFolder, const QString& fallbackFolder)
+{
+    m_cachesFolder = cachesFolder;
+    m_fallbackFolder = fallbackFolder;
+}
+
+QUrl CheatSheetViewController::pageURL(const UserDefaults& defaults, const QString& path)
+{
+    const QUrl url = ServiceSettings::serviceURL(defaults, ServiceSettings::webServiceHostKey(), path);
+    if (url.isValid())
+        return url;
+    QUrl bare;
+    bare.setPath(path);
+    return bare;
+}
+
+void CheatSheetViewController::loadView()
+{
+    auto* view = new QWidget;
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_webView = new WebView;
+    layout->addWidget(m_webView);
+    setView(view);
+}
+
+void CheatSheetViewController::viewWillAppear()
+{
+    ViewController::viewWillAppear();
+    if (m_url)
+        loadPage();
+}
+
+void CheatSheetViewController::loadPage()
+{
+    if (!m_url)
+        return;
+    HTMLDownloader downloader(m_network, m_cachesFolder, m_fallbackFolder);
+    // The completion runs on this (the main) thread; the view may be gone by then.
+    QPointer<WebView> webView = m_webView;
+    downloader.download(*m_url, [webView](const std::optional<QString>& html) {
+        if (html && webView)
+            webView->loadHTMLString(*html);
+    });
+}
+
+void CheatSheetViewController::closeWindow()
+{
+    if (Window* shown = window())
+        shown->closeWithoutAsking();
+}
+
+void CheatSheetViewController::performClose()
+{
+    closeWindow();
+}
+
+} // namespace tw

@@ -1,0 +1,311 @@
+#include "sideboard/model/NavigatorOutlineModel.h"
+
+#include "Parsers/TWDScriptOutliner.h"
+#include "common/Global.h"
+#include "documents/Document.h"
+#include "documents/TextStorage.h"
+#include "platform/MainQueue.h"
+#include "platform/UserDefaults.h"
+
+#include <utility>
+
+namespace tw {
+
+NavigatorOutlineModel::NavigatorOutlineModel(TimerScheduler* timers, QObject* parent)
+    : QObject(parent)
+    , m_timers(timers)
+    , m_highlightQueue(std::make_unique<OperationQueue>())
+    , m_queue(std::make_unique<OperationQueue>())
+{
+}
+
+NavigatorOutlineModel::~NavigatorOutlineModel()
+{
+    unbind();
+    cancelAll();
+}
+
+Document* NavigatorOutlineModel::document() const
+{
+    return m_document.data();
+}
+
+void NavigatorOutlineModel::bind(Document* document)
+{
+    unbind();
+    m_document = document;
+    if (!document)
+        return;
+    m_connections.append(connect(document, &Document::documentDidUpdateChanged, this, [this] {
+        m_suppressHighlighting = true;
+        updateOutline();
+    }));
+    m_connections.append(connect(
+        document, &Document::selectedRangeChanged, this, &NavigatorOutlineModel::highlightSelectedRange));
+    m_connections.append(connect(
+        document, &Document::navigatorItemsDidChangeChanged, this, &NavigatorOutlineModel::outlineDocument));
+}
+
+void NavigatorOutlineModel::unbind()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+}
+
+void NavigatorOutlineModel::updateOutline()
+{
+    m_queue->cancelAllOperations();
+    // Builds already finished and on their way to the main thread are dropped as well.
+    m_firstAccepted = m_nextBuild;
+    outlineDocument();
+}
+
+void NavigatorOutlineModel::outlineDocument()
+{
+    const quint64 build = m_nextBuild++;
+    QPointer<NavigatorOutlineModel> self(this);
+    MainQueue::post([self, build] {
+        if (self)
+            self->startBuild(build);
+    });
+}
+
+void NavigatorOutlineModel::cancelAll()
+{
+    m_firstAccepted = m_nextBuild;
+    m_queue->cancelAllOperations();
+    m_highlightQueue->cancelAllOperations();
+    if (m_highlightTimer) {
+        m_timers->cancel(m_highlightTimer);
+        m_highlightTimer = 0;
+    }
+}
+
+NavigatorOutlineModel::BuildInput NavigatorOutlineModel::inputFromDocument(const Document& document)
+{
+    BuildInput input;
+    if (const std::shared_ptr<TextStorage> storage = document.textStorage())
+        input.text = storage->string();
+    input.selectedRange = document.selectedRange();
+    input.filters = document.navigatorFilters();
+    input.sceneHeadingsAllowed = document.mode() == DocumentMode::fountain;
+    input.stripMarkup = !UserDefaults::standard().boolForKey(Global::UserDefaults::showMarkupInNavigator());
+    return input;
+}
+
+void NavigatorOutlineModel::configureOutliner(TWDScriptOutliner& outliner, const BuildInput& input)
+{
+    outliner.stripMarkup = input.stripMarkup;
+    outliner.setSelectedRange(input.selectedRange);
+    outliner.showNotes = input.filters.notes;
+    outliner.showSynopses = input.filters.synopses;
+    outliner.showSectionHeaders = input.filters.sectionHeaders;
+    outliner.showLinks = input.filters.links;
+    outliner.showReferenceLinks = input.filters.referenceLinks;
+    outliner.showImages = input.filters.images;
+    outliner.showIncludedFiles = input.filters.includedFiles;
+    outliner.showSceneHeaders = input.sceneHeadingsAllowed && input.filters.sceneHeaders;
+}
+
+void NavigatorOutlineModel::startBuild(quint64 build)
+{
+    if (build < m_firstAccepted)
+        return;
+    const Document* document = m_document.data();
+    // Without a document or text storage the list keeps what it shows.
+    if (!document || !document->textStorage())
+        return;
+    BuildInput input = inputFromDocument(*document);
+
+    QPointer<NavigatorOutlineModel> self(this);
+    auto operation = Operation::create([self, build, input = std::move(input)](Operation& op) {
+        if (op.isCancelled())
+            return;
+        TWDScriptOutliner outliner;
+        configureOutliner(outliner, input);
+        if (op.isCancelled())
+            return;
+        // An empty text would keep a scanner's earlier items; a new scanner has none.
+        if (!input.text.isEmpty())
+            outliner.setAttributedString(AttributedString(input.text));
+        if (op.isCancelled())
+            return;
+        QList<TWDOutlineObject> items = outliner.items();
+        const quint64 selected = outliner.selectedItemIndex();
+        if (op.isCancelled())
+            return;
+        const std::shared_ptr<Operation> keep = op.shared_from_this();
+        MainQueue::post([self, keep, build, items = std::move(items), selected] {
+            if (self && !keep->isCancelled())
+                self->showOutline(build, items, selected);
+        });
+    });
+    m_queue->addOperation(operation);
+}
+
+void NavigatorOutlineModel::showOutline(
+    quint64 build, const QList<TWDOutlineObject>& items, quint64 selectedItemIndex)
+{
+    if (build < m_firstAccepted || build < m_lastShown)
+        return;
+    m_lastShown = build;
+    m_allItems = items;
+    if (m_allItems.isEmpty())
+        replaceItems({});
+    else
+        updateItems();
+    Q_EMIT outlineShown(selectedItemIndex);
+    m_suppressHighlighting = false;
+    highlightSelectedRange();
+}
+
+void NavigatorOutlineModel::setSearchString(const QString& search)
+{
+    m_searchString = search;
+    updateItems();
+}
+
+QList<TWDOutlineObject> NavigatorOutlineModel::filteredItems(
+    const QList<TWDOutlineObject>& items, const QString& search)
+{
+    qsizetype first = 0;
+    qsizetype last = search.size();
+    while (first < last && (search.at(first) == u' ' || search.at(first) == u'\t'))
+        ++first;
+    while (last > first && (search.at(last - 1) == u' ' || search.at(last - 1) == u'\t'))
+        --last;
+    if (first == last)
+        return items;
+    QList<TWDOutlineObject> kept;
+    for (const TWDOutlineObject& item : items) {
+        if (item.text.contains(search, Qt::CaseInsensitive))
+            kept.append(item);
+    }
+    return kept;
+}
+
+void NavigatorOutlineModel::updateItems()
+{
+    QList<TWDOutlineObject> rows;
+    rows.append(TWDOutlineObject());
+    rows.append(filteredItems(m_allItems, m_searchString));
+    replaceItems(std::move(rows));
+}
+
+void NavigatorOutlineModel::replaceItems(QList<TWDOutlineObject> items)
+{
+    m_items = std::move(items);
+    // The rows are new: the remembered active row no longer names one of them, and keeping it
+    // would stop the next highlight from marking the same position again.
+    m_foundItemIndex = -1;
+    Q_EMIT itemsChanged(!m_items.isEmpty());
+}
+
+void NavigatorOutlineModel::clearHighlighting()
+{
+    for (TWDOutlineObject& item : m_items)
+        item.active = false;
+}
+
+std::optional<int> NavigatorOutlineModel::indexOfItemClosestToRange(
+    QList<TWDOutlineObject>& items, Range range)
+{
+    std::optional<int> found;
+    const qsizetype end = range.end();
+    for (int i = 0; i < items.size(); ++i) {
+        items[i].active = false;
+        if (items.at(i).range.location < end)
+            found = i;
+    }
+    return found;
+}
+
+std::optional<int> NavigatorOutlineModel::indexOfLocationClosestToRange(
+    const QList<qsizetype>& locations, Range range)
+{
+    std::optional<int> found;
+    const qsizetype end = range.end();
+    for (int i = 0; i < locations.size(); ++i) {
+        if (locations.at(i) < end)
+            found = i;
+    }
+    return found;
+}
+
+void NavigatorOutlineModel::highlightSelectedRange()
+{
+    m_highlightQueue->cancelAllOperations();
+    m_highlightQueue->setMaxConcurrentOperationCount(1);
+    if (m_highlightTimer)
+        m_timers->cancel(m_highlightTimer);
+    QPointer<NavigatorOutlineModel> self(this);
+    m_highlightTimer = m_timers->schedule(highlightDelay, [self] {
+        if (!self)
+            return;
+        self->m_highlightTimer = 0;
+        self->addHighlightOperation();
+    });
+}
+
+void NavigatorOutlineModel::addHighlightOperation()
+{
+    if (m_suppressHighlighting || !m_document)
+        return;
+    const Range selection = m_document->selectedRange();
+    if (selection.isNotFound())
+        return;
+    // The rows are copied here, on the main thread, which alone changes them.
+    QList<qsizetype> locations;
+    locations.reserve(m_items.size());
+    for (const TWDOutlineObject& item : std::as_const(m_items))
+        locations.append(item.range.location);
+    const quint64 request = m_nextHighlight++;
+    QPointer<NavigatorOutlineModel> self(this);
+    auto operation
+        = Operation::create([self, request, selection, locations = std::move(locations)](Operation& op) {
+              if (op.isCancelled())
+                  return;
+              const std::optional<int> row = indexOfLocationClosestToRange(locations, selection);
+              if (!row || op.isCancelled())
+                  return;
+              const std::shared_ptr<Operation> keep = op.shared_from_this();
+              MainQueue::post([self, keep, request, row = *row] {
+                  if (self && !keep->isCancelled())
+                      self->highlightRow(request, row);
+              });
+          });
+    m_highlightQueue->addOperation(operation);
+}
+
+void NavigatorOutlineModel::highlightRow(quint64 request, int row)
+{
+    if (request < m_lastHighlight || row == m_foundItemIndex)
+        return;
+    m_lastHighlight = request;
+    if (row < m_items.size()) {
+        clearHighlighting();
+        m_items[row].active = true;
+        m_foundItemIndex = row;
+        Q_EMIT activeRowChanged(row);
+        return;
+    }
+    // The rows changed after the search: only remembered.
+    m_foundItemIndex = row;
+}
+
+std::optional<QString> NavigatorOutlineModel::exportString() const
+{
+    if (m_items.isEmpty())
+        return std::nullopt;
+    QString text;
+    for (const TWDOutlineObject& item : m_items) {
+        if (item.type == TWDOutlineObjectType::none)
+            continue;
+        text += item.rawText;
+        text += u"\n\n";
+    }
+    return text;
+}
+
+} // namespace tw

@@ -1,0 +1,337 @@
+#include "text/CleanTextView.h"
+
+#include "common/Global.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/ScrollerStyle.h"
+#include "text/IBeamCursor.h"
+#include "text/InsertionPoint.h"
+#include "text/MarginDocumentLayout.h"
+#include "text/model/EditorFormats.h"
+#include "text/model/TextColumnGeometry.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextDocument>
+
+namespace tw {
+
+QString CleanTextView::automaticSpellCheckingKey()
+{
+    return QStringLiteral("AutomaticSpellChecking");
+}
+
+QString CleanTextView::autocorrectEnabledKey()
+{
+    return QStringLiteral("AutocorrectEnabled");
+}
+
+QString CleanTextView::automaticGrammarCheckingKey()
+{
+    return QStringLiteral("AutomaticGrammarChecking");
+}
+
+QString CleanTextView::smartQuoteSubstitutionKey()
+{
+    return QStringLiteral("AutomaticallySubstituteSmartQuotes");
+}
+
+CleanTextView::CleanTextView(QWidget* parent)
+    : QPlainTextEdit(parent)
+    , m_insertionPoint(new InsertionPoint(viewport()))
+    , m_editorFont(QStringLiteral("Courier"), 17)
+{
+    setCursorWidth(0);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setFrameShape(QFrame::NoFrame);
+    ScrollerStyle::apply(*this, ScrollerKnobStyle::defaultStyle);
+    m_insertionPoint->hide();
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CleanTextView::selectionDidChange);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &CleanTextView::selectionDidChange);
+    // A document of its own until an owner gives it one, laid out like every editor text.
+    setTextDocument(new QTextDocument(this));
+}
+
+CleanTextView::~CleanTextView()
+{
+    m_insertionPoint->stopBlinkTimer();
+    QObject::disconnect(m_columnBinding);
+    QObject::disconnect(m_layoutUpdates);
+}
+
+void CleanTextView::setTextDocument(QTextDocument* document)
+{
+    if (!qobject_cast<MarginDocumentLayout*>(document->documentLayout()))
+        document->setDocumentLayout(new MarginDocumentLayout(document));
+    if (document != this->document())
+        setDocument(document);
+    QObject::disconnect(m_layoutUpdates);
+    m_layoutUpdates = connect(
+        document->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this](const QRectF& area) {
+            m_wholeViewPending = m_wholeViewPending || MarginDocumentLayout::isWholeText(area);
+        });
+    applyFontToDocument(m_editorFont);
+    resizeMargins();
+}
+
+void CleanTextView::applyFontToDocument(const FontSpec& font)
+{
+    const QFont screen = EditorFormats::screenFont(font);
+    if (document()->defaultFont() != screen)
+        document()->setDefaultFont(screen);
+}
+
+MarginDocumentLayout* CleanTextView::marginLayout() const
+{
+    return qobject_cast<MarginDocumentLayout*>(document()->documentLayout());
+}
+
+void CleanTextView::awakeFromNib()
+{
+    // Dash substitution is never done here. The caret sits over the viewport, where it scrolls
+    // with the text's view.
+    if (m_useCustomInsertionPoint)
+        m_insertionPoint->restartBlinkTimer();
+    setCursorMode(CursorMode::dark);
+    resizeMargins();
+    UserDefaults& defaults = UserDefaults::standard();
+    const QString columnKey = Global::UserDefaults::columnWidthIndex();
+    if (defaults.objectForKey(columnKey).isValid())
+        m_columnWidthIndex = int(defaults.integerForKey(columnKey));
+    QObject::disconnect(m_columnBinding);
+    m_columnBinding = connect(&defaults, &UserDefaults::changed, this, [this, columnKey](const QString& key) {
+        if (key == columnKey)
+            m_columnWidthIndex = int(UserDefaults::standard().integerForKey(columnKey));
+    });
+    loadRightClickMenuDefaults();
+}
+
+void CleanTextView::setCursorMode(CursorMode mode)
+{
+    m_cursorMode = mode;
+    m_cursor = IBeamCursor::cursor(mode);
+    viewport()->setCursor(m_cursor);
+}
+
+QColor CleanTextView::insertionPointColor() const
+{
+    return m_insertionPoint->color();
+}
+
+void CleanTextView::setInsertionPointColor(const QColor& color)
+{
+    m_insertionPoint->setColor(color);
+    if (!m_useCustomInsertionPoint)
+        viewport()->update();
+}
+
+void CleanTextView::setEditorFont(const FontSpec& font)
+{
+    m_editorFont = font;
+    applyFontToDocument(font);
+    if (m_canResizeMargins)
+        resizeMargins();
+}
+
+qreal CleanTextView::maxColumnWidth() const
+{
+    return TextColumnGeometry::maxColumnWidth(
+        m_useColumnWidth, TextColumnGeometry::letterWidth(m_editorFont), m_columnWidthIndex, m_paperName);
+}
+
+void CleanTextView::resizeMargins()
+{
+    updateCaretPlacement();
+    const qreal column = maxColumnWidth();
+    const qreal width = viewport()->width();
+    const QSizeF inset = TextColumnGeometry::textContainerInset(width, column, m_padding, m_topPadding,
+        m_useTypewriterScrolling, qreal(viewport()->height()), m_editorFont.pointSize());
+    m_textContainerInset = inset;
+    if (MarginDocumentLayout* layout = marginLayout())
+        layout->setGeometry(inset.width(), inset.height(), std::max<qreal>(1, width - 2 * inset.width()));
+    if (column != 0) {
+        updateCaretPlacement();
+        viewport()->update();
+    }
+}
+
+void CleanTextView::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    if (m_canResizeMargins)
+        resizeMargins();
+}
+
+void CleanTextView::drawInsertionPoint(const QRectF& caretRect)
+{
+    if (m_useCustomInsertionPoint)
+        updateInsertionPointLocation(caretRect);
+    else
+        viewport()->update(caretRect.toAlignedRect());
+}
+
+void CleanTextView::updateInsertionPointLocation(const QRectF& caretRect)
+{
+    m_insertionPoint->show(true);
+    m_insertionPoint->setGeometry(
+        TextColumnGeometry::caretFrame(caretRect, m_insertionPointWidth).toAlignedRect());
+    m_insertionPoint->restartBlinkTimer();
+}
+
+void CleanTextView::updateCaretPlacement()
+{
+    if (!m_useCustomInsertionPoint) {
+        setCursorWidth(1);
+        return;
+    }
+    setCursorWidth(0);
+    if (textCursor().hasSelection() || !hasFocus()) {
+        hideCaret();
+        return;
+    }
+    drawInsertionPoint(QRectF(cursorRect()));
+}
+
+void CleanTextView::hideCaret()
+{
+    m_insertionPoint->stopBlinkTimer();
+    m_insertionPoint->setAlpha(0);
+    m_insertionPoint->setVisible(false);
+}
+
+void CleanTextView::selectionDidChange()
+{
+    if (!textCursor().hasSelection()) {
+        if (m_suppressBlinking)
+            return;
+        m_insertionPoint->stopBlinkTimer();
+        m_insertionPoint->setAlpha(1);
+        if (hasFocus() && m_useCustomInsertionPoint) {
+            m_insertionPoint->setGeometry(
+                TextColumnGeometry::caretFrame(QRectF(cursorRect()), m_insertionPointWidth).toAlignedRect());
+            m_insertionPoint->setVisible(true);
+        }
+        m_insertionPoint->restartBlinkTimer();
+    } else {
+        hideCaret();
+    }
+}
+
+void CleanTextView::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    m_insertionPoint->stopBlinkTimer();
+    m_insertionPoint->setAlpha(1);
+    m_insertionPoint->setVisible(m_useCustomInsertionPoint && !textCursor().hasSelection());
+    if (m_useCustomInsertionPoint)
+        m_insertionPoint->setGeometry(
+            TextColumnGeometry::caretFrame(QRectF(cursorRect()), m_insertionPointWidth).toAlignedRect());
+    m_insertionPoint->restartBlinkTimer();
+}
+
+void CleanTextView::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    hideCaret();
+}
+
+void CleanTextView::scrollContentsBy(int dx, int dy)
+{
+    QPlainTextEdit::scrollContentsBy(dx, dy);
+    if (m_insertionPoint->isVisible())
+        m_insertionPoint->move(m_insertionPoint->pos() + QPoint(dx, dy));
+}
+
+void CleanTextView::paintEvent(QPaintEvent* event)
+{
+    m_wholeViewPending = false;
+    QPlainTextEdit::paintEvent(event);
+}
+
+void CleanTextView::ensureCursorVisibleAfterEdit()
+{
+    QWidget* view = viewport();
+    if (!m_wholeViewPending || !view->updatesEnabled()) {
+        ensureCursorVisible();
+        return;
+    }
+    // With updates off the text view moves its first line without scrolling the picture;
+    // turning them on again asks for the whole view, as the layout did already.
+    view->setUpdatesEnabled(false);
+    ensureCursorVisible();
+    view->setUpdatesEnabled(true);
+    Q_EMIT updateRequest(view->rect(), 0);
+    updateCaretPlacement();
+}
+
+void CleanTextView::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    removeUnneededMenuItems(*menu);
+    menu->exec(event->globalPos());
+}
+
+void CleanTextView::removeUnneededMenuItems(QMenu& menu)
+{
+    const QList<QAction*> items = menu.actions();
+    for (QAction* item : items) {
+        if (item->text() == u"Font" || item->text() == u"Layout Orientation")
+            menu.removeAction(item);
+    }
+}
+
+void CleanTextView::enterEvent(QEnterEvent* event)
+{
+    QPlainTextEdit::enterEvent(event);
+    viewport()->setCursor(m_cursor);
+}
+
+void CleanTextView::mouseMoveEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseMoveEvent(event);
+    viewport()->setCursor(m_cursor);
+}
+
+void CleanTextView::setContinuousSpellCheckingEnabled(bool enabled)
+{
+    const bool changed = enabled != m_continuousSpellChecking;
+    m_continuousSpellChecking = enabled;
+    UserDefaults::standard().set(automaticSpellCheckingKey(), m_continuousSpellChecking);
+    if (changed)
+        Q_EMIT continuousSpellCheckingChanged(enabled);
+}
+
+void CleanTextView::setAutomaticSpellingCorrectionEnabled(bool enabled)
+{
+    m_automaticSpellingCorrection = enabled;
+    UserDefaults::standard().set(autocorrectEnabledKey(), m_automaticSpellingCorrection);
+}
+
+void CleanTextView::setGrammarCheckingEnabled(bool enabled)
+{
+    m_grammarChecking = enabled;
+    UserDefaults::standard().set(automaticGrammarCheckingKey(), m_grammarChecking);
+}
+
+void CleanTextView::setAutomaticQuoteSubstitutionEnabled(bool enabled)
+{
+    m_automaticQuoteSubstitution = enabled;
+    UserDefaults::standard().set(smartQuoteSubstitutionKey(), m_automaticQuoteSubstitution);
+}
+
+void CleanTextView::loadRightClickMenuDefaults()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.registerDefaults(QVariantMap {
+        { automaticSpellCheckingKey(), true },
+        { autocorrectEnabledKey(), true },
+        { automaticGrammarCheckingKey(), false },
+        { smartQuoteSubstitutionKey(), true },
+    });
+    setAutomaticSpellingCorrectionEnabled(defaults.boolForKey(autocorrectEnabledKey()));
+    setContinuousSpellCheckingEnabled(defaults.boolForKey(automaticSpellCheckingKey()));
+    setGrammarCheckingEnabled(defaults.boolForKey(automaticGrammarCheckingKey()));
+    setAutomaticQuoteSubstitutionEnabled(defaults.boolForKey(smartQuoteSubstitutionKey()));
+}
+
+} // namespace tw

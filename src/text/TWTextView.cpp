@@ -1,0 +1,916 @@
+#include "text/TWTextView.h"
+
+#include "common/Global.h"
+#include "documents/Document.h"
+#include "documents/GlobalStrings.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/Alert.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/Pasteboard.h"
+#include "platform/widgets/Window.h"
+#include "text/CompletionPopup.h"
+#include "text/MarginDocumentLayout.h"
+#include "text/SoundEffectTypingPlayer.h"
+#include "text/model/CompletionTrigger.h"
+#include "text/model/EditStep.h"
+#include "text/model/EditorClipboard.h"
+#include "text/model/EditorDropHandler.h"
+#include "text/model/EditorKeyRules.h"
+#include "text/model/LineGeometry.h"
+#include "text/model/ListEditing.h"
+#include "text/model/SpellChecker.h"
+#include "text/model/SpellingState.h"
+#include "text/model/TextEngine.h"
+#include "text/model/TextViewHelpers.h"
+#include "text/model/TypingSoundManager.h"
+#include "ui/TableActionSource.h"
+#include "ui/TableRowDrag.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace tw {
+
+namespace {
+
+// Characters after which a typed quote opens rather than closes.
+bool opensQuoteAfter(QChar previous)
+{
+    return previous.isSpace() || previous == u'(' || previous == u'[' || previous == u'{'
+        || previous == u'\u2014' || previous == u'\u2013' || previous == u'-' || previous == u'\u201c'
+        || previous == u'\u2018';
+}
+
+// The key codes the key handling decides on, as the text system numbers them: the first
+// character a key types, or the code of a key that types none.
+namespace KeyCode {
+constexpr char16_t enter = 3;
+constexpr char16_t tab = 9;
+constexpr char16_t formFeed = 12;
+constexpr char16_t carriageReturn = 13;
+constexpr char16_t backTab = 0x19;
+constexpr char16_t deleteBackward = 127;
+constexpr char16_t upArrow = 0xF700;
+constexpr char16_t downArrow = 0xF701;
+constexpr char16_t leftArrow = 0xF702;
+constexpr char16_t rightArrow = 0xF703;
+constexpr char16_t deleteForward = 0xF728;
+constexpr char16_t home = 0xF729;
+constexpr char16_t end = 0xF72B;
+constexpr char16_t pageUp = 0xF72C;
+constexpr char16_t pageDown = 0xF72D;
+} // namespace KeyCode
+
+// The code of `event`'s key; 0 when it types nothing.
+char16_t keyCodeOf(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+        return KeyCode::carriageReturn;
+    case Qt::Key_Enter:
+        return KeyCode::enter;
+    case Qt::Key_Tab:
+        return event->modifiers().testFlag(Qt::ShiftModifier) ? KeyCode::backTab : KeyCode::tab;
+    case Qt::Key_Backtab:
+        return KeyCode::backTab;
+    case Qt::Key_Backspace:
+        return KeyCode::deleteBackward;
+    case Qt::Key_Delete:
+        return KeyCode::deleteForward;
+    case Qt::Key_Up:
+        return KeyCode::upArrow;
+    case Qt::Key_Down:
+        return KeyCode::downArrow;
+    case Qt::Key_Left:
+        return KeyCode::leftArrow;
+    case Qt::Key_Right:
+        return KeyCode::rightArrow;
+    case Qt::Key_Home:
+        return KeyCode::home;
+    case Qt::Key_End:
+        return KeyCode::end;
+    case Qt::Key_PageUp:
+        return KeyCode::pageUp;
+    case Qt::Key_PageDown:
+        return KeyCode::pageDown;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || text.front().unicode() < 0x20)
+        return 0;
+    return text.front().unicode();
+}
+
+bool isNavigationOrDeletion(char16_t code)
+{
+    switch (code) {
+    case KeyCode::upArrow:
+    case KeyCode::downArrow:
+    case KeyCode::leftArrow:
+    case KeyCode::rightArrow:
+    case KeyCode::home:
+    case KeyCode::end:
+    case KeyCode::pageUp:
+    case KeyCode::pageDown:
+    case KeyCode::deleteBackward:
+    case KeyCode::deleteForward:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TWTextView::TWTextView(QWidget* parent)
+    : CleanTextView(parent)
+    , m_spelling(new SpellingState([] { return SpellChecker::shared(); }, this))
+    , m_completion(new CompletionTrigger(nullptr, this))
+{
+    m_completionPopup = new CompletionPopup(this, m_completion);
+    updateBackgroundFilling();
+    m_completion->setWindowProvider([this]() -> QObject* { return qobject_cast<Window*>(window()); });
+    connect(m_completion, &CompletionTrigger::completionsReady, this,
+        [this](const QStringList& completions, Range partialWordRange) {
+            if (!isVisible())
+                return;
+            const QRect caret = cursorRect().translated(viewport()->geometry().topLeft());
+            m_completionPopup->showCompletions(completions, partialWordRange, caret);
+        });
+    // The key road decides when completion is due; the trigger parses and opens the list.
+    connect(this, &TWTextView::autocompleteRequested, m_completion, &CompletionTrigger::triggerAutocomplete);
+    connect(this, &TWTextView::screenplayReloadRequested, m_completion,
+        &CompletionTrigger::loadScreenplayWithoutCompletion);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TWTextView::viewSelectionChanged);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &TWTextView::viewSelectionChanged);
+    connect(this, &CleanTextView::continuousSpellCheckingChanged, this,
+        [this](bool enabled) { m_spelling->setEnabled(enabled, m_engine ? m_engine->string() : QString()); });
+    connect(m_spelling, &SpellingState::misspellingsChanged, viewport(), qOverload<>(&QWidget::update));
+    m_spelling->setTextProvider([this]() -> const QString& {
+        static const QString none;
+        return m_engine ? m_engine->string() : none;
+    });
+    UserDefaults& defaults = UserDefaults::standard();
+    m_soundEffectsEnabled = defaults.boolForKey(Global::UserDefaults::enableSoundEffects());
+    connect(&defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == Global::UserDefaults::enableSoundEffects())
+            m_soundEffectsEnabled = UserDefaults::standard().boolForKey(key);
+    });
+}
+
+TWTextView::~TWTextView()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_engineConnections))
+        QObject::disconnect(connection);
+}
+
+void TWTextView::setEngine(TextEngine* engine)
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_engineConnections))
+        QObject::disconnect(connection);
+    m_engineConnections.clear();
+    m_engine = engine;
+    m_completion->setEngine(engine);
+    if (!engine)
+        return;
+    setTextDocument(engine->document());
+    engine->setMaxColumnWidth(maxColumnWidth());
+    m_engineConnections.append(
+        connect(engine, &TextEngine::selectionChanged, this, &TWTextView::engineSelectionChanged));
+    m_engineConnections.append(
+        connect(engine, &TextEngine::textDidChange, this, &TWTextView::engineTextChanged));
+    engineSelectionChanged();
+    if (m_spelling->isEnabled())
+        m_spelling->checkWholeText(engine->string());
+}
+
+void TWTextView::setEditorMode(EditorMode mode)
+{
+    m_editorMode = mode;
+    m_completion->setFountainMode(mode == EditorMode::fountain);
+}
+
+bool TWTextView::shouldSuppressSelectionAdjustment() const
+{
+    return m_engine && m_engine->shouldSuppressSelectionAdjustment();
+}
+
+void TWTextView::setShouldSuppressSelectionAdjustment(bool suppress)
+{
+    if (m_engine)
+        m_engine->setShouldSuppressSelectionAdjustment(suppress);
+}
+
+void TWTextView::setEditorFont(const FontSpec& font)
+{
+    CleanTextView::setEditorFont(font);
+}
+
+void TWTextView::applyFontToDocument(const FontSpec& font)
+{
+    if (m_engine && m_engine->document() == document())
+        m_engine->setFont(font);
+    else
+        CleanTextView::applyFontToDocument(font);
+}
+
+qreal TWTextView::maxColumnWidth() const
+{
+    return CleanTextView::maxColumnWidth();
+}
+
+void TWTextView::viewSelectionChanged()
+{
+    if (!m_engine || m_syncingSelection)
+        return;
+    const QTextCursor cursor = textCursor();
+    m_syncingSelection = true;
+    m_engine->setSelectedRange(
+        Range(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()));
+    m_syncingSelection = false;
+}
+
+void TWTextView::engineSelectionChanged()
+{
+    if (!m_engine || m_syncingSelection)
+        return;
+    const Range selection = m_engine->selectedRange();
+    QTextCursor cursor = textCursor();
+    if (cursor.selectionStart() == selection.location && cursor.selectionEnd() == selection.end())
+        return;
+    cursor.setPosition(int(selection.location));
+    cursor.setPosition(int(selection.end()), QTextCursor::KeepAnchor);
+    m_syncingSelection = true;
+    setTextCursor(cursor);
+    m_syncingSelection = false;
+}
+
+void TWTextView::engineTextChanged(Range editedRange, qsizetype changeInLength)
+{
+    if (m_engine)
+        m_spelling->textDidChange(m_engine->string(), editedRange, changeInLength);
+}
+
+bool TWTextView::substituteSmartQuote(const QString& typed)
+{
+    if (typed != u"\"" && typed != u"'")
+        return false;
+    // The straight quote is typed first; its substitution is a checking result over it, applied
+    // only while that range still holds exactly one straight quote.
+    const qsizetype caret = m_engine->selectedRange().location;
+    const Range result(caret - 1, 1);
+    const QString& text = m_engine->string();
+    if (m_engine->selectedRange().length != 0 || !EditorKeyRules::acceptsQuoteResults(text, { result }))
+        return false;
+    const QChar previous = result.location > 0 ? text[result.location - 1] : QChar(u' ');
+    const bool opening = opensQuoteAfter(previous);
+    QString quote;
+    if (text[result.location] == u'"')
+        quote = opening ? QStringLiteral("\u201c") : QStringLiteral("\u201d");
+    else
+        quote = opening ? QStringLiteral("\u2018") : QStringLiteral("\u2019");
+    m_engine->replaceCharacters(result, quote);
+    m_engine->setSelectedRange(Range(caret, 0));
+    return true;
+}
+
+void TWTextView::keyPressEvent(QKeyEvent* event)
+{
+    playTypingSound(event);
+    // An open completion list sees its keys first.
+    if (m_completionPopup->handleKey(event))
+        return;
+    if (!m_engine) {
+        CleanTextView::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Undo)) {
+        if (m_engine->undoManager())
+            m_engine->undoManager()->undo();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        if (m_engine->undoManager())
+            m_engine->undoManager()->redo();
+        return;
+    }
+    const char16_t code = keyCodeOf(event);
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    // Keys that type nothing, and shortcuts (Ctrl is the Command key), are the platform's.
+    const bool shortcut = modifiers.testFlag(Qt::ControlModifier) && code != KeyCode::carriageReturn;
+    if (code == 0 || shortcut) {
+        setShouldSuppressSelectionAdjustment(true);
+        // A shortcut's edit (a paste) is a step of its own, never part of a typing run.
+        if (shortcut)
+            m_engine->breakUndoCoalescing();
+        passKeyToTextView(event, QString());
+        if (shortcut)
+            m_engine->breakUndoCoalescing();
+        return;
+    }
+    setShouldSuppressSelectionAdjustment(false);
+    const QString typed { QChar(code) };
+
+    if (code == KeyCode::deleteBackward) {
+        // Backspace between an empty pair of brackets takes both in one step; any other
+        // Backspace may join a run of deletions.
+        if (EditorKeyRules::caretIsBetweenEmptyPair(*m_engine)) {
+            EditStep step(*m_engine);
+            checkForParensAndBracketsAndStopProcessing(typed, code, modifiers);
+            passKeyToTextView(event, typed);
+        } else {
+            passKeyToTextView(event, typed);
+        }
+        m_completion->setSuppressAutocomplete(true);
+        return;
+    }
+    if (checkForParensAndBracketsAndStopProcessing(typed, code, modifiers))
+        return;
+    if (code == KeyCode::carriageReturn) {
+        Q_EMIT screenplayReloadRequested();
+        m_completion->setSuppressAutocomplete(true);
+        if (ListEditing::insertOrderedListItem(*m_engine) || ListEditing::insertUnorderedListItem(*m_engine))
+            return;
+    }
+    if (code == KeyCode::backTab) {
+        // The text system's back-tab inserts nothing; the line loses one indentation character.
+        ListEditing::trimLeadingWhitespaceFromCurrentLine(*m_engine);
+        return;
+    }
+    if (code == KeyCode::tab) {
+        // The tab and the renumbering it causes undo together.
+        EditStep step(*m_engine);
+        passKeyToTextView(event, typed);
+        ListEditing::reorderList(*m_engine);
+        return;
+    }
+    passKeyToTextView(event, typed);
+    if (isNavigationOrDeletion(code)) {
+        m_completion->setSuppressAutocomplete(true);
+    } else {
+        if (code == KeyCode::enter || code == KeyCode::formFeed || code == KeyCode::carriageReturn) {
+            m_completion->setSuppressAutocomplete(true);
+        } else {
+            const Range selection = m_engine->selectedRange();
+            if (selection.location > 0 && m_editorMode == EditorMode::fountain
+                && UserDefaults::standard().boolForKey(Global::UserDefaults::autocapitalizeSceneHeaders())) {
+                // Typed, so the capitals join the key's own undo step.
+                m_engine->setUserTyping(true);
+                EditorKeyRules::autoCapitalizeSceneHeaderLines(
+                    *m_engine, TextViewHelpers::paragraphRange(m_engine->string(), selection));
+                m_engine->setUserTyping(false);
+                m_engine->applyPendingParagraphStyles();
+            }
+            m_completion->setSuppressAutocomplete(false);
+        }
+        adjustScrollPositionForTypewriterScrolling(false);
+    }
+    if (UserDefaults::standard().boolForKey(Global::UserDefaults::enableAutocompletion())
+        && !m_completion->suppressAutocomplete())
+        Q_EMIT autocompleteRequested();
+}
+
+bool TWTextView::suppressAutocomplete() const
+{
+    return m_completion->suppressAutocomplete();
+}
+
+void TWTextView::setSuppressAutocomplete(bool suppress)
+{
+    m_completion->setSuppressAutocomplete(suppress);
+}
+
+void TWTextView::passKeyToTextView(QKeyEvent* event, const QString& typed)
+{
+    m_engine->setUserTyping(true);
+    const bool plainReturn = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (plainReturn && !isReadOnly()) {
+        // The text control's own Return takes an empty paragraph that carries paragraph
+        // formatting (ours: the geometry of every element) for a list item to end, and changes
+        // its format instead of breaking the line. A Return always breaks the line here.
+        QTextCursor cursor = textCursor();
+        cursor.insertBlock();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+    } else {
+        CleanTextView::keyPressEvent(event);
+    }
+    if (isAutomaticQuoteSubstitutionEnabled() && !isReadOnly() && !typed.isEmpty())
+        substituteSmartQuote(typed);
+    m_engine->setUserTyping(false);
+    m_engine->applyPendingParagraphStyles();
+}
+
+bool TWTextView::checkForParensAndBracketsAndStopProcessing(
+    const QString& typed, char16_t code, Qt::KeyboardModifiers modifiers)
+{
+    if (isReadOnly())
+        return false;
+    if (code == KeyCode::carriageReturn
+        && (modifiers.testFlag(Qt::ShiftModifier) || modifiers.testFlag(Qt::ControlModifier))) {
+        EditorKeyRules::upperCaseLine(*m_engine, modifiers.testFlag(Qt::ControlModifier));
+        m_engine->applyPendingParagraphStyles();
+        return true;
+    }
+    if (code == KeyCode::deleteBackward) {
+        EditorKeyRules::removeMatchingParenOrBracket(*m_engine);
+        return false;
+    }
+    const bool handled = EditorKeyRules::wrapSelectionForTypedCharacter(*m_engine, typed);
+    m_engine->applyPendingParagraphStyles();
+    return handled;
+}
+
+void TWTextView::scrollToDocumentMidPoint()
+{
+    centerCursor();
+}
+
+void TWTextView::scrollRangeToTop(Range range)
+{
+    if (range.isNotFound() || range.location < 0 || range.location > document()->characterCount() - 1)
+        return;
+    const QTextBlock block = document()->findBlock(int(range.location));
+    if (!block.isValid())
+        return;
+    // The vertical scroll value counts lines from the top of the text: the block's first line
+    // plus the line within the block that holds the location.
+    int line = block.firstLineNumber();
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine holding = layout->lineForTextPosition(int(range.location - block.position()));
+        if (holding.isValid())
+            line += holding.lineNumber();
+    }
+    verticalScrollBar()->setValue(line);
+}
+
+void TWTextView::adjustScrollPositionForTypewriterScrolling(bool onlyInTypewriterMode)
+{
+    const bool typewriter = UserDefaults::standard().boolForKey(Global::UserDefaults::typewriterScrolling());
+    const qreal caretBottom = cursorRect().bottom();
+    const qreal visibleHeight = viewport()->height();
+    const qreal inset = textContainerInset().height();
+    if (typewriter && caretBottom > (visibleHeight - inset) - 0.5 * visibleHeight)
+        scrollToDocumentMidPoint();
+    if (onlyInTypewriterMode || typewriter)
+        return;
+    if (inset > 0 && caretBottom > (visibleHeight - inset) - inset) {
+        // The view scrolls by lines: as many as one inset covers.
+        const qreal lineHeight = std::max<qreal>(1, fontMetrics().lineSpacing());
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(bar->value() + int(std::ceil(inset / lineHeight)));
+    }
+}
+
+void TWTextView::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (m_engine)
+        m_engine->setUserTyping(true);
+    CleanTextView::inputMethodEvent(event);
+    if (m_engine) {
+        m_engine->setUserTyping(false);
+        m_engine->applyPendingParagraphStyles();
+    }
+}
+
+Document* TWTextView::editorDocument() const
+{
+    return m_document;
+}
+
+void TWTextView::setEditorDocument(Document* document)
+{
+    m_document = document;
+}
+
+TypingSoundManager& TWTextView::typingSoundManager()
+{
+    if (!m_typingSounds)
+        m_typingSounds = std::make_unique<TypingSoundManager>(std::make_shared<SoundEffectTypingPlayer>());
+    return *m_typingSounds;
+}
+
+void TWTextView::setTypingSoundManager(std::unique_ptr<TypingSoundManager> manager)
+{
+    m_typingSounds = std::move(manager);
+}
+
+void TWTextView::playTypingSound(const QKeyEvent* event)
+{
+    if (m_soundEffectsEnabled)
+        typingSoundManager().keyPressed(event->key(), event->text());
+}
+
+QString TWTextView::linkType()
+{
+    return QStringLiteral("Link");
+}
+
+QMimeData* TWTextView::createMimeDataFromSelection() const
+{
+    // Plain text only: the editor's fonts and colours stay behind.
+    auto* copied = new QMimeData();
+    const Range selection = m_engine ? m_engine->selectedRange() : Range(0, 0);
+    if (m_engine)
+        copied->setText(m_engine->string().mid(selection.location, selection.length));
+    else
+        copied->setText(textCursor().selection().toPlainText());
+    return copied;
+}
+
+bool TWTextView::canInsertFromMimeData(const QMimeData* source) const
+{
+    // Files and links from other applications are accepted here and turned into text by the
+    // drop.
+    return CleanTextView::canInsertFromMimeData(source) || source->hasFormat(Pasteboard::stringsType())
+        || source->hasUrls() || source->hasFormat(linkType());
+}
+
+void TWTextView::insertFromMimeData(const QMimeData* source)
+{
+    if (!m_engine || isReadOnly() || m_inStandardDrop) {
+        // The text control's own drop inserts at its drop cursor, inside an edit block of its
+        // own; the engine hears of it when that block ends.
+        CleanTextView::insertFromMimeData(source);
+        if (m_engine)
+            m_engine->applyPendingParagraphStyles();
+        return;
+    }
+    // A paste takes the last string object only.
+    const QStringList strings = Pasteboard(const_cast<QMimeData*>(source)).strings();
+    if (strings.isEmpty())
+        return;
+    m_engine->pasteText(strings.constLast());
+    ensureCursorVisibleAfterEdit();
+}
+
+void TWTextView::copyAsRichText()
+{
+    if (!m_engine)
+        return;
+    const Range selection = m_engine->selectedRange();
+    Pasteboard pasteboard = Pasteboard::general();
+    pasteboard.clearContents();
+    if (const std::optional<QByteArray> rtf
+        = EditorClipboard::rtfForCopy(m_engine->string().mid(selection.location, selection.length)))
+        pasteboard.setData(Pasteboard::rtfType(), *rtf);
+}
+
+void TWTextView::copyAsHTML()
+{
+    if (!m_engine)
+        return;
+    const Range selection = m_engine->selectedRange();
+    Pasteboard pasteboard = Pasteboard::general();
+    pasteboard.clearContents();
+    pasteboard.setString(
+        EditorClipboard::htmlForCopy(m_engine->string().mid(selection.location, selection.length)));
+}
+
+void TWTextView::pasteAsMarkdown()
+{
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    if (!m_engine || isReadOnly() || !clipboard)
+        return;
+    QString characters;
+    if (clipboard->hasHtml())
+        characters = QTextDocumentFragment::fromHtml(clipboard->html()).toPlainText();
+    else if (clipboard->hasText())
+        characters = clipboard->text();
+    if (characters.isNull()) {
+        paste();
+        return;
+    }
+    m_engine->insertText(EditorClipboard::cleanedForPaste(characters));
+    ensureCursorVisible();
+}
+
+void TWTextView::addCopyAsHTMLItem(QMenu& menu)
+{
+    auto* copyAsHTMLItem = new QAction(QStringLiteral("Copy as HTML"), &menu);
+    copyAsHTMLItem->setEnabled(m_engine && m_engine->selectedRange().length > 0);
+    connect(copyAsHTMLItem, &QAction::triggered, this, &TWTextView::copyAsHTML);
+    // After the standard copy item when there is one.
+    QAction* before = nullptr;
+    const QList<QAction*> items = menu.actions();
+    for (qsizetype index = 0; index + 1 < items.size(); ++index) {
+        if (items[index]->shortcut() == QKeySequence(QKeySequence::Copy))
+            before = items[index + 1];
+    }
+    menu.insertAction(before, copyAsHTMLItem);
+}
+
+void TWTextView::addBinItems(QMenu& menu)
+{
+    const bool selected = m_engine && m_engine->selectedRange().length > 0;
+    menu.addSeparator();
+    QAction* cut = menu.addAction(QStringLiteral("Cut to Bin"));
+    cut->setEnabled(selected);
+    connect(cut, &QAction::triggered, this, &TWTextView::cutToBinRequested);
+    QAction* copy = menu.addAction(QStringLiteral("Copy to Bin"));
+    copy->setEnabled(selected);
+    connect(copy, &QAction::triggered, this, &TWTextView::copyToBinRequested);
+}
+
+void TWTextView::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    removeUnneededMenuItems(*menu);
+    addCopyAsHTMLItem(*menu);
+    addBinItems(*menu);
+    menu->exec(event->globalPos());
+}
+
+namespace {
+
+// True for drags that started in a text view (inside the editor or another one): those are
+// the standard drop's alone.
+bool fromTextView(const QObject* source)
+{
+    for (const QObject* object = source; object; object = object->parent()) {
+        if (qobject_cast<const QPlainTextEdit*>(object) || object->inherits("QTextEdit"))
+            return true;
+    }
+    return false;
+}
+
+// The items of a drag from outside, in order: its link, its text, then one per local file.
+QList<EditorDropHandler::Item> droppedItems(const QMimeData& data)
+{
+    QList<EditorDropHandler::Item> items;
+    EditorDropHandler::Item first;
+    if (data.hasFormat(TWTextView::linkType()))
+        first.link = data.data(TWTextView::linkType());
+    QList<QUrl> files;
+    QStringList addresses;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile())
+            files.append(url);
+        else
+            addresses.append(url.toString());
+    }
+    if (data.hasText())
+        first.text = data.text();
+    else if (!addresses.isEmpty())
+        first.text = addresses.join(u'\n');
+    // A file manager puts the files' paths beside their URLs as text; the files speak for them.
+    if (first.text && !files.isEmpty() && !data.hasFormat(TWTextView::linkType())) {
+        QStringList paths;
+        for (const QUrl& file : std::as_const(files))
+            paths.append(file.toString());
+        if (first.text->trimmed() == paths.join(u'\n') || first.text->trimmed() == paths.join(u"\r\n"))
+            first.text.reset();
+    }
+    if (first.link || first.text)
+        items.append(first);
+    for (const QUrl& file : std::as_const(files)) {
+        EditorDropHandler::Item item;
+        item.fileURL = file;
+        items.append(item);
+    }
+    return items;
+}
+
+} // namespace
+
+void TWTextView::dragMoveEvent(QDragMoveEvent* event)
+{
+    CleanTextView::dragMoveEvent(event);
+    if (TableRowDrag::carriesRow(*event) && event->isAccepted())
+        event->setDropAction(TableRowDrag::dropActionFor(event->possibleActions(), event->proposedAction()));
+}
+
+void TWTextView::dropBinCard(const QString& text, qsizetype position, bool move, TableActionSource* bin)
+{
+    if (!m_engine || isReadOnly())
+        return;
+    UndoManager* undoManager = m_engine->undoManager();
+    if (undoManager)
+        undoManager->beginUndoGrouping();
+    m_engine->setSelectedRange(Range(std::clamp<qsizetype>(position, 0, m_engine->length()), 0));
+    m_engine->pasteText(text);
+    if (move && bin)
+        bin->removeDraggedRow();
+    if (undoManager)
+        undoManager->endUndoGrouping();
+    ensureCursorVisible();
+    viewport()->update();
+}
+
+void TWTextView::dropEvent(QDropEvent* event)
+{
+    if (TableRowDrag::carriesRow(*event) && m_engine && !isReadOnly()) {
+        const bool move = TableRowDrag::dropActionFor(event->possibleActions(), event->proposedAction())
+            == Qt::MoveAction;
+        dropBinCard(Pasteboard(const_cast<QMimeData*>(event->mimeData())).string(),
+            cursorForPosition(event->position().toPoint()).position(), move, TableRowDrag::source(*event));
+        event->setDropAction(move ? Qt::MoveAction : Qt::CopyAction);
+        event->accept();
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
+    EditorDropHandler::Result result;
+    if (m_engine && !isReadOnly() && event->mimeData() && !fromTextView(event->source())) {
+        EditorDropHandler handler(m_document, m_allowIncludes);
+        result = handler.handleDrop(droppedItems(*event->mimeData()));
+    }
+    switch (result.outcome) {
+    case EditorDropHandler::Outcome::StandardDrop:
+        m_inStandardDrop = true;
+        CleanTextView::dropEvent(event);
+        m_inStandardDrop = false;
+        break;
+    case EditorDropHandler::Outcome::Refuse:
+        // The drag's content is dropped: nothing is inserted.
+        showInclusionAlert();
+        event->ignore();
+        break;
+    case EditorDropHandler::Outcome::ReplaceContent: {
+        // The strings, one per dragged item, go in at the drop point as one undoable change.
+        const int position = cursorForPosition(event->position().toPoint()).position();
+        m_engine->setSelectedRange(Range(position, 0));
+        m_engine->pasteText(result.pastedContent.join(u'\n'));
+        event->acceptProposedAction();
+        setFocus(Qt::MouseFocusReason);
+        break;
+    }
+    }
+    viewport()->update();
+}
+
+void TWTextView::showInclusionAlert()
+{
+    Alert alert;
+    alert.messageText = Global::Strings::disallowedIncludeAlertTitle();
+    alert.informativeText = Global::Strings::disallowedIncludeInformativeText();
+    alert.buttonTitles = { QStringLiteral("Convert to .tarnwick"), QStringLiteral("Cancel") };
+    const QPointer<TWTextView> view = this;
+    AlertPresenter::shared().beginSheet(alert, window(), [view](int response) {
+        if (response == Alert::firstButtonReturn && view && view->m_document)
+            view->m_document->convertToTarnwickDocument();
+    });
+}
+
+std::optional<double> TWTextView::lineTop(qsizetype position) const
+{
+    const QTextBlock block = document()->findBlock(int(position));
+    if (!block.isValid())
+        return std::nullopt;
+    if (const MarginDocumentLayout* layout = marginLayout())
+        layout->ensureLaidOut(block);
+    const QTextLayout* layout = block.layout();
+    const QTextLine line
+        = layout ? layout->lineForTextPosition(int(position - block.position())) : QTextLine();
+    const double top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    return line.isValid() ? top + line.y() : top;
+}
+
+Range TWTextView::visibleCharacterRange() const
+{
+    QTextBlock block = firstVisibleBlock();
+    if (!block.isValid())
+        return Range(0, 0);
+    const qsizetype start = block.position();
+    qsizetype end = start;
+    const qreal height = viewport()->height();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    for (; block.isValid() && top <= height; block = block.next()) {
+        end = block.position() + block.length();
+        top += blockBoundingRect(block).height();
+    }
+    const qsizetype length = m_engine ? m_engine->length() : document()->characterCount() - 1;
+    return Range(start, std::min(end, length) - start);
+}
+
+LineGeometry TWTextView::lineGeometry() const
+{
+    const MarginDocumentLayout* layout = marginLayout();
+    // The tops of the paragraphs on screen, found once by stacking them from the first one;
+    // others (a highlight reaching off screen) are asked of the view.
+    auto tops = std::make_shared<QHash<int, qreal>>();
+    const QPointF offset = contentOffset();
+    const qreal height = viewport()->height();
+    QTextBlock block = firstVisibleBlock();
+    qreal top = block.isValid() ? blockBoundingGeometry(block).translated(offset).top() : 0;
+    for (; block.isValid() && top <= height; block = block.next()) {
+        tops->insert(block.blockNumber(), top);
+        top += blockBoundingRect(block).height();
+    }
+    return LineGeometry(
+        *document(),
+        [this, layout, tops, offset](const QTextBlock& paragraph) {
+            if (layout)
+                layout->ensureLaidOut(paragraph);
+            const auto found = tops->constFind(paragraph.blockNumber());
+            if (found != tops->constEnd())
+                return *found;
+            return blockBoundingGeometry(paragraph).translated(offset).top();
+        },
+        layout ? layout->horizontalInset() : 0);
+}
+
+TWDLayoutManager::ViewGeometry TWTextView::viewGeometry() const
+{
+    TWDLayoutManager::ViewGeometry geometry;
+    const MarginDocumentLayout* layout = marginLayout();
+    const qreal inset = layout ? layout->horizontalInset() : 0;
+    geometry.origin = QPointF(inset, 0);
+    geometry.insetWidth = inset;
+    geometry.containerWidth = layout ? layout->containerWidth() : viewport()->width();
+    geometry.boundsWidth = viewport()->width();
+    if (m_engine)
+        geometry.selection = m_engine->selectedRange();
+    return geometry;
+}
+
+void TWTextView::updateBackgroundFilling()
+{
+    // The view's own palette: the viewport, which inherits it, hears of a change only later.
+    const bool opaque = palette().brush(viewport()->backgroundRole()).isOpaque();
+    viewport()->setAutoFillBackground(!opaque);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
+void TWTextView::changeEvent(QEvent* event)
+{
+    CleanTextView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateBackgroundFilling();
+}
+
+void TWTextView::paintEvent(QPaintEvent* event)
+{
+    // An opaque background is drawn here, left out where opaque highlights cover it, so a
+    // highlighted view is filled once, not twice (see updateBackgroundFilling()).
+    const bool fillsBackground = !viewport()->autoFillBackground();
+    const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
+    if (!m_engine) {
+        if (fillsBackground) {
+            QPainter painter(viewport());
+            for (const QRect& rect : event->region())
+                painter.fillRect(rect, background);
+        }
+        CleanTextView::paintEvent(event);
+        return;
+    }
+    const Range visible = visibleCharacterRange();
+    const LineGeometry lines = lineGeometry();
+    const TWDLayoutManager::ViewGeometry geometry = viewGeometry();
+    {
+        const QList<TWDLayoutManager::Mark> marks
+            = m_layoutManager.backgroundMarks(m_engine->attributeStore(), lines, geometry, visible);
+        QPainter painter(viewport());
+        if (fillsBackground) {
+            for (const QRect& rect : TWDLayoutManager::uncoveredArea(event->region(), marks))
+                painter.fillRect(rect, background);
+        }
+        painter.setClipRect(event->rect());
+        TWDLayoutManager::paint(painter, marks);
+    }
+    CleanTextView::paintEvent(event);
+
+    QPainter painter(viewport());
+    painter.setClipRect(event->rect());
+    if (m_layoutManager.showInvisibles()) {
+        const TextEngine* engine = m_engine;
+        TWDLayoutManager::paint(painter,
+            m_layoutManager.invisibleMarks(m_engine->attributeStore(), lines, geometry, visible,
+                m_engine->baseFont(), [engine](qsizetype index) {
+                    const qreal multiple = engine->paragraphStyleAt(index).lineHeightMultiple();
+                    return multiple > 0 ? multiple : 1.0;
+                }));
+    }
+    if (m_spelling->isEnabled()) {
+        QPen pen(QColor(0xE0, 0x30, 0x30), 1.5, Qt::DotLine, Qt::RoundCap);
+        painter.setPen(pen);
+        for (const Range& word : m_spelling->misspelledRanges(visible)) {
+            for (const LineGeometry::Fragment& fragment : lines.fragments(word)) {
+                const Range piece = fragment.characters.intersection(word);
+                if (piece.length == 0)
+                    continue;
+                const QRectF rect = lines.boundingRect(piece).translated(geometry.origin.x(), 0);
+                const qreal y = rect.bottom() - 1.5;
+                painter.drawLine(QPointF(rect.left(), y), QPointF(rect.right(), y));
+            }
+        }
+    }
+}
+
+} // namespace tw

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "text/CleanTextView.h"
+#include "text/model/TWDLayoutManager.h"
+#include "text/model/TextEngine.h"
+
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+namespace tw {
+
+class CompletionPopup;
+class CompletionTrigger;
+class Document;
+class LineGeometry;
+class SpellingState;
+class TypingSoundManager;
+class TableActionSource;
+
+// The editor's text view: turns key, mouse and focus events into calls on its TextEngine and
+// the engine's state into paint. It shows the engine's QTextDocument (the document's text),
+// keeps the engine's selection and its own cursor in step, draws the layout manager's marks
+// under and over the text and the spelling underlines, and after each key lets the engine apply
+// the paragraph formats the key changed.
+//
+// The view's own undo is off: Undo and Redo keys go to the engine's undo manager.
+class TWTextView : public CleanTextView {
+    Q_OBJECT
+
+public:
+    // The mode of the text: Fountain screenplays get scene-heading help, everything else none.
+    enum class EditorMode { fountain, normal };
+
+    explicit TWTextView(QWidget* parent = nullptr);
+    ~TWTextView() override;
+
+    // Shows `engine`'s text; the engine is not owned and must outlive the view or be replaced.
+    void setEngine(TextEngine* engine);
+    TextEngine* engine() const { return m_engine; }
+
+    TWDLayoutManager& layoutManager() { return m_layoutManager; }
+    const TWDLayoutManager& layoutManager() const { return m_layoutManager; }
+
+    EditorMode editorMode() const { return m_editorMode; }
+    // Only the Fountain mode parses for completions.
+    void setEditorMode(EditorMode mode);
+
+    // True while the last key event carried no characters (the formatter then leaves the
+    // selection alone). Kept in the engine, where the formatter reads it.
+    bool shouldSuppressSelectionAdjustment() const;
+    void setShouldSuppressSelectionAdjustment(bool suppress);
+
+    void setEditorFont(const FontSpec& font) override;
+    qreal maxColumnWidth() const override;
+
+    SpellingState* spelling() const { return m_spelling; }
+
+    // While true the completion trigger is not run: set by Return, navigation keys and
+    // deletions, and by the trigger when it rejects a line; cleared by other typed characters.
+    bool suppressAutocomplete() const;
+    void setSuppressAutocomplete(bool suppress);
+
+    // After a key: in typewriter mode ("Typewriter Scrolling") a caret below the middle of the
+    // visible area is brought back to the middle; otherwise, unless `onlyInTypewriterMode`, a
+    // caret within twice the vertical inset of the bottom scrolls the view down by one inset.
+    void adjustScrollPositionForTypewriterScrolling(bool onlyInTypewriterMode);
+
+Q_SIGNALS:
+    // A Return reached the list handling: the completion lists are due for a refresh.
+    void screenplayReloadRequested();
+    // A typed character left completion allowed ("EnableAutocompletion" on): time to offer it.
+    void autocompleteRequested();
+    // The context menu's "Cut to Bin" and "Copy to Bin" were chosen.
+    void cutToBinRequested();
+    void copyToBinRequested();
+
+public:
+    // The completion state (trigger, parse, search string) and the list it opens.
+    CompletionTrigger* completion() const { return m_completion; }
+    CompletionPopup* completionPopup() const { return m_completionPopup; }
+
+    // Where the layout manager's marks go for the paragraphs now on screen (view coordinates).
+    TWDLayoutManager::ViewGeometry viewGeometry() const;
+    // The characters of the paragraphs now on screen.
+    Range visibleCharacterRange() const;
+    // Line geometry of the text as it lies in the view (container y is view y).
+    LineGeometry lineGeometry() const;
+    // Top of the line holding `position`, in viewport coordinates; none outside the text.
+    std::optional<double> lineTop(qsizetype position) const;
+
+    // The open document (held weakly): drops store assets and includes in it.
+    Document* editorDocument() const;
+    void setEditorDocument(Document* document);
+    // False for documents that cannot hold includes (plain Fountain and Markdown files): drops
+    // from outside the editor are refused with an alert that offers the conversion.
+    bool allowIncludes() const { return m_allowIncludes; }
+    void setAllowIncludes(bool allow) { m_allowIncludes = allow; }
+    // Tells the user that this text cannot hold includes and offers the conversion to the
+    // application's own format (a sheet on the window).
+    void showInclusionAlert();
+
+    // Typing sounds play while this is on; it follows "EnableSoundEffects".
+    bool soundEffectsEnabled() const { return m_soundEffectsEnabled; }
+    void setSoundEffectsEnabled(bool enabled) { m_soundEffectsEnabled = enabled; }
+    // The view's sounds, made on first use with the QSoundEffect player unless one was set.
+    TypingSoundManager& typingSoundManager();
+    void setTypingSoundManager(std::unique_ptr<TypingSoundManager> manager);
+
+    // Copy and paste variants. None of them carries the editor's formatting.
+    // Copies the selection as RTF only, emphasis marks turned into bold and italic.
+    void copyAsRichText();
+    // Copies the selection converted to HTML, as plain text.
+    void copyAsHTML();
+    // Pastes the characters of the clipboard's rich text (else its plain text), cleaned as a
+    // paste is.
+    void pasteAsMarkdown();
+
+    // The MIME type other applications use for a dragged link's text.
+    static QString linkType();
+
+    // A card dragged from the bin and dropped at `position`: its text goes in there, and a move
+    // asks `bin` (when there is one) to take the card out, in the same undo step.
+    void dropBinCard(const QString& text, qsizetype position, bool move, TableActionSource* bin);
+
+    // Adds "Copy as HTML" to a context menu, after its Copy item when it has one.
+    void addCopyAsHTMLItem(QMenu& menu);
+    // Adds "Cut to Bin" and "Copy to Bin" at the end of a context menu, enabled with selected
+    // text.
+    void addBinItems(QMenu& menu);
+
+    // Scrolls so that the line holding `range`'s location is the first line of the visible
+    // area (as far as the scroll range allows); the caret and selection stay where they are. A
+    // location outside the text does nothing.
+    void scrollRangeToTop(Range range);
+
+protected:
+    // Through the engine, which keeps its formats in step with the font.
+    void applyFontToDocument(const FontSpec& font) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void dropEvent(QDropEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // An opaque background is drawn by paintEvent(), around opaque highlights; a see-through one
+    // is left to the viewport's own fill, which draws what lies behind the view first.
+    void updateBackgroundFilling();
+    void viewSelectionChanged();
+    void engineSelectionChanged();
+    void engineTextChanged(Range editedRange, qsizetype changeInLength);
+    bool substituteSmartQuote(const QString& typed);
+    // Line capitals on Shift- and Ctrl-Return, pairing around a selection, the bracket pair
+    // before Backspace; true when the key was used up.
+    bool checkForParensAndBracketsAndStopProcessing(
+        const QString& typed, char16_t code, Qt::KeyboardModifiers modifiers);
+    void passKeyToTextView(QKeyEvent* event, const QString& typed);
+    void scrollToDocumentMidPoint();
+    void playTypingSound(const QKeyEvent* event);
+
+    QPointer<TextEngine> m_engine;
+    TWDLayoutManager m_layoutManager;
+    EditorMode m_editorMode = EditorMode::normal;
+    SpellingState* m_spelling = nullptr;
+    CompletionTrigger* m_completion = nullptr;
+    CompletionPopup* m_completionPopup = nullptr;
+    bool m_syncingSelection = false;
+    QList<QMetaObject::Connection> m_engineConnections;
+    QPointer<Document> m_document;
+    bool m_allowIncludes = true;
+    bool m_soundEffectsEnabled = false;
+    std::unique_ptr<TypingSoundManager> m_typingSounds;
+    // Set while the text control's own drop runs (drags from a text view).
+    bool m_inStandardDrop = false;
+};
+
+} // namespace tw

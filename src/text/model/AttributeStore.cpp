@@ -1,0 +1,430 @@
+#include "text/model/AttributeStore.h"
+
+#include <algorithm>
+
+namespace tw {
+
+AttributeStore::AttributeStore()
+{
+    reset(QString());
+}
+
+void AttributeStore::reset(const QString& text)
+{
+    m_text = text;
+    m_blocks.clear();
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype newline = text.indexOf(u'\n', start);
+        if (newline < 0) {
+            m_blocks.emplace_back(text.mid(start) + u'\n');
+            break;
+        }
+        m_blocks.emplace_back(text.mid(start, newline - start + 1));
+        start = newline + 1;
+    }
+    m_starts.assign(m_blocks.size(), 0);
+    m_startsValidUpTo = 1;
+    m_changedFirst = 0;
+    m_changedLast = int(m_blocks.size()) - 1;
+}
+
+void AttributeStore::rebuildStarts(int upTo) const
+{
+    // Extends the valid prefix of starts to include `upTo`.
+    const int last = std::min(upTo, int(m_blocks.size()) - 1);
+    for (int index = std::max(1, m_startsValidUpTo); index <= last; ++index)
+        m_starts[size_t(index)] = m_starts[size_t(index - 1)] + m_blocks[size_t(index - 1)].length();
+    m_startsValidUpTo = std::max(m_startsValidUpTo, last + 1);
+}
+
+qsizetype AttributeStore::paragraphStart(int index) const
+{
+    if (index >= m_startsValidUpTo)
+        rebuildStarts(index);
+    return m_starts[size_t(index)];
+}
+
+int AttributeStore::paragraphAt(qsizetype position) const
+{
+    const int count = int(m_blocks.size());
+    position = std::clamp<qsizetype>(position, 0, m_text.size());
+    // Extend the known starts only as far as the position needs, so a query near an edit costs
+    // what the paragraphs between them cost.
+    while (m_startsValidUpTo < count) {
+        const int last = m_startsValidUpTo - 1;
+        if (m_starts[size_t(last)] + m_blocks[size_t(last)].length() > position)
+            break;
+        rebuildStarts(m_startsValidUpTo);
+    }
+    const auto begin = m_starts.begin();
+    const auto end = begin + m_startsValidUpTo;
+    const auto found = std::upper_bound(begin, end, position);
+    return std::max(0, int(found - begin) - 1);
+}
+
+Range AttributeStore::clamped(Range range) const
+{
+    if (range.isNotFound())
+        return Range(0, 0);
+    const qsizetype start = std::clamp<qsizetype>(range.location, 0, m_text.size());
+    const qsizetype end
+        = std::clamp<qsizetype>(range.location + std::max<qsizetype>(0, range.length), start, m_text.size());
+    return Range(start, end - start);
+}
+
+template <typename Body> void AttributeStore::forEachParagraph(Range range, Body body)
+{
+    range = clamped(range);
+    if (range.isEmpty())
+        return;
+    int index = paragraphAt(range.location);
+    qsizetype start = paragraphStart(index);
+    while (index < int(m_blocks.size()) && start < range.end()) {
+        const qsizetype length = m_blocks[size_t(index)].length();
+        const Range local = Range(start, length).intersection(range);
+        // The body says whether it changed anything; unchanged paragraphs keep their formats.
+        if (local.length > 0
+            && body(index, m_blocks[size_t(index)], Range(local.location - start, local.length)))
+            noteChanged(index, index);
+        start += length;
+        ++index;
+    }
+}
+
+namespace {
+
+// True when some run of `local` in `block` satisfies `test`. Lets an operation that would
+// change nothing leave the paragraph alone (no run splitting, no new screen formats).
+template <typename Test> bool anyRun(const AttributedString& block, Range local, Test test)
+{
+    return block.anyRunIn(local, test);
+}
+
+} // namespace
+
+template <typename Body> void AttributeStore::forEachParagraph(Range range, Body body) const
+{
+    range = clamped(range);
+    if (range.isEmpty())
+        return;
+    int index = paragraphAt(range.location);
+    qsizetype start = paragraphStart(index);
+    while (index < int(m_blocks.size()) && start < range.end()) {
+        const qsizetype length = m_blocks[size_t(index)].length();
+        const Range local = Range(start, length).intersection(range);
+        if (local.length > 0)
+            body(index, m_blocks[size_t(index)], Range(local.location - start, local.length), start);
+        start += length;
+        ++index;
+    }
+}
+
+void AttributeStore::noteChanged(int first, int last)
+{
+    if (last < first)
+        return;
+    if (m_changedFirst < 0) {
+        m_changedFirst = first;
+        m_changedLast = last;
+        return;
+    }
+    m_changedFirst = std::min(m_changedFirst, first);
+    m_changedLast = std::max(m_changedLast, last);
+}
+
+std::pair<int, int> AttributeStore::takeChangedParagraphs()
+{
+    const std::pair<int, int> changed { m_changedFirst, std::min(m_changedLast, int(m_blocks.size()) - 1) };
+    m_changedFirst = m_changedLast = -1;
+    return changed;
+}
+
+int AttributeStore::replaceCharacters(Range range, const QString& text)
+{
+    range = clamped(range);
+    int first = paragraphAt(range.location);
+    // Text inserted at a paragraph's start takes the attributes of the separator before it.
+    if (range.length == 0 && first > 0 && paragraphStart(first) == range.location)
+        --first;
+    const qsizetype firstStart = paragraphStart(first);
+    // The paragraphs the replaced characters reach into; the separator of the last one stays,
+    // since a change never removes the text's final separator.
+    int last = first;
+    qsizetype lastEnd = firstStart + m_blocks[size_t(first)].length();
+    // An insertion at the very end of `first` belongs to the paragraph after it as well.
+    while (lastEnd <= range.end() && last + 1 < int(m_blocks.size())) {
+        ++last;
+        lastEnd += m_blocks[size_t(last)].length();
+    }
+
+    AttributedString joined = m_blocks[size_t(first)];
+    for (int index = first + 1; index <= last; ++index)
+        joined.append(m_blocks[size_t(index)]);
+    joined.replaceCharacters(Range(range.location - firstStart, range.length), text);
+
+    std::vector<AttributedString> pieces;
+    const QString& joinedText = joined.string();
+    qsizetype start = 0;
+    while (start < joinedText.size()) {
+        qsizetype newline = joinedText.indexOf(u'\n', start);
+        if (newline < 0)
+            newline = joinedText.size() - 1; // cannot happen: the last separator survives
+        pieces.push_back(joined.attributedSubstring(Range(start, newline + 1 - start)));
+        start = newline + 1;
+    }
+
+    const auto removeBegin = m_blocks.begin() + first;
+    const qsizetype oldCount = last - first + 1;
+    const qsizetype newCount = qsizetype(pieces.size());
+    const qsizetype common = std::min(oldCount, newCount);
+    for (qsizetype index = 0; index < common; ++index)
+        *(removeBegin + index) = std::move(pieces[size_t(index)]);
+    if (newCount > oldCount) {
+        m_blocks.insert(m_blocks.begin() + first + common, std::make_move_iterator(pieces.begin() + common),
+            std::make_move_iterator(pieces.end()));
+    } else if (newCount < oldCount) {
+        m_blocks.erase(m_blocks.begin() + first + common, m_blocks.begin() + first + oldCount);
+    }
+
+    m_text.replace(range.location, range.length, text);
+    m_starts.resize(m_blocks.size());
+    m_startsValidUpTo = std::min(m_startsValidUpTo, first + 1);
+    noteChanged(first, first + int(newCount) - 1);
+    return first;
+}
+
+AttributedString::Attributes AttributeStore::attributesAt(qsizetype index, Range* effectiveRange) const
+{
+    if (index < 0 || index >= m_text.size()) {
+        if (effectiveRange)
+            *effectiveRange = Range::notFound();
+        return {};
+    }
+    const int paragraph = paragraphAt(index);
+    const qsizetype start = paragraphStart(paragraph);
+    Range local;
+    AttributedString::Attributes attributes = m_blocks[size_t(paragraph)].attributesAt(index - start, &local);
+    if (effectiveRange) {
+        // Merge with equal runs of neighbouring paragraphs.
+        qsizetype runStart = start + local.location;
+        qsizetype runEnd = runStart + local.length;
+        int before = paragraph;
+        while (local.location == 0 && before > 0 && runStart > 0) {
+            Range previous;
+            const auto other = m_blocks[size_t(before - 1)].attributesAt(
+                m_blocks[size_t(before - 1)].length() - 1, &previous);
+            if (!(other == attributes))
+                break;
+            --before;
+            runStart = paragraphStart(before) + previous.location;
+            local = previous;
+        }
+        int after = paragraph;
+        while (after + 1 < int(m_blocks.size())
+            && runEnd == paragraphStart(after) + m_blocks[size_t(after)].length() && runEnd < m_text.size()) {
+            Range next;
+            const auto other = m_blocks[size_t(after + 1)].attributesAt(0, &next);
+            if (!(other == attributes))
+                break;
+            ++after;
+            runEnd = paragraphStart(after) + next.end();
+        }
+        *effectiveRange = Range(runStart, std::min(runEnd, m_text.size()) - runStart);
+    }
+    return attributes;
+}
+
+QVariant AttributeStore::attribute(const QString& key, qsizetype index, Range* effectiveRange) const
+{
+    if (index < 0 || index >= m_text.size()) {
+        if (effectiveRange)
+            *effectiveRange = Range::notFound();
+        return {};
+    }
+    const int paragraph = paragraphAt(index);
+    const qsizetype start = paragraphStart(paragraph);
+    const QVariant value = m_blocks[size_t(paragraph)].attribute(key, index - start);
+    if (effectiveRange) {
+        // Walk outwards paragraph by paragraph; each lookup returns the longest stretch inside one.
+        Range local;
+        m_blocks[size_t(paragraph)].attribute(key, index - start, &local);
+        qsizetype runStart = start + local.location;
+        qsizetype runEnd = runStart + local.length;
+        int before = paragraph;
+        while (runStart == paragraphStart(before) && before > 0) {
+            Range previous;
+            const AttributedString& block = m_blocks[size_t(before - 1)];
+            if (block.attribute(key, block.length() - 1, &previous) != value)
+                break;
+            --before;
+            runStart = paragraphStart(before) + previous.location;
+        }
+        int after = paragraph;
+        while (after + 1 < int(m_blocks.size())
+            && runEnd == paragraphStart(after) + m_blocks[size_t(after)].length()) {
+            Range next;
+            if (m_blocks[size_t(after + 1)].attribute(key, 0, &next) != value)
+                break;
+            ++after;
+            runEnd = paragraphStart(after) + next.end();
+        }
+        *effectiveRange = Range(runStart, std::min(runEnd, m_text.size()) - runStart);
+    }
+    return value;
+}
+
+void AttributeStore::setAttributes(const AttributedString::Attributes& attributes, Range range)
+{
+    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
+        if (!anyRun(block, local, [&](const AttributedString::Attributes& a) { return !(a == attributes); }))
+            return false;
+        block.setAttributes(attributes, local);
+        return true;
+    });
+}
+
+void AttributeStore::addAttribute(const QString& key, const QVariant& value, Range range)
+{
+    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
+        if (!anyRun(
+                block, local, [&](const AttributedString::Attributes& a) { return a.value(key) != value; }))
+            return false;
+        block.addAttribute(key, value, local);
+        return true;
+    });
+}
+
+void AttributeStore::addAttributes(const AttributedString::Attributes& attributes, Range range)
+{
+    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
+        const auto differs = [&](const AttributedString::Attributes& a) {
+            for (auto it = attributes.values().cbegin(); it != attributes.values().cend(); ++it) {
+                if (a.value(it.key()) != it.value())
+                    return true;
+            }
+            return false;
+        };
+        if (!anyRun(block, local, differs))
+            return false;
+        block.addAttributes(attributes, local);
+        return true;
+    });
+}
+
+void AttributeStore::removeAttribute(const QString& key, Range range)
+{
+    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
+        if (!anyRun(block, local, [&](const AttributedString::Attributes& a) { return a.contains(key); }))
+            return false;
+        block.removeAttribute(key, local);
+        return true;
+    });
+}
+
+void AttributeStore::applyFontTraits(unsigned traitMask, Range range, const FontSpec& baseFont)
+{
+    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
+        bool changed = false;
+        // Run by run: text without a font takes `baseFont` with the traits.
+        for (const AttributedString::Run& run : block.runs(local)) {
+            const std::optional<FontSpec> font = run.attributes.font();
+            const FontSpec wanted = font.value_or(baseFont).withTraits(traitMask);
+            if (font && *font == wanted)
+                continue;
+            block.addAttribute(AttributedString::Attributes::FontKey, QVariant::fromValue(wanted), run.range);
+            changed = true;
+        }
+        return changed;
+    });
+}
+
+void AttributeStore::replaceFonts(const FontSpec& font)
+{
+    for (int index = 0; index < int(m_blocks.size()); ++index) {
+        AttributedString& block = m_blocks[size_t(index)];
+        for (const AttributedString::Run& run : block.runs()) {
+            const std::optional<FontSpec> old = run.attributes.font();
+            if (!old)
+                continue;
+            const FontSpec wanted = FontSpec(font.family(), font.pointSize(), old->isBold(), old->isItalic());
+            if (wanted == *old)
+                continue;
+            block.addAttribute(AttributedString::Attributes::FontKey, QVariant::fromValue(wanted), run.range);
+            noteChanged(index, index);
+        }
+    }
+}
+
+void AttributeStore::setParagraphStyle(const ParagraphStyle& style, Range range)
+{
+    if (range.isNotFound() || range.location < 0 || range.length < 0)
+        return;
+    const qsizetype from = std::min(range.location, m_text.size());
+    const qsizetype to = std::min(range.end(), m_text.size());
+    int index = paragraphAt(from);
+    if (paragraphStart(index) < from)
+        ++index;
+    const int count = int(m_blocks.size());
+    int first = -1;
+    int last = -1;
+    for (; index < count; ++index) {
+        const qsizetype start = paragraphStart(index);
+        const bool finalEmpty = index == count - 1 && start == m_text.size();
+        if (start >= to && !(finalEmpty && range.length > 0 && to == m_text.size() && from <= start))
+            break;
+        AttributedString& block = m_blocks[size_t(index)];
+        const QVariant value = QVariant::fromValue(style);
+        const Range whole(0, block.length());
+        if (anyRun(block, whole, [&](const AttributedString::Attributes& a) {
+                return a.value(AttributedString::Attributes::ParagraphStyleKey) != value;
+            })) {
+            block.addAttribute(AttributedString::Attributes::ParagraphStyleKey, value, whole);
+            if (first < 0)
+                first = index;
+            last = index;
+        }
+    }
+    if (first >= 0)
+        noteChanged(first, last);
+}
+
+std::optional<ParagraphStyle> AttributeStore::paragraphStyleAt(qsizetype index) const
+{
+    const int paragraph = paragraphAt(std::clamp<qsizetype>(index, 0, m_text.size()));
+    return m_blocks[size_t(paragraph)].attributesAt(0).paragraphStyle();
+}
+
+void AttributeStore::markChanged(Range range)
+{
+    range = clamped(range);
+    const int first = paragraphAt(range.location);
+    const int last = paragraphAt(range.end());
+    noteChanged(first, last);
+}
+
+QList<std::pair<QVariant, Range>> AttributeStore::attributeRuns(const QString& key, Range range) const
+{
+    QList<std::pair<QVariant, Range>> runs;
+    forEachParagraph(range, [&](int, const AttributedString& block, Range local, qsizetype start) {
+        block.enumerateAttribute(key, local, [&](const QVariant& value, Range piece, bool&) {
+            const Range global(start + piece.location, piece.length);
+            if (!runs.isEmpty() && runs.last().second.end() == global.location && runs.last().first == value)
+                runs.last().second.length += global.length;
+            else
+                runs.append({ value, global });
+        });
+    });
+    return runs;
+}
+
+AttributedString AttributeStore::attributedSubstring(Range range) const
+{
+    AttributedString result;
+    forEachParagraph(range, [&](int, const AttributedString& block, Range local, qsizetype) {
+        result.append(block.attributedSubstring(local));
+    });
+    return result;
+}
+
+} // namespace tw

@@ -1,0 +1,413 @@
+#include "text/model/CommonTextFormatter.h"
+
+#include "Parsers/FountainLineRules.h"
+#include "common/Global.h"
+#include "platform/UserDefaults.h"
+#include "text/model/FormatterHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace tw {
+
+namespace {
+
+using Attributes = AttributedString::Attributes;
+
+constexpr Regex::Options lines = Regex::AnchorsMatchLines;
+
+const Regex& sectionHeaderPattern()
+{
+    static const Regex pattern(QStringLiteral(R"(^(#+[ ]*)[^\n]*$)"), lines);
+    return pattern;
+}
+
+const Regex& synopsisPattern()
+{
+    static const Regex pattern(QStringLiteral(R"(^(=(?!=)[ ]*)(.*?)$)"), lines);
+    return pattern;
+}
+
+const Regex& underlinePattern()
+{
+    static const Regex pattern(QStringLiteral(R"((?<!\\)(_+)(?![ _])([^\n]+?)(?<!\\)(?<![ ])(_+))"), lines);
+    return pattern;
+}
+
+const Regex& boldItalicPattern()
+{
+    static const Regex pattern(
+        QStringLiteral(R"(((?<!\*)\*{3}(?![\* ]))(.+?)((?<![\* ])\*{3}(?!\*)))"), lines);
+    return pattern;
+}
+
+const Regex& boldPattern()
+{
+    static const Regex pattern(
+        QStringLiteral(R"(((?<!\*)\*{2}(?![\* ]))(.+?)((?<![\* ])\*{2}(?!\*)))"), lines);
+    return pattern;
+}
+
+// An asterisk after a backslash or a slash opens nothing: "\*" is escaped, "/*" opens a boneyard.
+const Regex& italicPattern()
+{
+    static const Regex pattern(
+        QStringLiteral(R"(((?<!\*|\\|\/)\*(?![\* ]))(.+?)((?<![\/\* \\])\*(?!\*)))"), lines);
+    return pattern;
+}
+
+const Regex& centeredPattern()
+{
+    static const Regex pattern(QStringLiteral(R"(^(>).*?(<)$)"), lines);
+    return pattern;
+}
+
+const Regex& forcedRightPattern()
+{
+    static const Regex pattern(QStringLiteral(R"(^.+((?<!\\)\>)$)"), lines);
+    return pattern;
+}
+
+const Regex& notePattern()
+{
+    static const Regex pattern(QStringLiteral(R"((\[{2})((.|\n)*?)(\]{2}))"), lines);
+    return pattern;
+}
+
+// "+" opens unless escaped or followed by a space, and closes unless after a space or backslash.
+const Regex& forcedHighlightPattern()
+{
+    static const Regex pattern(QStringLiteral(R"(((?<!\\)\+(?![ ]))([^\n]+?)((?<![\\ ])\+))"), lines);
+    return pattern;
+}
+
+const Regex& strikethroughPattern()
+{
+    static const Regex pattern(
+        QStringLiteral(R"((?<!\\)(~{2})(?![ _])([^\n]+?)(?<!\\)(?<![ ])(~{2}))"), lines);
+    return pattern;
+}
+
+const Regex& webAddressPattern()
+{
+    static const Regex pattern(
+        QStringLiteral(R"((https?:\/\/)([\da-z\.-]+)\.([a-z\.]{2,6})([\/\w \.-]*)*\/?)"), lines);
+    return pattern;
+}
+
+const Regex& webAddressGatePattern()
+{
+    static const Regex pattern(QStringLiteral(R"((https?:\/\/))"), lines);
+    return pattern;
+}
+
+const Regex& boneyardPattern()
+{
+    static const Regex pattern(
+        QStringLiteral(R"((?<!\\)\/\*(.*?)(?<!\\)\*\/)"), Regex::DotMatchesLineSeparators);
+    return pattern;
+}
+
+// Replaces each web address in `text` by as many "x" as it has characters.
+void maskWebAddresses(QString& text)
+{
+    const QList<Regex::Match> matches = webAddressPattern().matches(text);
+    for (const Regex::Match& match : matches)
+        text.replace(match.range().location, match.range().length, QString(match.range().length, u'x'));
+}
+
+} // namespace
+
+CommonTextFormatter::CommonTextFormatter()
+    : m_sectionHeaderColor(QColor::fromRgbF(0.161f, 0.602f, 0.778f, 1.0f))
+    , m_highlightTextColor(QColor::fromRgbF(1, 0, 0))
+    , m_highlightBackgroundColor(QColor::fromRgbF(1, 1, 0))
+    , m_synopsisColor(QColor::fromRgbF(0.5f, 0.5f, 0.5f))
+{
+}
+
+bool CommonTextFormatter::userDefaultLiveMargins()
+{
+    return UserDefaults::standard().boolForKey(Global::UserDefaults::liveMargins());
+}
+
+void CommonTextFormatter::setFont(const std::optional<FontSpec>& font)
+{
+    TextFormatter::setFont(font);
+    if (!font)
+        return;
+    setDerivedWidths(std::ceil(widthOfString(QStringLiteral("###### "))),
+        std::ceil(widthOfString(QStringLiteral("1234"))));
+}
+
+// --- Styling ------------------------------------------------------------------------------
+
+void CommonTextFormatter::stylizeRange(Range range)
+{
+    TextFormatter::stylizeRange(range);
+    FormatterHost* host = textView();
+    if (!host)
+        return;
+    const QStringView text = affectedText();
+    if (text.contains(u'#'))
+        styleSectionHeaders();
+    if (text.contains(u'='))
+        styleSynopsis();
+    if (text.contains(u'_')) {
+        // Underscores inside web addresses never start an underline: match on a copy of the
+        // affected text in which the addresses are masked.
+        QString masked = text.toString();
+        if (webAddressGatePattern().isMatched(masked))
+            maskWebAddresses(masked);
+        styleUnderlineInRange(affectedRange(), masked);
+    }
+    if (text.contains(u'*'))
+        styleEmphasis();
+    const bool liveMarginsOn = (text.contains(u'<') || text.contains(u'>')) && userDefaultLiveMargins();
+    if (liveMarginsOn && text.contains(u'<'))
+        styleAlignedLines(centeredPattern(), ParagraphStyle::Alignment::Center);
+    if (liveMarginsOn && text.contains(u'>'))
+        styleAlignedLines(forcedRightPattern(), ParagraphStyle::Alignment::Right);
+    if (text.contains(u"~~"))
+        styleStrikethroughs();
+    updateTypingAttributes();
+}
+
+void CommonTextFormatter::styleSectionHeaders()
+{
+    FormatterHost* host = textView();
+    enumerateMatches(sectionHeaderPattern(), affectedRange(), [this, host](const Regex::Match& match) {
+        host->applyFontTraits(FontSpec::Bold, match.range());
+        // The marks hang left of the text column, but never left of the paragraph's zero point.
+        ParagraphStyle style = host->paragraphStyleAt(match.range().location);
+        const qreal marks = widthOfString(match.captured(host->string(), 1));
+        style.setFirstLineHeadIndent(std::max<qreal>(0, style.headIndent() - marks));
+        style.setTailIndent(std::min<qreal>(style.headIndent() + marks, 0));
+        host->setParagraphStyle(style, match.range());
+    });
+}
+
+void CommonTextFormatter::styleSynopsis()
+{
+    FormatterHost* host = textView();
+    const bool italic = UserDefaults::standard().boolForKey(Global::UserDefaults::italicizeSynopses());
+    enumerateMatches(synopsisPattern(), affectedRange(), [this, host, italic](const Regex::Match& match) {
+        if (italic)
+            host->applyFontTraits(FontSpec::Italic, match.range());
+        // Wrapped lines align under the text after the marks.
+        ParagraphStyle style = host->paragraphStyleAt(match.range().location);
+        style.setHeadIndent(
+            style.headIndent() + std::round(widthOfString(match.captured(host->string(), 1))));
+        host->setParagraphStyle(style, match.range());
+    });
+}
+
+void CommonTextFormatter::styleUnderlineInRange(Range range, const QString& maskedText)
+{
+    FormatterHost* host = textView();
+    const QList<Regex::Match> matches = underlinePattern().matches(maskedText);
+    for (const Regex::Match& match : matches)
+        host->addAttribute(Attributes::UnderlineStyleKey, 1,
+            Range(range.location + match.range().location, match.range().length));
+}
+
+void CommonTextFormatter::styleEmphasis()
+{
+    FormatterHost* host = textView();
+    const auto traitOnText = [host](unsigned traits) {
+        return [host, traits](const Regex::Match& match) { host->applyFontTraits(traits, match.range(2)); };
+    };
+    enumerateMatches(boldItalicPattern(), affectedRange(), traitOnText(FontSpec::Bold | FontSpec::Italic));
+    enumerateMatches(boldPattern(), affectedRange(), traitOnText(FontSpec::Bold));
+    enumerateMatches(italicPattern(), affectedRange(), traitOnText(FontSpec::Italic));
+}
+
+void CommonTextFormatter::styleAlignedLines(const Regex& pattern, ParagraphStyle::Alignment alignment)
+{
+    FormatterHost* host = textView();
+    ParagraphStyle style = defaultParagraphStyle();
+    style.setAlignment(alignment);
+    enumerateMatches(pattern, affectedRange(),
+        [host, &style](const Regex::Match& match) { host->setParagraphStyle(style, match.range()); });
+}
+
+void CommonTextFormatter::styleStrikethroughs()
+{
+    FormatterHost* host = textView();
+    enumerateMatches(strikethroughPattern(), affectedRange(), [host](const Regex::Match& match) {
+        host->addAttribute(Attributes::StrikethroughStyleKey, 1, match.range());
+    });
+}
+
+// --- Colouring ----------------------------------------------------------------------------
+
+void CommonTextFormatter::colorize()
+{
+    TextFormatter::colorize();
+    FormatterHost* host = textView();
+    if (!host)
+        return;
+    const QStringView text = affectedText();
+    host->beginEditing();
+    if (text.contains(u'#'))
+        colorSectionHeaders();
+    if (text.contains(u'='))
+        colorSynopsis();
+    if (text.contains(u"==="))
+        colorPageBreaks();
+    if (text.contains(u'_'))
+        colorGroupsInMarkup(underlinePattern(), { 1, 3 });
+    if (text.contains(u'*')) {
+        colorGroupsInMarkup(boldItalicPattern(), { 1, 3 });
+        colorGroupsInMarkup(boldPattern(), { 1, 3 });
+        colorGroupsInMarkup(italicPattern(), { 1, 3 });
+    }
+    if (text.contains(u'<'))
+        colorGroupsInMarkup(centeredPattern(), { 1, 2 });
+    if (text.contains(u"[["))
+        colorNotes();
+    if (text.contains(u'+'))
+        colorForcedHighlights();
+    if (text.contains(u'>'))
+        colorGroupsInMarkup(forcedRightPattern(), { 1 });
+    if (text.contains(u'~'))
+        colorGroupsInMarkup(strikethroughPattern(), { 1, 3 });
+    host->endEditing();
+    updateTypingAttributes();
+}
+
+void CommonTextFormatter::colorSectionHeaders()
+{
+    enumerateMatches(sectionHeaderPattern(), affectedRange(),
+        [this](const Regex::Match& match) { colorTextInRange(match.range(), m_sectionHeaderColor); });
+}
+
+void CommonTextFormatter::colorSynopsis()
+{
+    enumerateMatches(synopsisPattern(), affectedRange(), [this](const Regex::Match& match) {
+        colorTextInRange(match.range(1), markupColor());
+        colorTextInRange(match.range(2), m_synopsisColor);
+    });
+}
+
+void CommonTextFormatter::colorPageBreaks()
+{
+    // A page break is a line of three or more "=" and nothing else: the parsers' rule, so the
+    // editor marks exactly the lines that break pages in print.
+    FormatterHost* host = textView();
+    const Range range = affectedRange();
+    const QStringView text = affectedText();
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = text.mid(start, end - start);
+        if (line.startsWith(u"===") && FountainLineRules::matchPageBreak(line.toString())
+            && !underlinesHeader(range.location + start)) {
+            const Range lineRange(range.location + start, line.size());
+            if (markupColor().isValid())
+                host->addAttribute(
+                    FormatterHost::PageBreakKey, QVariant::fromValue(markupColor()), lineRange);
+            colorTextInRange(lineRange, markupColor());
+        }
+        start = end + 1;
+    }
+}
+
+bool CommonTextFormatter::underlinesHeader(qsizetype) const
+{
+    return false;
+}
+
+void CommonTextFormatter::colorGroupsInMarkup(const Regex& pattern, std::initializer_list<int> groups)
+{
+    enumerateMatches(pattern, affectedRange(), [this, groups](const Regex::Match& match) {
+        for (int group : groups)
+            colorTextInRange(match.range(group), markupColor());
+    });
+}
+
+void CommonTextFormatter::colorNotes()
+{
+    FormatterHost* host = textView();
+    enumerateMatches(notePattern(), affectedRange(), [this, host](const Regex::Match& match) {
+        // A note that runs across a blank line is no note.
+        if (QStringView(host->string()).mid(match.range().location, match.range().length).contains(u"\n\n"))
+            return;
+        colorTextInRange(match.range(), markupColor());
+        colorTextInRange(match.range(2), m_notesColor);
+    });
+}
+
+void CommonTextFormatter::colorForcedHighlights()
+{
+    FormatterHost* host = textView();
+    enumerateMatches(forcedHighlightPattern(), affectedRange(), [this, host](const Regex::Match& match) {
+        colorTextInRange(match.range(), m_highlightTextColor);
+        if (m_highlightBackgroundColor.isValid())
+            host->addAttribute(FormatterHost::ForcedHighlightKey,
+                QVariant::fromValue(m_highlightBackgroundColor), match.range());
+    });
+}
+
+// --- Boneyards and web addresses ------------------------------------------------------------
+
+void CommonTextFormatter::colorBoneyards(const QString& string)
+{
+    if (!markupColor().isValid())
+        return;
+    Attributes attributes;
+    attributes.setForegroundColor(markupColor());
+    const QList<Regex::Match> matches = boneyardPattern().matches(string);
+    for (const Regex::Match& match : matches)
+        addDrawingAttributes(match.range(), attributes);
+}
+
+void CommonTextFormatter::colorBoneyardsInPrivateCopy()
+{
+    // Whether `text` holds a "/*" and a "*/", looking only at its slashes.
+    const auto search = [](QStringView text, bool& opens, bool& closes) {
+        opens = false;
+        closes = false;
+        for (qsizetype slash = text.indexOf(u'/'); slash >= 0 && !(opens && closes);
+             slash = text.indexOf(u'/', slash + 1)) {
+            opens = opens || (slash + 1 < text.size() && text.at(slash + 1) == u'*');
+            closes = closes || (slash > 0 && text.at(slash - 1) == u'*');
+        }
+    };
+    const QString& text = attributedString().string();
+    const Range affected = affectedRange();
+    const bool whole = affected.isNotFound() || (affected.location <= 0 && affected.end() >= text.size());
+    bool opens = m_mayOpenBoneyard;
+    bool closes = m_mayCloseBoneyard;
+    if (!whole && !(opens && closes)) {
+        // A mark the edit made lies in the restyled paragraphs or straddles their edge.
+        const qsizetype from = std::clamp<qsizetype>(affected.location - 1, 0, text.size());
+        const qsizetype to = std::clamp<qsizetype>(affected.end() + 1, from, text.size());
+        bool opensHere = false;
+        bool closesHere = false;
+        search(QStringView(text).sliced(from, to - from), opensHere, closesHere);
+        opens = opens || opensHere;
+        closes = closes || closesHere;
+    }
+    if (whole || (opens && closes))
+        search(text, opens, closes);
+    m_mayOpenBoneyard = opens;
+    m_mayCloseBoneyard = closes;
+    if (opens && closes)
+        colorBoneyards(text);
+}
+
+QString CommonTextFormatter::stringByRemovingURLsInString(const QString& string) const
+{
+    QString result = string;
+    enumerateMatches(webAddressPattern(), affectedRange(), [&result](const Regex::Match& match) {
+        const Range range = match.range().intersection(Range(0, result.size()));
+        result.replace(range.location, range.length, QString(range.length, u'x'));
+    });
+    return result;
+}
+
+} // namespace tw

@@ -1,0 +1,360 @@
+#include "text/model/MarkdownTextFormatter.h"
+
+#include "text/model/FormatterHost.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tw {
+
+namespace {
+
+using Attributes = AttributedString::Attributes;
+
+constexpr Regex::Options lines = Regex::AnchorsMatchLines;
+
+// Anywhere in the text: a number, a period and a space, or a bullet character and a space; every
+// list item holds one.
+const Regex& listGatePattern()
+{
+    static const Regex pattern(QStringLiteral(R"((\d+\.[ ])|([-\*\+\•][ ]))"), lines);
+    return pattern;
+}
+
+// Group 1: indentation (tabs or runs of four spaces); group 2: the marker and its spaces.
+const Regex& orderedListPattern()
+{
+    static const Regex pattern(QStringLiteral(R"(^((?:\t|[ ]{4})*)(\d+\.[ ]+))"), lines);
+    return pattern;
+}
+
+const Regex& unorderedListPattern()
+{
+    static const Regex pattern(QStringLiteral(R"(^((?:\t|[ ]{4})*)([-\*\+\•]+[ ]+))"), lines);
+    return pattern;
+}
+
+const Regex& blockquotePattern()
+{
+    static const Regex pattern(QStringLiteral(R"(^(>+[ ]*).*(?!<)$)"), lines);
+    return pattern;
+}
+
+// A line break, the header line, its underline and the line break after it.
+const Regex& equalsHeaderPattern()
+{
+    static const Regex pattern(QStringLiteral(R"(\n([^\n]+)\n(=+)\n)"), lines);
+    return pattern;
+}
+
+const Regex& dashesHeaderPattern()
+{
+    static const Regex pattern(QStringLiteral(R"(\n([^\n]+)\n(-+)\n)"), lines);
+    return pattern;
+}
+
+// A line of three or more "-", "_" or "*", each optionally followed by spaces.
+const Regex& horizontalRulePattern()
+{
+    static const Regex pattern(QStringLiteral(R"((?<!.)((-[ ]*){3,}|(_[ ]*){3,}|(\*[ ]*){3,})(?!.))"), lines);
+    return pattern;
+}
+
+const Regex& bracketGatePattern()
+{
+    static const Regex pattern(QStringLiteral(R"(\[[^\]]*\])"), lines);
+    return pattern;
+}
+
+const Regex& inlineLinkPattern()
+{
+    static const Regex pattern(QStringLiteral(R"((\[)([^\]\n]*?)(\])(\((.*?)\)))"), lines);
+    return pattern;
+}
+
+const Regex& referencedLinkPattern()
+{
+    static const Regex pattern(QStringLiteral(R"((\[)([^\]\n]+?)(\]\[)([^\]\n]*?)(\]))"), lines);
+    return pattern;
+}
+
+// Every character that is not a letter or digit, escaped, so a link id is matched as written
+// whatever it holds.
+QString literalPattern(QStringView text)
+{
+    QString escaped;
+    escaped.reserve(text.size() * 2);
+    for (QChar c : text) {
+        if (!c.isLetterOrNumber())
+            escaped.append(u'\\');
+        escaped.append(c);
+    }
+    return escaped;
+}
+
+} // namespace
+
+// --- Styling ------------------------------------------------------------------------------
+
+void MarkdownTextFormatter::stylizeRange(Range range)
+{
+    CommonTextFormatter::stylizeRange(range);
+    FormatterHost* host = textView();
+    if (!host)
+        return;
+    const QStringView text = affectedText();
+    if (listGatePattern().isMatched(host->string(), affectedRange())) {
+        styleOrderedListsInRange(range);
+        styleUnorderedListsInRange(range);
+    }
+    if (text.contains(u'>'))
+        styleBlockquoteInRange(range);
+    // An underline is a line of "=" or "-" signs, however short; a test for "===" or "---"
+    // would leave a header underlined with "==" bold or not by what the neighbouring
+    // paragraphs hold.
+    if (text.contains(u"\n=") || text.contains(u"\n-"))
+        styleATXHeadersInRange(range);
+    if (text.contains(u'-') || text.contains(u'_') || text.contains(u'*'))
+        styleHorizontalRuleInRange(range);
+    updateTypingAttributes();
+}
+
+void MarkdownTextFormatter::addIndentationWidth(ParagraphStyle& style, const QString& indentation) const
+{
+    if (indentation.isEmpty())
+        return;
+    QString tabs = indentation;
+    tabs.replace(QStringLiteral("    "), QStringLiteral("\t"));
+    style.setHeadIndent(style.headIndent() + widthOfString(tabs, &style));
+}
+
+void MarkdownTextFormatter::styleOrderedListsInRange(Range range)
+{
+    FormatterHost* host = textView();
+    enumerateMatches(orderedListPattern(), range, [this, host](const Regex::Match& match) {
+        ParagraphStyle style = host->paragraphStyleAt(match.range().location);
+        const qreal head = style.headIndent() + 5 * letterWidth();
+        const qreal marker = widthOfString(match.captured(host->string(), 2), &style);
+        // The number hangs left of the item's text, which starts at `head` on every line.
+        style.setFirstLineHeadIndent(std::max<qreal>(0, head - marker));
+        style.setHeadIndent(head);
+        style.setTailIndent(-head);
+        QList<ParagraphStyle::TabStop> stops;
+        for (qreal factor : { 0.5, 1.0, 1.5, 2.0, 2.5 })
+            stops.append(ParagraphStyle::TabStop { factor * head - marker, ParagraphStyle::Alignment::Left });
+        style.setTabStops(stops);
+        addIndentationWidth(style, match.captured(host->string(), 1));
+        host->setParagraphStyle(style, match.range());
+    });
+}
+
+void MarkdownTextFormatter::styleUnorderedListsInRange(Range range)
+{
+    FormatterHost* host = textView();
+    enumerateMatches(unorderedListPattern(), range, [this, host](const Regex::Match& match) {
+        ParagraphStyle style = host->paragraphStyleAt(match.range().location);
+        const qreal head = style.headIndent() + 3 * letterWidth();
+        QList<ParagraphStyle::TabStop> stops;
+        for (qreal factor : { 0.5, 1.0, 1.5, 2.0, 2.5 })
+            stops.append(ParagraphStyle::TabStop { factor * head, ParagraphStyle::Alignment::Left });
+        style.setTabStops(stops);
+        const qreal marker = widthOfString(match.captured(host->string(), 2), &style);
+        // The bullet starts at `head`; wrapped lines align with the text after it.
+        style.setFirstLineHeadIndent(head);
+        style.setHeadIndent(head + marker);
+        style.setTailIndent(-head);
+        addIndentationWidth(style, match.captured(host->string(), 1));
+        host->setParagraphStyle(style, match.range());
+    });
+}
+
+void MarkdownTextFormatter::styleBlockquoteInRange(Range range)
+{
+    FormatterHost* host = textView();
+    enumerateMatches(blockquotePattern(), range, [this, host](const Regex::Match& match) {
+        ParagraphStyle style = host->paragraphStyleAt(match.range().location);
+        const QString marks = match.captured(host->string(), 1);
+        const qreal marksWidth = widthOfString(marks, &style);
+        // Three letter widths per mark character, so deeper quotes step further in.
+        const qreal head = style.headIndent() + marks.size() * 3 * letterWidth();
+        style.setHeadIndent(head + marksWidth);
+        style.setFirstLineHeadIndent(head);
+        style.setTailIndent(-head);
+        host->setParagraphStyle(style, match.range());
+    });
+}
+
+void MarkdownTextFormatter::styleATXHeadersInRange(Range range)
+{
+    FormatterHost* host = textView();
+    // The pattern needs the line break before the header line. A restyled range starts just
+    // after a line break, so that break is taken in; otherwise a header after a blank line
+    // would lose its bold whenever its own paragraph is edited. The first line of the text has
+    // no break before it and stays regular. The bold starts after that break: it ends the
+    // previous paragraph, which a pass over this one does not clear.
+    const QString& text = host->string();
+    if (range.location > 0 && range.location <= text.size() && text.at(range.location - 1) == u'\n')
+        range = Range(range.location - 1, range.length + 1);
+    const auto bold = [host](const Regex::Match& match) {
+        host->applyFontTraits(FontSpec::Bold, Range(match.range().location + 1, match.range().length - 1));
+    };
+    enumerateMatches(equalsHeaderPattern(), range, bold);
+    enumerateMatches(dashesHeaderPattern(), range, bold);
+}
+
+bool MarkdownTextFormatter::underlinesHeader(qsizetype lineStart) const
+{
+    const FormatterHost* host = textView();
+    if (!host || lineStart <= 0)
+        return false;
+    const QString& text = host->string();
+    const qsizetype previousEnd = std::min(lineStart - 1, text.size());
+    if (previousEnd <= 0)
+        return false;
+    const qsizetype previousStart = text.lastIndexOf(u'\n', previousEnd - 1) + 1;
+    return !QStringView(text).mid(previousStart, previousEnd - previousStart).trimmed().isEmpty();
+}
+
+void MarkdownTextFormatter::styleHorizontalRuleInRange(Range range)
+{
+    FormatterHost* host = textView();
+    enumerateMatches(horizontalRulePattern(), range, [host](const Regex::Match& match) {
+        ParagraphStyle style = host->paragraphStyleAt(match.range().location);
+        style.setAlignment(ParagraphStyle::Alignment::Center);
+        host->setParagraphStyle(style, match.range());
+    });
+}
+
+// --- Colouring ----------------------------------------------------------------------------
+
+void MarkdownTextFormatter::colorize()
+{
+    CommonTextFormatter::colorize();
+    FormatterHost* host = textView();
+    if (!host)
+        return;
+    const QStringView text = affectedText();
+    // The same test as for styling: one that left out "•" or runs of marks would colour such
+    // markers only when another list item happened to share the restyled paragraphs.
+    if (listGatePattern().isMatched(host->string(), affectedRange()))
+        colorListMarkers();
+    if (text.contains(u'>'))
+        colorBlockquotes();
+    if (bracketGatePattern().isMatched(host->string(), affectedRange())) {
+        colorInlineLine();
+        colorReferencedLink();
+    }
+    if (text.contains(u'-') || text.contains(u'_') || text.contains(u'*'))
+        colorHorizontalRule();
+    colorBackTicks();
+    colorBoneyardsInPrivateCopy();
+    updateTypingAttributes();
+}
+
+void MarkdownTextFormatter::colorListMarkers()
+{
+    const QColor grey = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+    const auto marker = [this, grey](const Regex::Match& match) { colorTextInRange(match.range(2), grey); };
+    enumerateMatches(orderedListPattern(), affectedRange(), marker);
+    enumerateMatches(unorderedListPattern(), affectedRange(), marker);
+}
+
+void MarkdownTextFormatter::colorBlockquotes()
+{
+    enumerateMatches(blockquotePattern(), affectedRange(),
+        [this](const Regex::Match& match) { colorTextInRange(match.range(1), markupColor()); });
+}
+
+void MarkdownTextFormatter::colorInlineLine()
+{
+    enumerateMatches(inlineLinkPattern(), affectedRange(), [this](const Regex::Match& match) {
+        colorTextInRange(match.range(), markupColor());
+        colorTextInRange(match.range(2), m_linkColor);
+    });
+}
+
+void MarkdownTextFormatter::colorReferencedLink()
+{
+    FormatterHost* host = textView();
+    // The definitions to colour, found after the walk over the links.
+    QList<QString> ids;
+    enumerateMatches(referencedLinkPattern(), affectedRange(), [this, host, &ids](const Regex::Match& match) {
+        colorTextInRange(match.range(), markupColor());
+        colorTextInRange(match.range(2), m_linkColor);
+        const QString id = match.captured(host->string(), 4);
+        if (!id.isEmpty())
+            ids.append(id);
+    });
+    for (const QString& id : std::as_const(ids)) {
+        // "[id]: target title" lines: brackets, colon, target and title in the mark-up colour.
+        const Regex definition = Regex::cached(
+            QStringLiteral(R"(^[ \t]*(\[)%1(\]:)[ ]*(([^ \n]+)[ ]*(.*?))$)").arg(literalPattern(id)), lines);
+        enumerateMatches(definition, affectedRange(), [this](const Regex::Match& match) {
+            for (int group : { 1, 2, 3 })
+                colorTextInRange(match.range(group), markupColor());
+        });
+    }
+}
+
+void MarkdownTextFormatter::colorHorizontalRule()
+{
+    if (!m_linkColor.isValid())
+        return;
+    FormatterHost* host = textView();
+    QColor background = m_linkColor;
+    background.setAlphaF(0.2f);
+    enumerateMatches(
+        horizontalRulePattern(), affectedRange(), [this, host, &background](const Regex::Match& match) {
+            colorTextInRange(match.range(1), textColor());
+            host->addAttribute(
+                Attributes::BackgroundColorKey, QVariant::fromValue(background), match.range(1));
+        });
+}
+
+QList<Range> MarkdownTextFormatter::codeSpans(QStringView text, qsizetype limit)
+{
+    // The rule is the pattern (?<!\\)`[^`]*(?<!\\)` matched from the start of the text: a span
+    // opens at a backtick without a backslash before it and closes at the very next backtick,
+    // which must not have one either; when it has, nothing opens there and the search goes on
+    // after it. Walking the backticks finds the same spans without a pattern engine, fast
+    // enough to run over the whole text on every key.
+    const auto escaped = [text](qsizetype at) { return at > 0 && text.at(at - 1) == u'\\'; };
+    QList<Range> spans;
+    qsizetype open = text.indexOf(u'`');
+    while (open >= 0 && open < limit) {
+        if (escaped(open)) {
+            open = text.indexOf(u'`', open + 1);
+            continue;
+        }
+        const qsizetype close = text.indexOf(u'`', open + 1);
+        if (close < 0)
+            break;
+        if (!escaped(close))
+            spans.append(Range(open, close + 1 - open));
+        open = text.indexOf(u'`', close + 1);
+    }
+    return spans;
+}
+
+void MarkdownTextFormatter::colorBackTicks()
+{
+    FormatterHost* host = textView();
+    const Range affected = affectedRange();
+    if (affected.isEmpty())
+        return;
+    // A span can open far before the edited paragraphs, so spans are paired from the start of
+    // the text; only their parts inside the affected range are coloured, as nothing else was
+    // cleared.
+    const QList<Range> spans = codeSpans(host->string(), affected.end());
+    for (const Range& span : spans) {
+        const Range part = span.intersection(affected);
+        if (part.isEmpty())
+            continue;
+        colorTextInRange(part, m_codeBlockTextColor);
+        if (m_codeBlockBackgroundColor.isValid())
+            host->addAttribute(
+                FormatterHost::CodeHighlightKey, QVariant::fromValue(m_codeBlockBackgroundColor), part);
+    }
+}
+
+} // namespace tw

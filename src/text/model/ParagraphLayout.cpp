@@ -1,0 +1,78 @@
+#include "text/model/ParagraphLayout.h"
+
+#include "text/model/EditorFormats.h"
+
+#include <QTextOption>
+#include <algorithm>
+
+namespace tw {
+
+qreal ParagraphLayout::layout(
+    QTextLayout& layout, const QTextBlockFormat& format, qreal left, qreal containerWidth, qreal extraTop)
+{
+    const ParagraphStyle style = EditorFormats::paragraphStyle(format);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(format.hasProperty(QTextFormat::BlockAlignment)
+            ? format.alignment()
+            : (Qt::AlignLeft | Qt::AlignAbsolute));
+    option.setTabs(format.tabPositions());
+    if (style.defaultTabInterval() > 0)
+        option.setTabStopDistance(style.defaultTabInterval());
+    // The marker isOurs() looks for; design metrics also keep widths equal to the ones the
+    // formatters measure.
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    // The shaped glyphs are kept with the lines: drawing and caret geometry use them rather than
+    // shaping the paragraph again on every paint. New formats drop them (the paragraph is then
+    // laid out again anyway).
+    layout.setCacheEnabled(true);
+
+    const qreal trailing = style.tailIndent() > 0 ? style.tailIndent() : containerWidth + style.tailIndent();
+    const qreal multiple = style.lineHeightMultiple() > 0 ? style.lineHeightMultiple() : 1.0;
+    qreal y = extraTop + style.paragraphSpacingBefore();
+    layout.beginLayout();
+    bool first = true;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        const qreal indent = first ? style.firstLineHeadIndent() : style.headIndent();
+        line.setLeadingIncluded(true);
+        line.setLineWidth(std::max<qreal>(1, trailing - indent));
+        const qreal natural = line.height();
+        const qreal height = natural * multiple;
+        line.setPosition(QPointF(left + indent, y + (height - natural)));
+        y += height + style.lineSpacing();
+        first = false;
+    }
+    layout.endLayout();
+    return y + style.paragraphSpacing();
+}
+
+qreal ParagraphLayout::height(const QTextLayout& layout, const QTextBlockFormat& format, qreal extraTop)
+{
+    // Read straight from the format: this runs for every paragraph a view stacks up.
+    const qreal lineSpacing = format.doubleProperty(EditorFormats::LineSpacing);
+    qreal bottom = extraTop + format.topMargin();
+    if (layout.lineCount() > 0) {
+        const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+        bottom = last.y() + last.height() + lineSpacing;
+    }
+    return bottom + format.doubleProperty(EditorFormats::ParagraphSpacingAfter);
+}
+
+bool ParagraphLayout::isOurs(const QTextLayout& layout)
+{
+    return layout.lineCount() > 0 && layout.textOption().useDesignMetrics();
+}
+
+qreal ParagraphLayout::spacingAfter(const QTextBlockFormat& format)
+{
+    return format.hasProperty(EditorFormats::ParagraphSpacingAfter)
+        ? format.doubleProperty(EditorFormats::ParagraphSpacingAfter)
+        : 0;
+}
+
+} // namespace tw

@@ -1,0 +1,49 @@
+#include "window/model/MainSplitRules.h"
+
+#include "documents/Document.h"
+#include "documents/TarnwickBundleDocument.h"
+#include "documents/TarnwickZipDocument.h"
+
+#include <cmath>
+
+namespace tw {
+
+bool MainSplitRules::startsCollapsed(bool openSidebarDefault, bool suppressSidebar)
+{
+    return !(openSidebarDefault && !suppressSidebar);
+}
+
+std::optional<double> MainSplitRules::sidebarWidthToRecord(double paneWidth, double recordedWidth)
+{
+    const double width = std::floor(paneWidth);
+    if (width == recordedWidth)
+        return std::nullopt;
+    return width;
+}
+
+bool MainSplitRules::fileKeepsSidebarWidth(const Document* document)
+{
+    return qobject_cast<const TarnwickZipDocument*>(document)
+        || qobject_cast<const TarnwickBundleDocument*>(document);
+}
+
+bool MainSplitRules::isMenuItemEnabled(const QString& title, const Document* document)
+{
+    if (title == u"Show Sessions")
+        return document != nullptr;
+    if (title == u"Gender Analysis") {
+        if (!document)
+            return false;
+        const QString type = document->fileType();
+        return type == u"com.fernvaleworks.tarnwick" || type == u"Tarnwick Document" || type == u"Fountain";
+    }
+    if (title == u"Convert to .tarnwick...") {
+        if (!document)
+            return false;
+        const QString type = document->fileType();
+        return type == u"Fountain" || type == u"Markdown" || type == u"Plain Text";
+    }
+    return true;
+}
+
+} // namespace tw

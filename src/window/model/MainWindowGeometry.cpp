@@ -1,0 +1,72 @@
+#include "window/model/MainWindowGeometry.h"
+
+#include "common/Global.h"
+#include "platform/UserDefaults.h"
+
+#include <algorithm>
+
+namespace tw {
+
+namespace {
+
+const QString& windowWidthKey()
+{
+    static const QString key = QStringLiteral("WindowWidth");
+    return key;
+}
+
+const QString& windowHeightKey()
+{
+    static const QString key = QStringLiteral("WindowHeight");
+    return key;
+}
+
+} // namespace
+
+double MainWindowGeometry::widthForColumnWidthIndex(qint64 index)
+{
+    switch (index) {
+    case 0:
+        return 950;
+    case 1:
+        return 1100;
+    case 2:
+        return 1300;
+    default:
+        return 300;
+    }
+}
+
+QSizeF MainWindowGeometry::requestedSize(const UserDefaults& defaults)
+{
+    if (defaults.objectForKey(windowWidthKey()).isValid()
+        && defaults.objectForKey(windowHeightKey()).isValid())
+        return QSizeF(defaults.doubleForKey(windowWidthKey()), defaults.doubleForKey(windowHeightKey()));
+    const qint64 index = defaults.integerForKey(Global::UserDefaults::columnWidthIndex());
+    return QSizeF(widthForColumnWidthIndex(index), defaultHeight);
+}
+
+QSizeF MainWindowGeometry::limitedToScreen(const QSizeF& size, const QRectF& visibleFrame)
+{
+    if (visibleFrame.isEmpty())
+        return size;
+    return QSizeF(
+        std::min(size.width(), visibleFrame.width()), std::min(size.height(), visibleFrame.height()));
+}
+
+QPointF MainWindowGeometry::initialOrigin(
+    const QSizeF& size, const QRectF& screenFrame, const QRectF& visibleFrame)
+{
+    const double x = screenFrame.x() + (screenFrame.width() - size.width()) * 0.5;
+    const QRectF top = visibleFrame.isEmpty() ? screenFrame : visibleFrame;
+    return QPointF(x, top.y() + top.height() - size.height());
+}
+
+QRectF MainWindowGeometry::initialFrame(
+    const UserDefaults& defaults, const QRectF& screenFrame, const QRectF& visibleFrame)
+{
+    const QSizeF size = limitedToScreen(requestedSize(defaults), visibleFrame);
+    return QRectF(initialOrigin(size, screenFrame, visibleFrame), size);
+}
+
+} // namespace tw

@@ -1,0 +1,135 @@
+#include "text/CompletionPopup.h"
+
+#include "common/Global.h"
+#include "documents/Document.h"
+#include "documents/TextStorage.h"
+#include "editor/model/CompletionsHandler.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "support/TestSupport.h"
+#include "text/InsertionPoint.h"
+#include "text/TWTextView.h"
+#include "text/model/CompletionTrigger.h"
+#include "text/model/TextEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QUndoStack>
+
+using namespace tw;
+
+namespace CompletionPopupTests {
+
+// A shown, focused Fountain editor whose completions come from a handler, as the editor
+// controller wires it.
+struct CompletingEditor {
+    explicit CompletingEditor(const QString& text)
+    {
+        UserDefaults::standard().set(Global::UserDefaults::enableAutocompletion(), true);
+        InsertionPoint::setFadeDuration(0);
+        document->textStorage()->setString(text);
+        engine = std::make_unique<TextEngine>(document->textStorage(), document->undoManager());
+        view.resize(700, 400);
+        view.setEngine(engine.get());
+        view.setEditorMode(TWTextView::EditorMode::fountain);
+        handler.setTextView(view.completion());
+        view.completion()->setCompletionProvider([this] { return handler.completions(); });
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.activateWindow();
+        view.setFocus();
+        QApplication::processEvents();
+        QTextCursor cursor = view.textCursor();
+        cursor.setPosition(int(engine->length()));
+        view.setTextCursor(cursor);
+    }
+
+    bool waitForList() const
+    {
+        return TestSupport::waitFor([this] { return view.completionPopup()->isVisible(); });
+    }
+
+    QStringList entries() const
+    {
+        QStringList result;
+        for (int row = 0; row < view.completionPopup()->count(); ++row)
+            result.append(view.completionPopup()->item(row)->text());
+        return result;
+    }
+
+    std::unique_ptr<Document> document = Document::make();
+    std::unique_ptr<TextEngine> engine;
+    TWTextView view;
+    CompletionsHandler handler;
+};
+
+TEST(CompletionPopup, TypingIntOffersTheHeadingPrefixAndTabAcceptsIt)
+{
+    CompletingEditor editor(u"Action.\n\n"_qs);
+    QTest::keyClicks(&editor.view, u"INT"_qs);
+    ASSERT_TRUE(editor.waitForList());
+    EXPECT_EQ(editor.entries(), QStringList { u"INT. "_qs });
+    // The list never takes the keyboard from the editor.
+    EXPECT_EQ(QApplication::focusWidget(), &editor.view);
+    EXPECT_FALSE(editor.view.completionPopup()->hasFocus());
+
+    const int changesBefore = editor.document->undoManager()->stack()->count();
+    QTest::keyClick(&editor.view, Qt::Key_Tab);
+    EXPECT_FALSE(editor.view.completionPopup()->isVisible());
+    EXPECT_EQ(editor.engine->string(), u"Action.\n\nINT. ");
+    EXPECT_EQ(editor.engine->selectedRange(), Range(14, 0));
+
+    // One undo takes the whole completion back.
+    EXPECT_EQ(editor.document->undoManager()->stack()->count(), changesBefore + 1);
+    QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.engine->string(), u"Action.\n\nINT");
+}
+
+TEST(CompletionPopup, ReturnAcceptsAndEndsTheLine)
+{
+    CompletingEditor editor(u"Action.\n\n"_qs);
+    QTest::keyClicks(&editor.view, u"EX"_qs);
+    ASSERT_TRUE(editor.waitForList());
+    QTest::keyClick(&editor.view, Qt::Key_Return);
+    EXPECT_EQ(editor.engine->string(), u"Action.\n\nEXT. \n");
+}
+
+TEST(CompletionPopup, RightArrowAndEscapeInsertNothing)
+{
+    CompletingEditor editor(u"Action.\n\n"_qs);
+    QTest::keyClicks(&editor.view, u"INT"_qs);
+    ASSERT_TRUE(editor.waitForList());
+    QTest::keyClick(&editor.view, Qt::Key_Right);
+    EXPECT_FALSE(editor.view.completionPopup()->isVisible());
+    EXPECT_EQ(editor.engine->string(), u"Action.\n\nINT");
+
+    QTest::keyClick(&editor.view, Qt::Key_Backspace);
+    QTest::keyClicks(&editor.view, u"T"_qs);
+    ASSERT_TRUE(editor.waitForList());
+    QTest::keyClick(&editor.view, Qt::Key_Escape);
+    EXPECT_FALSE(editor.view.completionPopup()->isVisible());
+    EXPECT_EQ(editor.engine->string(), u"Action.\n\nINT");
+}
+
+TEST(CompletionPopup, ArrowsChooseAmongNames)
+{
+    CompletingEditor editor(u"Morning.\n\nJOHN\nHello.\n\nJOHNNY\nHi.\n\n"_qs);
+    QTest::keyClicks(&editor.view, u"JO"_qs);
+    ASSERT_TRUE(editor.waitForList());
+    EXPECT_EQ(editor.entries(), (QStringList { u"JOHN"_qs, u"JOHNNY"_qs }));
+    QTest::keyClick(&editor.view, Qt::Key_Down);
+    QTest::keyClick(&editor.view, Qt::Key_Tab);
+    EXPECT_TRUE(editor.engine->string().endsWith(u"\n\nJOHNNY"));
+}
+
+TEST(CompletionPopup, TheNormalModeOpensNoList)
+{
+    CompletingEditor editor(u"Action.\n\n"_qs);
+    editor.view.setEditorMode(TWTextView::EditorMode::normal);
+    QTest::keyClicks(&editor.view, u"INT"_qs);
+    EXPECT_FALSE(TestSupport::waitFor([&] { return editor.view.completionPopup()->isVisible(); }, 300));
+}
+
+} // namespace CompletionPopupTests

@@ -1,0 +1,287 @@
+#include "text/TWTextView.h"
+#include "documents/Document.h"
+#include "documents/TextStorage.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "text/IBeamCursor.h"
+#include "text/InsertionPoint.h"
+#include "text/MarginDocumentLayout.h"
+#include "text/model/LineGeometry.h"
+#include "text/model/TextColumnGeometry.h"
+#include "text/model/TextEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+using namespace tw;
+
+namespace {
+
+// A shown editor over a document, focused, with fades that finish at once.
+struct ShownEditor {
+    explicit ShownEditor(const QString& text, QSize size = QSize(900, 500))
+    {
+        InsertionPoint::setFadeDuration(0);
+        document->textStorage()->setString(text);
+        engine = std::make_unique<TextEngine>(document->textStorage(), document->undoManager());
+        view.resize(size);
+        view.setEngine(engine.get());
+        view.setEditorFont(FontSpec(QStringLiteral("Courier Prime"), 12));
+        view.setCanResizeMargins(true);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.activateWindow();
+        view.setFocus();
+        QApplication::processEvents();
+        view.resizeMargins();
+    }
+
+    std::unique_ptr<Document> document = Document::make();
+    std::unique_ptr<TextEngine> engine;
+    TWTextView view;
+};
+
+} // namespace
+
+TEST(TWTextView, TypedKeysReachTheEngineAndUndoTakesThemBack)
+{
+    ShownEditor editor(QStringLiteral("INT. HOUSE - DAY\n\nAction."));
+    QTextCursor cursor = editor.view.textCursor();
+    cursor.setPosition(editor.engine->length());
+    editor.view.setTextCursor(cursor);
+    EXPECT_EQ(editor.engine->selectedRange(), Range(editor.engine->length(), 0));
+
+    QTest::keyClicks(&editor.view, QStringLiteral(" More"));
+    QTest::keyClick(&editor.view, Qt::Key_Return);
+    EXPECT_EQ(editor.engine->string(), QStringLiteral("INT. HOUSE - DAY\n\nAction. More\n"));
+    // The typed word is one step, the line break after it another.
+    EXPECT_EQ(editor.document->changeCount(), 2);
+    EXPECT_TRUE(editor.document->isDocumentEdited());
+
+    QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.engine->string(), QStringLiteral("INT. HOUSE - DAY\n\nAction. More"));
+    EXPECT_EQ(editor.document->changeCount(), 1);
+    QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.document->textStorage()->string(), QStringLiteral("INT. HOUSE - DAY\n\nAction."));
+    EXPECT_EQ(editor.document->changeCount(), 0);
+    EXPECT_FALSE(editor.document->isDocumentEdited());
+}
+
+TEST(TWTextView, SelectionsTravelBetweenViewAndEngine)
+{
+    ShownEditor editor(QStringLiteral("one two three"));
+    editor.engine->setSelectedRange(Range(4, 3));
+    EXPECT_EQ(editor.view.textCursor().selectedText(), QStringLiteral("two"));
+    QTextCursor cursor = editor.view.textCursor();
+    cursor.setPosition(8);
+    cursor.setPosition(13, QTextCursor::KeepAnchor);
+    editor.view.setTextCursor(cursor);
+    EXPECT_EQ(editor.engine->selectedRange(), Range(8, 5));
+}
+
+TEST(TWTextView, CaretFollowsTheSelectionAndFades)
+{
+    ShownEditor editor(QStringLiteral("Some text on a line."));
+    QTextCursor cursor = editor.view.textCursor();
+    cursor.setPosition(5);
+    editor.view.setTextCursor(cursor);
+    InsertionPoint* caret = editor.view.insertionPoint();
+    ASSERT_TRUE(editor.view.hasFocus());
+    EXPECT_TRUE(caret->isVisible());
+    EXPECT_EQ(caret->alpha(), 1);
+    const QRect expected
+        = TextColumnGeometry::caretFrame(QRectF(editor.view.cursorRect()), 2).toAlignedRect();
+    EXPECT_EQ(caret->geometry(), expected);
+    EXPECT_EQ(caret->width(), 2);
+    EXPECT_TRUE(caret->isBlinkTimerActive());
+
+    caret->blink();
+    EXPECT_EQ(caret->alpha(), 0) << "a blink fades out";
+    caret->blink();
+    EXPECT_EQ(caret->alpha(), 1) << "and the next fades back in";
+
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    editor.view.setTextCursor(cursor);
+    EXPECT_FALSE(caret->isVisible()) << "a selection hides the caret";
+    EXPECT_FALSE(caret->isBlinkTimerActive());
+    cursor.clearSelection();
+    editor.view.setTextCursor(cursor);
+    EXPECT_TRUE(caret->isVisible());
+    EXPECT_EQ(caret->alpha(), 1);
+
+    editor.view.setSuppressBlinking(true);
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    editor.view.setTextCursor(cursor);
+    caret->setAlpha(0.5);
+    cursor.clearSelection();
+    editor.view.setTextCursor(cursor);
+    EXPECT_EQ(caret->alpha(), 0.5) << "with blinking suppressed a collapsed selection leaves the caret alone";
+}
+
+TEST(TWTextView, ParagraphsAreLaidOutInTheCentredColumnWithTheirIndents)
+{
+    ShownEditor editor(QStringLiteral("First paragraph.\nSecond, indented."), QSize(900, 400));
+    ParagraphStyle style;
+    style.setHeadIndent(30);
+    style.setFirstLineHeadIndent(50);
+    AttributedString::Attributes attributes;
+    attributes.setParagraphStyle(style);
+    editor.engine->addAttributes(attributes, Range(17, 17));
+    QApplication::processEvents();
+
+    const qreal column = editor.view.maxColumnWidth();
+    const qreal width = editor.view.viewport()->width();
+    ASSERT_GT(width, column);
+    const qreal inset = (width - column) / 2;
+    EXPECT_DOUBLE_EQ(editor.view.textContainerInset().width(), inset);
+    const MarginDocumentLayout* layout = editor.view.marginLayout();
+    ASSERT_NE(layout, nullptr);
+    const QTextBlock second = editor.engine->document()->lastBlock();
+    layout->ensureLaidOut(second);
+    EXPECT_DOUBLE_EQ(second.layout()->lineAt(0).x(), inset + 50);
+    EXPECT_DOUBLE_EQ(editor.engine->document()->firstBlock().layout()->lineAt(0).x(), inset);
+    EXPECT_DOUBLE_EQ(editor.engine->document()->firstBlock().layout()->lineAt(0).y(), 20) << "the top inset";
+
+    // A view narrower than its column gets no horizontal inset at all.
+    editor.view.resize(300, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(editor.view.textContainerInset().width(), 0);
+}
+
+TEST(TWTextView, RestylingSeveralParagraphsReportsTheirNewSize)
+{
+    const QString line = QStringLiteral("Words that fill most of a line in the column as it is set.");
+    ShownEditor editor(line + u'\n' + line + u'\n' + line, QSize(900, 400));
+    QApplication::processEvents();
+    QTextDocument* document = editor.engine->document();
+    const int linesBefore = document->lineCount();
+    QSignalSpy sizes(editor.view.marginLayout(), &QAbstractTextDocumentLayout::documentSizeChanged);
+
+    // A deep indent makes each of the three paragraphs wrap.
+    ParagraphStyle style;
+    style.setHeadIndent(editor.view.maxColumnWidth() - 40);
+    style.setFirstLineHeadIndent(editor.view.maxColumnWidth() - 40);
+    AttributedString::Attributes attributes;
+    attributes.setParagraphStyle(style);
+    editor.engine->addAttributes(attributes, Range(0, editor.engine->length()));
+    QApplication::processEvents();
+
+    ASSERT_GT(document->lineCount(), linesBefore);
+    ASSERT_GE(sizes.count(), 1);
+    EXPECT_EQ(sizes.last().first().toSizeF().height(), document->lineCount());
+    EXPECT_EQ(editor.view.verticalScrollBar()->maximum() + editor.view.verticalScrollBar()->pageStep(),
+        std::max(document->lineCount(), editor.view.verticalScrollBar()->pageStep()))
+        << "the scroll bar knows the new size";
+}
+
+TEST(TWTextView, HighlightsArePaintedUnderTheText)
+{
+    ShownEditor editor(QStringLiteral("Plain +        + words"), QSize(700, 200));
+    const QColor yellow(250, 230, 40);
+    editor.engine->addAttribute(QStringLiteral("TWForcedHighlight"), yellow, Range(6, 10));
+    QTextCursor cursor = editor.view.textCursor();
+    cursor.setPosition(0);
+    editor.view.setTextCursor(cursor);
+    QApplication::processEvents();
+
+    const QRectF spaces = editor.view.lineGeometry().boundingRect(Range(8, 4));
+    const QPoint inside = (spaces.center() + QPointF(editor.view.textContainerInset().width(), 0)).toPoint();
+    const QImage image = editor.view.viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(inside), yellow);
+    const QPoint outside(inside.x(), int(spaces.bottom()) + 40);
+    EXPECT_NE(image.pixelColor(outside), yellow);
+}
+
+TEST(TWTextView, AnOpaqueBackgroundIsDrawnByTheViewASeeThroughOneByTheViewport)
+{
+    ShownEditor editor(QStringLiteral("Some words."), QSize(500, 200));
+    struct Case {
+        QColor base;
+        bool viewportFills;
+    };
+    const QList<Case> cases = { { QColor(20, 30, 40), false }, { QColor(20, 30, 40, 120), true },
+        { QColor(250, 245, 230), false } };
+    for (const Case& test : cases) {
+        QPalette palette = editor.view.palette();
+        palette.setColor(QPalette::Base, test.base);
+        editor.view.setPalette(palette);
+        QApplication::processEvents();
+        EXPECT_EQ(editor.view.viewport()->autoFillBackground(), test.viewportFills)
+            << test.base.name().toStdString();
+        EXPECT_EQ(editor.view.viewport()->testAttribute(Qt::WA_OpaquePaintEvent), !test.viewportFills);
+        // Away from the text the view shows its background colour either way.
+        if (!test.viewportFills) {
+            const QImage image = editor.view.viewport()->grab().toImage();
+            EXPECT_EQ(image.pixelColor(image.width() - 5, image.height() - 5), test.base);
+        }
+    }
+}
+
+TEST(TWTextView, ContextMenuLosesOnlyFontAndLayoutOrientation)
+{
+    TWTextView view;
+    QMenu menu;
+    for (const char* title : { "Font", "Fonts", "Layout Orientation", "Spelling", "Font " })
+        menu.addAction(QString::fromLatin1(title));
+    view.removeUnneededMenuItems(menu);
+    QStringList left;
+    for (QAction* action : menu.actions())
+        left.append(action->text());
+    EXPECT_EQ(
+        left, (QStringList { QStringLiteral("Fonts"), QStringLiteral("Spelling"), QStringLiteral("Font ") }));
+}
+
+TEST(TWTextView, CheckingSwitchesCarryOverToTheNextView)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    {
+        TWTextView first;
+        first.awakeFromNib();
+        EXPECT_TRUE(first.isContinuousSpellCheckingEnabled());
+        EXPECT_FALSE(first.isGrammarCheckingEnabled());
+        first.setGrammarCheckingEnabled(true);
+        first.setAutomaticQuoteSubstitutionEnabled(false);
+    }
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("AutomaticGrammarChecking")));
+    TWTextView second;
+    second.awakeFromNib();
+    EXPECT_TRUE(second.isGrammarCheckingEnabled());
+    EXPECT_FALSE(second.isAutomaticQuoteSubstitutionEnabled());
+    defaults.removeObject(QStringLiteral("AutomaticGrammarChecking"));
+    defaults.removeObject(QStringLiteral("AutomaticallySubstituteSmartQuotes"));
+}
+
+TEST(TWTextView, SmartQuotesOpenAndClose)
+{
+    ShownEditor editor { QString() };
+    editor.view.setAutomaticQuoteSubstitutionEnabled(true);
+    QTest::keyClicks(&editor.view, QStringLiteral("\"It's\" fine"));
+    EXPECT_EQ(editor.engine->string(), QStringLiteral("\u201cIt\u2019s\u201d fine"));
+    editor.view.setAutomaticQuoteSubstitutionEnabled(false);
+    QTest::keyClicks(&editor.view, QStringLiteral(" 'x'"));
+    EXPECT_TRUE(editor.engine->string().endsWith(u" 'x'"));
+}
+
+TEST(TWTextView, CursorImagesAreSixteenSquareWithACentredHotSpot)
+{
+    for (CursorMode mode : { CursorMode::light, CursorMode::dark }) {
+        const QCursor cursor = IBeamCursor::cursor(mode);
+        EXPECT_EQ(cursor.pixmap().size(), QSize(16, 16));
+        EXPECT_EQ(cursor.hotSpot(), QPoint(8, 8));
+    }
+    TWTextView view;
+    view.setCursorMode(CursorMode::light);
+    EXPECT_EQ(view.cursorMode(), CursorMode::light);
+    EXPECT_EQ(view.textCursorShape().hotSpot(), QPoint(8, 8));
+    // The two modes are drawn differently (dark beam for light themes and the reverse).
+    EXPECT_NE(
+        IBeamCursor::image(CursorMode::light).toImage(), IBeamCursor::image(CursorMode::dark).toImage());
+}

@@ -1,0 +1,149 @@
+#include "text/model/AttributeStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+using namespace tw;
+
+namespace {
+
+AttributedString::Attributes colour(const char* name)
+{
+    AttributedString::Attributes attributes;
+    attributes.setForegroundColor(QColor(QLatin1String(name)));
+    return attributes;
+}
+
+std::string describe(const AttributedString& text)
+{
+    QString out;
+    for (const AttributedString::Run& run : text.runs()) {
+        out += QStringLiteral("[%1+%2 ").arg(run.range.location).arg(run.range.length);
+        if (const auto colour = run.attributes.foregroundColor())
+            out += colour->name();
+        if (const auto font = run.attributes.font())
+            out += font->isBold() ? QStringLiteral(" bold") : QStringLiteral(" plain");
+        out += u']';
+    }
+    return out.toStdString();
+}
+
+// The store must read exactly like one attributed string that went through the same edits.
+void expectSameAs(const AttributeStore& store, const AttributedString& reference)
+{
+    ASSERT_EQ(store.string(), reference.string());
+    const AttributedString whole = store.attributedSubstring(Range(0, store.length()));
+    EXPECT_EQ(whole, reference) << describe(whole) << "\n"
+                                << describe(reference) << "\n"
+                                << store.string().toStdString();
+    qsizetype total = 0;
+    for (int index = 0; index < store.paragraphCount(); ++index) {
+        EXPECT_EQ(store.paragraphStart(index), total);
+        total += store.paragraphLength(index);
+    }
+    EXPECT_EQ(total, store.length() + 1) << "paragraphs cover the text plus the final separator";
+}
+
+} // namespace
+
+TEST(AttributeStore, EditsFollowTheInheritanceRuleAcrossParagraphs)
+{
+    struct Edit {
+        const char* name;
+        Range range;
+        QString text;
+    };
+    // Each edit runs on the text "alpha\nbeta\n\ngamma" coloured red, green, (none), blue.
+    const QList<Edit> edits = {
+        { "insert inside a word takes the colour before", Range(2, 0), QStringLiteral("XY") },
+        { "insert at the start takes the colour after", Range(0, 0), QStringLiteral("Z") },
+        { "a line feed splits a paragraph", Range(8, 0), QStringLiteral("\n") },
+        { "deleting a separator joins paragraphs", Range(5, 1), QString() },
+        { "replacing across paragraphs takes the first replaced colour", Range(3, 9),
+            QStringLiteral("q\nr") },
+        { "deleting everything", Range(0, 17), QString() },
+        { "inserting several paragraphs at the end", Range(17, 0), QStringLiteral("\nx\n\ny") },
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        AttributeStore store;
+        store.reset(QStringLiteral("alpha\nbeta\n\ngamma"));
+        AttributedString reference(store.string());
+        store.setAttributes(colour("red"), Range(0, 6));
+        reference.setAttributes(colour("red"), Range(0, 6));
+        store.setAttributes(colour("green"), Range(6, 5));
+        reference.setAttributes(colour("green"), Range(6, 5));
+        store.setAttributes(colour("blue"), Range(12, 5));
+        reference.setAttributes(colour("blue"), Range(12, 5));
+        store.replaceCharacters(edit.range, edit.text);
+        reference.replaceCharacters(edit.range, edit.text);
+        expectSameAs(store, reference);
+    }
+}
+
+TEST(AttributeStore, RandomEditsAndAttributesMatchOneAttributedString)
+{
+    QRandomGenerator random(25);
+    const QStringList pieces = { QStringLiteral("a"), QStringLiteral("\n"), QStringLiteral("word "),
+        QStringLiteral("\n\n"), QStringLiteral("x\ny"), QString() };
+    const QList<AttributedString::Attributes> styles
+        = { colour("red"), colour("blue"), AttributedString::Attributes() };
+    AttributeStore store;
+    store.reset(QStringLiteral("one\ntwo\n\nthree four\nfive"));
+    AttributedString reference(store.string());
+    for (int step = 0; step < 400; ++step) {
+        const qsizetype length = store.length();
+        const qsizetype start = random.bounded(int(length + 1));
+        const qsizetype count = random.bounded(int(std::min<qsizetype>(length - start, 6) + 1));
+        if (random.bounded(2) == 0) {
+            const QString& text = pieces[random.bounded(int(pieces.size()))];
+            store.replaceCharacters(Range(start, count), text);
+            reference.replaceCharacters(Range(start, count), text);
+        } else if (random.bounded(3) == 0) {
+            store.applyFontTraits(FontSpec::Bold, Range(start, count), FontSpec::defaultFont());
+            reference.applyFontTraits(FontSpec::Bold, Range(start, count));
+        } else {
+            const auto& style = styles[random.bounded(int(styles.size()))];
+            store.addAttributes(style, Range(start, count));
+            reference.addAttributes(style, Range(start, count));
+        }
+        ASSERT_NO_FATAL_FAILURE(expectSameAs(store, reference)) << "step " << step;
+    }
+}
+
+TEST(AttributeStore, ReadsMergeEqualRunsAcrossParagraphs)
+{
+    AttributeStore store;
+    store.reset(QStringLiteral("ab\ncd\nef"));
+    store.addAttribute(QStringLiteral("TWForcedHighlight"), QColor(Qt::yellow), Range(1, 5));
+
+    Range effective;
+    EXPECT_TRUE(store.attribute(QStringLiteral("TWForcedHighlight"), 4, &effective).isValid());
+    EXPECT_EQ(effective, Range(1, 5));
+    store.attributesAt(3, &effective);
+    EXPECT_EQ(effective, Range(1, 5));
+
+    const auto runs = store.attributeRuns(QStringLiteral("TWForcedHighlight"), Range(0, 8));
+    ASSERT_EQ(runs.size(), 3);
+    EXPECT_FALSE(runs[0].first.isValid());
+    EXPECT_EQ(runs[1].second, Range(1, 5));
+    EXPECT_EQ(runs[2].second, Range(6, 2));
+}
+
+TEST(AttributeStore, ReportsOnlyTheParagraphsItChanged)
+{
+    AttributeStore store;
+    store.reset(QStringLiteral("p0\np1\np2\np3\np4"));
+    store.takeChangedParagraphs();
+    store.addAttribute(QStringLiteral("k"), 1, Range(4, 4)); // p1's end to p2's start
+    EXPECT_EQ(store.takeChangedParagraphs(), std::make_pair(1, 2));
+    EXPECT_EQ(store.takeChangedParagraphs(), std::make_pair(-1, -1));
+    // Text inserted at a paragraph's start takes its attributes from the separator before it,
+    // so that paragraph counts as touched too.
+    store.replaceCharacters(Range(9, 0), QStringLiteral("\nnew"));
+    EXPECT_EQ(store.takeChangedParagraphs(), std::make_pair(2, 4));
+    store.replaceCharacters(Range(10, 1), QStringLiteral("N"));
+    EXPECT_EQ(store.takeChangedParagraphs(), std::make_pair(4, 4));
+    EXPECT_EQ(store.paragraphCount(), 6);
+}

@@ -1,0 +1,293 @@
+#include "FormatterTestSupport.h"
+
+#include "common/Global.h"
+#include "platform/UserDefaults.h"
+#include "text/model/AttributedFormatterHost.h"
+#include "text/model/MarkdownTextFormatter.h"
+
+#include <gtest/gtest.h>
+
+using namespace tw;
+using namespace FormatterTestSupport;
+using namespace Qt::StringLiterals;
+
+// File-local names stay apart from the other tests built in the same unit.
+namespace MarkdownTextFormatterTests {
+
+namespace {
+
+const QColor text = QColor(Qt::black);
+const QColor markup = QColor(Qt::gray);
+const QColor linkColour = QColor(Qt::blue);
+const QColor code = QColor(Qt::darkMagenta);
+const QColor codeBackground = QColor(Qt::lightGray);
+const QColor listGrey = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+constexpr qreal inherited = 51; // the default head indent in the editor font
+
+struct Prose {
+    explicit Prose(const QString& string, bool withColours = true)
+        : host(string, screenplayFont())
+    {
+        UserDefaults::standard().set(Global::UserDefaults::liveMargins(), true);
+        formatter.setTextColor(text);
+        formatter.setMarkupColor(markup);
+        if (withColours) {
+            formatter.setLinkColor(linkColour);
+            formatter.setCodeBlockTextColor(code);
+            formatter.setCodeBlockBackgroundColor(codeBackground);
+        }
+        formatter.attachToTextView(&host);
+    }
+
+    qsizetype at(const QString& needle, qsizetype from = 0) const
+    {
+        return FormatterTestSupport::at(host, needle, from);
+    }
+    ParagraphStyle style(const QString& line) const { return host.paragraphStyleAt(at(line)); }
+    QColor color(const QString& needle, qsizetype offset = 0) const
+    {
+        return colorAt(host, at(needle) + offset);
+    }
+
+    AttributedFormatterHost host;
+    MarkdownTextFormatter formatter;
+};
+
+} // namespace
+
+TEST(MarkdownTextFormatter, ListItemsHangTheirMarkers)
+{
+    Prose prose(u"1. Item\n\n\t1. Nested\n\n    2. Spaced\n\n- Dash\n\n• Bullet\n\n\t- Deep"_s);
+    const qreal letter = prose.formatter.letterWidth();
+    struct Case {
+        QString line;
+        qreal firstLine;
+        qreal head;
+    };
+    const qreal ordered = inherited + 5 * letter; // the item text's column
+    const qreal unordered = inherited + 3 * letter; // the bullet's column
+    // Nested items measure their tab to the item's first tab stop (half the column, less the marker).
+    const qreal orderedTab = 0.5 * ordered - 3 * letter;
+    const qreal unorderedTab = 0.5 * unordered;
+    const QList<Case> cases = {
+        { u"1. Item"_s, ordered - 3 * letter, ordered },
+        { u"\t1. Nested"_s, ordered - 3 * letter, ordered + orderedTab },
+        { u"    2. Spaced"_s, ordered - 3 * letter, ordered + orderedTab },
+        { u"- Dash"_s, unordered, unordered + 2 * letter },
+        { u"• Bullet"_s, unordered, unordered + 2 * letter },
+        { u"\t- Deep"_s, unordered, unordered + 2 * letter + unorderedTab },
+    };
+    for (const Case& c : cases) {
+        const ParagraphStyle style = prose.style(c.line);
+        EXPECT_NEAR(style.firstLineHeadIndent(), c.firstLine, 0.01) << qPrintable(c.line);
+        EXPECT_NEAR(style.headIndent(), c.head, 0.01) << qPrintable(c.line);
+        EXPECT_LT(style.tailIndent(), 0) << qPrintable(c.line);
+    }
+    EXPECT_EQ(prose.color(u"1. "_s), listGrey);
+    EXPECT_EQ(prose.color(u"- Dash"_s), listGrey);
+    EXPECT_EQ(prose.color(u"Item"_s), text);
+}
+
+TEST(MarkdownTextFormatter, BlockQuotesStepInThreeLettersPerMark)
+{
+    Prose prose(u"> Quote\n\n>> Deeper\n\n> Centred <"_s);
+    const qreal letter = prose.formatter.letterWidth();
+    struct Case {
+        QString line;
+        int marks; // characters of ">" and spaces
+    };
+    for (const Case& c :
+        { Case { u"> Quote"_s, 2 }, Case { u">> Deeper"_s, 3 }, Case { u"> Centred <"_s, 2 } }) {
+        const ParagraphStyle style = prose.style(c.line);
+        const qreal start = inherited + c.marks * 3 * letter;
+        EXPECT_NEAR(style.firstLineHeadIndent(), start, 0.01) << qPrintable(c.line);
+        EXPECT_NEAR(style.headIndent(), start + c.marks * letter, 0.01) << qPrintable(c.line);
+        EXPECT_EQ(prose.color(c.line), markup) << qPrintable(c.line);
+        EXPECT_EQ(prose.color(c.line, c.marks), text) << qPrintable(c.line);
+    }
+    EXPECT_EQ(prose.style(u"> Centred"_s).alignment(), ParagraphStyle::Alignment::Center);
+}
+
+TEST(MarkdownTextFormatter, TwoLineHeadersNeedALineBreakOnEachSide)
+{
+    struct Case {
+        QString text;
+        bool bold;
+    };
+    const QList<Case> cases = {
+        { u"Intro\nTitle\n=====\nBody"_s, true },
+        // Once bold only when "===" or "---" stood somewhere in the restyled paragraphs.
+        { u"Intro\nTitle\n==\nBody"_s, true },
+        { u"Intro\nTitle\n-----\nBody"_s, true },
+        { u"Title\n=====\nBody"_s, false },
+        { u"Intro\nTitle\n====="_s, false },
+    };
+    for (const Case& c : cases) {
+        Prose prose(c.text);
+        EXPECT_EQ(boldAt(prose.host, prose.at(u"Title"_s)), c.bold) << qPrintable(c.text);
+        EXPECT_EQ(boldAt(prose.host, prose.at(u"Title"_s) + 7), c.bold) << qPrintable(c.text);
+        EXPECT_FALSE(boldAt(prose.host, 0)) << qPrintable(c.text);
+    }
+}
+
+// A bullet marker was coloured only when a "-", "*" or "+" item shared its paragraphs.
+TEST(MarkdownTextFormatter, BulletMarkersAreGreyOnTheirOwn)
+{
+    Prose prose(u"Before\n\n• Dot item\n\nAfter"_s);
+    EXPECT_EQ(prose.color(u"• "_s), listGrey);
+    EXPECT_EQ(prose.color(u"Dot"_s), text);
+}
+
+// A header right after a blank line lost its bold whenever its own paragraph was edited: the
+// restyled range began after the line break the header pattern needs.
+TEST(MarkdownTextFormatter, EditingAHeaderAfterABlankLineKeepsItBold)
+{
+    Prose prose(u"Intro\n\nTitle\n=====\nBody"_s);
+    ASSERT_TRUE(boldAt(prose.host, prose.at(u"Title"_s)));
+    prose.host.replaceCharacters(Range(prose.at(u"Title"_s) + 5, 0), u"s"_s);
+    EXPECT_TRUE(boldAt(prose.host, prose.at(u"Titles"_s)));
+    EXPECT_TRUE(boldAt(prose.host, prose.at(u"==="_s)));
+    EXPECT_FALSE(boldAt(prose.host, prose.at(u"Body"_s)));
+}
+
+// A header's "=" underline is no page break; a line of "=" after an empty line still is.
+TEST(MarkdownTextFormatter, HeaderUnderlinesAreNoPageBreaks)
+{
+    const struct {
+        QString text;
+        QString line;
+        qsizetype from;
+        bool pageBreak;
+    } cases[] = {
+        { u"Intro\nTitle\n=====\nBody"_s, u"====="_s, 0, false },
+        { u"Title\n===\n"_s, u"==="_s, 0, false },
+        { u"Intro\n\n===\n\nBody"_s, u"==="_s, 0, true },
+        { u"===\nBody"_s, u"==="_s, 0, true },
+        { u"Intro\n   \n===="_s, u"===="_s, 0, true },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.text.toStdString());
+        Prose prose(test.text);
+        const qsizetype start = prose.at(test.line, test.from);
+        EXPECT_EQ(prose.host.attributeAt(FormatterHost::PageBreakKey, start).isValid(), test.pageBreak);
+    }
+    // Typing a title onto the empty line above turns the page break into an underline.
+    Prose typed(u"Intro\n\n===\nBody"_s);
+    typed.host.replaceCharacters(Range(6, 0), u"T"_s);
+    EXPECT_FALSE(typed.host.attributeAt(FormatterHost::PageBreakKey, typed.at(u"==="_s)).isValid());
+}
+
+TEST(MarkdownTextFormatter, RulesAreCentredOnAPaleLinkBackground)
+{
+    Prose prose(u"* * *\n\n---\n\n___\n\n--\n\nplain"_s);
+    QColor pale = linkColour;
+    pale.setAlphaF(0.2f);
+    for (const QString& rule : { u"* * *"_s, u"---"_s, u"___"_s }) {
+        EXPECT_EQ(prose.style(rule).alignment(), ParagraphStyle::Alignment::Center) << qPrintable(rule);
+        EXPECT_EQ(
+            colorAttributeAt(prose.host, AttributedString::Attributes::BackgroundColorKey, prose.at(rule)),
+            pale)
+            << qPrintable(rule);
+        EXPECT_EQ(prose.color(rule), text) << qPrintable(rule);
+    }
+    const qsizetype twoDashes = prose.at(u"\n--\n"_s) + 1;
+    EXPECT_EQ(prose.host.paragraphStyleAt(twoDashes).alignment(), ParagraphStyle::Alignment::Natural);
+    EXPECT_FALSE(
+        prose.host.attributeAt(AttributedString::Attributes::BackgroundColorKey, twoDashes).isValid());
+
+    // Without a link colour there is no background.
+    Prose bare(u"---"_s, false);
+    EXPECT_FALSE(bare.host.attributeAt(AttributedString::Attributes::BackgroundColorKey, 0).isValid());
+}
+
+TEST(MarkdownTextFormatter, InlineAndReferenceLinks)
+{
+    Prose prose(u"See [text](url) and [more][id] or [none][].\n[id]: /notes/page \"Title\"\n[other]: /x"_s);
+    EXPECT_EQ(prose.color(u"[text"_s), markup);
+    EXPECT_EQ(prose.color(u"text"_s), linkColour);
+    EXPECT_EQ(prose.color(u"](url)"_s), markup);
+    EXPECT_EQ(prose.color(u"url)"_s), markup);
+    EXPECT_EQ(prose.color(u"more"_s), linkColour);
+    EXPECT_EQ(prose.color(u"][id]"_s), markup);
+    EXPECT_EQ(prose.color(u"none"_s), linkColour);
+    // The definition of "id": brackets, colon and target in mark-up, the id itself unchanged.
+    const qsizetype definition = prose.at(u"[id]:"_s);
+    EXPECT_EQ(colorAt(prose.host, definition), markup);
+    EXPECT_EQ(colorAt(prose.host, definition + 1), text);
+    EXPECT_EQ(colorAt(prose.host, definition + 3), markup);
+    EXPECT_EQ(prose.color(u"/notes"_s), markup);
+    EXPECT_EQ(prose.color(u"Title"_s), markup);
+    // Nobody refers to "other", and "[none][]" names no definition.
+    EXPECT_EQ(prose.color(u"[other]"_s), text);
+    EXPECT_EQ(prose.color(u"/x"_s), text);
+}
+
+// A reference id was spliced into the definition pattern with only some characters escaped, so
+// an id such as "a|b" matched lines that define something else.
+TEST(MarkdownTextFormatter, ReferenceIdsAreMatchedLiterally)
+{
+    Prose prose(
+        u"[t][a|b] and [u][x.{2}]\nb]: /wrong\n[a|b]: /right\n[xyy]: /also-wrong\n[x.{2}]: /braces"_s);
+    EXPECT_EQ(prose.color(u"/right"_s), markup);
+    EXPECT_EQ(prose.color(u"/braces"_s), markup);
+    EXPECT_EQ(prose.color(u"/wrong"_s), text);
+    EXPECT_EQ(prose.color(u"/also-wrong"_s), text);
+}
+
+TEST(MarkdownTextFormatter, CodeSpansAreFoundFromTheStartOfTheText)
+{
+    QString far = u"Intro `code starts\n\n"_s;
+    for (int i = 0; i < 6; ++i)
+        far += u"Paragraph %1 of the span.\n\n"_s.arg(i);
+    far += u"span ends` after.\n\nEscaped \\`not code\\` here."_s;
+    Prose prose(far);
+    const qsizetype ends = prose.at(u"span ends"_s);
+    // An edit in the block where the span ends: the span opened many blocks before it is still
+    // recoloured there.
+    prose.host.addAttribute(
+        AttributedString::Attributes::ForegroundColorKey, QColor(Qt::green), Range(ends, 4));
+    prose.host.replaceCharacters(Range(prose.at(u"after."_s) + 6, 0), u"!"_s);
+    EXPECT_EQ(colorAt(prose.host, ends), code);
+    EXPECT_EQ(colorAttributeAt(prose.host, FormatterHost::CodeHighlightKey, ends), codeBackground);
+    EXPECT_EQ(prose.color(u"` after"_s), code);
+    EXPECT_EQ(prose.color(u" after"_s), text);
+    EXPECT_EQ(prose.color(u"not code"_s), text);
+    EXPECT_FALSE(prose.host.attributeAt(FormatterHost::CodeHighlightKey, prose.at(u"not code"_s)).isValid());
+    // The whole span was coloured when the text was attached.
+    EXPECT_EQ(prose.color(u"code starts"_s), code);
+}
+
+TEST(MarkdownTextFormatter, CodeSpansWithoutColoursDoNoHarm)
+{
+    Prose prose(u"a `b` c"_s, false);
+    EXPECT_EQ(prose.color(u"b"_s), text);
+    EXPECT_FALSE(prose.host.attributeAt(FormatterHost::CodeHighlightKey, prose.at(u"b"_s)).isValid());
+    prose.host.replaceCharacters(Range(0, 0), u"`"_s);
+}
+
+TEST(MarkdownTextFormatter, CodeSpanWalkFindsWhatTheSpanPatternFinds)
+{
+    const Regex pattern(QStringLiteral(R"((?<!\\)`[^`]*(?<!\\)`)"), Regex::DotMatchesLineSeparators);
+    const QList<QString> cases = {
+        u"a `b` c `d` e"_s,
+        u"`open\n\nacross` and `x`"_s,
+        u"\\`not\\` but `yes`"_s,
+        u"`a\\` then `b`"_s,
+        u"``empty`` ```three```"_s,
+        u"`unclosed"_s,
+        u"\\``after escape`"_s,
+        u"x\\`y`z`"_s,
+        u"`"_s,
+        QString(),
+    };
+    for (const QString& text : cases) {
+        QList<Range> expected;
+        for (const Regex::Match& match : pattern.matches(text))
+            expected.append(match.range());
+        EXPECT_EQ(MarkdownTextFormatter::codeSpans(text, text.size()), expected) << qPrintable(text);
+    }
+    // Spans that open at or after the limit are left out.
+    EXPECT_EQ(MarkdownTextFormatter::codeSpans(u"`a` `b`"_s, 4), QList<Range>({ Range(0, 3) }));
+}
+
+} // namespace MarkdownTextFormatterTests

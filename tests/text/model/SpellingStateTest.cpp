@@ -1,0 +1,86 @@
+#include "support/TestSupport.h"
+
+#include "text/model/SpellChecker.h"
+#include "text/model/SpellingState.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+using namespace tw;
+
+namespace {
+
+std::shared_ptr<SpellChecker> checkerOrSkip()
+{
+    const std::shared_ptr<SpellChecker> checker = SpellChecker::shared();
+    return checker->isValid() ? checker : nullptr;
+}
+
+QStringList words(const QString& text, const QList<Range>& ranges)
+{
+    QStringList result;
+    for (const Range& range : ranges)
+        result.append(text.mid(range.location, range.length));
+    return result;
+}
+
+} // namespace
+
+TEST(SpellChecker, FlagsMisspellingsButNotCapitalsNumbersOrContractions)
+{
+    const std::shared_ptr<SpellChecker> checker = checkerOrSkip();
+    if (!checker)
+        GTEST_SKIP() << "no en_US dictionary";
+    const QString text
+        = QStringLiteral("INT. HOUSE - DAY\nTeh dog doesn\u2019t barc at 3rd door, it's qwzx.");
+    EXPECT_EQ(words(text, checker->misspelledRanges(text, Range(0, text.size()))),
+        (QStringList { QStringLiteral("Teh"), QStringLiteral("barc"), QStringLiteral("qwzx") }));
+    // A range that cuts a word checks the whole word.
+    EXPECT_EQ(
+        words(text, checker->misspelledRanges(text, Range(18, 1))), QStringList { QStringLiteral("Teh") });
+    EXPECT_FALSE(SpellChecker(QStringLiteral("xx_XX"), QStringLiteral("/nonexistent")).isValid());
+}
+
+TEST(SpellingState, WholeTextPassThenEditsMoveAndRecheck)
+{
+    if (!checkerOrSkip())
+        GTEST_SKIP() << "no en_US dictionary";
+    SpellingState state([] { return SpellChecker::shared(); });
+    QString text = QStringLiteral("One wrold here.\n\nAnother parragraph there.");
+    QSignalSpy changed(&state, &SpellingState::misspellingsChanged);
+    state.setEnabled(true, text);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !state.isCheckingWholeText(); }));
+    EXPECT_EQ(words(text, state.misspelledRanges(Range(0, text.size()))),
+        (QStringList { QStringLiteral("wrold"), QStringLiteral("parragraph") }));
+
+    // Fixing the first word moves the second without checking its paragraph again.
+    text.replace(4, 5, QStringLiteral("world"));
+    state.textDidChange(text, Range(4, 5), 0);
+    text.insert(0, QStringLiteral("Hello. "));
+    state.textDidChange(text, Range(0, 7), 7);
+    EXPECT_EQ(words(text, state.misspelledRanges(Range(0, text.size()))),
+        QStringList { QStringLiteral("parragraph") });
+
+    state.setEnabled(false, text);
+    EXPECT_TRUE(state.misspelledRanges(Range(0, text.size())).isEmpty());
+}
+
+TEST(SpellingState, EditsDuringAPassAreTakenIntoItsResult)
+{
+    if (!checkerOrSkip())
+        GTEST_SKIP() << "no en_US dictionary";
+    SpellingState state([] { return SpellChecker::shared(); });
+    QString text;
+    for (int paragraph = 0; paragraph < 400; ++paragraph)
+        text += QStringLiteral("A quiet harbor at dawn with boats.\n\n");
+    text += QStringLiteral("Last mispeled line.");
+    state.setTextProvider([&]() -> const QString& { return text; });
+    state.setEnabled(true, text);
+    // Edited before the pass hands its result back (the result arrives on the event loop).
+    text.insert(0, QStringLiteral("Frist "));
+    state.textDidChange(text, Range(0, 6), 6);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !state.isCheckingWholeText(); }));
+    EXPECT_EQ(words(text, state.misspelledRanges(Range(0, text.size()))),
+        (QStringList { QStringLiteral("Frist"), QStringLiteral("mispeled") }));
+}
