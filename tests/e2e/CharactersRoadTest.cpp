@@ -98,4 +98,63 @@ TEST(CharactersRoadTest, TheCharactersWindowAndTheGenderSheetShowTheOpenScreenpl
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
 }
 
+// The Characters window follows the screenplay in front: when the window of the screenplay it
+// shows closes, the list moves to the screenplay still open.
+TEST(CharactersRoadTest, ClosingTheShownScreenplaysWindowMovesTheListToTheOneStillOpen)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    PDFOutput::install();
+    QTemporaryDir folder;
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    };
+    const QString staying = write(u"staying.fountain"_s, "INT. HALL - DAY\n\nANNA\nWhere were you?\n");
+    const QString leaving = write(u"leaving.fountain"_s, "EXT. YARD - NIGHT\n\nCARL\nOut here.\n");
+    LaunchedApplication application(folder.filePath(u"caches"_s));
+    AppDelegate& delegate = application.delegate;
+    const QList<DocumentBase*> opened = delegate.openFiles({ staying, leaving }, true);
+    ASSERT_EQ(opened.size(), 2);
+    const QPointer<Document> kept = qobject_cast<Document*>(opened.at(0));
+    const QPointer<Document> closing = qobject_cast<Document*>(opened.at(1));
+    ASSERT_TRUE(kept && closing);
+    auto* closingController = qobject_cast<MainWindowController*>(closing->windowControllers().first());
+    ASSERT_TRUE(closingController);
+    const QPointer<Window> closingWindow = closingController->windowIfLoaded();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return closingWindow && closingWindow->isVisible(); }));
+    // The list is made from the laid-out pages.
+    for (const QPointer<Document>& document : { kept, closing })
+        ASSERT_TRUE(TestSupport::waitFor(
+            [&] { return document->paginator() && !document->isBuildPending(); }, 30000));
+
+    delegate.openCharactersPanel();
+    ASSERT_TRUE(delegate.charactersWindowController());
+    auto* list = qobject_cast<CharactersViewController*>(
+        delegate.charactersWindowController()->contentViewController());
+    ASSERT_TRUE(list);
+    list->setRepresentedObject(closing.data());
+    list->extractCharacters();
+    ASSERT_EQ(list->characters().size(), 1);
+    EXPECT_EQ(list->characters().first().name, u"CARL");
+
+    closing->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    EXPECT_TRUE(closingWindow->performClose());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !closing; }, 3000));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return list->document() == kept.data(); }, 3000));
+    ASSERT_EQ(list->characters().size(), 1);
+    EXPECT_EQ(list->characters().first().name, u"ANNA");
+
+    const QPointer<WindowController> charactersController = delegate.charactersWindowController();
+    charactersController->windowIfLoaded()->close();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !charactersController; }, 3000));
+    kept->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    auto* keptController = qobject_cast<MainWindowController*>(kept->windowControllers().first());
+    ASSERT_TRUE(keptController);
+    EXPECT_TRUE(keptController->windowIfLoaded()->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !kept; }, 3000));
+}
+
 } // namespace CharactersRoadTests
