@@ -22,6 +22,7 @@
 #include "progress/model/SprintTimerAccess.h"
 #include "services/ServiceSettings.h"
 #include "services/UsageEventRecorder.h"
+#include "ui/model/Delay.h"
 #include "window/MainSplitViewController.h"
 #include "window/PreviewViewController.h"
 #include "window/TouchBarManager.h"
@@ -431,6 +432,15 @@ void AppDelegate::updateCharactersList()
     characters->setRepresentedObject(frontDocument());
     characters->extractCharacters();
     characters->reloadData();
+}
+
+void AppDelegate::updateCharactersListShortly()
+{
+    constexpr double charactersListDelay = 0.1;
+    delay(charactersListDelay, [] {
+        if (AppDelegate* app = shared())
+            app->updateCharactersList();
+    });
 }
 
 WindowController* AppDelegate::charactersWindowController() const

@@ -100,6 +100,9 @@ public:
     // Refreshes the characters window, when it is open, for the front document: the document
     // of the active document window, else the one last found in front, else none.
     void updateCharactersList();
+    // Runs updateCharactersList a moment (0.1 s) later on the application then running, once the
+    // window that is in front has settled.
+    static void updateCharactersListShortly();
     // The characters window (storyboard "Characters"): made on first use and kept while open,
     // refreshed for the front document and brought to the front.
     void openCharactersPanel();

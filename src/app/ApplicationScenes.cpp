@@ -22,7 +22,6 @@
 #include "reports/ReportWindowController.h"
 #include "sideboard/SideboardScenes.h"
 #include "ui/ThemesViewController.h"
-#include "ui/model/Delay.h"
 #include "window/CompareViewController.h"
 #include "window/FolderSplitViewController.h"
 #include "window/MainContainerViewController.h"
@@ -32,9 +31,6 @@
 namespace tw {
 
 namespace {
-
-// A characters list of a closed window follows the front-most window a moment later.
-constexpr double charactersListDelay = 0.1;
 
 void openReport()
 {
@@ -52,12 +48,8 @@ std::unique_ptr<QObject> makeMainContainer()
     QObject::connect(
         made, &MainContainerViewController::documentSavedOnClose, made, [made](Document*, bool saved) {
             const Window* own = made->window();
-            if (!saved || !own || !qobject_cast<MainWindowController*>(own->delegate()))
-                return;
-            delay(charactersListDelay, [] {
-                if (AppDelegate* app = AppDelegate::shared())
-                    app->updateCharactersList();
-            });
+            if (saved && own && qobject_cast<MainWindowController*>(own->delegate()))
+                AppDelegate::updateCharactersListShortly();
         });
     return container;
 }

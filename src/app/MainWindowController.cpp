@@ -6,7 +6,6 @@
 #include "platform/DocumentBase.h"
 #include "platform/UserDefaults.h"
 #include "sideboard/SideboardViewController.h"
-#include "ui/model/Delay.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/MainTabViewController.h"
@@ -18,12 +17,6 @@
 #include <QPointer>
 
 namespace tw {
-
-namespace {
-
-constexpr double charactersListDelay = 0.1;
-
-} // namespace
 
 const QString& MainWindowController::touchBarCustomizationIdentifier()
 {
@@ -211,10 +204,7 @@ void MainWindowController::saveWindowSize()
 {
     // The size itself is stored by the editor after a live resize; here the characters panel
     // follows the front-most window.
-    delay(charactersListDelay, [] {
-        if (AppDelegate* app = AppDelegate::shared())
-            app->updateCharactersList();
-    });
+    AppDelegate::updateCharactersListShortly();
 }
 
 void MainWindowController::windowWillClose(Window& window)
