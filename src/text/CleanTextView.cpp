@@ -1,6 +1,7 @@
 #include "text/CleanTextView.h"
 
 #include "common/Global.h"
+#include "platform/QtTimerScheduler.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/ScrollerStyle.h"
 #include "text/IBeamCursor.h"
@@ -41,6 +42,8 @@ CleanTextView::CleanTextView(QWidget* parent)
     , m_insertionPoint(new InsertionPoint(viewport()))
     , m_editorFont(QStringLiteral("Courier"), 17)
 {
+    m_ownScheduler = new QtTimerScheduler(this);
+    m_scheduler = m_ownScheduler;
     setCursorWidth(0);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setFrameShape(QFrame::NoFrame);
@@ -54,9 +57,11 @@ CleanTextView::CleanTextView(QWidget* parent)
 
 CleanTextView::~CleanTextView()
 {
+    stopBlinkPhases();
     m_insertionPoint->stopBlinkTimer();
     QObject::disconnect(m_columnBinding);
     QObject::disconnect(m_layoutUpdates);
+    QObject::disconnect(m_blockUpdates);
 }
 
 void CleanTextView::setTextDocument(QTextDocument* document)
@@ -69,7 +74,11 @@ void CleanTextView::setTextDocument(QTextDocument* document)
     m_layoutUpdates = connect(
         document->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this](const QRectF& area) {
             m_wholeViewPending = m_wholeViewPending || MarginDocumentLayout::isWholeText(area);
+            scheduleCaretRelocation();
         });
+    QObject::disconnect(m_blockUpdates);
+    m_blockUpdates = connect(document->documentLayout(), &QAbstractTextDocumentLayout::updateBlock, this,
+        &CleanTextView::scheduleCaretRelocation);
     applyFontToDocument(m_editorFont);
     resizeMargins();
 }
@@ -91,7 +100,7 @@ void CleanTextView::awakeFromNib()
     // Dash substitution is never done here. The caret sits over the viewport, where it scrolls
     // with the text's view.
     if (m_useCustomInsertionPoint)
-        m_insertionPoint->restartBlinkTimer();
+        restartCaretTimers();
     setCursorMode(CursorMode::dark);
     resizeMargins();
     UserDefaults& defaults = UserDefaults::standard();
@@ -162,6 +171,78 @@ void CleanTextView::resizeEvent(QResizeEvent* event)
         resizeMargins();
 }
 
+void CleanTextView::setTimerScheduler(TimerScheduler* scheduler)
+{
+    stopBlinkPhases();
+    m_scheduler = scheduler ? scheduler : m_ownScheduler;
+    m_insertionPoint->setTimerScheduler(scheduler);
+    if (hasFocus())
+        restartCaretTimers();
+}
+
+qreal CleanTextView::blinkPhaseInterval() const
+{
+    return 4 * m_insertionPoint->blinkInterval();
+}
+
+bool CleanTextView::caretShowable() const
+{
+    return m_useCustomInsertionPoint && hasFocus() && !textCursor().hasSelection();
+}
+
+void CleanTextView::restartCaretTimers()
+{
+    m_insertionPoint->restartBlinkTimer();
+    armBlinkPhase();
+}
+
+void CleanTextView::armBlinkPhase()
+{
+    stopBlinkPhases();
+    if (!m_useCustomInsertionPoint || !hasFocus())
+        return;
+    m_blinkPhase = m_scheduler->schedule(blinkPhaseInterval(), [this] {
+        m_blinkPhase = 0;
+        blinkPhase();
+    });
+}
+
+void CleanTextView::stopBlinkPhases()
+{
+    if (m_blinkPhase != 0)
+        m_scheduler->cancel(m_blinkPhase);
+    m_blinkPhase = 0;
+}
+
+void CleanTextView::blinkPhase()
+{
+    // Each phase of the blinking is a request to draw the caret where the insertion point is
+    // now, which shows it again after its fade.
+    if (caretShowable())
+        drawInsertionPoint(QRectF(cursorRect()));
+    else
+        armBlinkPhase();
+}
+
+void CleanTextView::scheduleCaretRelocation()
+{
+    if (m_caretRelocationPending)
+        return;
+    m_caretRelocationPending = true;
+    QMetaObject::invokeMethod(this, &CleanTextView::relocateCaret, Qt::QueuedConnection);
+}
+
+void CleanTextView::relocateCaret()
+{
+    m_caretRelocationPending = false;
+    if (!caretShowable() || !m_insertionPoint->isVisible())
+        return;
+    const QRect frame
+        = TextColumnGeometry::caretFrame(QRectF(cursorRect()), m_insertionPointWidth).toAlignedRect();
+    if (frame != m_insertionPoint->geometry())
+        m_insertionPoint->setGeometry(frame);
+}
+
 void CleanTextView::drawInsertionPoint(const QRectF& caretRect)
 {
     if (m_useCustomInsertionPoint)
@@ -175,7 +256,7 @@ void CleanTextView::updateInsertionPointLocation(const QRectF& caretRect)
     m_insertionPoint->show(true);
     m_insertionPoint->setGeometry(
         TextColumnGeometry::caretFrame(caretRect, m_insertionPointWidth).toAlignedRect());
-    m_insertionPoint->restartBlinkTimer();
+    restartCaretTimers();
 }
 
 void CleanTextView::updateCaretPlacement()
@@ -194,6 +275,7 @@ void CleanTextView::updateCaretPlacement()
 
 void CleanTextView::hideCaret()
 {
+    stopBlinkPhases();
     m_insertionPoint->stopBlinkTimer();
     m_insertionPoint->setAlpha(0);
     m_insertionPoint->setVisible(false);
@@ -211,7 +293,7 @@ void CleanTextView::selectionDidChange()
                 TextColumnGeometry::caretFrame(QRectF(cursorRect()), m_insertionPointWidth).toAlignedRect());
             m_insertionPoint->setVisible(true);
         }
-        m_insertionPoint->restartBlinkTimer();
+        restartCaretTimers();
     } else {
         hideCaret();
     }
@@ -226,7 +308,7 @@ void CleanTextView::focusInEvent(QFocusEvent* event)
     if (m_useCustomInsertionPoint)
         m_insertionPoint->setGeometry(
             TextColumnGeometry::caretFrame(QRectF(cursorRect()), m_insertionPointWidth).toAlignedRect());
-    m_insertionPoint->restartBlinkTimer();
+    restartCaretTimers();
 }
 
 void CleanTextView::focusOutEvent(QFocusEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FontSpec.h"
+#include "platform/TimerScheduler.h"
 #include "text/CursorMode.h"
 
 #include <QCursor>
@@ -75,6 +76,13 @@ public:
     const QCursor& textCursorShape() const { return m_cursor; }
 
     InsertionPoint* insertionPoint() const { return m_insertionPoint; }
+    // The clock of the caret's blinking (its fade timer and the blink phases); by default the
+    // event loop's. The scheduler must outlive the view; nullptr goes back to the default.
+    void setTimerScheduler(TimerScheduler* scheduler);
+    // Seconds from one showing of the caret to the next while the view has focus and nothing
+    // is selected: the caret shows for 2 × blinkInterval, fades out, and the next phase shows
+    // it again at the insertion point.
+    qreal blinkPhaseInterval() const;
     QColor insertionPointColor() const;
     void setInsertionPointColor(const QColor& color);
 
@@ -132,6 +140,17 @@ protected:
 private:
     void updateInsertionPointLocation(const QRectF& caretRect);
     void hideCaret();
+    bool caretShowable() const;
+    // Arms the caret's fade timer and, while focused, the next blink phase.
+    void restartCaretTimers();
+    void armBlinkPhase();
+    void stopBlinkPhases();
+    void blinkPhase();
+    // A layout change may move the insertion point without moving the cursor (a line taking
+    // its element's alignment or indent after the key that made it): the caret follows once
+    // the event in progress is done.
+    void scheduleCaretRelocation();
+    void relocateCaret();
 
     bool m_useCustomInsertionPoint = true;
     qreal m_insertionPointWidth = 2;
@@ -154,6 +173,11 @@ private:
     bool m_automaticQuoteSubstitution = false;
     QMetaObject::Connection m_columnBinding;
     QMetaObject::Connection m_layoutUpdates;
+    QMetaObject::Connection m_blockUpdates;
+    TimerScheduler* m_ownScheduler = nullptr;
+    TimerScheduler* m_scheduler = nullptr;
+    TimerScheduler::Handle m_blinkPhase = 0;
+    bool m_caretRelocationPending = false;
     // Set when the layout asked for the whole text to be drawn again, until the next paint.
     bool m_wholeViewPending = false;
 };

@@ -23,13 +23,17 @@ InsertionPoint::InsertionPoint(QWidget* parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
-    m_blinkTimer.setSingleShot(true);
-    connect(&m_blinkTimer, &QTimer::timeout, this, &InsertionPoint::blink);
 }
 
 InsertionPoint::~InsertionPoint()
 {
-    m_blinkTimer.stop();
+    stopBlinkTimer();
+}
+
+void InsertionPoint::setTimerScheduler(TimerScheduler* scheduler)
+{
+    stopBlinkTimer();
+    m_scheduler = scheduler ? scheduler : &m_ownScheduler;
 }
 
 void InsertionPoint::setFadeDuration(int milliseconds)
@@ -87,13 +91,18 @@ void InsertionPoint::blink()
 
 void InsertionPoint::stopBlinkTimer()
 {
-    m_blinkTimer.stop();
+    if (m_blinkTimer != 0)
+        m_scheduler->cancel(m_blinkTimer);
+    m_blinkTimer = 0;
 }
 
 void InsertionPoint::restartBlinkTimer()
 {
-    m_blinkTimer.stop();
-    m_blinkTimer.start(int(2 * m_blinkInterval * 1000));
+    stopBlinkTimer();
+    m_blinkTimer = m_scheduler->schedule(2 * m_blinkInterval, [this] {
+        m_blinkTimer = 0;
+        blink();
+    });
 }
 
 void InsertionPoint::paintEvent(QPaintEvent* event)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/QtTimerScheduler.h"
+
 #include <QColor>
-#include <QTimer>
 #include <QWidget>
 
 class QPropertyAnimation;
@@ -38,7 +39,10 @@ public:
     void stopBlinkTimer();
     // Stops the pending timer and arms a new one of 2 × blinkInterval.
     void restartBlinkTimer();
-    bool isBlinkTimerActive() const { return m_blinkTimer.isActive(); }
+    bool isBlinkTimerActive() const { return m_blinkTimer != 0; }
+    // The clock of the blink timer; by default the event loop's. A scheduler set here must
+    // outlive the caret; nullptr goes back to the default. A pending timer is dropped.
+    void setTimerScheduler(TimerScheduler* scheduler);
 
     // Length of every fade in milliseconds; tests set 0.
     static void setFadeDuration(int milliseconds);
@@ -53,7 +57,9 @@ private:
     bool m_roundCorners = true;
     double m_blinkInterval = 0.3;
     qreal m_alpha = 1;
-    QTimer m_blinkTimer;
+    QtTimerScheduler m_ownScheduler;
+    TimerScheduler* m_scheduler = &m_ownScheduler;
+    TimerScheduler::Handle m_blinkTimer = 0;
     QPropertyAnimation* m_fade = nullptr;
 };
 
