@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tw {
 
@@ -92,8 +93,14 @@ void PreviewViewController::loadView()
     m_pdfView = new TWPDFView(root);
     m_pdfView->setObjectName(QStringLiteral("pdfView"));
     m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-    m_pdfView->setZoomMode(QPdfView::ZoomMode::Custom);
-    m_pdfView->setPageSpacing(12);
+    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_pdfView->setPageSpacing(16);
+    m_pdfView->setDocumentMargins(QMargins(12, 12, 12, 12));
+    connect(m_pdfView, &TWPDFView::userZoomed, this, [this] { m_userZoomed = true; });
+    connect(m_pdfView, &TWPDFView::userFitWidth, this, [this] {
+        m_userZoomed = false;
+        UserDefaults::standard().removeObject(Global::UserDefaults::PDFScaleFactor());
+    });
     column->addWidget(m_pdfView, 1);
 
     m_progressContainer = new ContainerView(root);
@@ -179,7 +186,10 @@ void PreviewViewController::viewDidAppear()
 void PreviewViewController::viewWillDisappear()
 {
     TarnwickViewController::viewWillDisappear();
-    UserDefaults::standard().set(Global::UserDefaults::PDFScaleFactor(), float(m_pdfView->zoomFactor()));
+    if (m_userZoomed)
+        UserDefaults::standard().set(
+            Global::UserDefaults::PDFScaleFactor(), float(m_pdfView->effectiveZoomFactor()));
+    m_userZoomed = false;
 }
 
 void PreviewViewController::viewDidDisappear()
@@ -370,11 +380,20 @@ void PreviewViewController::pdfReadyForDisplay(const Notification& notification)
 
 void PreviewViewController::adjustZoom()
 {
+    // A zoom the user chose in this showing stays as it is.
+    if (m_userZoomed)
+        return;
     const QVariant saved = UserDefaults::standard().objectForKey(Global::UserDefaults::PDFScaleFactor());
-    std::optional<double> savedScale;
-    if (saved.isValid() && !saved.isNull())
-        savedScale = double(saved.toFloat());
-    m_pdfView->setZoomFactor(PreviewModel::scaleFactorForNewPDF(savedScale, m_pdfView->zoomFactor()));
+    const double savedScale = saved.isValid() && !saved.isNull() ? double(saved.toFloat()) : 0.0;
+    // No saved zoom, or one no view can show (not a number, not above 0): fit the width.
+    if (!std::isfinite(savedScale) || savedScale <= 0) {
+        m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        return;
+    }
+    m_pdfView->setZoomMode(QPdfView::ZoomMode::Custom);
+    m_pdfView->setZoomFactor(
+        std::clamp(PreviewModel::scaleFactorForNewPDF(savedScale, m_pdfView->effectiveZoomFactor()),
+            TWPDFView::minZoom, TWPDFView::maxZoom));
 }
 
 void PreviewViewController::jumpToPageAtIndex(int index)
@@ -478,9 +497,11 @@ void PreviewViewController::updateColors()
         return;
     const Theme& current = *theme();
     QPalette palette = m_pdfView->palette();
-    palette.setColor(QPalette::Window, current.backgroundColor());
-    palette.setColor(QPalette::Dark, current.backgroundColor());
-    palette.setColor(QPalette::Base, current.backgroundColor());
+    // The ground between the pages must part them from white paper.
+    const QColor ground = PreviewModel::groundColor(current.backgroundColor());
+    palette.setColor(QPalette::Window, ground);
+    palette.setColor(QPalette::Dark, ground);
+    palette.setColor(QPalette::Base, ground);
     m_pdfView->setPalette(palette);
     m_pdfView->viewport()->setAutoFillBackground(true);
     m_progressContainer->setBackgroundColor(current.backgroundColor());

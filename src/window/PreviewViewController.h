@@ -40,8 +40,10 @@ class ToolbarView;
 // It is cleared when the view disappears. rangeOfElementAtTopOfCurrentPage() answers the
 // other direction.
 //
-// Zoom: a saved zoom ("PDFScaleFactor", stored whenever the view disappears) is applied to every
-// new PDF; until one is saved a new PDF keeps the view's zoom, at most 3.
+// Zoom: the pages fit the pane's width (following every resize and tab switch) until the user
+// zooms (TWPDFView). A user's zoom is stored as "PDFScaleFactor" when the view disappears and
+// applied to every new PDF afterwards; fitting the width again (Ctrl+0) removes it. A zoom the
+// user never chose is never stored.
 //
 // Each showing also reports the build's error message once (an alert sheet; a second message
 // while one shows is dropped) and, once per showing, text that refers to images or included
@@ -127,6 +129,8 @@ private:
     std::unique_ptr<TouchBar> m_touchBar;
     std::optional<Range> m_rangeAtTopOfScreen;
     TWPDFView* m_pdfView = nullptr;
+    // The user zoomed during this showing; the zoom is stored when the view disappears.
+    bool m_userZoomed = false;
     QPdfDocument* m_pdfDocument = nullptr;
     QString m_pdfFilePath;
     ContainerView* m_progressContainer = nullptr;

@@ -5,18 +5,86 @@
 #include "platform/widgets/Window.h"
 #include "window/model/PreviewModel.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QNativeGestureEvent>
+#include <QPdfDocument>
 #include <QPointer>
+#include <QScreen>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tw {
+
+namespace {
+
+constexpr qreal zoomStep = 1.25;
+
+} // namespace
 
 TWPDFView::TWPDFView(QWidget* parent)
     : QPdfView(parent)
 {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+qreal TWPDFView::effectiveZoomFactor() const
+{
+    if (zoomMode() != ZoomMode::FitToWidth)
+        return zoomFactor();
+    QPdfDocument* pdf = document();
+    qreal widest = 0;
+    for (int page = 0; pdf && page < pdf->pageCount(); ++page)
+        widest = std::max(widest, pdf->pagePointSize(page).width());
+    // The view draws a point as logicalDotsPerInch / 72 pixels at zoom 1.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal pixelsPerPoint = (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
+    const qreal available = viewport()->width() - documentMargins().left() - documentMargins().right();
+    if (widest <= 0 || available <= 0)
+        return zoomFactor();
+    return available / (widest * pixelsPerPoint);
+}
+
+void TWPDFView::zoomBy(qreal factor)
+{
+    if (!(factor > 0) || !std::isfinite(factor))
+        return;
+    const qreal zoom = std::clamp(effectiveZoomFactor() * factor, minZoom, maxZoom);
+    setZoomMode(ZoomMode::Custom);
+    setZoomFactor(zoom);
+    Q_EMIT userZoomed(zoom);
+}
+
+void TWPDFView::fitPageWidth()
+{
+    setZoomMode(ZoomMode::FitToWidth);
+    Q_EMIT userFitWidth();
+}
+
+bool TWPDFView::event(QEvent* event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            zoomBy(1 + gesture->value());
+            event->accept();
+            return true;
+        }
+    }
+    return QPdfView::event(event);
 }
 
 void TWPDFView::wheelEvent(QWheelEvent* event)
 {
+    if (event->modifiers() & Qt::ControlModifier) {
+        event->accept();
+        const int steps = event->angleDelta().y();
+        if (steps != 0)
+            zoomBy(std::pow(zoomStep, steps / 120.0));
+        return;
+    }
     const QPointF delta
         = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 8.0 : QPointF(event->pixelDelta());
     switch (PreviewModel::wheelAction(delta.x(), delta.y())) {
@@ -35,6 +103,30 @@ void TWPDFView::wheelEvent(QWheelEvent* event)
         event->accept();
         return;
     }
+}
+
+void TWPDFView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            zoomBy(zoomStep);
+            event->accept();
+            return;
+        case Qt::Key_Minus:
+            zoomBy(1 / zoomStep);
+            event->accept();
+            return;
+        case Qt::Key_0:
+            fitPageWidth();
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    QPdfView::keyPressEvent(event);
 }
 
 } // namespace tw

@@ -25,6 +25,8 @@
 #include <QDir>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
+#include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 
 using namespace tw;
@@ -174,26 +176,104 @@ TEST_F(PreviewViewControllerTest, GoesToThePageOfATextLocationAndBack)
     EXPECT_EQ(currentPage(preview), preview->pdfDocument()->pageCount() - 1);
 }
 
-TEST_F(PreviewViewControllerTest, ASavedZoomIsRestoredElseANewPDFIsCappedAtThree)
+// The runs of paper (not the ground colour) met along a line of the painted viewport: a row
+// when `horizontal`, else the column through the middle. Each run is [first, last] pixel.
+QList<QPair<int, int>> paperRuns(TWPDFView* view, bool horizontal, int at)
 {
-    Shown shown = open(screenplay(1));
+    const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor ground = view->palette().color(QPalette::Dark);
+    const int length = horizontal ? image.width() : image.height();
+    QList<QPair<int, int>> runs;
+    for (int i = 0; i < length; ++i) {
+        const QColor pixel = horizontal ? image.pixelColor(i, at) : image.pixelColor(at, i);
+        const bool paper = std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green())
+                + std::abs(pixel.blue() - ground.blue())
+            > 12;
+        if (!paper)
+            continue;
+        if (!runs.isEmpty() && runs.last().second == i - 1)
+            runs.last().second = i;
+        else
+            runs.append({ i, i });
+    }
+    return runs;
+}
+
+// The widest page lies whole within the viewport: ground on both sides, no sideways scrolling.
+void expectWholePageWidth(TWPDFView* view, const char* when)
+{
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << when;
+    const QList<QPair<int, int>> row = paperRuns(view, true, view->viewport()->height() / 2);
+    ASSERT_FALSE(row.isEmpty()) << when << ": no page in the middle row";
+    EXPECT_GT(row.first().first, 0) << when << ": the page is cut on the left";
+    EXPECT_LT(row.last().second, view->viewport()->width() - 1) << when << ": the page is cut on the right";
+    EXPECT_GT(row.last().second - row.first().first, view->viewport()->width() * 3 / 4)
+        << when << ": the page fills the width";
+}
+
+// A fault went: the preview used to open at the view's own zoom and cut the page's right side
+// off, and stored whatever zoom it showed each time it was left.
+TEST_F(PreviewViewControllerTest, PagesFitTheWidthUntilTheUserZoomsAndOnlyTheUsersZoomIsKept)
+{
+    Shown shown = open(screenplay(2));
     PreviewViewController* preview = shown.preview;
     Document* document = shown.window->document.get();
+    TWPDFView* view = preview->pdfView();
     UserDefaults& defaults = UserDefaults::standard();
+    const QString key = Global::UserDefaults::PDFScaleFactor();
 
-    preview->pdfView()->setZoomFactor(4.0);
     ASSERT_TRUE(showPreview(shown));
-    EXPECT_DOUBLE_EQ(preview->pdfView()->zoomFactor(), 3.0);
+    QApplication::processEvents();
+    expectWholePageWidth(view, "first showing");
+    for (int round = 0; round < 2; ++round) {
+        shown.window->container->switchToEditor();
+        EXPECT_FALSE(defaults.objectForKey(key).isValid()) << "no zoom was chosen, none is stored";
+        ASSERT_TRUE(showPreview(shown));
+        QApplication::processEvents();
+        expectWholePageWidth(view, "after a tab switch");
+    }
+    // Narrower and wider panes still fit.
+    for (const int width : { 700, 1400 }) {
+        shown.window->window->resize(width, shown.window->window->height());
+        QApplication::processEvents();
+        expectWholePageWidth(view, "after a resize");
+    }
 
-    // Leaving the tab saves the zoom; the next PDF takes it.
-    preview->pdfView()->setZoomFactor(5.0);
+    // Zoomed all the way out, the pages lie apart on the ground.
+    view->setFocus();
+    for (int step = 0; step < 12; ++step)
+        QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->zoomFactor(), TWPDFView::minZoom);
+    QApplication::processEvents();
+    EXPECT_GE(paperRuns(view, false, view->viewport()->width() / 2).size(), 2) << "a gap parts the pages";
+
+    // The user's zoom, held within bounds, is stored on leaving and given to the next PDF.
+    for (int step = 0; step < 20; ++step)
+        QTest::keyClick(view, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->zoomFactor(), TWPDFView::maxZoom);
     shown.window->container->switchToEditor();
-    EXPECT_FLOAT_EQ(defaults.objectForKey(Global::UserDefaults::PDFScaleFactor()).toFloat(), 5.0f);
-    preview->pdfView()->setZoomFactor(1.0);
+    EXPECT_FLOAT_EQ(defaults.objectForKey(key).toFloat(), float(TWPDFView::maxZoom));
+    view->setZoomFactor(1.0);
     document->requestRebuild();
     ASSERT_TRUE(TestSupport::waitFor([&] { return document->pdf() && !document->isBuildPending(); }, 20000));
     ASSERT_TRUE(showPreview(shown));
-    EXPECT_DOUBLE_EQ(preview->pdfView()->zoomFactor(), 5.0);
+    EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::Custom);
+    EXPECT_DOUBLE_EQ(view->zoomFactor(), TWPDFView::maxZoom);
+
+    // Ctrl+0 fits the width again and forgets the stored zoom.
+    QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_FALSE(defaults.objectForKey(key).isValid());
+    QApplication::processEvents();
+    expectWholePageWidth(view, "after Ctrl+0");
+    shown.window->container->switchToEditor();
+    EXPECT_FALSE(defaults.objectForKey(key).isValid());
+
+    // A stored zoom no view can show is not taken.
+    defaults.set(key, -2.0f);
+    document->requestRebuild();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return document->pdf() && !document->isBuildPending(); }, 20000));
+    ASSERT_TRUE(showPreview(shown));
+    EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
 }
 
 TEST_F(PreviewViewControllerTest, ABuildErrorIsShownOnceWhileItsAlertIsOpen)

@@ -77,6 +77,13 @@ double PreviewModel::scaleFactorForNewPDF(std::optional<double> savedScale, doub
     return currentScale > maxScale ? maxScale : currentScale;
 }
 
+QColor PreviewModel::groundColor(const QColor& background)
+{
+    if (background.lightness() < 225)
+        return background;
+    return background.darker(112);
+}
+
 PreviewModel::WheelAction PreviewModel::wheelAction(double deltaX, double deltaY)
 {
     // Written so that a NaN vertical delta counts as movement.

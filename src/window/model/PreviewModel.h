@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/Range.h"
 
+#include <QColor>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -65,6 +66,10 @@ public:
     // The zoom of a newly displayed PDF: the saved zoom when there is one, else the view's
     // current zoom, at most maxScale.
     static double scaleFactorForNewPDF(std::optional<double> savedScale, double currentScale);
+
+    // The ground the pages lie on: the theme's background, darkened a little when it is so light
+    // that white paper would run into it.
+    static QColor groundColor(const QColor& background);
 
     enum class WheelAction {
         Scroll, // any vertical movement (NaN included) scrolls as usual
