@@ -19,6 +19,12 @@ void ClipFrameView::showFrame(const QVideoFrame& frame)
     update();
 }
 
+void ClipFrameView::showImage(const QImage& image)
+{
+    m_image = image;
+    update();
+}
+
 void ClipFrameView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

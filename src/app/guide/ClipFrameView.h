@@ -16,6 +16,8 @@ public:
     explicit ClipFrameView(QWidget* parent = nullptr);
 
     void showFrame(const QVideoFrame& frame);
+    // Shows one picture until the next frame or picture.
+    void showImage(const QImage& image);
     const QImage& image() const { return m_image; }
 
 protected:

@@ -1,8 +1,10 @@
 #include "app/guide/GettingStartedViewController.h"
 
 #include "app/ApplicationResources.h"
+#include "app/guide/ClipStillPlayer.h"
 #include "app/guide/GettingStartedLine.h"
 #include "app/guide/GettingStartedPages.h"
+#include "app/guide/MediaSupport.h"
 #include "app/guide/ProgressDot.h"
 #include "app/guide/QtClipPlayer.h"
 #include "platform/QtTimerScheduler.h"
@@ -31,6 +33,8 @@ GettingStartedViewController::GettingStartedViewController(
             return nullptr;
         if (m_playerFactory)
             return m_playerFactory(m_videoContainer);
+        if (!MediaSupport::canPlayClips())
+            return std::make_unique<ClipStillPlayer>(m_videoContainer);
         return std::make_unique<QtClipPlayer>(m_videoContainer);
     });
 }

@@ -32,7 +32,8 @@ public:
     QWidget* mainView() const { return m_mainView.data(); }
     QWidget* videoContainer() const { return m_videoContainer.data(); }
 
-    // Makes players for the current page's container; the default plays with QtClipPlayer.
+    // Makes players for the current page's container; the default plays with QtClipPlayer, or
+    // shows the clips' stills with ClipStillPlayer where the media backend cannot play them.
     void setPlayerFactory(std::function<std::unique_ptr<ClipPlayer>(QWidget* container)> factory);
     // The clip's resource address, or an invalid URL when the application has no such clip.
     static QUrl clipURL(const QString& clipName);

@@ -33,6 +33,8 @@ public:
     QRectF textRect() const;
 
     QSize sizeHint() const override;
+    // The whole title always fits: the column of dots never squeezes it.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 Q_SIGNALS:
     void clicked(ProgressDot* dot);
