@@ -6,11 +6,10 @@ namespace tw {
 
 bool MediaSupport::canPlayClips()
 {
-    static const bool supported = [] {
-        QMediaFormat clips(QMediaFormat::MPEG4);
-        clips.setVideoCodec(QMediaFormat::VideoCodec::H264);
-        return clips.isSupported(QMediaFormat::Decode);
-    }();
+    // The H.264 decoder decides. The file-format answer is no guide: the GStreamer backend
+    // does not list MPEG-4 files even where its demuxer plays them.
+    static const bool supported
+        = QMediaFormat().supportedVideoCodecs(QMediaFormat::Decode).contains(QMediaFormat::VideoCodec::H264);
     return supported;
 }
 
