@@ -6,6 +6,11 @@
 
 namespace tw {
 
+QString PaginationPreferences::loadRemoteImagesKey()
+{
+    return QStringLiteral("LoadRemoteImages");
+}
+
 PaginationSettings PaginationPreferences::read()
 {
     return read(UserDefaults::standard());
@@ -18,6 +23,7 @@ PaginationSettings PaginationPreferences::read(const UserDefaults& defaults)
     settings.automaticMoreAndContd = defaults.boolForKey(Global::UserDefaults::automaticMoreAndContinued());
     settings.doubleSpaceSceneHeaders = defaults.boolForKey(Global::UserDefaults::doubleSpaceSceneHeadings());
     settings.boldSceneHeaders = defaults.boolForKey(Global::UserDefaults::boldSceneHeadings());
+    settings.loadRemoteImages = defaults.boolForKey(loadRemoteImagesKey());
     for (const QString& name : PageMetrics::templateNames()) {
         const QVariant choice = defaults.objectForKey(QStringLiteral("CustomFonts") + name);
         if (choice.isValid())

@@ -4,7 +4,6 @@
 #include "common/Global.h"
 #include "documents/BinaryPropertyList.h"
 #include "documents/CharacterListCodec.h"
-#include "platform/Bookmark.h"
 #include "platform/UserDefaults.h"
 
 #include <QFileInfo>
@@ -331,29 +330,6 @@ bool TarnwickBundleDocument::checkTextMembers(const FileWrapper& package, Error*
             }
         }
     }
-    return true;
-}
-
-void TarnwickBundleDocument::adoptIncludesInside(Document& document, const QString& folder)
-{
-    QMap<QString, QByteArray> includes = document.includes();
-    bool changed = false;
-    for (auto it = includes.begin(); it != includes.end(); ++it) {
-        const std::optional<QByteArray> adopted = Bookmark::adoptedInside(it.value(), folder);
-        if (adopted && *adopted != it.value()) {
-            it.value() = *adopted;
-            changed = true;
-        }
-    }
-    if (changed)
-        document.setIncludes(includes);
-}
-
-bool TarnwickBundleDocument::readFromPath(const QString& path, const QString& typeName, Error* error)
-{
-    if (!TextBundleDocument::readFromPath(path, typeName, error))
-        return false;
-    adoptIncludesInside(*this, QFileInfo(path).absolutePath());
     return true;
 }
 

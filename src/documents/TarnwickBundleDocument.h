@@ -47,8 +47,6 @@ public:
     explicit TarnwickBundleDocument(CreationKey key, QObject* parent = nullptr);
     ~TarnwickBundleDocument() override;
 
-    // Reads the package, then adopts the included files that lie beside it (adoptIncludesInside).
-    bool readFromPath(const QString& path, const QString& typeName, Error* error) override;
     // Refuses a package whose text members are too large (checkTextMembers) before decoding any.
     bool readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error) override;
     FileWrapper fileWrapperOfType(const QString& typeName, Error* error) override;
@@ -74,12 +72,6 @@ public:
     static std::optional<Error> textSizeError(const QString& name, qint64 size, qint64 total);
     // Checks the text members of an unpacked package; false and `error` when they are too large.
     static bool checkTextMembers(const FileWrapper& package, Error* error);
-
-    // Bookmarks in a document are outside input. Every include of `document` that this
-    // installation did not make, but whose file (links followed) lies inside `folder`, gets
-    // fresh bookmark data; the others are kept as they are, so saving carries them on, but they
-    // resolve to nothing until the user inserts the include again.
-    static void adoptIncludesInside(Document& document, const QString& folder);
 
 private:
     FileWrapper binFileWrapper() const;

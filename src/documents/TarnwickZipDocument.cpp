@@ -289,14 +289,6 @@ bool TarnwickZipDocument::readFromData(const QByteArray& data, const QString&, E
     return readZipFile(data, error);
 }
 
-bool TarnwickZipDocument::readFromPath(const QString& path, const QString& typeName, Error* error)
-{
-    if (!Document::readFromPath(path, typeName, error))
-        return false;
-    TarnwickBundleDocument::adoptIncludesInside(*this, QFileInfo(path).absolutePath());
-    return true;
-}
-
 bool TarnwickZipDocument::readZipFile(const QByteArray& data, Error* error)
 {
     return readArchive(*this, data, error);

@@ -42,9 +42,6 @@ public:
     // A directory wrapper is read as a package directly; a regular file as an archive.
     bool readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error) override;
     bool readFromData(const QByteArray& data, const QString& typeName, Error* error) override;
-    // Reads the archive, then adopts the included files that lie beside it
-    // (TarnwickBundleDocument::adoptIncludesInside).
-    bool readFromPath(const QString& path, const QString& typeName, Error* error) override;
     // The archive's bytes.
     std::optional<QByteArray> dataOfType(const QString& typeName, Error* error) override;
     FileWrapper fileWrapperOfType(const QString& typeName, Error* error) override;

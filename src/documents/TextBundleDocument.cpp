@@ -278,11 +278,39 @@ FileWrapper TextBundleDocument::fileWrapperOfType(const QString&, Error* error)
 
 bool TextBundleDocument::readFromFileWrapper(const FileWrapper& wrapper, const QString&, Error* error)
 {
+    m_readType.reset();
+    m_readTextFileName.clear();
     if (!loadInfoDictionary(wrapper, error) || !loadTextContents(wrapper, error)
         || !loadAssetsFolder(wrapper, error))
         return false;
     updateFileTypeForBundleType();
+    // A Markdown bundle of another tool must not open as a screenplay; a template of the mode's
+    // kind already chosen is kept.
+    if (const std::optional<DocumentMode> found = modeOfPackage(m_readType, m_readTextFileName);
+        found && *found != mode())
+        setTemplateType(defaultTemplateTypeForMode(*found));
     return true;
+}
+
+std::optional<DocumentMode> TextBundleDocument::modeOfPackage(
+    const std::optional<QString>& type, const QString& textFileName)
+{
+    if (type == FountainBundleType())
+        return DocumentMode::fountain;
+    if (type == MarkdownBundleType())
+        return DocumentMode::markdown;
+    if (type == PlainTextBundleType())
+        return DocumentMode::plainText;
+    const QString extension = textFileName.mid(TextFilePrefix.size()).toLower();
+    if (extension == u"fountain" || extension == u"spmd")
+        return DocumentMode::fountain;
+    if (extension == u"md" || extension == u"markdown" || extension == u"mdown" || extension == u"mkd")
+        return DocumentMode::markdown;
+    if (extension == u"txt" || extension == u"text")
+        return DocumentMode::plainText;
+    if (type)
+        return DocumentMode::markdown;
+    return std::nullopt;
 }
 
 bool TextBundleDocument::loadInfoDictionary(const FileWrapper& package, Error* error, QVariantMap* remaining)
@@ -318,8 +346,10 @@ bool TextBundleDocument::loadInfoDictionary(const FileWrapper& package, Error* e
         return false;
     }
     setVersion(*foundVersion);
-    if (const std::optional<QString> foundType = extractValue<QString>(TypeKey, info))
+    if (const std::optional<QString> foundType = extractValue<QString>(TypeKey, info)) {
         setType(*foundType);
+        m_readType = foundType;
+    }
     if (const std::optional<bool> foundTransient = extractValue<bool>(TransientKey, info))
         setTransient(*foundTransient);
     setCreatorURL(extractValue<QString>(CreatorURLKey, info));
@@ -361,6 +391,7 @@ bool TextBundleDocument::loadTextContents(const FileWrapper& package, Error* err
         Error::report(error, Errors::cannotReadTextFile());
         return false;
     }
+    m_readTextFileName = textFile.key();
     setString(text);
     if (const std::shared_ptr<TextStorage> storage = textStorage())
         storage->setString(text);

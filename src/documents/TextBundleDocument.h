@@ -14,8 +14,10 @@ namespace tw {
 // writing builds the package from them. Keys of "info.json" that this class does not interpret
 // are kept in infoDictionary() and written back unless the package is transient.
 //
-// Reading does not change the mode: the text file's extension and the written "type" follow the
-// mode the document already has. Main thread only.
+// Reading sets the mode from the package itself (modeOfPackage: its "type", else its text file's
+// name), as other writing tools mark their bundles that way; the application's own block in
+// "info.json" may then choose a template (TarnwickBundleDocument). Writing follows the mode: the
+// text file's extension and the written "type". Main thread only.
 class TextBundleDocument : public Document {
     Q_OBJECT
 
@@ -54,6 +56,12 @@ public:
     static QString textFileName(DocumentMode mode);
     // The "type" identifier written for `mode`.
     static QString bundleType(DocumentMode mode);
+    // The mode a package is in: that of its "type" when it is one of the three identifiers,
+    // else that of its text file's extension ("fountain"/"spmd", "md"/"markdown"/"mdown"/"mkd",
+    // "txt"/"text", any case), else Markdown for any other "type" (as the file type counts it).
+    // Nothing when the package names neither.
+    static std::optional<DocumentMode> modeOfPackage(
+        const std::optional<QString>& type, const QString& textFileName);
 
 protected:
     // The info map as it is written (before serialising); subclasses add their own block.
@@ -65,6 +73,11 @@ protected:
     bool loadInfoDictionary(const FileWrapper& package, Error* error, QVariantMap* remaining = nullptr);
     bool loadTextContents(const FileWrapper& package, Error* error);
     bool loadAssetsFolder(const FileWrapper& package, Error* error);
+
+private:
+    // What the last read found: the "type" string of "info.json" and the text file's name.
+    std::optional<QString> m_readType;
+    QString m_readTextFileName;
 };
 
 template <>

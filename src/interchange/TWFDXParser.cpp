@@ -417,6 +417,11 @@ QString TWFDXParser::parseText(const QString& text)
         case QXmlStreamReader::Characters:
             characters(reader.text().toString());
             break;
+        case QXmlStreamReader::EntityReference:
+            // An entity the reader does not expand: an external one, never loaded.
+            if (!m_unresolvedEntities.contains(reader.name()))
+                m_unresolvedEntities.append(reader.name().toString());
+            break;
         default:
             break;
         }
@@ -424,7 +429,14 @@ QString TWFDXParser::parseText(const QString& text)
 
     if (!reader.hasError()) {
         endDocument();
-        return m_titlePage + m_fountain;
+        const QString result = m_titlePage + m_fountain;
+        if (result.trimmed().isEmpty() && !m_unresolvedEntities.isEmpty()) {
+            m_warning = QStringLiteral("Its text lies only in external entities (%1), which are never loaded.")
+                            .arg(m_unresolvedEntities.join(QStringLiteral(", ")));
+            qCWarning(interchangeLog).noquote() << *m_warning;
+            return QString();
+        }
+        return result;
     }
 
     const QString description = QStringLiteral("%1 (line %2, column %3)")
@@ -452,6 +464,7 @@ void TWFDXParser::startDocument()
     // an element left open by the first.
     m_foundContent = false;
     m_foundTitlePage = false;
+    m_unresolvedEntities.clear();
     m_scriptNoteDepth = 0;
     m_inParagraph = false;
     m_openParagraphType.reset();

@@ -43,7 +43,9 @@ namespace tw {
 // expand past 64 Mi characters or with an element of more than 1,024 attributes (which the
 // reader would check in quadratic time): such a file gives "" and a warning() saying why. A
 // file that stops being well-formed part-way returns the text read up to that point, followed
-// by a Fountain note that says the import is incomplete; warning() says the same.
+// by a Fountain note that says the import is incomplete; warning() says the same. A file whose
+// text lies only in external entities (which are never loaded) gives "" and a warning() that
+// names them, so that it is refused as unreadable rather than imported empty.
 class TWFDXParser {
 public:
     TWFDXParser();
@@ -113,6 +115,8 @@ private:
     QString m_noteText;
 
     std::optional<QString> m_warning;
+    // The entity references of the last parse that were left unexpanded (external entities).
+    QStringList m_unresolvedEntities;
     std::optional<QString> m_decodingWarning;
 };
 

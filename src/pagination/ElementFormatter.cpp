@@ -4,6 +4,7 @@
 #include "Parsers/StringRegex.h"
 #include "common/ColorHex.h"
 #include "pagination/ImageLoader.h"
+#include "pagination/PaginationLog.h"
 #include "platform/Regex.h"
 #include "platform/TextMeasurer.h"
 
@@ -632,20 +633,30 @@ QSizeF ElementFormatter::processMarkdownImages(
             const QUrl candidate(QStringLiteral("file://") + path);
             if (candidate.isValid())
                 url = candidate;
-        } else if (parentFileURL) {
+        } else if (const QUrl document = parentFileURL ? *parentFileURL : m_imageSources.documentURL;
+                   !document.isEmpty()) {
             const std::optional<QString> decoded = removingPercentEncoding(path);
             if (decoded) {
-                QUrl candidate = parentFileURL->adjusted(QUrl::RemoveFilename);
+                QUrl candidate = document.adjusted(QUrl::RemoveFilename);
                 candidate.setPath(candidate.path() + *decoded);
                 if (candidate.isValid())
                     url = candidate;
             }
         }
 
+        QString problem = QStringLiteral("it cannot be found");
         if (url) {
-            const QImage image = ImageLoader::imageFromURL(*url);
+            ImageSources sources = m_imageSources;
+            if (parentFileURL)
+                sources.documentURL = *parentFileURL;
+            const QImage image = ImageLoader::imageFromURL(*url, sources, &problem);
             if (!image.isNull())
                 return embed(match.range(), image);
+        }
+        if (!m_warnedPictures.contains(path)) {
+            m_warnedPictures.insert(path);
+            qCWarning(paginationLog).noquote()
+                << QStringLiteral("The picture \"%1\" is not shown: %2.").arg(path, problem);
         }
         const QImage broken = ImageLoader::brokenImage();
         if (!broken.isNull())

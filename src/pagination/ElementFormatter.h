@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Parsers/Element.h"
+#include "pagination/ImageSources.h"
 #include "pagination/Styles.h"
 #include "pagination/Templates/PageMetrics.h"
 #include "platform/AttributedString.h"
 #include "platform/FileWrapper.h"
 #include "platform/ParagraphStyle.h"
 
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
@@ -29,7 +31,9 @@ namespace tw {
 // still to be handled.
 //
 // A formatter only reads its template and assets; it may be used on any one thread at a time.
-// Pictures named by http/https addresses are fetched only off the main thread (see
+// Pictures load only from where its image sources allow (ImageSources: the document's folder,
+// https when the user allows remote pictures); anything else shows the broken-image picture and
+// logs one warning naming it. Remote pictures are fetched only off the main thread (see
 // RemoteImageFetcher); on the main thread they show the broken-image picture.
 class ElementFormatter {
 public:
@@ -46,6 +50,9 @@ public:
     // The document's folder of assets, in which pictures named "assets/<file>" are looked up.
     const std::optional<FileWrapper>& assets() const { return m_assets; }
     void setAssets(const std::optional<FileWrapper>& assets) { m_assets = assets; }
+    // Where pictures other than assets may load from; nothing but assets unless set.
+    const ImageSources& imageSources() const { return m_imageSources; }
+    void setImageSources(const ImageSources& sources) { m_imageSources = sources; }
 
     // Carried for callers; no operation reads them.
     QString errorMessage;
@@ -120,9 +127,10 @@ public:
     // Replaces the last image mark-up "![alt](path)" (alt may be empty) that yields a picture by that picture
     // and returns its size in points; (0, 0) when nothing was embedded. Paths: "file://", "http://",
     // "https://" addresses; "assets/<name>" in the formatter's assets (a failure there leaves
-    // the text unchanged and ends the search); absolute paths; paths relative to
-    // `parentFileURL` when given. A picture that cannot be loaded is shown as the broken-image
-    // picture.
+    // the text unchanged and ends the search); absolute paths; paths relative to the folder of
+    // `parentFileURL`, or of the image sources' document when none is given. Everything but
+    // assets loads only as the image sources allow. A picture that cannot be loaded or is not
+    // allowed is shown as the broken-image picture, with one warning per formatter naming it.
     QSizeF processMarkdownImages(AttributedString& text, const std::optional<QUrl>& parentFileURL) const;
     // "#" headings of copied text: Helvetica 24, 18, 14 or 12 by level, marks removed.
     void processSectionHeaders(AttributedString& text) const;
@@ -138,6 +146,10 @@ private:
 
     std::shared_ptr<const PageMetrics> m_pageMetrics;
     std::optional<FileWrapper> m_assets;
+    ImageSources m_imageSources;
+    // The picture references already warned about, so that a picture laid out more than once
+    // warns once.
+    mutable QSet<QString> m_warnedPictures;
     // The width of an opening parenthesis in a body font, the hanging indent of every
     // parenthetical: laid out once per font rather than once per parenthetical. A formatter is
     // used by one thread at a time.

@@ -98,20 +98,48 @@ QImage ImageLoader::imageFromData(const QByteArray& data)
     return image;
 }
 
-QImage ImageLoader::imageFromURL(const QUrl& url)
+bool ImageLoader::isInsideFolder(const QString& path, const QString& folder)
 {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (target.isEmpty() || root.isEmpty())
+        return false;
+    return target.startsWith(root == u"/" ? root : root + u'/');
+}
+
+QImage ImageLoader::imageFromURL(const QUrl& url, const ImageSources& sources, QString* problem)
+{
+    const auto refuse = [problem](const QString& why) {
+        if (problem)
+            *problem = why;
+        return QImage();
+    };
     if (url.isLocalFile()) {
         if (!url.host().isEmpty() && url.host() != QLatin1String("localhost"))
-            return QImage();
-        const QFileInfo info(url.toLocalFile());
+            return refuse(QStringLiteral("it names a file on another computer"));
+        if (!sources.documentURL.isLocalFile())
+            return refuse(QStringLiteral("pictures on disk are loaded only from the folder of a saved document"));
+        const QString path = url.toLocalFile();
+        const QFileInfo info(path);
+        if (!info.exists())
+            return refuse(QStringLiteral("the file does not exist"));
+        if (!isInsideFolder(path, QFileInfo(sources.documentURL.toLocalFile()).absolutePath()))
+            return refuse(QStringLiteral("it lies outside the document's folder"));
         if (!info.isFile() || info.size() > maximumFileSize)
-            return QImage();
-        QFile file(info.filePath());
+            return refuse(QStringLiteral("it is not a picture file of at most 64 MB"));
+        QFile file(info.canonicalFilePath());
         if (!file.open(QIODevice::ReadOnly))
-            return QImage();
-        return imageFromData(file.read(maximumFileSize));
+            return refuse(QStringLiteral("the file cannot be read"));
+        const QImage image = imageFromData(file.read(maximumFileSize));
+        return image.isNull() ? refuse(QStringLiteral("the file is not a picture")) : image;
     }
-    return imageFromData(RemoteImageFetcher::fetch(url));
+    if (url.scheme() != QLatin1String("https"))
+        return refuse(QStringLiteral("pictures on the web are loaded only over https"));
+    if (!sources.loadRemoteImages)
+        return refuse(QStringLiteral("loading remote images is off (Print preferences)"));
+    const QByteArray data = sources.fetch ? sources.fetch(url) : RemoteImageFetcher::fetch(url);
+    const QImage image = imageFromData(data);
+    return image.isNull() ? refuse(QStringLiteral("it could not be fetched as a picture")) : image;
 }
 
 QImage ImageLoader::brokenImage()

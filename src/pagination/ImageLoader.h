@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pagination/ImageSources.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QUrl>
@@ -18,10 +20,16 @@ public:
     // The picture in `data` (any format Qt reads), or a null image.
     static QImage imageFromData(const QByteArray& data);
 
-    // The picture at a file URL (a local regular file) or an http/https URL (fetched through
-    // RemoteImageFetcher, so never on the main thread and within its time and size limits).
-    // A null image for any other scheme and on every failure.
-    static QImage imageFromURL(const QUrl& url);
+    // The picture at `url` when `sources` allow it (see ImageSources): a local regular file
+    // inside the document's folder, or an https address fetched through `sources.fetch`
+    // (RemoteImageFetcher::fetch by default, so never on the main thread and within its time and
+    // size limits) when remote pictures are on. Otherwise, and on every failure, a null image
+    // and in `problem` why, for the warning that names the picture.
+    static QImage imageFromURL(const QUrl& url, const ImageSources& sources, QString* problem = nullptr);
+
+    // Whether the real path of `path` (symbolic links followed, so it must exist) lies inside
+    // the real path of `folder`.
+    static bool isInsideFolder(const QString& path, const QString& folder);
 
     // The application's "broken-img-link" picture, shown in place of a picture that cannot
     // be loaded; a null image only if the resource is missing.

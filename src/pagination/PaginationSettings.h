@@ -21,6 +21,9 @@ struct PaginationSettings {
     bool doubleSpaceSceneHeaders = false;
     // Scene headings set in bold.
     bool boldSceneHeaders = false;
+    // Pictures that documents name by https addresses are fetched (ImageSources); off unless
+    // the user turns it on, so that opening a document tells nobody when and where.
+    bool loadRemoteImages = false;
     // The custom-font choice of each template, by template name, as the preference holds it:
     // normally a map from "body" and "heading" to a family name. Other values are ignored when
     // used, the way a malformed preference is.

@@ -38,6 +38,7 @@ void Paginator::setPageMetrics(std::shared_ptr<PageMetrics> pageMetrics)
 void Paginator::paginate()
 {
     m_context.elementFormatter.setAssets(m_assets);
+    m_context.elementFormatter.setImageSources(m_imageSources);
     m_filler.setFootnotes(m_parsedDocument->footnotes);
 
     m_groupingProgress = Progress::create(m_parsedDocument->elements.size());

@@ -79,6 +79,9 @@ public:
     // The document's folder of assets, where pictures are looked up.
     const std::optional<FileWrapper>& assets() const { return m_assets; }
     void setAssets(const std::optional<FileWrapper>& assets) { m_assets = assets; }
+    // Where other pictures may load from (ImageSources); nothing but assets unless set.
+    const ImageSources& imageSources() const { return m_imageSources; }
+    void setImageSources(const ImageSources& sources) { m_imageSources = sources; }
     // Print synopses even where the template does not.
     bool includeSynopses() const { return m_includeSynopses; }
     void setIncludeSynopses(bool include) { m_includeSynopses = include; }
@@ -168,6 +171,7 @@ private:
     std::weak_ptr<PaginatorDelegate> m_delegate;
     std::shared_ptr<PaginatorPresenters> m_presenters;
     std::optional<FileWrapper> m_assets;
+    ImageSources m_imageSources;
     qreal m_currentProgress = 0;
     std::shared_ptr<Progress> m_paginationProgress;
     std::shared_ptr<Progress> m_groupingProgress;

@@ -108,6 +108,7 @@ void BuildPDFOperation::main()
     const FileWrapper assets = collectAssets(*parsed);
     auto paginator = std::make_shared<Paginator>(parsed);
     paginator->setAssets(assets);
+    paginator->setImageSources(ImageSources { m_input.fileURL, m_input.settings.loadRemoteImages, {} });
     paginator->setIncludeSynopses(m_input.includeSynopsesInPDF);
     paginator->setAppendEndNotes(m_input.appendNotesToPDF);
     std::shared_ptr<PageMetrics> metrics

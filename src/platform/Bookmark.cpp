@@ -123,15 +123,6 @@ std::optional<Parsed> parse(const QByteArray& data)
     return parsed;
 }
 
-bool isInside(const QString& path, const QString& folder)
-{
-    const QString target = QFileInfo(path).canonicalFilePath();
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    if (target.isEmpty() || root.isEmpty())
-        return false;
-    return target == root || target.startsWith(root == u"/" ? root : root + u'/');
-}
-
 } // namespace
 
 QString Bookmark::errorDomain()
@@ -208,16 +199,6 @@ std::optional<QUrl> Bookmark::namedURL(const QByteArray& data)
     if (!parsed)
         return std::nullopt;
     return parsed->url;
-}
-
-std::optional<QByteArray> Bookmark::adoptedInside(const QByteArray& data, const QString& folder)
-{
-    if (resolve(data))
-        return data;
-    const std::optional<QUrl> url = namedURL(data);
-    if (!url || folder.isEmpty() || !isInside(url->toLocalFile(), folder))
-        return std::nullopt;
-    return create(*url);
 }
 
 } // namespace tw

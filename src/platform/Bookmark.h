@@ -22,16 +22,16 @@ namespace tw {
 // Documents travel: a received document could otherwise name any local file and have it read
 // into a PDF. So a bookmark resolves only when this installation made it; data made elsewhere,
 // with another secret, or of the unsigned version 1 counts as foreign and resolves to nothing
-// (Untrusted). A document reader may still adopt a foreign bookmark whose file lies inside the
-// document's own folder (adoptedInside); the user re-links anything else by inserting the
-// include again, which makes fresh bookmark data.
+// (Untrusted), wherever its file lies: beside a received document is no safer than elsewhere,
+// since a document saved into a downloads or home folder has the user's files beside it. The
+// user re-links such an include by inserting it again, which makes fresh bookmark data.
 //
 // It carries the absolute local path only; there is no alias record, so a moved file is not
 // followed and a bookmark is never stale. Resolving checks every part and fails cleanly on
 // anything else (another magic or version, a non-file or remote URL, a relative or uncleaned
 // path, control bytes, more than 64 KiB). Resolving also fails when the file no longer exists,
-// as the platform's bookmarks do. Callable from any thread; only create() and adoptedInside()
-// may make and store the secret, so call them on the main thread.
+// as the platform's bookmarks do. Callable from any thread; only create() may make and store the
+// secret, so call it on the main thread.
 class Bookmark {
 public:
     Bookmark() = delete;
@@ -57,13 +57,8 @@ public:
     // names one, never the secret.
     static std::optional<QUrl> resolve(const QByteArray& data, Error* error = nullptr);
     // The file URL well-formed data names, of either version, without checking who made it or
-    // whether the file exists. For messages and for adoptedInside(); never open what it returns.
+    // whether the file exists. For messages; never open what it returns.
     static std::optional<QUrl> namedURL(const QByteArray& data);
-
-    // `data` when it resolves already. Otherwise, when it names a file or folder whose real path
-    // (symbolic links followed) lies inside the real path of `folder`, fresh data of this
-    // installation for that file; nothing in every other case.
-    static std::optional<QByteArray> adoptedInside(const QByteArray& data, const QString& folder);
 
     // The settings key that holds the installation's secret (base64).
     static QString secretKey();

@@ -53,6 +53,22 @@ Error writeError(const QString& path, const QString& reason = QString())
     return makeError(FileWrapper::WriteFailed, description);
 }
 
+// The longest file name, in bytes of its file-system encoding, that Linux file systems take.
+constexpr qsizetype maximumNameBytes = 255;
+
+// Set when the last component of `path` is longer than a file system takes.
+Error nameLengthError(const QString& path)
+{
+    const qsizetype bytes = QFile::encodeName(QFileInfo(path).fileName()).size();
+    if (bytes <= maximumNameBytes)
+        return Error();
+    return makeError(FileWrapper::WriteFailed,
+        tr("The file “%1” couldn’t be saved: its name is %2 bytes long, and a name may have at most %3.")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(bytes)
+            .arg(maximumNameBytes));
+}
+
 Error unsafeNameError(const QString& name)
 {
     return makeError(FileWrapper::UnsafeName, tr("“%1” is not a valid file name.").arg(name));
@@ -188,9 +204,11 @@ Error writeChildren(const QString& folder, const FileWrapper& wrapper)
         const std::optional<QString> childPath = Paths::childPath(folder, it.key());
         if (!childPath)
             return unsafeNameError(it.key());
+        if (Error error = nameLengthError(*childPath))
+            return error;
         if (it.value().isDirectory()) {
-            if (!QDir().mkdir(*childPath))
-                return writeError(*childPath);
+            if (::mkdir(QFile::encodeName(*childPath).constData(), 0777) != 0)
+                return writeError(*childPath, QString::fromLocal8Bit(strerror(errno)));
             if (Error error = writeChildren(*childPath, it.value()))
                 return error;
         } else if (Error error = writeRegularFile(*childPath, it.value().regularFileContents())) {
@@ -206,24 +224,28 @@ bool existsWithoutFollowing(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
-// A new, empty folder next to `target`, hidden and named so that it cannot collide.
-QString makeSiblingFolder(const QString& target, const char* purpose)
-{
-    const QFileInfo info(target);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString candidate = info.absolutePath() + QLatin1String("/.") + info.fileName() + u'.'
-            + QLatin1String(purpose) + u'-' + QString::number(QRandomGenerator::global()->generate64(), 36);
-        if (QDir().mkdir(candidate))
-            return candidate;
-    }
-    return QString();
-}
-
+// A hidden name next to `target` that cannot collide: the start of the target's name (short
+// enough that the whole stays within a file system's name length), the purpose and a random
+// suffix.
 QString siblingName(const QString& target, const char* purpose)
 {
     const QFileInfo info(target);
-    return info.absolutePath() + QLatin1String("/.") + info.fileName() + u'.' + QLatin1String(purpose) + u'-'
-        + QString::number(QRandomGenerator::global()->generate64(), 36);
+    return info.absolutePath() + QLatin1String("/.") + info.fileName().left(64) + u'.' + QLatin1String(purpose)
+        + u'-' + QString::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// A new, empty folder next to `target` (siblingName); empty and `reason` when none can be made.
+QString makeSiblingFolder(const QString& target, const char* purpose, QString* reason)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString candidate = siblingName(target, purpose);
+        if (::mkdir(QFile::encodeName(candidate).constData(), 0777) == 0)
+            return candidate;
+        *reason = QString::fromLocal8Bit(strerror(errno));
+        if (errno != EEXIST)
+            break;
+    }
+    return QString();
 }
 
 void removeTree(const QString& path)
@@ -399,12 +421,15 @@ Error FileWrapper::write(const QString& destination) const
     if (Error error = validate(*this))
         return error;
     const QString path = QDir::cleanPath(destination);
+    if (Error error = nameLengthError(path))
+        return error;
     if (isRegularFile())
         return writeRegularFile(path, d->contents);
 
-    const QString built = makeSiblingFolder(path, "new");
+    QString reason;
+    const QString built = makeSiblingFolder(path, "new", &reason);
     if (built.isEmpty())
-        return writeError(path);
+        return writeError(path, reason);
     if (Error error = writeChildren(built, *this)) {
         removeTree(built);
         return error;

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace tw {
@@ -81,35 +84,43 @@ bool pathIsPlain(const QString& root, const QStringList& components, bool includ
     return true;
 }
 
-bool makeFolders(const QString& root, const QStringList& components)
+// Makes the folders `components` below `root`; what stood in the way, as a phrase, or an empty
+// string on success.
+QString makeFolders(const QString& root, const QStringList& components)
 {
+    const QString taken = QStringLiteral("its folder is taken by another item");
     QString path = root;
     for (const QString& component : components) {
         path += u'/' + component;
         const QFileInfo info(path);
         if (info.isSymLink())
-            return false;
+            return taken;
         if (info.isDir())
             continue;
-        if (info.exists() || !QDir().mkdir(path))
-            return false;
+        if (info.exists())
+            return taken;
+        if (::mkdir(QFile::encodeName(path).constData(), 0755) != 0) {
+            if (errno == ENAMETOOLONG)
+                return QStringLiteral("its path (%1 characters) is too long for the file system").arg(path.size());
+            return QString::fromLocal8Bit(strerror(errno));
+        }
         QFile::setPermissions(path,
             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                 | QFile::ReadOther | QFile::ExeOther);
     }
-    return true;
+    return QString();
 }
 
 bool writeEntry(zip_t* archive, const Entry& entry, const QString& root, Error* error)
 {
     const QString name = entry.components.join(u'/');
-    if (!pathIsPlain(root, entry.components, true)
-        || !makeFolders(root, entry.components.mid(0, entry.components.size() - 1))) {
+    const QString problem = pathIsPlain(root, entry.components, true)
+        ? makeFolders(root, entry.components.mid(0, entry.components.size() - 1))
+        : QStringLiteral("its folder is taken by another item");
+    if (!problem.isEmpty()) {
         Error::report(error,
             makeError(ZipArchiveReader::ExtractionFailed,
-                QStringLiteral(
-                    "The archive entry \"%1\" cannot be unpacked: its folder is taken by another item.")
-                    .arg(name)));
+                QStringLiteral("The archive entry \"%1\" cannot be unpacked: %2.").arg(name, problem)));
         return false;
     }
     FilePointer file(zip_fopen_index(archive, entry.index, 0));
@@ -305,11 +316,11 @@ std::optional<QString> ZipArchiveReader::extract(
     const QString root = QDir(destination).absolutePath();
     for (const Entry& entry : entries) {
         if (entry.directory) {
-            if (!makeFolders(root, entry.components)) {
+            if (const QString problem = makeFolders(root, entry.components); !problem.isEmpty()) {
                 Error::report(error,
                     makeError(ExtractionFailed,
-                        QStringLiteral("The archive folder \"%1\" cannot be created.")
-                            .arg(entry.components.join(u'/'))));
+                        QStringLiteral("The archive folder \"%1\" cannot be created: %2.")
+                            .arg(entry.components.join(u'/'), problem)));
                 return std::nullopt;
             }
         } else if (!writeEntry(archive.get(), entry, root, error)) {

@@ -61,7 +61,9 @@ std::unique_ptr<TarnwickZipDocument> open(const QString& path)
 } // namespace
 
 // A received document named a key file through an unsigned bookmark; its PDF printed the file.
-TEST(IncludeSafetyTest, ForeignBookmarkOutsideTheDocumentFolderResolvesToNothing)
+// A file beside the document is refused too: a document saved into a downloads or home folder
+// has the user's files beside it.
+TEST(IncludeSafetyTest, ForeignBookmarkResolvesToNothingWhereverItsFileLies)
 {
     QTemporaryDir root;
     const QString secret = root.filePath(QStringLiteral("private/secret.txt"));
@@ -75,11 +77,10 @@ TEST(IncludeSafetyTest, ForeignBookmarkOutsideTheDocumentFolderResolvesToNothing
 
     const auto document = open(documentPath);
     EXPECT_FALSE(document->secureURLWithIncludePath(QStringLiteral("secret.txt")));
-    // A file beside the document is adopted, also from a foreign document.
-    ASSERT_TRUE(document->secureURLWithIncludePath(QStringLiteral("scene.fountain")));
-    EXPECT_EQ(document->secureURLWithIncludePath(QStringLiteral("scene.fountain"))->toLocalFile(), sibling);
-    // The foreign bookmark is carried on unchanged (it never resolves), so nothing is lost.
+    EXPECT_FALSE(document->secureURLWithIncludePath(QStringLiteral("scene.fountain")));
+    // The foreign bookmarks are carried on unchanged (they never resolve), so nothing is lost.
     EXPECT_EQ(document->includes().value(QStringLiteral("secret.txt")), unsignedBookmark(secret));
+    EXPECT_EQ(document->includes().value(QStringLiteral("scene.fountain")), unsignedBookmark(sibling));
 }
 
 TEST(IncludeSafetyTest, UserMadeIncludeStillWorksAfterSaveAndReopen)

@@ -1,12 +1,16 @@
 #include "DocumentTestSupport.h"
 #include "support/TestSupport.h"
 
+#include "documents/DocumentTypes.h"
+#include "documents/TarnwickZipDocument.h"
 #include "documents/TextBundleDocument.h"
+#include "platform/ZipArchiveReader.h"
 #include "documents/TextStorage.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -151,7 +155,7 @@ TEST_F(TextBundleDocumentTest, MinimalPackageKeepsTypeAndClearsCreatorFields)
     ASSERT_TRUE(document->textStorage());
     // The text storage keeps its own line-break form; the control character stays.
     EXPECT_TRUE(document->textStorage()->string().endsWith(QStringLiteral("Two\x01")));
-    EXPECT_EQ(document->mode(), DocumentMode::markdown) << "reading does not change the mode";
+    EXPECT_EQ(document->mode(), DocumentMode::markdown) << "the text file's name decides without a type";
 
     const FileWrapper written = document->fileWrapperOfType(QString(), &error);
     ASSERT_FALSE(written.isNull());
@@ -294,4 +298,103 @@ TEST_F(TextBundleDocumentTest, PackagesOnDiskFailWithTheCodeTheirNameStartsWith)
         EXPECT_EQ(error.domain, TextBundleDocument::Errors::domain());
         EXPECT_EQ(error.code, name.left(1).toInt());
     }
+}
+
+// Other writing tools mark a bundle by its "type" or only by its text file's name; a Markdown
+// bundle without the application's block opened as a screenplay.
+TEST_F(TextBundleDocumentTest, ModeComesFromThePackagesTypeOrTextFileName)
+{
+    const struct {
+        const char* json;
+        const char* textFile;
+        DocumentMode mode;
+    } cases[] = {
+        { R"({"version": 2, "type": "net.daringfireball.markdown"})", "text.md", DocumentMode::markdown },
+        { R"({"version": 2, "type": "net.daringfireball.markdown"})", "text.txt", DocumentMode::markdown },
+        { R"({"version": 2, "type": "com.fernvaleworks.fountain"})", "text.md", DocumentMode::fountain },
+        { R"({"version": 2, "type": "public.plain.text"})", "text.txt", DocumentMode::plainText },
+        { R"({"version": 2})", "text.markdown", DocumentMode::markdown },
+        { R"({"version": 2})", "text.TXT", DocumentMode::plainText },
+        { R"({"version": 2})", "text.fountain", DocumentMode::fountain },
+        { R"({"version": 2, "type": "org.example.other"})", "text.fountain", DocumentMode::fountain },
+        { R"({"version": 2, "type": "org.example.other"})", "text.xyz", DocumentMode::markdown },
+    };
+    // The template each mode opens with; a template of the right kind already chosen (Novel is a
+    // Markdown one) is kept.
+    const auto defaultTemplate = [](DocumentMode mode) {
+        return mode == DocumentMode::fountain ? TemplateType::Screenplay
+            : mode == DocumentMode::markdown  ? TemplateType::Modern
+                                              : TemplateType::PlainText;
+    };
+    for (const TemplateType before : { TemplateType::Screenplay, TemplateType::Novel, TemplateType::PlainText }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.json) + " " + c.textFile);
+            auto document = makeDocument();
+            document->setTemplateType(before);
+            const DocumentMode modeBefore = document->mode();
+            Error error;
+            ASSERT_TRUE(document->readFromFileWrapper(
+                package({ { QStringLiteral("info.json"), file(c.json) },
+                    { QString::fromUtf8(c.textFile), file("# Chapter One\n") } }),
+                QString(), &error))
+                << error.localizedDescription.toStdString();
+            EXPECT_EQ(document->mode(), c.mode);
+            EXPECT_EQ(document->templateType(), modeBefore == c.mode ? before : defaultTemplate(c.mode));
+        }
+    }
+    // A package that names no mode keeps the one the document has.
+    auto document = makeDocument();
+    document->setTemplateType(TemplateType::Screenplay);
+    Error error;
+    ASSERT_TRUE(document->readFromFileWrapper(package({ { QStringLiteral("info.json"), file(R"({"version": 2})") },
+                                                  { QStringLiteral("text.xyz"), file("x") } }),
+        QString(), &error));
+    EXPECT_EQ(document->mode(), DocumentMode::fountain);
+}
+
+TEST_F(TextBundleDocumentTest, MarkdownBundleStaysMarkdownThroughTheApplicationsFormat)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString bundle = folder.filePath(QStringLiteral("Novel.textbundle"));
+    ASSERT_TRUE(QDir().mkpath(bundle));
+    writeBytes(bundle + QStringLiteral("/info.json"), R"({"version": 2, "type": "net.daringfireball.markdown"})");
+    writeBytes(bundle + QStringLiteral("/text.md"), "# Chapter One\n\nIt began.\n");
+
+    // The last document the user wrote was a screenplay.
+    m_preferences.set(Global::UserDefaults::lastUsedDocumentMode(), documentModeRawValue(DocumentMode::fountain));
+    auto document = Document::make<TextBundleDocument>();
+    document->loadLastUsedDocumentMode();
+    ASSERT_EQ(document->mode(), DocumentMode::fountain);
+    Error error;
+    ASSERT_TRUE(document->readFromPath(bundle, QStringLiteral("TextBundle"), &error))
+        << error.localizedDescription.toStdString();
+    EXPECT_EQ(document->mode(), DocumentMode::markdown);
+    EXPECT_EQ(document->templateType(), TemplateType::Modern);
+
+    // What converting to the application's format carries over.
+    auto converted = Document::make<TarnwickZipDocument>();
+    converted->setFileType(DocumentTypes::tarnwick());
+    converted->setMode(document->mode());
+    converted->setTemplateType(document->templateType());
+    converted->textStorage()->setString(document->textStorage()->string());
+    const QString saved = folder.filePath(QStringLiteral("Novel.tarnwick"));
+    ASSERT_TRUE(converted->writeToPath(saved, DocumentTypes::tarnwick(), &error))
+        << error.localizedDescription.toStdString();
+
+    QTemporaryDir unpacked;
+    ASSERT_TRUE(ZipArchiveReader::extract(readBytes(saved), unpacked.path(), &error))
+        << error.localizedDescription.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(unpacked.filePath(QStringLiteral("Novel.textbundle/text.md"))));
+    EXPECT_FALSE(QFileInfo::exists(unpacked.filePath(QStringLiteral("Novel.textbundle/text.fountain"))));
+
+    m_preferences.set(Global::UserDefaults::lastUsedDocumentMode(), documentModeRawValue(DocumentMode::fountain));
+    auto reopened = Document::make<TarnwickZipDocument>();
+    reopened->setFileType(DocumentTypes::tarnwick());
+    reopened->loadLastUsedDocumentMode();
+    ASSERT_TRUE(reopened->readFromPath(saved, DocumentTypes::tarnwick(), &error))
+        << error.localizedDescription.toStdString();
+    EXPECT_EQ(reopened->mode(), DocumentMode::markdown);
+    EXPECT_EQ(reopened->templateType(), TemplateType::Modern);
+    EXPECT_TRUE(reopened->textStorage()->string().startsWith(QStringLiteral("# Chapter One")));
 }

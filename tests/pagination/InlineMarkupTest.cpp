@@ -227,14 +227,15 @@ TEST(InlineMarkupTest, ImagesFromFilesAssetsAndTheBrokenPicture)
         return std::make_pair(text, size);
     };
 
-    // An absolute path.
-    auto [absolute, absoluteSize] = process(QStringLiteral("a ![pic](") + picture + QStringLiteral(") b"));
+    // An absolute path into the document's folder.
+    const QUrl documentURL = QUrl::fromLocalFile(folder.filePath(QStringLiteral("doc.md")));
+    auto [absolute, absoluteSize]
+        = process(QStringLiteral("a ![pic](") + picture + QStringLiteral(") b"), documentURL);
     EXPECT_NEAR(absoluteSize.width(), 30, 0.01);
     EXPECT_EQ(absolute.string(), QStringLiteral("a ") + QChar(0xFFFC) + QStringLiteral(" b"));
     EXPECT_FALSE(attachmentOf(absolute).isNull());
 
     // A relative path, percent-encoded, next to the document.
-    const QUrl documentURL = QUrl::fromLocalFile(folder.filePath(QStringLiteral("doc.md")));
     auto [relative, relativeSize] = process(QStringLiteral("![pic](with%20space.png)"), documentURL);
     EXPECT_NEAR(relativeSize.height(), 15, 0.01);
     EXPECT_EQ(relative.length(), 1);

@@ -78,6 +78,8 @@ TEST(PageMetricsTest, UserChoicesArriveAsSettings)
         EXPECT_FALSE(unset.doubleSpaceSceneHeaders);
         EXPECT_FALSE(unset.boldSceneHeaders);
         EXPECT_FALSE(unset.automaticMoreAndContd);
+        // Pictures on the web stay unloaded unless the user allows them.
+        EXPECT_FALSE(unset.loadRemoteImages);
     }
     PreferencesGuard guard;
     guard.registerValue(doubleSpace, true);

@@ -397,7 +397,12 @@ TEST(PaginatorPageBreakTest, PictureTallerThanAPageMovesWhole)
     script.add(ElementType::inlineImage, QStringLiteral("![plate](") + path + u')');
     script.blank();
     script.paragraph(QStringLiteral("After."));
-    const auto paginator = paginate(script.document(), linesTemplate(20, false));
+    // Pictures on disk load from the document's folder.
+    const auto paginator = paginate(script.document(), linesTemplate(20, false), [&dir](Paginator& run) {
+        ImageSources sources;
+        sources.documentURL = QUrl::fromLocalFile(dir.filePath(QStringLiteral("doc.md")));
+        run.setImageSources(sources);
+    });
     // The header keeps the picture with it on the next page; the picture is not cut into a
     // sizeless copy.
     QList<QRectF> pictures;

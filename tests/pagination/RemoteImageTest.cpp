@@ -119,6 +119,18 @@ bool runOnWorker(const std::function<void()>& work, int boundMilliseconds = 2000
     return done;
 }
 
+// A formatter that may load remote pictures and fetches every https picture from `server`'s
+// `path` with the real fetcher, as if the server were the picture's host.
+ElementFormatter formatterFetchingFrom(const QUrl& serverURL)
+{
+    ElementFormatter formatter(std::make_shared<PageMetrics>());
+    formatter.setImageSources(
+        ImageSources { QUrl(), true, [serverURL](const QUrl&) { return RemoteImageFetcher::fetch(serverURL); } });
+    return formatter;
+}
+
+const QString WebPictureMarkup = QStringLiteral("![web](https://pictures.example/pic.png)");
+
 class RemoteImageTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -140,13 +152,11 @@ TEST_F(RemoteImageTest, WebPictureIsFetchedOnAWorker)
 {
     LocalServer server(LocalServer::Behaviour::ServePicture);
     ASSERT_TRUE(server.isListening());
-    const QString markup
-        = QStringLiteral("![web](") + server.url(QStringLiteral("pic.png")).toString() + QLatin1Char(')');
 
     QSizeF size;
-    AttributedString text(markup);
+    AttributedString text(WebPictureMarkup);
     ASSERT_TRUE(runOnWorker([&] {
-        const ElementFormatter formatter(std::make_shared<PageMetrics>());
+        const ElementFormatter formatter = formatterFetchingFrom(server.url(QStringLiteral("pic.png")));
         size = formatter.processMarkdownImages(text, std::nullopt);
     }));
     EXPECT_EQ(size, QSizeF(60, 30));
@@ -158,10 +168,9 @@ TEST_F(RemoteImageTest, MainThreadNeverFetches)
 {
     LocalServer server(LocalServer::Behaviour::ServePicture);
     ASSERT_TRUE(server.isListening());
-    AttributedString text(
-        QStringLiteral("![web](") + server.url(QStringLiteral("pic.png")).toString() + QLatin1Char(')'));
+    AttributedString text(WebPictureMarkup);
     const QSizeF size
-        = ElementFormatter(std::make_shared<PageMetrics>()).processMarkdownImages(text, std::nullopt);
+        = formatterFetchingFrom(server.url(QStringLiteral("pic.png"))).processMarkdownImages(text, std::nullopt);
     EXPECT_EQ(size, ImageLoader::brokenImage().deviceIndependentSize());
     QCoreApplication::processEvents();
     EXPECT_EQ(server.connections(), 0);
@@ -178,13 +187,11 @@ TEST_F(RemoteImageTest, SlowOversizedAndFailingServersGiveTheBrokenPicture)
         ASSERT_TRUE(server.isListening());
         QByteArray body("unset");
         QSizeF size;
-        AttributedString text(
-            QStringLiteral("![web](") + server.url(QStringLiteral("p.png")).toString() + QLatin1Char(')'));
+        AttributedString text(WebPictureMarkup);
         // The bound is far above the 400 ms limit: a fetch that ignored its limits would hang here.
         ASSERT_TRUE(runOnWorker([&] {
             body = RemoteImageFetcher::fetch(server.url(QStringLiteral("p.png")));
-            size
-                = ElementFormatter(std::make_shared<PageMetrics>()).processMarkdownImages(text, std::nullopt);
+            size = formatterFetchingFrom(server.url(QStringLiteral("p.png"))).processMarkdownImages(text, std::nullopt);
         }));
         EXPECT_TRUE(body.isNull());
         EXPECT_EQ(size, brokenSize);

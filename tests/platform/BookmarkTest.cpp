@@ -122,28 +122,3 @@ TEST(BookmarkTest, DataNotMadeHereIsUntrustedAndNamesItsFile)
             UserDefaults::standard().stringForKey(Bookmark::secretKey())));
     }
 }
-
-TEST(BookmarkTest, ForeignDataIsAdoptedOnlyInsideTheGivenFolder)
-{
-    QTemporaryDir dir;
-    const QString inside = writeFile(dir.filePath(QStringLiteral("doc/scene.fountain")));
-    const QString outside = writeFile(dir.filePath(QStringLiteral("secret.txt")));
-    QFile::link(outside, dir.filePath(QStringLiteral("doc/link.txt")));
-    const QString folder = dir.filePath(QStringLiteral("doc"));
-    const auto foreign = [](const QString& path) {
-        return QByteArrayLiteral("TWBK\x01") + QUrl::fromLocalFile(path).toEncoded(QUrl::FullyEncoded);
-    };
-
-    const std::optional<QByteArray> adopted = Bookmark::adoptedInside(foreign(inside), folder);
-    ASSERT_TRUE(adopted);
-    EXPECT_EQ(Bookmark::resolve(*adopted)->toLocalFile(), inside);
-    EXPECT_FALSE(Bookmark::adoptedInside(foreign(outside), folder));
-    // A link inside the folder counts by where it points.
-    EXPECT_FALSE(Bookmark::adoptedInside(foreign(dir.filePath(QStringLiteral("doc/link.txt"))), folder));
-    // "doc-other" merely starts like "doc".
-    const QString lookalike = writeFile(dir.filePath(QStringLiteral("doc-other.fountain")));
-    EXPECT_FALSE(Bookmark::adoptedInside(foreign(lookalike), folder));
-    // Data made here is kept as it is, wherever it points.
-    const std::optional<QByteArray> own = Bookmark::create(QUrl::fromLocalFile(outside));
-    EXPECT_EQ(Bookmark::adoptedInside(*own, folder), own);
-}

@@ -139,14 +139,14 @@ std::optional<QByteArray> ToolSupport::readInput(const QString& path, Error* err
         if (!input.open(stdin, QIODevice::ReadOnly)) {
             Error::report(error,
                 Error(errorDomain(), CannotRead,
-                    QStringLiteral("cannot read standard input: %1").arg(input.errorString())));
+                    QStringLiteral("standard input: %1").arg(input.errorString())));
             return std::nullopt;
         }
         QByteArray bytes = input.read(maximumInputSize + 1);
         if (bytes.size() > maximumInputSize) {
             Error::report(error,
                 Error(errorDomain(), TooLarge,
-                    QStringLiteral("standard input is larger than %1 MB")
+                    QStringLiteral("standard input: it is larger than %1 MB")
                         .arg(maximumInputSize / (1024 * 1024))));
             return std::nullopt;
         }
@@ -159,7 +159,7 @@ std::optional<QByteArray> ToolSupport::readInput(const QString& path, Error* err
         Error::report(error,
             readError.code == IncludedDocumentReader::TooLarge
                 ? Error(errorDomain(), TooLarge,
-                    QStringLiteral("%1 is larger than %2 MB").arg(path).arg(maximumInputSize / (1024 * 1024)))
+                    QStringLiteral("%1: it is larger than %2 MB").arg(path).arg(maximumInputSize / (1024 * 1024)))
                 : Error(errorDomain(), CannotRead,
                     QStringLiteral("%1: %2").arg(path, readError.localizedDescription)));
     }

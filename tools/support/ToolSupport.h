@@ -45,7 +45,8 @@ public:
 
     // The bytes of the input `path` through the application's checked reader: a regular file
     // (a symbolic link to one is followed) of at most maximumInputSize bytes; "-" reads
-    // standard input up to the same size. Nothing and `error` otherwise.
+    // standard input up to the same size. Nothing and `error` otherwise; the error's text
+    // ("<what>: <why>") follows "cannot read ".
     static std::optional<QByteArray> readInput(const QString& path, Error* error);
     // `path` with symbolic links resolved, when it names an existing regular file or folder;
     // nothing and `error` for anything else (devices, pipes, sockets, missing files).

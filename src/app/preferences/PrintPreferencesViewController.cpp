@@ -2,6 +2,7 @@
 
 #include "app/preferences/PreferenceBinding.h"
 #include "common/Global.h"
+#include "documents/PaginationPreferences.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
@@ -61,6 +62,9 @@ void PrintPreferencesViewController::loadView()
     addOption(
         QStringLiteral("Add (MORE) and (CONT'D) where speeches break"), Keys::automaticMoreAndContinued());
     addOption(QStringLiteral("Print runs of blank lines as one"), QStringLiteral("CompressBlankLines"));
+    // Off unless the user turns it on: fetching a picture tells its server when and where a
+    // document was opened.
+    addOption(QStringLiteral("Load remote images"), PaginationPreferences::loadRemoteImagesKey());
     setView(view);
 }
 

@@ -11,7 +11,8 @@ namespace tw {
 class UserDefaults;
 
 // The Print pane: the layout options of printed pages and PDFs, and the screenplay font
-// (fontPopUp, stored as the heading and body font of "CustomFontsScreenplay"). Each change the
+// (fontPopUp, stored as the heading and body font of "CustomFontsScreenplay"), and whether
+// pictures on the web are loaded ("Load remote images", off by default). Each change the
 // user makes is stored and posts updatePDFPreview, so the previews are built again.
 class PrintPreferencesViewController : public ViewController {
     Q_OBJECT

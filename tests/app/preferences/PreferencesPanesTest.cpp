@@ -3,6 +3,7 @@
 #include "app/preferences/NavigatorPreferencesViewController.h"
 #include "app/preferences/PreferencesViewController.h"
 #include "app/preferences/PrintPreferencesViewController.h"
+#include "documents/PaginationPreferences.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "common/UserDefaultsHandler.h"
@@ -142,6 +143,8 @@ TEST_F(PreferencesPanesTest, EachPanesControlsStoreAndPostTheirNotification)
         { preferences.editorPane(), Keys::enableAutocompletion(),
             NotificationName::editorPreferencesDidChange() },
         { preferences.printPane(), Keys::boldSceneHeadings(), NotificationName::updatePDFPreview() },
+        { preferences.printPane(), PaginationPreferences::loadRemoteImagesKey(),
+            NotificationName::updatePDFPreview() },
         { preferences.navigatorPane(), Keys::showMarkupInNavigator(), NotificationName::updateSidebar() },
     };
     for (const auto& c : cases) {
