@@ -126,7 +126,8 @@ std::shared_ptr<Paginator> RTFWriter::paginatorForExport(const ExportSource& sou
 
     auto paginator = std::make_shared<Paginator>(document);
     paginator->setAssets(source.assets);
-    paginator->setImageSources(ImageSources { source.fileURL, source.paginationSettings.loadRemoteImages, {} });
+    paginator->setImageSources(
+        ImageSources { source.fileURL, source.paginationSettings.loadRemoteImages, {} });
     paginator->setIncludeSynopses(source.includeSynopses);
     std::shared_ptr<PageMetrics> metrics
         = TemplateController::pageMetricsForTemplateType(source.templateType);

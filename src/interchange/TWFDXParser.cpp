@@ -417,10 +417,15 @@ QString TWFDXParser::parseText(const QString& text)
         case QXmlStreamReader::Characters:
             characters(reader.text().toString());
             break;
-        case QXmlStreamReader::EntityReference:
-            // An entity the reader does not expand: an external one, never loaded.
-            if (!m_unresolvedEntities.contains(reader.name()))
-                m_unresolvedEntities.append(reader.name().toString());
+        case QXmlStreamReader::DTD:
+            // The reader drops references to external entities without a trace; the ones the
+            // text refers to are noted, so that a file of nothing else is not taken as empty.
+            for (const QXmlStreamEntityDeclaration& declaration : reader.entityDeclarations()) {
+                const QString name = declaration.name().toString();
+                if ((!declaration.systemId().isEmpty() || !declaration.publicId().isEmpty())
+                    && cleaned.contains(u'&' + name + u';') && !m_unresolvedEntities.contains(name))
+                    m_unresolvedEntities.append(name);
+            }
             break;
         default:
             break;
@@ -431,8 +436,9 @@ QString TWFDXParser::parseText(const QString& text)
         endDocument();
         const QString result = m_titlePage + m_fountain;
         if (result.trimmed().isEmpty() && !m_unresolvedEntities.isEmpty()) {
-            m_warning = QStringLiteral("Its text lies only in external entities (%1), which are never loaded.")
-                            .arg(m_unresolvedEntities.join(QStringLiteral(", ")));
+            m_warning
+                = QStringLiteral("Its text lies only in external entities (%1), which are never loaded.")
+                      .arg(m_unresolvedEntities.join(QStringLiteral(", ")));
             qCWarning(interchangeLog).noquote() << *m_warning;
             return QString();
         }

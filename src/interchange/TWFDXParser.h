@@ -115,7 +115,7 @@ private:
     QString m_noteText;
 
     std::optional<QString> m_warning;
-    // The entity references of the last parse that were left unexpanded (external entities).
+    // The external entities the text of the last parse refers to (never loaded).
     QStringList m_unresolvedEntities;
     std::optional<QString> m_decodingWarning;
 };

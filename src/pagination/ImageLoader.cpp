@@ -118,7 +118,8 @@ QImage ImageLoader::imageFromURL(const QUrl& url, const ImageSources& sources, Q
         if (!url.host().isEmpty() && url.host() != QLatin1String("localhost"))
             return refuse(QStringLiteral("it names a file on another computer"));
         if (!sources.documentURL.isLocalFile())
-            return refuse(QStringLiteral("pictures on disk are loaded only from the folder of a saved document"));
+            return refuse(
+                QStringLiteral("pictures on disk are loaded only from the folder of a saved document"));
         const QString path = url.toLocalFile();
         const QFileInfo info(path);
         if (!info.exists())

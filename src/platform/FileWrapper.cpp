@@ -230,8 +230,8 @@ bool existsWithoutFollowing(const QString& path)
 QString siblingName(const QString& target, const char* purpose)
 {
     const QFileInfo info(target);
-    return info.absolutePath() + QLatin1String("/.") + info.fileName().left(64) + u'.' + QLatin1String(purpose)
-        + u'-' + QString::number(QRandomGenerator::global()->generate64(), 36);
+    return info.absolutePath() + QLatin1String("/.") + info.fileName().left(64) + u'.'
+        + QLatin1String(purpose) + u'-' + QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 
 // A new, empty folder next to `target` (siblingName); empty and `reason` when none can be made.

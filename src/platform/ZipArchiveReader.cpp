@@ -101,7 +101,8 @@ QString makeFolders(const QString& root, const QStringList& components)
             return taken;
         if (::mkdir(QFile::encodeName(path).constData(), 0755) != 0) {
             if (errno == ENAMETOOLONG)
-                return QStringLiteral("its path (%1 characters) is too long for the file system").arg(path.size());
+                return QStringLiteral("its path (%1 characters) is too long for the file system")
+                    .arg(path.size());
             return QString::fromLocal8Bit(strerror(errno));
         }
         QFile::setPermissions(path,

@@ -408,6 +408,32 @@ TEST_F(TarnwickZipDocumentTest, SizeLimitsHoldAgainstLargeAndLyingEntries)
     EXPECT_LE(QFileInfo(destination.filePath(QStringLiteral("p/a.txt"))).size(), 10);
 }
 
+// An entry nested deeper than the file system's path length was reported as "its folder is taken
+// by another item"; the message says what is wrong, for an entry and for a folder alike.
+TEST_F(TarnwickZipDocumentTest, EntriesTooDeepForTheFileSystemSaySo)
+{
+    QByteArray deep("Doc.textbundle/");
+    while (deep.size() < 5000)
+        deep += QByteArray(200, 'd') + '/';
+    for (const QByteArray& name : { deep + "text.md", deep }) {
+        SCOPED_TRACE(name.size());
+        QTemporaryDir destination;
+        Error error;
+        EXPECT_FALSE(ZipArchiveReader::extract(makeZip({ { name, "x" } }), destination.path(), &error));
+        EXPECT_EQ(error.code, ZipArchiveReader::ExtractionFailed);
+        EXPECT_TRUE(error.localizedDescription.contains(QStringLiteral("is too long for the file system")))
+            << error.localizedDescription.toStdString();
+    }
+    // A folder that is a file in the way still says so.
+    QTemporaryDir destination;
+    Error error;
+    EXPECT_FALSE(ZipArchiveReader::extract(
+        makeZip({ { "Doc.textbundle/a", "file" }, { "Doc.textbundle/a/b.txt", "x" } }), destination.path(),
+        &error));
+    EXPECT_TRUE(error.localizedDescription.contains(QStringLiteral("its folder is taken by another item")))
+        << error.localizedDescription.toStdString();
+}
+
 TEST_F(TarnwickZipDocumentTest, TemporaryFoldersAreRemovedOnlyInsideTheUnzipFolder)
 {
     auto document = Document::make<TarnwickZipDocument>();

@@ -4,8 +4,8 @@
 #include "documents/DocumentTypes.h"
 #include "documents/TarnwickZipDocument.h"
 #include "documents/TextBundleDocument.h"
-#include "platform/ZipArchiveReader.h"
 #include "documents/TextStorage.h"
+#include "platform/ZipArchiveReader.h"
 
 #include <gtest/gtest.h>
 
@@ -326,7 +326,8 @@ TEST_F(TextBundleDocumentTest, ModeComesFromThePackagesTypeOrTextFileName)
             : mode == DocumentMode::markdown  ? TemplateType::Modern
                                               : TemplateType::PlainText;
     };
-    for (const TemplateType before : { TemplateType::Screenplay, TemplateType::Novel, TemplateType::PlainText }) {
+    for (const TemplateType before :
+        { TemplateType::Screenplay, TemplateType::Novel, TemplateType::PlainText }) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.json) + " " + c.textFile);
             auto document = makeDocument();
@@ -346,9 +347,10 @@ TEST_F(TextBundleDocumentTest, ModeComesFromThePackagesTypeOrTextFileName)
     auto document = makeDocument();
     document->setTemplateType(TemplateType::Screenplay);
     Error error;
-    ASSERT_TRUE(document->readFromFileWrapper(package({ { QStringLiteral("info.json"), file(R"({"version": 2})") },
-                                                  { QStringLiteral("text.xyz"), file("x") } }),
-        QString(), &error));
+    ASSERT_TRUE(
+        document->readFromFileWrapper(package({ { QStringLiteral("info.json"), file(R"({"version": 2})") },
+                                          { QStringLiteral("text.xyz"), file("x") } }),
+            QString(), &error));
     EXPECT_EQ(document->mode(), DocumentMode::fountain);
 }
 
@@ -358,11 +360,13 @@ TEST_F(TextBundleDocumentTest, MarkdownBundleStaysMarkdownThroughTheApplications
     ASSERT_TRUE(folder.isValid());
     const QString bundle = folder.filePath(QStringLiteral("Novel.textbundle"));
     ASSERT_TRUE(QDir().mkpath(bundle));
-    writeBytes(bundle + QStringLiteral("/info.json"), R"({"version": 2, "type": "net.daringfireball.markdown"})");
+    writeBytes(
+        bundle + QStringLiteral("/info.json"), R"({"version": 2, "type": "net.daringfireball.markdown"})");
     writeBytes(bundle + QStringLiteral("/text.md"), "# Chapter One\n\nIt began.\n");
 
     // The last document the user wrote was a screenplay.
-    m_preferences.set(Global::UserDefaults::lastUsedDocumentMode(), documentModeRawValue(DocumentMode::fountain));
+    m_preferences.set(
+        Global::UserDefaults::lastUsedDocumentMode(), documentModeRawValue(DocumentMode::fountain));
     auto document = Document::make<TextBundleDocument>();
     document->loadLastUsedDocumentMode();
     ASSERT_EQ(document->mode(), DocumentMode::fountain);
@@ -388,7 +392,8 @@ TEST_F(TextBundleDocumentTest, MarkdownBundleStaysMarkdownThroughTheApplications
     EXPECT_TRUE(QFileInfo::exists(unpacked.filePath(QStringLiteral("Novel.textbundle/text.md"))));
     EXPECT_FALSE(QFileInfo::exists(unpacked.filePath(QStringLiteral("Novel.textbundle/text.fountain"))));
 
-    m_preferences.set(Global::UserDefaults::lastUsedDocumentMode(), documentModeRawValue(DocumentMode::fountain));
+    m_preferences.set(
+        Global::UserDefaults::lastUsedDocumentMode(), documentModeRawValue(DocumentMode::fountain));
     auto reopened = Document::make<TarnwickZipDocument>();
     reopened->setFileType(DocumentTypes::tarnwick());
     reopened->loadLastUsedDocumentMode();
@@ -397,4 +402,26 @@ TEST_F(TextBundleDocumentTest, MarkdownBundleStaysMarkdownThroughTheApplications
     EXPECT_EQ(reopened->mode(), DocumentMode::markdown);
     EXPECT_EQ(reopened->templateType(), TemplateType::Modern);
     EXPECT_TRUE(reopened->textStorage()->string().startsWith(QStringLiteral("# Chapter One")));
+}
+
+// A bundle name longer than a file system takes said only "couldn't be saved."; names just under
+// the limit failed as well, since the folder is first built under a longer hidden name.
+TEST_F(TextBundleDocumentTest, SavingUnderANameTooLongSaysWhy)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto document = makeDocument();
+    document->textStorage()->setString(QStringLiteral("# Title\n"));
+    const QString extension = QStringLiteral(".textbundle");
+    Error error;
+    const QString longest = folder.filePath(QString(255 - extension.size(), u'n') + extension);
+    EXPECT_TRUE(document->writeToPath(longest, QStringLiteral("TextBundle"), &error))
+        << error.localizedDescription.toStdString();
+    EXPECT_TRUE(QFileInfo(longest + QStringLiteral("/text.md")).isFile());
+
+    const QString tooLong = folder.filePath(QString(257 - extension.size(), u'n') + extension);
+    EXPECT_FALSE(document->writeToPath(tooLong, QStringLiteral("TextBundle"), &error));
+    EXPECT_TRUE(error.localizedDescription.contains(QStringLiteral("its name is 257 bytes long")))
+        << error.localizedDescription.toStdString();
+    EXPECT_TRUE(error.localizedDescription.contains(QStringLiteral("at most 255")));
 }

@@ -147,6 +147,14 @@ TEST_F(ImportedDocumentTest, FailedImportsReportAnErrorAndLeaveNoDocument)
             FVScreenplayPDFParser::errorDomain(), FVScreenplayPDFParser::Encrypted },
         { writeFile(u"binary.fdx"_s, QByteArray("\x00\x01\x02 not xml", 11)), ImportedDocument::errorDomain(),
             ImportedDocument::NotFinalDraft },
+        // Its only text lies in external entities, which are never loaded: it imported as an empty
+        // document, with success.
+        { writeFile(u"external.fdx"_s,
+              "<?xml version=\"1.0\"?>\n<!DOCTYPE FinalDraft [<!ENTITY body SYSTEM "
+              "\"file:///etc/hostname\">]>\n"
+              "<FinalDraft><Content><Paragraph Type=\"Action\"><Text>&body;</Text></Paragraph></Content>"
+              "</FinalDraft>\n"),
+            ImportedDocument::errorDomain(), ImportedDocument::NotFinalDraft },
     };
     for (const auto& testCase : cases) {
         Error error;

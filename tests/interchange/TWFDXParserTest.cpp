@@ -191,6 +191,29 @@ TEST(TWFDXParserTest, UnreadableAndForeignFilesGiveEmptyText)
 
     TWFDXParser empty;
     EXPECT_EQ(empty.parseData(QByteArray()), u""_s);
+
+    // Text only in external entities is never loaded; the file is unreadable, not empty.
+    const QByteArray declarations
+        = "<?xml version=\"1.0\"?>\n<!DOCTYPE FinalDraft [<!ENTITY body SYSTEM "
+          "\"file:///etc/hostname\"><!ENTITY more SYSTEM \"https://a.example/x\">]>\n";
+    TWFDXParser external;
+    EXPECT_EQ(
+        external.parseData(declarations
+            + "<FinalDraft><Content><Paragraph Type=\"Action\"><Text>&body;</Text></Paragraph>"
+              "<Paragraph Type=\"Action\"><Text>&more;&body;</Text></Paragraph></Content></FinalDraft>"),
+        u""_s);
+    ASSERT_FALSE(external.isComplete());
+    EXPECT_TRUE(external.warning()->contains(u"external entities (body, more)"_s))
+        << external.warning()->toStdString();
+    // Beside text of its own, an unloaded entity is only left out.
+    TWFDXParser mixed;
+    EXPECT_TRUE(
+        mixed
+            .parseData(declarations
+                + "<FinalDraft><Content><Paragraph Type=\"Action\"><Text>Kept. &body;</Text></Paragraph>"
+                  "</Content></FinalDraft>")
+            .contains(u"Kept."_s));
+    EXPECT_TRUE(mixed.isComplete());
 }
 
 // A damaged file used to come back as an ordinary, apparently complete import.

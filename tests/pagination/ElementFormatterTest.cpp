@@ -280,8 +280,8 @@ TEST(ElementFormatterTest, InlineImageStoresItsSize)
     const auto metrics = std::make_shared<PageMetrics>();
     ElementFormatter formatter(metrics);
     // Pictures on disk load from the document's folder only.
-    formatter.setImageSources(
-        ImageSources { QUrl::fromLocalFile(TestSupport::dataPath(QStringLiteral("pagination/doc.md"))), false, {} });
+    formatter.setImageSources(ImageSources {
+        QUrl::fromLocalFile(TestSupport::dataPath(QStringLiteral("pagination/doc.md"))), false, {} });
     Element image = element(ElementType::inlineImage,
         QStringLiteral("![plate](") + TestSupport::dataPath(QStringLiteral("pagination/plain-60x30.png"))
             + QLatin1Char(')'));

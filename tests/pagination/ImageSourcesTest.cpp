@@ -106,7 +106,8 @@ TEST(ImageSourcesTest, OnlyAllowedPicturesLoadAndNothingIsFetchedUnlessAllowed)
             EXPECT_EQ(warnings.countNaming(c.path), loads ? 0 : 1);
         }
         if (remoteAllowed) {
-            EXPECT_EQ(fetched, QList<QUrl>(2, QUrl(QStringLiteral("https://pictures.example/p.png?opened=now"))));
+            EXPECT_EQ(
+                fetched, QList<QUrl>(2, QUrl(QStringLiteral("https://pictures.example/p.png?opened=now"))));
         } else {
             EXPECT_TRUE(fetched.isEmpty());
         }
@@ -119,5 +120,6 @@ TEST(ImageSourcesTest, WithoutADocumentFolderNothingOnDiskLoads)
     ElementFormatter formatter(std::make_shared<PageMetrics>());
     AttributedString text(
         QStringLiteral("![p](") + TestSupport::dataPath(QStringLiteral("pagination/plain-60x30.png")) + u')');
-    EXPECT_EQ(formatter.processMarkdownImages(text, std::nullopt), ImageLoader::brokenImage().deviceIndependentSize());
+    EXPECT_EQ(formatter.processMarkdownImages(text, std::nullopt),
+        ImageLoader::brokenImage().deviceIndependentSize());
 }

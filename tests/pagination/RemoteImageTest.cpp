@@ -124,8 +124,8 @@ bool runOnWorker(const std::function<void()>& work, int boundMilliseconds = 2000
 ElementFormatter formatterFetchingFrom(const QUrl& serverURL)
 {
     ElementFormatter formatter(std::make_shared<PageMetrics>());
-    formatter.setImageSources(
-        ImageSources { QUrl(), true, [serverURL](const QUrl&) { return RemoteImageFetcher::fetch(serverURL); } });
+    formatter.setImageSources(ImageSources {
+        QUrl(), true, [serverURL](const QUrl&) { return RemoteImageFetcher::fetch(serverURL); } });
     return formatter;
 }
 
@@ -169,8 +169,8 @@ TEST_F(RemoteImageTest, MainThreadNeverFetches)
     LocalServer server(LocalServer::Behaviour::ServePicture);
     ASSERT_TRUE(server.isListening());
     AttributedString text(WebPictureMarkup);
-    const QSizeF size
-        = formatterFetchingFrom(server.url(QStringLiteral("pic.png"))).processMarkdownImages(text, std::nullopt);
+    const QSizeF size = formatterFetchingFrom(server.url(QStringLiteral("pic.png")))
+                            .processMarkdownImages(text, std::nullopt);
     EXPECT_EQ(size, ImageLoader::brokenImage().deviceIndependentSize());
     QCoreApplication::processEvents();
     EXPECT_EQ(server.connections(), 0);
@@ -191,7 +191,8 @@ TEST_F(RemoteImageTest, SlowOversizedAndFailingServersGiveTheBrokenPicture)
         // The bound is far above the 400 ms limit: a fetch that ignored its limits would hang here.
         ASSERT_TRUE(runOnWorker([&] {
             body = RemoteImageFetcher::fetch(server.url(QStringLiteral("p.png")));
-            size = formatterFetchingFrom(server.url(QStringLiteral("p.png"))).processMarkdownImages(text, std::nullopt);
+            size = formatterFetchingFrom(server.url(QStringLiteral("p.png")))
+                       .processMarkdownImages(text, std::nullopt);
         }));
         EXPECT_TRUE(body.isNull());
         EXPECT_EQ(size, brokenSize);

@@ -98,7 +98,8 @@ TEST(ReceivedDocumentPrintTest, ForeignIncludesPrintNothingUntilIncludedAgain)
     writeReceivedFile(folder + QStringLiteral("/beside.fountain"), "BESIDEMARKER\n");
     writeReceivedFile(folder + QStringLiteral("/sub/deeper.md"), "DEEPERMARKER\n");
     writeReceivedFile(folder + QStringLiteral("/settings.ini"), "INIMARKER\n");
-    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("home/pointed.txt")), folder + QStringLiteral("/link.txt")));
+    ASSERT_TRUE(
+        QFile::link(root.filePath(QStringLiteral("home/pointed.txt")), folder + QStringLiteral("/link.txt")));
     writeReceivedFile(root.filePath(QStringLiteral("mine/own.fountain")), "OWNMARKER\n");
 
     const struct {

@@ -121,6 +121,14 @@ TEST_F(ToolSafetyTest, InputsAreRegularFilesOfBoundedSize)
             EXPECT_EQ(run.exitCode, 1) << tool << ' ' << input.toStdString() << run.errors.toStdString();
         }
     }
+    // The message says what is wrong ("cannot read standard input is larger than 64 MB" did not).
+    const ToolRun large = runTool(QStringLiteral("tw-parse"), { path("large.fountain") });
+    EXPECT_EQ(large.errors.trimmed(),
+        QStringLiteral("tw-parse: cannot read %1: it is larger than 64 MB").arg(path("large.fountain")));
+    const ToolRun piped = runTool(QStringLiteral("tw-parse"), { QStringLiteral("-") },
+        QStringLiteral("exec < '%1'").arg(path("large.fountain")));
+    EXPECT_EQ(piped.exitCode, 1);
+    EXPECT_EQ(piped.errors.trimmed(), u"tw-parse: cannot read standard input: it is larger than 64 MB");
     // A symbolic link to a regular file is an ordinary input.
     QFile::link(m_script, path("link.fountain"));
     const ToolRun linked = runTool(QStringLiteral("tw-parse"), { path("link.fountain") });

@@ -157,11 +157,11 @@ std::optional<QByteArray> ToolSupport::readInput(const QString& path, Error* err
         = IncludedDocumentReader::readRegularFile(path, maximumInputSize, &readError);
     if (!bytes) {
         Error::report(error,
-            readError.code == IncludedDocumentReader::TooLarge
-                ? Error(errorDomain(), TooLarge,
-                    QStringLiteral("%1: it is larger than %2 MB").arg(path).arg(maximumInputSize / (1024 * 1024)))
-                : Error(errorDomain(), CannotRead,
-                    QStringLiteral("%1: %2").arg(path, readError.localizedDescription)));
+            readError.code == IncludedDocumentReader::TooLarge ? Error(errorDomain(), TooLarge,
+                QStringLiteral("%1: it is larger than %2 MB").arg(path).arg(maximumInputSize / (1024 * 1024)))
+                                                               : Error(errorDomain(), CannotRead,
+                                                                   QStringLiteral("%1: %2").arg(path,
+                                                                       readError.localizedDescription)));
     }
     return bytes;
 }
