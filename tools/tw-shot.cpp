@@ -23,6 +23,11 @@
 // Settings and application data live in a private temporary home (ToolSupport), so only the shipped themes
 // are listed.
 //
+// For the document window: --panel NAME shows that side panel (navigator, bin, locations,
+// statistics, scratchpad), --select TEXT selects the first occurrence of TEXT in the editor,
+// --bin-card TEXT puts a card at the front of the bin and --milestone COUNT adds a milestone of
+// COUNT reached now (sample contents for reviewing those panels; the document is not saved).
+//
 // Exit status: 0 on success, 1 when the scene or theme is unknown or the PNG cannot be written,
 // 2 on a usage error.
 
@@ -31,7 +36,9 @@
 #include "documents/Document.h"
 #include "documents/DocumentClassForType.h"
 #include "documents/DocumentTypes.h"
+#include "documents/Milestone.h"
 #include "documents/TextStorage.h"
+#include "editor/EditorViewController.h"
 #include "pdf/PDFOutput.h"
 #include "platform/DocumentController.h"
 #include "platform/widgets/SceneRegistry.h"
@@ -48,7 +55,9 @@
 #include "ui/ThemesViewController.h"
 #include "ui/model/Theme.h"
 #include "ui/model/ThemeController.h"
+#include "ui/model/ThemePalette.h"
 #include "window/MainContainerViewController.h"
+#include "window/MainSplitViewController.h"
 #include "window/PreviewViewController.h"
 
 #include "ToolSupport.h"
@@ -62,6 +71,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 using namespace tw;
@@ -93,9 +103,10 @@ struct Arguments {
 
 std::optional<Arguments> parseArguments(const QStringList& arguments)
 {
-    static const QStringList valueOptions
-        = { QStringLiteral("--scene"), QStringLiteral("--theme"), QStringLiteral("--size"),
-              QStringLiteral("--dpr"), QStringLiteral("--file"), QStringLiteral("--tab") };
+    static const QStringList valueOptions = { QStringLiteral("--scene"), QStringLiteral("--theme"),
+        QStringLiteral("--size"), QStringLiteral("--dpr"), QStringLiteral("--file"), QStringLiteral("--tab"),
+        QStringLiteral("--panel"), QStringLiteral("--select"), QStringLiteral("--bin-card"),
+        QStringLiteral("--milestone") };
     Arguments parsed;
     for (qsizetype index = 1; index < arguments.size(); ++index) {
         const QString& argument = arguments[index];
@@ -160,13 +171,17 @@ void registerScenes(SceneRegistry& registry)
 
 // Shows `window` offscreen at `size` (or its own size) and writes its picture.
 int shoot(QWidget& window, const std::optional<QSize>& size, const std::optional<qreal>& ratio,
-    const QString& output)
+    const QString& output, const std::function<void()>& prepare = {})
 {
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
     QApplication::processEvents();
     if (size)
         window.resize(*size);
+    if (prepare) {
+        QApplication::processEvents();
+        prepare();
+    }
     // Let deferred layout and the short delays of the windows (logo, dot) settle.
     QElapsedTimer settle;
     settle.start();
@@ -225,7 +240,7 @@ int shootEditor(const QString& input, const QString& output, const std::optional
     QPalette palette = view.palette();
     palette.setColor(QPalette::Base, theme.backgroundColor());
     palette.setColor(QPalette::Text, theme.textColor());
-    palette.setColor(QPalette::Highlight, theme.color(Theme::Color::textSelection));
+    ThemePalette::applySelection(palette, theme);
     view.setPalette(palette);
     view.layoutManager().setInvisiblesColor(theme.color(Theme::Color::invisibles));
     view.layoutManager().setMarkupColor(theme.color(Theme::Color::markup));
@@ -363,6 +378,18 @@ int main(int argc, char** argv)
         ThemeController::forDocument(*document)->loadThemeFile(*path);
     }
 
+    // Sample contents for the side panels: a card in the bin, a milestone reached today.
+    if (arguments->options.contains(QStringLiteral("--bin-card")))
+        document->setBinnedObjects(
+            QStringList(arguments->options.value(QStringLiteral("--bin-card"))) + document->binnedObjects());
+    if (arguments->options.contains(QStringLiteral("--milestone"))) {
+        Milestone reached;
+        reached.date = QDateTime::currentDateTime();
+        reached.count = arguments->options.value(QStringLiteral("--milestone")).toInt();
+        reached.goal = reached.count;
+        document->setMilestones(document->milestones() + QList<Milestone> { reached });
+    }
+
     if (arguments->options.value(QStringLiteral("--scene")) == u"Controls") {
         ControlsSheet sheet(*ThemeController::forDocument(*document)->currentTheme());
         sheet.setAttribute(Qt::WA_DontShowOnScreen);
@@ -410,7 +437,32 @@ int main(int argc, char** argv)
             if (previewFile.isEmpty())
                 return fail(QStringLiteral("the preview got no PDF"));
         }
-        const int status = shoot(*window, size, ratio, output);
+        const int status = shoot(*window, size, ratio, output, [&] {
+            auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
+            const QString panel = arguments->options.value(QStringLiteral("--panel"));
+            static const QMap<QString, MainSplitViewController::SideboardPanel> panels {
+                { QStringLiteral("navigator"), MainSplitViewController::SideboardPanel::Navigator },
+                { QStringLiteral("bin"), MainSplitViewController::SideboardPanel::Bin },
+                { QStringLiteral("locations"), MainSplitViewController::SideboardPanel::Locations },
+                { QStringLiteral("statistics"), MainSplitViewController::SideboardPanel::Statistics },
+                { QStringLiteral("scratchpad"), MainSplitViewController::SideboardPanel::Scratchpad },
+            };
+            if (split && panels.contains(panel))
+                split->switchToPanel(panels.value(panel));
+            const QString selected = arguments->options.value(QStringLiteral("--select"));
+            auto* editor = windowController->contentViewController()->findChild<EditorViewController*>();
+            if (editor && editor->textView() && !selected.isEmpty()) {
+                TWTextView* view = editor->textView();
+                const qsizetype start = view->toPlainText().indexOf(selected);
+                if (start >= 0) {
+                    QTextCursor cursor = view->textCursor();
+                    cursor.setPosition(int(start));
+                    cursor.setPosition(int(start + selected.size()), QTextCursor::KeepAnchor);
+                    view->setTextCursor(cursor);
+                    view->setFocus();
+                }
+            }
+        });
         if (!previewFile.isEmpty())
             QFile::remove(previewFile);
         window->closeWithoutAsking();

@@ -22,6 +22,8 @@
 #include "progress/model/SprintTimerAccess.h"
 #include "services/ServiceSettings.h"
 #include "services/UsageEventRecorder.h"
+#include "ui/TarnwickViewController.h"
+#include "ui/WindowThemeFollower.h"
 #include "ui/model/Delay.h"
 #include "window/MainSplitViewController.h"
 #include "window/PreviewViewController.h"
@@ -301,6 +303,8 @@ void AppDelegate::openSupport()
 void AppDelegate::openReport()
 {
     m_report->open();
+    if (WindowController* controller = m_report->windowController())
+        WindowThemeFollower::attach(controller->window());
 }
 
 namespace {
@@ -315,8 +319,10 @@ void showSingleWindow(QPointer<WindowController>& kept, const QString& storyboar
         if (!made)
             return;
         kept = made.release();
-        if (Window* window = kept->window())
+        if (Window* window = kept->window()) {
             QObject::connect(window, &Window::willClose, kept.data(), &QObject::deleteLater);
+            WindowThemeFollower::attach(window);
+        }
     }
     kept->showWindow();
 }
@@ -459,6 +465,12 @@ void AppDelegate::openCharactersPanel()
         WindowController* controller = made.release();
         controller->setParent(this);
         controller->window()->setTitle(QStringLiteral("Characters"));
+        // The window shows its document's characters in that document's theme.
+        const QPointer<TarnwickViewController> content
+            = qobject_cast<TarnwickViewController*>(controller->contentViewController());
+        WindowThemeFollower::attach(controller->window(), [content]() -> std::shared_ptr<Theme> {
+            return content && content->document() ? content->theme() : nullptr;
+        });
         // The window closes for good; the next command makes a new one.
         connect(controller->window(), &Window::willClose, controller, &QObject::deleteLater);
         m_charactersWindowController = controller;

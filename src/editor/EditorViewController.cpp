@@ -31,6 +31,7 @@
 #include "text/model/TextEngine.h"
 #include "text/model/TextFormatter.h"
 #include "ui/model/ThemeController.h"
+#include "ui/model/ThemePalette.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -591,8 +592,11 @@ void EditorViewController::updateColors()
         palette.setColor(QPalette::Base, colors.backgroundColor());
         palette.setColor(QPalette::Window, colors.backgroundColor());
         palette.setColor(QPalette::Text, colors.textColor());
+        // Selected text keeps a readable colour on the theme's selection (the toolkit would draw
+        // it white, lost on a pale selection); the completion list, a child of the view,
+        // shows its chosen row with the same pair.
         if (document())
-            palette.setColor(QPalette::Highlight, colors.textSelectionColor());
+            ThemePalette::applySelection(palette, colors);
         m_textView->setPalette(palette);
         m_textView->setInsertionPointColor(colors.insertionPointColor());
         m_textView->layoutManager().setInvisiblesColor(colors.invisiblesColor());

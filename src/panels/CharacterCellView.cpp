@@ -48,6 +48,9 @@ CharacterCellView::CharacterCellView(const QString& identifier, QWidget* parent)
         return;
     }
     m_textField = new QLabel(this);
+    // Inside a table a label takes the list's text role; a name is drawn in its own colour.
+    if (identifier == characterCellIdentifier())
+        m_textField->setForegroundRole(QPalette::WindowText);
     m_textField->setTextFormat(Qt::PlainText);
     m_textField->setWordWrap(identifier == characterCellIdentifier());
     if (identifier != characterCellIdentifier())

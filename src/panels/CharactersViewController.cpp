@@ -17,7 +17,9 @@
 #include "platform/widgets/WindowController.h"
 #include "ui/ActivatableButton.h"
 #include "ui/TWPopover.h"
+#include "ui/model/ColorContrast.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QVBoxLayout>
 
@@ -189,9 +191,40 @@ void CharactersViewController::loadView()
     setView(view);
 }
 
+QColor CharactersViewController::cellBackgroundColor() const
+{
+    const QWidget* table = m_tableView.data();
+    const QColor white(Qt::white);
+    if (!table)
+        return white;
+    // White where the table's own text reads on it; a dark theme's table keeps its own surface.
+    const QPalette& palette = table->palette();
+    return ColorContrast::ratio(palette.color(QPalette::Text), white) >= ColorContrast::readableRatio
+        ? white
+        : palette.color(QPalette::Base);
+}
+
+QColor CharactersViewController::nameColor() const
+{
+    const QWidget* table = m_tableView.data();
+    if (!table)
+        return m_textColor;
+    return ColorContrast::readable(
+        m_textColor, table->palette().color(QPalette::Text), cellBackgroundColor());
+}
+
+bool CharactersViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tableView.data() && event->type() == QEvent::PaletteChange)
+        reloadData();
+    return SideboardChildViewController::eventFilter(watched, event);
+}
+
 void CharactersViewController::viewDidLoad()
 {
     SideboardChildViewController::viewDidLoad();
+    if (m_tableView)
+        m_tableView->installEventFilter(this);
     placeholderView()->setText(m_placeholderText);
     m_model.readSavedSortDescriptor(UserDefaults::standard());
     updateSortIndicator();
@@ -352,7 +385,7 @@ QVariantMap CharactersViewController::objectValue(int row) const
     const CharacterData& data = characters().at(row);
     return {
         { QStringLiteral("text"), data.name },
-        { QStringLiteral("color"), m_textColor },
+        { QStringLiteral("color"), nameColor() },
         { QStringLiteral("font"), m_currentFont },
         { QStringLiteral("numberOfLines"), data.lineCount },
         { QStringLiteral("firstPage"), data.firstPage },
@@ -427,7 +460,7 @@ void CharactersViewController::updateViewForHighlightColor(
         }
         return;
     }
-    view->setBackgroundColor(QColor(Qt::white));
+    view->setBackgroundColor(cellBackgroundColor());
     if (CharacterHighlightView* circle = view->highlightView())
         circle->setFilled(false);
 }

@@ -106,9 +106,14 @@ public:
     void viewDidDisappear() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void loadView() override;
 
 private:
+    // A name's cell without a highlight: white as the names are set on where that reads, else
+    // the table's surface; the names' colour where it reads there, else the table's text colour.
+    QColor cellBackgroundColor() const;
+    QColor nameColor() const;
     void reloadTable();
     CharacterCellView* makeCellView(int row, int column);
     void updateViewForHighlightColor(CharacterCellView* view, const std::optional<QColor>& color);

@@ -4,8 +4,10 @@
 #include "panels/GenderAnalysisOwner.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/WindowController.h"
+#include "ui/model/ColorContrast.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -146,12 +148,29 @@ void GenderViewController::viewDidLoad()
     m_dataBarView->setBaseColor(m_unspecifiedColor);
     m_dialogueBarView->setBaseColor(m_unspecifiedColor);
     m_linesButton->setChecked(true);
-    colouredLabel(m_maleLabel, m_maleColor);
-    colouredLabel(m_dialogueMaleLabel, m_maleColor);
-    colouredLabel(m_femaleLabel, m_femaleColor);
-    colouredLabel(m_dialogueFemaleLabel, m_femaleColor);
-    colouredLabel(m_unspecifiedLabel, m_unspecifiedColor);
-    colouredLabel(m_dialogueUnspecifiedLabel, m_unspecifiedColor);
+    updateLabelColors();
+    view()->installEventFilter(this);
+}
+
+void GenderViewController::updateLabelColors()
+{
+    const QPalette surface = view()->palette();
+    const auto readable = [&surface](const QColor& color) {
+        return ColorContrast::shaded(color, surface.color(QPalette::Window));
+    };
+    colouredLabel(m_maleLabel, readable(m_maleColor));
+    colouredLabel(m_dialogueMaleLabel, readable(m_maleColor));
+    colouredLabel(m_femaleLabel, readable(m_femaleColor));
+    colouredLabel(m_dialogueFemaleLabel, readable(m_femaleColor));
+    colouredLabel(m_unspecifiedLabel, readable(m_unspecifiedColor));
+    colouredLabel(m_dialogueUnspecifiedLabel, readable(m_unspecifiedColor));
+}
+
+bool GenderViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == viewIfLoaded() && event->type() == QEvent::PaletteChange)
+        updateLabelColors();
+    return ViewController::eventFilter(watched, event);
 }
 
 void GenderViewController::viewWillAppear()

@@ -91,8 +91,12 @@ public:
 
 protected:
     void loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The gender colours on the captions, each kept where it reads on the view's surface and
+    // otherwise darkened or lightened until it does (keeping its hue, the bars' key).
+    void updateLabelColors();
     void loadDataSource();
     void reloadTable();
     void flagEdited(QTableWidgetItem* item);

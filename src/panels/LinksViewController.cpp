@@ -316,13 +316,7 @@ void LinksViewController::updateColors()
     m_textColor = theme->textColor();
     m_borderColor = theme->borderColor();
     if (m_searchField && m_searchFieldContainer) {
-        QPalette palette = m_searchField->palette();
-        palette.setColor(QPalette::Text, theme->sidebarTextColor());
-        palette.setColor(QPalette::Base, theme->binActiveBackgroundColor());
-        m_searchField->setPalette(palette);
-        m_searchField->setPlaceholderTextColor(theme->binActiveTextColor());
-        m_searchFieldContainer->setBackgroundColor(theme->binActiveBackgroundColor());
-        m_searchFieldContainer->setBorderColor(theme->sidebarBorderColor());
+        m_searchField->applyTheme(*theme, *m_searchFieldContainer);
         m_searchFieldContainer->update();
     }
     reloadData();

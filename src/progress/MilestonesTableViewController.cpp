@@ -4,6 +4,7 @@
 #include "progress/model/StatisticsPanelModel.h"
 #include "reports/model/ReportLayout.h"
 #include "ui/ColoredCellView.h"
+#include "ui/model/ColorContrast.h"
 #include "ui/model/Theme.h"
 #include "ui/model/ThemeController.h"
 
@@ -27,6 +28,8 @@ QWidget* makeCell(const QString& identifier)
     layout->setContentsMargins(4, 0, 4, 0);
     auto* label = new QLabel(cell);
     label->setTextFormat(Qt::PlainText);
+    // Inside a table the label would take the list's text role; the cell sets its own colour.
+    label->setForegroundRole(QPalette::WindowText);
     if (identifier == QStringLiteral("MilestoneCountCell"))
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(label);
@@ -59,7 +62,9 @@ void MilestonesTableViewController::updateColors()
     const std::shared_ptr<Theme> theme = ThemeController::forDocument(*shown)->currentTheme();
     if (theme) {
         m_textColor = theme->sidebarTextColor();
-        m_countColor = theme->themeSecondaryColor();
+        // The count keeps the theme's accent where it reads on the sidebar, else the sidebar's text.
+        m_countColor = ColorContrast::readable(
+            theme->themeSecondaryColor(), theme->sidebarTextColor(), theme->sidebarBackgroundColor());
         if (m_milestonesPlaceholder) {
             QPalette palette = m_milestonesPlaceholder->palette();
             palette.setColor(QPalette::WindowText, m_textColor);

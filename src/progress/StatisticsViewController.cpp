@@ -18,7 +18,9 @@
 #include "ui/PopUpButton.h"
 #include "ui/ProgressCircle.h"
 #include "ui/TWPopover.h"
+#include "ui/model/ColorContrast.h"
 #include "ui/model/Theme.h"
+#include "ui/model/ThemePalette.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -449,6 +451,16 @@ void StatisticsViewController::updateColors()
     }
     m_goalResetButton->setInactiveColor(m_textColor);
     m_goalResetButton->setActiveColor(m_textColor);
+    // The "?" glyphs are text on the panel like the captions beside them.
+    for (QWidget* help : { m_difficultyHelpButton, m_readingTimeHelpButton }) {
+        if (!help)
+            continue;
+        QPalette palette = help->palette();
+        palette.setColor(QPalette::ButtonText, m_textColor);
+        palette.setColor(QPalette::WindowText, m_textColor);
+        palette.setColor(QPalette::Button, current.sidebarBackgroundColor());
+        help->setPalette(palette);
+    }
     for (QLabel* label : view()->findChildren<QLabel*>()) {
         // The count keeps its ring colour; the milestone cells take the table's colours.
         if (label == m_actualWordCountLabel || m_milestonesTable->isAncestorOf(label))
@@ -491,9 +503,11 @@ void StatisticsViewController::showGoalInputPopover()
             QStringLiteral("Sideboard"), GoalPopoverController::sceneIdentifier());
     if (!content)
         return;
+    const QColor captions = themePopover();
+    content->setTextColor(captions);
     if (const std::optional<int> goal = shown->wordCountGoal()) {
         content->setGoal(*goal);
-        content->setTextColor(Qt::black);
+        content->setTextColor(captions);
         content->setUnits(shown->wordCountUnits());
     }
     m_popoverIsOpen = true;
@@ -504,6 +518,16 @@ void StatisticsViewController::showGoalInputPopover()
         m_progressIndicator, Popover::Edge::MaxY);
     if (auto* goalPopover = qobject_cast<GoalPopoverController*>(m_popover->contentViewController()))
         goalPopover->goalField()->setFocus();
+}
+
+QColor StatisticsViewController::themePopover()
+{
+    if (!m_popover)
+        return QColor(Qt::black);
+    const QPalette palette = ThemePalette::window(*theme());
+    m_popover->setPalette(palette);
+    return ColorContrast::readable(
+        QColor(Qt::black), palette.color(QPalette::WindowText), palette.color(QPalette::Window));
 }
 
 void StatisticsViewController::showDifficultyHelp(QWidget* sender)
@@ -525,7 +549,7 @@ void StatisticsViewController::showHelp(const QString& identifier, QWidget* send
             QStringLiteral("Sideboard"), identifier);
     if (!content)
         return;
-    content->setTextColor(Qt::black);
+    content->setTextColor(themePopover());
     m_popover->setContentViewController(content.release());
     m_popover->show(sender->rect(), sender, Popover::Edge::MaxY);
     m_popoverIsOpen = true;

@@ -112,6 +112,9 @@ protected:
     void viewWillDisappear() override;
 
 private:
+    // Gives the panel's popover the theme's window colours; answers the popovers' text colour:
+    // black where it reads on them, else the theme's.
+    QColor themePopover();
     void updateProgress(int count, int goal);
     void updateWordCountFieldWithGoal(int goal, WordCountUnits units);
     void updateGoalVisibility();

@@ -25,6 +25,8 @@ BinCellView::BinCellView(QWidget* parent)
     , m_closeButton(new GoalCancel(this))
 {
     m_textField->setWordWrap(true);
+    // Inside a table the label would take the list's text role; the card sets its own colour.
+    m_textField->setForegroundRole(QPalette::WindowText);
     m_textField->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_textField->setTextFormat(Qt::PlainText);
     m_textField->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -43,6 +45,31 @@ void BinCellView::setActiveTextColor(const QColor& color)
 {
     m_activeTextColor = color;
     refresh();
+}
+
+void BinCellView::setInactiveBackgroundColor(const QColor& color)
+{
+    m_inactiveBackgroundColor = color;
+    refresh();
+}
+
+void BinCellView::setInactiveTextColor(const QColor& color)
+{
+    m_inactiveTextColor = color;
+    refresh();
+}
+
+void BinCellView::setSurfaceColor(const QColor& color)
+{
+    m_surfaceColor = color;
+    refresh();
+}
+
+BinCardLook BinCellView::look() const
+{
+    return BinCardLook::forCard({ m_activeBackgroundColor, m_activeTextColor, m_inactiveBackgroundColor,
+                                    m_inactiveTextColor, m_surfaceColor },
+        m_selected);
 }
 
 void BinCellView::setSelected(bool selected)
@@ -78,13 +105,14 @@ QRectF BinCellView::cardRect(const QRectF& bounds)
 
 void BinCellView::refresh()
 {
-    QColor text = m_activeTextColor;
-    text.setAlphaF(text.alphaF() * float(alphaValue()));
+    const BinCardLook drawn = look();
+    QColor text = drawn.text;
+    text.setAlphaF(text.alphaF() * float(drawn.opacity));
     QPalette palette = m_textField->palette();
     palette.setColor(QPalette::WindowText, text);
     m_textField->setPalette(palette);
-    m_closeButton->setActiveColor(m_activeTextColor);
-    m_closeButton->setInactiveColor(m_activeTextColor);
+    m_closeButton->setActiveColor(drawn.text);
+    m_closeButton->setInactiveColor(drawn.text);
     m_closeButton->setVisible(m_selected);
     m_closeButton->setEnabled(m_selected);
     update();
@@ -103,10 +131,11 @@ void BinCellView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(alphaValue());
+    const BinCardLook drawn = look();
+    painter.setOpacity(drawn.opacity);
     QPainterPath card;
     card.addRoundedRect(cardRect(rect()), cornerRadius, cornerRadius);
-    painter.fillPath(card, m_activeBackgroundColor);
+    painter.fillPath(card, drawn.fill);
 }
 
 } // namespace tw

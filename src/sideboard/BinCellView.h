@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sideboard/model/BinCardLook.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QWidget>
@@ -13,12 +15,11 @@ namespace tw {
 class GoalCancel;
 
 // One bin card in the bin's table: a rounded card inset from the cell (10 points left and right,
-// 5 above and below) with the card's text and a close button. The selected card is opaque and
-// shows its close button; the others are drawn faded (alpha 0.6) without it.
-//
-// Only the active colours are drawn; the inactive ones and the border colour are kept for the
-// theme. The text field and the card pass the pointer on to the table, so rows are selected and
-// dragged by their cards; only the close button takes clicks itself.
+// 5 above and below) with the card's text and a close button. The selected card is opaque in the
+// active colours and shows its close button; the others are drawn without it, faded (alpha 0.6)
+// where faded text still reads, else opaque in the inactive colours (see BinCardLook). The
+// border colour is kept for the theme. The text field and the card pass the pointer on to the table, so rows
+// are selected and dragged by their cards; only the close button takes clicks itself.
 class BinCellView : public QWidget {
     Q_OBJECT
 
@@ -28,11 +29,14 @@ public:
     QColor activeBackgroundColor() const { return m_activeBackgroundColor; }
     void setActiveBackgroundColor(const QColor& color);
     QColor inactiveBackgroundColor() const { return m_inactiveBackgroundColor; }
-    void setInactiveBackgroundColor(const QColor& color) { m_inactiveBackgroundColor = color; }
+    void setInactiveBackgroundColor(const QColor& color);
     QColor activeTextColor() const { return m_activeTextColor; }
     void setActiveTextColor(const QColor& color);
     QColor inactiveTextColor() const { return m_inactiveTextColor; }
-    void setInactiveTextColor(const QColor& color) { m_inactiveTextColor = color; }
+    void setInactiveTextColor(const QColor& color);
+    // The colour behind the card (the sidebar's), which a faded card shows through.
+    QColor surfaceColor() const { return m_surfaceColor; }
+    void setSurfaceColor(const QColor& color);
     QColor borderColor() const { return m_borderColor; }
     void setBorderColor(const QColor& color) { m_borderColor = color; }
 
@@ -52,8 +56,11 @@ public:
     // What the close button does.
     void setCloseAction(std::function<void()> action);
 
-    // The opacity the whole cell is drawn at: 1 when selected, else 0.6.
-    qreal alphaValue() const { return m_selected ? 1.0 : 0.6; }
+    // How the card is drawn now: its fill, text colour and opacity.
+    BinCardLook look() const;
+    // The opacity the whole cell is drawn at: 1 when selected or drawn in the inactive colours,
+    // else 0.6.
+    qreal alphaValue() const { return look().opacity; }
     // The card inside a cell of `bounds`.
     static QRectF cardRect(const QRectF& bounds);
     static constexpr qreal cornerRadius = 10;
@@ -70,6 +77,7 @@ private:
     QColor m_activeTextColor;
     QColor m_inactiveTextColor;
     QColor m_borderColor = Qt::black;
+    QColor m_surfaceColor = Qt::white;
     bool m_selected = false;
     int m_tag = -1;
     QLabel* m_textField = nullptr;

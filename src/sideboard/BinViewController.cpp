@@ -200,6 +200,7 @@ void BinViewController::configureCell(BinCellView* cell, int row)
         cell->setInactiveBackgroundColor(colors->binInactiveBackgroundColor());
         cell->setActiveBackgroundColor(colors->binActiveBackgroundColor());
         cell->setBorderColor(colors->sidebarBorderColor());
+        cell->setSurfaceColor(colors->sidebarBackgroundColor());
         Q_UNUSED(owner)
     }
     cell->setTextFont(screenFont(m_currentFont));

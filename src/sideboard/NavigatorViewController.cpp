@@ -235,13 +235,7 @@ void NavigatorViewController::updateColors()
     m_visibilityButton->setActiveColor(theme->themeSecondaryColor());
     m_visibilityButton->setInactiveColor(theme->inactiveColor());
     setBorderColor(theme->sidebarBorderColor());
-    QPalette palette = m_searchField->palette();
-    palette.setColor(QPalette::Text, theme->sidebarTextColor());
-    palette.setColor(QPalette::Base, theme->binActiveBackgroundColor());
-    m_searchField->setPalette(palette);
-    m_searchField->setPlaceholderTextColor(theme->binActiveTextColor());
-    m_searchFieldContainer->setBorderColor(theme->sidebarBorderColor());
-    m_searchFieldContainer->setBackgroundColor(theme->binActiveBackgroundColor());
+    m_searchField->applyTheme(*theme, *m_searchFieldContainer);
     m_searchFieldContainer->update();
 }
 

@@ -1,5 +1,8 @@
 #include "ui/CustomSearchField.h"
 
+#include "ui/BorderedView.h"
+#include "ui/model/ThemePalette.h"
+
 #include "glyphery/SystemFont.h"
 
 #include <QPainter>
@@ -45,6 +48,19 @@ void CustomSearchField::awakeFromNib()
     QPalette palette = this->palette();
     palette.setColor(QPalette::Base, Qt::white);
     setPalette(palette);
+}
+
+void CustomSearchField::applyTheme(const Theme& theme, BorderedView& container)
+{
+    const ThemePalette::SearchFieldColors colors = ThemePalette::searchField(theme);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Text, colors.text);
+    palette.setColor(QPalette::Base, colors.fill);
+    ThemePalette::applySelection(palette, theme);
+    setPalette(palette);
+    setPlaceholderTextColor(colors.placeholder);
+    container.setBackgroundColor(colors.fill);
+    container.setBorderColor(colors.border);
 }
 
 void CustomSearchField::paintEvent(QPaintEvent* event)

@@ -8,6 +8,9 @@
 
 namespace tw {
 
+class BorderedView;
+class Theme;
+
 // The search field of the navigator, assets and links panels, with a themable placeholder:
 // setting `placeholderTextColor` restyles the current placeholder text in 13-point light system
 // type, in that colour with its alpha replaced by 0.3. Changing the placeholder text alone
@@ -35,6 +38,10 @@ public:
 
     // Gives the field its white background.
     void awakeFromNib() override;
+
+    // Colours the field and the bordered container it sits in from `theme`, so the pair reads
+    // as one plain field (see ThemePalette::searchField).
+    void applyTheme(const Theme& theme, BorderedView& container);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -9,6 +9,7 @@
 #include "platform/widgets/WindowController.h"
 #include "sideboard/SideboardViewController.h"
 #include "ui/DividerColorSplitView.h"
+#include "ui/WindowThemeFollower.h"
 #include "ui/model/ThemeController.h"
 #include "window/MainContainerViewController.h"
 #include "window/model/MainSplitRules.h"
@@ -308,6 +309,9 @@ void MainSplitViewController::showGenderAnalysis()
     made->contentViewController()->setRepresentedObject(this);
     Window* sheet = made->window();
     sheet->setTitle(QStringLiteral("Gender Analysis"));
+    const QPointer<MainSplitViewController> self(this);
+    WindowThemeFollower::attach(
+        sheet, [self]() -> std::shared_ptr<Theme> { return self ? self->theme() : nullptr; });
     WindowController* controller = made.release();
     controller->setParent(this);
     const QPointer<WindowController> guard(controller);

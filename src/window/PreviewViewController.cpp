@@ -9,10 +9,12 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/AwakeFromNib.h"
+#include "platform/widgets/ScrollerStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/ContainerView.h"
 #include "ui/SavePDFButton.h"
 #include "ui/ToolbarView.h"
+#include "ui/model/Theme.h"
 #include "window/TWPDFView.h"
 #include "window/TouchBarManager.h"
 #include "window/model/PreviewCache.h"
@@ -504,6 +506,11 @@ void PreviewViewController::updateColors()
     palette.setColor(QPalette::Base, ground);
     m_pdfView->setPalette(palette);
     m_pdfView->viewport()->setAutoFillBackground(true);
+    // The scroll bars as the editor's: a track in the background colour, a translucent knob
+    // that is light on a dark theme.
+    ScrollerStyle::apply(*m_pdfView,
+        current.mode() == ThemeDisplayMode::dark ? ScrollerKnobStyle::light
+                                                 : ScrollerKnobStyle::defaultStyle);
     m_progressContainer->setBackgroundColor(current.backgroundColor());
     m_bottomBarView->setBackgroundColor(current.backgroundColor());
     m_bottomBarView->setBorderColor(current.borderColor());

@@ -4,6 +4,7 @@
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
 #include "panels/DataBarView.h"
+#include "ui/model/ColorContrast.h"
 #include "window/MainSplitViewController.h"
 
 #include <QAbstractButton>
@@ -166,8 +167,14 @@ TEST_F(GenderViewControllerTest, WithoutCharactersTheSheetShowsZerosAndTheBarsOn
     EXPECT_EQ(m_controller.interactionLabel()->text(),
         u"Zero scenes with two or more female characters interacting");
     EXPECT_EQ(m_controller.maleLabel()->palette().color(QPalette::WindowText), m_controller.maleColor());
-    EXPECT_EQ(m_controller.dialogueFemaleLabel()->palette().color(QPalette::WindowText),
-        m_controller.femaleColor());
+    // The female blue is 2.5:1 on the sheet's light grey: its caption is the same blue darkened
+    // until it reads.
+    const QColor surface = m_controller.view()->palette().color(QPalette::Window);
+    const QColor female = m_controller.dialogueFemaleLabel()->palette().color(QPalette::WindowText);
+    EXPECT_LT(ColorContrast::ratio(m_controller.femaleColor(), surface), 4.5);
+    EXPECT_GE(ColorContrast::ratio(female, surface), 4.5);
+    EXPECT_NEAR(female.hslHueF(), m_controller.femaleColor().hslHueF(), 0.02);
+    EXPECT_LT(female.lightnessF(), m_controller.femaleColor().lightnessF());
 
     DataBarView* bar = m_controller.dataBarView();
     EXPECT_EQ(bar->baseColor(), m_controller.unspecifiedColor());

@@ -125,7 +125,10 @@ TEST(StatisticsViewControllerTest, ListsTheNewestFiveMilestones)
     EXPECT_EQ(date->textColor(), controller.textColor());
     EXPECT_EQ(count->textColor(), controller.countColor());
     EXPECT_EQ(controller.textColor(), panel->theme()->sidebarTextColor());
-    EXPECT_EQ(controller.countColor(), panel->theme()->themeSecondaryColor());
+    // The count colour is the theme's accent where it reads on the sidebar; Classic's orange
+    // does not (2.7:1), so the count takes the sidebar's text colour.
+    ASSERT_EQ(panel->theme()->name(), u"Classic");
+    EXPECT_EQ(controller.countColor(), panel->theme()->sidebarTextColor());
 
     const auto empty = Document::make();
     const auto emptyPanel = showPanel(empty.get());

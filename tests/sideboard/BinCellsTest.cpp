@@ -28,6 +28,8 @@ namespace BinCellsTests {
 TEST(BinCellViewTest, OnlyTheSelectedCardIsOpaqueWithItsCloseButton)
 {
     BinCellView cell;
+    // Text that still reads when faded (the default grey would not, see BinCardLook).
+    cell.setActiveTextColor(Qt::black);
     cell.resize(200, 60);
     cell.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&cell));

@@ -1,0 +1,260 @@
+#include "LaunchedApplication.h"
+
+#include "app/AppDelegate.h"
+#include "app/MainWindowController.h"
+#include "documents/Document.h"
+#include "documents/Milestone.h"
+#include "editor/EditorViewController.h"
+#include "platform/widgets/Window.h"
+#include "progress/StatisticsViewController.h"
+#include "sideboard/BinCellView.h"
+#include "sideboard/BinViewController.h"
+#include "sideboard/NavigatorTableView.h"
+#include "sideboard/NavigatorViewController.h"
+#include "sideboard/TWBinTableView.h"
+#include "text/CompletionPopup.h"
+#include "text/InsertionPoint.h"
+#include "text/TWTextView.h"
+#include "text/model/TextEngine.h"
+#include "ui/BorderedView.h"
+#include "ui/CustomSearchField.h"
+#include "ui/model/ColorContrast.h"
+#include "ui/model/OutlineItem.h"
+#include "ui/model/ThemeController.h"
+#include "ui/model/ThemePickerModel.h"
+#include "window/HideableToolbarView.h"
+#include "window/MainSplitViewController.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHash>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace tw;
+
+namespace ThemeContrastTests {
+
+// What a painted area shows: its most frequent colour is the background, and the pixel that
+// stands out most from it is the text. The test runs with glyph antialiasing off (see
+// tests/CMakeLists.txt), so glyph pixels carry the painted colour; were it on, an edge pixel
+// only lies between the two, so the reading could be lower, never higher.
+struct Reading {
+    QColor text;
+    QColor background;
+    double ratio = 1;
+};
+
+Reading read(const QImage& image, const QRect& wanted)
+{
+    const QRect area = wanted & image.rect();
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000u];
+    }
+    Reading reading;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            reading.background = QColor::fromRgb(it.key());
+        }
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const QColor pixel = QColor::fromRgb(it.key());
+        const double ratio = ColorContrast::ratio(pixel, reading.background);
+        if (ratio > reading.ratio) {
+            reading.ratio = ratio;
+            reading.text = pixel;
+        }
+    }
+    return reading;
+}
+
+QImage picture(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QRect areaIn(QWidget* ancestor, QWidget* child, const QRect& rect)
+{
+    return QRect(child->mapTo(ancestor, rect.topLeft()), rect.size());
+}
+
+class ThemeContrastTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HideableToolbarView::setAnimationDurationScale(0);
+        InsertionPoint::setFadeDuration(0);
+    }
+
+    // Checks `reading` and says which theme and which element it was.
+    static void expectReadable(const Reading& reading, const QString& theme, const char* what)
+    {
+        EXPECT_GE(reading.ratio, ColorContrast::readableRatio)
+            << qPrintable(theme) << ", " << what << ": " << qPrintable(reading.text.name()) << " on "
+            << qPrintable(reading.background.name());
+    }
+};
+
+// Every shipped theme, applied as the theme picker applies it, and every text the issue of
+// unreadable colours was about, read back from the painted widgets.
+TEST_F(ThemeContrastTest, PaintedTextReadsInEveryShippedTheme)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"kitchen.fountain"_qs);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("# Act One\n\nINT. KITCHEN - NIGHT\n\nThe kettle sings on the stove.\n\n"
+                   "EXT. GARDEN - NIGHT\n\nMARA\nIt is late.\n");
+    }
+    LaunchedApplication application(folder.filePath(u"caches"_qs));
+    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
+    ASSERT_TRUE(document);
+    Milestone milestone;
+    milestone.date = QDateTime::currentDateTime();
+    milestone.count = 1200;
+    milestone.goal = 1000;
+    document->setMilestones({ milestone });
+    document->setBinnedObjects({ u"A card of words kept aside"_qs });
+
+    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
+    ASSERT_TRUE(windowController);
+    const QPointer<Window> window = windowController->windowIfLoaded();
+    ASSERT_TRUE(window);
+    window->resize(1200, 800);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible(); }));
+    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
+    ASSERT_TRUE(split);
+    auto* editor = split->findChild<EditorViewController*>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared(); }));
+    TWTextView* view = editor->textView();
+
+    QStringList themes;
+    for (const ListedTheme& listed : ThemeController::readThemesFromApplicationSupport())
+        themes.append(listed.name);
+    ASSERT_EQ(themes.size(), 4) << qPrintable(themes.join(u", "));
+
+    ThemePickerModel picker;
+    for (const QString& theme : themes) {
+        ASSERT_TRUE(picker.select(OutlineItem(OutlineItemType::Theme, theme, 0), document, window));
+        QCoreApplication::processEvents();
+
+        // Selected text on the selection.
+        split->switchToPanel(MainSplitViewController::SideboardPanel::Navigator);
+        view->setFocus();
+        const QString text = editor->engine()->string();
+        const qsizetype start = text.indexOf(u"kettle sings");
+        ASSERT_GT(start, 0);
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(int(start));
+        const QRect first = view->cursorRect(cursor);
+        cursor.setPosition(int(start + 12), QTextCursor::KeepAnchor);
+        view->setTextCursor(cursor);
+        QTextCursor end(cursor);
+        end.clearSelection();
+        const QRect last = view->cursorRect(end);
+        QCoreApplication::processEvents();
+        // Between the two caret places, less the caret's own column at the end.
+        const QRect selected(first.left() + 2, first.top(), last.left() - first.left() - 4, first.height());
+        expectReadable(
+            read(picture(window), areaIn(window, view->viewport(), selected)), theme, "selected text");
+
+        // The completion list's chosen row.
+        auto* completions = view->findChild<CompletionPopup*>();
+        ASSERT_TRUE(completions);
+        completions->showCompletions({ u"KITCHEN"_qs, u"KETTLE"_qs }, Range(start, 0), last);
+        ASSERT_TRUE(completions->isVisible());
+        QCoreApplication::processEvents();
+        const QRect chosen = completions->visualItemRect(completions->item(0));
+        expectReadable(read(picture(window), areaIn(window, completions->viewport(), chosen)), theme,
+            "chosen completion");
+        completions->dismiss();
+
+        // The navigator's search field and its rows.
+        auto* navigator = split->findChild<NavigatorViewController*>();
+        ASSERT_TRUE(navigator);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return navigator->isViewAppeared(); }));
+        CustomSearchField* search = navigator->searchField();
+        search->setText(u"Kitchen"_qs);
+        QCoreApplication::processEvents();
+        const QRect typed(search->rect().left() + 2, search->rect().top(),
+            search->fontMetrics().horizontalAdvance(search->text()) + 4, search->rect().height());
+        BorderedView* container = navigator->searchFieldContainer();
+        const QImage searched = picture(window);
+        expectReadable(read(searched, areaIn(window, search, typed)), theme, "search field text");
+        // The fill behind the field is the field's own, never a saturated block.
+        const Reading field
+            = read(searched, areaIn(window, container, container->rect().adjusted(3, 3, -3, -3)));
+        EXPECT_EQ(field.background, search->palette().color(QPalette::Base)) << qPrintable(theme);
+        search->clear();
+        QCoreApplication::processEvents();
+        NavigatorTableView* rows = navigator->tableView();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return rows->rowCount() >= 4; }));
+        QCoreApplication::processEvents();
+        const QImage listed = picture(window);
+        // Row 0 is the outline's blank first row.
+        for (int row = 1; row < rows->rowCount(); ++row) {
+            const QRect line = rows->visualRect(rows->model()->index(row, 0));
+            expectReadable(read(listed, areaIn(window, rows->viewport(), line)), theme, "navigator row");
+        }
+
+        // A bin card.
+        split->switchToPanel(MainSplitViewController::SideboardPanel::Bin);
+        auto* bin = split->findChild<BinViewController*>();
+        ASSERT_TRUE(bin);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return bin->isViewAppeared(); }));
+        BinCellView* card = nullptr;
+        ASSERT_TRUE(TestSupport::waitFor([&] {
+            TWBinTableView* table = bin->tableView();
+            card = qobject_cast<BinCellView*>(table->indexWidget(table->model()->index(0, 0)));
+            return card && card->isVisible();
+        }));
+        QCoreApplication::processEvents();
+        const QRect inside = BinCellView::cardRect(card->rect()).toRect().adjusted(6, 4, -6, -4);
+        expectReadable(read(picture(window), areaIn(window, card, inside)), theme, "bin card text");
+
+        // Statistics: the captions (the sidebar's text), the help glyphs and the milestone row.
+        split->switchToPanel(MainSplitViewController::SideboardPanel::Statistics);
+        auto* statistics = split->findChild<StatisticsViewController*>();
+        ASSERT_TRUE(statistics);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return statistics->isViewAppeared(); }));
+        QTableWidget* milestones = statistics->milestonesTable();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return milestones->rowCount() == 1; }));
+        QCoreApplication::processEvents();
+        const QImage painted = picture(window);
+        for (QWidget* help : { statistics->difficultyHelpButton(), statistics->readingTimeHelpButton() })
+            expectReadable(read(painted, areaIn(window, help, help->rect())), theme, "help glyph");
+        QLabel* caption = nullptr;
+        for (QLabel* label : statistics->view()->findChildren<QLabel*>()) {
+            if (label->text() == u"Reading Time")
+                caption = label;
+        }
+        ASSERT_TRUE(caption);
+        expectReadable(read(painted, areaIn(window, caption, caption->rect())), theme, "sidebar caption");
+        for (int column = 0; column < 2; ++column) {
+            QWidget* cell = milestones->cellWidget(0, column);
+            ASSERT_TRUE(cell);
+            auto* label = cell->findChild<QLabel*>();
+            ASSERT_TRUE(label);
+            expectReadable(read(painted, areaIn(window, label, label->rect())), theme, "milestone row");
+        }
+    }
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+} // namespace ThemeContrastTests
