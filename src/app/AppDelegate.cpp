@@ -2,6 +2,7 @@
 
 #include "app/ApplicationScenes.h"
 #include "app/DocumentExportCommands.h"
+#include "app/DocumentSaving.h"
 #include "app/FolderWindowController.h"
 #include "app/MainWindowController.h"
 #include "app/WindowManager.h"
@@ -33,6 +34,9 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <cstdio>
 
@@ -115,11 +119,7 @@ void AppDelegate::installDocumentWindows()
         windowController->window();
         QObject::connect(
             &document, &DocumentBase::showWindowsRequested, windowController, &WindowController::showWindow);
-        QObject::connect(&document, &DocumentBase::displayNameChanged, windowController, [windowController] {
-            if (auto* shown = qobject_cast<DocumentBase*>(windowController->document());
-                shown && windowController->windowIfLoaded())
-                windowController->windowIfLoaded()->setTitle(shown->displayName());
-        });
+        windowController->updateTitle();
         // A document closed by other means takes its window with it.
         QObject::connect(&document, &DocumentBase::willClose, windowController, [windowController] {
             if (!windowController->isClosing())
@@ -140,6 +140,14 @@ void AppDelegate::installDocumentWindows()
             if (AppDelegate* app = AppDelegate::shared(); app && app->recorder())
                 app->recorder()->recordEvent(name, detail1, detail2, onlyOnce);
         });
+    // Documents are written a few seconds after typing pauses, and at least every 30 seconds
+    // while it goes on; never while an input method is composing in the focused text.
+    controller.setAutosaveDelay(autosaveDelayMilliseconds);
+    controller.setAutosaveHold([] {
+        const auto* text = qobject_cast<const QPlainTextEdit*>(QApplication::focusWidget());
+        const QTextLayout* layout = text ? text->textCursor().block().layout() : nullptr;
+        return layout && !layout->preeditAreaText().isEmpty();
+    });
     connect(&controller, &DocumentController::documentAdded, this, [this](DocumentBase* document) {
         if (document && !document->filePath().isEmpty())
             RecentDocuments(*m_services.defaults).noteDocumentPath(document->filePath());
@@ -193,6 +201,15 @@ void AppDelegate::reportOpenFailure(const QString& message, bool toStandardError
     m_services.alerts->beginSheet(alert, nullptr, [](int) {});
 }
 
+QList<DocumentBase*> AppDelegate::reopenUntitledDocuments()
+{
+    QList<Error> failures;
+    const QList<DocumentBase*> reopened = m_services.documents->reopenAutosavedDocuments(true, &failures);
+    for (const Error& failure : std::as_const(failures))
+        reportOpenFailure(failure.localizedDescription, false);
+    return reopened;
+}
+
 bool AppDelegate::applicationShouldOpenUntitledFile()
 {
     if (m_services.documents->documents().isEmpty())
@@ -209,7 +226,7 @@ LaunchRoad::TerminateReply AppDelegate::applicationShouldTerminate()
 
 void AppDelegate::terminate()
 {
-    if (m_terminationAlert)
+    if (m_terminationAlert || m_reviewingDocuments)
         return;
     if (applicationShouldTerminate() == LaunchRoad::TerminateReply::Now) {
         finishTermination(true);
@@ -235,6 +252,50 @@ void AppDelegate::finishTermination(bool quit)
         return;
     if (m_services.sprintTimer && m_services.sprintTimer->isRunning())
         m_services.sprintTimer->stop();
+    // Every document with unsaved changes is asked about (or written) before anything ends.
+    QList<QPointer<DocumentBase>> edited;
+    for (DocumentBase* document : m_services.documents->documents()) {
+        if (document->isDocumentEdited())
+            edited.append(document);
+    }
+    m_reviewingDocuments = true;
+    reviewEditedDocuments(edited);
+}
+
+void AppDelegate::reviewEditedDocuments(QList<QPointer<DocumentBase>> remaining)
+{
+    while (!remaining.isEmpty() && (!remaining.first() || remaining.first()->isClosed()))
+        remaining.removeFirst();
+    if (remaining.isEmpty()) {
+        m_reviewingDocuments = false;
+        quitNow();
+        return;
+    }
+    DocumentBase* document = remaining.takeFirst();
+    QWidget* window = nullptr;
+    for (QObject* object : document->windowControllers()) {
+        if (auto* controller = qobject_cast<WindowController*>(object);
+            controller && controller->windowIfLoaded()) {
+            window = controller->windowIfLoaded();
+            controller->showWindow();
+            break;
+        }
+    }
+    const QPointer<AppDelegate> guard(this);
+    DocumentSaving::prepareToClose(*document, window, [guard, remaining](DocumentSaving::Outcome outcome) {
+        if (!guard)
+            return;
+        if (outcome == DocumentSaving::Outcome::Cancelled || outcome == DocumentSaving::Outcome::Failed) {
+            // The quit stops here; everything stays open.
+            guard->m_reviewingDocuments = false;
+            return;
+        }
+        guard->reviewEditedDocuments(remaining);
+    });
+}
+
+void AppDelegate::quitNow()
+{
     applicationWillTerminate();
     Q_EMIT terminated();
     if (m_quit)

@@ -32,10 +32,17 @@ class WindowManager;
 // open (it never makes an untitled document by itself). A document window closes the launch
 // window one second after it opened.
 //
-// Quit: terminate() quits at once unless a writing sprint runs; then it asks with the critical
-// alert "Dodarizoriz in progress" ("Quit Now" / "Cancel") and quits only for "Quit Now". The
-// alert is answered from the event loop, never in a nested loop. Before quitting, documents
-// with unsaved changes are autosaved and the previews folder is cleared again.
+// Quit: terminate() first asks with the critical alert "Dodarizoriz in progress" ("Quit Now" /
+// "Cancel") while a writing sprint runs and goes on only for "Quit Now". Then each document
+// with unsaved changes is prepared in turn as its window's close prepares it (a file is
+// written, an untitled document asks "Save…", "Don't Save", "Cancel"); a cancel or a failed
+// write stops the quit. Alerts are answered from the event loop, never in a nested loop.
+// Before quitting, documents with unsaved changes are autosaved and the previews folder is
+// cleared again.
+//
+// Untitled documents autosave to copies in the document controller's autosave folder; the
+// copies of those the user did not close by choice (a crash, a kill) are reopened by
+// reopenUntitledDocuments() at the next start.
 //
 // The recorder and the sprint timer are interfaces: the application passes the placeholders
 // until their own classes exist. Main thread only; one delegate at a time.
@@ -67,6 +74,11 @@ public:
     // Opens each path in a window of its own; returns the documents that opened. Failures are
     // shown as alerts (or, with `reportToStandardError`, written there).
     QList<DocumentBase*> openFiles(const QStringList& paths, bool reportToStandardError = false);
+    // Reopens the untitled documents whose autosave copies an earlier run left (each in its
+    // window, edited); copies that cannot be read are reported and left in place.
+    QList<DocumentBase*> reopenUntitledDocuments();
+    // How long after the last change a document is autosaved.
+    static constexpr int autosaveDelayMilliseconds = 5000;
     // Opens the launch window when no document is open; always answers false.
     bool applicationShouldOpenUntitledFile();
 
@@ -74,7 +86,7 @@ public:
     void terminate();
     LaunchRoad::TerminateReply applicationShouldTerminate();
     void applicationWillTerminate();
-    bool isTerminationPending() const { return m_terminationAlert != 0; }
+    bool isTerminationPending() const { return m_terminationAlert != 0 || m_reviewingDocuments; }
 
     // Commands.
     void openLaunchScreen();
@@ -131,6 +143,8 @@ Q_SIGNALS:
 private:
     LaunchRoad::Services launchServices() const;
     void finishTermination(bool quit);
+    void reviewEditedDocuments(QList<QPointer<DocumentBase>> remaining);
+    void quitNow();
     void reportOpenFailure(const QString& message, bool toStandardError);
     Document* frontDocument();
 
@@ -148,6 +162,7 @@ private:
     std::unique_ptr<WindowManager> m_feedback;
     std::unique_ptr<WindowManager> m_support;
     quint64 m_terminationAlert = 0;
+    bool m_reviewingDocuments = false;
     std::function<void()> m_quit;
 };
 

@@ -120,16 +120,12 @@ void FolderWindowController::rebuildMenuBar(MainSplitViewController* split)
     m_menuController = new MainMenuController(this);
     m_menuController->buildMenuBar(own, split);
     const QPointer<FolderWindowController> guard(this);
-    m_menuController->setItemCommand(
-        QStringLiteral("Save"),
-        [guard] {
-            if (DocumentContainerViewController* pane = guard ? guard->documentPane() : nullptr)
-                pane->saveDocument();
-        },
-        [guard] {
-            DocumentContainerViewController* pane = guard ? guard->documentPane() : nullptr;
-            return pane && pane->currentDocument();
-        });
+    // Save goes through the pane, which saves by its own rules; Save As and Revert act on the
+    // document the pane shows, as in a document window.
+    m_menuController->setSaveCommand([guard] {
+        if (DocumentContainerViewController* pane = guard ? guard->documentPane() : nullptr)
+            pane->saveDocument();
+    });
 }
 
 MainSplitViewController* FolderWindowController::shownSplitViewController() const

@@ -2,7 +2,9 @@
 
 #include "app/AppDelegate.h"
 #include "app/DocumentExportCommands.h"
+#include "app/DocumentSaving.h"
 #include "app/model/ExportPlan.h"
+#include "app/model/RecentDocuments.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
@@ -18,6 +20,7 @@
 #include "window/MainTabViewController.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -111,6 +114,7 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
                 app()->openDocumentWithChooser(windowGuard);
         },
         hasApp, QKeySequence::Open);
+    addOpenRecentMenu(file);
     file->addSeparator();
     addItem(
         file, QStringLiteral("Close"),
@@ -119,7 +123,38 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
                 windowGuard->performClose();
         },
         {}, QKeySequence::Close);
-    addItem(file, QStringLiteral("Save"), {}, {}, QKeySequence::Save);
+    // Save, Save As and Revert act on the document this window shows.
+    auto shownDocument
+        = [splitGuard]() -> Document* { return splitGuard ? splitGuard->document() : nullptr; };
+    const Rule hasShownDocument = [shownDocument] { return shownDocument() != nullptr; };
+    addItem(
+        file, QStringLiteral("Save"),
+        [this, shownDocument, windowGuard] {
+            if (m_saveCommand) {
+                m_saveCommand();
+                return;
+            }
+            if (Document* document = shownDocument())
+                DocumentSaving::save(*document, windowGuard);
+        },
+        hasShownDocument, QKeySequence::Save);
+    addItem(
+        file, QStringLiteral("Save As…"),
+        [shownDocument, windowGuard] {
+            if (Document* document = shownDocument())
+                DocumentSaving::saveAs(*document, windowGuard);
+        },
+        hasShownDocument, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    addItem(
+        file, QStringLiteral("Revert to Saved"),
+        [shownDocument, windowGuard] {
+            if (Document* document = shownDocument())
+                DocumentSaving::revertToSaved(*document, windowGuard);
+        },
+        [shownDocument] {
+            const Document* document = shownDocument();
+            return document && DocumentSaving::canRevert(*document);
+        });
     addItem(
         file, QStringLiteral("Convert to .tarnwick..."),
         [splitGuard] {
@@ -458,6 +493,48 @@ void MainMenuController::addExportItems(QMenu* file, MainSplitViewController* sp
     m_exportToMenu->setEnabled(true);
     addItem(file, QStringLiteral("Print…"), run(&DocumentExportCommands::printDocument), hasDocument,
         QKeySequence::Print);
+}
+
+void MainMenuController::addOpenRecentMenu(QMenu* file)
+{
+    QMenu* recent = file->addMenu(QStringLiteral("Open Recent"));
+    m_openRecentMenu = recent;
+    // Listed afresh each time it opens: files that are gone are left out.
+    connect(recent, &QMenu::aboutToShow, this, [this] { fillOpenRecentMenu(); });
+    fillOpenRecentMenu();
+}
+
+void MainMenuController::fillOpenRecentMenu()
+{
+    QMenu* recent = m_openRecentMenu.data();
+    if (!recent)
+        return;
+    recent->clear();
+    AppDelegate* app = AppDelegate::shared();
+    const QStringList paths = app ? RecentDocuments(app->defaults()).paths() : QStringList();
+    for (const QString& path : paths) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QAction* item = recent->addAction(QFileInfo(path).fileName());
+        item->setToolTip(path);
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [path] {
+            if (AppDelegate* shared = AppDelegate::shared())
+                shared->openFiles({ path });
+        });
+    }
+    recent->addSeparator();
+    QAction* clear = recent->addAction(QStringLiteral("Clear Menu"));
+    clear->setEnabled(app && !paths.isEmpty());
+    connect(clear, &QAction::triggered, this, [] {
+        if (AppDelegate* shared = AppDelegate::shared())
+            RecentDocuments(shared->defaults()).clear();
+    });
+}
+
+void MainMenuController::setSaveCommand(std::function<void()> command)
+{
+    m_saveCommand = std::move(command);
 }
 
 void MainMenuController::validateMenuItems()

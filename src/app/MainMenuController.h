@@ -20,13 +20,13 @@ class Window;
 
 // Builds the menu bar of one document window and keeps its items in step.
 //
-// Commands the shell owns work: New, New Fountain Document, Open…, Close, Quit, Convert to
-// .tarnwick..., the view commands (Editor/Preview, sideboard toggle and panels, typewriter),
-// Launch Screen, Minimize and, when the web service host is configured, Privacy Policy. Items
-// whose commands belong to parts not built yet are present and disabled. Before a menu opens
-// every item is validated: an item is enabled when it has a command and its rule allows it
-// (the split's rules for "Show Sessions", "Gender Analysis" and "Convert to .tarnwick...", the
-// document mode for the four screenplay-only items). The editing commands of the Edit and
+// Commands the shell owns work: New, New Fountain Document, Open…, Open Recent (with "Clear
+// Menu"), Close, Save, Save As…, Revert to Saved (DocumentSaving), Quit, Convert to .tarnwick..., the view
+// commands (Editor/Preview, sideboard toggle and panels, typewriter), Launch Screen, Minimize and, when the
+// web service host is configured, Privacy Policy. Items whose commands belong to parts not built yet are
+// present and disabled. Before a menu opens every item is validated: an item is enabled when it has a command
+// and its rule allows it (the split's rules for "Show Sessions", "Gender Analysis" and "Convert to
+// .tarnwick...", the document mode for the four screenplay-only items). The editing commands of the Edit and
 // Format menus (bin, markers, mark-up, scene numbers, lists, forced elements) go to the editor of
 // the tab showing, which also decides by the item's title whether they can be chosen; with the
 // preview showing they are disabled.
@@ -67,6 +67,12 @@ public:
     // there is no such item or it has a command already.
     void setItemCommand(const QString& title, std::function<void()> command, std::function<bool()> rule = {});
 
+    // Replaces what "Save" does (the folder window saves its pane's document its own way).
+    void setSaveCommand(std::function<void()> command);
+    QMenu* openRecentMenu() const { return m_openRecentMenu.data(); }
+    // Lists the recent documents that still exist, then "Clear Menu" (done before it opens).
+    void fillOpenRecentMenu();
+
     // Enables or disables every item by its command and rule.
     void validateMenuItems();
     // Whether the item's rule allows it now, whether or not it has a command yet.
@@ -79,6 +85,7 @@ private:
     void updateDebugItem();
     // The export menu's items and Print, sent to the commands of the split's document.
     void addExportItems(QMenu* file, MainSplitViewController* split);
+    void addOpenRecentMenu(QMenu* file);
 
     QPointer<QMenuBar> m_menuBar;
     QPointer<Window> m_window;
@@ -93,6 +100,8 @@ private:
     QPointer<QMenu> m_formatMenu;
     QPointer<QMenu> m_exportToMenu;
     QPointer<QMenu> m_toolsMenu;
+    QPointer<QMenu> m_openRecentMenu;
+    std::function<void()> m_saveCommand;
     QPointer<QAction> m_viewToggleMenuItem;
     QPointer<QAction> m_addSceneNumbersMenuItem;
     QPointer<QAction> m_removeSceneNumbersMenuItem;

@@ -1,10 +1,12 @@
 #include "app/MainWindowController.h"
 
 #include "app/AppDelegate.h"
+#include "app/DocumentSaving.h"
 #include "app/MainMenuController.h"
 #include "common/NotificationNames.h"
 #include "platform/DocumentBase.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/AlertPresenter.h"
 #include "sideboard/SideboardViewController.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
@@ -57,8 +59,27 @@ void MainWindowController::windowDidLoad()
         return;
     own->setDelegate(this);
     own->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (auto* document = qobject_cast<DocumentBase*>(this->document()))
-        own->setTitle(document->displayName());
+    if (auto* document = qobject_cast<DocumentBase*>(this->document())) {
+        connect(document, &DocumentBase::displayNameChanged, this, &MainWindowController::updateTitle);
+        connect(document, &DocumentBase::documentEditedChanged, this, &MainWindowController::updateTitle);
+        connect(document, &DocumentBase::autosaveFailed, this, [this](const Error& error) {
+            auto* failed = qobject_cast<DocumentBase*>(this->document());
+            if (!failed || m_autosaveAlertOpen)
+                return;
+            // One alert at a time: typing on keeps failing the same way until it is answered.
+            m_autosaveAlertOpen = true;
+            Alert alert;
+            alert.style = Alert::Style::Critical;
+            alert.messageText = DocumentSaving::saveFailedMessage(failed->displayName());
+            alert.informativeText = error.localizedDescription;
+            const QPointer<MainWindowController> guard(this);
+            AlertPresenter::shared().beginSheet(alert, windowIfLoaded(), [guard](int) {
+                if (guard)
+                    guard->m_autosaveAlertOpen = false;
+            });
+        });
+    }
+    updateTitle();
     NotificationCenter::defaultCenter().addObserver(
         Window::didBecomeMainNotification(), own, this, [this](const Notification&) { saveWindowSize(); });
     own->installEventFilter(this);
@@ -205,6 +226,56 @@ void MainWindowController::saveWindowSize()
     // The size itself is stored by the editor after a live resize; here the characters panel
     // follows the front-most window.
     AppDelegate::updateCharactersListShortly();
+}
+
+void MainWindowController::updateTitle()
+{
+    Window* own = windowIfLoaded();
+    auto* document = qobject_cast<DocumentBase*>(this->document());
+    if (own && document)
+        own->setTitle(DocumentSaving::windowTitle(document->displayName(), document->isDocumentEdited()));
+}
+
+bool MainWindowController::windowShouldClose(Window& window)
+{
+    auto* document = qobject_cast<DocumentBase*>(this->document());
+    if (m_closeApproved || !document || document->isClosed() || !document->isDocumentEdited())
+        return true;
+    if (m_closeQuestionOpen)
+        return false;
+    m_closeQuestionOpen = true;
+    const QPointer<MainWindowController> guard(this);
+    const QPointer<Window> windowGuard(&window);
+    // The answer may come at once (a file written without a question) or later, from an alert.
+    struct Answer {
+        bool asking = true;
+        bool answered = false;
+        bool mayClose = false;
+    };
+    const auto answer = std::make_shared<Answer>();
+    DocumentSaving::prepareToClose(
+        *document, &window, [guard, windowGuard, answer](DocumentSaving::Outcome outcome) {
+            const bool mayClose
+                = outcome == DocumentSaving::Outcome::Saved || outcome == DocumentSaving::Outcome::Discarded;
+            if (answer->asking) {
+                answer->answered = true;
+                answer->mayClose = mayClose;
+                return;
+            }
+            if (!guard)
+                return;
+            guard->m_closeQuestionOpen = false;
+            if (mayClose && windowGuard) {
+                guard->m_closeApproved = true;
+                windowGuard->performClose();
+            }
+        });
+    answer->asking = false;
+    if (answer->answered) {
+        m_closeQuestionOpen = false;
+        return answer->mayClose;
+    }
+    return false;
 }
 
 void MainWindowController::windowWillClose(Window& window)

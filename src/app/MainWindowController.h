@@ -32,9 +32,15 @@ class SideboardViewController;
 // alone. Each time the window
 // becomes the active one or is resized, the characters panel is refreshed 0.1 s later.
 //
-// The window and its document end together: when the window closes, a document with unsaved
-// changes is autosaved (in place when it has a file, else to its autosave copy), the document
-// is closed (its controller lets it go) and this controller deletes itself.
+// The title is the document's name, with " — Edited" while it has unsaved changes. A failed
+// automatic autosave of the document shows one alert on the window (DocumentSaving).
+//
+// The window and its document end together. Before the user's close goes ahead the document
+// is prepared for it (DocumentSaving::prepareToClose: a file is written, an untitled document
+// asks "Save…", "Don't Save" or "Cancel"); the window stays while a question is open or when
+// the answer keeps it. When the window closes, a document with unsaved changes is autosaved
+// (in place when it has a file, else to its autosave copy), the document is closed (its
+// controller lets it go) and this controller deletes itself.
 class MainWindowController : public WindowController, public WindowDelegate {
     Q_OBJECT
 
@@ -61,7 +67,11 @@ public:
     MainMenuController* menuController() const { return m_menuController; }
     QMenuBar* menuBar() const;
 
+    // Shows the document's name and edited state in the title bar.
+    void updateTitle();
+
     // WindowDelegate.
+    bool windowShouldClose(Window& window) override;
     void windowWillClose(Window& window) override;
     // True once the window has started to close.
     bool isClosing() const { return m_closing; }
@@ -88,6 +98,10 @@ private:
     MainMenuController* m_menuController = nullptr;
     bool m_closing = false;
     bool m_placedOnScreen = false;
+    // The user's answers allowed the close that is being carried out.
+    bool m_closeApproved = false;
+    bool m_closeQuestionOpen = false;
+    bool m_autosaveAlertOpen = false;
 };
 
 } // namespace tw

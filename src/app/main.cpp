@@ -69,9 +69,11 @@ int main(int argc, char** argv)
 
     // Every file named on the command line opens in its own window; without any (or when none
     // could be opened) the launch window shows.
+    // Untitled documents a crash or kill left behind come back first, edited as they were.
+    const bool reopened = !delegate.reopenUntitledDocuments().isEmpty();
     QStringList files = QApplication::arguments().mid(1);
     files.removeIf([](const QString& argument) { return argument.startsWith(u'-'); });
-    if (delegate.openFiles(files, true).isEmpty())
+    if (delegate.openFiles(files, true).isEmpty() && !reopened)
         delegate.applicationShouldOpenUntitledFile();
 
     return QApplication::exec();

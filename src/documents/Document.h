@@ -372,6 +372,12 @@ public:
     // bin and goal.
     bool revertToContentsOf(const QString& path, const QString& typeName, Error* error) override;
     bool autosavesInPlace() const override { return true; }
+    // Whether the file keeps the window's view state (sideboard tab, sidebar width): the
+    // application's own formats do. Only for those does a change of the view state alone mark a
+    // document that has a file edited; a plain-text file is left alone until something it
+    // stores changes, and its cursor block is written when it is saved for that.
+    virtual bool storesViewState() const { return false; }
+    bool viewStateChangeMarksEdited() const { return !filePath().isEmpty() && storesViewState(); }
     qint64 maximumFileSize() const override { return MaximumTextFileSize; }
     void makeWindowControllers() override;
     void updateChangeCount(ChangeType change) override;

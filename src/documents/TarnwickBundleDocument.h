@@ -50,6 +50,8 @@ public:
     // Refuses a package whose text members are too large (checkTextMembers) before decoding any.
     bool readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error) override;
     FileWrapper fileWrapperOfType(const QString& typeName, Error* error) override;
+    // The bundle keeps the sideboard tab and width.
+    bool storesViewState() const override { return true; }
 
     // Puts the application block into infoDictionary().
     void updateInfoDictionary();

@@ -45,6 +45,8 @@ public:
     // The archive's bytes.
     std::optional<QByteArray> dataOfType(const QString& typeName, Error* error) override;
     FileWrapper fileWrapperOfType(const QString& typeName, Error* error) override;
+    // The archive keeps the sideboard tab and width.
+    bool storesViewState() const override { return true; }
     qint64 maximumFileSize() const override { return MaximumArchiveSize; }
 
     bool readZipFile(const QByteArray& data, Error* error) override;

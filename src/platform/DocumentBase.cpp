@@ -5,7 +5,9 @@
 #include "platform/UndoManager.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUuid>
 
 namespace tw {
@@ -28,19 +30,16 @@ DocumentBase::DocumentBase(QObject* parent)
     : QObject(parent)
     , m_undoManager(new UndoManager(this))
 {
-    m_autosaveTimer.setSingleShot(true);
-    connect(&m_autosaveTimer, &QTimer::timeout, this, [this] {
-        Error error;
-        if (!autosave(&error))
-            Q_EMIT autosaveFailed(error);
-    });
     connect(
         m_undoManager, &UndoManager::actionRegistered, this, [this] { updateChangeCount(ChangeType::Done); });
     connect(m_undoManager, &UndoManager::didUndo, this, [this] { updateChangeCount(ChangeType::Undone); });
     connect(m_undoManager, &UndoManager::didRedo, this, [this] { updateChangeCount(ChangeType::Redone); });
 }
 
-DocumentBase::~DocumentBase() = default;
+DocumentBase::~DocumentBase()
+{
+    cancelScheduledAutosave();
+}
 
 QUrl DocumentBase::fileURL() const
 {
@@ -219,10 +218,15 @@ bool DocumentBase::saveToPath(
         setFilePath(target);
         setFileType(typeName);
         m_lastReadFailed = false;
+        cancelScheduledAutosave();
         updateChangeCount(ChangeType::Cleared);
+        // The changes are in a file now; the untitled copy has done its work.
+        discardAutosavedContents();
+        Q_EMIT savedToFile(target);
         break;
     case SaveOperation::Autosave:
         updateChangeCount(ChangeType::Cleared);
+        Q_EMIT savedToFile(target);
         break;
     case SaveOperation::AutosaveElsewhere:
         updateChangeCount(ChangeType::Autosaved);
@@ -244,14 +248,14 @@ bool DocumentBase::save(Error* error)
 
 bool DocumentBase::autosave(Error* error)
 {
-    m_autosaveTimer.stop();
+    cancelScheduledAutosave();
     if (!isDocumentEdited())
         return true;
     if (autosavesInPlace() && !m_filePath.isEmpty())
         return saveToPath(m_filePath, m_fileType, SaveOperation::Autosave, error);
 
     if (m_autosavedContentsPath.isEmpty()) {
-        const QString folder = Paths::applicationSupport() + QStringLiteral("/Autosave Information");
+        const QString folder = controller().autosaveFolder();
         QDir().mkpath(folder);
         QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QString extension = controller().preferredExtensionForType(m_fileType);
@@ -262,17 +266,82 @@ bool DocumentBase::autosave(Error* error)
     return saveToPath(m_autosavedContentsPath, m_fileType, SaveOperation::AutosaveElsewhere, error);
 }
 
+void DocumentBase::discardAutosavedContents()
+{
+    if (m_autosavedContentsPath.isEmpty())
+        return;
+    const QFileInfo copy(m_autosavedContentsPath);
+    if (copy.isDir() && !copy.isSymLink())
+        QDir(m_autosavedContentsPath).removeRecursively();
+    else
+        QFile::remove(m_autosavedContentsPath);
+    m_autosavedContentsPath.clear();
+}
+
 void DocumentBase::setAutosaveDelay(int milliseconds)
 {
     m_autosaveDelay = qMax(0, milliseconds);
     if (m_autosaveDelay == 0)
-        m_autosaveTimer.stop();
+        cancelScheduledAutosave();
+}
+
+void DocumentBase::cancelScheduledAutosave()
+{
+    if (m_autosaveScheduler) {
+        if (m_idleAutosave)
+            m_autosaveScheduler->cancel(m_idleAutosave);
+        if (m_latestAutosave)
+            m_autosaveScheduler->cancel(m_latestAutosave);
+    }
+    m_idleAutosave = 0;
+    m_latestAutosave = 0;
+    m_autosaveScheduler = nullptr;
 }
 
 void DocumentBase::scheduleAutosave()
 {
-    if (m_autosaveDelay > 0 && !m_closed)
-        m_autosaveTimer.start(m_autosaveDelay);
+    if (m_autosaveDelay <= 0 || m_closed)
+        return;
+    TimerScheduler& scheduler = controller().timerScheduler();
+    if (m_autosaveScheduler && m_autosaveScheduler != &scheduler)
+        cancelScheduledAutosave();
+    m_autosaveScheduler = &scheduler;
+    const QPointer<DocumentBase> guard(this);
+    if (m_idleAutosave)
+        scheduler.cancel(m_idleAutosave);
+    m_idleAutosave = scheduler.schedule(m_autosaveDelay / 1000.0, [guard] {
+        if (guard) {
+            guard->m_idleAutosave = 0;
+            guard->runScheduledAutosave();
+        }
+    });
+    // The latest write is set once per run of unsaved changes and not moved by later ones.
+    if (!m_latestAutosave && m_autosaveMaximumInterval > 0) {
+        m_latestAutosave = scheduler.schedule(m_autosaveMaximumInterval / 1000.0, [guard] {
+            if (guard) {
+                guard->m_latestAutosave = 0;
+                guard->runScheduledAutosave();
+            }
+        });
+    }
+}
+
+void DocumentBase::runScheduledAutosave()
+{
+    if (m_closed)
+        return;
+    if (const DocumentController::AutosaveHold& hold = controller().autosaveHold(); hold && hold()) {
+        // Half-composed text is not written; the next pause writes it.
+        const TimerScheduler::Handle latest = m_latestAutosave;
+        m_latestAutosave = 0;
+        if (latest && m_autosaveScheduler)
+            m_autosaveScheduler->cancel(latest);
+        scheduleAutosave();
+        return;
+    }
+    Error error;
+    if (!autosave(&error))
+        Q_EMIT autosaveFailed(error);
 }
 
 bool DocumentBase::revertToContentsOf(const QString& path, const QString& typeName, Error* error)
@@ -334,7 +403,7 @@ void DocumentBase::close()
     if (m_closed)
         return;
     m_closed = true;
-    m_autosaveTimer.stop();
+    cancelScheduledAutosave();
     Q_EMIT willClose();
     m_windowControllers.clear();
     if (auto* controller = qobject_cast<DocumentController*>(parent()))

@@ -2,13 +2,13 @@
 
 #include "platform/Error.h"
 #include "platform/FileWrapper.h"
+#include "platform/TimerScheduler.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 
 #include <optional>
@@ -118,13 +118,24 @@ public:
     // Writes unsaved changes: in place when autosavesInPlace() and the document has a file,
     // otherwise to autosavedContentsPath(). Does nothing without unsaved changes.
     bool autosave(Error* error);
-    // Where an untitled document is autosaved: a file in the application's "Autosave
-    // Information" folder, named after this document object. Empty until the first autosave.
+    // Where an untitled document is autosaved: a file in the controller's autosave folder,
+    // named after this document object. Empty until the first autosave.
     QString autosavedContentsPath() const { return m_autosavedContentsPath; }
-    // Milliseconds after a change at which autosave() runs on its own; 0 (the default) turns
-    // automatic autosaving off.
+    // Adopts an autosave copy read back from an earlier run: later autosaves write there.
+    void setAutosavedContentsPath(const QString& path) { m_autosavedContentsPath = path; }
+    // Deletes the autosave copy (the user chose not to keep the changes, or they went to a file).
+    void discardAutosavedContents();
+    // Automatic autosaving: autosave() runs `milliseconds` after the last change, and at the
+    // latest autosaveMaximumInterval() after the first change not yet written, so steady typing
+    // is written too. 0 (the default) turns automatic autosaving off. The timers come from the
+    // controller's scheduler; while the controller's hold says so (an input method is
+    // composing), the write waits for the next pause.
     void setAutosaveDelay(int milliseconds);
     int autosaveDelay() const { return m_autosaveDelay; }
+    void setAutosaveMaximumInterval(int milliseconds) { m_autosaveMaximumInterval = qMax(0, milliseconds); }
+    int autosaveMaximumInterval() const { return m_autosaveMaximumInterval; }
+    // True while an automatic autosave is due.
+    bool hasScheduledAutosave() const { return m_idleAutosave != 0 || m_latestAutosave != 0; }
 
     // Reads the file again, dropping the undo history. On failure the document keeps what it
     // held and saving over the file is refused until a read succeeds or it is saved elsewhere.
@@ -163,8 +174,10 @@ Q_SIGNALS:
     void documentEditedChanged(bool edited);
     void showWindowsRequested();
     void willClose();
-    // Automatic autosaving failed; the document keeps its changes.
+    // Automatic autosaving failed; the document keeps its changes and its file stays as it was.
     void autosaveFailed(const Error& error);
+    // The document was written to a file (saved, saved as, or autosaved in place).
+    void savedToFile(const QString& path);
 
 protected:
     // Emits documentEditedChanged when isDocumentEdited() differs from the last value told.
@@ -173,6 +186,9 @@ protected:
     void scheduleAutosave();
 
 private:
+    void cancelScheduledAutosave();
+    void runScheduledAutosave();
+
     QString m_filePath;
     QString m_fileType;
     QString m_displayName;
@@ -183,7 +199,11 @@ private:
     QString m_pathBeingWritten;
     QString m_autosavedContentsPath;
     int m_autosaveDelay = 0;
-    QTimer m_autosaveTimer;
+    int m_autosaveMaximumInterval = 30000;
+    // The scheduler the pending timers were scheduled on, kept so they are cancelled there.
+    TimerScheduler* m_autosaveScheduler = nullptr;
+    TimerScheduler::Handle m_idleAutosave = 0;
+    TimerScheduler::Handle m_latestAutosave = 0;
     UndoManager* m_undoManager = nullptr;
     QList<QPointer<QObject>> m_windowControllers;
 };

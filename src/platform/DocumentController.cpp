@@ -1,7 +1,10 @@
 #include "platform/DocumentController.h"
 
 #include "platform/DocumentBase.h"
+#include "platform/Paths.h"
+#include "platform/QtTimerScheduler.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace tw {
@@ -232,6 +235,69 @@ void DocumentController::setWindowControllerFactory(WindowControllerFactory fact
 QObject* DocumentController::makeWindowController(DocumentBase& document) const
 {
     return m_windowControllerFactory ? m_windowControllerFactory(document) : nullptr;
+}
+
+TimerScheduler& DocumentController::timerScheduler() const
+{
+    if (m_timerScheduler)
+        return *m_timerScheduler;
+    if (!m_ownScheduler)
+        m_ownScheduler = std::make_unique<QtTimerScheduler>();
+    return *m_ownScheduler;
+}
+
+QString DocumentController::autosaveFolder() const
+{
+    if (!m_autosaveFolder.isEmpty())
+        return m_autosaveFolder;
+    return Paths::applicationSupport() + QStringLiteral("/Autosave Information");
+}
+
+QList<DocumentBase*> DocumentController::reopenAutosavedDocuments(bool display, QList<Error>* failures)
+{
+    QList<DocumentBase*> reopened;
+    const QDir folder(autosaveFolder());
+    if (!folder.exists())
+        return reopened;
+    // Oldest first, so the windows come back in the order they were made.
+    const QFileInfoList copies = folder.entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Time | QDir::Reversed);
+    for (const QFileInfo& copy : copies) {
+        const QString path = copy.absoluteFilePath();
+        bool known = false;
+        for (const DocumentBase* open : std::as_const(m_documents))
+            known = known || open->autosavedContentsPath() == path;
+        if (known)
+            continue;
+        Error error;
+        const QString typeName = typeForPath(path);
+        const DocumentType* type = findType(typeName);
+        std::unique_ptr<DocumentBase> document = type && type->make ? type->make() : nullptr;
+        if (!document) {
+            if (failures)
+                failures->append(Error(errorDomain(), UnknownType,
+                    tr("The autosaved document “%1” is of a kind this application cannot open.")
+                        .arg(copy.fileName())));
+            continue;
+        }
+        document->setFileType(typeName);
+        if (!document->readFromPath(path, typeName, &error)) {
+            if (failures)
+                failures->append(error);
+            continue;
+        }
+        document->setAutosavedContentsPath(path);
+        DocumentBase* raw = document.get();
+        addDocument(std::move(document));
+        // Its changes were never saved to a file: it is as edited as when the copy was written.
+        raw->updateChangeCount(DocumentBase::ChangeType::Done);
+        if (display) {
+            raw->makeWindowControllers();
+            raw->showWindows();
+        }
+        reopened.append(raw);
+    }
+    return reopened;
 }
 
 } // namespace tw

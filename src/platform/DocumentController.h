@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "platform/TimerScheduler.h"
 
 #include <QList>
 #include <QObject>
@@ -89,6 +90,27 @@ public:
     void setAutosaveDelay(int milliseconds) { m_autosaveDelay = milliseconds; }
     int autosaveDelay() const { return m_autosaveDelay; }
 
+    // The timers of automatic autosaving; the controller's own runs them on the event loop.
+    // An installed scheduler (tests move its time by hand) must outlive its use; nullptr
+    // brings the controller's own back.
+    TimerScheduler& timerScheduler() const;
+    void setTimerScheduler(TimerScheduler* scheduler) { m_timerScheduler = scheduler; }
+
+    // Asked when an automatic autosave falls due; true puts it off to the next pause (the
+    // application answers true while an input method is composing text).
+    using AutosaveHold = std::function<bool()>;
+    void setAutosaveHold(AutosaveHold hold) { m_autosaveHold = std::move(hold); }
+    const AutosaveHold& autosaveHold() const { return m_autosaveHold; }
+
+    // Where untitled documents are autosaved: the application's "Autosave Information" folder
+    // unless another was set.
+    QString autosaveFolder() const;
+    void setAutosaveFolder(const QString& folder) { m_autosaveFolder = folder; }
+    // Opens every autosave copy in the autosave folder as the untitled document it was, with
+    // unsaved changes, and shows it with `display`. Copies of a kind no type reads, or that
+    // fail to read, stay where they are and are reported through `failures`.
+    QList<DocumentBase*> reopenAutosavedDocuments(bool display, QList<Error>* failures = nullptr);
+
 Q_SIGNALS:
     void documentAdded(DocumentBase* document);
     void documentRemoved(DocumentBase* document);
@@ -102,6 +124,10 @@ private:
     QList<DocumentBase*> m_documents;
     WindowControllerFactory m_windowControllerFactory;
     int m_autosaveDelay = 0;
+    TimerScheduler* m_timerScheduler = nullptr;
+    mutable std::unique_ptr<TimerScheduler> m_ownScheduler;
+    AutosaveHold m_autosaveHold;
+    QString m_autosaveFolder;
 };
 
 } // namespace tw

@@ -221,7 +221,8 @@ void SideboardViewController::recordSelection(int index)
     NotificationCenter::defaultCenter().post(NotificationName::updateTouchBars());
     if (Document* shown = document()) {
         shown->setCurrentTabIndex(index);
-        shown->updateChangeCount(DocumentBase::ChangeType::Done);
+        if (shown->viewStateChangeMarksEdited())
+            shown->updateChangeCount(DocumentBase::ChangeType::Done);
     }
 }
 

@@ -288,7 +288,7 @@ void MainSplitViewController::saveSidebarWidth()
     if (!width)
         return;
     shown->setSidebarDividerWidth(*width);
-    if (MainSplitRules::fileKeepsSidebarWidth(shown))
+    if (shown->viewStateChangeMarksEdited())
         shown->updateChangeCount(DocumentBase::ChangeType::Done);
 }
 

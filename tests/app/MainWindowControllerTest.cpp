@@ -67,7 +67,9 @@ TEST_F(MainWindowControllerTest, EveryWindowHasItsOwnMenuBarWithTheShellCommands
     menus->validateMenuItems();
     EXPECT_TRUE(menus->itemTitled(QStringLiteral("Close"))->isEnabled());
     EXPECT_TRUE(menus->itemTitled(QStringLiteral("Toggle Sidebar"))->isEnabled());
-    EXPECT_FALSE(menus->itemTitled(QStringLiteral("Save"))->isEnabled()) << "not built yet";
+    EXPECT_TRUE(menus->itemTitled(QStringLiteral("Save"))->isEnabled());
+    EXPECT_TRUE(menus->itemTitled(QStringLiteral("Save As…"))->isEnabled());
+    EXPECT_FALSE(menus->itemTitled(QStringLiteral("Revert to Saved"))->isEnabled()) << "no file";
     EXPECT_FALSE(menus->itemTitled(QStringLiteral("Undo"))->isEnabled());
     EXPECT_FALSE(menus->checkForUpdatesMenuItem()->isVisible());
     EXPECT_FALSE(menus->itemTitled(QStringLiteral("Privacy Policy"))->isEnabled())

@@ -4,6 +4,8 @@
 
 #include "common/Global.h"
 #include "common/NotificationNames.h"
+#include "documents/FountainDocument.h"
+#include "documents/TarnwickZipDocument.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/TabViewController.h"
@@ -12,6 +14,7 @@
 #include "ui/DotView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QWheelEvent>
 
 using namespace tw;
@@ -33,9 +36,8 @@ protected:
         return qobject_cast<SideboardViewController*>(open.split->sidebarItem()->viewController());
     }
 
-    OpenWindow& openOnTab(int storedIndex)
+    OpenWindow& openOnTab(int storedIndex, std::unique_ptr<Document> document = Document::make())
     {
-        std::unique_ptr<Document> document = Document::make();
         document->setCurrentTabIndex(storedIndex);
         OpenWindow& open = openWindow(std::move(document));
         EXPECT_TRUE(TestSupport::waitFor([&] { return sideboardOf(open)->isViewAppeared(); }));
@@ -91,20 +93,44 @@ TEST_F(SideboardViewControllerTest, EveryRoadStoresTheTabInTheDocumentOnlyTheBut
             },
             false },
     };
-    for (const Road& road : roads) {
-        UserDefaults::standard().removeObject(Global::UserDefaults::selectedSidebarItemIndex());
-        OpenWindow& open = openOnTab(0);
-        SideboardViewController* sideboard = sideboardOf(open);
-        road.go(sideboard, open);
-        EXPECT_EQ(sideboard->selectedIndex(), 1) << road.name;
-        EXPECT_EQ(sideboard->activeButton(), sideboard->binButton()) << road.name;
-        EXPECT_EQ(open.document->currentTabIndex(), 1) << road.name;
-        EXPECT_TRUE(open.document->isDocumentEdited()) << road.name;
-        EXPECT_EQ(defaultWritten(), road.writesDefault) << road.name;
-        // The old panel went off screen before the new one came.
-        EXPECT_FALSE(sideboard->panel(0)->isViewAppeared()) << road.name;
-        EXPECT_TRUE(sideboard->panel(1)->isViewAppeared()) << road.name;
-    }
+    // Only a file that keeps the tab (the application's own formats) is marked edited for it;
+    // a plain-text file is not rewritten for a panel switch.
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<Document>()> make;
+        bool marksEdited;
+    } kinds[] = {
+        { "tarnwick file",
+            [] {
+                std::unique_ptr<Document> made(Document::make<TarnwickZipDocument>());
+                made->setFilePath(QDir(TestSupport::temporaryHome()).filePath(QStringLiteral("never-written.tarnwick")));
+                return made;
+            },
+            true },
+        { "fountain file",
+            [] {
+                std::unique_ptr<Document> made(Document::make<FountainDocument>());
+                made->setFilePath(QDir(TestSupport::temporaryHome()).filePath(QStringLiteral("never-written.fountain")));
+                return made;
+            },
+            false },
+        { "untitled", [] { return std::unique_ptr<Document>(Document::make()); }, false },
+    };
+    for (const auto& kind : kinds)
+        for (const Road& road : roads) {
+            UserDefaults::standard().removeObject(Global::UserDefaults::selectedSidebarItemIndex());
+            OpenWindow& open = openOnTab(0, kind.make());
+            SideboardViewController* sideboard = sideboardOf(open);
+            road.go(sideboard, open);
+            EXPECT_EQ(sideboard->selectedIndex(), 1) << road.name;
+            EXPECT_EQ(sideboard->activeButton(), sideboard->binButton()) << road.name;
+            EXPECT_EQ(open.document->currentTabIndex(), 1) << road.name;
+            EXPECT_EQ(open.document->isDocumentEdited(), kind.marksEdited) << road.name << " " << kind.name;
+            EXPECT_EQ(defaultWritten(), road.writesDefault) << road.name;
+            // The old panel went off screen before the new one came.
+            EXPECT_FALSE(sideboard->panel(0)->isViewAppeared()) << road.name;
+            EXPECT_TRUE(sideboard->panel(1)->isViewAppeared()) << road.name;
+        }
 }
 
 TEST_F(SideboardViewControllerTest, SelectionsOutOfRangeChangeNothing)

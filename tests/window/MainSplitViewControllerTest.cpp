@@ -9,6 +9,7 @@
 #include "sideboard/SideboardViewController.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSplitter>
 
 using namespace tw;
@@ -92,7 +93,10 @@ TEST_F(MainSplitViewControllerTest, TenLiveMarginRequestsInABurstGiveOnePost)
 TEST_F(MainSplitViewControllerTest, ClosingRecordsTheSidebarWidthAndRemovesTheItems)
 {
     UserDefaults::standard().set(Global::UserDefaults::sidebarIsOpen(), true);
-    OpenWindow& open = openWindow(Document::make<TarnwickZipDocument>());
+    // A file of the application's own format keeps the width, so a new width marks it edited.
+    std::unique_ptr<Document> kept(Document::make<TarnwickZipDocument>());
+    kept->setFilePath(QDir(TestSupport::temporaryHome()).filePath(QStringLiteral("never-written.tarnwick")));
+    OpenWindow& open = openWindow(std::move(kept));
     open.window->resize(1000, 600);
     open.split->splitView()->setSizes({ 300, 700 });
     QApplication::processEvents();

@@ -1,0 +1,229 @@
+#include "app/DocumentSaving.h"
+
+#include "app/AppDelegate.h"
+#include "app/model/RecentDocuments.h"
+#include "documents/Document.h"
+#include "platform/DocumentBase.h"
+#include "platform/DocumentController.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/SavePanel.h"
+
+#include <QPointer>
+
+namespace tw {
+
+namespace {
+
+void finish(const DocumentSaving::Completion& done, DocumentSaving::Outcome outcome)
+{
+    if (done)
+        done(outcome);
+}
+
+void noteRecent(const QString& path)
+{
+    UserDefaults& defaults
+        = AppDelegate::shared() ? AppDelegate::shared()->defaults() : UserDefaults::standard();
+    RecentDocuments(defaults).noteDocumentPath(path);
+}
+
+} // namespace
+
+QString DocumentSaving::saveChangesMessage(const QString& displayName)
+{
+    return QStringLiteral("Do you want to save the changes made to the document “%1”?").arg(displayName);
+}
+
+QString DocumentSaving::saveChangesInformativeText()
+{
+    return QStringLiteral("Your changes will be lost if you don’t save them.");
+}
+
+QString DocumentSaving::saveButtonTitle()
+{
+    return QStringLiteral("Save…");
+}
+
+QString DocumentSaving::dontSaveButtonTitle()
+{
+    return QStringLiteral("Don't Save");
+}
+
+QString DocumentSaving::cancelButtonTitle()
+{
+    return QStringLiteral("Cancel");
+}
+
+QString DocumentSaving::saveFailedMessage(const QString& displayName)
+{
+    return QStringLiteral("The document “%1” could not be saved.").arg(displayName);
+}
+
+QString DocumentSaving::revertMessage(const QString& displayName)
+{
+    return QStringLiteral("Do you want to revert to the most recently saved version of the document “%1”?")
+        .arg(displayName);
+}
+
+QString DocumentSaving::revertButtonTitle()
+{
+    return QStringLiteral("Revert");
+}
+
+QString DocumentSaving::closeAnywayButtonTitle()
+{
+    return QStringLiteral("Close Without Saving");
+}
+
+QString DocumentSaving::windowTitle(const QString& displayName, bool edited)
+{
+    return edited ? displayName + QStringLiteral(" — Edited") : displayName;
+}
+
+void DocumentSaving::reportFailure(const DocumentBase& document, const Error& error, QWidget* window)
+{
+    Alert alert;
+    alert.style = Alert::Style::Critical;
+    alert.messageText = saveFailedMessage(document.displayName());
+    alert.informativeText = error.localizedDescription.isEmpty()
+        ? QStringLiteral("The file could not be written.")
+        : error.localizedDescription;
+    AlertPresenter::shared().beginSheet(alert, window, [](int) {});
+}
+
+void DocumentSaving::save(DocumentBase& document, QWidget* window, Completion done)
+{
+    if (document.filePath().isEmpty()) {
+        runSavePanel(document, window, std::move(done));
+        return;
+    }
+    Error error;
+    if (!document.save(&error)) {
+        reportFailure(document, error, window);
+        finish(done, Outcome::Failed);
+        return;
+    }
+    finish(done, Outcome::Saved);
+}
+
+void DocumentSaving::saveAs(DocumentBase& document, QWidget* window, Completion done)
+{
+    runSavePanel(document, window, std::move(done));
+}
+
+void DocumentSaving::runSavePanel(DocumentBase& document, QWidget* window, Completion done)
+{
+    SavePanel::Request request;
+    request.allowedExtension = document.controller().preferredExtensionForType(document.fileType());
+    QString proposed;
+    if (auto* prepared = qobject_cast<Document*>(&document))
+        proposed = prepared->prepareSavePanel();
+    request.nameFieldValue = proposed.isEmpty() ? document.displayName() : proposed;
+    const QPointer<DocumentBase> guard(&document);
+    const QPointer<QWidget> windowGuard(window);
+    SavePanel::begin(request, window, [guard, windowGuard, done](const std::optional<QString>& path) {
+        if (!guard || guard->isClosed()) {
+            finish(done, Outcome::Cancelled);
+            return;
+        }
+        if (!path || path->isEmpty()) {
+            finish(done, Outcome::Cancelled);
+            return;
+        }
+        Error error;
+        if (!guard->saveToPath(*path, guard->fileType(), DocumentBase::SaveOperation::SaveAs, &error)) {
+            reportFailure(*guard, error, windowGuard);
+            finish(done, Outcome::Failed);
+            return;
+        }
+        noteRecent(guard->filePath());
+        finish(done, Outcome::Saved);
+    });
+}
+
+bool DocumentSaving::canRevert(const DocumentBase& document)
+{
+    return document.isDocumentEdited() && !document.filePath().isEmpty();
+}
+
+void DocumentSaving::revertToSaved(DocumentBase& document, QWidget* window)
+{
+    if (!canRevert(document))
+        return;
+    Alert alert;
+    alert.messageText = revertMessage(document.displayName());
+    alert.informativeText = QStringLiteral("Your current changes will be lost.");
+    alert.buttonTitles = { revertButtonTitle(), cancelButtonTitle() };
+    const QPointer<DocumentBase> guard(&document);
+    const QPointer<QWidget> windowGuard(window);
+    AlertPresenter::shared().beginSheet(alert, window, [guard, windowGuard](int response) {
+        if (!guard || guard->isClosed() || response != Alert::firstButtonReturn)
+            return;
+        Error error;
+        if (!guard->revertToContentsOf(guard->filePath(), guard->fileType(), &error)) {
+            Alert failed;
+            failed.style = Alert::Style::Critical;
+            failed.messageText
+                = QStringLiteral("The document “%1” could not be reverted.").arg(guard->displayName());
+            failed.informativeText = error.localizedDescription;
+            AlertPresenter::shared().beginSheet(failed, windowGuard, [](int) {});
+        }
+    });
+}
+
+void DocumentSaving::prepareToClose(DocumentBase& document, QWidget* window, Completion done)
+{
+    if (!document.isDocumentEdited()) {
+        finish(done, Outcome::Saved);
+        return;
+    }
+    const QPointer<DocumentBase> guard(&document);
+    const QPointer<QWidget> windowGuard(window);
+    if (!document.filePath().isEmpty()) {
+        Error error;
+        if (document.autosave(&error)) {
+            finish(done, Outcome::Saved);
+            return;
+        }
+        Alert alert;
+        alert.style = Alert::Style::Critical;
+        alert.messageText = saveFailedMessage(document.displayName());
+        alert.informativeText = error.localizedDescription;
+        alert.buttonTitles = { cancelButtonTitle(), closeAnywayButtonTitle() };
+        AlertPresenter::shared().beginSheet(alert, window, [guard, done](int response) {
+            if (guard && response == Alert::firstButtonReturn + 1) {
+                // The file keeps what it held; the changes the user let go are not retried.
+                guard->updateChangeCount(DocumentBase::ChangeType::Cleared);
+                finish(done, Outcome::Discarded);
+                return;
+            }
+            finish(done, Outcome::Failed);
+        });
+        return;
+    }
+
+    Alert alert;
+    alert.messageText = saveChangesMessage(document.displayName());
+    alert.informativeText = saveChangesInformativeText();
+    alert.buttonTitles = { saveButtonTitle(), dontSaveButtonTitle(), cancelButtonTitle() };
+    AlertPresenter::shared().beginSheet(alert, window, [guard, windowGuard, done](int response) {
+        if (!guard || guard->isClosed()) {
+            finish(done, Outcome::Cancelled);
+            return;
+        }
+        if (response == Alert::firstButtonReturn) {
+            runSavePanel(*guard, windowGuard, done);
+            return;
+        }
+        if (response == Alert::firstButtonReturn + 1) {
+            guard->discardAutosavedContents();
+            guard->updateChangeCount(DocumentBase::ChangeType::Cleared);
+            finish(done, Outcome::Discarded);
+            return;
+        }
+        finish(done, Outcome::Cancelled);
+    });
+}
+
+} // namespace tw
