@@ -90,8 +90,11 @@ void DocumentBase::updateChangeCount(ChangeType change)
         break;
     case ChangeType::Cleared:
         m_changeCount = 0;
+        m_undoManager->breakCoalescing();
         break;
     case ChangeType::Autosaved:
+        // The copy holds the text as it is now; the next change is a new one for it too.
+        m_undoManager->breakCoalescing();
         break;
     }
     notifyEditedState();

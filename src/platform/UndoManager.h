@@ -56,6 +56,9 @@ public:
 
     // Forgets every step (after a revert, for instance) and closes open groups.
     void removeAllActions();
+    // Asks whoever merges changes into the latest step (typing runs) to start a new step with
+    // the next change: the document was saved, so that change must count as a new one.
+    void breakCoalescing() { Q_EMIT coalescingBroken(); }
 
     // The stack behind the history, for undo views and actions; do not push onto it directly.
     QUndoStack* stack() const { return m_stack.get(); }
@@ -64,6 +67,7 @@ Q_SIGNALS:
     void actionRegistered();
     void didUndo();
     void didRedo();
+    void coalescingBroken();
 
 private:
     void closeGroups();

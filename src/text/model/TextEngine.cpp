@@ -84,6 +84,8 @@ TextEngine::TextEngine(std::shared_ptr<TextStorage> storage, UndoManager* undoMa
         connect(m_undoManager, &UndoManager::actionRegistered, this, endRun);
         connect(m_undoManager, &UndoManager::didUndo, this, endRun);
         connect(m_undoManager, &UndoManager::didRedo, this, endRun);
+        // After a save the next keystroke is a change of its own, so the document counts it.
+        connect(m_undoManager, &UndoManager::coalescingBroken, this, endRun);
     }
     resetFromDocument();
 }

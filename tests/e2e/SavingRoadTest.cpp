@@ -1,0 +1,586 @@
+#include "LaunchedApplication.h"
+
+#include "app/AppDelegate.h"
+#include "app/DocumentSaving.h"
+#include "app/MainMenuController.h"
+#include "app/MainWindowController.h"
+#include "app/model/RecentDocuments.h"
+#include "documents/Document.h"
+#include "documents/TextStorage.h"
+#include "editor/EditorViewController.h"
+#include "platform/DocumentController.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/SavePanel.h"
+#include "platform/widgets/Window.h"
+#include "text/InsertionPoint.h"
+#include "text/TWTextView.h"
+#include "text/model/TextEngine.h"
+#include "window/HideableToolbarView.h"
+#include "window/MainContainerViewController.h"
+#include "window/MainSplitViewController.h"
+
+#include "support/ManualTimerScheduler.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <optional>
+#include <sys/types.h>
+
+using namespace tw;
+
+namespace SavingRoadTests {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A document shown in its real window, with the editor's text view.
+struct Shown {
+    QPointer<Document> document;
+    QPointer<MainWindowController> controller;
+    QPointer<Window> window;
+    QPointer<MainSplitViewController> split;
+    TWTextView* view = nullptr;
+
+    QString text() const { return view && view->engine() ? view->engine()->string() : QString(); }
+};
+
+Shown show(DocumentBase* opened)
+{
+    Shown shown;
+    shown.document = qobject_cast<Document*>(opened);
+    if (!shown.document || shown.document->windowControllers().isEmpty())
+        return shown;
+    shown.controller = qobject_cast<MainWindowController*>(shown.document->windowControllers().first());
+    if (!shown.controller)
+        return shown;
+    shown.window = shown.controller->windowIfLoaded();
+    shown.split = qobject_cast<MainSplitViewController*>(shown.controller->contentViewController());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return shown.window && shown.window->isVisible(); }));
+    auto* editor = shown.split && shown.split->mainContainer()
+        ? shown.split->mainContainer()->findChild<EditorViewController*>()
+        : nullptr;
+    EXPECT_TRUE(editor);
+    if (!editor)
+        return shown;
+    EXPECT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared(); }));
+    shown.view = editor->textView();
+    return shown;
+}
+
+// Types `text` at the end of the editor's text, as the user would.
+void typeAtEnd(const Shown& shown, const QString& text)
+{
+    ASSERT_TRUE(shown.view);
+    shown.window->activateWindow();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return QApplication::activeWindow() == shown.window; }));
+    shown.view->setFocus();
+    QTextCursor cursor = shown.view->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    shown.view->setTextCursor(cursor);
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(shown.view, Qt::Key_Return);
+        QTest::keyClicks(shown.view, lines.at(i));
+    }
+    // A completion list may have opened; Escape leaves the text alone.
+    QTest::keyClick(shown.view, Qt::Key_Escape);
+}
+
+QAction* menuItem(const Shown& shown, const QString& title)
+{
+    MainMenuController* menus = shown.controller ? shown.controller->menuController() : nullptr;
+    if (!menus)
+        return nullptr;
+    menus->validateMenuItems();
+    return menus->itemTitled(title);
+}
+
+// The application as main() starts it, with the save panel, the alerts and the autosave
+// clock in the test's hands, and the untitled autosave copies in a folder of its own.
+class SavingRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HideableToolbarView::setAnimationDurationScale(0);
+        InsertionPoint::setFadeDuration(0);
+        ASSERT_TRUE(folder.isValid());
+        autosaveFolder = folder.filePath(QStringLiteral("autosave"));
+        DocumentController::shared().setAutosaveFolder(autosaveFolder);
+        DocumentController::shared().setTimerScheduler(&clock);
+        application.emplace(folder.filePath(QStringLiteral("caches")));
+        AlertPresenter::shared().setAnswerer([this](const Alert& alert) -> std::optional<int> {
+            alerts.append(alert);
+            if (answers.isEmpty())
+                return std::nullopt;
+            return alert.responseForButton(answers.takeFirst());
+        });
+        SavePanel::setRunner([this](const SavePanel::Request& request, QWidget*, SavePanel::Completion done) {
+            panelRequests.append(request);
+            done(panelAnswers.isEmpty() ? std::nullopt : std::optional<QString>(panelAnswers.takeFirst()));
+        });
+    }
+
+    void TearDown() override
+    {
+        // Whatever is still open goes without questions or copies.
+        for (DocumentBase* document : DocumentController::shared().documents()) {
+            document->discardAutosavedContents();
+            document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+            document->close();
+        }
+        QApplication::processEvents();
+        AlertPresenter::shared().setAnswerer({});
+        SavePanel::setRunner({});
+        application.reset();
+        DocumentController::shared().setTimerScheduler(nullptr);
+        DocumentController::shared().setAutosaveFolder(QString());
+        DocumentController::shared().setAutosaveDelay(0);
+    }
+
+    Shown open(const QString& path)
+    {
+        const QList<DocumentBase*> opened = application->delegate.openFiles({ path }, true);
+        EXPECT_EQ(opened.size(), 1);
+        return opened.isEmpty() ? Shown() : show(opened.first());
+    }
+
+    Shown newFountainDocument()
+    {
+        const QList<DocumentBase*> before = DocumentController::shared().documents();
+        application->delegate.newFountainDocument();
+        for (DocumentBase* document : DocumentController::shared().documents()) {
+            if (!before.contains(document))
+                return show(document);
+        }
+        ADD_FAILURE() << "no new document";
+        return Shown();
+    }
+
+    QStringList autosaveCopies() const
+    {
+        return QDir(autosaveFolder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir folder;
+    QString autosaveFolder;
+    ManualTimerScheduler clock;
+    std::optional<LaunchedApplication> application;
+    QList<Alert> alerts;
+    QStringList answers;
+    QList<SavePanel::Request> panelRequests;
+    QStringList panelAnswers;
+};
+
+TEST_F(SavingRoadTest, CtrlSInANewDocumentAsksWhereThenTheWindowEditsThatFile)
+{
+    const Shown shown = newFountainDocument();
+    ASSERT_TRUE(shown.view);
+    EXPECT_EQ(shown.window->title(), u"Untitled");
+    typeAtEnd(shown, QStringLiteral("INT. KITCHEN - NIGHT"));
+    EXPECT_EQ(shown.window->title(), u"Untitled — Edited");
+
+    const QString path = folder.filePath(QStringLiteral("kitchen.fountain"));
+    panelAnswers = { path };
+    QTest::keyClick(shown.view, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(panelRequests.size(), 1) << "Ctrl+S shows the save panel";
+    EXPECT_EQ(panelRequests.first().allowedExtension, u"fountain");
+    EXPECT_TRUE(alerts.isEmpty());
+
+    EXPECT_TRUE(contents(path).startsWith("INT. KITCHEN - NIGHT"));
+    EXPECT_EQ(shown.document->filePath(), path);
+    EXPECT_FALSE(shown.document->isDocumentEdited());
+    EXPECT_EQ(shown.window->title(), u"kitchen.fountain");
+    EXPECT_EQ(RecentDocuments(UserDefaults::standard()).paths().value(0), path);
+    EXPECT_TRUE(autosaveCopies().isEmpty());
+
+    // A second Ctrl+S writes to the file without asking again.
+    typeAtEnd(shown, QStringLiteral("!"));
+    QTest::keyClick(shown.view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(panelRequests.size(), 1);
+    EXPECT_TRUE(contents(path).startsWith("INT. KITCHEN - NIGHT!"));
+    EXPECT_EQ(shown.window->title(), u"kitchen.fountain");
+
+    // A cancelled panel changes nothing.
+    const Shown other = newFountainDocument();
+    typeAtEnd(other, QStringLiteral("EXT. ROOF"));
+    menuItem(other, QStringLiteral("Save"))->trigger();
+    EXPECT_EQ(panelRequests.size(), 2);
+    EXPECT_TRUE(other.document->filePath().isEmpty());
+    EXPECT_TRUE(other.document->isDocumentEdited());
+}
+
+TEST_F(SavingRoadTest, SaveAsWritesASecondFileAndTheWindowFollowsIt)
+{
+    const QString first = folder.filePath(QStringLiteral("first.fountain"));
+    write(first, "FADE IN:\n\nINT. HALL - DAY\n");
+    const Shown shown = open(first);
+    ASSERT_TRUE(shown.view);
+    typeAtEnd(shown, QStringLiteral("\nA door opens."));
+    const QString typed = shown.text();
+
+    const QString second = folder.filePath(QStringLiteral("second.fountain"));
+    panelAnswers = { second };
+    ASSERT_TRUE(menuItem(shown, QStringLiteral("Save As…"))->isEnabled());
+    menuItem(shown, QStringLiteral("Save As…"))->trigger();
+    ASSERT_EQ(panelRequests.size(), 1);
+    EXPECT_EQ(panelRequests.first().allowedExtension, u"fountain");
+    EXPECT_EQ(shown.document->filePath(), second);
+    EXPECT_EQ(shown.window->title(), u"second.fountain");
+    EXPECT_FALSE(shown.document->isDocumentEdited());
+    EXPECT_EQ(contents(first), "FADE IN:\n\nINT. HALL - DAY\n") << "the first file is left as it was";
+
+    // The second file opens equal to what the window showed.
+    Error error;
+    std::unique_ptr<DocumentBase> reread = DocumentController::shared().makeDocument(
+        second, DocumentController::shared().typeForPath(second), &error);
+    ASSERT_TRUE(reread) << error.localizedDescription.toStdString();
+    auto* rereadDocument = qobject_cast<Document*>(reread.get());
+    ASSERT_TRUE(rereadDocument && rereadDocument->textStorage());
+    EXPECT_EQ(rereadDocument->textStorage()->string(), typed);
+
+    // Later saves go to the second file.
+    typeAtEnd(shown, QStringLiteral(" It creaks."));
+    menuItem(shown, QStringLiteral("Save"))->trigger();
+    EXPECT_TRUE(QString::fromUtf8(contents(second)).contains(u"It creaks."));
+    EXPECT_EQ(contents(first), "FADE IN:\n\nINT. HALL - DAY\n");
+}
+
+TEST_F(SavingRoadTest, RevertToSavedRestoresTheFileAfterConfirmation)
+{
+    const QString path = folder.filePath(QStringLiteral("revert.fountain"));
+    write(path, "INT. CELLAR - NIGHT\n");
+    const Shown shown = open(path);
+    ASSERT_TRUE(shown.view);
+    EXPECT_FALSE(menuItem(shown, QStringLiteral("Revert to Saved"))->isEnabled()) << "nothing to revert";
+    typeAtEnd(shown, QStringLiteral("Water drips."));
+    ASSERT_TRUE(menuItem(shown, QStringLiteral("Revert to Saved"))->isEnabled());
+
+    // Cancel keeps the changes; Revert reads the file again.
+    answers = { QStringLiteral("Cancel") };
+    menuItem(shown, QStringLiteral("Revert to Saved"))->trigger();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return answers.isEmpty(); }));
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.text().endsWith(u"Water drips."));
+
+    answers = { QStringLiteral("Revert") };
+    menuItem(shown, QStringLiteral("Revert to Saved"))->trigger();
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts.last().messageText,
+        u"Do you want to revert to the most recently saved version of the document “revert.fountain”?");
+    EXPECT_TRUE(TestSupport::waitFor([&] { return shown.text() == u"INT. CELLAR - NIGHT\n"; }))
+        << shown.text().toStdString();
+    EXPECT_FALSE(shown.document->isDocumentEdited());
+    EXPECT_EQ(shown.window->title(), u"revert.fountain");
+    EXPECT_EQ(contents(path), "INT. CELLAR - NIGHT\n");
+}
+
+TEST_F(SavingRoadTest, AnOpenedFileIsWrittenAfterTypingPausesOrSteadyTypingGoesOn)
+{
+    const QString path = folder.filePath(QStringLiteral("autosave.fountain"));
+    write(path, "INT. OFFICE - DAY\n");
+    const Shown shown = open(path);
+    ASSERT_TRUE(shown.view);
+
+    // A pause of the autosave delay writes the file; the window stays open.
+    typeAtEnd(shown, QStringLiteral("Phones ring."));
+    clock.advance(AppDelegate::autosaveDelayMilliseconds / 1000.0 - 0.5);
+    EXPECT_EQ(contents(path), "INT. OFFICE - DAY\n") << "not before the pause is over";
+    clock.advance(0.5);
+    EXPECT_TRUE(contents(path).startsWith("INT. OFFICE - DAY\nPhones ring."));
+    EXPECT_FALSE(shown.document->isDocumentEdited());
+    EXPECT_EQ(shown.window->title(), u"autosave.fountain");
+
+    // Typing that never pauses that long is still written within 30 seconds.
+    for (int second = 0; second < 30; second += 2) {
+        typeAtEnd(shown, QStringLiteral("x"));
+        EXPECT_TRUE(shown.document->isDocumentEdited()) << second;
+        clock.advance(2);
+    }
+    EXPECT_TRUE(contents(path).contains("xxxxxxxxxx"));
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(SavingRoadTest, AFailedAutosaveShowsOneAlertAndLeavesTheFileAsItWas)
+{
+    const QString inside = folder.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(inside));
+    const QString path = inside + QStringLiteral("/locked.fountain");
+    write(path, "INT. VAULT - NIGHT\n");
+    const Shown shown = open(path);
+    ASSERT_TRUE(shown.view);
+
+    // A folder that takes no new files: the atomic write cannot make its temporary file.
+    QFile::setPermissions(inside, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QString kept = path;
+    if (QFile probe(inside + QStringLiteral("/probe")); probe.open(QIODevice::WriteOnly)) {
+        // Permissions do not bind this user (root): take the folder away instead.
+        probe.close();
+        probe.remove();
+        const QString moved = folder.filePath(QStringLiteral("moved"));
+        ASSERT_TRUE(QDir().rename(inside, moved));
+        kept = moved + QStringLiteral("/locked.fountain");
+    }
+
+    typeAtEnd(shown, QStringLiteral("Alarms."));
+    clock.advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().messageText, u"The document “locked.fountain” could not be saved.");
+    EXPECT_FALSE(alerts.first().informativeText.isEmpty());
+    EXPECT_TRUE(shown.document->isDocumentEdited()) << "the changes are kept";
+    EXPECT_EQ(contents(kept), "INT. VAULT - NIGHT\n");
+
+    // While that alert is open, further failures add none.
+    typeAtEnd(shown, QStringLiteral("!"));
+    clock.advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
+    EXPECT_EQ(alerts.size(), 1);
+    QFile::setPermissions(inside, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(SavingRoadTest, ClosingAnEditedUntitledDocumentAsksAndEachAnswerDoesWhatItSays)
+{
+    const QString savedPath = folder.filePath(QStringLiteral("closing.fountain"));
+    const struct {
+        const char* answer;
+        bool windowStays;
+        bool fileWritten;
+    } cases[] = {
+        { "Cancel", true, false },
+        { "Don't Save", false, false },
+        { "Save…", false, true },
+    };
+    for (const auto& road : cases) {
+        SCOPED_TRACE(road.answer);
+        alerts.clear();
+        const Shown shown = newFountainDocument();
+        ASSERT_TRUE(shown.view);
+        typeAtEnd(shown, QStringLiteral("EXT. BRIDGE - DAWN"));
+        // The untitled copy is written after the pause, as after a crash it would be found.
+        clock.advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
+        ASSERT_EQ(autosaveCopies().size(), 1);
+
+        answers = { QString::fromUtf8(road.answer) };
+        panelAnswers = { savedPath };
+        shown.window->performClose();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return answers.isEmpty(); }));
+        QApplication::processEvents();
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(
+            alerts.first().messageText, u"Do you want to save the changes made to the document “Untitled”?");
+        EXPECT_EQ(alerts.first().buttonTitles,
+            QStringList({ QStringLiteral("Save…"), QStringLiteral("Don't Save"), QStringLiteral("Cancel") }));
+
+        if (road.windowStays) {
+            EXPECT_TRUE(shown.window && shown.window->isVisible());
+            EXPECT_EQ(shown.text(), u"EXT. BRIDGE - DAWN");
+            EXPECT_TRUE(shown.document->isDocumentEdited());
+            shown.document->discardAutosavedContents();
+            shown.document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+            shown.window->performClose();
+        }
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !shown.document; }, 3000));
+        EXPECT_TRUE(autosaveCopies().isEmpty()) << "nothing is left behind";
+        EXPECT_EQ(QFileInfo::exists(savedPath), road.fileWritten);
+        if (road.fileWritten) {
+            EXPECT_TRUE(contents(savedPath).startsWith("EXT. BRIDGE - DAWN"));
+        }
+    }
+}
+
+TEST_F(SavingRoadTest, QuittingAsksForEachEditedUntitledDocumentAfterTheSprintQuestion)
+{
+    bool quit = false;
+    application->delegate.setQuitHandler([&] { quit = true; });
+    const Shown first = newFountainDocument();
+    const Shown second = newFountainDocument();
+    typeAtEnd(first, QStringLiteral("ONE"));
+    typeAtEnd(second, QStringLiteral("TWO"));
+
+    // Cancel on the first question stops the quit.
+    answers = { QStringLiteral("Cancel") };
+    application->delegate.terminate();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return answers.isEmpty(); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(quit);
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_FALSE(application->delegate.isTerminationPending());
+
+    // Don't Save for both: the quit goes ahead and no copy is left.
+    answers = { QStringLiteral("Don't Save"), QStringLiteral("Don't Save") };
+    application->delegate.terminate();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return quit; }));
+    EXPECT_EQ(alerts.size(), 3);
+    EXPECT_TRUE(autosaveCopies().isEmpty());
+}
+
+TEST_F(SavingRoadTest, OpeningAndClosingAPlainTextFileLeavesItsBytesAndTimeAlone)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        { "lf.fountain", "Title: Lines\n\nINT. ROOM - DAY\n\nA lamp.\n" },
+        { "crlf.fountain", "Title: Lines\r\n\r\nINT. ROOM - DAY\r\n\r\nA lamp.\r\n" },
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const QString path = folder.filePath(QString::fromLatin1(file.name));
+        write(path, file.bytes);
+        {
+            QFile stamped(path);
+            ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(stamped.setFileTime(
+                QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+        }
+        const QDateTime before = QFileInfo(path).lastModified();
+
+        const Shown shown = open(path);
+        ASSERT_TRUE(shown.split);
+        using Panel = MainSplitViewController::SideboardPanel;
+        for (const Panel panel :
+            { Panel::Bin, Panel::Locations, Panel::Statistics, Panel::Scratchpad, Panel::Navigator })
+            shown.split->switchToPanel(panel);
+        shown.split->saveSidebarWidth();
+        EXPECT_FALSE(shown.document->isDocumentEdited());
+        EXPECT_EQ(shown.window->title(), QString::fromLatin1(file.name));
+        clock.advance(60);
+
+        shown.window->performClose();
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !shown.document; }, 3000));
+        EXPECT_TRUE(alerts.isEmpty());
+        EXPECT_EQ(contents(path), file.bytes);
+        EXPECT_EQ(QFileInfo(path).lastModified(), before);
+    }
+}
+
+TEST_F(SavingRoadTest, OpenRecentListsTheFilesOpenedAndClearMenuEmptiesIt)
+{
+    const QString path = folder.filePath(QStringLiteral("recent.fountain"));
+    write(path, "INT. LIBRARY - DAY\n");
+    RecentDocuments(UserDefaults::standard()).clear();
+    const Shown shown = open(path);
+    ASSERT_TRUE(shown.controller);
+    MainMenuController* menus = shown.controller->menuController();
+    ASSERT_TRUE(menus && menus->openRecentMenu());
+    menus->fillOpenRecentMenu();
+    QStringList titles;
+    for (QAction* item : menus->openRecentMenu()->actions())
+        titles.append(item->text());
+    EXPECT_EQ(
+        titles, QStringList({ QStringLiteral("recent.fountain"), QString(), QStringLiteral("Clear Menu") }));
+
+    // Choosing it brings the open window forward instead of opening it twice.
+    menus->openRecentMenu()->actions().first()->trigger();
+    EXPECT_EQ(DocumentController::shared().documents().size(), 1);
+
+    menus->openRecentMenu()->actions().last()->trigger();
+    EXPECT_TRUE(RecentDocuments(UserDefaults::standard()).paths().isEmpty());
+    menus->fillOpenRecentMenu();
+    ASSERT_EQ(menus->openRecentMenu()->actions().size(), 2);
+    EXPECT_FALSE(menus->openRecentMenu()->actions().last()->isEnabled());
+}
+
+// --- a process killed while the user writes ----------------------------------------------------
+
+// The child's side: started by the test below with the road in the environment, it writes,
+// waits for the autosave and says so, then waits to be killed.
+TEST(SavingRoadChild, WritesAndWaitsToBeKilled)
+{
+    const QString road = qEnvironmentVariable("TW_SAVING_CHILD");
+    if (road.isEmpty())
+        GTEST_SKIP() << "runs only as the child of KilledProcessLosesNothing";
+    HideableToolbarView::setAnimationDurationScale(0);
+    DocumentController::shared().setAutosaveFolder(qEnvironmentVariable("TW_SAVING_AUTOSAVE"));
+    LaunchedApplication application(qEnvironmentVariable("TW_SAVING_CACHES"));
+    // A short real delay: the child lives on the real event loop.
+    DocumentController::shared().setAutosaveDelay(50);
+    Shown shown;
+    if (road == u"file") {
+        shown
+            = show(application.delegate.openFiles({ qEnvironmentVariable("TW_SAVING_PATH") }, true).value(0));
+    } else {
+        application.delegate.newFountainDocument();
+        shown = show(DocumentController::shared().documents().value(0));
+    }
+    ASSERT_TRUE(shown.view);
+    typeAtEnd(shown, QStringLiteral("Nothing is lost."));
+    const auto written = [&] {
+        return road == u"file" ? !shown.document->isDocumentEdited()
+                               : !shown.document->autosavedContentsPath().isEmpty();
+    };
+    ASSERT_TRUE(TestSupport::waitFor(written, 20000));
+    std::fputs("written\n", stdout);
+    std::fflush(stdout);
+    TestSupport::waitFor([] { return false; }, 60000);
+    ADD_FAILURE() << "not killed";
+}
+
+TEST_F(SavingRoadTest, KilledProcessLosesNothingAndUntitledWorkComesBack)
+{
+    const QString path = folder.filePath(QStringLiteral("killed.fountain"));
+    write(path, "INT. STUDY - NIGHT\n");
+    for (const QString& road : { QStringLiteral("file"), QStringLiteral("untitled") }) {
+        SCOPED_TRACE(road.toStdString());
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TW_SAVING_CHILD"), road);
+        environment.insert(QStringLiteral("TW_SAVING_PATH"), path);
+        environment.insert(QStringLiteral("TW_SAVING_AUTOSAVE"), autosaveFolder);
+        environment.insert(
+            QStringLiteral("TW_SAVING_CACHES"), folder.filePath(QStringLiteral("child-caches")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--gtest_filter=SavingRoadChild.*"), QStringLiteral("--gtest_brief=1") });
+        ASSERT_TRUE(child.waitForStarted());
+        QByteArray said;
+        while (!said.contains("written\n") && child.state() == QProcess::Running
+            && child.waitForReadyRead(30000))
+            said += child.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("written\n"))
+            << said.constData() << child.readAllStandardError().constData();
+        ::kill(pid_t(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished());
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+        if (road == u"file") {
+            EXPECT_TRUE(contents(path).startsWith("INT. STUDY - NIGHT\nNothing is lost."));
+            continue;
+        }
+        // The next launch reopens the untitled document, edited, with its text.
+        ASSERT_EQ(autosaveCopies().size(), 1);
+        const QList<DocumentBase*> reopened = application->delegate.reopenUntitledDocuments();
+        ASSERT_EQ(reopened.size(), 1);
+        const Shown shown = show(reopened.first());
+        ASSERT_TRUE(shown.view);
+        EXPECT_TRUE(shown.document->filePath().isEmpty());
+        EXPECT_EQ(shown.text(), u"Nothing is lost.");
+        EXPECT_EQ(shown.window->title(), u"Untitled — Edited");
+        EXPECT_TRUE(alerts.isEmpty());
+    }
+}
+
+} // namespace SavingRoadTests
