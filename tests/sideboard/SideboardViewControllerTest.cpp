@@ -103,14 +103,16 @@ TEST_F(SideboardViewControllerTest, EveryRoadStoresTheTabInTheDocumentOnlyTheBut
         { "tarnwick file",
             [] {
                 std::unique_ptr<Document> made(Document::make<TarnwickZipDocument>());
-                made->setFilePath(QDir(TestSupport::temporaryHome()).filePath(QStringLiteral("never-written.tarnwick")));
+                made->setFilePath(
+                    QDir(TestSupport::temporaryHome()).filePath(QStringLiteral("never-written.tarnwick")));
                 return made;
             },
             true },
         { "fountain file",
             [] {
                 std::unique_ptr<Document> made(Document::make<FountainDocument>());
-                made->setFilePath(QDir(TestSupport::temporaryHome()).filePath(QStringLiteral("never-written.fountain")));
+                made->setFilePath(
+                    QDir(TestSupport::temporaryHome()).filePath(QStringLiteral("never-written.fountain")));
                 return made;
             },
             false },
