@@ -37,7 +37,7 @@ QString DocumentSaving::saveChangesMessage(const QString& displayName)
 
 QString DocumentSaving::saveChangesInformativeText()
 {
-    return QStringLiteral("Your changes will be lost if you don’t save them.");
+    return QStringLiteral("Your changes will be lost if you don't save them.");
 }
 
 QString DocumentSaving::saveButtonTitle()

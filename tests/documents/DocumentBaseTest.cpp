@@ -1,4 +1,5 @@
 #include "DocumentTestSupport.h"
+#include "support/ManualTimerScheduler.h"
 
 #include "platform/DocumentBase.h"
 #include "platform/DocumentController.h"
@@ -7,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -115,6 +119,105 @@ TEST_F(DocumentBaseTest, AutosaveInPlaceOrElsewhere)
     saved.edit("+v2");
     EXPECT_TRUE(waitFor([&] { return !saved.isDocumentEdited(); }));
     EXPECT_EQ(readBytes(path(QStringLiteral("s.bytes"))), QByteArray("v1+v2"));
+}
+
+TEST_F(DocumentBaseTest, TimedAutosaveWaitsForAPauseButNotForeverAndNotWhileTextIsComposed)
+{
+    ManualTimerScheduler clock;
+    bool composing = false;
+    m_controller.setTimerScheduler(&clock);
+    m_controller.setAutosaveHold([&] { return composing; });
+    auto made = std::make_unique<BytesDocument>();
+    BytesDocument& document = *made;
+    document.inPlace = true;
+    m_controller.addDocument(std::move(made));
+    Error error;
+    const QString file = path(QStringLiteral("timed.bytes"));
+    ASSERT_TRUE(
+        document.saveToPath(file, QStringLiteral("Bytes"), DocumentBase::SaveOperation::Save, &error));
+    document.setAutosaveDelay(5000);
+
+    // Written 5 s after the last change.
+    document.edit("a");
+    clock.advance(4);
+    document.edit("b");
+    clock.advance(4.9);
+    EXPECT_EQ(readBytes(file), QByteArray());
+    clock.advance(0.1);
+    EXPECT_EQ(readBytes(file), QByteArray("ab"));
+    EXPECT_FALSE(document.hasScheduledAutosave());
+
+    // Changes every 4 s never leave a 5 s pause; the 30 s limit writes them anyway.
+    for (int i = 0; i < 8; ++i) {
+        document.edit("c");
+        clock.advance(4);
+    }
+    EXPECT_EQ(readBytes(file), QByteArray("abcccccccc")) << "written at 30 s, after the eighth change";
+
+    // While an input method composes, the write waits for the next pause after it.
+    document.edit("d");
+    composing = true;
+    clock.advance(5);
+    EXPECT_TRUE(document.isDocumentEdited());
+    EXPECT_TRUE(document.hasScheduledAutosave());
+    composing = false;
+    clock.advance(5);
+    EXPECT_FALSE(document.isDocumentEdited());
+    EXPECT_EQ(readBytes(file), QByteArray("abccccccccd"));
+
+    // A failed write is reported and the file keeps what it had.
+    SignalCounter failed(&document, &DocumentBase::autosaveFailed);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file)); // a folder where the file was: nothing can be written there
+    document.edit("e");
+    clock.advance(5);
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_TRUE(document.isDocumentEdited());
+    document.close();
+}
+
+TEST_F(DocumentBaseTest, UntitledCopiesComeBackEditedAndGoOnceSavedOrDiscarded)
+{
+    const QString copies = path(QStringLiteral("autosave"));
+    m_controller.setAutosaveFolder(copies);
+    Error error;
+    for (const char* text : { "first", "second" }) {
+        auto made = std::make_unique<BytesDocument>();
+        made->setFileType(QStringLiteral("Bytes"));
+        made->edit(text);
+        BytesDocument* document = made.get();
+        m_controller.addDocument(std::move(made));
+        ASSERT_TRUE(document->autosave(&error)) << error.localizedDescription.toStdString();
+        EXPECT_TRUE(document->autosavedContentsPath().startsWith(copies));
+        EXPECT_TRUE(document->autosavedContentsPath().endsWith(u".bytes"));
+        // A crash: the document is gone, its copy stays.
+        m_controller.removeDocument(document);
+    }
+
+    DocumentController later;
+    later.registerDocumentType({ QStringLiteral("Bytes"), { QStringLiteral("bytes") },
+        [] { return std::make_unique<BytesDocument>(); } });
+    later.setAutosaveFolder(copies);
+    const QList<DocumentBase*> reopened = later.reopenAutosavedDocuments(false);
+    ASSERT_EQ(reopened.size(), 2);
+    QList<QByteArray> texts;
+    for (DocumentBase* document : reopened) {
+        texts.append(static_cast<BytesDocument*>(document)->bytes);
+        EXPECT_TRUE(document->filePath().isEmpty());
+        EXPECT_EQ(document->displayName(), u"Untitled");
+        EXPECT_TRUE(document->isDocumentEdited());
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, QList<QByteArray>({ "first", "second" }));
+    EXPECT_TRUE(later.reopenAutosavedDocuments(false).isEmpty()) << "open copies are not opened twice";
+
+    // Saved to a file, the copy goes; discarded, too.
+    const QString firstCopy = reopened.at(0)->autosavedContentsPath();
+    ASSERT_TRUE(reopened.at(0)->saveToPath(path(QStringLiteral("kept.bytes")), QStringLiteral("Bytes"),
+        DocumentBase::SaveOperation::SaveAs, &error));
+    EXPECT_FALSE(QFileInfo::exists(firstCopy));
+    reopened.at(1)->discardAutosavedContents();
+    EXPECT_TRUE(QDir(copies).isEmpty());
 }
 
 TEST_F(DocumentBaseTest, RevertFailureKeepsTheDocumentAndProtectsTheFile)
