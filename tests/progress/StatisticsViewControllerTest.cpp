@@ -15,6 +15,9 @@
 #include "ui/PopUpButton.h"
 #include "ui/ProgressCircle.h"
 #include "ui/TWPopover.h"
+#include "ui/model/ColorContrast.h"
+#include "ui/model/Theme.h"
+#include "ui/model/ThemeController.h"
 
 #include "support/TestSupport.h"
 
@@ -240,6 +243,41 @@ TEST(StatisticsViewControllerTest, GoalPopoverShowsTheGoalAndSetsItOnClosing)
     goal->finishedEditing();
     EXPECT_FALSE(document->wordCountGoal().has_value());
     EXPECT_FALSE(panel->goalStackView()->isVisibleTo(panel->view()));
+}
+
+// The goal and help popovers are coloured as the document's theme: black text on a light theme,
+// as before, and light text on a dark one, where black could not be read.
+TEST(StatisticsViewControllerTest, PopoversTakeTheThemesColours)
+{
+    const struct {
+        const char* file;
+        std::optional<QColor> text;
+    } cases[] = {
+        { ":/Default Themes/Classic.theme", QColor(Qt::black) },
+        { ":/Default Themes/Midnight.theme", std::nullopt },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.file);
+        const auto document = Document::make();
+        ThemeController::forDocument(*document)->loadThemeFile(QString::fromUtf8(row.file));
+        const auto panel = showPanel(document.get());
+        const Theme& theme = *panel->theme();
+        panel->showGoalInputPopover();
+        auto* goal = qobject_cast<GoalPopoverController*>(panel->popover()->contentViewController());
+        ASSERT_TRUE(goal);
+        const QPalette palette = panel->popover()->palette();
+        EXPECT_EQ(palette.color(QPalette::Window), theme.sidebarBackgroundColor());
+        EXPECT_GE(ColorContrast::ratio(goal->textColor(), palette.color(QPalette::Window)), 4.5);
+        if (row.text) {
+            EXPECT_EQ(goal->textColor(), *row.text);
+        }
+        goal->finishedEditing();
+
+        panel->showDifficultyHelp(panel->difficultyHelpButton());
+        auto* help = qobject_cast<StatsPopoverViewController*>(panel->popover()->contentViewController());
+        ASSERT_TRUE(help);
+        EXPECT_GE(ColorContrast::ratio(help->textColor(), palette.color(QPalette::Window)), 4.5);
+    }
 }
 
 TEST(StatisticsViewControllerTest, HelpPopoversShowTheirScene)
