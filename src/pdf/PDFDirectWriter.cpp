@@ -586,8 +586,6 @@ QByteArray unicodeMap(const OpenTypeFont& font, const std::vector<bool>& used)
         char32_t character = characters[glyph];
         if (!used[glyph] || character == 0)
             continue;
-        if (character < 0x10000)
-            character = PDFFinisher::extractedCharacter(char16_t(character));
         entries.append('<');
         appendHex16(entries, quint32(glyph));
         entries.append("> <");
@@ -595,7 +593,8 @@ QByteArray unicodeMap(const OpenTypeFont& font, const std::vector<bool>& used)
             appendHex16(entries, QChar::highSurrogate(character));
             appendHex16(entries, QChar::lowSurrogate(character));
         } else {
-            appendHex16(entries, character);
+            for (const QChar unit : PDFFinisher::extractedText(char16_t(character)))
+                appendHex16(entries, unit.unicode());
         }
         entries.append(">\n");
         if (++inBlock == 100)

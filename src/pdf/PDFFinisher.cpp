@@ -6,6 +6,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QHash>
+#include <QRawFont>
+#include <QSet>
 #include <QThreadPool>
 
 #include <qpdf/Buffer.hh>
@@ -67,7 +71,7 @@ QPDFObjectHandle linkAnnotation(QPDF& pdf, const PDFLinkAnnotation& annotation, 
 
 // A ToUnicode CMap with every single-unit target of its bfchar and bfrange sections passed
 // through extractedCharacter(); the source codes and everything else are kept as they are.
-QByteArray withExtractedCharacters(const QByteArray& cmap)
+QByteArray withExtractedCharacters(const QByteArray& cmap, const std::function<QString(char16_t)>& textOf)
 {
     QByteArray result;
     int sourceTokens = -1; // codes at the start of each line of the section; -1 outside one
@@ -94,9 +98,15 @@ QByteArray withExtractedCharacters(const QByteArray& cmap)
                 bool valid = false;
                 const uint value = hex.toUInt(&valid, 16);
                 if (token++ >= sourceTokens && valid && hex.size() == 4) {
-                    const char16_t extracted = PDFFinisher::extractedCharacter(char16_t(value));
-                    if (extracted != value)
-                        hex = QByteArray::number(uint(extracted), 16).toUpper().rightJustified(4, '0');
+                    // A target of a plain range counts up from itself, so it stays one character;
+                    // the targets of a bfchar line and of a range's list stand alone.
+                    const bool alone = sourceTokens == 1 || line.lastIndexOf('[', open) >= 0;
+                    const QString extracted = textOf(char16_t(value));
+                    if ((alone || extracted.size() == 1) && extracted != QString(QChar(char16_t(value)))) {
+                        hex.clear();
+                        for (const QChar unit : extracted)
+                            hex += QByteArray::number(unit.unicode(), 16).toUpper().rightJustified(4, '0');
+                    }
                 }
                 rewritten.append('<').append(hex).append('>');
                 at = close + 1;
@@ -110,15 +120,78 @@ QByteArray withExtractedCharacters(const QByteArray& cmap)
     return result;
 }
 
+bool isIdeographic(char16_t c)
+{
+    return (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF)
+        || (c >= 0xF900 && c <= 0xFAFF);
+}
+
+// The CJK face whose character map tells which characters share a glyph. The Japanese faces of
+// the fallback lists (sans, serif, mono) share glyphs alike.
+QRawFont sharedGlyphsReference()
+{
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return QRawFont::fromFont(font);
+}
+
+// What a target of a CJK font's text map stands for: the ideograph of the drawn text that has the
+// same glyph (a font shares one glyph among a radical, a compatibility ideograph and the unified
+// ideographs of the same shape, and Qt names the lowest of them), else extractedText().
+class IdeographChoice {
+public:
+    explicit IdeographChoice(const QString& drawn)
+        : m_drawn(drawn)
+    {
+    }
+
+    QString textOf(char16_t target)
+    {
+        if (isIdeographic(target) && !m_drawn.isEmpty()) {
+            if (!m_ready)
+                prepare();
+            const QList<quint32> glyph = m_font.glyphIndexesForString(QString(QChar(target)));
+            if (glyph.size() == 1 && glyph.first() != 0) {
+                const auto found = m_drawnByGlyph.constFind(glyph.first());
+                if (found != m_drawnByGlyph.constEnd())
+                    return QString(found.value());
+            }
+        }
+        return PDFFinisher::extractedText(target);
+    }
+
+private:
+    void prepare()
+    {
+        m_ready = true;
+        m_font = sharedGlyphsReference();
+        if (!m_font.isValid())
+            return;
+        const QList<quint32> glyphs = m_font.glyphIndexesForString(m_drawn);
+        if (glyphs.size() != m_drawn.size())
+            return;
+        for (qsizetype i = 0; i < m_drawn.size(); ++i) {
+            if (glyphs.at(i) != 0)
+                m_drawnByGlyph.insert(glyphs.at(i), m_drawn.at(i));
+        }
+    }
+
+    QString m_drawn;
+    bool m_ready = false;
+    QRawFont m_font;
+    QHash<quint32, QChar> m_drawnByGlyph;
+};
+
 // Rewrites a font's ToUnicode map, each map once.
-void fixToUnicodeMap(QPDFObjectHandle font, std::set<QPDFObjGen>& done)
+void fixToUnicodeMap(QPDFObjectHandle font, std::set<QPDFObjGen>& done, IdeographChoice& ideographs)
 {
     QPDFObjectHandle map = font.getKey("/ToUnicode");
     if (!map.isStream() || !done.insert(map.getObjGen()).second)
         return;
     const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
     const QByteArray original(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
-    const QByteArray fixed = withExtractedCharacters(original);
+    const QByteArray fixed = withExtractedCharacters(
+        original, [&ideographs](char16_t target) { return ideographs.textOf(target); });
     if (fixed != original)
         map.replaceStreamData(std::string(fixed.constData(), size_t(fixed.size())),
             QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
@@ -184,7 +257,8 @@ void retagSubsetFont(QPDFObjectHandle font)
 
 // Finishes the fonts a drawn page uses (text maps and subset names), each font once: the fonts
 // of a run are shared by its pages, so a font already seen is passed over without being read.
-void finishFonts(QPDFObjectHandle page, std::set<QPDFObjGen>& doneFonts, std::set<QPDFObjGen>& doneMaps)
+void finishFonts(QPDFObjectHandle page, std::set<QPDFObjGen>& doneFonts, std::set<QPDFObjGen>& doneMaps,
+    IdeographChoice& ideographs)
 {
     QPDFObjectHandle fonts = page.getKey("/Resources").getKey("/Font");
     if (!fonts.isDictionary())
@@ -197,7 +271,7 @@ void finishFonts(QPDFObjectHandle page, std::set<QPDFObjGen>& doneFonts, std::se
             continue;
         if (!font.isDictionary())
             continue;
-        fixToUnicodeMap(font, doneMaps);
+        fixToUnicodeMap(font, doneMaps, ideographs);
         retagSubsetFont(font);
     }
 }
@@ -257,6 +331,39 @@ char16_t PDFFinisher::extractedCharacter(char16_t target)
         return target;
     const QString normalized = QString(QChar(target)).normalized(QString::NormalizationForm_KC);
     return normalized.size() == 1 ? normalized.at(0).unicode() : target;
+}
+
+QString PDFFinisher::drawnIdeographs(const QString& text)
+{
+    QString result;
+    QSet<char16_t> seen;
+    for (const QChar c : text) {
+        if (isIdeographic(c.unicode()) && !seen.contains(c.unicode())) {
+            seen.insert(c.unicode());
+            result.append(c);
+        }
+    }
+    return result;
+}
+
+QString PDFFinisher::extractedText(char16_t target)
+{
+    const bool presentationForm
+        = (target >= 0xFB50 && target <= 0xFDFF) || (target >= 0xFE70 && target <= 0xFEFF);
+    if (!presentationForm)
+        return QString(QChar(extractedCharacter(target)));
+    QString letters = QString(QChar(target)).normalized(QString::NormalizationForm_KC);
+    // The isolated forms of the vowel marks decompose to a blank or a tatweel and the mark; the
+    // glyph stands for the mark.
+    if (letters.size() > 1)
+        letters.removeIf([](QChar c) { return c == u' ' || c == QChar(0x0640); });
+    if (letters.isEmpty())
+        return QString(QChar(target));
+    // A ligature's glyph lies on the page where its letters do, right to left; extraction
+    // reverses a right-to-left line glyph by glyph, character by character, so its letters are
+    // named in the order of the page to come back in the order of the text.
+    std::reverse(letters.begin(), letters.end());
+    return letters;
 }
 
 QByteArray PDFFinisher::subsetTag(QByteArrayView fontProgram)
@@ -327,12 +434,17 @@ PDFFinisher::Run PDFFinisher::prepareRun(QByteArray pdf, const QList<PageFinish>
         }
         std::set<QPDFObjGen> finishedFonts;
         std::set<QPDFObjGen> fixedMaps;
+        // A run's fonts serve all its pages, so their maps choose among the ideographs of all.
+        QString ideographs;
+        for (const PageFinish& finish : pages)
+            ideographs += finish.ideographs;
+        IdeographChoice choice(drawnIdeographs(ideographs));
         for (qsizetype i = 0; i < pages.size(); ++i) {
             const PageFinish& finish = pages.at(i);
             if (finish.includedPage)
                 continue;
             QPDFObjectHandle page = drawnPages.at(size_t(i)).getObjectHandle();
-            finishFonts(page, finishedFonts, fixedMaps);
+            finishFonts(page, finishedFonts, fixedMaps, choice);
             const QPDFObjectHandle box = rectangleArray(0, 0, finish.size.width(), finish.size.height());
             page.replaceKey("/MediaBox", box);
             for (const char* key : { "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox" }) {

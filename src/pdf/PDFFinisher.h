@@ -38,7 +38,14 @@ public:
         QList<PDFLinkAnnotation> annotations;
         // When set, the drawn page is a stand-in for this page of another PDF file.
         std::optional<PDFPageReference> includedPage;
+        // The CJK ideographs the page draws (each once, any order; drawnIdeographs()). A CJK
+        // font draws some of them with a glyph it shares with other characters, and the text map
+        // then names the one the text holds.
+        QString ideographs;
     };
+
+    // The CJK ideographs of `text`, each once.
+    static QString drawnIdeographs(const QString& text);
 
     // A PDF drawn by QPdfWriter holding consecutive pages of the document, read and with its
     // drawn pages finished (see prepareRun()). Only moved; it owns the drawn bytes, which the
@@ -94,6 +101,12 @@ public:
     // "日" would be extracted as "⽇" (U+2F47). Such a target becomes its compatibility (NFKC)
     // equivalent, the character text actually holds. Every other target stays.
     static char16_t extractedCharacter(char16_t target);
+    // The text a ToUnicode target stands for: extractedCharacter(), and for an Arabic
+    // presentation form (a contextual form or ligature that a font's character map names, such
+    // as U+FEE3 for an initial meem) the letters it is a form of, which text holds (its NFKC
+    // equivalent, one or more characters, named in the order they lie on the page, right to left:
+    // alef then lam for a lam-alef ligature).
+    static QString extractedText(char16_t target);
 
     // The six capital letters that mark a font subset, derived from the font program's bytes,
     // so the same subset gets the same tag in every run.

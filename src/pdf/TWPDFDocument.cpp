@@ -27,6 +27,24 @@ namespace tw {
 
 namespace {
 
+// The CJK ideographs that `objects` and their children draw (PDFFinisher::drawnIdeographs).
+QString ideographsOf(const QList<PDFPrintableObjectPtr>& objects)
+{
+    QString text;
+    for (const PDFPrintableObjectPtr& object : objects) {
+        if (!object)
+            continue;
+        if (object->attributedString)
+            text += PDFFinisher::drawnIdeographs(object->attributedString->string());
+        text += ideographsOf(object->children);
+    }
+    return PDFFinisher::drawnIdeographs(text);
+}
+
+} // namespace
+
+namespace {
+
 // Qt keeps page sizes in whole points and portrait; the finisher sets the exact media box
 // afterwards, so here the page only has to be large enough to draw on.
 QPageLayout pageLayoutForSize(const QSizeF& size)
@@ -174,6 +192,7 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
         if (entry.page) {
             finish.size = entry.page->pageSize();
             finish.annotations = entry.page->annotations();
+            finish.ideographs = ideographsOf(entry.page->printableObjects());
         } else {
             finish.includedPage = entry.includedPage;
         }

@@ -1,0 +1,147 @@
+#include "PDFRenderTestSupport.h"
+#include "support/TestSupport.h"
+
+#include "pdf/BuildPDFOperation.h"
+#include "pdf/PDFFinisher.h"
+#include "pdf/PDFOutput.h"
+#include "pdf/TWPDFDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace PDFRenderTestSupport;
+
+namespace {
+
+QString scriptFixture(const QString& name)
+{
+    QFile file(TestSupport::dataPath(QStringLiteral("pdf/scripts/") + name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The Markdown fixture built to PDF as the application builds it, and what pdftotext reads
+// back from it, one entry per non-empty line, in NFC without direction marks.
+QStringList extractedLines(const QString& markdown, const QString& pdfPath, QString* fonts = nullptr)
+{
+    PDFOutput::install();
+    BuildPDFOperation::Input input;
+    input.string = markdown;
+    input.mode = DocumentMode::markdown;
+    input.templateType = TemplateType::Modern;
+    auto build = std::make_shared<BuildPDFOperation>(input);
+    build->start();
+    const std::shared_ptr<TWPDFDocument> pdf = build->results().pdf;
+    if (!pdf || !pdf->write(pdfPath)) {
+        ADD_FAILURE() << "no PDF";
+        return {};
+    }
+    if (fonts)
+        *fonts = QString::fromUtf8(runTool(QStringLiteral("pdffonts"), { pdfPath }).output);
+    const QString text
+        = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), { pdfPath, QStringLiteral("-") }).output);
+    QStringList lines;
+    for (QString line : text.split(u'\n')) {
+        line.removeIf([](QChar c) {
+            const char16_t u = c.unicode();
+            return u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || u == 0x0C;
+        });
+        line = line.normalized(QString::NormalizationForm_C).simplified();
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
+// The fixture's lines as the page shows them: mark-up removed, in NFC.
+QStringList sourceLines(const QString& markdown)
+{
+    QStringList lines;
+    for (QString line : markdown.split(u'\n')) {
+        if (line.startsWith(u'#'))
+            line = line.mid(line.indexOf(u' ') + 1);
+        line.remove(u'*');
+        line = line.normalized(QString::NormalizationForm_C).simplified();
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
+QString reversed(QString text)
+{
+    std::reverse(text.begin(), text.end());
+    return text;
+}
+
+} // namespace
+
+// Extraction read Japanese 長, 西, 歯 and 戸 as radicals or compatibility variants (a CJK font
+// shares one glyph among them) and Arabic as its presentation forms: text that could not be
+// searched. Each line comes back with the characters of the source, in either direction.
+TEST(ScriptExtractionTest, JapaneseAndArabicComeBackAsTheirSourceCharacters)
+{
+    if (!hasTool(QStringLiteral("pdftotext")))
+        GTEST_SKIP() << "pdftotext is missing";
+    QTemporaryDir dir;
+    const struct {
+        const char* fixture;
+        qsizetype lines; // how many source lines are checked, from the first
+    } cases[] = {
+        { "japanese.md", 4 },
+        // The last line is italic Arabic, which the slanted Arabic face draws with glyphs its
+        // character map does not name; it is not checked here.
+        { "arabic.md", 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const QString markdown = scriptFixture(QString::fromUtf8(c.fixture));
+        ASSERT_FALSE(markdown.isEmpty());
+        const QStringList extracted
+            = extractedLines(markdown, dir.filePath(QString::fromUtf8(c.fixture) + QStringLiteral(".pdf")));
+        const QStringList source = sourceLines(markdown);
+        ASSERT_GE(source.size(), c.lines);
+        for (qsizetype i = 0; i < c.lines; ++i) {
+            const QString& line = source.at(i);
+            EXPECT_TRUE(extracted.contains(line) || extracted.contains(reversed(line)))
+                << line.toStdString() << "\nextracted:\n"
+                << extracted.join(u'\n').toStdString();
+        }
+    }
+}
+
+// Bengali printed as empty boxes: no installed face had the script.
+TEST(ScriptExtractionTest, BengaliPrintsInAFaceThatHasTheScript)
+{
+    if (!hasTool(QStringLiteral("pdftotext")) || !hasTool(QStringLiteral("pdffonts")))
+        GTEST_SKIP() << "pdftotext or pdffonts is missing";
+    QTemporaryDir dir;
+    QString fonts;
+    const QStringList extracted = extractedLines(
+        scriptFixture(QStringLiteral("bengali.md")), dir.filePath(QStringLiteral("bn.pdf")), &fonts);
+    EXPECT_TRUE(fonts.contains(QStringLiteral("Bengali"))) << fonts.toStdString();
+    // Every consonant of the text is drawn with a glyph the face names (a box names none). The
+    // vowel signs that stand before their consonant come back where they are drawn.
+    for (const QChar consonant : QStringLiteral("বলখআমরসনতভচদকশ"))
+        EXPECT_TRUE(extracted.join(u' ').contains(consonant)) << QString(consonant).toStdString();
+}
+
+TEST(ScriptExtractionTest, TextMapTargetsNameTheCharactersTextHolds)
+{
+    const struct {
+        char16_t target;
+        QString text;
+    } cases[] = {
+        { u'A', QStringLiteral("A") }, { 0x2F47, QStringLiteral("日") }, // Kangxi radical sun
+        { 0xFEE3, QStringLiteral("م") }, // meem, initial form
+        { 0xFE8E, QStringLiteral("ا") }, // alef, final form
+        // Lam-alef: alef then lam, the order on the page, so that a right-to-left line reads back
+        // lam, alef.
+        { 0xFEFC, QStringLiteral("ال") },
+        { 0xFE70, QStringLiteral("\u064B") }, // fathatan, isolated: the mark without its blank
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PDFFinisher::extractedText(c.target), c.text) << int(c.target);
+    EXPECT_EQ(PDFFinisher::drawnIdeographs(QStringLiteral("長い西の長歯A戸")), QStringLiteral("長西歯戸"));
+}
