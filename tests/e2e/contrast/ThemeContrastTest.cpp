@@ -224,8 +224,15 @@ TEST_F(ThemeContrastTest, PaintedTextReadsInEveryShippedTheme)
             return card && card->isVisible();
         }));
         QCoreApplication::processEvents();
-        const QRect inside = BinCellView::cardRect(card->rect()).toRect().adjusted(6, 4, -6, -4);
+        // The card's text, left of where the selected card's close glyph sits.
+        const QRect inside = BinCellView::cardRect(card->rect()).toRect().adjusted(6, 4, -30, -4);
+        ASSERT_FALSE(card->selected());
         expectReadable(read(picture(window), areaIn(window, card, inside)), theme, "bin card text");
+        bin->tableView()->selectRow(0);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return card->selected(); }));
+        QCoreApplication::processEvents();
+        expectReadable(read(picture(window), areaIn(window, card, inside)), theme, "selected bin card text");
+        bin->tableView()->clearSelection();
 
         // Statistics: the captions (the sidebar's text), the help glyphs and the milestone row.
         split->switchToPanel(MainSplitViewController::SideboardPanel::Statistics);
