@@ -14,6 +14,7 @@
 #include "window/TouchBarManager.h"
 #include "window/model/MainWindowGeometry.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMenuBar>
 #include <QPointer>
@@ -83,6 +84,7 @@ void MainWindowController::windowDidLoad()
     NotificationCenter::defaultCenter().addObserver(
         Window::didBecomeMainNotification(), own, this, [this](const Notification&) { saveWindowSize(); });
     own->installEventFilter(this);
+    own->setMinimumSize(MainWindowGeometry::minimumWidth, MainWindowGeometry::minimumHeight);
     adjustWindowSize();
     centerOnScreen();
     // The manager lives as long as the window, so the editor and preview tabs find it there.
@@ -113,8 +115,18 @@ void MainWindowController::centerOnScreen()
     const QRectF screen = Window::mainScreenFrame();
     if (!own || screen.isEmpty())
         return;
-    own->setFrameOrigin(
-        MainWindowGeometry::initialOrigin(own->frame().size(), screen, Window::mainScreenVisibleFrame()));
+    // A new window steps aside from any document window it would cover exactly.
+    QList<QPointF> taken;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* other = qobject_cast<Window*>(widget);
+        if (other && other != own && other->isVisible()
+            && qobject_cast<MainWindowController*>(other->delegate()))
+            taken.append(other->frame().topLeft());
+    }
+    const QRectF visible = Window::mainScreenVisibleFrame();
+    const QSizeF size = own->frame().size();
+    own->setFrameOrigin(MainWindowGeometry::cascadedOrigin(
+        MainWindowGeometry::initialOrigin(size, screen, visible), size, taken, visible));
 }
 
 MainTabViewController* MainWindowController::mainTabViewController() const

@@ -157,7 +157,8 @@ void CleanTextView::resizeMargins()
         m_useTypewriterScrolling, qreal(viewport()->height()), m_editorFont.pointSize());
     m_textContainerInset = inset;
     if (MarginDocumentLayout* layout = marginLayout())
-        layout->setGeometry(inset.width(), inset.height(), std::max<qreal>(1, width - 2 * inset.width()));
+        layout->setGeometry(
+            inset.width(), inset.height(), std::max<qreal>(1, width - 2 * inset.width()), column);
     if (column != 0) {
         updateCaretPlacement();
         viewport()->update();

@@ -21,14 +21,16 @@ MarginDocumentLayout::MarginDocumentLayout(QTextDocument* document)
     document->setDocumentMargin(0);
 }
 
-void MarginDocumentLayout::setGeometry(qreal horizontalInset, qreal verticalInset, qreal containerWidth)
+void MarginDocumentLayout::setGeometry(
+    qreal horizontalInset, qreal verticalInset, qreal containerWidth, qreal designWidth)
 {
     if (horizontalInset == m_horizontalInset && verticalInset == m_verticalInset
-        && containerWidth == m_containerWidth)
+        && containerWidth == m_containerWidth && designWidth == m_designWidth)
         return;
     m_horizontalInset = horizontalInset;
     m_verticalInset = verticalInset;
     m_containerWidth = containerWidth;
+    m_designWidth = designWidth;
     forgetLayouts();
     Q_EMIT documentSizeChanged(documentSize());
     requestUpdate();
@@ -44,8 +46,8 @@ void MarginDocumentLayout::layoutParagraph(const QTextBlock& block) const
 {
     QTextLayout* layout = block.layout();
     const bool first = !block.previous().isValid();
-    ParagraphLayout::layout(
-        *layout, block.blockFormat(), m_horizontalInset, m_containerWidth, first ? m_verticalInset : 0);
+    ParagraphLayout::layout(*layout, block.blockFormat(), m_horizontalInset, m_containerWidth,
+        first ? m_verticalInset : 0, m_designWidth);
     const int before = document()->lineCount();
     const_cast<QTextBlock&>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
     if (!m_sizeReportHeld && document()->lineCount() != before)

@@ -26,8 +26,11 @@ public:
     qreal horizontalInset() const { return m_horizontalInset; }
     qreal verticalInset() const { return m_verticalInset; }
     qreal containerWidth() const { return m_containerWidth; }
+    // The column the paragraphs' indents were measured for (0: none); in a narrower container
+    // they shrink in proportion (ParagraphLayout).
+    qreal designWidth() const { return m_designWidth; }
     // Lays every paragraph out again when anything changes.
-    void setGeometry(qreal horizontalInset, qreal verticalInset, qreal containerWidth);
+    void setGeometry(qreal horizontalInset, qreal verticalInset, qreal containerWidth, qreal designWidth = 0);
 
     QRectF blockBoundingRect(const QTextBlock& block) const override;
     QSizeF documentSize() const override;
@@ -44,6 +47,7 @@ private:
     qreal m_horizontalInset = 0;
     qreal m_verticalInset = 0;
     qreal m_containerWidth = 400;
+    qreal m_designWidth = 0;
     int m_blockCount = 1;
     // While documentChanged() lays out a run of paragraphs it reports the size once, at the end.
     bool m_sizeReportHeld = false;

@@ -223,6 +223,7 @@ void MainContainerViewController::loadView()
     m_dotView->setObjectName(QStringLiteral("dotView"));
     m_dotView->resize(m_dotView->sizeHint());
     m_toolbar->installEventFilter(new DotFollower(m_toolbar, [this] {
+        fitToolbarControls();
         if (m_activeButton)
             centerDotWithButton(m_activeButton, false);
     }));
@@ -240,6 +241,25 @@ void MainContainerViewController::loadView()
 
     setView(m_view);
     awakeViewsFromNib(m_view);
+}
+
+void MainContainerViewController::fitToolbarControls()
+{
+    if (!m_toolbar)
+        return;
+    const QMargins margins = m_toolbar->layout()->contentsMargins();
+    const int available = m_toolbar->width() - margins.left() - margins.right();
+    const int tabs = m_editorButton->width() + m_previewButton->width();
+    const int trailing = m_themeButton->width() + 4 + m_sprintBarSlot->width();
+    const int format = std::max(m_formatButton->minimumWidth(), m_formatButton->sizeHint().width()) + 8;
+    const bool showTrailing = available >= tabs + trailing;
+    const bool showFormat = showTrailing && available >= tabs + format + trailing;
+    if (m_themeButton->isVisibleTo(m_toolbar) != showTrailing) {
+        m_themeButton->setVisible(showTrailing);
+        m_sprintBarSlot->setVisible(showTrailing);
+    }
+    if (m_formatButton->isVisibleTo(m_toolbar) != showFormat)
+        m_formatButton->setVisible(showFormat);
 }
 
 void MainContainerViewController::viewDidLoad()
@@ -706,6 +726,7 @@ void MainContainerViewController::updateFormatTemplateLabel()
         return;
     const QString name = templateTypeRawValue(shown->templateType());
     m_formatButton->setTitle(name.trimmed().isEmpty() ? QStringLiteral("Template") : name);
+    fitToolbarControls();
 }
 
 } // namespace tw

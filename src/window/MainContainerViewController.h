@@ -155,6 +155,10 @@ protected:
 private:
     void activateSelectedButton(ActivatableButton* button);
     void centerDotWithButton(ActivatableButton* button, bool animated);
+    // In a narrow window the toolbar keeps what fits, never laying controls over one another:
+    // the editor and preview buttons always, then the theme button and the sprint bar, then the
+    // format button.
+    void fitToolbarControls();
     void textDidChange(const Notification& notification);
     void bindToolbarHiding();
     void unbindToolbarHiding();

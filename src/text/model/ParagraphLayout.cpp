@@ -7,8 +7,15 @@
 
 namespace tw {
 
-qreal ParagraphLayout::layout(
-    QTextLayout& layout, const QTextBlockFormat& format, qreal left, qreal containerWidth, qreal extraTop)
+qreal ParagraphLayout::indentScale(qreal containerWidth, qreal designWidth)
+{
+    if (!(designWidth > 0) || !(containerWidth > 0) || containerWidth >= designWidth)
+        return 1;
+    return containerWidth / designWidth;
+}
+
+qreal ParagraphLayout::layout(QTextLayout& layout, const QTextBlockFormat& format, qreal left,
+    qreal containerWidth, qreal extraTop, qreal designWidth)
 {
     const ParagraphStyle style = EditorFormats::paragraphStyle(format);
     QTextOption option;
@@ -29,7 +36,9 @@ qreal ParagraphLayout::layout(
     // laid out again anyway).
     layout.setCacheEnabled(true);
 
-    const qreal trailing = style.tailIndent() > 0 ? style.tailIndent() : containerWidth + style.tailIndent();
+    const qreal scale = indentScale(containerWidth, designWidth);
+    const qreal tail = style.tailIndent() * scale;
+    const qreal trailing = tail > 0 ? tail : containerWidth + tail;
     const qreal multiple = style.lineHeightMultiple() > 0 ? style.lineHeightMultiple() : 1.0;
     qreal y = extraTop + style.paragraphSpacingBefore();
     layout.beginLayout();
@@ -38,7 +47,7 @@ qreal ParagraphLayout::layout(
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        const qreal indent = first ? style.firstLineHeadIndent() : style.headIndent();
+        const qreal indent = (first ? style.firstLineHeadIndent() : style.headIndent()) * scale;
         line.setLeadingIncluded(true);
         line.setLineWidth(std::max<qreal>(1, trailing - indent));
         const qreal natural = line.height();

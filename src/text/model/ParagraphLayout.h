@@ -22,8 +22,16 @@ public:
     // Lays `layout` out for a container `containerWidth` wide starting at x = `left`, with
     // `extraTop` of space above the paragraph (the view's top inset for the first paragraph).
     // Returns the paragraph's height, spacing included.
+    //
+    // `designWidth` is the column the paragraph's indents were measured for. In a container
+    // narrower than that, the indents shrink in proportion, so every line stays within the
+    // container and the elements keep their places relative to one another; otherwise (and
+    // with 0) they apply as they are.
     static qreal layout(QTextLayout& layout, const QTextBlockFormat& format, qreal left, qreal containerWidth,
-        qreal extraTop = 0);
+        qreal extraTop = 0, qreal designWidth = 0);
+    // The factor layout() applies to the indents: containerWidth / designWidth when the container
+    // is the narrower, else 1.
+    static qreal indentScale(qreal containerWidth, qreal designWidth);
 
     // True when `layout` was laid out by layout() (and not by a plain document layout).
     static bool isOurs(const QTextLayout& layout);

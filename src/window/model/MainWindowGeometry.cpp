@@ -1,5 +1,7 @@
 #include "window/model/MainWindowGeometry.h"
 
+#include <cmath>
+
 #include "common/Global.h"
 #include "platform/UserDefaults.h"
 
@@ -60,6 +62,28 @@ QPointF MainWindowGeometry::initialOrigin(
     const double x = screenFrame.x() + (screenFrame.width() - size.width()) * 0.5;
     const QRectF top = visibleFrame.isEmpty() ? screenFrame : visibleFrame;
     return QPointF(x, top.y() + top.height() - size.height());
+}
+
+QPointF MainWindowGeometry::cascadedOrigin(
+    const QPointF& origin, const QSizeF& size, const QList<QPointF>& takenOrigins, const QRectF& visibleFrame)
+{
+    const auto taken = [&takenOrigins](const QPointF& point) {
+        for (const QPointF& other : takenOrigins) {
+            if (std::abs(other.x() - point.x()) <= 2 && std::abs(other.y() - point.y()) <= 2)
+                return true;
+        }
+        return false;
+    };
+    QPointF candidate = origin;
+    for (int step = 0; step < 50 && taken(candidate); ++step) {
+        // Frames are y-up: down is a smaller y.
+        candidate += QPointF(cascadeStep, -cascadeStep);
+        if (!visibleFrame.isEmpty()
+            && (candidate.x() + size.width() > visibleFrame.right() || candidate.y() < visibleFrame.top()))
+            candidate = QPointF(visibleFrame.left() + cascadeStep * (step % 5),
+                visibleFrame.bottom() - size.height() - cascadeStep * (step % 5));
+    }
+    return candidate;
 }
 
 QRectF MainWindowGeometry::initialFrame(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -21,6 +22,11 @@ public:
     MainWindowGeometry() = delete;
 
     static constexpr double defaultHeight = 2000;
+    // The smallest document window: the editor keeps a few words a line and a few lines.
+    static constexpr int minimumWidth = 400;
+    static constexpr int minimumHeight = 300;
+    // How far each new window steps right and down from one it would cover.
+    static constexpr double cascadeStep = 24;
 
     static double widthForColumnWidthIndex(qint64 index);
     // The size the defaults ask for, before the screen limits it.
@@ -30,6 +36,12 @@ public:
     // The frame origin of a window of `size`: x = screen x + (screen width − width) / 2, and
     // the window's top at the visible frame's top.
     static QPointF initialOrigin(const QSizeF& size, const QRectF& screenFrame, const QRectF& visibleFrame);
+    // `origin` moved on by cascadeStep (right and down) while a window of `takenOrigins` stands
+    // within 2 pixels of it, so a new window never hides one exactly. A step that would push
+    // the window's right or bottom edge out of `visibleFrame` starts again from the visible
+    // frame's top-left corner; at most 50 steps are taken.
+    static QPointF cascadedOrigin(const QPointF& origin, const QSizeF& size,
+        const QList<QPointF>& takenOrigins, const QRectF& visibleFrame);
     // All of the above.
     static QRectF initialFrame(
         const UserDefaults& defaults, const QRectF& screenFrame, const QRectF& visibleFrame);

@@ -1,0 +1,142 @@
+#include "LaunchedApplication.h"
+
+#include "app/AppDelegate.h"
+#include "app/MainWindowController.h"
+#include "documents/Document.h"
+#include "editor/EditorViewController.h"
+#include "platform/widgets/Window.h"
+#include "text/InsertionPoint.h"
+#include "text/TWTextView.h"
+#include "ui/EditorButton.h"
+#include "ui/PreviewButton.h"
+#include "ui/SettingsButton.h"
+#include "ui/TemplateButton.h"
+#include "window/HideableToolbarView.h"
+#include "window/MainContainerViewController.h"
+#include "window/MainSplitViewController.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+using namespace tw;
+
+namespace NarrowWindowRoadTests {
+
+namespace {
+
+// The widest extent of the laid-out lines, in the view's viewport coordinates.
+QPair<qreal, qreal> textExtent(TWTextView* view)
+{
+    qreal left = 1e9;
+    qreal right = -1e9;
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout)
+            continue;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (line.textLength() == 0 || line.naturalTextWidth() <= 0)
+                continue;
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + line.textStart());
+            const qreal start = view->cursorRect(cursor).center().x();
+            left = std::min(left, start);
+            right = std::max(right, start + line.naturalTextWidth());
+        }
+    }
+    return { left, right };
+}
+
+} // namespace
+
+// At every width a window can take, the editor's text stays within the editor's viewport and
+// the viewport within the window, and no two toolbar controls lie over each other.
+TEST(NarrowWindowRoadTest, TextAndToolbarFitAtEveryWidth)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("scene.fountain"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "INT. LIGHTHOUSE - NIGHT\n\nRain against the glass. MARA climbs the last steps, counting each "
+            "one under her breath as the wind howls.\n\nMARA\nIs anyone up here? I came all the way from the "
+            "harbour because the lamp went dark again tonight.\n\nTOMAS\n(quietly, without turning round "
+            "from the window)\nOnly me.\n\nCUT TO:\n");
+    }
+    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
+    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
+    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
+    ASSERT_TRUE(windowController);
+    const QPointer<Window> window = windowController->windowIfLoaded();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
+    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
+    ASSERT_TRUE(split && split->mainContainer());
+    MainContainerViewController* container = split->mainContainer();
+    auto* editor = container->findChild<EditorViewController*>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared() && editor->textView(); }));
+    TWTextView* view = editor->textView();
+
+    // The smallest window is usable and no larger than 400 x 300.
+    const QSize minimum = window->minimumSize();
+    EXPECT_GT(minimum.width(), 0);
+    EXPECT_LE(minimum.width(), 400);
+    EXPECT_GT(minimum.height(), 0);
+    EXPECT_LE(minimum.height(), 300);
+    window->resize(200, 150);
+    QApplication::processEvents();
+    EXPECT_GE(window->width(), minimum.width());
+    EXPECT_GE(window->height(), minimum.height());
+
+    for (const int width : { 400, 520, 700, 1600 }) {
+        SCOPED_TRACE(width);
+        window->resize(width, 700);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(window->width(), width);
+
+        QWidget* viewport = view->viewport();
+        const QRect inWindow(viewport->mapTo(window, QPoint()), viewport->size());
+        EXPECT_TRUE(window->rect().contains(inWindow)) << "viewport " << inWindow.x() << "," << inWindow.y()
+                                                       << " " << inWindow.width() << "x" << inWindow.height();
+        EXPECT_GE(viewport->width(), 120) << "the editor keeps a usable width";
+        const auto [left, right] = textExtent(view);
+        EXPECT_GE(left, 0);
+        EXPECT_LE(right, viewport->width() + 1) << "text runs past the viewport's right edge";
+
+        const QWidget* bar = container->toolbar();
+        QList<QWidget*> controls { container->editorButton(), container->previewButton(),
+            container->formatButton(), container->themeButton(), container->sprintBarSlot() };
+        QList<QRect> shown;
+        for (QWidget* control : controls) {
+            if (!control || !control->isVisible())
+                continue;
+            const QRect rect(control->mapTo(bar, QPoint()), control->size());
+            EXPECT_TRUE(bar->rect().contains(rect))
+                << control->objectName().toStdString() << " leaves the toolbar";
+            for (const QRect& other : shown)
+                EXPECT_FALSE(rect.intersects(other)) << control->objectName().toStdString() << " overlaps";
+            shown.append(rect);
+        }
+        EXPECT_TRUE(container->editorButton()->isVisible());
+        EXPECT_TRUE(container->previewButton()->isVisible());
+    }
+
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+} // namespace NarrowWindowRoadTests
