@@ -80,8 +80,7 @@ QPointF MainWindowGeometry::cascadedOrigin(
         candidate += QPointF(cascadeStep, -cascadeStep);
         if (!visibleFrame.isEmpty()
             && (candidate.x() + size.width() > visibleFrame.right() || candidate.y() < visibleFrame.top()))
-            candidate = QPointF(visibleFrame.left() + cascadeStep * (step % 5),
-                visibleFrame.bottom() - size.height() - cascadeStep * (step % 5));
+            candidate = QPointF(visibleFrame.left(), visibleFrame.bottom() - size.height());
     }
     return candidate;
 }

@@ -56,3 +56,31 @@ TEST_F(MainWindowGeometryTest, WithoutAScreenNothingIsCut)
 }
 
 } // namespace
+
+// A fault went: every new document window opened exactly over the one before.
+TEST(MainWindowGeometryCascade, ANewWindowStepsAsideFromTheOnesItWouldCover)
+{
+    const QRectF visible(0, 0, 1400, 900);
+    const QSizeF size(1000, 800);
+    const QPointF origin(200, 100);
+    const double step = MainWindowGeometry::cascadeStep;
+    struct Case {
+        QList<QPointF> taken;
+        QPointF expected;
+    };
+    const Case cases[] = {
+        { {}, origin },
+        { { QPointF(500, 50) }, origin },
+        { { origin }, origin + QPointF(step, -step) },
+        { { origin + QPointF(1, -2), origin + QPointF(step, -step) }, origin + QPointF(2 * step, -2 * step) },
+        // Five steps down would leave the screen: back to its top-left corner.
+        { { origin, origin + QPointF(step, -step), origin + QPointF(2 * step, -2 * step),
+              origin + QPointF(3 * step, -3 * step), origin + QPointF(4 * step, -4 * step) },
+            QPointF(0, 900 - 800) },
+    };
+    for (const Case& c : cases) {
+        const QPointF placed = MainWindowGeometry::cascadedOrigin(origin, size, c.taken, visible);
+        EXPECT_EQ(placed, c.expected) << c.taken.size() << " taken";
+        EXPECT_TRUE(visible.contains(QRectF(placed, size))) << c.taken.size() << " taken";
+    }
+}
