@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "ui/EditorButton.h"
 #include "ui/PreviewButton.h"
+#include "window/model/MainWindowGeometry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -45,7 +46,8 @@ TEST_F(MainWindowControllerTest, StoredSizeOrColumnWidthSizesTheWindowCentredAtT
     UserDefaults::standard().removeObject(QStringLiteral("WindowHeight"));
     UserDefaults::standard().set(Global::UserDefaults::columnWidthIndex(), 7);
     OpenWindow& narrow = openWindow();
-    EXPECT_EQ(narrow.window->frame().width(), 300);
+    // 300 wide is asked for; no window is narrower than the smallest one.
+    EXPECT_EQ(narrow.window->width(), MainWindowGeometry::minimumWidth);
     // 2000 high, cut down to the screen.
     EXPECT_EQ(narrow.window->frame().height(), visible.height());
 }
