@@ -15,8 +15,9 @@ class UserDefaults;
 // Size: when both "WindowWidth" and "WindowHeight" hold a value (the editor stores them after
 // the user resized a window), those; otherwise the width that "Column Width Index" stands for
 // (0: 950, 1: 1100, 2: 1300, anything else: 300) and a height of 2000, which the screen then
-// cuts down; the window itself never goes below minimumWidth x minimumHeight. Position: centred horizontally on the main screen, its top edge at the top of the
-// screen's visible area.
+// cuts down; the window itself never goes below minimumWidth x minimumHeight. Position:
+// centred horizontally on the main screen, its top edge at the top of the screen's visible
+// area, stepped aside from a document window it would cover exactly (cascadedOrigin).
 class MainWindowGeometry {
 public:
     MainWindowGeometry() = delete;
