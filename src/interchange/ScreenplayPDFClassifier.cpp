@@ -49,6 +49,18 @@ bool endsSentence(const QString& text)
     return !t.isEmpty() && QStringLiteral(".!?…").contains(t.back());
 }
 
+// Whether a sentence ends on `text`: at its end or before a blank inside it.
+bool holdsSentenceEnd(const QString& text)
+{
+    if (endsSentence(text))
+        return true;
+    for (const QLatin1String end : { QLatin1String(". "), QLatin1String("? "), QLatin1String("! ") }) {
+        if (text.contains(end))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ScreenplayPDFClassifier::ScreenplayPDFClassifier(
@@ -195,9 +207,9 @@ bool ScreenplayPDFClassifier::inSpeech() const
 }
 
 // The first line of a page goes on with the action that ended the page before when that action's
-// last line wrapped into it, or when the room left at the foot of that page (in lines) was too
-// small for the new page's first sentence: a paginator breaks action between sentences and fills
-// a page as far as whole sentences go.
+// last line wrapped into it, when that line ends in the middle of a sentence, or when the room
+// left at the foot of that page (in lines) was too small for the new page's first sentence: a
+// paginator breaks action between sentences and fills a page as far as whole sentences go.
 bool ScreenplayPDFClassifier::actionGoesOnOverPage(const ScreenplayPDFPage& page, qsizetype index) const
 {
     if (m_elements.isEmpty() || m_elements.last().type != ElementType::action)
@@ -219,9 +231,17 @@ bool ScreenplayPDFClassifier::actionGoesOnOverPage(const ScreenplayPDFPage& page
         if (m_columns.bandOf(current) != Band::action)
             break;
         ++sentenceLines;
-        if (endsSentence(current.text))
+        if (holdsSentenceEnd(current.text))
             break;
     }
+    // The foot ends a sentence: the page broke the paragraph between two sentences, or a new
+    // paragraph begins. A paginator that breaks between sentences moves a sentence over only when
+    // the room left at the foot cannot hold it, so the paragraph goes on only then; where the room
+    // could have held the new page's first sentence, a new paragraph begins. Where it could not,
+    // both are possible (a new paragraph with its blank line did not fit either), and the
+    // paragraph goes on: a page cut through a paragraph of ours reads back whole.
+    if (!endsSentence(m_elements.last().lines.last().text))
+        return true;
     return freeLines + 0.5 < sentenceLines;
 }
 

@@ -363,3 +363,82 @@ TEST_F(FVScreenplayPDFParserTest, AReadPastTheTimeLimitFailsAndFinishesOnItsOwn)
     EXPECT_EQ(parser.text().toStdString(), "INT. HALL - DAY\n");
     EXPECT_TRUE(parser.error().isNull()) << parser.error().localizedDescription.toStdString();
 }
+
+// Our renderer breaks action between sentences, so a page foot ends a sentence both where it cut
+// a paragraph and where two paragraphs met. A paragraph that started a page used to be joined
+// to the one before whenever the foot's room was smaller than the new page's first lines (counted
+// up to the first line that ended a sentence, often the whole paragraph).
+TEST_F(FVScreenplayPDFParserTest, ParagraphsAndHardLineBreaksAtPageBreaksReadBackAsWritten)
+{
+    const QString tool = TestSupport::toolPath(u"tw-render"_s);
+    if (!QFileInfo::exists(tool) || QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "tw-render or pdftotext is missing";
+    const auto paragraphs = [](const QString& text) {
+        QStringList result;
+        for (const QString& block : text.split(u"\n\n"_s)) {
+            if (!block.trimmed().isEmpty())
+                result.append(block.trimmed());
+        }
+        return result;
+    };
+    const struct {
+        QString fixture;
+        int footPage; // the page whose foot the case is about (1-based), 0 for none
+        QString footEnds; // the last words of that page's text
+        QString pageStarts; // the first words of the next page's text
+        QStringList expected; // how paragraphs of the import begin, as the source writes them
+    } cases[] = {
+        { u"interchange/pdfimport/paragraph-over-page.fountain"_s, 1, u"money rings where."_s,
+            u"Stairs keeper"_s,
+            { u"Where to room climbs tide stairs the window keeper glass the lamp door stairs slowly the "
+              u"lamp "
+              "cold the keeper turns cold door door money rings where. Stairs keeper money where door tide"_s } },
+        { u"pdf/presenters/screenplay.fountain"_s, 2, u"and the keeper."_s, u"Turns again"_s,
+            { u"Keeper climbs the stairs to the lamp room where the glass is cold the. Stairs to the lamp "
+              u"room "
+              "where the glass is cold the tide turns again. Lamp room where the glass is cold the tide "
+              "turns "
+              "again and the keeper."_s,
+                u"Turns again and the keeper climbs the stairs to the lamp room where the."_s } },
+        { u"interchange/pdfimport/speech-hard-lines.fountain"_s, 0, QString(), QString(),
+            { u"MARA\nRoses are red\nviolets are blue\nthe lamp is lit\nand so are you."_s } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture.toStdString());
+        const QString path = folder() + u"/at-break.pdf"_s;
+        const InterchangeTestSupport::ProcessResult result = InterchangeTestSupport::run(
+            tool, { TestSupport::dataPath(c.fixture), path }, QByteArray(), 120000);
+        ASSERT_TRUE(result.finished && result.exitCode == 0) << result.errors.constData();
+        if (c.footPage > 0) {
+            // The break falls where the case says: the foot's last body line, the next page's first.
+            const auto pageLines = [&path](int page) {
+                const InterchangeTestSupport::ProcessResult text = InterchangeTestSupport::run(u"pdftotext"_s,
+                    { u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), path, u"-"_s },
+                    QByteArray(), 60000);
+                QStringList lines;
+                for (const QString& line : QString::fromUtf8(text.output).split(u'\n')) {
+                    if (!line.trimmed().isEmpty())
+                        lines.append(line.trimmed());
+                }
+                return lines;
+            };
+            const QStringList foot = pageLines(c.footPage);
+            const QStringList next = pageLines(c.footPage + 1);
+            EXPECT_TRUE(std::any_of(foot.cbegin(), foot.cend(), [&c](const QString& line) {
+                return line.endsWith(c.footEnds);
+            })) << foot.join(u'\n').toStdString();
+            EXPECT_TRUE(std::any_of(next.cbegin(), next.cbegin() + std::min<qsizetype>(3, next.size()),
+                [&c](const QString& line) { return line.startsWith(c.pageStarts); }))
+                << next.join(u'\n').toStdString();
+        }
+        Error error;
+        const QStringList imported = paragraphs(importText(path, true, &error));
+        ASSERT_TRUE(error.isNull()) << error.localizedDescription.toStdString();
+        for (const QString& paragraph : c.expected) {
+            EXPECT_TRUE(std::any_of(imported.cbegin(), imported.cend(),
+                [&paragraph](const QString& block) { return block.startsWith(paragraph); }))
+                << paragraph.toStdString() << "\n--- imported:\n"
+                << imported.join(u"\n\n"_s).toStdString();
+        }
+    }
+}
