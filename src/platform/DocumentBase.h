@@ -136,6 +136,8 @@ public:
     int autosaveMaximumInterval() const { return m_autosaveMaximumInterval; }
     // True while an automatic autosave is due.
     bool hasScheduledAutosave() const { return m_idleAutosave != 0 || m_latestAutosave != 0; }
+    // Drops the automatic autosave that is due; the next change schedules one again.
+    void cancelScheduledAutosave();
 
     // Reads the file again, dropping the undo history. On failure the document keeps what it
     // held and saving over the file is refused until a read succeeds or it is saved elsewhere.
@@ -186,7 +188,6 @@ protected:
     void scheduleAutosave();
 
 private:
-    void cancelScheduledAutosave();
     void runScheduledAutosave();
 
     QString m_filePath;

@@ -246,6 +246,13 @@ TimerScheduler& DocumentController::timerScheduler() const
     return *m_ownScheduler;
 }
 
+void DocumentController::setTimerScheduler(TimerScheduler* scheduler)
+{
+    for (DocumentBase* document : std::as_const(m_documents))
+        document->cancelScheduledAutosave();
+    m_timerScheduler = scheduler;
+}
+
 QString DocumentController::autosaveFolder() const
 {
     if (!m_autosaveFolder.isEmpty())

@@ -93,8 +93,11 @@ public:
     // The timers of automatic autosaving; the controller's own runs them on the event loop.
     // An installed scheduler (tests move its time by hand) must outlive its use; nullptr
     // brings the controller's own back.
+    // Installing another one drops the autosaves its documents had scheduled on the last one.
     TimerScheduler& timerScheduler() const;
-    void setTimerScheduler(TimerScheduler* scheduler) { m_timerScheduler = scheduler; }
+    void setTimerScheduler(TimerScheduler* scheduler);
+    // The installed scheduler, or nullptr while the controller's own is used.
+    TimerScheduler* installedTimerScheduler() const { return m_timerScheduler; }
 
     // Asked when an automatic autosave falls due; true puts it off to the next pause (the
     // application answers true while an input method is composing text).

@@ -2,9 +2,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/FolderWindowController.h"
+#include "app/MainMenuController.h"
 #include "documents/Document.h"
 #include "documents/FolderDocument.h"
 #include "platform/DocumentController.h"
+#include "platform/widgets/SavePanel.h"
 #include "platform/widgets/Window.h"
 #include "window/BinderViewController.h"
 #include "window/DocumentContainerViewController.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -77,6 +80,26 @@ TEST(FolderRoadTest, AFolderOpensAsABinderAndItsFilesOpenInThePane)
         text = split->mainContainer()->view()->findChild<QPlainTextEdit*>();
         return text && text->isVisible() && text->toPlainText().contains(u"INT. NINE"_s);
     }));
+
+    // File > Save As… acts on the document the pane shows: a copy under the new name, which the
+    // pane then edits; the listed file stays as it was.
+    const QString copy = root.filePath(u"Nine again.fountain"_s);
+    SavePanel::setRunner([&](const SavePanel::Request& request, QWidget*, SavePanel::Completion done) {
+        EXPECT_EQ(request.allowedExtension, u"fountain"_s);
+        done(copy);
+    });
+    controller->menuController()->validateMenuItems();
+    QAction* saveAs = controller->menuController()->itemTitled(u"Save As…"_s);
+    ASSERT_TRUE(saveAs && saveAs->isEnabled());
+    saveAs->trigger();
+    SavePanel::setRunner({});
+    EXPECT_EQ(pane->currentDocument()->filePath(), copy);
+    QFile written(copy);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("INT. NINE - DAY\n\nNine.\n"));
+    QFile listed(project + u"/Scene 9.fountain"_s);
+    ASSERT_TRUE(listed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(listed.readAll(), "INT. NINE - DAY\n\nNine.\n");
 
     window->performClose();
     EXPECT_TRUE(TestSupport::waitFor([&] { return !folder && !controller; }));

@@ -6,6 +6,7 @@
 #include "platform/widgets/AlertPresenter.h"
 #include "progress/model/SprintTimerAccess.h"
 #include "services/UsageEventRecorder.h"
+#include "support/ManualTimerScheduler.h"
 
 #include <QString>
 
@@ -27,14 +28,26 @@ inline AppDelegate::Services applicationServices(
 }
 
 // The application started as main() starts it: document windows installed, launching finished.
+// Timed autosaves wait on `autosaveClock`, which moves only when a test advances it (so a slow
+// run never saves in the middle of a test), unless the test installed a scheduler of its own or
+// asks for the real timers.
 struct LaunchedApplication {
-    explicit LaunchedApplication(const QString& cachesFolder)
+    explicit LaunchedApplication(const QString& cachesFolder, bool realAutosaveTimers = false)
         : delegate(applicationServices(cachesFolder, &recorder, &sprintTimer))
     {
+        if (!realAutosaveTimers && !DocumentController::shared().installedTimerScheduler())
+            DocumentController::shared().setTimerScheduler(&autosaveClock);
         delegate.installDocumentWindows();
         delegate.didFinishLaunching();
     }
 
+    ~LaunchedApplication()
+    {
+        if (DocumentController::shared().installedTimerScheduler() == &autosaveClock)
+            DocumentController::shared().setTimerScheduler(nullptr);
+    }
+
+    ManualTimerScheduler autosaveClock;
     InMemoryUsageEventRecorder recorder;
     IdleSprintTimer sprintTimer;
     AppDelegate delegate;

@@ -356,6 +356,22 @@ TEST_F(SavingRoadTest, AFailedAutosaveShowsOneAlertAndLeavesTheFileAsItWas)
     typeAtEnd(shown, QStringLiteral("!"));
     clock.advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
     EXPECT_EQ(alerts.size(), 1);
+
+    // Closing tries once more and asks: Cancel keeps the window, the other answer lets it go.
+    answers = { QStringLiteral("Cancel") };
+    shown.window->performClose();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return answers.isEmpty(); }));
+    QApplication::processEvents();
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts.last().messageText, u"The document “locked.fountain” could not be saved.");
+    EXPECT_EQ(alerts.last().buttonTitles,
+        QStringList({ QStringLiteral("Cancel"), QStringLiteral("Close Without Saving") }));
+    EXPECT_TRUE(shown.window && shown.window->isVisible());
+    EXPECT_TRUE(shown.document && shown.document->isDocumentEdited());
+    answers = { QStringLiteral("Close Without Saving") };
+    shown.window->performClose();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !shown.document; }, 3000));
+    EXPECT_EQ(contents(kept), "INT. VAULT - NIGHT\n");
     QFile::setPermissions(inside, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
@@ -513,7 +529,7 @@ TEST(SavingRoadChild, WritesAndWaitsToBeKilled)
         GTEST_SKIP() << "runs only as the child of KilledProcessLosesNothing";
     HideableToolbarView::setAnimationDurationScale(0);
     DocumentController::shared().setAutosaveFolder(qEnvironmentVariable("TW_SAVING_AUTOSAVE"));
-    LaunchedApplication application(qEnvironmentVariable("TW_SAVING_CACHES"));
+    LaunchedApplication application(qEnvironmentVariable("TW_SAVING_CACHES"), true);
     // A short real delay: the child lives on the real event loop.
     DocumentController::shared().setAutosaveDelay(50);
     Shown shown;
