@@ -558,6 +558,13 @@ void Document::convertToTarnwickDocument()
     if (converted->windowControllers().isEmpty())
         return;
     converted->showWindows();
+    // The new document holds the text and has never been saved: it is asked about when it
+    // closes and autosaved meanwhile. An untitled original leaves no copy behind to come back.
+    converted->updateChangeCount(ChangeType::Done);
+    if (filePath().isEmpty()) {
+        discardAutosavedContents();
+        updateChangeCount(ChangeType::Cleared);
+    }
     close();
 }
 

@@ -218,6 +218,11 @@ bool DocumentBase::saveToPath(
     switch (operation) {
     case SaveOperation::Save:
     case SaveOperation::SaveAs:
+        // The document is named after its file from now on (an import's "… (converted)" too).
+        if (!m_displayName.isEmpty()) {
+            m_displayName.clear();
+            Q_EMIT displayNameChanged();
+        }
         setFilePath(target);
         setFileType(typeName);
         m_lastReadFailed = false;

@@ -552,6 +552,13 @@ TEST_F(DocumentLifecycleTest, ConversionOpensANewDocumentOnTheSameText)
     EXPECT_TRUE(converted->suppressFileTypeReadingFromUserDefaults());
     EXPECT_EQ(converted->windowControllers().size(), 1);
     EXPECT_FALSE(m_controller.documents().contains(document));
+    // Never saved, it has changes to keep; saved, it is named after its file.
+    EXPECT_TRUE(converted->isDocumentEdited());
+    Error error;
+    ASSERT_TRUE(converted->saveToPath(m_folder.filePath(QStringLiteral("Kept.pkg")),
+        QStringLiteral("Package"), DocumentBase::SaveOperation::SaveAs, &error))
+        << error.localizedDescription.toStdString();
+    EXPECT_EQ(converted->displayName(), QStringLiteral("Kept.pkg"));
 }
 
 TEST_F(DocumentLifecycleTest, WindowCreationReadsTheFileTypeAndCallsBack)
