@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
+#include "common/Global.h"
 #include "documents/Document.h"
 #include "editor/EditorViewController.h"
 #include "platform/widgets/Window.h"
@@ -134,6 +135,48 @@ TEST(NarrowWindowRoadTest, TextAndToolbarFitAtEveryWidth)
         EXPECT_TRUE(container->previewButton()->isVisible());
     }
 
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+// The wide column (125 letters) in a window narrower than it: the lines wrap within the view.
+TEST(NarrowWindowRoadTest, TheWideColumnInANarrowerWindowKeepsItsTextInView)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    UserDefaults::standard().set(Global::UserDefaults::columnWidthIndex(), 2);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wide.fountain"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "EXT. CLIFFS - DAY\n\nThe wind tears at the grass along the whole length of the cliff path while "
+            "the gulls wheel overhead and the sea booms far below, again and again and again.\n\nMARA\nWe "
+            "should never have come up here in this weather, not with the light going and the tide "
+            "turning.\n");
+    }
+    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
+    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
+    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
+    const QPointer<Window> window = windowController->windowIfLoaded();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
+    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
+    auto* editor = split->mainContainer()->findChild<EditorViewController*>();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared() && editor->textView(); }));
+    TWTextView* view = editor->textView();
+    window->resize(950, 700);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_LT(view->viewport()->width(), view->maxColumnWidth()) << "the column is wider than the view";
+    const auto [left, right] = textExtent(view);
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, view->viewport()->width() + 1) << "text runs past the viewport's right edge";
+
+    UserDefaults::standard().removeObject(Global::UserDefaults::columnWidthIndex());
     document->updateChangeCount(DocumentBase::ChangeType::Cleared);
     EXPECT_TRUE(window->performClose());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
