@@ -144,6 +144,23 @@ QPoint Popover::placement(const QRect& anchor, const QSize& size, Edge edge, con
     return origin;
 }
 
+QRect Popover::placementArea(const QRect& window, const QRect& screen, const QSize& size)
+{
+    if (window.isEmpty())
+        return screen;
+    const QRect inside = screen.isEmpty() ? window : window.intersected(screen);
+    QRect area = screen.isEmpty() ? window : screen;
+    if (size.width() <= inside.width()) {
+        area.setLeft(inside.left());
+        area.setRight(inside.right());
+    }
+    if (size.height() <= inside.height()) {
+        area.setTop(inside.top());
+        area.setBottom(inside.bottom());
+    }
+    return area;
+}
+
 void Popover::show(const QRect& rect, QWidget* view, Edge preferredEdge)
 {
     if (!view)
@@ -155,7 +172,8 @@ void Popover::show(const QRect& rect, QWidget* view, Edge preferredEdge)
     resize(size);
     const QRect anchor(view->mapToGlobal(rect.topLeft()), rect.size());
     const QScreen* screen = view->screen() ? view->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QRect available = placementArea(view->window() ? view->window()->geometry() : QRect(),
+        screen ? screen->availableGeometry() : QRect(), size);
     move(placement(anchor, size, preferredEdge, available));
     m_willCloseSent = false;
     m_shown = true;

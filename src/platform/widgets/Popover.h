@@ -69,6 +69,9 @@ public:
     // Where a popover of `size` goes next to `anchor` (global, y down) on `edge`, inside
     // `available` (global; an empty rectangle means no limit). Pure arithmetic, for tests.
     static QPoint placement(const QRect& anchor, const QSize& size, Edge edge, const QRect& available);
+    // Where a popover of `size` may lie: within the anchor's window on each axis along which it
+    // fits there, else within the screen's available area (both global rectangles).
+    static QRect placementArea(const QRect& window, const QRect& screen, const QSize& size);
 
 Q_SIGNALS:
     void willClose();

@@ -35,6 +35,32 @@ TEST(PopoverTest, PlacementHangsOnThePreferredEdgeOrTheOtherWhenThereIsNoRoom)
         EXPECT_EQ(Popover::placement(c.anchor, size, c.edge, screen), c.origin) << c.what;
 }
 
+// A fault went: a popover near a window's edge hung out of the window.
+TEST(PopoverTest, APopoverStaysInsideItsWindowAlongEachAxisWhereItFits)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect window(100, 50, 700, 500);
+    struct Case {
+        const char* what;
+        QSize size;
+        QRect area;
+    };
+    const Case cases[] = {
+        { "fits both ways", QSize(300, 200), window },
+        { "too wide for the window", QSize(900, 200), QRect(0, 50, 1920, 500) },
+        { "too tall for the window", QSize(300, 600), QRect(100, 0, 700, 1080) },
+        { "too large both ways", QSize(900, 600), screen },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Popover::placementArea(window, screen, c.size), c.area) << c.what;
+    EXPECT_EQ(Popover::placementArea(QRect(), screen, QSize(10, 10)), screen) << "no window";
+    // Next to the format button at the window's right edge, the popover moves left into it.
+    const QRect area = Popover::placementArea(window, screen, QSize(400, 300));
+    const QPoint origin
+        = Popover::placement(QRect(760, 60, 40, 30), QSize(400, 300), Popover::Edge::MaxY, area);
+    EXPECT_TRUE(window.contains(QRect(origin, QSize(400, 300))));
+}
+
 TEST(PopoverTest, ClosingAnnouncesItselfOncePerShowing)
 {
     QWidget host;
