@@ -1,5 +1,7 @@
 #include "sideboard/BinCellView.h"
 
+#include "sideboard/model/BinModel.h"
+
 #include "common/ColorHex.h"
 #include "ui/GoalCancel.h"
 
@@ -121,9 +123,10 @@ void BinCellView::refresh()
 void BinCellView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // The text runs 20 points in from the cell's sides and 10 from its top and bottom, as the
-    // row height assumes.
-    m_textField->setGeometry(QRect(20, 10, std::max(width() - 40, 0), std::max(height() - 20, 0)));
+    // The text runs 20 points in from the cell's left side, clear of the close glyph on the
+    // right, and 10 from its top and bottom, as the row height assumes.
+    m_textField->setGeometry(
+        QRect(20, 10, int(BinModel::cardTextWidth(width())), std::max(height() - 20, 0)));
     m_closeButton->move(width() - 10 - closeButtonSize - 4, 5 + 4);
 }
 

@@ -1,6 +1,7 @@
 #include "sideboard/BinCellView.h"
 #include "sideboard/BinQuickLookViewController.h"
 #include "sideboard/TWBinTableView.h"
+#include "sideboard/model/BinModel.h"
 
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
@@ -12,6 +13,8 @@
 #include "ui/TWPopover.h"
 
 #include <gtest/gtest.h>
+
+#include <QLabel>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -45,6 +48,20 @@ TEST(BinCellViewTest, OnlyTheSelectedCardIsOpaqueWithItsCloseButton)
 
     cell.setSelected(false);
     EXPECT_FALSE(cell.closeButton()->isVisible());
+}
+
+// A fault went: a long first line of the selected card ran under its close glyph.
+TEST(BinCellViewTest, TheTextKeepsClearOfTheCloseGlyph)
+{
+    for (const int width : { 120, 240, 400 }) {
+        BinCellView cell;
+        cell.resize(width, 80);
+        cell.setSelected(true);
+        cell.show();
+        EXPECT_FALSE(cell.textField()->geometry().intersects(cell.closeButton()->geometry())) << width;
+        EXPECT_EQ(cell.textField()->width(), int(BinModel::cardTextWidth(width)))
+            << "as the row height assumes";
+    }
 }
 
 TEST(BinCellViewTest, CardIsInsetFromTheCellAndFilledWithTheActiveColour)

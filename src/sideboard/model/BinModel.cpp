@@ -246,13 +246,19 @@ FontSpec BinModel::currentFont()
     return baseFont().withPointSize(SideboardRules::textPointSize(size));
 }
 
+qreal BinModel::cardTextWidth(qreal tableWidth)
+{
+    // The glyph (16 points) stands 14 points in from the cell's right edge, with 4 more kept
+    // clear; a table narrower than the margins still lays the text out, one character a line.
+    return std::max<qreal>(tableWidth - 20 - (14 + 16 + 4), 1);
+}
+
 qreal BinModel::cardHeight(const QString& text, qreal tableWidth, const FontSpec& font)
 {
     AttributedString::Attributes attributes;
     attributes.setFont(font);
     attributes.setParagraphStyle(ParagraphStyle());
-    // A table narrower than its margins still lays the text out, one character a line.
-    const qreal width = std::max<qreal>(tableWidth - 40, 1);
+    const qreal width = cardTextWidth(tableWidth);
     const auto measure = [&](const QString& string) {
         return TextMeasurer::boundingHeight(AttributedString(string, attributes), width);
     };

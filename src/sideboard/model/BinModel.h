@@ -102,6 +102,9 @@ public:
     // 10 points above and below, between four and seven lines of `font` high. An empty bin and
     // rows that do not exist are emptyRowHeight high.
     qreal heightOfRow(int row, qreal tableWidth, const FontSpec& font) const;
+    // The width a card's text wraps at in a table `tableWidth` wide: 20 points in from the
+    // left, and on the right clear of the close glyph the selected card shows in its corner.
+    static qreal cardTextWidth(qreal tableWidth);
     static qreal cardHeight(const QString& text, qreal tableWidth, const FontSpec& font);
 
 Q_SIGNALS:
