@@ -536,6 +536,9 @@ TEST(SavingRoadChild, WritesAndWaitsToBeKilled)
     if (road == u"file") {
         shown
             = show(application.delegate.openFiles({ qEnvironmentVariable("TW_SAVING_PATH") }, true).value(0));
+    } else if (road == u"new") {
+        application.delegate.newDocument();
+        shown = show(DocumentController::shared().documents().value(0));
     } else {
         application.delegate.newFountainDocument();
         shown = show(DocumentController::shared().documents().value(0));
@@ -557,7 +560,9 @@ TEST_F(SavingRoadTest, KilledProcessLosesNothingAndUntitledWorkComesBack)
 {
     const QString path = folder.filePath(QStringLiteral("killed.fountain"));
     write(path, "INT. STUDY - NIGHT\n");
-    for (const QString& road : { QStringLiteral("file"), QStringLiteral("untitled") }) {
+    // A file, a new Fountain document and a new document of the application's own format.
+    for (const QString& road :
+        { QStringLiteral("file"), QStringLiteral("untitled"), QStringLiteral("new") }) {
         SCOPED_TRACE(road.toStdString());
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -596,6 +601,11 @@ TEST_F(SavingRoadTest, KilledProcessLosesNothingAndUntitledWorkComesBack)
         EXPECT_EQ(shown.text(), u"Nothing is lost.");
         EXPECT_EQ(shown.window->title(), u"Untitled — Edited");
         EXPECT_TRUE(alerts.isEmpty());
+        // Let it go, as "Don't Save" would, before the next road.
+        shown.document->discardAutosavedContents();
+        shown.document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+        shown.window->performClose();
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !shown.document; }, 3000));
     }
 }
 
