@@ -495,7 +495,10 @@ bool CharactersViewController::shouldSelectRow(int row)
     picker->setPopover(popover);
     popover->setContentViewController(picker.release());
     connect(popover, &Popover::didClose, this, &CharactersViewController::popoverDidClose);
-    popover->show(anchor->rect(), anchor, Popover::Edge::MinY);
+    // The row's place in the table, not its cell widget's: the table places a row's widgets
+    // only when it next lays itself out.
+    const QRect rowRect = m_tableView->visualRect(m_tableView->model()->index(row, 0));
+    popover->show(rowRect, m_tableView->viewport(), Popover::Edge::MinY);
     return false;
 }
 

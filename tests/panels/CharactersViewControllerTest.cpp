@@ -174,6 +174,27 @@ TEST_F(CharactersViewControllerTest, ABurstOfPaginationsReExtractsOnceAndAColour
     EXPECT_EQ(m_controller->characters().size(), 2);
 }
 
+// A fault went: the colour popover opened at the table's top whatever row was clicked.
+TEST_F(CharactersViewControllerTest, TheColourPopoverOpensByItsRow)
+{
+    m_controller->view()->show();
+    QApplication::processEvents();
+    for (const int row : { 0, 1 }) {
+        EXPECT_FALSE(m_controller->shouldSelectRow(row));
+        TWPopover* popover = m_controller->colorPickerPopover();
+        ASSERT_TRUE(popover);
+        QTableWidget* table = m_controller->tableView();
+        const QRect rowRect = table->visualRect(table->model()->index(row, 0));
+        const QRect anchor(table->viewport()->mapToGlobal(rowRect.topLeft()), rowRect.size());
+        const QRect shown = popover->frameGeometry();
+        const int gap
+            = std::min(std::abs(shown.bottom() - anchor.top()), std::abs(shown.top() - anchor.bottom()));
+        EXPECT_LE(gap, 12) << "row " << row << ": the popover hangs from its row";
+        EXPECT_TRUE(m_controller->shouldSelectRow(row) == false);
+        EXPECT_FALSE(m_controller->colorPickerPopover());
+    }
+}
+
 TEST_F(CharactersViewControllerTest, ARowClickOpensTheColourPopoverWhoseChoiceIsStoredAndShown)
 {
     m_controller->view()->show();
