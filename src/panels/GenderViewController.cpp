@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <array>
@@ -115,13 +116,28 @@ void GenderViewController::loadView()
         measure);
 
     m_interactionLabel = new QLabel(view);
+    m_interactionLabel->setWordWrap(true);
     column->addWidget(m_interactionLabel);
 
     m_tableView = new QTableWidget(0, ColumnCount, view);
     m_tableView->setHorizontalHeaderLabels({ tr("Character"), tr("Male"), tr("Female"), tr("Unspecified") });
     m_tableView->verticalHeader()->hide();
     m_tableView->verticalHeader()->setDefaultSectionSize(rowHeight);
+    // The check-box columns are as wide as their titles; the names take the rest, and never less
+    // than their own title.
+    m_tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tableView->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    QHeaderView* header = m_tableView->horizontalHeader();
+    // A section holds its title between the header's margins, with room for a sort mark.
+    const int padding = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header)
+        + header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 8;
+    int titles = 0;
+    for (int index = 0; index < ColumnCount; ++index)
+        titles += header->fontMetrics().horizontalAdvance(m_tableView->horizontalHeaderItem(index)->text())
+            + padding;
+    // Wide enough for every title and the scroll bar: the sheet never scrolls sideways.
+    m_tableView->setMinimumWidth(titles + 2 * m_tableView->frameWidth()
+        + m_tableView->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tableView->setMinimumHeight(180);

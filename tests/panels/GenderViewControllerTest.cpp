@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
+#include <QHeaderView>
+
 using namespace tw;
 using namespace Qt::StringLiterals;
 
@@ -185,6 +189,24 @@ TEST_F(GenderViewControllerTest, WithoutCharactersTheSheetShowsZerosAndTheBarsOn
 
     m_controller.close();
     EXPECT_FALSE(m_controller.representedObject());
+}
+
+// A fault went: the sheet's table cut its "Character" title to a few letters.
+TEST_F(GenderViewControllerTest, EveryColumnTitleIsWholeAndTheTableNeedsNoSidewaysScrolling)
+{
+    // At the size the sheet asks for.
+    QWidget* view = m_controller.view();
+    view->resize(view->sizeHint());
+    view->show();
+    QApplication::processEvents();
+    QTableWidget* table = m_controller.tableView();
+    QHeaderView* header = table->horizontalHeader();
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QString title = table->horizontalHeaderItem(column)->text();
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(title))
+            << title.toStdString();
+    }
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(DataBarView, SegmentsFromTheLeftOverTheBaseColour)
