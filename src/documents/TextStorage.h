@@ -14,6 +14,10 @@ namespace tw {
 // back as a line feed (QTextDocument cannot tell the two apart). Non-breaking spaces and
 // U+2028 are kept.
 //
+// The text is also kept as a QString that every change patches (only the changed range is read
+// back from the document), so string() hands out an implicitly shared snapshot: taking it copies
+// nothing, and an edit copies the buffer only while an older snapshot is still held.
+//
 // Main thread only (background work takes string() as a snapshot first). The layout is made
 // lazily by the first view, so a plain-text editor can still install its own layout.
 class TextStorage : public QTextDocument {
@@ -23,7 +27,7 @@ public:
     explicit TextStorage(QObject* parent = nullptr);
     ~TextStorage() override;
 
-    // The whole text.
+    // The whole text (a shared snapshot; see the class comment).
     QString string() const;
 
     // Replaces the whole text with `text`, without formatting and outside the undo history,
@@ -40,6 +44,13 @@ public:
     void setEditsRecorded(bool recorded) { m_editsRecorded = recorded; }
 
 private:
+    // Patches the kept text with a change the document reports, or drops it when the report
+    // does not fit the kept text (it is then read whole at the next string()).
+    void applyChange(int position, int charsRemoved, int charsAdded);
+
+    mutable QString m_text;
+    mutable bool m_textKept = false;
+    bool m_changeReported = false;
     bool m_editsRecorded = false;
     bool m_settingString = false;
 };

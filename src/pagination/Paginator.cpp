@@ -68,6 +68,9 @@ void Paginator::paginate()
                 m_paginationProgress->setCompletedUnitCount(placed);
         };
         for (const Group& group : std::as_const(m_groups)) {
+            // Pages nobody waits for any more (the build was cancelled) are not filled.
+            if (m_progress->isCancelled())
+                return;
             if (m_skipPagination) {
                 m_filler.addToCurrentPage(group);
                 reportPlaced();
@@ -113,6 +116,8 @@ void Paginator::paginate()
         fill();
     else
         m_heights.measureInAdvance(m_groups, fill);
+    if (m_progress->isCancelled())
+        return;
 
     m_filler.closeCurrentPage();
     m_pageBreakLocations += m_filler.determinePageBreakLocations();

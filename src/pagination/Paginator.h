@@ -117,7 +117,8 @@ public:
 
     // --- The run and its results --------------------------------------------------------------
 
-    // Runs one whole pagination. Call once.
+    // Runs one whole pagination. Call once. When progress() is cancelled meanwhile, it stops at
+    // the next group and leaves the results incomplete (the caller discards them).
     void paginate();
 
     // The finished pages, in order.

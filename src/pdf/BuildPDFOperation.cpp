@@ -74,6 +74,12 @@ FileWrapper BuildPDFOperation::collectAssets(const ParsedDocument& parsed) const
     return collection;
 }
 
+void BuildPDFOperation::cancel()
+{
+    PDFBuild::cancel();
+    m_progress->cancel();
+}
+
 void BuildPDFOperation::main()
 {
     Operation::main();

@@ -32,9 +32,11 @@ class ParsedDocument;
 //
 // Everything the build reads of its document is copied into an Input on the main thread when
 // the build is made; main() never touches the document. A document that closes or is
-// destroyed cancels the builds on its pagination queue, which then stop at their next
-// cancellation point (after the parse, after pagination, after rendering); a stage under way
-// runs to its end. A cancelled build publishes nothing: every result keeps its initial value.
+// destroyed, or a newer edit, cancels the builds on its pagination queue, which then stop at
+// their next cancellation point: after the parse, at the next page group of the pagination, at
+// the next page of the rendering, before the file. Cancelling cancels the build's progress, which
+// the pagination and the rendering watch. A cancelled build publishes nothing: every result keeps
+// its initial value.
 //
 // Progress: three units, one each for the parse, the pagination and the rendering.
 class BuildPDFOperation : public PDFBuild {
@@ -74,6 +76,8 @@ public:
     // Complete once the operation finished uncancelled; initial values otherwise.
     PDFBuildResults results() const override { return m_results; }
     const Input& input() const { return m_input; }
+    // Also cancels the progress, so that the stage under way stops early.
+    void cancel() override;
 
 protected:
     void main() override;

@@ -97,6 +97,9 @@ void TWPDFDocument::renderDocumentPages()
 
     m_pages.reserve(m_pages.size() + printedPages.size());
     for (const PDFPrintablePagePtr& printed : printedPages) {
+        // A cancelled build stops at the next page; it publishes nothing.
+        if (m_progress->isCancelled())
+            return;
         Page entry;
         if (printed && printed->pdfPage) {
             entry.includedPage = printed->pdfPage;

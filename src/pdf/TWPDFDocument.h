@@ -66,6 +66,7 @@ public:
 
     // Appends one page per printed page of the paginator, after the pages already present.
     // Does nothing when the paginator is gone. Call once, before the file is first produced.
+    // Stops at the next page when progress() is cancelled (the pages are then incomplete).
     void renderDocumentPages();
 
     int pageCount() const { return int(m_pages.size()); }

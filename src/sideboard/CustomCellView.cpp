@@ -85,33 +85,51 @@ void CustomCellView::paintEvent(QPaintEvent* event)
         m_iconView->setColor(m_iconColor);
         m_iconView->update();
     }
-    painter.fillRect(rect(), m_backgroundColor);
+    paintContent(painter, rect(), false);
+}
+
+void CustomCellView::paintCell(QPainter& painter, const QRect& frame) const
+{
+    paintContent(painter, frame, true);
+}
+
+void CustomCellView::paintContent(QPainter& painter, const QRect& frame, bool withIcon) const
+{
+    painter.save();
+    painter.setClipRect(frame);
+    painter.translate(frame.topLeft());
+    const int height = frame.height();
+    painter.fillRect(QRect(0, 0, frame.width(), height), m_backgroundColor);
     for (const qreal x : levelLinePositions())
-        painter.fillRect(QRectF(x, 0, 1, height()), m_indicatorColor);
+        painter.fillRect(QRectF(x, 0, 1, height), m_indicatorColor);
+    if (withIcon && m_iconView)
+        NavCellIconView::drawTag(
+            painter, QRectF(m_indent, textTopInset - 1, iconSize, iconSize), m_iconView->type(), m_iconColor);
 
-    if (m_text.isEmpty())
-        return;
-    const AttributedString::Attributes attributes = m_text.attributesAt(0);
-    const FontSpec font = attributes.font().value_or(FontSpec::systemFont(11));
-    const qreal lineHeight = NavigatorRowStyle::lineHeightForPointSize(font.pointSize());
-    const qreal left = m_indent + (m_iconView ? iconAdvance : 0.0);
-    const qreal width = std::max<qreal>(1.0, this->width() - left - 10.0);
+    if (!m_text.isEmpty()) {
+        const AttributedString::Attributes attributes = m_text.attributesAt(0);
+        const FontSpec font = attributes.font().value_or(FontSpec::systemFont(11));
+        const qreal lineHeight = NavigatorRowStyle::lineHeightForPointSize(font.pointSize());
+        const qreal left = m_indent + (m_iconView ? iconAdvance : 0.0);
+        const qreal width = std::max<qreal>(1.0, frame.width() - left - 10.0);
 
-    QTextLayout layout(m_text.string(), screenFont(font));
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        // Each line sits in a box of the fixed line height, its glyphs at the box's bottom.
-        line.setPosition(QPointF(0, y + std::max<qreal>(0.0, lineHeight - line.height())));
-        y += lineHeight;
+        QTextLayout layout(m_text.string(), screenFont(font));
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            // Each line sits in a box of the fixed line height, its glyphs at the box's bottom.
+            line.setPosition(QPointF(0, y + std::max<qreal>(0.0, lineHeight - line.height())));
+            y += lineHeight;
+        }
+        layout.endLayout();
+        painter.setPen(attributes.foregroundColor().value_or(QColor(Qt::black)));
+        layout.draw(&painter, QPointF(left, textTopInset));
     }
-    layout.endLayout();
-    painter.setPen(attributes.foregroundColor().value_or(QColor(Qt::black)));
-    layout.draw(&painter, QPointF(left, textTopInset));
+    painter.restore();
 }
 
 } // namespace tw

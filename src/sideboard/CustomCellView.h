@@ -12,6 +12,9 @@ namespace tw {
 // One row of the navigator's table: the background (clear, or the selection colour of an active
 // or clicked row), the level lines of the item's depth, an optional tag icon and the styled row
 // text, inset by the item's indent. Cells do not take mouse events: clicks go to the table.
+//
+// The table does not hold a widget per row: its rows are painted by a cell of each form, set up
+// for the row and drawn into the row's rectangle with paintCell().
 class CustomCellView : public QWidget {
     Q_OBJECT
 
@@ -41,12 +44,18 @@ public:
     // left; see NavigatorRowStyle): none while "ShowNavLevel" is off.
     QList<qreal> levelLinePositions() const;
 
+    // Draws the cell into `frame` of `painter`: what the cell shows on screen at that size, its
+    // tag icon included.
+    void paintCell(QPainter& painter, const QRect& frame) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeIcon();
+    // Background, level lines and text; the icon widget draws itself on screen.
+    void paintContent(QPainter& painter, const QRect& frame, bool withIcon) const;
 
     qint64 m_level = 0;
     qreal m_indent = 0;

@@ -18,25 +18,36 @@ void NavCellIconView::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
     QPainter painter(this);
-    GraphicsContext context(painter, height());
-    GraphicsContext::Scope scope(context);
-    const QRectF frame(0, 0, width(), height());
-    switch (m_type) {
-    case TWDOutlineObjectType::includedFile:
-        LinksStyleKit::drawIncludeTag(frame, m_color);
-        break;
-    case TWDOutlineObjectType::link:
-        LinksStyleKit::drawUrlTag(frame, m_color);
-        break;
-    case TWDOutlineObjectType::referenceLink:
-        LinksStyleKit::drawLinkTag(frame, m_color);
-        break;
-    case TWDOutlineObjectType::image:
-        LinksStyleKit::drawImgTag(frame, m_color);
-        break;
-    default:
-        break;
+    drawTag(painter, QRectF(0, 0, width(), height()), m_type, m_color);
+}
+
+void NavCellIconView::drawTag(
+    QPainter& painter, const QRectF& frame, TWDOutlineObjectType type, const QColor& color)
+{
+    painter.save();
+    painter.translate(frame.topLeft());
+    {
+        GraphicsContext context(painter, frame.height());
+        GraphicsContext::Scope scope(context);
+        const QRectF box(0, 0, frame.width(), frame.height());
+        switch (type) {
+        case TWDOutlineObjectType::includedFile:
+            LinksStyleKit::drawIncludeTag(box, color);
+            break;
+        case TWDOutlineObjectType::link:
+            LinksStyleKit::drawUrlTag(box, color);
+            break;
+        case TWDOutlineObjectType::referenceLink:
+            LinksStyleKit::drawLinkTag(box, color);
+            break;
+        case TWDOutlineObjectType::image:
+            LinksStyleKit::drawImgTag(box, color);
+            break;
+        default:
+            break;
+        }
     }
+    painter.restore();
 }
 
 } // namespace tw

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 namespace tw {
 
 // The tag glyph of a navigator row for an included file, a link, a reference link or an image,
@@ -21,6 +23,10 @@ public:
     void setColor(const QColor& color) { m_color = color; }
 
     QSize sizeHint() const override { return QSize(16, 16); }
+
+    // Draws the tag of `type` in `color` into `frame` of `painter` (what paintEvent draws).
+    static void drawTag(
+        QPainter& painter, const QRectF& frame, TWDOutlineObjectType type, const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

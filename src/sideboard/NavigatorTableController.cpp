@@ -12,6 +12,7 @@
 #include "platform/widgets/Window.h"
 #include "sideboard/CustomCellView.h"
 #include "sideboard/NavCellIconView.h"
+#include "sideboard/NavigatorRowDelegate.h"
 #include "sideboard/NavigatorTableView.h"
 #include "sideboard/model/NavigatorIncludeResolver.h"
 #include "sideboard/model/NavigatorOutlineModel.h"
@@ -27,6 +28,12 @@ qint64 sidebarTextSize()
     return UserDefaults::standard().integerForKey(Global::UserDefaults::sidebarTextSize());
 }
 
+// Whether two rows are painted alike: a row that only moved in the text looks the same.
+bool paintedAlike(const TWDOutlineObject& a, const TWDOutlineObject& b)
+{
+    return a.type == b.type && a.level == b.level && a.active == b.active && a.text == b.text;
+}
+
 } // namespace
 
 NavigatorTableController::NavigatorTableController(
@@ -35,7 +42,11 @@ NavigatorTableController::NavigatorTableController(
     , m_model(model)
     , m_timers(timers)
     , m_theme(std::make_shared<Theme>())
+    , m_plainCell(std::make_unique<CustomCellView>(false))
+    , m_iconCell(std::make_unique<CustomCellView>(true))
 {
+    m_plainCell->setObjectName(NavigatorRowStyle::cellIdentifier(TWDOutlineObjectType::none));
+    m_iconCell->setObjectName(NavigatorRowStyle::cellIdentifier(TWDOutlineObjectType::image));
     m_includeOpener = [](const QString& path) {
         Error error;
         DocumentController::shared().openDocument(path, true, &error);
@@ -50,6 +61,10 @@ void NavigatorTableController::setTableView(NavigatorTableView* tableView)
     if (!tableView)
         return;
     QPointer<NavigatorTableController> self(this);
+    tableView->setItemDelegate(
+        new NavigatorRowDelegate([self](int row) { return self ? self->cellAt(row) : nullptr; }, tableView));
+    m_shownRows.clear();
+    m_shownWidth = -1;
     tableView->shouldSelectRow = [self](int row) { return self && self->shouldSelectRow(row); };
     tableView->selectionDidChange = [self] {
         if (self)
@@ -118,12 +133,20 @@ qreal NavigatorTableController::heightOfRow(int row)
 
 CustomCellView* NavigatorTableController::cellAt(int row) const
 {
-    if (!m_tableView || row < 0 || row >= m_tableView->rowCount())
+    if (!m_tableView || row < 0 || row >= m_tableView->rowCount() || row >= items().size())
         return nullptr;
-    return qobject_cast<CustomCellView*>(m_tableView->cellWidget(row, 0));
+    const TWDOutlineObject& item = items().at(row);
+    CustomCellView* cell = NavigatorRowStyle::isIconKind(item.type) ? m_iconCell.get() : m_plainCell.get();
+    configureCell(cell, item);
+    if (row == m_pressedRow)
+        cell->setBackgroundColor(m_theme->cellSelectionColor());
+    const QSize size(m_tableView->viewport()->width(), m_tableView->rowHeight(row));
+    if (cell->size() != size)
+        cell->resize(size);
+    return cell;
 }
 
-void NavigatorTableController::configureCell(CustomCellView* cell, const TWDOutlineObject& item)
+void NavigatorTableController::configureCell(CustomCellView* cell, const TWDOutlineObject& item) const
 {
     cell->setIndicatorColor(m_theme->sidebarBorderColor());
     cell->setLevel(qint64(item.level) + 1);
@@ -131,10 +154,17 @@ void NavigatorTableController::configureCell(CustomCellView* cell, const TWDOutl
     cell->setIconColor(m_theme->themeSecondaryColor());
     if (NavCellIconView* icon = cell->iconView()) {
         icon->setType(item.type);
-        icon->update();
+        icon->setColor(m_theme->themeSecondaryColor());
     }
     cell->setAttributedString(attributedStringForElement(item));
     cell->setBackgroundColor(item.active ? m_theme->cellSelectionColor() : QColor(Qt::transparent));
+}
+
+void NavigatorTableController::updateRow(int row)
+{
+    if (!m_tableView || row < 0 || row >= m_tableView->rowCount())
+        return;
+    m_tableView->viewport()->update(m_tableView->visualRect(m_tableView->model()->index(row, 0)));
 }
 
 void NavigatorTableController::reloadData()
@@ -142,19 +172,49 @@ void NavigatorTableController::reloadData()
     if (!m_tableView)
         return;
     const QList<TWDOutlineObject>& rows = items();
-    m_tableView->setRowCount(int(rows.size()));
-    for (int row = 0; row < rows.size(); ++row) {
-        const TWDOutlineObject& item = rows.at(row);
-        const bool wantsIcon = NavigatorRowStyle::isIconKind(item.type);
-        CustomCellView* cell = cellAt(row);
-        if (!cell || (cell->iconView() != nullptr) != wantsIcon) {
-            cell = new CustomCellView(wantsIcon);
-            cell->setObjectName(NavigatorRowStyle::cellIdentifier(item.type));
-            m_tableView->setCellWidget(row, 0, cell);
-        }
-        configureCell(cell, item);
-        m_tableView->setRowHeight(row, int(std::ceil(heightOfRow(row))));
+    const qint64 textSize = sidebarTextSize();
+    const int width = m_tableView->viewport()->width();
+    const bool measureAll = textSize != m_shownTextSize || width != m_shownWidth;
+    const qsizetype oldCount = m_tableView->rowCount() == m_shownRows.size() ? m_shownRows.size() : 0;
+    const qsizetype newCount = rows.size();
+
+    // The rows alike at both ends stay as they are; those between are replaced.
+    qsizetype head = 0;
+    qsizetype tail = 0;
+    if (!measureAll) {
+        const qsizetype common = std::min(oldCount, newCount);
+        while (head < common && paintedAlike(m_shownRows.at(head), rows.at(head)))
+            ++head;
+        while (tail < common - head
+            && paintedAlike(m_shownRows.at(oldCount - 1 - tail), rows.at(newCount - 1 - tail)))
+            ++tail;
     }
+    if (oldCount == 0 || measureAll) {
+        m_tableView->setRowCount(int(newCount));
+    } else if (newCount > oldCount) {
+        for (qsizetype added = 0; added < newCount - oldCount; ++added)
+            m_tableView->insertRow(int(head));
+    } else if (newCount < oldCount) {
+        for (qsizetype removed = 0; removed < oldCount - newCount; ++removed)
+            m_tableView->removeRow(int(head));
+    }
+    const qsizetype firstChanged = head;
+    const qsizetype endChanged = measureAll ? newCount : newCount - tail;
+    for (qsizetype row = firstChanged; row < endChanged; ++row) {
+        m_tableView->setRowHeight(int(row), int(std::ceil(heightOfRow(int(row)))));
+        if (!measureAll && !m_repaintAll && newCount == oldCount)
+            updateRow(int(row));
+    }
+    m_rowsRefreshed += quint64(std::max<qsizetype>(0, endChanged - firstChanged));
+    // Rows added or removed move the ones after them; a new colour or size changes them all.
+    if (measureAll || m_repaintAll || newCount != oldCount)
+        m_tableView->viewport()->update();
+    m_shownRows = rows;
+    m_shownTextSize = textSize;
+    m_shownWidth = width;
+    m_repaintAll = false;
+    if (m_pressedRow >= newCount)
+        m_pressedRow = -1;
 }
 
 void NavigatorTableController::scrollRowToVisible(int row)
@@ -166,12 +226,9 @@ void NavigatorTableController::scrollRowToVisible(int row)
 
 void NavigatorTableController::removeAllSelectionColors()
 {
-    if (!m_tableView)
-        return;
-    for (int row = 0; row < m_tableView->rowCount(); ++row) {
-        if (CustomCellView* cell = cellAt(row))
-            cell->setBackgroundColor(QColor(Qt::transparent));
-    }
+    const int pressed = m_pressedRow;
+    m_pressedRow = -1;
+    updateRow(pressed);
 }
 
 bool NavigatorTableController::shouldSelectRow(int row)
@@ -179,10 +236,10 @@ bool NavigatorTableController::shouldSelectRow(int row)
     if (row < 0)
         return false;
     removeAllSelectionColors();
-    CustomCellView* cell = cellAt(row);
-    if (!cell)
+    if (!m_tableView || row >= m_tableView->rowCount() || row >= items().size())
         return false;
-    cell->setBackgroundColor(m_theme->cellSelectionColor());
+    m_pressedRow = row;
+    updateRow(row);
     return true;
 }
 
@@ -208,8 +265,8 @@ void NavigatorTableController::actOnSelectedRows(const QList<int>& rows)
         // The rows may have changed during the delay.
         if (row < 0 || row >= items().size())
             continue;
-        if (CustomCellView* cell = cellAt(row))
-            cell->setBackgroundColor(QColor(Qt::transparent));
+        if (row == m_pressedRow)
+            removeAllSelectionColors();
         const TWDOutlineObject item = items().at(row);
         if (m_tableView->commandClicked() && item.type == TWDOutlineObjectType::includedFile
             && !item.text.isEmpty()) {

@@ -23,8 +23,13 @@ class NavigatorTableView;
 class TimerScheduler;
 
 // Data source and delegate of the navigator's table: turns the rows of a NavigatorOutlineModel
-// into cells (indent, level lines, icon, styled text, the selection colour of the active row),
-// sizes them to their wrapped text with cached heights, and acts on clicks.
+// into painted cells (indent, level lines, icon, styled text, the selection colour of the active
+// row), sizes them to their wrapped text with cached heights, and acts on clicks.
+//
+// The table holds no widget per row: one cell of each form (see CustomCellView) is set up for a
+// row when the row is painted. A reload compares the new rows with those shown and touches only
+// the rows whose painted content (text, kind, level, active flag) changed; rows that only moved
+// in the text are left alone. A new text size or column width measures every row again.
 //
 // A click shows the clicked row's selection colour for 0.1 s; then the row is cleared, active
 // flags are dropped, highlight scans are held off and the window is asked to show the editor and
@@ -54,11 +59,23 @@ public:
     void setSuppressHighlighting(bool suppress);
 
     QColor textColor() const { return m_textColor; }
-    void setTextColor(const QColor& color) { m_textColor = color; }
+    void setTextColor(const QColor& color)
+    {
+        m_textColor = color;
+        m_repaintAll = true;
+    }
     QColor notesColor() const { return m_notesColor; }
-    void setNotesColor(const QColor& color) { m_notesColor = color; }
+    void setNotesColor(const QColor& color)
+    {
+        m_notesColor = color;
+        m_repaintAll = true;
+    }
     const std::shared_ptr<Theme>& theme() const { return m_theme; }
-    void setTheme(const std::shared_ptr<Theme>& theme) { m_theme = theme; }
+    void setTheme(const std::shared_ptr<Theme>& theme)
+    {
+        m_theme = theme;
+        m_repaintAll = true;
+    }
     // Whose include bookmarks a Ctrl-click resolves; held weakly.
     Document* document() const;
     void setDocument(Document* document);
@@ -79,7 +96,8 @@ public:
     qreal heightOfRow(int row);
     const NavigatorRowStyle& rowStyle() const { return m_style; }
 
-    // The table's cell at the row, or nullptr where none exists.
+    // The cell that paints the row, set up for it at the table's width; nullptr for no such row.
+    // The cell is shared by the rows of its form and valid until the next call.
     CustomCellView* cellAt(int row) const;
     bool shouldSelectRow(int row);
     void tableViewSelectionDidChange();
@@ -89,12 +107,15 @@ public:
     std::optional<int> indexOfItemClosestToRange(Range range);
     void clearHighlighting();
 
-    // Rebuilds the cells and row heights from the model's rows.
+    // Brings the table to the model's rows (see the class comment).
     void reloadData();
+    // Rows whose cells were set up again by the reloads so far (for tests and diagnostics).
+    quint64 rowsRefreshed() const { return m_rowsRefreshed; }
     void scrollRowToVisible(int row);
 
 private:
-    void configureCell(CustomCellView* cell, const TWDOutlineObject& item);
+    void configureCell(CustomCellView* cell, const TWDOutlineObject& item) const;
+    void updateRow(int row);
     void removeAllSelectionColors();
     void actOnSelectedRows(const QList<int>& rows);
     void openIncludedFile(const TWDOutlineObject& item);
@@ -109,6 +130,19 @@ private:
     std::shared_ptr<Theme> m_theme;
     QPointer<Document> m_document;
     std::function<void(const QString&)> m_includeOpener;
+
+    // The painters of the two forms of row, never shown.
+    std::unique_ptr<CustomCellView> m_plainCell;
+    std::unique_ptr<CustomCellView> m_iconCell;
+    // The rows as the table shows them, and what their heights were measured with.
+    QList<TWDOutlineObject> m_shownRows;
+    qint64 m_shownTextSize = -1;
+    int m_shownWidth = -1;
+    // The row showing the colour of a click until the click is acted on; -1 for none.
+    int m_pressedRow = -1;
+    // The colours changed: the next reload repaints every shown row.
+    bool m_repaintAll = true;
+    quint64 m_rowsRefreshed = 0;
 };
 
 } // namespace tw

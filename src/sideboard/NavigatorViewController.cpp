@@ -16,6 +16,7 @@
 #include "ui/TWPopover.h"
 #include "ui/model/ThemeController.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -85,6 +86,7 @@ void NavigatorViewController::loadView()
 
     m_tableView = new NavigatorTableView(view);
     m_tableController->setTableView(m_tableView);
+    m_tableView->installEventFilter(this);
     column->addWidget(m_tableView, 1);
 
     if (QWidget* bar = makeBottomBar(view))
@@ -166,6 +168,22 @@ void NavigatorViewController::windowWillClose(const Notification& notification)
     if (closing && closing == window())
         m_outline->cancelAll();
     SideboardChildViewController::windowWillClose(notification);
+}
+
+bool NavigatorViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tableView.data()
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide
+            || event->type() == QEvent::Resize))
+        followTableVisibility();
+    return SideboardChildViewController::eventFilter(watched, event);
+}
+
+void NavigatorViewController::followTableVisibility()
+{
+    // A collapsed sidebar keeps its panes shown at no width.
+    const bool onScreen = m_tableView && m_tableView->isVisible() && m_tableView->width() > 0;
+    m_outline->setSuspended(!onScreen);
 }
 
 void NavigatorViewController::updateOutline()

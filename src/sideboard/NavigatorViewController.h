@@ -28,7 +28,9 @@ class TimerScheduler;
 // export command opens the listed items' text as a new document.
 //
 // The list logic is NavigatorOutlineModel's; this controller builds the widgets, connects the
-// model to the document while the panel is visible, and applies the theme. Main thread only.
+// model to the document while the panel is visible, and applies the theme. While the table is
+// off screen (another panel chosen, the sidebar collapsed to no width, the window hidden) the
+// model is suspended: edits build no outline until the table shows again. Main thread only.
 class NavigatorViewController : public SideboardChildViewController {
     Q_OBJECT
 
@@ -68,9 +70,11 @@ public:
 
 protected:
     void loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showItems(bool hasItems);
+    void followTableVisibility();
     void connectToDocument();
     void disconnectFromDocument();
 

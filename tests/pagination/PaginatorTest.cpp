@@ -255,6 +255,20 @@ TEST(PaginatorTest, AnEmptyDocumentGivesOneEmptyPage)
     EXPECT_TRUE(paginator->parsedDocument()->elements.isEmpty());
 }
 
+// A build that no longer wants its pages cancels the run's progress: the run fills no more pages
+// and hands nothing to the presenters.
+TEST(PaginatorTest, ACancelledRunStopsFillingAndPrintsNothing)
+{
+    auto presenters = std::make_shared<RecordingPresenters>();
+    const auto paginator = paginate(documentOf(u"SH A PG A PG A"_s), plainTemplate(), [&](Paginator& p) {
+        p.setPresenters(presenters);
+        p.progress()->cancel();
+    });
+    EXPECT_TRUE(presenters->calls.isEmpty());
+    EXPECT_TRUE(paginator->printedPages().isEmpty());
+    EXPECT_TRUE(paginator->locationsOfPageBreaks().isEmpty());
+}
+
 // --- Grouping -----------------------------------------------------------------------------------
 
 TEST(PaginatorTest, Grouping)

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,45 @@ TEST_F(NavigatorTableControllerTest, CellsFollowTheRows)
     UserDefaults::standard().set(Global::UserDefaults::showNavLevel(), false);
     EXPECT_TRUE(m_controller->cellAt(heading)->levelLinePositions().isEmpty());
     UserDefaults::standard().removeObject(Global::UserDefaults::showNavLevel());
+}
+
+// A reload touches only the rows whose painted content changed: an edit that only moves items in
+// the text refreshes none, a changed heading one, an added or removed item the rows between.
+TEST_F(NavigatorTableControllerTest, AReloadRefreshesOnlyTheRowsThatChanged)
+{
+    struct Case {
+        const char* edit;
+        QString text;
+        quint64 refreshed;
+    };
+    const Case cases[] = {
+        { "text before every item", u"Some action.\n\n"_qs + text, 0 },
+        { "one heading renamed", u"Some action.\n\n"_qs + QString(text).replace(u"HOUSE"_qs, u"BARN"_qs), 1 },
+        { "a heading added",
+            u"Some action.\n\n"_qs + QString(text).replace(u"HOUSE"_qs, u"BARN"_qs)
+                + u"INT. CELLAR - NIGHT\n"_qs,
+            1 },
+        { "that heading removed", u"Some action.\n\n"_qs + QString(text).replace(u"HOUSE"_qs, u"BARN"_qs),
+            0 },
+    };
+    for (const Case& c : cases) {
+        const quint64 before = m_controller->rowsRefreshed();
+        QSignalSpy shown(m_model.get(), &NavigatorOutlineModel::outlineShown);
+        m_document->textStorage()->setString(c.text);
+        m_model->updateOutline();
+        ASSERT_TRUE(shown.wait(5000)) << c.edit;
+        m_controller->reloadData();
+        EXPECT_EQ(m_controller->rowsRefreshed() - before, c.refreshed) << c.edit;
+        ASSERT_EQ(m_table.rowCount(), m_model->items().size()) << c.edit;
+        for (int row = 1; row < m_table.rowCount(); ++row)
+            EXPECT_EQ(m_table.rowHeight(row), int(std::ceil(m_controller->heightOfRow(row)))) << c.edit;
+    }
+    // A new text size measures every row again.
+    const quint64 before = m_controller->rowsRefreshed();
+    UserDefaults::standard().set(Global::UserDefaults::sidebarTextSize(), 2);
+    m_controller->reloadData();
+    EXPECT_EQ(m_controller->rowsRefreshed() - before, quint64(m_table.rowCount()));
+    UserDefaults::standard().removeObject(Global::UserDefaults::sidebarTextSize());
 }
 
 TEST_F(NavigatorTableControllerTest, ClickShowsTheEditorAndFlashesAfterTheDelay)

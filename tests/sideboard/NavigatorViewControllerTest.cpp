@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace tw;
@@ -71,6 +73,43 @@ TEST_F(NavigatorViewControllerTest, ListsTheOutlineAndNarrowsItBySearch)
         u"The Navigator panel shows an outline of your document."_qs);
     EXPECT_FALSE(m_controller->exportButton()->isEnabled());
     EXPECT_EQ(m_controller->exportString(), std::nullopt);
+}
+
+// While the table is off screen edits build no outline; showing it again builds once and lists
+// the text as it is then.
+TEST_F(NavigatorViewControllerTest, EditsWhileTheTableIsOffScreenBuildOnceItShows)
+{
+    showAndWait();
+    NavigatorOutlineModel* outline = m_controller->outline();
+    NavigatorTableView* table = m_controller->tableView();
+    struct Case {
+        const char* how;
+        std::function<void(bool)> setShown;
+    };
+    const Case cases[] = {
+        { "table hidden", [&](bool shown) { table->setVisible(shown); } },
+        { "no width (a collapsed sidebar)",
+            [&](bool shown) { table->resize(shown ? 280 : 0, table->height()); } },
+    };
+    int scenes = 2;
+    for (const Case& c : cases) {
+        c.setShown(false);
+        const quint64 builds = outline->buildsRequested();
+        QString text = m_document->textStorage()->string();
+        for (int edit = 0; edit < 3; ++edit) {
+            text += u"INT. ROOM %1 - DAY\n"_qs.arg(++scenes);
+            m_document->textStorage()->setString(text);
+            m_document->textDidChange(Range(0, 0));
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(outline->buildsRequested(), builds) << c.how;
+
+        QSignalSpy shown(outline, &NavigatorOutlineModel::outlineShown);
+        c.setShown(true);
+        ASSERT_TRUE(shown.wait(5000)) << c.how;
+        EXPECT_EQ(outline->buildsRequested(), builds + 1) << c.how;
+        EXPECT_EQ(table->rowCount(), scenes + 2) << c.how; // blank, section, the headings
+    }
 }
 
 TEST_F(NavigatorViewControllerTest, TheVisibilityButtonOpensAndClosesTheFilterPopover)

@@ -63,6 +63,10 @@ void NavigatorOutlineModel::updateOutline()
 
 void NavigatorOutlineModel::outlineDocument()
 {
+    if (m_suspended) {
+        m_buildRequestedWhileSuspended = true;
+        return;
+    }
     const quint64 build = m_nextBuild++;
     QPointer<NavigatorOutlineModel> self(this);
     MainQueue::post([self, build] {
@@ -80,6 +84,24 @@ void NavigatorOutlineModel::cancelAll()
         m_timers->cancel(m_highlightTimer);
         m_highlightTimer = 0;
     }
+}
+
+void NavigatorOutlineModel::setSuspended(bool suspended)
+{
+    if (m_suspended == suspended)
+        return;
+    m_suspended = suspended;
+    if (suspended) {
+        if (m_highlightTimer) {
+            m_timers->cancel(m_highlightTimer);
+            m_highlightTimer = 0;
+        }
+        return;
+    }
+    if (std::exchange(m_buildRequestedWhileSuspended, false))
+        updateOutline();
+    else
+        highlightSelectedRange();
 }
 
 NavigatorOutlineModel::BuildInput NavigatorOutlineModel::inputFromDocument(const Document& document)
@@ -112,6 +134,10 @@ void NavigatorOutlineModel::startBuild(quint64 build)
 {
     if (build < m_firstAccepted)
         return;
+    if (m_suspended) {
+        m_buildRequestedWhileSuspended = true;
+        return;
+    }
     const Document* document = m_document.data();
     // Without a document or text storage the list keeps what it shows.
     if (!document || !document->textStorage())
@@ -235,6 +261,8 @@ std::optional<int> NavigatorOutlineModel::indexOfLocationClosestToRange(
 
 void NavigatorOutlineModel::highlightSelectedRange()
 {
+    if (m_suspended)
+        return;
     m_highlightQueue->cancelAllOperations();
     m_highlightQueue->setMaxConcurrentOperationCount(1);
     if (m_highlightTimer)

@@ -63,6 +63,12 @@ public:
     // Cancels everything queued and pending (the window is closing).
     void cancelAll();
 
+    // While suspended (the list is not on screen) build requests are only noted and highlights
+    // are not searched; resuming runs one cancelling build if any was requested meanwhile, and a
+    // highlight of the current selection.
+    bool isSuspended() const { return m_suspended; }
+    void setSuspended(bool suspended);
+
     // The last complete outline, before the search narrows it.
     const QList<TWDOutlineObject>& allItems() const { return m_allItems; }
     // The rows of the table (see the class comment).
@@ -140,6 +146,8 @@ private:
     QString m_searchString;
     bool m_suppressHighlighting = false;
     int m_foundItemIndex = -1;
+    bool m_suspended = false;
+    bool m_buildRequestedWhileSuspended = false;
 
     // Builds are numbered in request order. Those below m_firstAccepted were cancelled by a later
     // request; m_lastShown is the newest one on screen.

@@ -1,0 +1,304 @@
+// What one key costs in the real document window: the application started as main() starts it,
+// a ~300-page screenplay opened in its window (1280 × 900), the sidebar open on the navigator
+// and the preview's PDF built once. Keys go through the text view's key path, one every 150 ms
+// as a writer types; between two keys the event loop runs freely, so everything a key sets off
+// on the main thread (restyling, repaint, the navigator's update, the statistics, taking over
+// the background builds) falls into its interval.
+//
+// For each key it reports the main thread's CPU time over the interval, the wall time of the key
+// itself (sent and its posted events handled) and the whole process's CPU time over the interval
+// (the background outline, statistics and PDF builds included): median and 99th percentile in
+// milliseconds. Cases: letters typed on page 150, Return there, a paste of 50 lines there; then
+// the same with the sidebar closed.
+//
+// Run under a display (xvfb-run -a) or offscreen:
+//   build/ci/bench/tw_bench_window [--keys N] [--write-script FILE PAGES]
+// With --write-script it only writes the generated screenplay of PAGES pages to FILE.
+
+#include "app/AppDelegate.h"
+#include "app/MainWindowController.h"
+#include "documents/Document.h"
+#include "editor/EditorViewController.h"
+#include "imports/DocumentImports.h"
+#include "pdf/PDFOutput.h"
+#include "platform/DocumentController.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/ScreenGlyphs.h"
+#include "platform/widgets/SoundPlayer.h"
+#include "platform/widgets/Window.h"
+#include "progress/model/SprintTimerAccess.h"
+#include "services/UsageEventRecorder.h"
+#include "sideboard/NavigatorTableView.h"
+#include "sideboard/NavigatorViewController.h"
+#include "text/InsertionPoint.h"
+#include "text/TWTextView.h"
+#include "text/model/TextEngine.h"
+#include "ui/model/ThemeController.h"
+#include "window/HideableToolbarView.h"
+#include "window/MainSplitViewController.h"
+
+#include "support/BenchScreenplay.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeyEvent>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <unistd.h>
+#include <vector>
+
+using namespace tw;
+
+namespace {
+
+double cpuMilliseconds(clockid_t clock)
+{
+    timespec now {};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? double(fields[1].toLongLong() * sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// Runs the event loop for `milliseconds`.
+void runFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        runFor(5);
+    }
+    return true;
+}
+
+struct Samples {
+    std::vector<double> mainThread;
+    std::vector<double> keyWall;
+    std::vector<double> process;
+};
+
+double percentile(std::vector<double> values, int percent)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * size_t(percent) / 100)];
+}
+
+void report(const char* name, const Samples& samples)
+{
+    std::printf("%-28s keys %3zu  main thread median %6.2f p99 %6.2f ms | key wall median %6.2f p99 %6.2f ms"
+                " | process CPU median %7.2f p99 %7.2f ms\n",
+        name, samples.mainThread.size(), percentile(samples.mainThread, 50), percentile(samples.mainThread, 99),
+        percentile(samples.keyWall, 50), percentile(samples.keyWall, 99), percentile(samples.process, 50),
+        percentile(samples.process, 99));
+    std::fflush(stdout);
+}
+
+class Bench {
+public:
+    Bench(TWTextView* view, Document* document)
+        : m_view(view)
+        , m_document(document)
+    {
+    }
+
+    void moveTo(qsizetype position)
+    {
+        QTextCursor cursor = m_view->textCursor();
+        cursor.setPosition(int(position));
+        m_view->setTextCursor(cursor);
+        m_view->ensureCursorVisible();
+        runFor(400);
+    }
+
+    // One key, then the rest of its 150 ms interval in the event loop.
+    void key(Samples& samples, int code, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const double thread0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        const double process0 = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        QElapsedTimer wall;
+        wall.start();
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+        QApplication::sendEvent(m_view, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+        QApplication::sendEvent(m_view, &release);
+        QApplication::processEvents();
+        samples.keyWall.push_back(double(wall.nsecsElapsed()) / 1e6);
+        runFor(int(std::max<qint64>(1, 150 - wall.elapsed())));
+        samples.mainThread.push_back(cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread0);
+        samples.process.push_back(cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process0);
+    }
+
+    // Lets every pending build and outline finish, untimed.
+    void settle()
+    {
+        runFor(300);
+        waitFor([&] { return !m_document->isBuildPending() && m_document->pdf(); }, 120000);
+        runFor(300);
+    }
+
+    void run(const char* suffix, int keys)
+    {
+        const QString text = m_view->engine()->string();
+        const qsizetype middle = text.indexOf(u'\n', text.size() / 2);
+
+        Samples typing;
+        moveTo(middle);
+        for (int typed = 0; typed < keys; ++typed) {
+            if (typed % 6 == 5)
+                key(typing, Qt::Key_Space, QStringLiteral(" "));
+            else
+                key(typing, Qt::Key_A + typed % 26, QString(QChar(u'a' + typed % 26)));
+        }
+        report(qPrintable(QStringLiteral("typing%1").arg(QLatin1StringView(suffix))), typing);
+        settle();
+
+        Samples returns;
+        for (int pressed = 0; pressed < keys / 3; ++pressed)
+            key(returns, Qt::Key_Return, QStringLiteral("\r"));
+        report(qPrintable(QStringLiteral("return%1").arg(QLatin1StringView(suffix))), returns);
+        settle();
+
+        QStringList fifty;
+        for (int line = 0; line < 50; ++line)
+            fifty.append(line % 5 == 0 ? QStringLiteral("MARA")
+                                       : QStringLiteral("The tide comes in over the stones, line %1.").arg(line));
+        QApplication::clipboard()->setText(fifty.join(u'\n'));
+        Samples pastes;
+        for (int pasted = 0; pasted < std::max(5, keys / 6); ++pasted)
+            key(pastes, Qt::Key_V, QString(), Qt::ControlModifier);
+        report(qPrintable(QStringLiteral("paste 50 lines%1").arg(QLatin1StringView(suffix))), pastes);
+        settle();
+    }
+
+private:
+    TWTextView* m_view;
+    Document* m_document;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (arguments.size() == 3 && arguments.first() == u"--write-script") {
+        QFile file(arguments.at(1));
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write(BenchScreenplay::screenplay(arguments.at(2).toInt()).toUtf8());
+        return 0;
+    }
+    int keys = 90;
+    if (arguments.size() == 2 && arguments.first() == u"--keys")
+        keys = std::max(6, arguments.at(1).toInt());
+
+    // The user's own settings and files stay untouched: every standard location points into a
+    // temporary home.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tarnwick-bench-XXXXXX"));
+    const QByteArray root = home.path().toUtf8();
+    setenv("HOME", root.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
+    setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    ScreenGlyphs::drawAllFacesAlike();
+    QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
+    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
+    SoundPlayer::shared().setMuted(true);
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    DocumentImports::install();
+    PDFOutput::install();
+    ThemeController::install();
+
+    const QString path = home.filePath(QStringLiteral("harbour.fountain"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write(BenchScreenplay::screenplay(300).toUtf8());
+    }
+
+    InMemoryUsageEventRecorder recorder;
+    IdleSprintTimer sprintTimer;
+    AppDelegate::Services services;
+    services.defaults = &UserDefaults::standard();
+    services.recorder = &recorder;
+    services.sprintTimer = &sprintTimer;
+    services.alerts = &AlertPresenter::shared();
+    services.documents = &DocumentController::shared();
+    services.cachesFolder = home.filePath(QStringLiteral("caches"));
+    AppDelegate delegate(services);
+    delegate.installDocumentWindows();
+    delegate.didFinishLaunching();
+
+    const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
+    auto* document = opened.isEmpty() ? nullptr : qobject_cast<Document*>(opened.first());
+    if (!document || document->windowControllers().isEmpty())
+        return 2;
+    auto* controller = qobject_cast<MainWindowController*>(document->windowControllers().first());
+    Window* window = controller ? controller->windowIfLoaded() : nullptr;
+    if (!window || !waitFor([&] { return window->isVisible(); }))
+        return 3;
+    window->resize(1280, 900);
+    auto* split = qobject_cast<MainSplitViewController*>(controller->contentViewController());
+    auto* editor = split ? split->findChild<EditorViewController*>() : nullptr;
+    if (!editor || !waitFor([&] { return editor->isViewAppeared(); }))
+        return 4;
+    split->openSidebar();
+    split->switchToPanel(MainSplitViewController::SideboardPanel::Navigator);
+    auto* navigator = split->findChild<NavigatorViewController*>();
+    if (!navigator || !waitFor([&] { return navigator->isViewAppeared() && navigator->tableView()->rowCount() > 1; }))
+        return 5;
+    // The preview's PDF, built once.
+    if (!waitFor([&] { return document->pdf() != nullptr; }, 120000))
+        return 6;
+    window->activateWindow();
+    editor->textView()->setFocus();
+    std::printf("script: %lld characters, %d navigator rows, %d pages; resident %.1f MB\n",
+        static_cast<long long>(editor->engine()->length()), navigator->tableView()->rowCount(),
+        document->pageCount(), residentMegabytes());
+
+    Bench bench(editor->textView(), document);
+    bench.run("", keys);
+    split->collapseSidebar();
+    bench.settle();
+    bench.run(" (sidebar closed)", keys);
+    std::printf("resident at the end %.1f MB\n", residentMegabytes());
+    std::fflush(stdout);
+    // The window and documents go with the process; closing them is not what is measured.
+    _exit(0);
+}

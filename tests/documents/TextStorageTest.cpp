@@ -1,0 +1,119 @@
+#include "documents/TextStorage.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tw;
+
+namespace TextStorageTests {
+
+// The text as the document holds it now, read whole.
+QString wholeText(const TextStorage& storage)
+{
+    QString text = storage.toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+void insertAt(TextStorage& storage, int position, const QString& text)
+{
+    QTextCursor cursor(&storage);
+    cursor.setPosition(position);
+    cursor.insertText(text);
+}
+
+void removeRange(TextStorage& storage, int from, int to)
+{
+    QTextCursor cursor(&storage);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+// Every kind of edit leaves string() equal to the text read whole; each step runs on the text the
+// steps before it left, with string() asked after every step (so the kept text is patched). The
+// document reports where a change lies only once it has a layout (an editor's view makes one),
+// so the steps run both without and with it.
+TEST(TextStorageTest, TheKeptTextFollowsEveryKindOfEdit)
+{
+    for (const bool withLayout : { false, true }) {
+        SCOPED_TRACE(withLayout ? "with a layout" : "without a layout");
+        TextStorage storage;
+        if (withLayout)
+            storage.documentLayout();
+        storage.setString(u"INT. HOUSE - DAY\n\nMARA\nHello.\n"_qs);
+        const QString nonBreaking = QString(QChar(0x00A0));
+        struct Step {
+            const char* name;
+            std::function<void(TextStorage&)> edit;
+        };
+        const Step steps[] = {
+            { "type a letter mid-line", [](TextStorage& s) { insertAt(s, 5, u"x"_qs); } },
+            { "type at the very end",
+                [](TextStorage& s) { insertAt(s, int(s.characterCount() - 1), u"!"_qs); } },
+            { "Return mid-paragraph", [](TextStorage& s) { insertAt(s, 3, u"\n"_qs); } },
+            { "paste several lines", [](TextStorage& s) { insertAt(s, 10, u"A\nB\n\nC"_qs); } },
+            { "delete across paragraphs", [](TextStorage& s) { removeRange(s, 2, 14); } },
+            { "delete up to the end",
+                [](TextStorage& s) { removeRange(s, 4, int(s.characterCount() - 1)); } },
+            { "non-breaking space kept", [&](TextStorage& s) { insertAt(s, 1, nonBreaking + u"y"_qs); } },
+            { "same-length replacement",
+                [](TextStorage& s) {
+                    QTextCursor cursor(&s);
+                    cursor.setPosition(0);
+                    cursor.setPosition(2, QTextCursor::KeepAnchor);
+                    cursor.insertText(u"ZW"_qs);
+                } },
+            { "format change only",
+                [](TextStorage& s) {
+                    QTextCursor cursor(&s);
+                    cursor.select(QTextCursor::Document);
+                    QTextCharFormat bold;
+                    bold.setFontWeight(QFont::Bold);
+                    cursor.mergeCharFormat(bold);
+                } },
+            { "edit block of several changes",
+                [](TextStorage& s) {
+                    QTextCursor cursor(&s);
+                    cursor.beginEditBlock();
+                    cursor.setPosition(0);
+                    cursor.insertText(u"EXT. "_qs);
+                    cursor.setPosition(1);
+                    cursor.setPosition(3, QTextCursor::KeepAnchor);
+                    cursor.removeSelectedText();
+                    cursor.endEditBlock();
+                } },
+            { "undo", [](TextStorage& s) { s.undo(); } },
+            { "redo", [](TextStorage& s) { s.redo(); } },
+            { "text replaced whole", [](TextStorage& s) { s.setString(u"FADE IN:\n\nnew text"_qs); } },
+            { "long paste", [](TextStorage& s) { insertAt(s, 4, QString(100000, u'q') + u'\n'); } },
+            { "everything removed", [](TextStorage& s) { removeRange(s, 0, int(s.characterCount() - 1)); } },
+            { "typing into an empty text", [](TextStorage& s) { insertAt(s, 0, u"a"_qs); } },
+        };
+        for (const Step& step : steps) {
+            ASSERT_EQ(storage.string(), wholeText(storage)) << "before: " << step.name;
+            step.edit(storage);
+            EXPECT_EQ(storage.string(), wholeText(storage)) << step.name;
+        }
+    }
+}
+
+// A snapshot taken before an edit keeps the text it was taken of.
+TEST(TextStorageTest, ASnapshotKeepsItsTextAcrossLaterEdits)
+{
+    TextStorage storage;
+    storage.setString(u"one\ntwo"_qs);
+    const QString before = storage.string();
+    insertAt(storage, 3, u" more"_qs);
+    EXPECT_EQ(before, u"one\ntwo"_qs);
+    EXPECT_EQ(storage.string(), u"one more\ntwo"_qs);
+    // Unchanged text is handed out without a copy.
+    const QString first = storage.string();
+    EXPECT_EQ(first.constData(), storage.string().constData());
+}
+
+} // namespace TextStorageTests
