@@ -116,9 +116,9 @@ void report(const char* name, const Samples& samples)
 {
     std::printf("%-28s keys %3zu  main thread median %6.2f p99 %6.2f ms | key wall median %6.2f p99 %6.2f ms"
                 " | process CPU median %7.2f p99 %7.2f ms\n",
-        name, samples.mainThread.size(), percentile(samples.mainThread, 50), percentile(samples.mainThread, 99),
-        percentile(samples.keyWall, 50), percentile(samples.keyWall, 99), percentile(samples.process, 50),
-        percentile(samples.process, 99));
+        name, samples.mainThread.size(), percentile(samples.mainThread, 50),
+        percentile(samples.mainThread, 99), percentile(samples.keyWall, 50), percentile(samples.keyWall, 99),
+        percentile(samples.process, 50), percentile(samples.process, 99));
     std::fflush(stdout);
 }
 
@@ -140,7 +140,8 @@ public:
     }
 
     // One key, then the rest of its 150 ms interval in the event loop.
-    void key(Samples& samples, int code, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    void key(
+        Samples& samples, int code, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const double thread0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         const double process0 = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -189,8 +190,9 @@ public:
 
         QStringList fifty;
         for (int line = 0; line < 50; ++line)
-            fifty.append(line % 5 == 0 ? QStringLiteral("MARA")
-                                       : QStringLiteral("The tide comes in over the stones, line %1.").arg(line));
+            fifty.append(line % 5 == 0
+                    ? QStringLiteral("MARA")
+                    : QStringLiteral("The tide comes in over the stones, line %1.").arg(line));
         QApplication::clipboard()->setText(fifty.join(u'\n'));
         Samples pastes;
         for (int pasted = 0; pasted < std::max(5, keys / 6); ++pasted)
@@ -281,7 +283,8 @@ int main(int argc, char** argv)
     split->openSidebar();
     split->switchToPanel(MainSplitViewController::SideboardPanel::Navigator);
     auto* navigator = split->findChild<NavigatorViewController*>();
-    if (!navigator || !waitFor([&] { return navigator->isViewAppeared() && navigator->tableView()->rowCount() > 1; }))
+    if (!navigator
+        || !waitFor([&] { return navigator->isViewAppeared() && navigator->tableView()->rowCount() > 1; }))
         return 5;
     // The preview's PDF, built once.
     if (!waitFor([&] { return document->pdf() != nullptr; }, 120000))

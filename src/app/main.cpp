@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationIcon.h"
+#include "app/StartupLog.h"
 #include "app/StartupScreenshot.h"
 #include "documents/TarnwickZipDocument.h"
 #include "imports/DocumentImports.h"
@@ -26,6 +27,7 @@ using namespace tw;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    StartupLog::installFromEnvironment(&app);
     // Before any window draws text: faces keep the glyph drawing they were first drawn with.
     ScreenGlyphs::drawAllFacesAlike();
     QApplication::setOrganizationName(QStringLiteral("Tarnwick"));

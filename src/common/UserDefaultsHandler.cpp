@@ -22,9 +22,15 @@ QVariantMap customFonts()
 
 UserDefaultsHandler::Defaults UserDefaultsHandler::preparedUserDefaults()
 {
+    Defaults prepared { { Global::UserDefaults::editorFont(), fontData(editorFont()) } };
+    prepared += editorSetWithoutFont();
+    return prepared;
+}
+
+UserDefaultsHandler::Defaults UserDefaultsHandler::editorSetWithoutFont()
+{
     namespace Keys = Global::UserDefaults;
     return Defaults {
-        { Keys::editorFont(), fontData(editorFont()) },
         { Keys::columnWidthIndex(), 0 },
         { Keys::lineSpacingIndex(), 1 },
         { Keys::sidebarTextSize(), 0 },
@@ -84,7 +90,11 @@ UserDefaultsHandler::Defaults UserDefaultsHandler::windowStateDefaults()
 
 void UserDefaultsHandler::registerDefaults(UserDefaults& defaults)
 {
-    defaults.registerDefaults(preparedUserDefaults());
+    // The editor font is found when a window first reads it: finding it scans the installed
+    // fonts, which programs without an editor (the command-line tools) never need.
+    defaults.registerDefault(
+        Global::UserDefaults::editorFont(), [] { return QVariant(fontData(editorFont())); });
+    defaults.registerDefaults(editorSetWithoutFont());
     defaults.registerDefaults(windowStateDefaults());
 }
 

@@ -32,7 +32,8 @@ public:
     static Defaults preparedUserDefaults();
     static Defaults windowStateDefaults();
 
-    // Registers the editor set, then the window-state set.
+    // Registers the editor set, then the window-state set. The editor font's value is made on
+    // its first read (UserDefaults::registerDefault).
     static void registerDefaults(UserDefaults& defaults);
     static void registerDefaults();
 
@@ -43,6 +44,8 @@ public:
     static QFont editorFont(const QStringList& candidates);
 
     static QByteArray fontData(const QFont& font);
+    // The editor set less its font, in order.
+    static Defaults editorSetWithoutFont();
     // The font stored in `data`; nothing when `data` is not font data.
     static std::optional<QFont> fontFromData(const QByteArray& data);
 };

@@ -247,30 +247,67 @@ bool UserDefaults::synchronize()
 void UserDefaults::registerDefaults(const QVariantMap& defaults)
 {
     std::lock_guard lock(m_mutex);
-    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
         m_registered.insert(it.key(), it.value());
+        m_registeredLater.remove(it.key());
+    }
 }
 
 void UserDefaults::registerDefaults(const OrderedDefaults& defaults)
 {
     std::lock_guard lock(m_mutex);
-    for (const auto& [key, value] : defaults)
+    for (const auto& [key, value] : defaults) {
         m_registered.insert(key, value);
+        m_registeredLater.remove(key);
+    }
+}
+
+void UserDefaults::registerDefault(const QString& key, std::function<QVariant()> make)
+{
+    if (!make)
+        return;
+    std::lock_guard lock(m_mutex);
+    m_registered.remove(key);
+    m_registeredLater.insert(key, std::move(make));
 }
 
 QVariant UserDefaults::registeredValue(const QString& key) const
 {
+    std::function<QVariant()> make;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto registered = m_registered.constFind(key);
+        if (registered != m_registered.cend())
+            return *registered;
+        const auto later = m_registeredLater.constFind(key);
+        if (later == m_registeredLater.cend())
+            return {};
+        make = *later;
+    }
+    // Made outside the lock: making it may read other values.
+    const QVariant value = make();
     std::lock_guard lock(m_mutex);
-    return m_registered.value(key);
+    // Another thread may have made it meanwhile, or the key been registered again: the value
+    // in place wins.
+    const auto registered = m_registered.constFind(key);
+    if (registered != m_registered.cend())
+        return *registered;
+    if (!m_registeredLater.contains(key))
+        return {};
+    m_registeredLater.remove(key);
+    m_registered.insert(key, value);
+    return value;
 }
 
 QVariant UserDefaults::objectForKey(const QString& key) const
 {
-    std::lock_guard lock(m_mutex);
-    const auto stored = m_stored.constFind(key);
-    if (stored != m_stored.cend())
-        return *stored;
-    return m_registered.value(key);
+    {
+        std::lock_guard lock(m_mutex);
+        const auto stored = m_stored.constFind(key);
+        if (stored != m_stored.cend())
+            return *stored;
+    }
+    return registeredValue(key);
 }
 
 bool UserDefaults::hasStoredValue(const QString& key) const

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 #include <mutex>
 
 namespace tw {
@@ -45,6 +47,10 @@ public:
     // Replaces the registered values of the given keys; stored values are never touched.
     void registerDefaults(const QVariantMap& defaults);
     void registerDefaults(const OrderedDefaults& defaults);
+    // Registers a value that `make` computes on the first read that needs it (once, on the
+    // reading thread), for a value that is costly to find and that many programs never read (the
+    // editor font, which scans the installed fonts). A later registration of the key replaces it.
+    void registerDefault(const QString& key, std::function<QVariant()> make);
     QVariant registeredValue(const QString& key) const;
 
     // The stored value, else the registered one, else an invalid QVariant.
@@ -82,7 +88,8 @@ private:
     const QString m_filePath;
     mutable std::mutex m_mutex;
     QHash<QString, QVariant> m_stored;
-    QHash<QString, QVariant> m_registered;
+    mutable QHash<QString, QVariant> m_registered;
+    mutable QHash<QString, std::function<QVariant()>> m_registeredLater;
 };
 
 } // namespace tw

@@ -51,6 +51,31 @@ TEST_F(UserDefaultsTest, ARegisteredValueNeverOverwritesAStoredOne)
     EXPECT_TRUE(defaults.boolForKey(QStringLiteral("Live Margins")));
 }
 
+// A value registered to be made later is made on the first read that needs it, once; a stored
+// value never needs it, and a plain registration replaces it unmade.
+TEST_F(UserDefaultsTest, AValueRegisteredForLaterIsMadeOnceOnItsFirstRead)
+{
+    UserDefaults defaults(path());
+    int made = 0;
+    const auto maker = [&made] {
+        ++made;
+        return QVariant(QStringLiteral("made"));
+    };
+    defaults.registerDefault(QStringLiteral("Later"), maker);
+    defaults.registerDefault(QStringLiteral("Stored"), maker);
+    defaults.registerDefault(QStringLiteral("Replaced"), maker);
+    defaults.set(QStringLiteral("Stored"), QStringLiteral("mine"));
+    defaults.registerDefaults(UserDefaults::OrderedDefaults { { QStringLiteral("Replaced"), 5 } });
+    EXPECT_EQ(made, 0);
+
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("Stored")), u"mine"_qs);
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("Replaced")), 5);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("Later")), u"made"_qs);
+    EXPECT_EQ(defaults.registeredValue(QStringLiteral("Later")), QVariant(u"made"_qs));
+    EXPECT_EQ(made, 1);
+}
+
 TEST_F(UserDefaultsTest, AbsentKeysReadAsTheFallbacks)
 {
     UserDefaults defaults(path());
