@@ -239,8 +239,20 @@ TEST_F(PreviewViewControllerTest, PagesFitTheWidthUntilTheUserZoomsAndOnlyTheUse
         expectWholePageWidth(view, "after a resize");
     }
 
-    // Zoomed all the way out, the pages lie apart on the ground.
+    // Zooming starts from the zoom on screen: in and out again leaves the page as wide as it was.
     view->setFocus();
+    const auto pageWidth = [&] {
+        const QList<QPair<int, int>> row = paperRuns(view, true, view->viewport()->height() / 2);
+        return row.isEmpty() ? 0 : row.last().second - row.first().first;
+    };
+    const int fitted = pageWidth();
+    QTest::keyClick(view, Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::Custom);
+    EXPECT_NEAR(pageWidth(), fitted, 2);
+
+    // Zoomed all the way out, the pages lie apart on the ground.
     for (int step = 0; step < 12; ++step)
         QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(view->zoomFactor(), TWPDFView::minZoom);
