@@ -60,9 +60,16 @@ void LaunchScreen::drawCtaButton(const QRectF& frame, const QColor& color, const
     const QRectF textRectangle(box.x() + left, box.y() + std::floor((h - 16) * 0.425) + 0.5,
         std::floor(w * 0.99405 + 0.5) - left, 16);
     const double measured = GraphicsContext::textHeight(btnText, font, textRectangle.width());
-    // The caption box starts at the text rectangle's bottom edge and is raised by a point.
-    const QRectF captionBox(textRectangle.x(), textRectangle.y() + 1, textRectangle.width(), measured);
-    drawCaption(*context, btnText, font, hoverColor ? textColor : color, textRectangle, captionBox);
+    // The caption box starts at the text rectangle's bottom edge and is raised by a point. A face
+    // whose line is taller than the 16-point rectangle is centred on it instead, and the clip
+    // grows to the whole line, so no glyph is cut.
+    QRectF captionBox(textRectangle.x(), textRectangle.y() + 1, textRectangle.width(), measured);
+    QRectF clip = textRectangle;
+    if (measured + 1 > textRectangle.height()) {
+        captionBox.moveTop(textRectangle.center().y() - measured / 2);
+        clip = clip.united(captionBox);
+    }
+    drawCaption(*context, btnText, font, hoverColor ? textColor : color, clip, captionBox);
 }
 
 void LaunchScreen::drawActionButton(const QRectF& frame, const QColor& color, const QColor& textColor,

@@ -7,6 +7,7 @@
 #include "glyphery/DrawingColor.h"
 #include "glyphery/GettingStarted.h"
 #include "glyphery/GoalProgress.h"
+#include "glyphery/GraphicsContext.h"
 #include "glyphery/LaunchScreen.h"
 #include "glyphery/MilestoneStyleKit.h"
 #include "glyphery/PastGoal.h"
@@ -274,7 +275,24 @@ TEST(LaunchButtons, OutlineAndTextRectangleFollowTheFrame)
         expectBounds(canvas.paintedBounds(), test.outline.adjusted(-0.5, -0.5, 0.5, 0.5), 0.13, test.label);
         const QRectF caption = captionInk(draw, test.frame, test.outline, blue);
         ASSERT_FALSE(caption.isNull()) << test.label;
-        EXPECT_TRUE(test.text.adjusted(-0.13, -0.13, 0.13, 0.13).contains(caption)) << test.label;
+        // A face whose line is taller than the 16-point rectangle is centred on it, uncut.
+        const double line = GraphicsContext::textHeight(
+            QStringLiteral("Begin"), SystemFont::systemFont(16, QFont::DemiBold), test.text.width());
+        QRectF text = test.text;
+        if (line + 1 > text.height())
+            text = text.united(QRectF(text.x(), text.center().y() - line / 2, text.width(), line));
+        EXPECT_TRUE(text.adjusted(-0.13, -0.13, 0.13, 0.13).contains(caption)) << test.label;
+        // A fault went: the caption was clipped to 16 points, cutting a taller face's glyphs.
+        const QRectF tall(0, 0, test.frame.width(), 80);
+        const IconCanvas whole(
+            tall,
+            [&](GraphicsContext& context) {
+                context.drawTextBlock(QStringLiteral("Begin"), QRectF(0, 20, tall.width(), line),
+                    SystemFont::systemFont(16, QFont::DemiBold), blue, Qt::AlignHCenter);
+            },
+            8);
+        EXPECT_NEAR(caption.height(), whole.boundsWhere(near(blue, 100), tall).height(), 0.25)
+            << test.label << ": no glyph is cut";
         EXPECT_NEAR(caption.center().x(), test.text.center().x(), 1) << test.label << ": centred";
     }
     const struct {
