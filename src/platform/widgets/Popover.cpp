@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -172,8 +173,15 @@ void Popover::show(const QRect& rect, QWidget* view, Edge preferredEdge)
     resize(size);
     const QRect anchor(view->mapToGlobal(rect.topLeft()), rect.size());
     const QScreen* screen = view->screen() ? view->screen() : QGuiApplication::primaryScreen();
-    const QRect available = placementArea(view->window() ? view->window()->geometry() : QRect(),
-        screen ? screen->availableGeometry() : QRect(), size);
+    // The window's area below its menu bar: a popover never covers the menus.
+    QRect window;
+    if (QWidget* top = view->window()) {
+        window = top->geometry();
+        const auto* menus = top->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (menus && menus->isVisible())
+            window.setTop(window.top() + menus->geometry().bottom() + 1);
+    }
+    const QRect available = placementArea(window, screen ? screen->availableGeometry() : QRect(), size);
     move(placement(anchor, size, preferredEdge, available));
     m_willCloseSent = false;
     m_shown = true;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QStringList>
+#include <QVBoxLayout>
 #include <QWidget>
 
 using namespace tw;
@@ -59,6 +61,33 @@ TEST(PopoverTest, APopoverStaysInsideItsWindowAlongEachAxisWhereItFits)
     const QPoint origin
         = Popover::placement(QRect(760, 60, 40, 30), QSize(400, 300), Popover::Edge::MaxY, area);
     EXPECT_TRUE(window.contains(QRect(origin, QSize(400, 300))));
+}
+
+// A fault went: the bin's card editor, shown beside a card near the top, covered the menu bar.
+TEST(PopoverTest, APopoverShownInAWindowLeavesItsMenuBarClear)
+{
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* menus = new QMenuBar;
+    menus->addMenu(QStringLiteral("File"));
+    layout->setMenuBar(menus);
+    auto* anchor = new QWidget;
+    anchor->setFixedHeight(20);
+    layout->addWidget(anchor);
+    layout->addStretch(1);
+    host.resize(600, 500);
+    host.show();
+    QApplication::processEvents();
+
+    auto* popover = new Popover(&host);
+    popover->setContentViewController(new ViewController);
+    popover->setContentSize(QSize(200, 300));
+    // To the right of the anchor, centred on it: it would reach above the window's content.
+    popover->show(QRect(0, 0, 40, 20), anchor, Popover::Edge::MaxX);
+    const int menusBottom = menus->mapToGlobal(QPoint(0, menus->height())).y();
+    EXPECT_GE(popover->geometry().top(), menusBottom);
+    EXPECT_LE(popover->geometry().bottom(), host.geometry().bottom());
+    popover->performClose();
 }
 
 TEST(PopoverTest, ClosingAnnouncesItselfOncePerShowing)
