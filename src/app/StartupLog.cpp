@@ -29,9 +29,10 @@ double residentMegabytes()
 
 } // namespace
 
-StartupLog::StartupLog(bool quit, QObject* parent)
+StartupLog::StartupLog(const QString& mode, QObject* parent)
     : QObject(parent)
-    , m_quit(quit)
+    , m_quit(mode == u"quit")
+    , m_quitAfterPaint(mode == u"paint")
 {
 }
 
@@ -39,7 +40,7 @@ bool StartupLog::installFromEnvironment(QObject* parent)
 {
     if (!qEnvironmentVariableIsSet("TARNWICK_STARTUP_LOG"))
         return false;
-    auto* log = new StartupLog(qEnvironmentVariable("TARNWICK_STARTUP_LOG") == u"quit", parent);
+    auto* log = new StartupLog(qEnvironmentVariable("TARNWICK_STARTUP_LOG"), parent);
     qApp->installEventFilter(log);
     QPointer<StartupLog> self(log);
     NotificationCenter::defaultCenter().addObserver(
@@ -75,6 +76,8 @@ bool StartupLog::eventFilter(QObject* watched, QEvent* event)
             QPointer<StartupLog> self(this);
             QTimer::singleShot(0, this, [self, name] {
                 write("window painted", name);
+                if (self && self->m_quitAfterPaint)
+                    QCoreApplication::quit();
                 if (self && self->m_quit && !self->m_built)
                     QTimer::singleShot(10000, qApp, [self] {
                         if (self && !self->m_built)

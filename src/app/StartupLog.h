@@ -9,7 +9,8 @@ namespace tw {
 // milliseconds since the epoch and the resident memory, when main() starts, when each top-level
 // window is first painted, and when the first document build finishes. Installed only when the
 // environment variable TARNWICK_STARTUP_LOG is set; with the value "quit" the application quits
-// once the first document build has finished (or 10 s after the first window when no build finishes).
+// once the first document build has finished (or 10 s after the first window when no build
+// finishes), with "paint" once the first window is painted.
 class StartupLog : public QObject {
     Q_OBJECT
 public:
@@ -23,9 +24,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    StartupLog(bool quit, QObject* parent);
+    StartupLog(const QString& mode, QObject* parent);
 
     bool m_quit = false;
+    bool m_quitAfterPaint = false;
     bool m_built = false;
     QSet<QObject*> m_painted;
 };
