@@ -26,12 +26,14 @@
 // For the document window: --panel NAME shows that side panel (navigator, bin, locations,
 // statistics, scratchpad), --select TEXT selects the first occurrence of TEXT in the editor,
 // --bin-card TEXT puts a card at the front of the bin and --milestone COUNT adds a milestone of
-// COUNT reached now (sample contents for reviewing those panels; the document is not saved).
+// COUNT reached now (sample contents for reviewing those panels; the document is not saved),
+// --sidebar-text-size 0|1|2 sets the side panels' text size (Small, Medium, Large).
 //
 // Exit status: 0 on success, 1 when the scene or theme is unknown or the PNG cannot be written,
 // 2 on a usage error.
 
 #include "app/ApplicationScenes.h"
+#include "common/Global.h"
 #include "common/UserDefaultsHandler.h"
 #include "documents/Document.h"
 #include "documents/DocumentClassForType.h"
@@ -41,6 +43,7 @@
 #include "editor/EditorViewController.h"
 #include "pdf/PDFOutput.h"
 #include "platform/DocumentController.h"
+#include "platform/UserDefaults.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/ScreenGlyphs.h"
 #include "platform/widgets/ScrollerStyle.h"
@@ -106,7 +109,7 @@ std::optional<Arguments> parseArguments(const QStringList& arguments)
     static const QStringList valueOptions = { QStringLiteral("--scene"), QStringLiteral("--theme"),
         QStringLiteral("--size"), QStringLiteral("--dpr"), QStringLiteral("--file"), QStringLiteral("--tab"),
         QStringLiteral("--panel"), QStringLiteral("--select"), QStringLiteral("--bin-card"),
-        QStringLiteral("--milestone") };
+        QStringLiteral("--milestone"), QStringLiteral("--sidebar-text-size") };
     Arguments parsed;
     for (qsizetype index = 1; index < arguments.size(); ++index) {
         const QString& argument = arguments[index];
@@ -309,6 +312,9 @@ int main(int argc, char** argv)
     const std::optional<Arguments> arguments = parseArguments(QApplication::arguments());
     if (!arguments)
         return usage();
+    if (arguments->options.contains(QStringLiteral("--sidebar-text-size")))
+        UserDefaults::standard().set(Global::UserDefaults::sidebarTextSize(),
+            arguments->options.value(QStringLiteral("--sidebar-text-size")).toInt());
     const bool editorTab = arguments->options.value(QStringLiteral("--tab")) == u"editor";
     const bool previewTab = arguments->options.value(QStringLiteral("--tab")) == u"preview";
     if (arguments->options.contains(QStringLiteral("--tab")) && !editorTab && !previewTab)

@@ -27,11 +27,13 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tw {
 
@@ -371,8 +373,16 @@ void Document::requestRebuild()
 
 void Document::reset()
 {
-    m_paginator.reset();
-    m_pdf.reset();
+    // The last build's results hold every element of every page: when this document held the
+    // last reference, they are freed on a worker thread rather than between two keys here. They
+    // were made on a build thread and are used by no thread once let go.
+    if (m_paginator || m_pdf) {
+        QThreadPool::globalInstance()->start(
+            [paginator = std::exchange(m_paginator, nullptr), pdf = std::exchange(m_pdf, nullptr)]() mutable {
+                pdf.reset();
+                paginator.reset();
+            });
+    }
     m_errorMessage.reset();
     m_hasIncludes = false;
     m_paginationQueue.cancelAllOperations();
