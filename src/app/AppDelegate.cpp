@@ -308,9 +308,13 @@ void AppDelegate::applicationWillTerminate()
 {
     // Quitting never loses typing: open documents with unsaved changes are autosaved first
     // (in place, or to the autosave copy of an untitled document).
+    // The questions before were answered, so a failure here can only be told on the way out.
     for (DocumentBase* document : m_services.documents->documents()) {
-        if (document->isDocumentEdited())
-            document->autosave(nullptr);
+        Error error;
+        if (document->isDocumentEdited() && !document->autosave(&error))
+            reportOpenFailure(DocumentSaving::saveFailedMessage(document->displayName()) + u' '
+                    + error.localizedDescription,
+                true);
     }
     LaunchRoad::willTerminate(launchServices());
 }

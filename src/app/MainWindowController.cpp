@@ -279,6 +279,7 @@ bool MainWindowController::windowShouldClose(Window& window)
             guard->m_closeQuestionOpen = false;
             if (mayClose && windowGuard) {
                 guard->m_closeApproved = true;
+                guard->m_changesDiscarded = outcome == DocumentSaving::Outcome::Discarded;
                 windowGuard->performClose();
             }
         });
@@ -299,8 +300,10 @@ void MainWindowController::windowWillClose(Window& window)
     const QPointer<DocumentBase> document = qobject_cast<DocumentBase*>(this->document());
     if (document && !document->isClosed()) {
         // Closing never loses typing: unsaved changes go to the file (or the autosave copy).
-        if (document->isDocumentEdited())
-            document->autosave(nullptr);
+        // What could not be written is said, once, after the window has gone.
+        Error error;
+        if (document->isDocumentEdited() && !document->autosave(&error) && !m_changesDiscarded)
+            DocumentSaving::reportFailure(*document, error, nullptr);
         document->removeWindowController(this);
         if (document->windowControllers().isEmpty())
             document->close();

@@ -101,6 +101,8 @@ private:
     // The user's answers allowed the close that is being carried out.
     bool m_closeApproved = false;
     bool m_closeQuestionOpen = false;
+    // The user chose to close without the changes that could not be written.
+    bool m_changesDiscarded = false;
     bool m_autosaveAlertOpen = false;
 };
 

@@ -371,6 +371,7 @@ TEST_F(SavingRoadTest, AFailedAutosaveShowsOneAlertAndLeavesTheFileAsItWas)
     answers = { QStringLiteral("Close Without Saving") };
     shown.window->performClose();
     EXPECT_TRUE(TestSupport::waitFor([&] { return !shown.document; }, 3000));
+    EXPECT_EQ(alerts.size(), 3) << "the answer is not followed by another alert";
     EXPECT_EQ(contents(kept), "INT. VAULT - NIGHT\n");
     QFile::setPermissions(inside, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
