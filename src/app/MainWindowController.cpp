@@ -4,6 +4,7 @@
 #include "app/DocumentSaving.h"
 #include "app/MainMenuController.h"
 #include "common/NotificationNames.h"
+#include "documents/Document.h"
 #include "platform/DocumentBase.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
@@ -300,9 +301,13 @@ void MainWindowController::windowWillClose(Window& window)
     const QPointer<DocumentBase> document = qobject_cast<DocumentBase*>(this->document());
     if (document && !document->isClosed()) {
         // Closing never loses typing: unsaved changes go to the file (or the autosave copy).
-        // What could not be written is said, once, after the window has gone.
+        // What could not be written is said, once, after the window has gone. A document whose
+        // state the window's close already released was written then; a later mark (the
+        // sideboard width recorded as the split goes) has nothing left to write.
+        const auto* released = qobject_cast<Document*>(document.data());
         Error error;
-        if (document->isDocumentEdited() && !document->autosave(&error) && !m_changesDiscarded)
+        if (document->isDocumentEdited() && !(released && !released->textStorage())
+            && !document->autosave(&error) && !m_changesDiscarded)
             DocumentSaving::reportFailure(*document, error, nullptr);
         document->removeWindowController(this);
         if (document->windowControllers().isEmpty())

@@ -9,6 +9,7 @@
 #include "platform/DocumentController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/SoundPlayer.h"
 #include "progress/SprintBar.h"
 #include "progress/SprintBarController.h"
@@ -421,9 +422,17 @@ TEST_F(MainContainerCloseTest, ADocumentThatCouldNotBeSavedKeepsItsTextAndItsFil
     QObject receiver;
     QObject::connect(open.container, &MainContainerViewController::documentSavedOnClose, &receiver,
         [&](Document*, bool ok) { results.append(ok); });
+    QStringList alerts;
+    AlertPresenter::shared().setAnswerer([&](const Alert& alert) -> std::optional<int> {
+        alerts.append(alert.messageText);
+        return Alert::firstButtonReturn;
+    });
 
     open.controller->close();
+    AlertPresenter::shared().setAnswerer({});
     EXPECT_EQ(results, QList<bool>({ false }));
+    EXPECT_EQ(alerts, QStringList({ QStringLiteral("The document “script.fountain” could not be saved.") }))
+        << "the failure is told, not passed over";
     EXPECT_EQ(readFile(path), unreadable);
     ASSERT_NE(document->textStorage(), nullptr) << "nothing is released without a save";
     EXPECT_EQ(document->textStorage()->string(), QStringLiteral("INT. HALL - DAY\n\nText.\n"));

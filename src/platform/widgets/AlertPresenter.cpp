@@ -17,6 +17,10 @@ AlertPresenter& AlertPresenter::shared()
 
 AlertPresenter::~AlertPresenter()
 {
+    // The shared presenter goes at exit, after the application object: a box still open then
+    // can no longer be taken down (its window system is gone), so it is left to the process.
+    if (!QCoreApplication::instance())
+        return;
     for (const OpenAlert& open : std::as_const(m_open))
         delete open.box.data();
 }
