@@ -78,6 +78,10 @@ QList<Range> MetadataBlock::readWrappedContentOfEveryStyle(const QString& text, 
 {
     static const QStringList styles
         = { QStringLiteral("Fountain"), QStringLiteral("Markdown"), QStringLiteral("Raw") };
+    // Every style's end tag holds this one: a single scan of a text without it (most texts) spares
+    // the scans of the three styles.
+    if (!text.contains(u'[' + contentName + QStringLiteral("-End]")))
+        return {};
     QList<Range> ranges;
     for (const QString& style : styles)
         ranges += readWrappedContentAndReturnRanges(text, contentName, style, handler);
