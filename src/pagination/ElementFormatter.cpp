@@ -35,9 +35,14 @@ const QString& italicPattern()
     return pattern;
 }
 
+// The opening underscores run to the end of their run (nothing may follow them but a letter
+// other than a blank or an underscore), so every start inside one run gives the same match
+// from there on: only the run's first underscore is tried, or its second when a backslash
+// escapes the first. Trying every start would make a long run of underscores quadratic.
 const QString& underlinePattern()
 {
-    static const QString pattern = QStringLiteral(R"((?<!\\)(_+)(?![ _])([^\n]+?)(?<!\\)(?<![ ])(_+))");
+    static const QString pattern
+        = QStringLiteral(R"((?:(?<![\\_])|(?<=\\_))(_++)(?![ _])([^\n]+?)(?<!\\)(?<![ ])(_+))");
     return pattern;
 }
 
@@ -532,6 +537,7 @@ AttributedString ElementFormatter::attributedStringForCopy(const QString& string
 
 void ElementFormatter::processMarkdownLinks(AttributedString& text) const
 {
+    QList<AttributedString::Replacement> replacements;
     for (const Regex::Match& match :
         matchesLastFirst(linkPattern(), Regex::AnchorsMatchLines, text.string())) {
         const QString title = match.captured(text.string(), 1);
@@ -541,63 +547,80 @@ void ElementFormatter::processMarkdownLinks(AttributedString& text) const
         attributes.setUnderlineStyle(1);
         attributes.setUnderlineColor(blueColor());
         attributes.setForegroundColor(blueColor());
-        text.replaceCharacters(match.range(), AttributedString(title, attributes));
+        replacements.append({ match.range(), AttributedString(title, attributes) });
     }
+    text.replaceCharacters(std::move(replacements));
 }
 
 void ElementFormatter::applyDelimitedSpans(const QString& pattern, AttributedString& text,
-    const std::function<void(AttributedString&, Range)>& effect) const
+    const std::function<void(AttributedString&, const QList<Range>&)>& effect) const
 {
-    for (const Regex::Match& match : matchesLastFirst(pattern, Regex::AnchorsMatchLines, text.string())) {
-        effect(text, match.range());
-        text.deleteCharacters(match.range(3));
-        text.deleteCharacters(match.range(1));
+    const QList<Regex::Match> matches = matchesLastFirst(pattern, Regex::AnchorsMatchLines, text.string());
+    if (matches.isEmpty())
+        return;
+    // Spans never overlap, so marking them all and then taking out all their delimiters gives
+    // what marking and stripping them one by one would.
+    QList<Range> spans;
+    QList<Range> delimiters;
+    spans.reserve(matches.size());
+    delimiters.reserve(2 * matches.size());
+    for (const Regex::Match& match : matches) {
+        spans.append(match.range());
+        delimiters.append(match.range(1));
+        delimiters.append(match.range(3));
     }
+    effect(text, spans);
+    text.deleteCharacters(delimiters);
 }
 
 void ElementFormatter::applyFontTraitsToAttributedString(
     const QString& pattern, AttributedString& text, unsigned traits) const
 {
-    applyDelimitedSpans(pattern, text,
-        [traits](AttributedString& target, Range range) { target.applyFontTraits(traits, range); });
+    applyDelimitedSpans(pattern, text, [traits](AttributedString& target, const QList<Range>& spans) {
+        target.applyFontTraits(traits, spans);
+    });
 }
 
 void ElementFormatter::applyUnderline(AttributedString& text) const
 {
-    applyDelimitedSpans(underlinePattern(), text, [](AttributedString& target, Range range) {
-        target.addAttribute(Attributes::UnderlineStyleKey, 1, range);
+    applyDelimitedSpans(underlinePattern(), text, [](AttributedString& target, const QList<Range>& spans) {
+        target.changeAttributes(spans, [](Attributes& a) { a.setUnderlineStyle(1); });
     });
 }
 
 void ElementFormatter::applyStrikethrough(AttributedString& text) const
 {
-    applyDelimitedSpans(strikethroughPattern(), text, [](AttributedString& target, Range range) {
-        target.addAttribute(Attributes::StrikethroughStyleKey, 1, range);
-    });
+    applyDelimitedSpans(
+        strikethroughPattern(), text, [](AttributedString& target, const QList<Range>& spans) {
+            target.changeAttributes(spans, [](Attributes& a) { a.setStrikethroughStyle(1); });
+        });
 }
 
 void ElementFormatter::applyHighlight(AttributedString& text, const PageMetrics& pageMetrics) const
 {
     const QColor color = colorFromHex(pageMetrics.highlightBackgroundColor, 1);
-    applyDelimitedSpans(highlightPattern(), text, [&color](AttributedString& target, Range range) {
-        Attributes attributes;
-        attributes.setBackgroundColor(color);
-        target.addAttributes(attributes, range);
-    });
+    applyDelimitedSpans(
+        highlightPattern(), text, [&color](AttributedString& target, const QList<Range>& spans) {
+            target.changeAttributes(spans, [&color](Attributes& a) { a.setBackgroundColor(color); });
+        });
 }
 
 void ElementFormatter::applyNote(AttributedString& text) const
 {
+    QList<Range> notes;
     for (const Regex::Match& match :
         matchesLastFirst(notePattern(), Regex::DotMatchesLineSeparators, text.string()))
-        text.deleteCharacters(match.range());
+        notes.append(match.range());
+    text.deleteCharacters(notes);
 }
 
 void ElementFormatter::removeEscapedSpecialCharacters(AttributedString& text) const
 {
+    QList<Range> escapes;
     for (const Regex::Match& match :
         matchesLastFirst(escapePattern(), Regex::AnchorsMatchLines, text.string()))
-        text.deleteCharacters(match.range(1));
+        escapes.append(match.range(1));
+    text.deleteCharacters(escapes);
 }
 
 QSizeF ElementFormatter::processMarkdownImages(
@@ -667,13 +690,15 @@ QSizeF ElementFormatter::processMarkdownImages(
 
 void ElementFormatter::processSectionHeaders(AttributedString& text) const
 {
+    QList<Range> marks;
     for (const Regex::Match& match :
         matchesLastFirst(headingMarkPattern(), Regex::AnchorsMatchLines, text.string())) {
-        const qsizetype marks = match.range(2).length;
-        const qreal size = marks == 1 ? 24 : marks == 2 ? 18 : marks == 3 ? 14 : 12;
+        const qsizetype level = match.range(2).length;
+        const qreal size = level == 1 ? 24 : level == 2 ? 18 : level == 3 ? 14 : 12;
         setFont(text, FontSpec::firstExisting({ QStringLiteral("Helvetica") }, size), match.range());
-        text.deleteCharacters(match.range(1));
+        marks.append(match.range(1));
     }
+    text.deleteCharacters(marks);
 }
 
 } // namespace tw

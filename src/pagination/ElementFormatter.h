@@ -136,10 +136,11 @@ public:
     void processSectionHeaders(AttributedString& text) const;
 
 private:
-    // Applies `effect` over each match of a delimited-span pattern, then deletes the closing
-    // (group 3) and opening (group 1) delimiters.
+    // Applies `effect` once over all the matches of a delimited-span pattern, then deletes
+    // every closing (group 3) and opening (group 1) delimiter at once: the work grows with the
+    // length of the text, not with the number of spans times it.
     void applyDelimitedSpans(const QString& pattern, AttributedString& text,
-        const std::function<void(AttributedString&, Range)>& effect) const;
+        const std::function<void(AttributedString&, const QList<Range>&)>& effect) const;
     AttributedString pipelineOfElementText(
         const Element& element, const AttributedString::Attributes& base) const;
     ParagraphStyle listParagraphStyle(const Element& element, const QString& markerPattern) const;

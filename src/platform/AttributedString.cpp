@@ -264,10 +264,86 @@ void AttributedString::removeAttribute(const QString& key, Range range)
     modifyAttributes(range, [&](Attributes& a) { a.remove(key); });
 }
 
+namespace {
+
+void setFontTraits(AttributedString::Attributes& attributes, unsigned traitMask)
+{
+    attributes.setFont(attributes.font().value_or(FontSpec::defaultFont()).withTraits(traitMask));
+}
+
+} // namespace
+
 void AttributedString::applyFontTraits(unsigned traitMask, Range range)
 {
-    modifyAttributes(range,
-        [&](Attributes& a) { a.setFont(a.font().value_or(FontSpec::defaultFont()).withTraits(traitMask)); });
+    modifyAttributes(range, [&](Attributes& a) { setFontTraits(a, traitMask); });
+}
+
+void AttributedString::applyFontTraits(unsigned traitMask, const QList<Range>& ranges)
+{
+    changeAttributes(ranges, [&](Attributes& a) { setFontTraits(a, traitMask); });
+}
+
+QList<Range> AttributedString::normalizedRanges(const QList<Range>& ranges) const
+{
+    QList<Range> result;
+    result.reserve(ranges.size());
+    for (const Range& range : ranges) {
+        const Range r = clamped(range);
+        if (r.length > 0)
+            result.append(r);
+    }
+    std::sort(
+        result.begin(), result.end(), [](const Range& a, const Range& b) { return a.location < b.location; });
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        if (kept > 0 && result.at(i).location <= result.at(kept - 1).end()) {
+            Range& last = result[kept - 1];
+            last.length = std::max(last.end(), result.at(i).end()) - last.location;
+        } else {
+            result[kept++] = result.at(i);
+        }
+    }
+    result.resize(kept);
+    return result;
+}
+
+void AttributedString::changeAttributes(
+    const QList<Range>& ranges, const std::function<void(Attributes&)>& change)
+{
+    const QList<Range> spans = normalizedRanges(ranges);
+    if (spans.isEmpty())
+        return;
+    // The runs are rebuilt once: each run is copied whole or cut where spans begin and end, the
+    // pieces inside a span changed, and neighbours that end up equal joined.
+    QList<StoredRun> runs;
+    runs.reserve(m_runs.size() + 2 * spans.size());
+    const auto appendRun = [&runs](qsizetype start, Attributes&& attributes) {
+        if (!runs.isEmpty() && runs.last().attributes == attributes)
+            return;
+        runs.append(StoredRun { start, std::move(attributes) });
+    };
+    qsizetype span = 0;
+    for (qsizetype i = 0; i < m_runs.size(); ++i) {
+        const qsizetype end = runEnd(i);
+        qsizetype position = m_runs.at(i).start;
+        while (position < end) {
+            while (span < spans.size() && spans.at(span).end() <= position)
+                ++span;
+            Attributes attributes = m_runs.at(i).attributes;
+            if (span == spans.size() || spans.at(span).location >= end) {
+                appendRun(position, std::move(attributes));
+                position = end;
+            } else if (spans.at(span).location > position) {
+                appendRun(position, std::move(attributes));
+                position = spans.at(span).location;
+            } else {
+                change(attributes);
+                appendRun(position, std::move(attributes));
+                position = std::min(spans.at(span).end(), end);
+            }
+        }
+    }
+    m_runs = std::move(runs);
 }
 
 void AttributedString::enumerateAttribute(const QString& key, Range range,
@@ -390,6 +466,75 @@ void AttributedString::append(const QString& string, const Attributes& attribute
 void AttributedString::deleteCharacters(Range range)
 {
     replaceCharacters(range, AttributedString());
+}
+
+void AttributedString::replaceCharacters(QList<Replacement> replacements)
+{
+    for (Replacement& replacement : replacements)
+        replacement.range = clamped(replacement.range);
+    std::stable_sort(
+        replacements.begin(), replacements.end(), [](const Replacement& a, const Replacement& b) {
+            // An insertion goes before a replacement that starts where it stands.
+            if (a.range.location != b.range.location)
+                return a.range.location < b.range.location;
+            return a.range.length == 0 && b.range.length > 0;
+        });
+
+    // The new text is the kept stretches of the old one with the replacements between them;
+    // the runs follow along, each kept stretch taking the runs it meets.
+    QString string;
+    QList<StoredRun> runs;
+    runs.reserve(m_runs.size() + replacements.size());
+    const auto appendRun = [&runs](qsizetype start, const Attributes& attributes) {
+        if (!runs.isEmpty() && runs.last().attributes == attributes)
+            return;
+        runs.append(StoredRun { start, attributes });
+    };
+    qsizetype run = 0;
+    const auto keep = [&](qsizetype from, qsizetype to) {
+        if (from >= to)
+            return;
+        while (run + 1 < m_runs.size() && m_runs.at(run + 1).start <= from)
+            ++run;
+        const qsizetype shift = string.size() - from;
+        appendRun(from + shift, m_runs.at(run).attributes);
+        while (run + 1 < m_runs.size() && m_runs.at(run + 1).start < to) {
+            ++run;
+            appendRun(m_runs.at(run).start + shift, m_runs.at(run).attributes);
+        }
+        string.append(QStringView(m_string).mid(from, to - from));
+    };
+
+    qsizetype kept = 0; // the old text before this position is done with
+    qsizetype newLength = length();
+    for (const Replacement& replacement : replacements)
+        newLength += replacement.string.length() - replacement.range.length;
+    string.reserve(std::max<qsizetype>(newLength, 0));
+    for (const Replacement& replacement : replacements) {
+        if (replacement.range.location < kept)
+            continue; // overlaps the one before
+        keep(kept, replacement.range.location);
+        const qsizetype at = string.size();
+        for (const StoredRun& inserted : replacement.string.m_runs)
+            appendRun(at + inserted.start, inserted.attributes);
+        string.append(replacement.string.m_string);
+        kept = replacement.range.end();
+    }
+    keep(kept, length());
+    m_string = std::move(string);
+    m_runs = std::move(runs);
+}
+
+void AttributedString::deleteCharacters(const QList<Range>& ranges)
+{
+    QList<Replacement> replacements;
+    const QList<Range> spans = normalizedRanges(ranges);
+    if (spans.isEmpty())
+        return;
+    replacements.reserve(spans.size());
+    for (const Range& range : spans)
+        replacements.append(Replacement { range, AttributedString() });
+    replaceCharacters(std::move(replacements));
 }
 
 AttributedString AttributedString::attributedSubstring(Range range) const

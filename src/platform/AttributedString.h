@@ -132,6 +132,11 @@ public:
     // Adds and removes bold and italic on the fonts in `range` (FontSpec::Trait masks). Text
     // without a font gets FontSpec::defaultFont() with the traits.
     void applyFontTraits(unsigned traitMask, Range range);
+    void applyFontTraits(unsigned traitMask, const QList<Range>& ranges);
+    // Calls `change` on the attributes of every piece of text inside `ranges`, in one pass over
+    // the runs however many ranges there are. Ranges may come in any order and may overlap; a
+    // character in several ranges is changed once.
+    void changeAttributes(const QList<Range>& ranges, const std::function<void(Attributes&)>& change);
 
     // Calls `body` once per longest stretch of `range` over which `key` has one value (an
     // invalid QVariant where it is absent). The stretches are computed before the first call,
@@ -153,6 +158,15 @@ public:
     void append(const AttributedString& string);
     void append(const QString& string, const Attributes& attributes);
     void deleteCharacters(Range range);
+
+    struct Replacement;
+    // Makes every replacement at once, in one pass over the text and its runs; the ranges are
+    // positions in the text before any of them is made. The ranges may come in any order but
+    // must not overlap (a replacement overlapping an earlier-starting one is dropped); several
+    // insertions at one point go in in the order given, before a replacement starting there.
+    void replaceCharacters(QList<Replacement> replacements);
+    // Deletes the characters of all `ranges` at once; they may come in any order and overlap.
+    void deleteCharacters(const QList<Range>& ranges);
 
     AttributedString attributedSubstring(Range range) const;
 
@@ -192,10 +206,17 @@ private:
     void mergeRuns(qsizetype from, qsizetype to);
     void modifyAttributes(Range range, const std::function<void(Attributes&)>& change);
     Attributes inheritedAttributes(Range range) const;
+    // The clamped, non-empty ranges in order, overlapping and touching ones joined.
+    QList<Range> normalizedRanges(const QList<Range>& ranges) const;
 
     QString m_string;
     // Sorted by start; the first starts at 0; empty exactly when the string is empty.
     QList<StoredRun> m_runs;
+};
+
+struct AttributedString::Replacement {
+    Range range;
+    AttributedString string; // inserted with its own attributes
 };
 
 } // namespace tw

@@ -246,13 +246,20 @@ bool Layout::recordLines(
         look.primary = m_fonts->rawFont(look.font);
         looks.push_back(std::move(look));
     }
+    // Lines and runs both go forward through the text: each line starts looking at the first
+    // run that reaches it, so a paragraph of many lines and many runs costs their sum.
+    qsizetype firstRun = 0;
     for (std::size_t index = firstLine; index < m_lines.size(); ++index) {
         const QTextLine line = textLine(m_lines[index]);
         const qsizetype lineStart = paragraph.start + line.textStart();
         const qsizetype lineEnd = lineStart + line.textLength();
         TextDrawing::Line drawn;
-        for (qsizetype runIndex = 0; runIndex < runs.size(); ++runIndex) {
+        while (firstRun < runs.size() && runs.at(firstRun).range.end() <= lineStart)
+            ++firstRun;
+        for (qsizetype runIndex = firstRun; runIndex < runs.size(); ++runIndex) {
             const AttributedString::Run& run = runs.at(runIndex);
+            if (run.range.location >= lineEnd)
+                break;
             const qsizetype start = std::max(run.range.location, lineStart);
             const qsizetype end = std::min(run.range.end(), lineEnd);
             if (start >= end)

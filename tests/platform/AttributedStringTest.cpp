@@ -297,3 +297,60 @@ TEST(AttributedStringTest, RandomEditsMatchPerCharacterModel)
         }
     }
 }
+
+// Edits made all at once must leave exactly what the same edits made one at a time, from the
+// last to the first, leave: the same text and the same (merged) runs.
+TEST(AttributedStringTest, BatchEditsMatchTheSameEditsOneByOne)
+{
+    std::mt19937 random(20261214);
+    const Attributes palette[] = { Attributes(), fontAttributes(true), fontAttributes(false, true),
+        custom(QStringLiteral("a")), custom(QStringLiteral("b")) };
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+
+    for (int round = 0; round < 300; ++round) {
+        AttributedString original;
+        for (int piece = pick(8); piece >= 0; --piece)
+            original.append(QString(pick(5) + 1, QChar(u'a' + pick(26))), palette[pick(5)]);
+        // Disjoint ranges in text order, empty ones included.
+        QList<Range> ranges;
+        for (qsizetype at = pick(3); at < original.length(); at += pick(4)) {
+            const qsizetype length = std::min<qsizetype>(pick(4), original.length() - at);
+            ranges.append(Range(at, length));
+            at += length;
+        }
+        QList<Range> shuffled = ranges;
+        std::shuffle(shuffled.begin(), shuffled.end(), random);
+
+        AttributedString deleted = original;
+        deleted.deleteCharacters(shuffled);
+        AttributedString deletedOneByOne = original;
+        for (qsizetype i = ranges.size() - 1; i >= 0; --i)
+            deletedOneByOne.deleteCharacters(ranges.at(i));
+        ASSERT_EQ(deleted, deletedOneByOne) << "round " << round;
+        expectWellFormed(deleted);
+
+        QList<AttributedString::Replacement> replacements;
+        for (const Range& range : ranges)
+            replacements.append(
+                { range, AttributedString(QString(pick(3), QChar(u'A' + pick(26))), palette[pick(5)]) });
+        AttributedString replacedOneByOne = original;
+        for (qsizetype i = replacements.size() - 1; i >= 0; --i)
+            replacedOneByOne.replaceCharacters(replacements.at(i).range, replacements.at(i).string);
+        AttributedString replaced = original;
+        replaced.replaceCharacters(replacements);
+        ASSERT_EQ(replaced, replacedOneByOne) << "round " << round;
+        expectWellFormed(replaced);
+
+        // Overlapping ranges change each character once.
+        const QList<Range> overlapping = shuffled + QList<Range> { Range(pick(5), pick(9)) };
+        AttributedString changed = original;
+        changed.applyFontTraits(FontSpec::Bold, overlapping);
+        AttributedString changedOneByOne = original;
+        for (qsizetype i = 0; i < original.length(); ++i) {
+            if (std::any_of(overlapping.cbegin(), overlapping.cend(), [i](Range r) { return r.contains(i); }))
+                changedOneByOne.applyFontTraits(FontSpec::Bold, Range(i, 1));
+        }
+        ASSERT_EQ(changed, changedOneByOne) << "round " << round;
+        expectWellFormed(changed);
+    }
+}
