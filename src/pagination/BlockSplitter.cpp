@@ -83,9 +83,21 @@ void BlockSplitter::handlePageBreak(const PaginatedGroup& group)
 
 void BlockSplitter::splitDialogueBlock(const PaginatedGroup& group, qreal breakAt)
 {
+    // Page after page in a loop rather than by recursion: a block of thousands of pages would
+    // otherwise keep every page's remaining text alive on the stack at once.
+    std::optional<Continuation> next = splitDialogueBlockOnce(group, breakAt);
+    while (next) {
+        const Continuation current = std::move(*next);
+        next = splitDialogueBlockOnce(current.group, current.breakAt);
+    }
+}
+
+std::optional<BlockSplitter::Continuation> BlockSplitter::splitDialogueBlockOnce(
+    const PaginatedGroup& group, qreal breakAt)
+{
     const ElementHeights::GroupFit fit = ElementHeights::heightOfGroupBeforePageBreak(group, breakAt);
     if (placeWholeGroupIfItFits(group, breakAt, fit))
-        return;
+        return std::nullopt;
     const qsizetype count = group.size();
 
     const qsizetype index = fit.indexAtBreak;
@@ -122,7 +134,7 @@ void BlockSplitter::splitDialogueBlock(const PaginatedGroup& group, qreal breakA
         return false;
     };
     if (carryOut(decision))
-        return;
+        return std::nullopt;
 
     const PaginatedElementPtr& overflowing = group.at(index);
     const SplitText split = splitPaginatedElementText(*overflowing, breakAt - fit.totalHeight);
@@ -130,10 +142,10 @@ void BlockSplitter::splitDialogueBlock(const PaginatedGroup& group, qreal breakA
     const qsizetype afterLength = split.afterText.length();
     if (beforeLength == 0) {
         carryOut(PageBreakRules::speechWhenNothingOfTheLineFits(speech));
-        return;
+        return std::nullopt;
     }
     if (carryOut(PageBreakRules::speechAfterSplitting(speech, beforeLength, afterLength)))
-        return;
+        return std::nullopt;
 
     const Element& source = *overflowing->element;
     const Range afterRange = rangeOfContinuedText(source, split.afterText.string());
@@ -159,7 +171,7 @@ void BlockSplitter::splitDialogueBlock(const PaginatedGroup& group, qreal breakA
 
     PaginatedGroup rest { newCharacterCue(*cue), afterElement };
     rest += slice(group, index + 1, count);
-    splitDialogueBlock(rest, m_filler.currentPage()->spaceLeftOnPage);
+    return Continuation { std::move(rest), m_filler.currentPage()->spaceLeftOnPage };
 }
 
 bool BlockSplitter::placeWholeGroupIfItFits(
@@ -176,20 +188,30 @@ bool BlockSplitter::placeWholeGroupIfItFits(
 
 void BlockSplitter::splitNonDialogueBlock(const PaginatedGroup& group, qreal breakAt)
 {
+    std::optional<Continuation> next = splitNonDialogueBlockOnce(group, breakAt);
+    while (next) {
+        const Continuation current = std::move(*next);
+        next = splitNonDialogueBlockOnce(current.group, current.breakAt);
+    }
+}
+
+std::optional<BlockSplitter::Continuation> BlockSplitter::splitNonDialogueBlockOnce(
+    const PaginatedGroup& group, qreal breakAt)
+{
     const ElementHeights::GroupFit fit = ElementHeights::heightOfGroupBeforePageBreak(group, breakAt);
     if (placeWholeGroupIfItFits(group, breakAt, fit))
-        return;
+        return std::nullopt;
     const qsizetype count = group.size();
 
     const qsizetype index = fit.indexAtBreak;
     if (canSqueezeGroupOntoPage(group, index, breakAt))
-        return;
+        return std::nullopt;
     // Headers and synopses are never cut; neither are blocks whose content is not text of
     // their own (table rows, term lists, pictures): a cut would lose it.
     if (alwaysPushGroupToNextPage(group, PageBreakRules::neverCut(), index))
-        return;
+        return std::nullopt;
     if (splitOnLastParagraphBreakOfGroup(group, index))
-        return;
+        return std::nullopt;
 
     const PaginatedElementPtr& overflowing = group.at(index);
     const Element& source = *overflowing->element;
@@ -197,7 +219,7 @@ void BlockSplitter::splitNonDialogueBlock(const PaginatedGroup& group, qreal bre
 
     if (index > 0 && isKind(group.first(), ElementType::sceneHeader) && split.beforeText.isEmpty()) {
         m_filler.pushGroup(group);
-        return;
+        return std::nullopt;
     }
 
     const Range afterRange = rangeOfContinuedText(source, split.afterText.string());
@@ -224,15 +246,15 @@ void BlockSplitter::splitNonDialogueBlock(const PaginatedGroup& group, qreal bre
         m_filler.finishPageWithGroup(PaginatedGroup { overflowing });
         const PaginatedGroup rest = slice(group, 1, count);
         if (!rest.isEmpty())
-            splitNonDialogueBlock(rest, m_filler.currentPage()->spaceLeftOnPage);
-        return;
+            return Continuation { rest, m_filler.currentPage()->spaceLeftOnPage };
+        return std::nullopt;
     } else {
         m_filler.closeCurrentPage();
     }
 
     const PaginatedGroup rest = slice(group, index + 1, count);
     if (rest.isEmpty() && split.afterText.isEmpty())
-        return;
+        return std::nullopt;
 
     const ElementPtr after = Element::create(source.type, split.afterText.string(), afterRange);
     after->sceneNumber = source.sceneNumber;
@@ -245,7 +267,7 @@ void BlockSplitter::splitNonDialogueBlock(const PaginatedGroup& group, qreal bre
 
     PaginatedGroup next { afterElement };
     next += rest;
-    splitNonDialogueBlock(next, m_filler.currentPage()->spaceLeftOnPage);
+    return Continuation { std::move(next), m_filler.currentPage()->spaceLeftOnPage };
 }
 
 bool BlockSplitter::canSqueezeGroupOntoPage(

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tw {
 
 class ElementHeights;
@@ -54,8 +56,16 @@ public:
     PaginatedElementPtr newCharacterCue(const PaginatedElement& cue);
 
 private:
+    // What a split leaves for the next page: the group to place there and the room it has.
+    struct Continuation {
+        PaginatedGroup group;
+        qreal breakAt;
+    };
     void splitDialogueBlock(const PaginatedGroup& group, qreal breakAt);
     void splitNonDialogueBlock(const PaginatedGroup& group, qreal breakAt);
+    // One page of a split: closes it and returns what goes on, if anything.
+    std::optional<Continuation> splitDialogueBlockOnce(const PaginatedGroup& group, qreal breakAt);
+    std::optional<Continuation> splitNonDialogueBlockOnce(const PaginatedGroup& group, qreal breakAt);
     // Places the whole group when all of it fits above the break: on the page, or as the page's
     // last group when it ends exactly at the break. False when part of it falls below.
     bool placeWholeGroupIfItFits(

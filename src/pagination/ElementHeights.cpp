@@ -705,8 +705,16 @@ qreal ElementHeights::heightWithProportionalFont(PaginatedElement& element, qrea
     if (kindOf(element) == ElementType::termList)
         return heightForTermList(element);
     const MeasuredText& text = measured(element.attributedString, maxWidth);
-    element.textDrawing = text.drawing();
-    return text.boundingHeight();
+    const qreal height = text.boundingHeight();
+    // A text taller than a page's text block is cut, and its pieces are measured and recorded
+    // each on its own: recording the lines of what remains of it on every page it crosses
+    // would cost its length times its pages. Drawn whole after all, it is laid out then.
+    const PageMetrics& metrics = m_context.metrics();
+    if (height <= metrics.pageSize.height() - metrics.margins.top() - metrics.margins.bottom())
+        element.textDrawing = text.drawing();
+    else
+        element.textDrawing.reset();
+    return height;
 }
 
 qreal ElementHeights::elementHeight(PaginatedElement& element, qreal addPadding)
