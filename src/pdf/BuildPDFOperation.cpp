@@ -7,6 +7,7 @@
 #include "documents/TextStorage.h"
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"
+#include "pdf/PDFPrintablePage.h"
 #include "pdf/TWPDFDocument.h"
 #include "platform/AttributedString.h"
 #include "platform/MainQueue.h"
@@ -158,6 +159,16 @@ void BuildPDFOperation::main()
     m_results.pdf = pdf;
     m_results.hasIncludes = parsed->hasIncludes;
     m_results.errorMessage = parsed->errorMessage;
+    // What the presenters had to leave out is told as the build's message when nothing worse is.
+    if (!m_results.errorMessage) {
+        QStringList warnings;
+        for (const PDFPrintablePagePtr& page : paginator->printedPages()) {
+            if (page)
+                warnings += page->warnings;
+        }
+        if (!warnings.isEmpty())
+            m_results.errorMessage = warnings.join(u'\n');
+    }
     m_results.pageCount = int(paginator->pages().size());
     m_results.locationsOfPageBreaks = paginator->locationsOfPageBreaks();
     m_results.hasTitlePage = !parsed->titlePage.isEmpty();

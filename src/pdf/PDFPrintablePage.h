@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tw {
@@ -24,6 +25,9 @@ public:
     // The running page-number text the body presenter gave the page; not read by the renderer.
     QString pageNumber = QStringLiteral("0");
     std::optional<QString> watermark;
+    // What the presenter had to leave out to keep the page one printed page, for the user;
+    // not read by the renderer.
+    QStringList warnings;
 };
 
 } // namespace tw

@@ -17,6 +17,12 @@ constexpr qreal unlimitedWidth = 1e7;
 
 const QString blankLine = QStringLiteral(" ");
 
+// The page's bottom edge in its own space (origin bottom left, y upward).
+constexpr qreal pageBottom = 0;
+// No page holds more characters than this in one text; a longer one is shortened before it is
+// laid out, so that a title of megabytes costs no more than a page of text.
+constexpr qsizetype longestPrintableText = 16384;
+
 PDFPrintableObjectPtr emptyBox()
 {
     return std::make_shared<PDFPrintableObject>(QRectF(), std::nullopt);
@@ -84,110 +90,149 @@ void PDFTitlePagePresenter::addBoxesToPage()
 
 void PDFTitlePagePresenter::renderBoxes()
 {
-    addValues(
-        titlePageValues({ QStringLiteral("tl"), QStringLiteral("top left") }), *m_tlBox, Alignment::Left);
-    addValues(
-        titlePageValues({ QStringLiteral("tc"), QStringLiteral("top center") }), *m_tcBox, Alignment::Center);
-    addValues(
-        titlePageValues({ QStringLiteral("tr"), QStringLiteral("top right") }), *m_trBox, Alignment::Right);
-    renderCLBox();
-    renderCCBox();
-    renderCRBox();
-    renderBLBox();
-    renderBCBox();
-    renderBRBox();
+    // One box: its lines from the groups of keys in order, with the padding blank lines first.
+    const auto render
+        = [this](const PDFPrintableObject& box, Alignment alignment, const QList<QStringList>& groups,
+              std::optional<bool> paddedToMiddle, QStringList values = {}, QStringList keys = {}) {
+              for (const QStringList& group : groups)
+                  appendValues(values, keys, group);
+              if (paddedToMiddle) {
+                  const QStringList padding = paddingValues(box, values.size(), *paddedToMiddle);
+                  values = padding + values;
+                  keys = QStringList(padding.size()) + keys;
+              }
+              addValues(values, keys, box, alignment);
+          };
+    render(*m_tlBox, Alignment::Left, { { QStringLiteral("tl"), QStringLiteral("top left") } }, std::nullopt);
+    render(*m_tcBox, Alignment::Center, { { QStringLiteral("tc"), QStringLiteral("top center") } },
+        std::nullopt);
+    render(
+        *m_trBox, Alignment::Right, { { QStringLiteral("tr"), QStringLiteral("top right") } }, std::nullopt);
+    render(*m_clBox, Alignment::Left, { { QStringLiteral("cl"), QStringLiteral("center left") } }, true);
+    QStringList centralKeys;
+    const QStringList central = centralTitlePageBlockValues(&centralKeys);
+    render(*m_ccBox, Alignment::Center, { { QStringLiteral("cc"), QStringLiteral("center center") } }, true,
+        central, centralKeys);
+    render(*m_crBox, Alignment::Right, { { QStringLiteral("cr"), QStringLiteral("center right") } }, true);
+    render(*m_blBox, Alignment::Left,
+        { { QStringLiteral("contact info"), QStringLiteral("contact") }, { QStringLiteral("copyright") },
+            { QStringLiteral("notes") }, { QStringLiteral("bl"), QStringLiteral("bottom left") } },
+        false);
+    render(*m_bcBox, Alignment::Center, { { QStringLiteral("bc"), QStringLiteral("bottom center") } }, false);
+    render(*m_brBox, Alignment::Right,
+        { { QStringLiteral("draft date"), QStringLiteral("date") },
+            { QStringLiteral("revision"), QStringLiteral("revisions") },
+            { QStringLiteral("br"), QStringLiteral("bottom right") } },
+        false);
 }
 
-void PDFTitlePagePresenter::renderCLBox()
+QStringList PDFTitlePagePresenter::centralTitlePageBlockValues(QStringList* keys) const
 {
-    const QStringList values = titlePageValues({ QStringLiteral("cl"), QStringLiteral("center left") });
-    addValues(paddingValues(*m_clBox, values.size(), true) + values, *m_clBox, Alignment::Left);
-}
-
-void PDFTitlePagePresenter::renderCCBox()
-{
-    const QStringList values = centralTitlePageBlockValues()
-        + titlePageValues({ QStringLiteral("cc"), QStringLiteral("center center") });
-    addValues(paddingValues(*m_ccBox, values.size(), true) + values, *m_ccBox, Alignment::Center);
-}
-
-void PDFTitlePagePresenter::renderCRBox()
-{
-    const QStringList values = titlePageValues({ QStringLiteral("cr"), QStringLiteral("center right") });
-    addValues(paddingValues(*m_crBox, values.size(), true) + values, *m_crBox, Alignment::Right);
-}
-
-void PDFTitlePagePresenter::renderBLBox()
-{
-    const QStringList values = titlePageValues({ QStringLiteral("contact info"), QStringLiteral("contact") })
-        + titlePageValues({ QStringLiteral("copyright") }) + titlePageValues({ QStringLiteral("notes") })
-        + titlePageValues({ QStringLiteral("bl"), QStringLiteral("bottom left") });
-    addValues(paddingValues(*m_blBox, values.size(), false) + values, *m_blBox, Alignment::Left);
-}
-
-void PDFTitlePagePresenter::renderBCBox()
-{
-    const QStringList values = titlePageValues({ QStringLiteral("bc"), QStringLiteral("bottom center") });
-    addValues(paddingValues(*m_bcBox, values.size(), false) + values, *m_bcBox, Alignment::Center);
-}
-
-void PDFTitlePagePresenter::renderBRBox()
-{
-    const QStringList values = titlePageValues({ QStringLiteral("draft date"), QStringLiteral("date") })
-        + titlePageValues({ QStringLiteral("revision"), QStringLiteral("revisions") })
-        + titlePageValues({ QStringLiteral("br"), QStringLiteral("bottom right") });
-    addValues(paddingValues(*m_brBox, values.size(), false) + values, *m_brBox, Alignment::Right);
-}
-
-QStringList PDFTitlePagePresenter::centralTitlePageBlockValues() const
-{
-    QStringList values = titlePageValues({ QStringLiteral("title") });
-    values += QStringList(4, blankLine);
-    values += titlePageValues({ QStringLiteral("credit"), QStringLiteral("credits") });
-    const QStringList authors = titlePageValues({ QStringLiteral("author"), QStringLiteral("authors") });
-    if (!authors.isEmpty()) {
-        values += QStringList(2, blankLine);
-        values += authors;
+    QStringList values;
+    QStringList valueKeys;
+    const auto blanks = [&](qsizetype count) {
+        values += QStringList(count, blankLine);
+        valueKeys += QStringList(count);
+    };
+    appendValues(values, valueKeys, { QStringLiteral("title") });
+    blanks(4);
+    appendValues(values, valueKeys, { QStringLiteral("credit"), QStringLiteral("credits") });
+    if (!titlePageValues({ QStringLiteral("author"), QStringLiteral("authors") }).isEmpty()) {
+        blanks(2);
+        appendValues(values, valueKeys, { QStringLiteral("author"), QStringLiteral("authors") });
     }
-    const QStringList sources = titlePageValues({ QStringLiteral("source"), QStringLiteral("sources") });
-    if (!sources.isEmpty()) {
-        values += QStringList(4, blankLine);
-        values += sources;
+    if (!titlePageValues({ QStringLiteral("source"), QStringLiteral("sources") }).isEmpty()) {
+        blanks(4);
+        appendValues(values, valueKeys, { QStringLiteral("source"), QStringLiteral("sources") });
     }
+    if (keys)
+        *keys = valueKeys;
     return values;
 }
 
-QStringList PDFTitlePagePresenter::titlePageValues(const QStringList& keys) const
+QStringList PDFTitlePagePresenter::titlePageValues(const QStringList& keys, QString* found) const
 {
     const QMap<QString, QStringList>& titlePage = paginator().titlePage();
     for (const QString& key : keys) {
-        const auto found = titlePage.constFind(key);
-        if (found != titlePage.constEnd())
-            return *found;
+        const auto entry = titlePage.constFind(key);
+        if (entry != titlePage.constEnd()) {
+            if (found)
+                *found = key;
+            return *entry;
+        }
     }
     return {};
 }
 
-void PDFTitlePagePresenter::addValues(
-    const QStringList& values, const PDFPrintableObject& box, ParagraphStyle::Alignment alignment)
+void PDFTitlePagePresenter::appendValues(
+    QStringList& values, QStringList& valueKeys, const QStringList& keys) const
+{
+    QString key;
+    const QStringList lines = titlePageValues(keys, &key);
+    values += lines;
+    valueKeys += QStringList(lines.size(), key);
+}
+
+void PDFTitlePagePresenter::noteCut(const QString& key)
+{
+    const QString warning
+        = QStringLiteral("The title page is full: the text of \u201c%1\u201d was cut to keep it "
+                         "to one page.")
+              .arg(key);
+    if (!key.isEmpty() && !m_page->warnings.contains(warning))
+        m_page->warnings.append(warning);
+}
+
+void PDFTitlePagePresenter::addValues(const QStringList& values, const QStringList& keys,
+    const PDFPrintableObject& box, ParagraphStyle::Alignment alignment)
 {
     const ElementFormatter& formatter = paginator().elementFormatter();
     qreal y = box.frame.y() + box.frame.height();
-    for (const QString& value : values) {
-        if (value.contains(QStringLiteral("::"))) {
-            y -= addTermListItem(value, box, y);
+    bool full = false;
+    for (qsizetype index = 0; index < values.size(); ++index) {
+        const QString& value = values.at(index);
+        const QString key = keys.value(index);
+        // Once the page is full, the rest of the box is left out.
+        if (full) {
+            noteCut(key);
             continue;
         }
-        AttributedString text = formatter.attributedString(value, alignment);
+        if (value.contains(QStringLiteral("::"))) {
+            const std::optional<qreal> height
+                = value.size() > longestPrintableText ? std::nullopt : addTermListItem(value, box, y);
+            if (height) {
+                y -= *height;
+            } else {
+                full = true;
+                noteCut(key);
+            }
+            continue;
+        }
+        const bool shortened = value.size() > longestPrintableText;
+        AttributedString text
+            = formatter.attributedString(shortened ? value.left(longestPrintableText) : value, alignment);
         // The box width is not consulted: a line wider than the box advances by its own lines.
-        const qreal height = TextMeasurer::boundingHeight(text, unlimitedWidth);
+        qreal height = TextMeasurer::boundingHeight(text, unlimitedWidth);
+        // It is drawn at the box's width, though, and must end above the bottom of the page.
+        const qreal room = y - pageBottom;
+        if (shortened || TextMeasurer::boundingHeight(text, box.frame.width()) > room) {
+            const qsizetype fitting
+                = room > 0 ? TextMeasurer::fittingLength(text, QSizeF(box.frame.width(), room)) : 0;
+            noteCut(key);
+            full = true;
+            if (fitting <= 0)
+                continue;
+            text = text.attributedSubstring(Range(0, fitting));
+            height = std::min(height, room);
+        }
         y -= height;
         m_page->objects.append(std::make_shared<PDFPrintableObject>(
             QRectF(box.frame.x(), y, box.frame.width(), height), std::move(text)));
     }
 }
 
-qreal PDFTitlePagePresenter::addTermListItem(const QString& string, const PDFPrintableObject& box, qreal y)
+std::optional<qreal> PDFTitlePagePresenter::addTermListItem(
+    const QString& string, const PDFPrintableObject& box, qreal y)
 {
     const qsizetype separator = string.indexOf(QStringLiteral("::"));
     const QString term = CharacterSet::whitespaces().trimmed(string.left(separator));
@@ -209,6 +254,8 @@ qreal PDFTitlePagePresenter::addTermListItem(const QString& string, const PDFPri
     const qreal definitionHeight = TextMeasurer::boundingHeight(definitionText, columnWidth);
     const qreal height = std::max(termHeight, definitionHeight);
     const qreal top = y - height;
+    if (top < pageBottom)
+        return std::nullopt;
 
     m_page->objects.append(std::make_shared<PDFPrintableObject>(
         QRectF(box.frame.x(), top, columnWidth, termHeight), std::move(termText)));

@@ -25,6 +25,10 @@ struct RowDistribution {
 // Drive it with layoutGrid(), addBoxesToPage() and renderBoxes(), in that order, once each;
 // pages() then holds the one printed page (page number "0", no watermark). The nine boxes come
 // first in the page's objects, carrying frames only, followed by the text items.
+//
+// The page stays one printed page: text that would run past its bottom edge (drawn at the
+// width of its box) is cut where the page ends, and whatever follows it in that box is left
+// out. The page's warnings then name each key whose text was cut or left out.
 class PDFTitlePagePresenter : public PDFPresenter {
 public:
     explicit PDFTitlePagePresenter(const Paginator& paginator);
@@ -44,21 +48,24 @@ public:
     qreal lineHeight();
 
 private:
-    void renderCLBox();
-    void renderCCBox();
-    void renderCRBox();
-    void renderBLBox();
-    void renderBCBox();
-    void renderBRBox();
-
-    // Title, credit, author and source with their blank lines between them.
-    QStringList centralTitlePageBlockValues() const;
+    // Title, credit, author and source with their blank lines between them; `keys`, when
+    // given, receives the key of each line (empty for the blank ones).
+    QStringList centralTitlePageBlockValues(QStringList* keys = nullptr) const;
     // The lines of the first key of `keys` that the title page holds; empty when none.
-    QStringList titlePageValues(const QStringList& keys) const;
-    void addValues(
-        const QStringList& values, const PDFPrintableObject& box, ParagraphStyle::Alignment alignment);
-    // Sets "term :: definition" in two columns with its top at `y`; returns the height used.
-    qreal addTermListItem(const QString& string, const PDFPrintableObject& box, qreal y);
+    // `found`, when given, receives that key.
+    QStringList titlePageValues(const QStringList& keys, QString* found = nullptr) const;
+    // Appends the lines of the first key of `keys` the title page holds to `values`, and that
+    // key once for each of them to `valueKeys`.
+    void appendValues(QStringList& values, QStringList& valueKeys, const QStringList& keys) const;
+    // Stacks `values` in `box`; `keys` names the title-page key of each value (empty for the
+    // blank lines), for the warning when one is cut.
+    void addValues(const QStringList& values, const QStringList& keys, const PDFPrintableObject& box,
+        ParagraphStyle::Alignment alignment);
+    // Sets "term :: definition" in two columns with its top at `y`; returns the height used,
+    // or nothing (and sets nothing) when the item would run past the bottom of the page.
+    std::optional<qreal> addTermListItem(const QString& string, const PDFPrintableObject& box, qreal y);
+    // Records in the page's warnings that the text of `key` was cut (once per key).
+    void noteCut(const QString& key);
     // The blank lines that put `lineCount` lines in the middle (toMiddle) or at the bottom of
     // `box`; none when they do not fit.
     QStringList paddingValues(const PDFPrintableObject& box, qsizetype lineCount, bool toMiddle);

@@ -215,3 +215,53 @@ TEST(PresenterTitlePage, PositionKeysFillTheirOwnBoxes)
         EXPECT_NEAR(object->frame.y(), expectation.y, 0.01) << text.toStdString();
     }
 }
+
+// The page stays one printed page: text that would run past its bottom edge is cut there, what
+// follows it in its box is left out, and the warnings name every key that lost text.
+TEST(PresenterTitlePage, OverfullPageIsCutAtItsBottomEdgeAndNamesTheKeysCut)
+{
+    QStringList contact;
+    for (int index = 1; index <= 2000; ++index)
+        contact.append(QStringLiteral("contact line %1").arg(index));
+    const QString longTitle(200000, u'T');
+    struct Case {
+        const char* name;
+        TitlePage titlePage;
+        QStringList keysCut;
+    };
+    const Case cases[] = {
+        { "fits",
+            { { QStringLiteral("title"), { QStringLiteral("Title") } },
+                { QStringLiteral("contact"), { QStringLiteral("Contact") } } },
+            {} },
+        { "long contact, copyright after it",
+            { { QStringLiteral("contact"), contact },
+                { QStringLiteral("copyright"), { QStringLiteral("(c)") } },
+                { QStringLiteral("title"), { QStringLiteral("Title") } } },
+            { QStringLiteral("contact"), QStringLiteral("copyright") } },
+        { "one huge title line, credit after it",
+            { { QStringLiteral("title"), { longTitle } },
+                { QStringLiteral("credit"), { QStringLiteral("by") } } },
+            { QStringLiteral("title"), QStringLiteral("credit") } },
+        { "term lines past the bottom",
+            { { QStringLiteral("notes"), QStringList(2000, QStringLiteral("Rights :: All reserved")) } },
+            { QStringLiteral("notes") } },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const PDFPrintablePagePtr page = present(test.titlePage);
+        const QString warnings = page->warnings.join(u'\n');
+        EXPECT_EQ(page->warnings.size(), test.keysCut.size()) << warnings.toStdString();
+        for (const QString& key : test.keysCut)
+            EXPECT_TRUE(warnings.contains(u'\u201c' + key + u'\u201d')) << warnings.toStdString();
+        qsizetype printedCharacters = 0;
+        for (const Line& line : lines(*page)) {
+            EXPECT_GE(line.frame.y(), 0) << line.text.left(20).toStdString();
+            printedCharacters += line.text.size();
+        }
+        if (test.keysCut.contains(QStringLiteral("title"))) {
+            EXPECT_GT(printedCharacters, 0);
+            EXPECT_LT(printedCharacters, longTitle.size());
+        }
+    }
+}
