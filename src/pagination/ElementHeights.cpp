@@ -706,11 +706,13 @@ qreal ElementHeights::heightWithProportionalFont(PaginatedElement& element, qrea
         return heightForTermList(element);
     const MeasuredText& text = measured(element.attributedString, maxWidth);
     const qreal height = text.boundingHeight();
-    // A text taller than a page's text block is cut, and its pieces are measured and recorded
-    // each on its own: recording the lines of what remains of it on every page it crosses
-    // would cost its length times its pages. Drawn whole after all, it is laid out then.
+    // A text several pages tall is cut, and its pieces are measured and recorded each on its
+    // own: recording the lines of what remains of it on every page it crosses would cost its
+    // length times its pages. Drawn whole after all, it is laid out then.
+    constexpr qreal recordedPages = 4;
     const PageMetrics& metrics = m_context.metrics();
-    if (height <= metrics.pageSize.height() - metrics.margins.top() - metrics.margins.bottom())
+    if (height
+        <= recordedPages * (metrics.pageSize.height() - metrics.margins.top() - metrics.margins.bottom()))
         element.textDrawing = text.drawing();
     else
         element.textDrawing.reset();
