@@ -138,13 +138,19 @@ int main(int argc, char** argv)
     QCoreApplication::exec();
 
     const std::shared_ptr<TWPDFDocument> pdf = document->pdf();
-    if (!finished || !pdf) {
+    if (!finished) {
         std::fprintf(stderr, "tw-render: the build of %s did not finish\n", qUtf8Printable(input));
         return 1;
     }
-    if (const std::optional<QString> buildMessage = document->errorMessage();
-        buildMessage && !buildMessage->isEmpty())
+    const std::optional<QString> buildMessage = document->errorMessage();
+    if (buildMessage && !buildMessage->isEmpty())
         std::fprintf(stderr, "tw-render: %s\n", qUtf8Printable(*buildMessage));
+    // A build that refuses its document says why in its message and makes no PDF.
+    if (!pdf) {
+        if (!buildMessage || buildMessage->isEmpty())
+            std::fprintf(stderr, "tw-render: the build of %s made no PDF\n", qUtf8Printable(input));
+        return 1;
+    }
     if (!pdf->write(output, &error)) {
         std::fprintf(stderr, "tw-render: %s\n", qUtf8Printable(error.localizedDescription));
         return 1;

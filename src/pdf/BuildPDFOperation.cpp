@@ -81,12 +81,26 @@ void BuildPDFOperation::cancel()
     m_progress->cancel();
 }
 
+QString BuildPDFOperation::textTooLongMessage(qsizetype length)
+{
+    return QStringLiteral(
+        "This document is too long to typeset: it holds %1 million characters, and a PDF is "
+        "made of at most %2 million. Split it into several documents to print it.")
+        .arg(QString::number(double(length) / 1e6, 'f', 1),
+            QString::number(double(MaximumTypesetLength) / 1e6, 'f', 1));
+}
+
 void BuildPDFOperation::main()
 {
     Operation::main();
     // A document that went away cancels its builds; there is nothing left to build for.
     if (isCancelled())
         return;
+    if (m_input.string.size() > MaximumTypesetLength) {
+        m_results.errorMessage = textTooLongMessage(m_input.string.size());
+        m_progress->setCompletedUnitCount(m_progress->totalUnitCount());
+        return;
+    }
 
     auto parsed = std::make_shared<ParsedDocument>();
     switch (m_input.mode) {

@@ -41,6 +41,13 @@ class ParsedDocument;
 // Progress: three units, one each for the parse, the pagination and the rendering.
 class BuildPDFOperation : public PDFBuild {
 public:
+    // The longest text typeset: 8 Mi characters, some 2,500 pages of prose, far beyond any
+    // manuscript. A longer text would take minutes and gigabytes to lay out; its build ends at
+    // once with a message saying so, and makes no PDF.
+    static constexpr qsizetype MaximumTypesetLength = 8LL * 1024 * 1024;
+    // The message of such a build.
+    static QString textTooLongMessage(qsizetype length);
+
     // What the build reads of its document, copied on the main thread.
     struct Input {
         QString string;

@@ -8,6 +8,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRawFont>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 #include <memory>
@@ -141,6 +142,23 @@ QList<QTextOption::Tab> lineTabs(const ParagraphStyle& style, qreal indent)
         tabs.append(QTextOption::Tab((stop.location - indent) / tabScale(), type));
     }
     return tabs;
+}
+
+// Whether `text` holds a stretch of more than OverlongWordLength characters without a line
+// break opportunity: more than any line holds, so that it can only be broken inside.
+constexpr qsizetype OverlongWordLength = 4096;
+bool hasOverlongWord(const QString& text)
+{
+    if (text.size() <= OverlongWordLength)
+        return false;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype previous = 0;
+    for (qsizetype next = breaks.toNextBoundary(); next >= 0; next = breaks.toNextBoundary()) {
+        if (next - previous > OverlongWordLength)
+            return true;
+        previous = next;
+    }
+    return false;
 }
 
 // Advance of the attachment stand-in in a font, shaped the way the layout shapes it.
@@ -418,7 +436,14 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
 
     QTextOption option;
     option.setUseDesignMetrics(true);
-    option.setWrapMode(qtWrapMode(style.lineBreakMode()));
+    QTextOption::WrapMode wrapMode = qtWrapMode(style.lineBreakMode());
+    // Qt looks for the end of a word before it breaks one too long for its line, on every line
+    // the word fills: a word of a million letters would take a million squared steps. Such a
+    // word breaks anywhere anyway, so its paragraph is broken anywhere, which takes one step a
+    // letter; the other words of that paragraph then break anywhere too.
+    if (wrapMode == QTextOption::WrapAtWordBoundaryOrAnywhere && hasOverlongWord(layoutText))
+        wrapMode = QTextOption::WrapAnywhere;
+    option.setWrapMode(wrapMode);
     option.setAlignment(qtAlignment(style.alignment()));
     if (style.baseWritingDirection() == ParagraphStyle::WritingDirection::RightToLeft)
         option.setTextDirection(Qt::RightToLeft);

@@ -1,0 +1,108 @@
+// Paragraphs a hostile sender could write, formatted and paginated: the work must grow with the
+// length of the text, not with its square. N x "plain **bold** " in one action paragraph at
+// N = 1,000, 10,000 and 100,000 (the fitted complexity should read N); nested emphasis marks;
+// a line of underscores; a word of a million letters in a screenplay and in Markdown; one
+// paragraph of 125,000 hard lines. Each iteration paginates a freshly parsed copy; parsing is
+// timed too, as a render does it.
+
+#include "BenchSupport.h"
+
+#include "Parsers/ParsedDocument.h"
+#include "pagination/Paginator.h"
+#include "pagination/Templates/PageMetrics.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+using namespace tw;
+
+namespace {
+
+QString repeated(const QString& piece, int64_t count)
+{
+    QString text;
+    text.reserve(piece.size() * count);
+    for (int64_t i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+const QString heading = QStringLiteral("INT. ROOM - DAY\n\n");
+
+void paginate(benchmark::State& state, const QString& text, ParsedDocumentType type,
+    const std::function<std::shared_ptr<PageMetrics>()>& make)
+{
+    if (!BenchSupport::ensureGuiApplication()) {
+        state.SkipWithError("needs a GUI application for text measuring");
+        return;
+    }
+    qsizetype pages = 0;
+    for (auto _ : state) {
+        auto document = std::make_shared<ParsedDocument>();
+        document->type = type;
+        document->parse(AttributedString(text));
+        Paginator paginator(document);
+        paginator.setPageMetrics(make());
+        paginator.paginate();
+        pages = paginator.pages().size();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = double(pages);
+    state.counters["characters"] = double(text.size());
+}
+
+void screenplay(benchmark::State& state, const QString& text)
+{
+    paginate(state, text, ParsedDocumentType::fountain, [] { return PageMetrics::Screenplay(); });
+}
+
+void EmphasisInOneParagraph(benchmark::State& state)
+{
+    screenplay(state, heading + repeated(QStringLiteral("plain **bold** "), state.range(0)) + u'\n');
+    state.SetComplexityN(state.range(0));
+}
+
+void NestedEmphasisMarks(benchmark::State& state)
+{
+    screenplay(state,
+        heading + repeated(QStringLiteral("*_"), 50000) + u'x' + repeated(QStringLiteral("_*"), 50000)
+            + u'\n');
+}
+
+void LineOfUnderscores(benchmark::State& state)
+{
+    screenplay(state, heading + QString(100000, u'_') + u'\n');
+}
+
+void MillionLetterWordScreenplay(benchmark::State& state)
+{
+    screenplay(state, heading + QString(1000000, u'a') + u'\n');
+}
+
+void MillionLetterWordMarkdown(benchmark::State& state)
+{
+    paginate(state, QString(1000000, u'a') + u'\n', ParsedDocumentType::markdown,
+        [] { return PageMetrics::Modern(); });
+}
+
+void ParagraphOfHardLines(benchmark::State& state)
+{
+    screenplay(state, heading + repeated(QStringLiteral("He walks across the room.\n"), 125000));
+}
+
+} // namespace
+
+BENCHMARK(EmphasisInOneParagraph)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity(benchmark::oN);
+BENCHMARK(NestedEmphasisMarks)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LineOfUnderscores)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(MillionLetterWordScreenplay)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(MillionLetterWordMarkdown)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ParagraphOfHardLines)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,118 @@
+// Documents a hostile sender could make, each within the input limits, rendered by the real
+// render tool under a 2 GiB address-space cap: every one must end with a PDF or a clear
+// refusal, never with an abort or a hang. A guard, not a speed check: the inputs are made at
+// test time and the time allowed is generous.
+
+#include "interchange/ZipArchiveWriter.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Render {
+    int exitCode = -1; // -1: crashed or killed, -2: did not finish
+    QString errors;
+};
+
+Render render(const QString& input, const QString& output)
+{
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"), QStringLiteral("ulimit -v 2097152 && exec \"$@\""), QStringLiteral("sh"),
+            TestSupport::toolPath(QStringLiteral("tw-render")), input, output });
+    Render result;
+    if (!process.waitForFinished(10 * 60 * 1000)) {
+        process.kill();
+        process.waitForFinished();
+        result.exitCode = -2;
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.errors = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QByteArray repeated(const QByteArray& piece, qsizetype count)
+{
+    QByteArray result;
+    result.reserve(piece.size() * count);
+    for (qsizetype i = 0; i < count; ++i)
+        result += piece;
+    return result;
+}
+
+// A package of `text` as the main text of a screenplay; deflated, it is a few hundred
+// kilobytes whatever its text's size.
+QByteArray package(const QByteArray& text)
+{
+    const QString folder = QStringLiteral("Big.textbundle/");
+    const std::optional<QByteArray> archive = ZipArchiveWriter::archiveData({
+        { folder + QStringLiteral("text.fountain"), text },
+        { folder + QStringLiteral("info.json"),
+            QByteArrayLiteral(
+                R"({"version": 2, "type": "net.daringfireball.fountain", "transient": false})") },
+    });
+    return archive.value_or(QByteArray());
+}
+
+} // namespace
+
+TEST(HostileDocuments, RenderUnderAnAddressSpaceCapOrAreRefused)
+{
+    if (!QFileInfo::exists(TestSupport::toolPath(QStringLiteral("tw-render"))))
+        GTEST_SKIP() << "tw-render is not built";
+    const QByteArray heading = "INT. ROOM - DAY\n\n";
+    QByteArray contact;
+    for (int line = 0; line < 50000; ++line)
+        contact += "    line " + QByteArray::number(line) + '\n';
+    struct Case {
+        const char* name;
+        QByteArray contents;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "emphasis.fountain", heading + repeated("plain **bold** ", 100000) + '\n', false },
+        { "nested.fountain", heading + repeated("*_", 50000) + 'x' + repeated("_*", 50000) + '\n', false },
+        { "underscores.fountain", heading + QByteArray(100000, '_') + '\n', false },
+        { "word.fountain", heading + QByteArray(1000000, 'a') + '\n', false },
+        { "word.md", QByteArray(1000000, 'a') + '\n', false },
+        { "lines.fountain", heading + repeated("He walks across the room.\n", 125000), false },
+        { "title.fountain",
+            "Title: " + QByteArray(5000000, 'T') + "\nContact:\n" + contact + '\n' + heading + "Hello.\n",
+            false },
+        { "large.tarnwick",
+            package(
+                heading + repeated("The rain keeps falling on the roof of the house tonight.\n\n", 1100000)),
+            true },
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_FALSE(test.contents.isEmpty());
+        const QString input = folder.filePath(QString::fromLatin1(test.name));
+        {
+            QFile file(input);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(test.contents), test.contents.size());
+        }
+        const QString output = folder.filePath(QStringLiteral("out.pdf"));
+        QFile::remove(output);
+        const Render result = render(input, output);
+        if (test.refused) {
+            EXPECT_EQ(result.exitCode, 1) << result.errors.toStdString();
+            EXPECT_TRUE(result.errors.contains(QStringLiteral("too long to typeset")))
+                << result.errors.toStdString();
+        } else {
+            EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+            EXPECT_GT(QFileInfo(output).size(), 0);
+        }
+        QFile::remove(input);
+    }
+}
