@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using namespace tw;
+
 namespace {
 
 struct Render {
