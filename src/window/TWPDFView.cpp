@@ -28,6 +28,20 @@ TWPDFView::TWPDFView(QWidget* parent)
     : QPdfView(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Fitting the width makes the page height depend on the viewport width. With scroll bars
+    // shown as needed, a page whose fitted height is near the viewport height brings the
+    // vertical bar in, which narrows the viewport, which shortens the page, which takes the bar
+    // away again: an endless relayout. While the width is fitted the vertical bar therefore
+    // always shows and the horizontal one never does.
+    connect(this, &QPdfView::zoomModeChanged, this, &TWPDFView::followZoomMode);
+    followZoomMode(zoomMode());
+}
+
+void TWPDFView::followZoomMode(ZoomMode mode)
+{
+    const bool fitted = mode == ZoomMode::FitToWidth;
+    setVerticalScrollBarPolicy(fitted ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(fitted ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 qreal TWPDFView::effectiveZoomFactor() const

@@ -42,6 +42,9 @@ protected:
     bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void followZoomMode(ZoomMode mode);
 };
 
 } // namespace tw
