@@ -17,6 +17,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
+#include "app/StartupLog.h"
 #include "documents/Document.h"
 #include "editor/EditorViewController.h"
 #include "imports/DocumentImports.h"
@@ -67,15 +68,6 @@ double cpuMilliseconds(clockid_t clock)
     timespec now {};
     clock_gettime(clock, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double residentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? double(fields[1].toLongLong() * sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
 // Runs the event loop for `milliseconds`.
@@ -293,14 +285,14 @@ int main(int argc, char** argv)
     editor->textView()->setFocus();
     std::printf("script: %lld characters, %d navigator rows, %d pages; resident %.1f MB\n",
         static_cast<long long>(editor->engine()->length()), navigator->tableView()->rowCount(),
-        document->pageCount(), residentMegabytes());
+        document->pageCount(), StartupLog::residentMegabytes());
 
     Bench bench(editor->textView(), document);
     bench.run("", keys);
     split->collapseSidebar();
     bench.settle();
     bench.run(" (sidebar closed)", keys);
-    std::printf("resident at the end %.1f MB\n", residentMegabytes());
+    std::printf("resident at the end %.1f MB\n", StartupLog::residentMegabytes());
     std::fflush(stdout);
     // The window and documents go with the process; closing them is not what is measured.
     _exit(0);

@@ -16,9 +16,7 @@
 
 namespace tw {
 
-namespace {
-
-double residentMegabytes()
+double StartupLog::residentMegabytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
@@ -26,8 +24,6 @@ double residentMegabytes()
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? double(fields[1].toLongLong() * sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
-
-} // namespace
 
 StartupLog::StartupLog(const QString& mode, QObject* parent)
     : QObject(parent)

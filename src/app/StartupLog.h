@@ -20,6 +20,9 @@ public:
     // Writes one line: the time, `event` and the resident memory.
     static void write(const char* event, const QString& detail = QString());
 
+    // The process's resident memory in MiB, read from /proc/self/statm (0 where unreadable).
+    static double residentMegabytes();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -73,22 +73,20 @@ void BlockSplitter::handlePageBreak(const PaginatedGroup& group)
     if (ElementHeights::groupContainsDualDialogue(group))
         m_filler.pushGroup(group);
     else if (ElementHeights::groupContainsDialogue(group))
-        splitDialogueBlock(group, breakAt);
+        splitPageByPage(group, breakAt, &BlockSplitter::splitDialogueBlockOnce);
     else if (group.first() && group.first()->element
         && PageBreakRules::splitsAsTextBlock(group.first()->element->type))
-        splitNonDialogueBlock(group, breakAt);
+        splitPageByPage(group, breakAt, &BlockSplitter::splitNonDialogueBlockOnce);
     else
         m_filler.pushGroup(group);
 }
 
-void BlockSplitter::splitDialogueBlock(const PaginatedGroup& group, qreal breakAt)
+void BlockSplitter::splitPageByPage(const PaginatedGroup& group, qreal breakAt, SplitStep step)
 {
-    // Page after page in a loop rather than by recursion: a block of thousands of pages would
-    // otherwise keep every page's remaining text alive on the stack at once.
-    std::optional<Continuation> next = splitDialogueBlockOnce(group, breakAt);
+    std::optional<Continuation> next = (this->*step)(group, breakAt);
     while (next) {
         const Continuation current = std::move(*next);
-        next = splitDialogueBlockOnce(current.group, current.breakAt);
+        next = (this->*step)(current.group, current.breakAt);
     }
 }
 
@@ -184,15 +182,6 @@ bool BlockSplitter::placeWholeGroupIfItFits(
     else
         m_filler.finishPageWithGroup(group);
     return true;
-}
-
-void BlockSplitter::splitNonDialogueBlock(const PaginatedGroup& group, qreal breakAt)
-{
-    std::optional<Continuation> next = splitNonDialogueBlockOnce(group, breakAt);
-    while (next) {
-        const Continuation current = std::move(*next);
-        next = splitNonDialogueBlockOnce(current.group, current.breakAt);
-    }
 }
 
 std::optional<BlockSplitter::Continuation> BlockSplitter::splitNonDialogueBlockOnce(

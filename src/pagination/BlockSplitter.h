@@ -61,8 +61,10 @@ private:
         PaginatedGroup group;
         qreal breakAt;
     };
-    void splitDialogueBlock(const PaginatedGroup& group, qreal breakAt);
-    void splitNonDialogueBlock(const PaginatedGroup& group, qreal breakAt);
+    using SplitStep = std::optional<Continuation> (BlockSplitter::*)(const PaginatedGroup&, qreal);
+    // Runs `step` page after page in a loop rather than by recursion: a block of thousands of
+    // pages would otherwise keep every page's remaining text alive on the stack at once.
+    void splitPageByPage(const PaginatedGroup& group, qreal breakAt, SplitStep step);
     // One page of a split: closes it and returns what goes on, if anything.
     std::optional<Continuation> splitDialogueBlockOnce(const PaginatedGroup& group, qreal breakAt);
     std::optional<Continuation> splitNonDialogueBlockOnce(const PaginatedGroup& group, qreal breakAt);
