@@ -19,8 +19,10 @@
 #include "window/TouchBarManager.h"
 #include "window/model/PreviewCache.h"
 
+#include <QBoxLayout>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPdfDocument>
@@ -85,6 +87,57 @@ PreviewViewController::~PreviewViewController()
         center.removeObserver(m_colorObserver);
 }
 
+bool PreviewViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The bar's width, and which options show, decide the arrangement; the height it sets in
+    // turn changes nothing of either.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Resize || type == QEvent::ShowToParent || type == QEvent::HideToParent)
+        fitPrintOptions();
+    return TarnwickViewController::eventFilter(watched, event);
+}
+
+void PreviewViewController::fitPrintOptions()
+{
+    if (!m_printOptions || !m_bottomBarView)
+        return;
+    constexpr int barHeight = 44;
+    constexpr int rowSpacing = 16;
+    constexpr int columnSpacing = 2;
+    auto* bar = static_cast<QBoxLayout*>(m_bottomBarView->layout());
+    const QMargins margins = bar->contentsMargins();
+    const int buttonWidth = m_savePDFButton->width();
+    int optionsInRow = 0;
+    int widestOption = 0;
+    int optionsInColumn = 0;
+    int shown = 0;
+    for (QCheckBox* box : { m_includeSynopsesCheckBox, m_printLineNumbers, m_appendNotesCheckBox }) {
+        if (box->isHidden())
+            continue;
+        const QSize hint = box->sizeHint();
+        optionsInRow += hint.width() + (shown ? rowSpacing : 0);
+        widestOption = std::max(widestOption, hint.width());
+        optionsInColumn += hint.height() + (shown ? columnSpacing : 0);
+        ++shown;
+    }
+    // One row when everything fits side by side; else the options in a column beside the
+    // button; else the button under the options.
+    const int width = m_bottomBarView->width() - margins.left() - margins.right();
+    const bool stacked = width < optionsInRow + rowSpacing + buttonWidth;
+    const bool buttonBelow = stacked && width < widestOption + rowSpacing + buttonWidth;
+    m_printOptions->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_printOptions->setSpacing(stacked ? columnSpacing : rowSpacing);
+    bar->setDirection(buttonBelow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    bar->setSpacing(buttonBelow ? 6 : rowSpacing);
+    bar->setContentsMargins(margins.left(), buttonBelow ? 6 : 0, margins.right(), buttonBelow ? 6 : 0);
+    int height = barHeight;
+    if (buttonBelow)
+        height = 6 + optionsInColumn + 6 + m_savePDFButton->height() + 6;
+    else if (stacked)
+        height = std::max(barHeight, optionsInColumn + 12);
+    m_bottomBarView->setFixedHeight(height);
+}
+
 void PreviewViewController::loadView()
 {
     auto* root = new QWidget;
@@ -124,13 +177,17 @@ void PreviewViewController::loadView()
     auto* row = new QHBoxLayout(m_bottomBarView);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(16);
+    m_printOptions = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_printOptions->setSpacing(16);
+    row->addLayout(m_printOptions);
     m_includeSynopsesCheckBox = new QCheckBox(QStringLiteral("Include Synopses"), m_bottomBarView);
     m_printLineNumbers = new QCheckBox(QStringLiteral("Print Line Numbers"), m_bottomBarView);
     m_appendNotesCheckBox = new QCheckBox(QStringLiteral("Append Notes"), m_bottomBarView);
     for (QCheckBox* box : { m_includeSynopsesCheckBox, m_printLineNumbers, m_appendNotesCheckBox }) {
         box->setFocusPolicy(Qt::NoFocus);
         connect(box, &QCheckBox::clicked, this, &PreviewViewController::updatePrintOptions);
-        row->addWidget(box);
+        m_printOptions->addWidget(box);
+        box->installEventFilter(this);
     }
     row->addStretch(1);
     m_savePDFButton = new SavePDFButton(m_bottomBarView);
@@ -139,6 +196,7 @@ void PreviewViewController::loadView()
     m_savePDFButton->setAction([this] { exportPDF(); });
     row->addWidget(m_savePDFButton);
     column->addWidget(m_bottomBarView);
+    m_bottomBarView->installEventFilter(this);
 
     setView(root);
     awakeViewsFromNib(root);

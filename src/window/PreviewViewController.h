@@ -17,6 +17,8 @@
 class QCheckBox;
 class QPdfDocument;
 
+class QBoxLayout;
+
 namespace tw {
 
 class ContainerView;
@@ -106,6 +108,7 @@ public:
 
 protected:
     void loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadPDF();
@@ -122,6 +125,9 @@ private:
     bool setPDFFromFile(const QString& path);
     int currentPageIndex() const;
     QString cachesFolder() const;
+    // Stacks the print options in a column, the bar growing to hold them, when the bar is too
+    // narrow for them and the button in one row; else keeps them in a row.
+    void fitPrintOptions();
 
     AssetsDataSource m_dataSource;
     AssetTextScanner m_textScanner;
@@ -141,6 +147,7 @@ private:
     QCheckBox* m_appendNotesCheckBox = nullptr;
     QCheckBox* m_includeSynopsesCheckBox = nullptr;
     QCheckBox* m_printLineNumbers = nullptr;
+    QBoxLayout* m_printOptions = nullptr;
     quint64 m_errorAlert = 0;
     QMetaObject::Connection m_progressSwap;
     QMetaObject::Connection m_progressObserver;

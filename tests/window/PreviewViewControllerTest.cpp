@@ -328,6 +328,26 @@ TEST_F(PreviewViewControllerTest, ReferencesToAssetsTheDocumentLacksGiveOneAlert
         u"drop images/files you want to include into the Editor or Assets panel.");
 }
 
+TEST_F(PreviewViewControllerTest, PrintOptionsShowWholeLabelsClearOfTheButtonAtEveryWidth)
+{
+    Shown shown = open(screenplay(1));
+    ASSERT_TRUE(showPreview(shown));
+    PreviewViewController* preview = shown.preview;
+    QWidget* bar = preview->savePDFButton()->parentWidget();
+    for (const int width : { 520, 700, 1400, 520 }) {
+        shown.window->window->resize(width, shown.window->window->height());
+        QApplication::processEvents();
+        const QRect button = preview->savePDFButton()->geometry();
+        for (QCheckBox* box : { preview->includeSynopsesCheckBox(), preview->printLineNumbersCheckBox() }) {
+            const QRect place = box->geometry();
+            EXPECT_GE(place.width(), box->sizeHint().width()) << "label cut at " << width;
+            EXPECT_TRUE(bar->rect().contains(place)) << "option outside the bar at " << width;
+            EXPECT_FALSE(place.intersects(button)) << "option under the button at " << width;
+        }
+        EXPECT_TRUE(bar->rect().contains(button)) << width;
+    }
+}
+
 TEST_F(PreviewViewControllerTest, ProgressReplacesThePDFUntilTheBuildCompletes)
 {
     Shown shown = open(screenplay(1));
