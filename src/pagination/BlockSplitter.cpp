@@ -13,6 +13,9 @@ using Attributes = AttributedString::Attributes;
 
 namespace {
 
+// How much of a block is first read for its sentences when it is split.
+constexpr qsizetype SentenceWindowLength = 16384;
+
 ElementType kindOf(const PaginatedElement& element)
 {
     return element.element ? element.element->type : ElementType::action;
@@ -28,29 +31,6 @@ PaginatedGroup slice(const PaginatedGroup& group, qsizetype from, qsizetype to)
     from = std::clamp<qsizetype>(from, 0, group.size());
     to = std::clamp<qsizetype>(to, from, group.size());
     return group.mid(from, to - from);
-}
-
-// The characters and attributes of `text` from `from` to its end. The characters are shared
-// with `text`, not copied: a block split over many pages hands its rest on from page to page,
-// and a copy each time would cost as much as the block per page. A Qt string may start anywhere
-// inside its buffer (it does after removing from its front), and a shared one is copied before
-// any change, so the rest behaves as any other copy of a string.
-AttributedString tailOf(const AttributedString& text, qsizetype from)
-{
-    from = std::clamp<qsizetype>(from, 0, text.length());
-    if (from == 0)
-        return text;
-    const Range rest(from, text.length() - from);
-    QString characters = text.string();
-    QString::DataPointer& data = characters.data_ptr();
-    if (rest.length == 0 || !data.isMutable())
-        return text.attributedSubstring(rest);
-    data.ptr += from;
-    data.size -= from;
-    AttributedString result(characters);
-    for (const AttributedString::Run& run : text.runs(rest))
-        result.setAttributes(run.attributes, Range(run.range.location - from, run.range.length));
-    return result;
 }
 
 } // namespace
@@ -326,34 +306,48 @@ BlockSplitter::SplitText BlockSplitter::splitTextBySentences(const PaginatedElem
     // and line ends that stand between two sentences go with the sentence after them. Pieces
     // are taken while they fit; once one does not, every later one goes to the next page too,
     // even one short enough for the room left, so the sentences after it are never looked at.
+    //
+    // A long block is read through a window at its start that grows until the break falls well
+    // inside it: a sentence that runs on past a page (or a block without sentence ends) would
+    // otherwise be read to its end on every page the block covers. The piece the window cuts
+    // short is refused all the same, as the whole of it would be, being longer.
+    const QString& string = text.string();
     qsizetype accepted = 0;
     bool refused = false;
-    Range pending = Range::notFound();
-    SentenceBreaker::forEachSentence(text.string(), [&](const SentenceBreaker::Sentence& sentence) {
-        if (sentence.substringRange.isEmpty()) {
-            pending
+    for (qsizetype window = std::min(string.size(), SentenceWindowLength);;
+         window = std::min(string.size(), 2 * window)) {
+        accepted = 0;
+        refused = false;
+        Range pending = Range::notFound();
+        const QString part = window == string.size() ? string : string.first(window);
+        SentenceBreaker::forEachSentence(part, [&](const SentenceBreaker::Sentence& sentence) {
+            if (sentence.substringRange.isEmpty()) {
+                pending = pending.isNotFound() ? sentence.enclosingRange
+                                               : pending.united(sentence.enclosingRange);
+                return true;
+            }
+            const Range piece
                 = pending.isNotFound() ? sentence.enclosingRange : pending.united(sentence.enclosingRange);
+            pending = Range::notFound();
+            const qreal height = measuresText
+                ? m_heights.leadingPartHeight(text, element.frame.width(), piece.end()) + above
+                : above;
+            if (!(breakAt >= height)) {
+                refused = true;
+                return false;
+            }
+            accepted = piece.end();
             return true;
-        }
-        const Range piece
-            = pending.isNotFound() ? sentence.enclosingRange : pending.united(sentence.enclosingRange);
-        pending = Range::notFound();
-        const qreal height = measuresText
-            ? m_heights.leadingPartHeight(text, element.frame.width(), piece.end()) + above
-            : above;
-        if (!(breakAt >= height)) {
-            refused = true;
-            return false;
-        }
-        accepted = piece.end();
-        return true;
-    });
+        });
+        if (window == string.size() || (refused && accepted < window / 2))
+            break;
+    }
 
     SplitText split;
     split.beforeText = text.attributedSubstring(Range(0, accepted));
     // Blanks after the last sentence belong to neither part when every sentence fits.
     if (refused)
-        split.afterText = tailOf(text, accepted);
+        split.afterText = text.tail(accepted);
     if (split.beforeText.string().endsWith(u'\n'))
         split.beforeText.deleteCharacters(Range(split.beforeText.length() - 1, 1));
     return split;
@@ -367,14 +361,21 @@ BlockSplitter::SplitText BlockSplitter::splitTextByLines(const PaginatedElement&
     split.beforeText
         = text.attributedSubstring(Range(0, m_heights.fittingLength(text, element.frame.width(), breakAt)));
     if (text.length() > split.beforeText.length())
-        split.afterText = tailOf(text, split.beforeText.length());
+        split.afterText = text.tail(split.beforeText.length());
 
-    if (!split.afterText.isEmpty()) {
+    // A rest handed on from the page before already starts flush throughout, and so does its
+    // own rest: applying the style again would walk the whole rest on every page.
+    const bool alreadyFlush = text.sharesStorageWith(m_flushRest);
+    m_flushRest = AttributedString();
+    if (!split.afterText.isEmpty() && alreadyFlush) {
+        m_flushRest = split.afterText;
+    } else if (!split.afterText.isEmpty()) {
         if (const std::optional<ParagraphStyle> style = split.afterText.attributesAt(0).paragraphStyle()) {
             // The continued part starts flush at the paragraph's indent.
             ParagraphStyle continued = *style;
             continued.setFirstLineHeadIndent(continued.headIndent());
             setParagraphStyleOverWhole(split.afterText, continued);
+            m_flushRest = split.afterText;
         }
     }
     if (m_context.metrics().hyphenate) {
@@ -445,15 +446,29 @@ Range BlockSplitter::rangeOfContinuedText(const Element& element, const QString&
         // The formatted text is the source less its mark-up (and perhaps upper-cased), so the
         // continued text is found as a subsequence of the source, matched from the end; the
         // source characters it skips are mark-up.
+        //
+        // The rests of a block split over many pages are ever shorter tails of one text, all
+        // ending where the block ends, and matching from the end meets their characters in the
+        // same order: the place each character of the longest was matched at answers for all.
+        MatchedTail& last = m_matchedTail;
+        const qsizetype skipped = last.text.size() - continuedText.size();
+        if (last.sourceEnd == whole.end() && skipped >= 0
+            && continuedText.constData() + continuedText.size() == last.text.constData() + last.text.size()
+            && last.positions.at(size_t(skipped)) >= whole.location)
+            return Range(
+                last.positions.at(size_t(skipped)), whole.end() - last.positions.at(size_t(skipped)));
+        std::vector<qsizetype> positions(size_t(continuedText.size()), -1);
         qsizetype at = whole.end() - 1;
         qsizetype remaining = continuedText.size() - 1;
         while (remaining >= 0 && at >= whole.location) {
             if (source.at(at).toCaseFolded() == continuedText.at(remaining).toCaseFolded())
-                --remaining;
+                positions[size_t(remaining--)] = at;
             --at;
         }
-        if (remaining < 0)
+        if (remaining < 0) {
             start = at + 1;
+            m_matchedTail = MatchedTail { continuedText, whole.end(), std::move(positions) };
+        }
     }
     return Range(start, whole.end() - start);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace tw {
 
@@ -89,6 +90,16 @@ private:
     ElementHeights& m_heights;
     PageFiller& m_filler;
     QString m_sourceText;
+    // The continued text last matched in the document's text, where its block ends there, and
+    // the source position each of its characters was matched at.
+    struct MatchedTail {
+        QString text;
+        qsizetype sourceEnd = -1;
+        std::vector<qsizetype> positions;
+    };
+    mutable MatchedTail m_matchedTail;
+    // The last rest split off by lines and given a flush first line over its whole length.
+    AttributedString m_flushRest;
 };
 
 } // namespace tw

@@ -103,24 +103,6 @@ ParagraphStyle paragraphStyleAt(const AttributedString& text, qsizetype index)
     return text.attributesAt(std::min(index, text.length() - 1)).paragraphStyle().value_or(ParagraphStyle());
 }
 
-// Whether `part` carries the attributes of `whole` from `offset` on, run for run (from 0 for a
-// leading part).
-bool sameAttributesAsTail(const AttributedString& whole, qsizetype offset, const AttributedString& part)
-{
-    const QList<AttributedString::Run> wholeRuns = whole.runs(Range(offset, part.length()));
-    const QList<AttributedString::Run> partRuns = part.runs();
-    if (wholeRuns.size() != partRuns.size())
-        return false;
-    for (qsizetype i = 0; i < partRuns.size(); ++i) {
-        const AttributedString::Run& a = wholeRuns.at(i);
-        const AttributedString::Run& b = partRuns.at(i);
-        if (a.range.location - offset != b.range.location || a.range.length != b.range.length
-            || !(a.attributes == b.attributes))
-            return false;
-    }
-    return true;
-}
-
 // Whether the characters of `string` are all of the scripts below Hebrew and none is a tab:
 // such text has no right-to-left runs whose order could depend on what follows, and no
 // character whose shape or width depends on its line's other characters.
@@ -473,7 +455,7 @@ ElementHeights::MeasuredTextPtr ElementHeights::leadingPartOf(
     if (isParagraphSeparator(last) || !(isBreakingBlank(last) || isBreakingBlank(string.at(end))))
         return nullptr;
     if (QStringView(string).first(end) != QStringView(leading.string())
-        || !isSimpleText(QStringView(string).first(end)) || !sameAttributesAsTail(text, 0, leading))
+        || !isSimpleText(QStringView(string).first(end)) || !leading.hasAttributesOf(text, 0))
         return nullptr;
 
     const std::shared_ptr<const LineStore>& store = whole.store;
@@ -540,7 +522,7 @@ bool ElementHeights::sharedLinesOfContinuedText(const MeasuredText& whole, qsize
     const AttributedString& text = whole.text;
     const QString& string = text.string();
     if (offset <= 0 || continued.isEmpty() || offset + continued.length() != text.length() || !whole.store
-        || !sameAttributesAsTail(text, offset, continued))
+        || !continued.hasAttributesOf(text, offset))
         return false;
     const std::shared_ptr<const LineStore>& store = whole.store;
     const QList<TextMeasurer::Line>& lines = store->lines;

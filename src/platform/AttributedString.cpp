@@ -11,16 +11,22 @@ namespace tw {
 
 void AttributedString::Attributes::setValue(const QString& key, const QVariant& value)
 {
-    if (value.isValid())
-        m_values.insert(key, value);
-    else
+    // A map shared with other runs is copied by any change, so a value it already holds is not
+    // set again (nor an absent key removed): giving a long text's runs the attribute they carry
+    // then copies no map.
+    const auto found = m_values.constFind(key);
+    if (value.isValid()) {
+        if (found == m_values.cend() || !(*found == value))
+            m_values.insert(key, value);
+    } else if (found != m_values.cend()) {
         m_values.remove(key);
+    }
 }
 
 void AttributedString::Attributes::merge(const Attributes& other)
 {
     for (auto it = other.m_values.cbegin(); it != other.m_values.cend(); ++it)
-        m_values.insert(it.key(), it.value());
+        setValue(it.key(), it.value());
 }
 
 namespace {
@@ -157,14 +163,15 @@ Range AttributedString::clamped(Range range) const
 qsizetype AttributedString::runIndexAt(qsizetype index) const
 {
     // The last run whose start is not after index.
-    const auto it = std::upper_bound(m_runs.cbegin(), m_runs.cend(), index,
+    const auto first = m_runs.cbegin() + m_firstRun;
+    const auto it = std::upper_bound(first, m_runs.cend(), index + m_shift,
         [](qsizetype value, const StoredRun& run) { return value < run.start; });
-    return qsizetype(it - m_runs.cbegin()) - 1;
+    return qsizetype(it - first) - 1;
 }
 
 qsizetype AttributedString::runEnd(qsizetype runIndex) const
 {
-    return runIndex + 1 < m_runs.size() ? m_runs.at(runIndex + 1).start : length();
+    return runIndex + 1 < runCount() ? runStart(runIndex + 1) : length();
 }
 
 AttributedString::Attributes AttributedString::attributesAt(qsizetype index, Range* effectiveRange) const
@@ -176,8 +183,8 @@ AttributedString::Attributes AttributedString::attributesAt(qsizetype index, Ran
     }
     const qsizetype run = runIndexAt(index);
     if (effectiveRange)
-        *effectiveRange = Range(m_runs.at(run).start, runEnd(run) - m_runs.at(run).start);
-    return m_runs.at(run).attributes;
+        *effectiveRange = Range(runStart(run), runEnd(run) - runStart(run));
+    return storedRun(run).attributes;
 }
 
 QVariant AttributedString::attribute(const QString& key, qsizetype index, Range* effectiveRange) const
@@ -188,15 +195,15 @@ QVariant AttributedString::attribute(const QString& key, qsizetype index, Range*
         return QVariant();
     }
     const qsizetype run = runIndexAt(index);
-    const QVariant value = m_runs.at(run).attributes.value(key);
+    const QVariant value = storedRun(run).attributes.value(key);
     if (effectiveRange) {
         qsizetype first = run;
-        while (first > 0 && m_runs.at(first - 1).attributes.value(key) == value)
+        while (first > 0 && storedRun(first - 1).attributes.value(key) == value)
             --first;
         qsizetype last = run;
-        while (last + 1 < m_runs.size() && m_runs.at(last + 1).attributes.value(key) == value)
+        while (last + 1 < runCount() && storedRun(last + 1).attributes.value(key) == value)
             ++last;
-        *effectiveRange = Range(m_runs.at(first).start, runEnd(last) - m_runs.at(first).start);
+        *effectiveRange = Range(runStart(first), runEnd(last) - runStart(first));
     }
     return value;
 }
@@ -214,26 +221,27 @@ QList<AttributedString::Run> AttributedString::runs(Range range) const
 qsizetype AttributedString::splitAt(qsizetype position)
 {
     if (position >= length())
-        return m_runs.size();
+        return runCount();
     const qsizetype run = runIndexAt(position);
-    if (m_runs.at(run).start == position)
+    if (runStart(run) == position)
         return run;
-    m_runs.insert(run + 1, StoredRun { position, m_runs.at(run).attributes });
+    m_runs.insert(run + 1, StoredRun { position, storedRun(run).attributes });
     return run + 1;
 }
 
 void AttributedString::mergeRuns(qsizetype from, qsizetype to)
 {
     from = std::max<qsizetype>(from, 1);
-    to = std::min(to, m_runs.size() - 1);
+    to = std::min(to, runCount() - 1);
     for (qsizetype i = to; i >= from; --i) {
-        if (m_runs.at(i).attributes == m_runs.at(i - 1).attributes)
+        if (storedRun(i).attributes == storedRun(i - 1).attributes)
             m_runs.removeAt(i);
     }
 }
 
 void AttributedString::modifyAttributes(Range range, const std::function<void(Attributes&)>& change)
 {
+    settleRuns();
     const Range r = clamped(range);
     if (r.length == 0)
         return;
@@ -310,26 +318,27 @@ QList<Range> AttributedString::normalizedRanges(const QList<Range>& ranges) cons
 void AttributedString::changeAttributes(
     const QList<Range>& ranges, const std::function<void(Attributes&)>& change)
 {
+    settleRuns();
     const QList<Range> spans = normalizedRanges(ranges);
     if (spans.isEmpty())
         return;
     // The runs are rebuilt once: each run is copied whole or cut where spans begin and end, the
     // pieces inside a span changed, and neighbours that end up equal joined.
     QList<StoredRun> runs;
-    runs.reserve(m_runs.size() + 2 * spans.size());
+    runs.reserve(runCount() + 2 * spans.size());
     const auto appendRun = [&runs](qsizetype start, Attributes&& attributes) {
         if (!runs.isEmpty() && runs.last().attributes == attributes)
             return;
         runs.append(StoredRun { start, std::move(attributes) });
     };
     qsizetype span = 0;
-    for (qsizetype i = 0; i < m_runs.size(); ++i) {
+    for (qsizetype i = 0; i < runCount(); ++i) {
         const qsizetype end = runEnd(i);
-        qsizetype position = m_runs.at(i).start;
+        qsizetype position = runStart(i);
         while (position < end) {
             while (span < spans.size() && spans.at(span).end() <= position)
                 ++span;
-            Attributes attributes = m_runs.at(i).attributes;
+            Attributes attributes = storedRun(i).attributes;
             if (span == spans.size() || spans.at(span).location >= end) {
                 appendRun(position, std::move(attributes));
                 position = end;
@@ -407,21 +416,23 @@ void AttributedString::replaceCharacters(Range range, const QString& string)
 
 void AttributedString::replaceCharacters(Range range, const AttributedString& string)
 {
+    settleRuns();
     const Range r = clamped(range);
     if (r.length == 0 && string.isEmpty())
         return;
     if (r.location == length()) {
         // Appending needs no rebuild of the existing runs.
-        for (const StoredRun& run : string.m_runs) {
-            if (m_runs.isEmpty() || !(m_runs.last().attributes == run.attributes))
-                m_runs.append(StoredRun { length() + run.start, run.attributes });
+        for (qsizetype i = 0; i < string.runCount(); ++i) {
+            const Attributes& attributes = string.storedRun(i).attributes;
+            if (m_runs.isEmpty() || !(m_runs.last().attributes == attributes))
+                m_runs.append(StoredRun { length() + string.runStart(i), attributes });
         }
         m_string.append(string.m_string);
         return;
     }
 
     QList<StoredRun> runs;
-    runs.reserve(m_runs.size() + string.m_runs.size() + 1);
+    runs.reserve(runCount() + string.runCount() + 1);
     auto appendRun = [&runs](qsizetype start, const Attributes& attributes) {
         if (!runs.isEmpty() && runs.last().start == start)
             runs.removeLast(); // an empty run before this one
@@ -430,16 +441,16 @@ void AttributedString::replaceCharacters(Range range, const AttributedString& st
         runs.append(StoredRun { start, attributes });
     };
 
-    for (qsizetype i = 0; i < m_runs.size() && m_runs.at(i).start < r.location; ++i)
-        appendRun(m_runs.at(i).start, m_runs.at(i).attributes);
-    for (const StoredRun& run : string.m_runs)
-        appendRun(r.location + run.start, run.attributes);
+    for (qsizetype i = 0; i < runCount() && runStart(i) < r.location; ++i)
+        appendRun(runStart(i), storedRun(i).attributes);
+    for (qsizetype i = 0; i < string.runCount(); ++i)
+        appendRun(r.location + string.runStart(i), string.storedRun(i).attributes);
     const qsizetype shift = string.length() - r.length;
     if (r.end() < length()) {
         const qsizetype tail = runIndexAt(r.end());
-        appendRun(r.end() + shift, m_runs.at(tail).attributes);
-        for (qsizetype i = tail + 1; i < m_runs.size(); ++i)
-            appendRun(m_runs.at(i).start + shift, m_runs.at(i).attributes);
+        appendRun(r.end() + shift, storedRun(tail).attributes);
+        for (qsizetype i = tail + 1; i < runCount(); ++i)
+            appendRun(runStart(i) + shift, storedRun(i).attributes);
     }
 
     m_string.replace(r.location, r.length, string.m_string);
@@ -470,6 +481,7 @@ void AttributedString::deleteCharacters(Range range)
 
 void AttributedString::replaceCharacters(QList<Replacement> replacements)
 {
+    settleRuns();
     for (Replacement& replacement : replacements)
         replacement.range = clamped(replacement.range);
     std::stable_sort(
@@ -484,7 +496,7 @@ void AttributedString::replaceCharacters(QList<Replacement> replacements)
     // the runs follow along, each kept stretch taking the runs it meets.
     QString string;
     QList<StoredRun> runs;
-    runs.reserve(m_runs.size() + replacements.size());
+    runs.reserve(runCount() + replacements.size());
     const auto appendRun = [&runs](qsizetype start, const Attributes& attributes) {
         if (!runs.isEmpty() && runs.last().attributes == attributes)
             return;
@@ -494,13 +506,13 @@ void AttributedString::replaceCharacters(QList<Replacement> replacements)
     const auto keep = [&](qsizetype from, qsizetype to) {
         if (from >= to)
             return;
-        while (run + 1 < m_runs.size() && m_runs.at(run + 1).start <= from)
+        while (run + 1 < runCount() && runStart(run + 1) <= from)
             ++run;
         const qsizetype shift = string.size() - from;
-        appendRun(from + shift, m_runs.at(run).attributes);
-        while (run + 1 < m_runs.size() && m_runs.at(run + 1).start < to) {
+        appendRun(from + shift, storedRun(run).attributes);
+        while (run + 1 < runCount() && runStart(run + 1) < to) {
             ++run;
-            appendRun(m_runs.at(run).start + shift, m_runs.at(run).attributes);
+            appendRun(runStart(run) + shift, storedRun(run).attributes);
         }
         string.append(QStringView(m_string).mid(from, to - from));
     };
@@ -515,8 +527,8 @@ void AttributedString::replaceCharacters(QList<Replacement> replacements)
             continue; // overlaps the one before
         keep(kept, replacement.range.location);
         const qsizetype at = string.size();
-        for (const StoredRun& inserted : replacement.string.m_runs)
-            appendRun(at + inserted.start, inserted.attributes);
+        for (qsizetype i = 0; i < replacement.string.runCount(); ++i)
+            appendRun(at + replacement.string.runStart(i), replacement.string.storedRun(i).attributes);
         string.append(replacement.string.m_string);
         kept = replacement.range.end();
     }
@@ -557,13 +569,80 @@ AttributedString AttributedString::attributedStringConstrainedBySize(const QSize
     return attributedSubstring(Range(0, TextMeasurer::fittingLength(*this, size)));
 }
 
+AttributedString AttributedString::tail(qsizetype from) const
+{
+    from = std::clamp<qsizetype>(from, 0, length());
+    if (from == 0)
+        return *this;
+    AttributedString result;
+    if (from == length())
+        return result;
+    // A Qt string may start anywhere inside its buffer (it does after removing from its front),
+    // and a shared one is copied before any change, so the rest shares the characters. The
+    // runs are shared too: the rest starts at the run holding `from` and reads each run's start
+    // `from` characters earlier. Changing it gives it runs of its own first (settleRuns()).
+    result.m_string = m_string;
+    QString::DataPointer& data = result.m_string.data_ptr();
+    if (data.isMutable()) {
+        data.ptr += from;
+        data.size -= from;
+    } else {
+        result.m_string = m_string.mid(from);
+    }
+    result.m_runs = m_runs;
+    result.m_firstRun = m_firstRun + runIndexAt(from);
+    result.m_shift = m_shift + from;
+    return result;
+}
+
+bool AttributedString::hasAttributesOf(const AttributedString& whole, qsizetype offset) const
+{
+    if (offset < 0 || offset + length() > whole.length())
+        return false;
+    if (isEmpty())
+        return true;
+    qsizetype index = whole.runIndexAt(offset);
+    // The rest of `whole` taken by tail() reads the very same runs.
+    if (offset + length() == whole.length() && m_runs.constData() == whole.m_runs.constData()
+        && m_runs.size() == whole.m_runs.size() && m_firstRun == whole.m_firstRun + index
+        && m_shift == whole.m_shift + offset)
+        return true;
+    for (qsizetype i = 0; i < runCount(); ++i, ++index) {
+        if (index >= whole.runCount())
+            return false;
+        const qsizetype start = std::max<qsizetype>(whole.runStart(index), offset) - offset;
+        const qsizetype end = std::min(whole.runEnd(index), offset + length()) - offset;
+        if (start != runStart(i) || end != runEnd(i)
+            || !(storedRun(i).attributes == whole.storedRun(index).attributes))
+            return false;
+    }
+    // Every run matched up to this text's end, so no run of `whole` is left inside the range.
+    return true;
+}
+
+void AttributedString::settleRuns()
+{
+    if (m_firstRun == 0 && m_shift == 0)
+        return;
+    QList<StoredRun> runs;
+    runs.reserve(runCount());
+    for (qsizetype i = 0; i < runCount(); ++i)
+        runs.append(StoredRun { runStart(i), storedRun(i).attributes });
+    m_runs = std::move(runs);
+    m_firstRun = 0;
+    m_shift = 0;
+}
+
 bool AttributedString::operator==(const AttributedString& other) const
 {
-    if (m_string != other.m_string || m_runs.size() != other.m_runs.size())
+    if (m_string != other.m_string || runCount() != other.runCount())
         return false;
-    for (qsizetype i = 0; i < m_runs.size(); ++i) {
-        if (m_runs.at(i).start != other.m_runs.at(i).start
-            || !(m_runs.at(i).attributes == other.m_runs.at(i).attributes))
+    // Copies of one text, or rests of it taken at one place, read the same runs.
+    if (m_runs.constData() == other.m_runs.constData() && m_firstRun == other.m_firstRun
+        && m_shift == other.m_shift)
+        return true;
+    for (qsizetype i = 0; i < runCount(); ++i) {
+        if (runStart(i) != other.runStart(i) || !(storedRun(i).attributes == other.storedRun(i).attributes))
             return false;
     }
     return true;

@@ -169,6 +169,20 @@ public:
     void deleteCharacters(const QList<Range>& ranges);
 
     AttributedString attributedSubstring(Range range) const;
+    // The characters and attributes from `from` to the end. The characters are shared with this
+    // text rather than copied, so the rest of a long text costs its runs, not its length.
+    AttributedString tail(qsizetype from) const;
+    // Whether this text carries the attributes of `whole` from `offset` on, run for run (the
+    // characters are not compared). Copies nothing.
+    bool hasAttributesOf(const AttributedString& whole, qsizetype offset) const;
+    // Whether this text is an unchanged copy of `other`: the same characters and runs in
+    // memory, so equal without comparing them. A change to either copy makes this false.
+    bool sharesStorageWith(const AttributedString& other) const
+    {
+        return !isEmpty() && m_string.constData() == other.m_string.constData() && length() == other.length()
+            && m_runs.constData() == other.m_runs.constData() && m_runs.size() == other.m_runs.size()
+            && m_firstRun == other.m_firstRun && m_shift == other.m_shift;
+    }
 
     // Height of the text laid out at `width` (TextMeasurer::boundingHeight).
     qreal boundingHeight(qreal width) const;
@@ -185,6 +199,17 @@ private:
     };
 
     Range clamped(Range range) const;
+    // The runs as this text reads them: those of m_runs from m_firstRun on, each starting
+    // m_shift characters earlier than stored (the first at 0 at the latest). A rest taken by
+    // tail() shares its runs with the text it was taken from this way.
+    qsizetype runCount() const { return m_runs.size() - m_firstRun; }
+    const StoredRun& storedRun(qsizetype index) const { return m_runs.at(m_firstRun + index); }
+    qsizetype runStart(qsizetype index) const
+    {
+        return std::max<qsizetype>(m_runs.at(m_firstRun + index).start - m_shift, 0);
+    }
+    // Gives the text runs of its own, read as stored, before they change.
+    void settleRuns();
     qsizetype runIndexAt(qsizetype index) const;
     qsizetype runEnd(qsizetype runIndex) const;
     // Calls `visit(attributes, piece)` for each run within `range`, cut to it, in order, where
@@ -194,10 +219,10 @@ private:
         const Range r = clamped(range);
         if (r.length == 0)
             return;
-        for (qsizetype i = runIndexAt(r.location); i < m_runs.size() && m_runs.at(i).start < r.end(); ++i) {
-            const qsizetype start = std::max(m_runs.at(i).start, r.location);
+        for (qsizetype i = runIndexAt(r.location); i < runCount() && runStart(i) < r.end(); ++i) {
+            const qsizetype start = std::max(runStart(i), r.location);
             const qsizetype end = std::min(runEnd(i), r.end());
-            if (!visit(m_runs.at(i).attributes, Range(start, end - start)))
+            if (!visit(storedRun(i).attributes, Range(start, end - start)))
                 return;
         }
     }
@@ -212,6 +237,8 @@ private:
     QString m_string;
     // Sorted by start; the first starts at 0; empty exactly when the string is empty.
     QList<StoredRun> m_runs;
+    qsizetype m_firstRun = 0;
+    qsizetype m_shift = 0;
 };
 
 struct AttributedString::Replacement {
