@@ -354,3 +354,57 @@ TEST(AttributedStringTest, BatchEditsMatchTheSameEditsOneByOne)
         expectWellFormed(changed);
     }
 }
+
+// A rest taken with tail() shares the text's characters and runs, yet must read, compare and
+// change exactly like a copy of that part, also when taken from another rest.
+TEST(AttributedStringTest, TailsReadAndChangeLikeCopiesOfTheirPart)
+{
+    std::mt19937 random(20261214);
+    const Attributes palette[] = { Attributes(), fontAttributes(true), fontAttributes(false, true),
+        custom(QStringLiteral("a")), custom(QStringLiteral("b")) };
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+
+    for (int round = 0; round < 20; ++round) {
+        const qsizetype length = 120 + pick(80);
+        AttributedString text(QString(length, u'x'));
+        for (int i = 0; i < 40; ++i)
+            text.setAttributes(palette[pick(5)], Range(pick(int(length)), 1 + pick(10)));
+        const AttributedString original = text;
+
+        AttributedString rest = text;
+        qsizetype offset = 0;
+        while (!rest.isEmpty()) {
+            const qsizetype cut = pick(int(rest.length() / 3) + 2);
+            const AttributedString next = rest.tail(cut);
+            offset = std::min(offset + cut, length);
+            const AttributedString copy = original.attributedSubstring(Range(offset, length - offset));
+            ASSERT_EQ(next.string(), copy.string()) << "round " << round << " offset " << offset;
+            ASSERT_TRUE(next == copy && copy == next) << "round " << round << " offset " << offset;
+            expectWellFormed(next);
+            for (qsizetype i = 0; i < next.length(); i += 7) {
+                Range nextRun;
+                Range copyRun;
+                ASSERT_TRUE(next.attributesAt(i, &nextRun) == copy.attributesAt(i, &copyRun));
+                ASSERT_EQ(nextRun, copyRun) << "round " << round << " offset " << offset << " at " << i;
+            }
+            EXPECT_TRUE(next.hasAttributesOf(original, offset));
+            EXPECT_TRUE(copy.hasAttributesOf(original, offset));
+
+            if (!next.isEmpty()) {
+                // Changing the rest leaves the text it came from, and other rests, as they were.
+                AttributedString changed = next;
+                changed.addAttributes(custom(QStringLiteral("z")), Range(0, 1));
+                EXPECT_FALSE(changed.hasAttributesOf(original, offset));
+                changed.append(QStringLiteral("!"), custom(QStringLiteral("y")));
+                AttributedString expected = copy;
+                expected.addAttributes(custom(QStringLiteral("z")), Range(0, 1));
+                expected.append(QStringLiteral("!"), custom(QStringLiteral("y")));
+                ASSERT_TRUE(changed == expected) << "round " << round << " offset " << offset;
+                expectWellFormed(changed);
+                ASSERT_TRUE(next == copy);
+                ASSERT_TRUE(text == original);
+            }
+            rest = next;
+        }
+    }
+}
