@@ -148,11 +148,18 @@ bool isOpaque(const QColor& color)
 
 // The record the text of `object` is drawn from: its own, or for a text pagination did not
 // record (a short text such as an empty running header), one made now, as TWPDFPage would lay
-// it out for drawing. None when there is no text to draw or it cannot be recorded.
-std::shared_ptr<const TextDrawing> recordOf(const PDFPrintableObject& object, TextDrawing::Fonts& fonts)
+// it out for drawing, or the one already made for it in `made`. None when there is no text to
+// draw or it cannot be recorded.
+std::shared_ptr<const TextDrawing> recordOf(const PDFPrintableObject& object, TextDrawing::Fonts& fonts,
+    const PDFDirectWriter::TextRecords* made = nullptr)
 {
     if (object.textDrawing || !object.attributedString || object.attributedString->isEmpty())
         return object.textDrawing;
+    if (made) {
+        const auto found = made->find(&object);
+        if (found != made->end())
+            return found->second;
+    }
     const AttributedString& text = *object.attributedString;
     TextDrawing::LineList lines;
     TextMeasurer::lines(text, object.frame.width(), 0, &lines, &fonts);
@@ -165,12 +172,13 @@ std::shared_ptr<const TextDrawing> recordOf(const PDFPrintableObject& object, Te
     return drawing;
 }
 
-bool isPlain(const PDFPrintableObject& object, Faces& faces, TextDrawing::Fonts& fonts)
+bool isPlain(const PDFPrintableObject& object, Faces& faces, TextDrawing::Fonts& fonts,
+    PDFDirectWriter::TextRecords* made)
 {
     if (object.color && !isOpaque(*object.color))
         return false;
     for (const PDFPrintableObjectPtr& child : object.children) {
-        if (child && !isPlain(*child, faces, fonts))
+        if (child && !isPlain(*child, faces, fonts, made))
             return false;
     }
     if (!object.attributedString || object.attributedString->isEmpty())
@@ -180,6 +188,8 @@ bool isPlain(const PDFPrintableObject& object, Faces& faces, TextDrawing::Fonts&
     const std::shared_ptr<const TextDrawing> drawing = recordOf(object, fonts);
     if (!drawing)
         return false;
+    if (made && drawing != object.textDrawing)
+        made->emplace(&object, drawing);
     bool plain = true;
     drawing->forEachLine([&](const TextDrawing::Line& line, qreal) {
         if (!plain)
@@ -314,9 +324,10 @@ struct PageContent {
 // downwards), exactly as TWPDFPage places them for QPdfWriter.
 class ContentWriter {
 public:
-    ContentWriter(Faces& faces, GlyphUse& use)
+    ContentWriter(Faces& faces, GlyphUse& use, const PDFDirectWriter::TextRecords* made)
         : m_faces(faces)
         , m_use(use)
+        , m_made(made)
     {
     }
 
@@ -356,7 +367,7 @@ private:
         }
         if (!object.attributedString || object.attributedString->isEmpty())
             return true;
-        const std::shared_ptr<const TextDrawing> drawing = recordOf(object, m_textFonts);
+        const std::shared_ptr<const TextDrawing> drawing = recordOf(object, m_textFonts, m_made);
         if (!drawing)
             return false;
         // The text area's top-left corner in Qt's page space (y downwards).
@@ -542,6 +553,7 @@ private:
     std::vector<qint64> m_differences;
     std::optional<double> m_spacing;
     GlyphUse& m_use;
+    const PDFDirectWriter::TextRecords* m_made = nullptr;
     QByteArray m_out;
     std::vector<const OpenTypeFont*> m_fonts;
     std::optional<QRgb> m_color;
@@ -737,7 +749,7 @@ QByteArray PDFDirectWriter::toUnicodeMap(const OpenTypeFont& font, const std::ve
     return unicodeMap(font, used);
 }
 
-bool PDFDirectWriter::canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages)
+bool PDFDirectWriter::canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages, TextRecords* made)
 {
     Faces faces;
     TextDrawing::Fonts fonts;
@@ -745,15 +757,15 @@ bool PDFDirectWriter::canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages)
         if (!page || (page->watermark() && !page->watermark()->isEmpty()))
             return false;
         for (const PDFPrintableObjectPtr& object : page->printableObjects()) {
-            if (object && !isPlain(*object, faces, fonts))
+            if (object && !isPlain(*object, faces, fonts, made))
                 return false;
         }
     }
     return true;
 }
 
-std::optional<QByteArray> PDFDirectWriter::write(
-    const QList<std::shared_ptr<TWPDFPage>>& pages, const QString& creator, int runCount)
+std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWPDFPage>>& pages,
+    const QString& creator, int runCount, const TextRecords* made)
 {
     const qsizetype pageCount = pages.size();
     std::vector<std::optional<PageContent>> contents(static_cast<std::size_t>(pageCount));
@@ -761,7 +773,7 @@ std::optional<QByteArray> PDFDirectWriter::write(
     std::vector<GlyphUse> uses(static_cast<std::size_t>(runs));
     LayoutThreads::run(int(runs), [&](int run) {
         Faces faces;
-        ContentWriter writer(faces, uses[std::size_t(run)]);
+        ContentWriter writer(faces, uses[std::size_t(run)], made);
         const qsizetype begin = pageCount * run / runs;
         const qsizetype end = pageCount * (run + 1) / runs;
         for (qsizetype index = begin; index < end; ++index)

@@ -6,11 +6,14 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace tw {
 
 class OpenTypeFont;
+class PDFPrintableObject;
+class TextDrawing;
 class TWPDFPage;
 
 // Writes a whole PDF file itself, without QPdfWriter and without a finishing pass, for documents
@@ -29,15 +32,22 @@ class PDFDirectWriter {
 public:
     PDFDirectWriter() = delete;
 
-    // Whether every page can be written here. Cheap: it walks the items and resolves each
-    // font once per process. Call on the thread that will call write().
-    static bool canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages);
+    // Text records laid out for items that pagination did not record (a page's piece of a very
+    // long paragraph, a short header), by item. canWrite() fills it, write() draws from it, so
+    // such text is laid out once rather than once to check it and again to write it.
+    using TextRecords = std::unordered_map<const PDFPrintableObject*, std::shared_ptr<const TextDrawing>>;
+
+    // Whether every page can be written here. It walks the items, resolves each font once per
+    // process and lays out the text pagination left unrecorded, keeping those records in
+    // `made` when given. Call on the thread that will call write().
+    static bool canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages, TextRecords* made = nullptr);
 
     // The file for `pages`, each of which canWrite() accepted; the page contents are made in
     // `runs` runs of consecutive pages side by side (the calling thread takes one), the rest on
     // the calling thread. None when a page turns out not to be plain after all.
-    static std::optional<QByteArray> write(
-        const QList<std::shared_ptr<TWPDFPage>>& pages, const QString& creator, int runs);
+    // Records in `made` (from canWrite() over the same pages) are drawn as they are.
+    static std::optional<QByteArray> write(const QList<std::shared_ptr<TWPDFPage>>& pages,
+        const QString& creator, int runs, const TextRecords* made = nullptr);
 
     // The ToUnicode map written for the glyphs of `font` marked in `used`: each glyph to the
     // character it stands for (OpenTypeFont::characters()), a CJK radical or compatibility

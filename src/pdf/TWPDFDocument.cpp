@@ -182,8 +182,9 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
                 break;
             drawn.append(entry.page);
         }
-        if (drawn.size() == m_pages.size() && PDFDirectWriter::canWrite(drawn)) {
-            if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), int(runs)))
+        PDFDirectWriter::TextRecords made;
+        if (drawn.size() == m_pages.size() && PDFDirectWriter::canWrite(drawn, &made)) {
+            if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), int(runs), &made))
                 return file;
         }
     }
