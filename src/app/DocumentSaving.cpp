@@ -81,7 +81,7 @@ QString DocumentSaving::windowTitle(const QString& displayName, bool edited)
     return edited ? displayName + QStringLiteral(" — Edited") : displayName;
 }
 
-void DocumentSaving::reportFailure(const DocumentBase& document, const Error& error, QWidget* window)
+Alert DocumentSaving::saveFailureAlert(const DocumentBase& document, const Error& error)
 {
     Alert alert;
     alert.style = Alert::Style::Critical;
@@ -89,7 +89,12 @@ void DocumentSaving::reportFailure(const DocumentBase& document, const Error& er
     alert.informativeText = error.localizedDescription.isEmpty()
         ? QStringLiteral("The file could not be written.")
         : error.localizedDescription;
-    AlertPresenter::shared().beginSheet(alert, window, [](int) {});
+    return alert;
+}
+
+void DocumentSaving::reportFailure(const DocumentBase& document, const Error& error, QWidget* window)
+{
+    AlertPresenter::shared().beginSheet(saveFailureAlert(document, error), window, [](int) {});
 }
 
 void DocumentSaving::save(DocumentBase& document, QWidget* window, Completion done)
@@ -123,11 +128,7 @@ void DocumentSaving::runSavePanel(DocumentBase& document, QWidget* window, Compl
     const QPointer<DocumentBase> guard(&document);
     const QPointer<QWidget> windowGuard(window);
     SavePanel::begin(request, window, [guard, windowGuard, done](const std::optional<QString>& path) {
-        if (!guard || guard->isClosed()) {
-            finish(done, Outcome::Cancelled);
-            return;
-        }
-        if (!path || path->isEmpty()) {
+        if (!guard || guard->isClosed() || !path || path->isEmpty()) {
             finish(done, Outcome::Cancelled);
             return;
         }
@@ -186,10 +187,7 @@ void DocumentSaving::prepareToClose(DocumentBase& document, QWidget* window, Com
             finish(done, Outcome::Saved);
             return;
         }
-        Alert alert;
-        alert.style = Alert::Style::Critical;
-        alert.messageText = saveFailedMessage(document.displayName());
-        alert.informativeText = error.localizedDescription;
+        Alert alert = saveFailureAlert(document, error);
         alert.buttonTitles = { cancelButtonTitle(), closeAnywayButtonTitle() };
         AlertPresenter::shared().beginSheet(alert, window, [guard, done](int response) {
             if (guard && response == Alert::firstButtonReturn + 1) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "platform/widgets/Alert.h"
 
 #include <QString>
 
@@ -50,7 +51,9 @@ public:
     // once (Saved).
     static void prepareToClose(DocumentBase& document, QWidget* window, Completion done);
 
-    // Shows that writing `document` failed.
+    // The alert that tells writing `document` failed: its name and the reason.
+    static Alert saveFailureAlert(const DocumentBase& document, const Error& error);
+    // Shows that alert.
     static void reportFailure(const DocumentBase& document, const Error& error, QWidget* window);
 
     // The texts of the questions.

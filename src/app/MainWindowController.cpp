@@ -70,10 +70,7 @@ void MainWindowController::windowDidLoad()
                 return;
             // One alert at a time: typing on keeps failing the same way until it is answered.
             m_autosaveAlertOpen = true;
-            Alert alert;
-            alert.style = Alert::Style::Critical;
-            alert.messageText = DocumentSaving::saveFailedMessage(failed->displayName());
-            alert.informativeText = error.localizedDescription;
+            const Alert alert = DocumentSaving::saveFailureAlert(*failed, error);
             const QPointer<MainWindowController> guard(this);
             AlertPresenter::shared().beginSheet(alert, windowIfLoaded(), [guard](int) {
                 if (guard)
