@@ -264,7 +264,7 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
             if (tabs)
                 tabs->toggleView(m_viewToggleMenuItem);
         },
-        [container] { return container() != nullptr; }, QKeySequence(Qt::CTRL | Qt::Key_Return));
+        [container] { return container() != nullptr; }, previewToggleShortcut());
     addItem(
         view, QStringLiteral("Toggle Sidebar"),
         [splitGuard] {
@@ -296,13 +296,9 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
             QKeySequence(Qt::CTRL | Qt::ALT | (Qt::Key_0 + number++)));
     }
     view->addSeparator();
-    addItem(
-        view, QStringLiteral("Typewriter Mode"),
-        [container] {
-            if (MainContainerViewController* main = container())
-                main->toggleTypewriterMode();
-        },
-        [container] { return container() != nullptr; });
+    addViewSettingItems(view, container);
+    view->addSeparator();
+    addFullScreenItem(view);
 
     m_toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
     addItem(m_toolsMenu, QStringLiteral("Show Sessions"), {}, splitRule(QStringLiteral("Show Sessions")));
@@ -415,6 +411,77 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
         updateMenuItemsForMode(split->document()->mode());
     validateMenuItems();
     return bar;
+}
+
+QKeySequence MainMenuController::previewToggleShortcut()
+{
+    // Ctrl+Return belongs to the editor: it upper-cases the line and starts a new one.
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
+}
+
+void MainMenuController::addViewSettingItems(
+    QMenu* view, const std::function<MainContainerViewController*()>& container)
+{
+    namespace Keys = Global::UserDefaults;
+    // Each item shows its preference with a check mark and flips it; the editors follow the
+    // preference, and the mark follows it whoever changes it (the preferences window too).
+    auto addSetting
+        = [this, view](const QString& title, const QString& key, std::function<void()> after = {}) {
+              QAction* item = addItem(view, title, [key, after = std::move(after)] {
+                  UserDefaults& defaults = UserDefaults::standard();
+                  defaults.set(key, !defaults.boolForKey(key));
+                  if (after)
+                      after();
+              });
+              item->setCheckable(true);
+              item->setChecked(UserDefaults::standard().boolForKey(key));
+              m_settingItems.append({ item, key });
+              return item;
+          };
+    // Typewriter mode also asks the editors to lay out their margins again (throttled).
+    addSetting(QStringLiteral("Typewriter Mode"), Keys::typewriterScrolling(), [container] {
+        if (MainContainerViewController* main = container())
+            main->toggleTypewriterMode();
+    });
+    addSetting(QStringLiteral("Show Invisibles"), Keys::showInvisibles());
+    addSetting(QStringLiteral("Show Page Numbers"), Keys::showPageNumbersInEditor());
+    addSetting(QStringLiteral("Show Line Numbers"), Keys::showLineNumbers());
+    connect(&UserDefaults::standard(), &UserDefaults::changed, this, [this](const QString& key) {
+        for (const SettingItem& setting : std::as_const(m_settingItems)) {
+            if (setting.key == key && setting.action)
+                setting.action->setChecked(UserDefaults::standard().boolForKey(key));
+        }
+    });
+}
+
+QString MainMenuController::fullScreenTitle(bool fullScreen)
+{
+    return fullScreen ? QStringLiteral("Exit Full Screen") : QStringLiteral("Enter Full Screen");
+}
+
+void MainMenuController::addFullScreenItem(QMenu* view)
+{
+    const QPointer<Window> windowGuard(m_window);
+    auto item = std::make_shared<QPointer<QAction>>();
+    // The title tells what the item will do; it is brought up to date when the menu opens.
+    *item = addItem(
+        view, fullScreenTitle(false),
+        [windowGuard] {
+            if (windowGuard)
+                windowGuard->toggleFullScreen();
+        },
+        [windowGuard, item] {
+            if (*item)
+                (*item)->setText(fullScreenTitle(windowGuard && windowGuard->isFullScreen()));
+            return bool(windowGuard);
+        });
+    QList<QKeySequence> shortcuts { QKeySequence(Qt::Key_F11) };
+    for (const QKeySequence& standard : QKeySequence::keyBindings(QKeySequence::FullScreen)) {
+        if (!shortcuts.contains(standard))
+            shortcuts.append(standard);
+    }
+    (*item)->setShortcuts(shortcuts);
+    (*item)->setShortcutContext(Qt::WindowShortcut);
 }
 
 void MainMenuController::updateDebugItem()

@@ -15,6 +15,7 @@
 
 namespace tw {
 
+class MainContainerViewController;
 class MainSplitViewController;
 class Window;
 
@@ -22,7 +23,8 @@ class Window;
 //
 // Commands the shell owns work: New, New Fountain Document, Open…, Open Recent (with "Clear
 // Menu"), Close, Save, Save As…, Revert to Saved (DocumentSaving), Quit, Convert to .tarnwick..., the view
-// commands (Editor/Preview, sideboard toggle and panels, typewriter), Launch Screen, Minimize and, when the
+// commands (Editor/Preview, sideboard toggle and panels, the editor's typewriter, invisibles, page and
+// line number settings, full screen), Launch Screen, Minimize and, when the
 // web service host is configured, Privacy Policy. Items whose commands belong to parts not built yet are
 // present and disabled. Before a menu opens every item is validated: an item is enabled when it has a command
 // and its rule allows it (the split's rules for "Show Sessions", "Gender Analysis" and "Convert to
@@ -78,6 +80,11 @@ public:
     // Whether the item's rule allows it now, whether or not it has a command yet.
     bool isItemAllowed(const QAction* action) const;
 
+    // The shortcut of the Editor/Preview item (View menu).
+    static QKeySequence previewToggleShortcut();
+    // "Enter Full Screen" or "Exit Full Screen".
+    static QString fullScreenTitle(bool fullScreen);
+
 private:
     using Rule = std::function<bool()>;
     QAction* addItem(QMenu* menu, const QString& title, std::function<void()> command = {}, Rule rule = {},
@@ -86,6 +93,10 @@ private:
     // The export menu's items and Print, sent to the commands of the split's document.
     void addExportItems(QMenu* file, MainSplitViewController* split);
     void addOpenRecentMenu(QMenu* file);
+    // The View menu's checkable settings: typewriter mode, invisibles, page and line numbers.
+    void addViewSettingItems(QMenu* view, const std::function<MainContainerViewController*()>& container);
+    // Full screen on and off: F11 and the platform's full-screen key.
+    void addFullScreenItem(QMenu* view);
 
     QPointer<QMenuBar> m_menuBar;
     QPointer<Window> m_window;
@@ -96,6 +107,11 @@ private:
         Rule rule;
     };
     QList<Item> m_items;
+    struct SettingItem {
+        QPointer<QAction> action;
+        QString key;
+    };
+    QList<SettingItem> m_settingItems;
     bool m_screenplayItemsAllowed = true;
     QPointer<QMenu> m_formatMenu;
     QPointer<QMenu> m_exportToMenu;

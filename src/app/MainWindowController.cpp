@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
 
@@ -105,6 +106,7 @@ void MainWindowController::adjustWindowSize()
     const QSizeF size = MainWindowGeometry::limitedToScreen(
         MainWindowGeometry::requestedSize(UserDefaults::standard()), Window::mainScreenVisibleFrame());
     own->setFrame(QRectF(own->frame().topLeft(), size));
+    m_sizeSetHere = own->frame().size();
 }
 
 void MainWindowController::centerOnScreen()
@@ -219,8 +221,24 @@ void MainWindowController::invalidateTouchBars()
 
 bool MainWindowController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowIfLoaded() && event->type() == QEvent::Resize)
+    Window* own = windowIfLoaded();
+    if (watched == own && event->type() == QEvent::Resize) {
         saveWindowSize();
+        const QSizeF size = own->frame().size();
+        if (m_placedOnScreen && size != m_sizeSetHere)
+            m_sizeRecorder.windowResized(size, own->isFullScreen() || own->isMaximized());
+    }
+    if (watched == own && event->type() == QEvent::KeyPress) {
+        // Reached only by an Escape that the focused view left unused (an open completion list
+        // or a find bar takes its own).
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* split = qobject_cast<MainSplitViewController*>(contentViewController());
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && own->isFullScreen() && split
+            && split->mainContainer()) {
+            split->mainContainer()->cancelOperation();
+            return true;
+        }
+    }
     if (watched == windowIfLoaded() && event->type() == QEvent::Show && !m_placedOnScreen) {
         // The window system reports the frame's decoration only once the window is shown, so
         // the frame is sized and placed again then, decoration included.

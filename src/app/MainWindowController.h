@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "platform/QtTimerScheduler.h"
+#include "platform/UserDefaults.h"
 #include "platform/widgets/TouchBar.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
 #include "window/TouchBarManager.h"
+#include "window/model/WindowSizeRecorder.h"
 
 #include <QPointer>
 
@@ -31,6 +34,10 @@ class SideboardViewController;
 // container, so the bars of this window (its own, the editor's, the preview's) act on it
 // alone. Each time the window
 // becomes the active one or is resized, the characters panel is refreshed 0.1 s later.
+//
+// A size the user gives the window is stored for the next window once the resize has settled
+// (WindowSizeRecorder; never in full screen or maximised, never a size set here). Escape that
+// nothing in the window used leaves full screen (the main container's cancelOperation).
 //
 // The title is the document's name, with " — Edited" while it has unsaved changes. A failed
 // automatic autosave of the document shows one alert on the window (DocumentSaving).
@@ -104,6 +111,10 @@ private:
     // The user chose to close without the changes that could not be written.
     bool m_changesDiscarded = false;
     bool m_autosaveAlertOpen = false;
+    QtTimerScheduler m_timers;
+    WindowSizeRecorder m_sizeRecorder { m_timers, UserDefaults::standard() };
+    // The frame size this controller gave the window last: a resize to it is not the user's.
+    QSizeF m_sizeSetHere;
 };
 
 } // namespace tw

@@ -222,17 +222,49 @@ void EditorViewController::viewDidLoad()
     m_touchBarObserver = center.addObserver(NotificationName::updateTouchBars(), nullptr, this,
         [this](const Notification&) { invalidateTouchBars(); });
 
-    // "Line Spacing Index" follows the preference.
+    // The settings the editor is bound to follow the preferences while it lives.
     UserDefaults& defaults = UserDefaults::standard();
-    m_lineSpacingBinding = connect(&defaults, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == Keys::lineSpacingIndex())
-            setLineSpacingIndex(UserDefaults::standard().integerForKey(Keys::lineSpacingIndex()));
-        else if (key == Keys::showLineNumbers() && m_lineNumberRuler)
-            m_lineNumberRuler->setDrawLineNumbers(UserDefaults::standard().boolForKey(key));
-        else if (key == Keys::showStatusBar() && m_statusBarView)
-            m_statusBarView->setVisible(UserDefaults::standard().boolForKey(Keys::showStatusBar()));
-    });
+    m_lineSpacingBinding
+        = connect(&defaults, &UserDefaults::changed, this, &EditorViewController::followEditorSetting);
     setLineSpacingIndex(defaults.integerForKey(Keys::lineSpacingIndex()));
+}
+
+void EditorViewController::followEditorSetting(const QString& key)
+{
+    const UserDefaults& defaults = UserDefaults::standard();
+    if (key == Keys::lineSpacingIndex()) {
+        setLineSpacingIndex(defaults.integerForKey(Keys::lineSpacingIndex()));
+        return;
+    }
+    if (key == Keys::showLineNumbers()) {
+        if (m_lineNumberRuler)
+            m_lineNumberRuler->setDrawLineNumbers(defaults.boolForKey(key));
+        return;
+    }
+    if (key == Keys::showStatusBar()) {
+        if (m_statusBarView)
+            m_statusBarView->setVisible(defaults.boolForKey(key));
+        return;
+    }
+    if (!m_textView)
+        return;
+    if (key == Keys::typewriterScrolling()) {
+        // The typewriter inset is half the visible height: the margins are laid out again.
+        m_textView->setUseTypewriterScrolling(defaults.boolForKey(key));
+        m_textView->resizeMargins();
+        m_textView->viewport()->update();
+    } else if (key == Keys::showInvisibles()) {
+        m_textView->layoutManager().setShowInvisibles(defaults.boolForKey(key));
+        m_textView->viewport()->update();
+    } else if (key == Keys::showPageNumbersInEditor()) {
+        m_textView->layoutManager().setShowPageBreaks(defaults.boolForKey(key));
+        m_textView->viewport()->update();
+    } else if (key == CleanTextView::smartQuoteSubstitutionKey()) {
+        // The view writes the key back when it changes; an equal value ends the round.
+        const bool substitute = defaults.boolForKey(key);
+        if (m_textView->isAutomaticQuoteSubstitutionEnabled() != substitute)
+            m_textView->setAutomaticQuoteSubstitutionEnabled(substitute);
+    }
 }
 
 void EditorViewController::setLineSpacingIndex(qint64 index)
@@ -792,7 +824,11 @@ void EditorViewController::magnificationDidChange()
         if (!self || !self->m_textView || !self->m_fontLabel)
             return;
         self->m_fontLabel->setText(pointSizeText(self->m_textView->editorFont().pointSize()));
-        self->m_floatingView->show(1.0);
+        // Centred over the text, where the eye is while zooming.
+        FloatingView* overlay = self->m_floatingView;
+        const QSize area = self->m_textView->size();
+        overlay->move((area.width() - overlay->width()) / 2, (area.height() - overlay->height()) / 2);
+        overlay->show(1.0);
     });
 }
 

@@ -94,6 +94,11 @@ public:
     void setLineSpacingIndex(qint64 index);
     qreal lineSpacing() const { return m_lineSpacing; }
 
+    // Brings the editor in step with the preference `key` when it is one the editor is bound
+    // to: line spacing, line numbers, the status bar, typewriter mode (the inset), invisibles,
+    // page marks and smart quotes. Called for every change of the user defaults.
+    void followEditorSetting(const QString& key);
+
     // --- formats and colours -----------------------------------------------------------------
     void changeFormat(const QString& name, TextFormatter* formatter, CompletionType completionType);
     void attachedTextFormatter();

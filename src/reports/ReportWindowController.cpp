@@ -4,6 +4,8 @@
 #include "platform/widgets/Window.h"
 #include "reports/ReportViewController.h"
 
+#include <QShortcut>
+
 namespace tw {
 
 namespace {
@@ -52,6 +54,16 @@ void ReportWindowController::windowDidLoad()
     Window* reportWindow = windowIfLoaded();
     if (!reportWindow)
         return;
+    // The window has no menu bar: Close and Escape close it here.
+    // Every key the platform binds to Close (Ctrl+W, Ctrl+F4), and Escape.
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+    keys.append(QKeySequence(Qt::Key_Escape));
+    for (const QKeySequence& key : std::as_const(keys)) {
+        auto* shortcut = new QShortcut(key, reportWindow);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(
+            shortcut, &QShortcut::activated, reportWindow, [reportWindow] { reportWindow->performClose(); });
+    }
     const QRectF screen = Window::mainScreenFrame();
     if (screen.isEmpty()) {
         QRectF frame = reportWindow->frame();

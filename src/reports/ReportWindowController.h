@@ -13,6 +13,7 @@ class SceneRegistry;
 // Every window renders its report from the data source installed here, read anew at each
 // rendering. The application opens report windows through its report window manager
 // (AppDelegate::openReport()), which makes a new window controller from this scene each time.
+// Ctrl+W and Escape close the window.
 class ReportWindowController : public WindowController {
     Q_OBJECT
 

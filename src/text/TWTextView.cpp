@@ -1,8 +1,10 @@
 #include "text/TWTextView.h"
 
 #include "common/Global.h"
+#include "common/NotificationNames.h"
 #include "documents/Document.h"
 #include "documents/GlobalStrings.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/Alert.h"
@@ -36,11 +38,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -295,6 +299,8 @@ void TWTextView::keyPressEvent(QKeyEvent* event)
     playTypingSound(event);
     // An open completion list sees its keys first.
     if (m_completionPopup->handleKey(event))
+        return;
+    if (magnifyForKey(event))
         return;
     if (!m_engine) {
         CleanTextView::keyPressEvent(event);
@@ -911,6 +917,82 @@ void TWTextView::paintEvent(QPaintEvent* event)
             }
         }
     }
+}
+
+void TWTextView::magnify(int steps)
+{
+    if (steps != 0)
+        EditorMagnification::stepEditorFont(
+            steps, UserDefaults::standard(), NotificationCenter::defaultCenter());
+    NotificationCenter::defaultCenter().post(NotificationName::magnificationDidChange(), this);
+}
+
+bool TWTextView::magnifyForKey(QKeyEvent* event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier) || event->modifiers().testFlag(Qt::AltModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        magnify(1);
+        break;
+    case Qt::Key_Minus:
+        magnify(-1);
+        break;
+    default:
+        return false;
+    }
+    event->accept();
+    return true;
+}
+
+bool TWTextView::handleNativeGesture(QEvent* event)
+{
+    if (event->type() != QEvent::NativeGesture)
+        return false;
+    auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    switch (gesture->gestureType()) {
+    case Qt::BeginNativeGesture:
+    case Qt::EndNativeGesture:
+        m_magnification.resetPinch();
+        break;
+    case Qt::ZoomNativeGesture:
+        magnify(m_magnification.pinchChanged(gesture->value()));
+        break;
+    default:
+        return false;
+    }
+    event->accept();
+    return true;
+}
+
+bool TWTextView::event(QEvent* event)
+{
+    if (handleNativeGesture(event))
+        return true;
+    return CleanTextView::event(event);
+}
+
+bool TWTextView::viewportEvent(QEvent* event)
+{
+    // Gestures over the text arrive at the viewport.
+    if (handleNativeGesture(event))
+        return true;
+    return CleanTextView::viewportEvent(event);
+}
+
+void TWTextView::wheelEvent(QWheelEvent* event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        CleanTextView::wheelEvent(event);
+        return;
+    }
+    // The text control would change its own font on Ctrl-wheel; the editor's font is the
+    // stored one, so the wheel steps that instead.
+    event->accept();
+    const int steps = m_magnification.wheelTurned(event->angleDelta().y());
+    if (steps != 0)
+        magnify(steps);
 }
 
 } // namespace tw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/CleanTextView.h"
+#include "text/model/EditorMagnification.h"
 #include "text/model/TWDLayoutManager.h"
 #include "text/model/TextEngine.h"
 
@@ -129,6 +130,12 @@ public:
     // text.
     void addBinItems(QMenu& menu);
 
+    // Zoom: a touchpad pinch, Ctrl with the wheel and Ctrl+plus / Ctrl+minus step the stored
+    // editor font one point at a time (see EditorMagnification); every pinch change and every
+    // other zoom request posts magnificationDidChange with this view, so the editor shows the
+    // size. `steps` > 0 grows the font.
+    void magnify(int steps);
+
     // Scrolls so that the line holding `range`'s location is the first line of the visible
     // area (as far as the scroll range allows); the caret and selection stay where they are. A
     // location outside the text does nothing.
@@ -147,8 +154,15 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Ctrl+plus (or Ctrl+=) and Ctrl+minus; true when the key was a zoom key and is used up.
+    bool magnifyForKey(QKeyEvent* event);
+    // A pinch of the touchpad; true when `event` was one.
+    bool handleNativeGesture(QEvent* event);
     // An opaque background is drawn by paintEvent(), around opaque highlights; a see-through one
     // is left to the viewport's own fill, which draws what lies behind the view first.
     void updateBackgroundFilling();
@@ -176,6 +190,7 @@ private:
     bool m_allowIncludes = true;
     bool m_soundEffectsEnabled = false;
     std::unique_ptr<TypingSoundManager> m_typingSounds;
+    EditorMagnification m_magnification;
     // Set while the text control's own drop runs (drags from a text view).
     bool m_inStandardDrop = false;
 };

@@ -18,6 +18,7 @@
 #include "progress/SprintViewController.h"
 #include "ui/DotView.h"
 #include "ui/EditorButton.h"
+#include "ui/NavButton.h"
 #include "ui/PreviewButton.h"
 #include "ui/SettingsButton.h"
 #include "ui/TWPopover.h"
@@ -131,7 +132,35 @@ SplitViewController* MainContainerViewController::splitViewController() const
 
 void MainContainerViewController::setSplitViewController(SplitViewController* controller)
 {
+    if (m_splitViewController)
+        disconnect(m_splitViewController, &SplitViewController::itemCollapsedChanged, this, nullptr);
     m_splitViewController = controller;
+    if (controller) {
+        connect(controller, &SplitViewController::itemCollapsedChanged, this,
+            &MainContainerViewController::updateSidebarButton);
+    }
+    updateSidebarButton();
+}
+
+void MainContainerViewController::updateSidebarButton()
+{
+    if (!m_sidebarButton)
+        return;
+    bool collapsed = false;
+    if (m_splitViewController) {
+        for (const SplitViewItem* item : m_splitViewController->splitViewItems()) {
+            if (item->behavior() == SplitViewItem::Behavior::Sidebar) {
+                collapsed = item->isCollapsed();
+                break;
+            }
+        }
+    }
+    if (m_sidebarButton->isVisibleTo(m_toolbar) != collapsed) {
+        m_sidebarButton->setVisible(collapsed);
+        fitToolbarControls();
+        if (m_activeButton)
+            centerDotWithButton(m_activeButton, false);
+    }
 }
 
 ActivatableButton* MainContainerViewController::activeButton() const
@@ -178,6 +207,13 @@ void MainContainerViewController::loadView()
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(0);
 
+    m_sidebarButton = new NavButton(m_toolbar);
+    m_sidebarButton->setObjectName(QStringLiteral("sidebarButton"));
+    m_sidebarButton->setToolTip(QStringLiteral("Show Sidebar"));
+    m_sidebarButton->setFixedSize(40, 40);
+    m_sidebarButton->setAction([this] { openSidebar(m_sidebarButton); });
+    m_sidebarButton->setVisible(false);
+    row->addWidget(m_sidebarButton);
     m_editorButton = new EditorButton(m_toolbar);
     m_editorButton->setObjectName(QStringLiteral("editorButton"));
     m_editorButton->setToolTip(QStringLiteral("Editor"));
@@ -249,7 +285,8 @@ void MainContainerViewController::fitToolbarControls()
         return;
     const QMargins margins = m_toolbar->layout()->contentsMargins();
     const int available = m_toolbar->width() - margins.left() - margins.right();
-    const int tabs = m_editorButton->width() + m_previewButton->width();
+    const int tabs = m_editorButton->width() + m_previewButton->width()
+        + (m_sidebarButton->isVisibleTo(m_toolbar) ? m_sidebarButton->width() : 0);
     const int trailing = m_themeButton->width() + 4 + m_sprintBarSlot->width();
     const int format = std::max(m_formatButton->minimumWidth(), m_formatButton->sizeHint().width()) + 8;
     const bool showTrailing = available >= tabs + trailing;
@@ -404,8 +441,9 @@ void MainContainerViewController::updateColors()
     m_toolbar->setBackgroundColor(current.backgroundColor());
     m_toolbar->setBorderColor(current.borderColor());
     m_toolbar->update();
-    for (ActivatableButton* button : { static_cast<ActivatableButton*>(m_editorButton),
-             static_cast<ActivatableButton*>(m_previewButton) }) {
+    for (ActivatableButton* button :
+        { static_cast<ActivatableButton*>(m_editorButton), static_cast<ActivatableButton*>(m_previewButton),
+            static_cast<ActivatableButton*>(m_sidebarButton) }) {
         button->setActiveColor(current.themePrimaryColor());
         button->setInactiveColor(current.inactiveColor());
     }
@@ -478,7 +516,7 @@ void MainContainerViewController::cancelOperation()
 {
     Window* own = window();
     if (own && own->isFullScreen())
-        own->showNormal();
+        own->toggleFullScreen();
 }
 
 void MainContainerViewController::textDidChange(const Notification& notification)

@@ -20,6 +20,7 @@ class Document;
 class DotView;
 class EditorButton;
 class MainContainerView;
+class NavButton;
 class PreviewButton;
 class SettingsButton;
 class SplitViewController;
@@ -81,6 +82,8 @@ public:
     void setSplitViewController(SplitViewController* controller);
 
     HideableToolbarView* toolbar() const { return m_toolbar; }
+    // Shown at the toolbar's left while the window's sidebar is collapsed; it opens it again.
+    NavButton* sidebarButton() const { return m_sidebarButton; }
     EditorButton* editorButton() const { return m_editorButton; }
     PreviewButton* previewButton() const { return m_previewButton; }
     DotView* dotView() const { return m_dotView; }
@@ -159,6 +162,8 @@ private:
     // the editor and preview buttons always, then the theme button and the sprint bar, then the
     // format button.
     void fitToolbarControls();
+    // Shows the sidebar button exactly while the split view's sidebar is collapsed.
+    void updateSidebarButton();
     void textDidChange(const Notification& notification);
     void bindToolbarHiding();
     void unbindToolbarHiding();
@@ -176,6 +181,7 @@ private:
     MainContainerView* m_view = nullptr;
     // The toolbar belongs to the view, which its parent controller may delete before this one.
     QPointer<HideableToolbarView> m_toolbar;
+    NavButton* m_sidebarButton = nullptr;
     EditorButton* m_editorButton = nullptr;
     PreviewButton* m_previewButton = nullptr;
     DotView* m_dotView = nullptr;

@@ -23,12 +23,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QListView>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace tw;
 
@@ -217,6 +220,45 @@ TEST_F(AppDelegateTest, LaunchWindowListsExistingRecentDocumentsAndOpenClosesIt)
     EXPECT_TRUE(TestSupport::waitFor([&] { return !window || !window->isVisible(); }));
     ASSERT_EQ(m_documents.documents().size(), 1);
     EXPECT_EQ(QFileInfo(m_documents.documents().first()->filePath()).fileName(), u"Pilot.fountain");
+}
+
+// The launch window has no menu bar of its own; the keys its New and Browse buttons name work
+// there: Ctrl+N makes a document, Ctrl+O asks for files in a real open dialog.
+TEST_F(AppDelegateTest, LaunchWindowKeysMakeAndOpenDocuments)
+{
+    const QString pilot = writeFile(QStringLiteral("Pilot.fountain"));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        bool answersDialog;
+        QString openedFile;
+    } cases[] = {
+        { "Ctrl+N", Qt::Key_N, false, QString() },
+        { "Ctrl+O", Qt::Key_O, true, pilot },
+    };
+    for (const auto& c : cases) {
+        for (DocumentBase* document : m_documents.documents())
+            document->close();
+        m_delegate->openLaunchScreen();
+        WindowController* controller = m_delegate->launchScreenWindowController();
+        ASSERT_TRUE(controller) << c.name;
+        const QPointer<Window> window = controller->windowIfLoaded();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); })) << c.name;
+        window->activateWindow();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return QApplication::activeWindow() == window; })) << c.name;
+        QTest::keyClick(window, c.key, Qt::ControlModifier);
+        if (c.answersDialog) {
+            QFileDialog* dialog = nullptr;
+            ASSERT_TRUE(TestSupport::waitFor([&] {
+                dialog = window ? window->findChild<QFileDialog*>() : nullptr;
+                return dialog && dialog->isVisible();
+            })) << c.name;
+            dialog->selectFile(c.openedFile);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+        ASSERT_TRUE(TestSupport::waitFor([&] { return m_documents.documents().size() == 1; })) << c.name;
+        EXPECT_EQ(m_documents.documents().first()->filePath(), c.openedFile) << c.name;
+    }
 }
 
 TEST_F(AppDelegateTest, DarkLaunchScreenColoursApplyAtEachAppearance)

@@ -14,6 +14,7 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileDialog>
@@ -22,6 +23,7 @@
 #include <QPdfView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tw;
@@ -243,6 +245,36 @@ TEST(ReportWindowScene, TheReportCommandOpensAReportWindowTitledReport)
         EXPECT_TRUE(view->shownFile().startsWith(Paths::caches() + u"/Tarnwick-2/reports/"_s));
         ReportFiles::clear(Paths::caches());
     }
+    ReportWindowController::setDataSource({});
+    if (!registered)
+        registry.removeScene(u"ProgressReport"_s, QString());
+}
+
+// The report window has no menu bar: Ctrl+W and Escape close it.
+TEST(ReportWindowScene, CloseKeysCloseTheReportWindow)
+{
+    SceneRegistry& registry = SceneRegistry::shared();
+    const bool registered = registry.contains(u"ProgressReport"_s);
+    ApplicationScenes::registerAll(registry);
+    ReportWindowController::setDataSource([] { return sampleData(); });
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = { { "Ctrl+W", Qt::Key_W, Qt::ControlModifier }, { "Escape", Qt::Key_Escape, Qt::NoModifier } };
+    for (const auto& key : keys) {
+        WindowManager manager(u"ProgressReport"_s, u"Report"_s);
+        manager.open();
+        auto* controller = qobject_cast<ReportWindowController*>(manager.windowController());
+        ASSERT_NE(controller, nullptr) << key.name;
+        const QPointer<Window> window = controller->window();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); })) << key.name;
+        window->activateWindow();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return QApplication::activeWindow() == window; })) << key.name;
+        QTest::keyClick(window, key.key, key.modifiers);
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !window || !window->isVisible(); })) << key.name;
+    }
+    ReportFiles::clear(Paths::caches());
     ReportWindowController::setDataSource({});
     if (!registered)
         registry.removeScene(u"ProgressReport"_s, QString());

@@ -354,6 +354,19 @@ void LaunchScreenViewController::viewDidLoad()
     if (LaunchScreenModel::recordFirstRun(UserDefaults::standard()))
         preloadHelpDocuments();
     loadRecentDocuments();
+    // The keys the New and Browse buttons name work in this window, which has no menu bar.
+    const struct {
+        QKeySequence::StandardKey key;
+        void (LaunchScreenViewController::*action)();
+    } keys[] = {
+        { QKeySequence::New, &LaunchScreenViewController::openNewDocument },
+        { QKeySequence::Open, &LaunchScreenViewController::openFileChooser },
+    };
+    for (const auto& entry : keys) {
+        auto* shortcut = new QShortcut(entry.key, view());
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, entry.action);
+    }
     connect(m_tableView, &QListView::doubleClicked, this, [this] { openDocumentInList(); });
     // Only a selection the user makes moves the emphasis (the view's current row alone does not).
     connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,

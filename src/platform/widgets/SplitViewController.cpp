@@ -190,6 +190,7 @@ void SplitViewController::applyCollapsed(SplitViewItem* item)
         splitter->setCollapsible(index, item->canCollapse());
     }
     splitter->setSizes(sizes);
+    Q_EMIT itemCollapsedChanged(item);
 }
 
 void SplitViewController::syncCollapsedFlags()
@@ -203,7 +204,10 @@ void SplitViewController::syncCollapsedFlags()
         const bool collapsed = sizes[int(i)] == 0;
         if (collapsed && !item->m_collapsed)
             item->m_thicknessBeforeCollapse = std::max(item->m_thicknessBeforeCollapse, 1);
+        const bool changed = item->m_collapsed != collapsed;
         item->m_collapsed = collapsed;
+        if (changed)
+            Q_EMIT itemCollapsedChanged(item);
     }
 }
 

@@ -50,6 +50,10 @@ public:
     // Opens the first sidebar item when it is collapsed, collapses it when it is open.
     void toggleSidebar();
 
+Q_SIGNALS:
+    // A pane was collapsed or opened, by a setter or by the user's drag of a divider.
+    void itemCollapsedChanged(SplitViewItem* item);
+
 protected:
     void loadView() override;
     void childViewControllerRemoved(ViewController* child) override;

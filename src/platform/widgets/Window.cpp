@@ -157,6 +157,11 @@ QRectF Window::mainScreenVisibleFrame()
     return screen ? fromQtGlobal(QRectF(screen->availableGeometry())) : QRectF();
 }
 
+void Window::toggleFullScreen()
+{
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
+}
+
 QRectF Window::frame() const
 {
     return fromQtGlobal(QRectF(frameGeometry()));

@@ -74,6 +74,10 @@ public:
     // Closes without asking the delegate.
     void closeWithoutAsking();
 
+    // Enters full screen, or leaves it for the state the window had before (normal or
+    // maximised).
+    void toggleFullScreen();
+
     // y-up frame of the window in screen coordinates (see above).
     QRectF frame() const;
     void setFrame(const QRectF& frame);

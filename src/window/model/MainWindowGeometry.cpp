@@ -9,21 +9,17 @@
 
 namespace tw {
 
-namespace {
-
-const QString& windowWidthKey()
+const QString& MainWindowGeometry::windowWidthKey()
 {
     static const QString key = QStringLiteral("WindowWidth");
     return key;
 }
 
-const QString& windowHeightKey()
+const QString& MainWindowGeometry::windowHeightKey()
 {
     static const QString key = QStringLiteral("WindowHeight");
     return key;
 }
-
-} // namespace
 
 double MainWindowGeometry::widthForColumnWidthIndex(qint64 index)
 {

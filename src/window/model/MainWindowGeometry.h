@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 
 namespace tw {
 
@@ -28,6 +29,10 @@ public:
     static constexpr int minimumHeight = 300;
     // How far each new window steps right and down from one it would cover.
     static constexpr double cascadeStep = 24;
+
+    // The keys of the stored size ("WindowWidth", "WindowHeight"); WindowSizeRecorder writes them.
+    static const QString& windowWidthKey();
+    static const QString& windowHeightKey();
 
     static double widthForColumnWidthIndex(qint64 index);
     // The size the defaults ask for, before the screen limits it.

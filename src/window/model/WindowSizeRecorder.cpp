@@ -1,0 +1,38 @@
+#include "window/model/WindowSizeRecorder.h"
+
+#include "platform/UserDefaults.h"
+#include "window/model/MainWindowGeometry.h"
+
+namespace tw {
+
+WindowSizeRecorder::WindowSizeRecorder(TimerScheduler& timers, UserDefaults& defaults)
+    : m_timers(timers)
+    , m_defaults(defaults)
+{
+}
+
+WindowSizeRecorder::~WindowSizeRecorder()
+{
+    cancelPending();
+}
+
+void WindowSizeRecorder::cancelPending()
+{
+    if (m_pending != 0)
+        m_timers.cancel(m_pending);
+    m_pending = 0;
+}
+
+void WindowSizeRecorder::windowResized(const QSizeF& frameSize, bool fillsScreen)
+{
+    cancelPending();
+    if (fillsScreen || frameSize.isEmpty())
+        return;
+    m_pending = m_timers.schedule(settleSeconds, [this, frameSize] {
+        m_pending = 0;
+        m_defaults.set(MainWindowGeometry::windowWidthKey(), frameSize.width());
+        m_defaults.set(MainWindowGeometry::windowHeightKey(), frameSize.height());
+    });
+}
+
+} // namespace tw

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/TimerScheduler.h"
+
+#include <QSizeF>
+
+namespace tw {
+
+class UserDefaults;
+
+// Remembers the size the user gives a document window, for the next window (see
+// MainWindowGeometry, which reads it back).
+//
+// A live resize arrives as a burst of size changes; the size is stored once the burst has
+// settled for settleSeconds: the frame's width under "WindowWidth" and its height under
+// "WindowHeight", as numbers. A size taken in full screen or maximised is the screen's, not one
+// the user chose: it stores nothing and drops a store still pending. Sizes the application sets
+// itself are not reported here. Main thread only.
+class WindowSizeRecorder {
+public:
+    static constexpr double settleSeconds = 0.4;
+
+    WindowSizeRecorder(TimerScheduler& timers, UserDefaults& defaults);
+    ~WindowSizeRecorder();
+    WindowSizeRecorder(const WindowSizeRecorder&) = delete;
+    WindowSizeRecorder& operator=(const WindowSizeRecorder&) = delete;
+
+    // The window's frame became `frameSize`; `fillsScreen` while it is in full screen or
+    // maximised.
+    void windowResized(const QSizeF& frameSize, bool fillsScreen);
+    bool isStorePending() const { return m_pending != 0; }
+
+private:
+    void cancelPending();
+
+    TimerScheduler& m_timers;
+    UserDefaults& m_defaults;
+    TimerScheduler::Handle m_pending = 0;
+};
+
+} // namespace tw
