@@ -1,10 +1,13 @@
 #include "app/AppDelegate.h"
 
+#include "app/ApplicationResources.h"
 #include "app/ApplicationScenes.h"
 #include "app/DocumentExportCommands.h"
 #include "app/DocumentSaving.h"
+#include "app/FeedbackViewController.h"
 #include "app/FolderWindowController.h"
 #include "app/MainWindowController.h"
+#include "app/SupportViewController.h"
 #include "app/WindowManager.h"
 #include "app/model/RecentDocuments.h"
 #include "documents/Document.h"
@@ -17,12 +20,14 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/SceneRegistry.h"
+#include "platform/widgets/SoundPlayer.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
 #include "platform/widgets/Workspace.h"
 #include "progress/model/SprintTimerAccess.h"
 #include "services/ServiceSettings.h"
 #include "services/UsageEventRecorder.h"
+#include "services/WebFormLoader.h"
 #include "ui/TarnwickViewController.h"
 #include "ui/WindowThemeFollower.h"
 #include "ui/model/Delay.h"
@@ -32,9 +37,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -57,6 +65,8 @@ AppDelegate::AppDelegate(const Services& services, QObject* parent)
     , m_feedback(
           std::make_unique<WindowManager>(QStringLiteral("FeedbackWindow"), QStringLiteral("Feedback")))
     , m_support(std::make_unique<WindowManager>(QStringLiteral("SupportWindow"), QStringLiteral("Support")))
+    , m_sprintHistory(
+          std::make_unique<WindowManager>(QStringLiteral("SprintHistory"), QStringLiteral("Sprint History")))
 {
     Q_ASSERT(m_services.defaults && m_services.documents && m_services.alerts);
     s_shared = this;
@@ -355,6 +365,16 @@ void AppDelegate::showGettingStarted()
     m_gettingStarted->showWindow();
 }
 
+bool AppDelegate::canOpenFeedback() const
+{
+    return WebFormLoader::canLoad(*m_services.defaults, FeedbackViewController::form().path);
+}
+
+bool AppDelegate::canOpenSupport() const
+{
+    return WebFormLoader::canLoad(*m_services.defaults, SupportViewController::form().path);
+}
+
 void AppDelegate::openFeedback()
 {
     m_feedback->open();
@@ -370,6 +390,48 @@ void AppDelegate::openReport()
     m_report->open();
     if (WindowController* controller = m_report->windowController())
         WindowThemeFollower::attach(controller->window());
+}
+
+void AppDelegate::openReleaseNotes()
+{
+    m_releaseNotes->open();
+}
+
+void AppDelegate::openSprintHistory()
+{
+    m_sprintHistory->open();
+    if (WindowController* controller = m_sprintHistory->windowController())
+        WindowThemeFollower::attach(controller->window());
+}
+
+void AppDelegate::openLicenses()
+{
+    ApplicationResources::load();
+    QFile resource(QStringLiteral(":/help/Licenses.html"));
+    const QString base = m_services.cachesFolder.isEmpty() ? QDir::tempPath() : m_services.cachesFolder;
+    const QString folder = QDir(base).filePath(QStringLiteral("Tarnwick-2"));
+    const QString path = QDir(folder).filePath(QStringLiteral("Licenses.html"));
+    const QByteArray page = resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
+    QSaveFile copy(path);
+    const bool written = !page.isEmpty() && QDir().mkpath(folder) && copy.open(QIODevice::WriteOnly)
+        && copy.write(page) == page.size() && copy.commit();
+    if (!written || !Workspace::shared().openFile(path))
+        SoundPlayer::shared().beep();
+}
+
+bool AppDelegate::canOpenSampleDocuments() const
+{
+    return ServiceSettings::serviceURL(*m_services.defaults, ServiceSettings::webServiceHostKey(),
+        QStringLiteral("/tarnwick-2/document-library.php"))
+        .isValid();
+}
+
+void AppDelegate::openSampleDocumentsLink()
+{
+    const QUrl url = ServiceSettings::serviceURL(*m_services.defaults, ServiceSettings::webServiceHostKey(),
+        QStringLiteral("/tarnwick-2/document-library.php"));
+    if (!url.isValid() || !Workspace::shared().openURL(url))
+        SoundPlayer::shared().beep();
 }
 
 namespace {

@@ -23,7 +23,7 @@ class WindowManager;
 
 // The application's own object: the road from start to the first window and from the quit
 // command to the end, the application-wide commands that no document owns (new and open, the
-// launch window, the auxiliary windows, the privacy page) and the services other parts reach
+// launch window, the auxiliary windows, the privacy page, the licences) and the services other parts reach
 // through it (AppDelegate::shared()).
 //
 // Start: didFinishLaunching() runs LaunchRoad with the delegate's services, then the caller
@@ -93,9 +93,26 @@ public:
     void closeLaunchScreen();
     WindowController* launchScreenWindowController() const;
     void showGettingStarted();
+    // The feedback and support forms come from the maker's web site: they are offered only
+    // when the probe and web service hosts are configured (else they could only ever show
+    // their loading page).
+    bool canOpenFeedback() const;
+    bool canOpenSupport() const;
     void openFeedback();
     void openSupport();
     void openReport();
+    // The release notes (a PDF among the resources) in a window of their own; a new window each
+    // time.
+    void openReleaseNotes();
+    // The whole sprint history as a table in a window of its own; a new window each time.
+    void openSprintHistory();
+    // The licences of the libraries the application uses, written from the resources into the
+    // caches folder and handed to the desktop's browser; beeps when that cannot be done.
+    void openLicenses();
+    // The maker's document library page; available only when the web service host is
+    // configured.
+    bool canOpenSampleDocuments() const;
+    void openSampleDocumentsLink();
     // The preferences window (one at a time: a second call brings it to the front) and the
     // debug preferences.
     void openPreferences();
@@ -124,6 +141,7 @@ public:
     WindowManager& reportWindowManager() const { return *m_report; }
     WindowManager& feedbackWindowManager() const { return *m_feedback; }
     WindowManager& supportWindowManager() const { return *m_support; }
+    WindowManager& sprintHistoryWindowManager() const { return *m_sprintHistory; }
 
     const CrashReporter& crashReporter() const { return m_crashReporter; }
     const AnalyticsClient& analytics() const { return m_analytics; }
@@ -161,6 +179,7 @@ private:
     std::unique_ptr<WindowManager> m_report;
     std::unique_ptr<WindowManager> m_feedback;
     std::unique_ptr<WindowManager> m_support;
+    std::unique_ptr<WindowManager> m_sprintHistory;
     quint64 m_terminationAlert = 0;
     bool m_reviewingDocuments = false;
     std::function<void()> m_quit;

@@ -4,6 +4,7 @@
 #include "app/FeedbackViewController.h"
 #include "app/FolderWindowController.h"
 #include "app/MainWindowController.h"
+#include "app/ReleaseNotesViewController.h"
 #include "app/SupportViewController.h"
 #include "app/guide/GettingStartedWindowController.h"
 #include "app/launch/LaunchScreenViewController.h"
@@ -17,6 +18,7 @@
 #include "panels/MarkdownCheatSheetViewController.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/Window.h"
+#include "progress/SprintHistoryViewController.h"
 #include "progress/SprintViewController.h"
 #include "progress/StatisticsViewController.h"
 #include "reports/ReportWindowController.h"
@@ -80,6 +82,8 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     PreferencesViewController::registerScenes(registry);
     ReportWindowController::registerScene(registry);
     SprintViewController::registerScene(registry, openReport);
+    SprintHistoryViewController::registerScene(registry);
+    ReleaseNotesViewController::registerScene(registry);
     StandardTitlePageEditorViewController::registerScene(registry);
     FountainCheatSheetViewController::registerScene(registry);
     MarkdownCheatSheetViewController::registerScene(registry);

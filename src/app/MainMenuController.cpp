@@ -300,22 +300,7 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
     view->addSeparator();
     addFullScreenItem(view);
 
-    m_toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
-    addItem(m_toolsMenu, QStringLiteral("Show Sessions"), {}, splitRule(QStringLiteral("Show Sessions")));
-    addItem(
-        m_toolsMenu, QStringLiteral("Gender Analysis"),
-        [splitGuard] {
-            if (splitGuard)
-                splitGuard->showGenderAnalysis();
-        },
-        splitRule(QStringLiteral("Gender Analysis")));
-    addItem(
-        m_toolsMenu, QStringLiteral("Characters"),
-        [app] {
-            if (app())
-                app()->openCharactersPanel();
-        },
-        hasApp);
+    addToolsMenu(bar, split);
 
     QMenu* windowMenu = bar->addMenu(QStringLiteral("&Window"));
     addItem(
@@ -333,60 +318,7 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
         },
         hasApp);
 
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    addItem(
-        help, QStringLiteral("Getting Started"),
-        [app] {
-            if (app())
-                app()->showGettingStarted();
-        },
-        hasApp);
-    addItem(
-        help, QStringLiteral("Send Feedback"),
-        [app] {
-            if (app())
-                app()->openFeedback();
-        },
-        hasApp);
-    addItem(
-        help, QStringLiteral("Priority Support"),
-        [app] {
-            if (app())
-                app()->openSupport();
-        },
-        hasApp);
-    addItem(
-        help, QStringLiteral("Privacy Policy"),
-        [app] {
-            if (app())
-                app()->openPrivacyPolicy();
-        },
-        [app] { return app() && app()->canOpenPrivacyPolicy(); });
-    // The reference pages of the two mark-ups; the sheets need no document.
-    help->addSeparator();
-    addItem(help, QStringLiteral("Fountain Cheat Sheet"), [] {
-        CheatSheetWindows::show(
-            CheatSheetWindows::fountainStoryboard(), QStringLiteral("Fountain Cheat Sheet"));
-    });
-    addItem(help, QStringLiteral("Markdown Cheat Sheet"), [] {
-        CheatSheetWindows::show(
-            CheatSheetWindows::markdownStoryboard(), QStringLiteral("Markdown Cheat Sheet"));
-    });
-    help->addSeparator();
-    m_checkForUpdatesMenuItem = addItem(help, QStringLiteral("Check for Updates…"));
-    m_checkForUpdatesMenuItem->setVisible(false);
-    m_debugPreferencesMenuItem = addItem(
-        help, QStringLiteral("Debug Preferences…"),
-        [app] {
-            if (app())
-                app()->openDebugPreferences();
-        },
-        hasApp);
-    updateDebugItem();
-    connect(&UserDefaults::standard(), &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == Global::UserDefaults::enableDebugMode())
-            updateDebugItem();
-    });
+    addHelpMenu(bar);
 
     for (QMenu* menu : bar->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, &MainMenuController::validateMenuItems);
@@ -484,6 +416,161 @@ void MainMenuController::addFullScreenItem(QMenu* view)
     (*item)->setShortcutContext(Qt::WindowShortcut);
 }
 
+void MainMenuController::addToolsMenu(QMenuBar* bar, MainSplitViewController* split)
+{
+    const QPointer<MainSplitViewController> splitGuard(split);
+    auto app = [] { return AppDelegate::shared(); };
+    const Rule hasApp = [app] { return app() != nullptr; };
+    auto container = [splitGuard]() -> MainContainerViewController* {
+        return splitGuard ? splitGuard->mainContainer() : nullptr;
+    };
+    auto splitRule = [splitGuard](const QString& title) -> Rule {
+        return [splitGuard, title] { return splitGuard && splitGuard->validateMenuItem(title); };
+    };
+
+    m_toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
+    addItem(
+        m_toolsMenu, QStringLiteral("Show Sessions"),
+        [splitGuard] {
+            if (splitGuard)
+                splitGuard->showSessions();
+        },
+        splitRule(QStringLiteral("Show Sessions")));
+    addItem(
+        m_toolsMenu, QStringLiteral("Gender Analysis"),
+        [splitGuard] {
+            if (splitGuard)
+                splitGuard->showGenderAnalysis();
+        },
+        splitRule(QStringLiteral("Gender Analysis")));
+    addItem(
+        m_toolsMenu, QStringLiteral("Characters"),
+        [app] {
+            if (app())
+                app()->openCharactersPanel();
+        },
+        hasApp);
+    m_toolsMenu->addSeparator();
+    // The document's text with its included files resolved, as a new untitled document.
+    addItem(
+        m_toolsMenu, QStringLiteral("Assemble Included Files"),
+        [container] {
+            if (MainContainerViewController* main = container())
+                main->assemble();
+        },
+        [splitGuard, container] { return container() && splitGuard->document(); });
+    // A sheet: offered while the window has none.
+    addItem(
+        m_toolsMenu, QStringLiteral("Compare…"),
+        [container] {
+            if (MainContainerViewController* main = container())
+                main->openComparison();
+        },
+        [container] {
+            MainContainerViewController* main = container();
+            Window* own = main ? main->window() : nullptr;
+            return own && !own->attachedSheet();
+        });
+    m_toolsMenu->addSeparator();
+    addItem(
+        m_toolsMenu, QStringLiteral("Writing Report"),
+        [app] {
+            if (app())
+                app()->openReport();
+        },
+        hasApp);
+    addItem(
+        m_toolsMenu, QStringLiteral("Sprint History"),
+        [app] {
+            if (app())
+                app()->openSprintHistory();
+        },
+        hasApp);
+}
+
+void MainMenuController::addHelpMenu(QMenuBar* bar)
+{
+    auto app = [] { return AppDelegate::shared(); };
+    const Rule hasApp = [app] { return app() != nullptr; };
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    addItem(
+        help, QStringLiteral("Getting Started"),
+        [app] {
+            if (app())
+                app()->showGettingStarted();
+        },
+        hasApp);
+    // The web forms and pages of the maker's site are offered only when its hosts are configured.
+    addItem(
+        help, QStringLiteral("Send Feedback"),
+        [app] {
+            if (app())
+                app()->openFeedback();
+        },
+        [app] { return app() && app()->canOpenFeedback(); });
+    addItem(
+        help, QStringLiteral("Priority Support"),
+        [app] {
+            if (app())
+                app()->openSupport();
+        },
+        [app] { return app() && app()->canOpenSupport(); });
+    addItem(
+        help, QStringLiteral("Privacy Policy"),
+        [app] {
+            if (app())
+                app()->openPrivacyPolicy();
+        },
+        [app] { return app() && app()->canOpenPrivacyPolicy(); });
+    // The reference pages of the two mark-ups; the sheets need no document.
+    help->addSeparator();
+    addItem(help, QStringLiteral("Fountain Cheat Sheet"), [] {
+        CheatSheetWindows::show(
+            CheatSheetWindows::fountainStoryboard(), QStringLiteral("Fountain Cheat Sheet"));
+    });
+    addItem(help, QStringLiteral("Markdown Cheat Sheet"), [] {
+        CheatSheetWindows::show(
+            CheatSheetWindows::markdownStoryboard(), QStringLiteral("Markdown Cheat Sheet"));
+    });
+    addItem(
+        help, QStringLiteral("Sample Documents"),
+        [app] {
+            if (app())
+                app()->openSampleDocumentsLink();
+        },
+        [app] { return app() && app()->canOpenSampleDocuments(); });
+    help->addSeparator();
+    addItem(
+        help, QStringLiteral("Release Notes"),
+        [app] {
+            if (app())
+                app()->openReleaseNotes();
+        },
+        hasApp);
+    addItem(
+        help, QStringLiteral("Licenses"),
+        [app] {
+            if (app())
+                app()->openLicenses();
+        },
+        hasApp);
+    help->addSeparator();
+    m_checkForUpdatesMenuItem = addItem(help, QStringLiteral("Check for Updates…"));
+    m_checkForUpdatesMenuItem->setVisible(false);
+    m_debugPreferencesMenuItem = addItem(
+        help, QStringLiteral("Debug Preferences…"),
+        [app] {
+            if (app())
+                app()->openDebugPreferences();
+        },
+        hasApp);
+    updateDebugItem();
+    connect(&UserDefaults::standard(), &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == Global::UserDefaults::enableDebugMode())
+            updateDebugItem();
+    });
+}
+
 void MainMenuController::updateDebugItem()
 {
     if (m_debugPreferencesMenuItem)
@@ -506,6 +593,19 @@ void MainMenuController::updateMenuItemsForMode(DocumentMode mode)
 {
     m_screenplayItemsAllowed = mode == DocumentMode::fountain;
     validateMenuItems();
+}
+
+bool MainMenuController::hasCommand(const QAction* action) const
+{
+    for (const Item& item : m_items) {
+        if (item.action == action)
+            return item.hasCommand;
+    }
+    for (const QPointer<QAction>& entry : m_openRecentEntries) {
+        if (entry == action)
+            return true;
+    }
+    return false;
 }
 
 bool MainMenuController::isItemAllowed(const QAction* action) const
@@ -577,6 +677,7 @@ void MainMenuController::fillOpenRecentMenu()
     if (!recent)
         return;
     recent->clear();
+    m_openRecentEntries.clear();
     AppDelegate* app = AppDelegate::shared();
     const QStringList paths = app ? RecentDocuments(app->defaults()).paths() : QStringList();
     for (const QString& path : paths) {
@@ -589,9 +690,11 @@ void MainMenuController::fillOpenRecentMenu()
             if (AppDelegate* shared = AppDelegate::shared())
                 shared->openFiles({ path });
         });
+        m_openRecentEntries.append(item);
     }
     recent->addSeparator();
     QAction* clear = recent->addAction(QStringLiteral("Clear Menu"));
+    m_openRecentEntries.append(clear);
     clear->setEnabled(app && !paths.isEmpty());
     connect(clear, &QAction::triggered, this, [] {
         if (AppDelegate* shared = AppDelegate::shared())

@@ -24,8 +24,11 @@ class Window;
 // Commands the shell owns work: New, New Fountain Document, Open…, Open Recent (with "Clear
 // Menu"), Close, Save, Save As…, Revert to Saved (DocumentSaving), Quit, Convert to .tarnwick..., the view
 // commands (Editor/Preview, sideboard toggle and panels, the editor's typewriter, invisibles, page and
-// line number settings, full screen), Launch Screen, Minimize and, when the
-// web service host is configured, Privacy Policy. Items whose commands belong to parts not built yet are
+// line number settings, full screen), Launch Screen, Minimize, the Tools menu (writing sessions,
+// gender analysis, characters, assembling the included files, the compare sheet, the writing report,
+// the sprint history) and the Help menu (guide, cheat sheets, release notes, licences, and, when the
+// maker's hosts are configured, feedback, support, privacy page and sample documents). Items whose
+// commands belong to parts not built yet are
 // present and disabled. Before a menu opens every item is validated: an item is enabled when it has a command
 // and its rule allows it (the split's rules for "Show Sessions", "Gender Analysis" and "Convert to
 // .tarnwick...", the document mode for the four screenplay-only items). The editing commands of the Edit and
@@ -79,6 +82,9 @@ public:
     void validateMenuItems();
     // Whether the item's rule allows it now, whether or not it has a command yet.
     bool isItemAllowed(const QAction* action) const;
+    // Whether choosing the item does something: an item made with a command, or one of the
+    // entries Open Recent lists.
+    bool hasCommand(const QAction* action) const;
 
     // The shortcut of the Editor/Preview item (View menu).
     static QKeySequence previewToggleShortcut();
@@ -97,6 +103,11 @@ private:
     void addViewSettingItems(QMenu* view, const std::function<MainContainerViewController*()>& container);
     // Full screen on and off: F11 and the platform's full-screen key.
     void addFullScreenItem(QMenu* view);
+    // The Tools menu: the split's and container's document commands and the progress windows.
+    void addToolsMenu(QMenuBar* bar, MainSplitViewController* split);
+    // The Help menu: the guide, the maker's forms and pages, the cheat sheets, the release
+    // notes and the licences.
+    void addHelpMenu(QMenuBar* bar);
 
     QPointer<QMenuBar> m_menuBar;
     QPointer<Window> m_window;
@@ -117,6 +128,7 @@ private:
     QPointer<QMenu> m_exportToMenu;
     QPointer<QMenu> m_toolsMenu;
     QPointer<QMenu> m_openRecentMenu;
+    QList<QPointer<QAction>> m_openRecentEntries;
     std::function<void()> m_saveCommand;
     QPointer<QAction> m_viewToggleMenuItem;
     QPointer<QAction> m_addSceneNumbersMenuItem;

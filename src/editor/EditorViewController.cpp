@@ -920,7 +920,13 @@ void EditorViewController::includeFiles()
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::urlsSelected, this, chosen);
+    // The answer is read when the dialog finishes: not every file dialog reports its choice
+    // through a selection signal, but every one finishes.
+    const QPointer<QFileDialog> asked(dialog);
+    connect(dialog, &QFileDialog::finished, this, [asked, chosen](int result) {
+        if (asked && result == QDialog::Accepted && !asked->selectedUrls().isEmpty())
+            chosen(asked->selectedUrls());
+    });
     dialog->open();
 }
 

@@ -1,5 +1,6 @@
 #include "progress/SessionsViewController.h"
 
+#include "platform/widgets/Window.h"
 #include "progress/model/DurationText.h"
 
 #include <QDialog>
@@ -87,9 +88,15 @@ void SessionsViewController::close()
     QWidget* shown = viewIfLoaded();
     if (!shown || !m_parentWindow)
         return;
-    // The sheet is a window-modal dialog over the parent window.
-    if (auto* sheet = qobject_cast<QDialog*>(shown->window()); sheet && sheet != m_parentWindow->window())
-        sheet->done(QDialog::Accepted);
+    QWidget* own = shown->window();
+    if (own == m_parentWindow->window())
+        return;
+    // A sheet begun on the parent window ends there; a window-modal dialog ends itself.
+    auto* parent = qobject_cast<Window*>(m_parentWindow->window());
+    if (auto* sheet = qobject_cast<Window*>(own); sheet && parent && parent->attachedSheet() == sheet)
+        parent->endSheet(sheet);
+    else if (auto* dialog = qobject_cast<QDialog*>(own))
+        dialog->done(QDialog::Accepted);
 }
 
 } // namespace tw

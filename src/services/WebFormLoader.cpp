@@ -99,6 +99,14 @@ QUrl WebFormLoader::probeURL() const
         m_defaults, ServiceSettings::reachabilityProbeHostKey(), QStringLiteral("/"));
 }
 
+bool WebFormLoader::canLoad(const UserDefaults& defaults, const QString& formPath)
+{
+    return ServiceSettings::serviceURL(
+               defaults, ServiceSettings::reachabilityProbeHostKey(), QStringLiteral("/"))
+               .isValid()
+        && ServiceSettings::serviceURL(defaults, ServiceSettings::webServiceHostKey(), formPath).isValid();
+}
+
 void WebFormLoader::cancel()
 {
     dropReply(m_probe);

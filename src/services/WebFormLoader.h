@@ -60,6 +60,10 @@ public:
     // The form's address with `query`, or an invalid URL when it cannot be formed or sent to.
     QUrl formURL(const QString& query) const;
     QUrl probeURL() const;
+    // Whether a loader of `formPath` could reach anything: both the probe host and the web
+    // service host are configured with addresses the services may use. Without them the window
+    // would wait on its loading page for ever, so its command is not offered.
+    static bool canLoad(const UserDefaults& defaults, const QString& formPath);
 
     void setQuery(const QString& query) { m_query = query; }
     QString query() const { return m_query; }

@@ -7,6 +7,7 @@
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
+#include "progress/SessionsViewController.h"
 #include "sideboard/SideboardViewController.h"
 #include "ui/DividerColorSplitView.h"
 #include "ui/WindowThemeFollower.h"
@@ -323,6 +324,34 @@ void MainSplitViewController::showGenderAnalysis()
         return;
     }
     m_genderWindowController = controller;
+}
+
+void MainSplitViewController::showSessions()
+{
+    Window* own = window();
+    const Document* shown = document();
+    if (!own || !shown || own->attachedSheet())
+        return;
+    auto* sessions = new SessionsViewController;
+    sessions->setSessions(shown->sessions());
+    sessions->setParentWindow(own);
+    auto* controller = new WindowController(this);
+    controller->setContentViewController(sessions);
+    Window* sheet = controller->window();
+    sheet->setTitle(QStringLiteral("Writing Sessions"));
+    sheet->resize(480, 320);
+    const QPointer<MainSplitViewController> self(this);
+    WindowThemeFollower::attach(
+        sheet, [self]() -> std::shared_ptr<Theme> { return self ? self->theme() : nullptr; });
+    const QPointer<WindowController> guard(controller);
+    if (!own->beginSheet(sheet, [guard](int) {
+            if (guard)
+                guard->deleteLater();
+        })) {
+        delete controller;
+        return;
+    }
+    m_sessionsWindowController = controller;
 }
 
 void MainSplitViewController::closeGenderAnalysisWindow()

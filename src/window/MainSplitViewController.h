@@ -72,6 +72,10 @@ public:
     void closeGenderAnalysisWindow() override;
     Document* analysedDocument() const override { return document(); }
     WindowController* genderWindowController() const { return m_genderWindowController.data(); }
+    // Opens the writing-sessions sheet listing the document's sessions; a new sheet each time.
+    // Nothing happens without a document, without a window or while another sheet is attached.
+    void showSessions();
+    WindowController* sessionsWindowController() const { return m_sessionsWindowController.data(); }
 
     // Themeable.
     Document* themedDocument() const override { return document(); }
@@ -109,6 +113,7 @@ private:
     QtTimerScheduler m_timers;
     Throttle m_liveMarginsThrottle { m_timers, liveMarginsInterval };
     QPointer<WindowController> m_genderWindowController;
+    QPointer<WindowController> m_sessionsWindowController;
 };
 
 } // namespace tw

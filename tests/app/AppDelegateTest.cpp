@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/ReleaseNotesViewController.h"
 #include "app/WindowManager.h"
 #include "app/launch/LaunchScreenViewController.h"
 #include "app/model/RecentDocuments.h"
@@ -10,9 +11,12 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/SceneRegistry.h"
+#include "platform/widgets/SoundPlayer.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
+#include "platform/widgets/Workspace.h"
 #include "progress/model/SprintTimerAccess.h"
+#include "services/ServiceSettings.h"
 #include "services/UsageEventRecorder.h"
 #include "ui/ActionButton.h"
 #include "ui/ContainerView.h"
@@ -30,6 +34,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QListView>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -315,6 +322,93 @@ TEST_F(AppDelegateTest, WindowManagerKeepsOnlyItsLastWindow)
     // A storyboard without a window controller opens nothing.
     SceneRegistry::shared().removeScene(QStringLiteral("FeedbackWindow"), QString());
     manager.open();
+    EXPECT_EQ(manager.windowController(), nullptr);
+}
+
+TEST_F(AppDelegateTest, TheMakersFormsAndPagesAreOfferedOnlyWithTheirHosts)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    const struct {
+        const char* probe;
+        const char* web;
+        bool forms;
+        bool pages;
+    } cases[] = {
+        { "", "", false, false }, { "https://probe.example", "", false, false },
+        { "", "https://site.example", false, true },
+        { "https://probe.example", "https://site.example", true, true },
+        { "https://probe.example", "http://site.example", false, false }, // plain http to the world
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.probe) + " " + c.web);
+        defaults.set(ServiceSettings::reachabilityProbeHostKey(), QString::fromUtf8(c.probe));
+        defaults.set(ServiceSettings::webServiceHostKey(), QString::fromUtf8(c.web));
+        EXPECT_EQ(m_delegate->canOpenFeedback(), c.forms);
+        EXPECT_EQ(m_delegate->canOpenSupport(), c.forms);
+        EXPECT_EQ(m_delegate->canOpenSampleDocuments(), c.pages);
+        EXPECT_EQ(m_delegate->canOpenPrivacyPolicy(), c.pages);
+    }
+    QList<QUrl> opened;
+    Workspace::shared().setOpener([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    defaults.set(ServiceSettings::webServiceHostKey(), QStringLiteral("https://site.example"));
+    m_delegate->openSampleDocumentsLink();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().toString(), u"https://site.example/tarnwick-2/document-library.php");
+    Workspace::shared().setOpener({});
+    defaults.removeObject(ServiceSettings::reachabilityProbeHostKey());
+    defaults.removeObject(ServiceSettings::webServiceHostKey());
+}
+
+TEST_F(AppDelegateTest, LicensesAreWrittenToTheCachesAndHandedToTheBrowser)
+{
+    QList<QUrl> opened;
+    QStringList sounds;
+    SoundPlayer::shared().setMonitor([&](const QString& name) { sounds.append(name); });
+    Workspace::shared().setOpener([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    m_delegate->openLicenses();
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_TRUE(opened.first().isLocalFile());
+    EXPECT_TRUE(opened.first().toLocalFile().startsWith(m_services.cachesFolder));
+    QFile page(opened.first().toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("<h1>Licenses</h1>"));
+    EXPECT_TRUE(sounds.isEmpty());
+
+    // Where the page cannot be written, the command beeps and opens nothing.
+    QFile blocker(m_services.cachesFolder + QStringLiteral("-blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AppDelegate::Services blocked = m_services;
+    blocked.cachesFolder = blocker.fileName();
+    m_delegate.reset();
+    m_delegate = std::make_unique<AppDelegate>(blocked);
+    m_delegate->openLicenses();
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(sounds, QStringList { QStringLiteral("beep") });
+    Workspace::shared().setOpener({});
+    SoundPlayer::shared().setMonitor({});
+}
+
+TEST_F(AppDelegateTest, ReleaseNotesOpenAtTheTopOfTheirFirstPage)
+{
+    WindowManager& manager = m_delegate->releaseNotesWindowManager();
+    m_delegate->openReleaseNotes();
+    const QPointer<WindowController> controller = manager.windowController();
+    ASSERT_TRUE(controller && controller->windowIfLoaded());
+    EXPECT_EQ(controller->windowIfLoaded()->title(), u"Release Notes");
+    auto* notes = qobject_cast<ReleaseNotesViewController*>(controller->contentViewController());
+    ASSERT_TRUE(notes && notes->shownDocument());
+    EXPECT_GE(notes->shownDocument()->pageCount(), 1);
+    EXPECT_EQ(notes->pdfView()->document(), notes->shownDocument());
+    EXPECT_EQ(notes->pdfView()->pageNavigator()->currentPage(), 0);
+    EXPECT_EQ(ReleaseNotesViewController::placedFrame(QRectF(0, 0, 1440, 900)), QRectF(20, 200, 800, 600));
+    controller->windowIfLoaded()->closeWithoutAsking();
     EXPECT_EQ(manager.windowController(), nullptr);
 }
 

@@ -137,10 +137,14 @@ TEST_F(WebFormLoaderTest, SendsNothingWithoutBothHosts)
         m_defaults.set(ServiceSettings::webServiceHostKey(), c.web);
         m_loader.start();
         EXPECT_FALSE(m_loader.isRunning());
+        // The command that would open such a window is not offered.
+        EXPECT_FALSE(WebFormLoader::canLoad(m_defaults, formPath)) << c.probe.toStdString();
     }
     EXPECT_FALSE(TestSupport::waitFor([&] { return m_reachable > 0; }, 50));
     EXPECT_EQ(m_network.started, 0);
     EXPECT_TRUE(m_server.requests().isEmpty());
+    useServer();
+    EXPECT_TRUE(WebFormLoader::canLoad(m_defaults, formPath));
 }
 
 TEST_F(WebFormLoaderTest, ProbesTheHomePageThenLoadsTheFormWithItsQuery)

@@ -4,6 +4,7 @@
 #include "common/NotificationNames.h"
 #include "documents/CharacterListItem.h"
 #include "documents/DocumentTypes.h"
+#include "documents/Session.h"
 #include "documents/TarnwickZipDocument.h"
 #include "documents/TextStorage.h"
 #include "platform/DocumentController.h"
@@ -11,6 +12,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/SoundPlayer.h"
+#include "platform/widgets/WindowController.h"
+#include "progress/SessionsViewController.h"
 #include "progress/SprintBar.h"
 #include "progress/SprintBarController.h"
 #include "progress/SprintViewController.h"
@@ -28,7 +31,9 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -301,6 +306,35 @@ TEST_F(MainContainerCommandsTest, ShowSessionsNeedsADocument)
     open.container->setRepresentedObject(&m_context);
     EXPECT_FALSE(open.container->validateMenuItem(QStringLiteral("Show Sessions")));
     EXPECT_TRUE(open.container->validateMenuItem(QStringLiteral("Assemble")));
+}
+
+TEST_F(MainContainerCommandsTest, TheSessionsSheetListsTheDocumentsSessionsUntilClosed)
+{
+    OpenWindow& open = openWindow();
+    auto session = std::make_shared<Session>();
+    session->startDate = QDateTime::currentDateTime().addSecs(-90);
+    open.document->setSessions({ session });
+    open.split->showSessions();
+    const QPointer<WindowController> sheet = open.split->sessionsWindowController();
+    ASSERT_TRUE(sheet && sheet->windowIfLoaded());
+    EXPECT_EQ(open.window->attachedSheet(), sheet->windowIfLoaded());
+    auto* sessions = qobject_cast<SessionsViewController*>(sheet->contentViewController());
+    ASSERT_TRUE(sessions);
+    ASSERT_EQ(sessions->tableView()->rowCount(), 1);
+    EXPECT_EQ(sessions->tableView()->item(0, 1)->text(), u"*current");
+
+    // One sheet at a time; the sheet's Close button ends it.
+    open.split->showSessions();
+    EXPECT_EQ(open.split->sessionsWindowController(), sheet.data());
+    auto* close = sessions->viewIfLoaded()->findChild<QPushButton*>(QStringLiteral("closeButton"));
+    ASSERT_TRUE(close);
+    close->click();
+    EXPECT_EQ(open.window->attachedSheet(), nullptr);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return sheet.isNull(); }));
+
+    open.split->setRepresentedObject(nullptr);
+    open.split->showSessions();
+    EXPECT_EQ(open.window->attachedSheet(), nullptr);
 }
 
 class MainContainerCloseTest : public MainContainerCommandsTest {

@@ -332,9 +332,10 @@ void LaunchScreenViewController::loadView()
     for (QLabel* link : m_links)
         bar->addWidget(link);
     // Links to what this installation cannot show stay out of sight: the feedback window until
-    // it exists, the privacy page while no web host is configured.
+    // it exists and while its hosts are not configured, the privacy page while no web host is.
     AppDelegate* app = AppDelegate::shared();
-    m_links[0]->setVisible(SceneRegistry::shared().contains(QStringLiteral("FeedbackWindow")));
+    m_links[0]->setVisible(
+        SceneRegistry::shared().contains(QStringLiteral("FeedbackWindow")) && app && app->canOpenFeedback());
     m_links[1]->setVisible(app && app->canOpenPrivacyPolicy());
     bar->addStretch(1);
     m_openItemButton = makeButton(m_bottomBar, QStringLiteral("openItemButton"), 108);
