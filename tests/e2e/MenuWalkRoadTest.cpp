@@ -68,6 +68,7 @@ enum class Effect {
     SidebarChanged,
     Minimized,
     Popover,
+    FullScreen,
 };
 
 // When an item must be enabled.
@@ -96,6 +97,7 @@ struct Snapshot {
     int panel = -1;
     QPointer<Window> sheet;
     bool minimized = false;
+    bool fullScreen = false;
     bool popover = false;
     QList<QPointer<QWidget>> windows;
     int saves = 0, prints = 0, alerts = 0, urls = 0, quits = 0;
@@ -220,6 +222,7 @@ public:
         if (open.window) {
             shot.sheet = open.window->attachedSheet();
             shot.minimized = open.window->isMinimized();
+            shot.fullScreen = open.window->isFullScreen();
         }
         shot.popover = open.container && open.container->openPopover();
         shot.windows = shownWindows();
@@ -272,6 +275,8 @@ public:
             return after.minimized && !before.minimized;
         case Effect::Popover:
             return after.popover && !before.popover;
+        case Effect::FullScreen:
+            return after.fullScreen && !before.fullScreen;
         }
         return false;
     }
@@ -320,8 +325,12 @@ public:
         if (open.window) {
             if (open.window->isMinimized())
                 open.window->showNormal();
+            if (open.window->isFullScreen())
+                open.window->toggleFullScreen();
             open.window->activateWindow();
         }
+        if (open.split && open.split->isSidebarCollapsed() != before.sidebarCollapsed)
+            open.split->toggleSidebar();
         if (open.container && open.container->tabViewController()
             && open.container->tabViewController()->selectedTabViewItemIndex() != 0) {
             open.container->switchToEditor();
@@ -386,6 +395,11 @@ const QList<Row>& rows()
         { u"Insert Link"_s, Effect::TextChanged, Reach::Always },
         { u"Include Files…"_s, Effect::Dialog, Reach::Always },
         { u"Toggle Sidebar"_s, Effect::SidebarChanged, Reach::Always },
+        { u"Typewriter Mode"_s, Effect::None, Reach::Always },
+        { u"Show Invisibles"_s, Effect::None, Reach::Always },
+        { u"Show Page Numbers"_s, Effect::None, Reach::Always },
+        { u"Show Line Numbers"_s, Effect::None, Reach::Always },
+        { u"Enter Full Screen"_s, Effect::FullScreen, Reach::Always },
         { u"Navigator"_s, Effect::SidebarChanged, Reach::Always,
             [](OpenDocument& open) {
                 open.split->switchToPanel(MainSplitViewController::SideboardPanel::Bin);
@@ -427,6 +441,12 @@ const Row* rowTitled(const QString& title)
 const QList<Row>& toolbarRows()
 {
     static const QList<Row> table = {
+        { u"sidebarButton"_s, Effect::SidebarChanged, Reach::Always,
+            [](OpenDocument& open) {
+                if (!open.split->isSidebarCollapsed())
+                    open.split->toggleSidebar();
+                QApplication::processEvents();
+            } },
         { u"editorButton"_s, Effect::TabChanged, Reach::Always,
             [](OpenDocument& open) {
                 open.container->switchToPreview();
@@ -516,8 +536,16 @@ TEST(MenuWalkRoadTest, EveryItemAndControlOfTheDocumentWindowDoesWhatItSays)
             if (row && row->prepare)
                 row->prepare(open);
             const Snapshot before = walk.take(open);
+            const bool checked = item->isChecked();
             item->trigger();
             MenuWalk::settle();
+            // A setting's check mark follows it; choosing it again puts the setting back.
+            if (item->isCheckable()) {
+                EXPECT_NE(item->isChecked(), checked) << "the check mark did not follow";
+                item->trigger();
+                MenuWalk::settle();
+                EXPECT_EQ(item->isChecked(), checked);
+            }
             // Some commands finish later (a PDF built first, scene numbers on a worker).
             if (row) {
                 EXPECT_TRUE(TestSupport::waitFor(
@@ -536,8 +564,7 @@ TEST(MenuWalkRoadTest, EveryItemAndControlOfTheDocumentWindowDoesWhatItSays)
         // The toolbar's controls.
         QList<QWidget*> controls;
         for (QWidget* control : open.container->toolbar()->findChildren<QWidget*>()) {
-            if ((qobject_cast<ActivatableButton*>(control) || qobject_cast<QAbstractButton*>(control))
-                && control->isVisibleTo(open.window))
+            if (qobject_cast<ActivatableButton*>(control) || qobject_cast<QAbstractButton*>(control))
                 controls.append(control);
         }
         for (const Row& row : toolbarRows()) {
@@ -556,9 +583,11 @@ TEST(MenuWalkRoadTest, EveryItemAndControlOfTheDocumentWindowDoesWhatItSays)
             }
             if (row && row->prepare)
                 row->prepare(open);
-            const Snapshot before = walk.take(open);
-            if (!guard || !guard->isEnabled())
+            if (!guard || !guard->isVisibleTo(open.window) || !guard->isEnabled()) {
+                EXPECT_FALSE(row) << "a control the table names is not offered";
                 continue;
+            }
+            const Snapshot before = walk.take(open);
             click(guard);
             MenuWalk::settle();
             if (row) {
