@@ -47,6 +47,7 @@ void ReleaseNotesViewController::loadView()
     m_pdfView = new QPdfView(view);
     m_pdfView->setObjectName(QStringLiteral("releaseNotesPDFView"));
     m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     layout->addWidget(m_pdfView);
     setView(view);
 }

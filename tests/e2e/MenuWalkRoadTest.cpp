@@ -34,11 +34,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -643,6 +645,44 @@ TEST(MenuWalkRoadTest, EveryItemAndControlOfTheDocumentWindowDoesWhatItSays)
         listed.sort();
         std::cout << "Menu items without a command: " << listed.join(u", "_s).toStdString() << '\n';
     }
+}
+
+// Not a check: pictures of the Tools and Help menus and the writing-sessions sheet for review.
+// Runs only when TW_SHOTS_DIR names the folder to write them to (on a real X display).
+TEST(MenuWalkScreenshots, ToolsAndHelpMenusAndTheSessionsSheet)
+{
+    const QString shots = qEnvironmentVariable("TW_SHOTS_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
+    QDir().mkpath(shots);
+    auto shoot = [&shots](const QString& name) {
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        QScreen* screen = QGuiApplication::primaryScreen();
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(screen->grabWindow(0).save(QDir(shots).filePath(name)));
+    };
+    MenuWalk walk;
+    OpenDocument open
+        = walk.open(walk.copyFixture(u"Walk.fountain"_s, "INT. KITCHEN - NIGHT\n\nAnna pours tea.\n"));
+    ASSERT_TRUE(open.window);
+    open.window->resize(1100, 700);
+    open.window->move(60, 40);
+    QMenuBar* bar = open.controller->menuBar();
+    for (const QString& title : { u"Tools"_s, u"Help"_s }) {
+        for (QAction* menu : bar->actions()) {
+            if (menu->text().remove(u'&') != title)
+                continue;
+            bar->setActiveAction(menu);
+            ASSERT_TRUE(TestSupport::waitFor([&] { return menu->menu() && menu->menu()->isVisible(); }));
+            shoot(title.toLower() + u"-menu.png"_s);
+            menu->menu()->close();
+        }
+    }
+    open.controller->menuController()->itemTitled(u"Show Sessions"_s)->trigger();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return open.window->attachedSheet() != nullptr; }));
+    shoot(u"sessions-sheet.png"_s);
+    open.window->endSheet(open.window->attachedSheet());
 }
 
 } // namespace MenuWalkRoadTests
