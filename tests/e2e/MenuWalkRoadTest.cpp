@@ -366,6 +366,13 @@ public:
 // Items that end the window they are chosen in: each is tried on a window of its own.
 const QStringList windowEndingItems = { u"Close"_s, u"Convert to .tarnwick..."_s };
 
+void selectLastWord(OpenDocument& open)
+{
+    TextEngine* engine = open.editor->engine();
+    const qsizetype length = engine->string().size();
+    engine->setSelectedRange(Range(length - 6, 5));
+}
+
 // What each item must change. Items not named here are only chosen (a crash fails the test).
 const QList<Row>& rows()
 {
@@ -375,6 +382,9 @@ const QList<Row>& rows()
         { u"Open…"_s, Effect::Dialog, Reach::Always },
         { u"Save"_s, Effect::None, Reach::Always },
         { u"Save As…"_s, Effect::SavePanel, Reach::Always },
+        // Asks first (and is cancelled) once there are changes since the save.
+        { u"Revert to Saved"_s, Effect::Dialog, Reach::Any,
+            [](OpenDocument& open) { QTest::keyClicks(open.editor->textView(), u" Thunder."_s); } },
         { u"PDF…"_s, Effect::SavePanel, Reach::Always },
         { u"Final Draft (.fdx)…"_s, Effect::SavePanel, Reach::Always },
         { u"Rich Text (.rtf)…"_s, Effect::SavePanel, Reach::Always },
@@ -387,6 +397,7 @@ const QList<Row>& rows()
         { u"Print…"_s, Effect::PrintPanel, Reach::Always },
         { u"Quit"_s, Effect::Quit, Reach::Always },
         { u"Preferences…"_s, Effect::WindowShown, Reach::Always },
+        { u"Cut to Bin"_s, Effect::TextChanged, Reach::Any, selectLastWord },
         { u"Insert Marker"_s, Effect::TextChanged, Reach::Always },
         { u"Add Scene Numbers"_s, Effect::TextChanged, Reach::FountainOnly },
         { u"Remove Scene Numbers"_s, Effect::TextChanged, Reach::FountainOnly },
@@ -557,6 +568,7 @@ TEST(MenuWalkRoadTest, EveryItemAndControlOfTheDocumentWindowDoesWhatItSays)
             walk.cleanUp(open, before);
             ASSERT_TRUE(open.window && open.window->isVisible()) << "the window went away";
         }
+        std::cout << fixture.name << ": " << seen.size() << " menu items\n";
         for (const Row& row : rows()) {
             if (row.reach == Reach::Always) {
                 EXPECT_TRUE(seen.contains(row.title)) << row.title.toStdString() << " is not in the menus";
