@@ -477,6 +477,13 @@ private:
             m_out.append(" Tc\n");
             m_spacing = spacing;
         }
+        // Glyphs whose characters the font's character map cannot tell carry them as the
+        // replacement text of a marked span around the run.
+        if (!glyphs.text.isEmpty()) {
+            m_out.append("/Span << /ActualText ");
+            appendTextString(m_out, PDFFinisher::actualText(glyphs.text, glyphs.rightToLeft));
+            m_out.append(" >> BDC\n");
+        }
         m_out.append("1 0 0 -1 ");
         appendNumber(m_out, x);
         m_out.append(' ');
@@ -498,6 +505,8 @@ private:
             pen += advanceOf(glyph) + spacing;
         }
         m_out.append(">] TJ\n");
+        if (!glyphs.text.isEmpty())
+            m_out.append("EMC\n");
 
         if (glyphs.underline || glyphs.strikeOut) {
             // Lines as Qt draws them for a glyph run: from the first glyph to the end of the

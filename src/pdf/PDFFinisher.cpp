@@ -346,6 +346,22 @@ QString PDFFinisher::drawnIdeographs(const QString& text)
     return result;
 }
 
+QString PDFFinisher::actualText(const QString& text, bool rightToLeft)
+{
+    if (!rightToLeft)
+        return text;
+    QString turned;
+    turned.reserve(text.size());
+    for (qsizetype at = text.size(); at > 0;) {
+        qsizetype from = at - 1;
+        if (from > 0 && text.at(from).isLowSurrogate() && text.at(from - 1).isHighSurrogate())
+            --from;
+        turned.append(QStringView(text).mid(from, at - from));
+        at = from;
+    }
+    return turned;
+}
+
 QString PDFFinisher::extractedText(char16_t target)
 {
     const bool presentationForm

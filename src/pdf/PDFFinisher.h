@@ -108,6 +108,12 @@ public:
     // alef then lam for a lam-alef ligature).
     static QString extractedText(char16_t target);
 
+    // The replacement text written for a run of glyphs that stands for `text` (in reading
+    // order), so that text extraction reads `text` back. Extraction takes a right-to-left run's
+    // characters in page order and turns them around one by one, so such a run's text is written
+    // turned around, each character (a surrogate pair as one) in its place on the page.
+    static QString actualText(const QString& text, bool rightToLeft);
+
     // The six capital letters that mark a font subset, derived from the font program's bytes,
     // so the same subset gets the same tag in every run.
     static QByteArray subsetTag(QByteArrayView fontProgram);

@@ -36,19 +36,28 @@ public:
         QRectF rect;
         QColor color;
     };
-    // Glyphs of one run on one line, all in the run's own font (never a fallback font).
+    // Glyphs of one run on one line, all in one font: the run's own, or for characters it
+    // lacks, the face the layout fell back to, named so that it resolves to that same face.
     // `origin` is the baseline origin of the first glyph in text-area coordinates (y
     // downwards); each glyph stands `offsets` from there, along the baseline. Offsets are
     // multiples of 1/64 point, which a float holds exactly, and take a quarter of the room of
     // points.
+    //
+    // `text` holds the characters the glyphs stand for, in reading order, when the face's
+    // character map cannot tell them: the glyphs run right to left, take contextual forms or
+    // ligatures the map does not name, or stand in another order than their characters (a vowel
+    // sign drawn before its consonant). It is empty when reading the glyphs back through the
+    // character map gives the text.
     struct Glyphs {
         FontSpec font;
         QPointF origin;
         QColor color;
         bool underline = false;
         bool strikeOut = false;
+        bool rightToLeft = false;
         QList<quint32> indexes;
         std::vector<float> offsets;
+        QString text;
     };
     // What one laid-out line draws.
     struct Line {

@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tw {
@@ -161,6 +162,80 @@ bool hasOverlongWord(const QString& text)
     return false;
 }
 
+// Whether every character of `text` comes before the combining marks (U+0300): text that every
+// face draws one glyph per character, in order, through its character map.
+bool isSimpleText(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0300; });
+}
+
+// Whether the glyphs read back through `font`'s character map give `text` in its order.
+bool readsBack(const QRawFont& font, const QString& text, const QList<quint32>& glyphs)
+{
+    return font.glyphIndexesForString(text) == glyphs;
+}
+
+// The same face at the same size: what a font resolved on another thread must be to draw the
+// glyph numbers of `drawn`.
+bool isSameFace(const QRawFont& resolved, const QRawFont& drawn)
+{
+    return resolved.isValid() && resolved.familyName() == drawn.familyName()
+        && resolved.styleName() == drawn.styleName() && resolved.pixelSize() == drawn.pixelSize()
+        && resolved.weight() == drawn.weight() && resolved.style() == drawn.style()
+        && resolved.fontTable("head") == drawn.fontTable("head")
+        && resolved.fontTable("maxp") == drawn.fontTable("maxp");
+}
+
+// The characters of `length` characters from `from` of `line`'s paragraph (`text`) that each of
+// `runs`, the glyph runs of that stretch, draws, in reading order. A character goes to the run
+// that holds the first glyph the layout gives it alone. The layout gives a cluster's glyphs to
+// its last character (a consonant and its vowel sign, a surrogate pair), so a character without
+// glyphs of its own goes with the next one that has some; the text's last characters go with
+// the one before them.
+QStringList runTexts(
+    const QTextLine& line, const QString& text, int from, int length, const QList<QGlyphRun>& runs)
+{
+    QStringList texts(runs.size());
+    if (runs.isEmpty())
+        return texts;
+    if (runs.size() == 1) {
+        texts[0] = text.mid(from, length);
+        return texts;
+    }
+    qsizetype owner = 0;
+    qsizetype pending = from; // first character not yet given to a run
+    for (int at = from; at < from + length; ++at) {
+        const QList<QGlyphRun> own = line.glyphRuns(at, 1);
+        bool placed = false;
+        if (!own.isEmpty() && !own.first().glyphIndexes().isEmpty()) {
+            const QGlyphRun& piece = own.first();
+            const quint32 glyph = piece.glyphIndexes().first();
+            const QPointF place = piece.positions().value(0);
+            for (qsizetype index = 0; index < runs.size(); ++index) {
+                const QGlyphRun& run = runs.at(index);
+                if (!(run.rawFont() == piece.rawFont()) || run.isRightToLeft() != piece.isRightToLeft())
+                    continue;
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> places = run.positions();
+                bool found = false;
+                for (qsizetype k = 0; k < glyphs.size() && k < places.size() && !found; ++k)
+                    found = glyphs.at(k) == glyph && places.at(k) == place;
+                if (found) {
+                    owner = index;
+                    placed = true;
+                    break;
+                }
+            }
+        }
+        if (placed) {
+            texts[owner].append(QStringView(text).mid(pending, at + 1 - pending));
+            pending = at + 1;
+        }
+    }
+    texts[owner].append(QStringView(text).mid(pending, from + length - pending));
+    return texts;
+}
+
 // Advance of the attachment stand-in in a font, shaped the way the layout shapes it.
 qreal standInAdvance(const QFont& font)
 {
@@ -217,6 +292,15 @@ private:
     bool recordLines(
         const Paragraph& paragraph, const QList<AttributedString::Run>& runs, std::size_t firstLine);
     const QFont& font(const FontSpec& spec) { return m_fonts->font(spec); }
+    // `font` with the family of `drawn`, a face the layout fell back to for characters `font`
+    // lacks, when that names the same face on any thread; none when it does not.
+    std::optional<FontSpec> fallbackFace(const FontSpec& font, const QRawFont& drawn)
+    {
+        const FontSpec face = font.withFamily(drawn.familyName());
+        if (!isSameFace(m_fonts->rawFont(face), drawn))
+            return std::nullopt;
+        return face;
+    }
 
     qreal m_width;
     qreal m_padding;
@@ -239,6 +323,7 @@ bool Layout::recordLines(
     // Pictures are drawn apart from the text; a record of glyphs cannot hold them.
     if (!paragraph.attachments.empty())
         return false;
+    const QString paragraphText = paragraph.layout->text();
     // What each run is drawn with, read once for all the lines of the paragraph.
     struct Look {
         FontSpec font;
@@ -291,12 +376,46 @@ bool Layout::recordLines(
                                             std::abs(x2 - x1), m_lines[index].line.rect.height()),
                         *look.background });
             }
-            for (const QGlyphRun& glyphRun : line.glyphRuns(int(start - paragraph.start), int(end - start))) {
-                // Only glyphs of the run's own font can be found again on another thread.
-                if (!(glyphRun.rawFont() == look.primary))
-                    return false;
+            const int from = int(start - paragraph.start);
+            const int length = int(end - start);
+            const QList<QGlyphRun> glyphRuns = line.glyphRuns(from, length);
+            // Most runs are drawn in their own font, left to right, one glyph per character;
+            // others are checked run by run for the characters their glyphs stand for.
+            const bool plain = glyphRuns.size() == 1 && glyphRuns.first().rawFont() == look.primary
+                && !glyphRuns.first().isRightToLeft()
+                && isSimpleText(QStringView(paragraphText).mid(from, length));
+            QStringList texts;
+            if (!plain)
+                texts = runTexts(line, paragraphText, from, length, glyphRuns);
+            for (qsizetype glyphRunIndex = 0; glyphRunIndex < glyphRuns.size(); ++glyphRunIndex) {
+                const QGlyphRun& glyphRun = glyphRuns.at(glyphRunIndex);
                 TextDrawing::Glyphs glyphs;
                 glyphs.font = look.font;
+                if (!plain) {
+                    const QString& text = texts.at(glyphRunIndex);
+                    const bool own = glyphRun.rawFont() == look.primary;
+                    const bool needsText = glyphRun.isRightToLeft()
+                        || (!isSimpleText(text)
+                            && !readsBack(glyphRun.rawFont(), text, glyphRun.glyphIndexes()));
+                    // Text a fallback face draws glyph by glyph is left to the layout as before;
+                    // only text whose characters the glyphs cannot tell is recorded in another face.
+                    if (!own && !needsText)
+                        return false;
+                    if (needsText && text.isEmpty())
+                        return false;
+                    if (!own) {
+                        const std::optional<FontSpec> face = fallbackFace(look.font, glyphRun.rawFont());
+                        if (!face)
+                            return false;
+                        glyphs.font = *face;
+                    }
+                    if (needsText) {
+                        glyphs.text = text;
+                        glyphs.rightToLeft = glyphRun.isRightToLeft();
+                    }
+                } else if (!(glyphRun.rawFont() == look.primary)) {
+                    return false;
+                }
                 glyphs.color = look.color;
                 // From the attributes: the flags of a glyph run cut out of a line are those of
                 // the line's first item.
@@ -309,7 +428,13 @@ bool Layout::recordLines(
                 // Qt starts the underline and strikethrough of a glyph run at the point it is
                 // drawn at, so the run is drawn at its first glyph, the others placed from there.
                 // Glyphs raised or lowered from the baseline cannot be recorded so.
-                const QList<QPointF> positions = glyphRun.positions();
+                QList<QPointF> positions = glyphRun.positions();
+                // A right-to-left run lists its glyphs from the right; the record keeps every
+                // run from the left, as the page shows it.
+                if (glyphRun.isRightToLeft()) {
+                    std::reverse(glyphs.indexes.begin(), glyphs.indexes.end());
+                    std::reverse(positions.begin(), positions.end());
+                }
                 if (!positions.isEmpty())
                     glyphs.origin = positions.first();
                 glyphs.offsets.reserve(size_t(positions.size()));

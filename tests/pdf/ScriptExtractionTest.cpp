@@ -69,45 +69,25 @@ QStringList sourceLines(const QString& markdown)
     return lines;
 }
 
-QString reversed(QString text)
-{
-    std::reverse(text.begin(), text.end());
-    return text;
-}
-
 } // namespace
 
 // Extraction read Japanese 長, 西, 歯 and 戸 as radicals or compatibility variants (a CJK font
-// shares one glyph among them) and Arabic as its presentation forms: text that could not be
-// searched. Each line comes back with the characters of the source, in either direction.
-TEST(ScriptExtractionTest, JapaneseAndArabicComeBackAsTheirSourceCharacters)
+// shares one glyph among them), Arabic as its presentation forms and italic Arabic (a slanted face
+// whose contextual glyphs no character map names) not at all, and Bengali with its vowel signs
+// where they are drawn: text that could not be searched. Every line comes back as the source
+// has it, in reading order.
+TEST(ScriptExtractionTest, EveryScriptComesBackAsItsSourceText)
 {
     if (!hasTool(QStringLiteral("pdftotext")))
         GTEST_SKIP() << "pdftotext is missing";
     QTemporaryDir dir;
-    const struct {
-        const char* fixture;
-        qsizetype lines; // how many source lines are checked, from the first
-    } cases[] = {
-        { "japanese.md", 4 },
-        // The last line is italic Arabic, which the slanted Arabic face draws with glyphs its
-        // character map does not name; it is not checked here.
-        { "arabic.md", 3 },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.fixture);
-        const QString markdown = scriptFixture(QString::fromUtf8(c.fixture));
+    for (const char* fixture : { "japanese.md", "arabic.md", "bengali.md" }) {
+        SCOPED_TRACE(fixture);
+        const QString markdown = scriptFixture(QString::fromUtf8(fixture));
         ASSERT_FALSE(markdown.isEmpty());
         const QStringList extracted
-            = extractedLines(markdown, dir.filePath(QString::fromUtf8(c.fixture) + QStringLiteral(".pdf")));
-        const QStringList source = sourceLines(markdown);
-        ASSERT_GE(source.size(), c.lines);
-        for (qsizetype i = 0; i < c.lines; ++i) {
-            const QString& line = source.at(i);
-            EXPECT_TRUE(extracted.contains(line) || extracted.contains(reversed(line)))
-                << line.toStdString() << "\nextracted:\n"
-                << extracted.join(u'\n').toStdString();
-        }
+            = extractedLines(markdown, dir.filePath(QString::fromUtf8(fixture) + QStringLiteral(".pdf")));
+        EXPECT_EQ(extracted, sourceLines(markdown));
     }
 }
 
@@ -121,8 +101,7 @@ TEST(ScriptExtractionTest, BengaliPrintsInAFaceThatHasTheScript)
     const QStringList extracted = extractedLines(
         scriptFixture(QStringLiteral("bengali.md")), dir.filePath(QStringLiteral("bn.pdf")), &fonts);
     EXPECT_TRUE(fonts.contains(QStringLiteral("Bengali"))) << fonts.toStdString();
-    // Every consonant of the text is drawn with a glyph the face names (a box names none). The
-    // vowel signs that stand before their consonant come back where they are drawn.
+    // Every consonant of the text is drawn with a glyph the face names (a box names none).
     for (const QChar consonant : QStringLiteral("বলখআমরসনতভচদকশ"))
         EXPECT_TRUE(extracted.join(u' ').contains(consonant)) << QString(consonant).toStdString();
 }
@@ -144,4 +123,22 @@ TEST(ScriptExtractionTest, TextMapTargetsNameTheCharactersTextHolds)
     for (const auto& c : cases)
         EXPECT_EQ(PDFFinisher::extractedText(c.target), c.text) << int(c.target);
     EXPECT_EQ(PDFFinisher::drawnIdeographs(QStringLiteral("長い西の長歯A戸")), QStringLiteral("長西歯戸"));
+}
+
+// A run's replacement text: extraction turns a right-to-left run around character by character,
+// so it is written turned around, a character beyond the first plane kept whole.
+TEST(ScriptExtractionTest, ReplacementTextIsWrittenInPageOrder)
+{
+    const struct {
+        QString text;
+        bool rightToLeft;
+        QString written;
+    } cases[] = {
+        { QStringLiteral("আমি"), false, QStringLiteral("আমি") },
+        { QStringLiteral("سطر"), true, QStringLiteral("رطس") },
+        { QStringLiteral("\U00010900ا"), true, QStringLiteral("ا\U00010900") }, // a Phoenician letter
+        { QString(), true, QString() },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PDFFinisher::actualText(c.text, c.rightToLeft), c.written) << c.text.toStdString();
 }

@@ -90,12 +90,18 @@ QList<Case> recordableCases()
     centred.setAlignment(ParagraphStyle::Alignment::Center);
     centred.setLineHeightMultiple(1.5);
 
+    // Runs of one blank, some of them where a line breaks (such a blank draws no glyph).
+    AttributedString blanks(Prose, inFont(u"Helvetica"_s));
+    for (qsizetype at = Prose.indexOf(u' '); at >= 0; at = Prose.indexOf(u' ', at + 1))
+        blanks.addAttribute(Attributes::ForegroundColorKey, QColor(Qt::darkGreen), Range(at, 1));
+
     return {
         { "one mono run", AttributedString(Prose, inFont(u"Ledgerline Mono"_s)), 230 },
         { "faces, colours and a background", styled, 230 },
         { "justified serif with indents",
             AttributedString(Prose, inFont(u"Times New Roman"_s, 11, justified)), 260 },
         { "centred sans, spaced lines", AttributedString(Prose, inFont(u"Helvetica"_s, 14, centred)), 300 },
+        { "blanks in a colour of their own", blanks, 230 },
     };
 }
 
@@ -178,5 +184,50 @@ TEST(TextDrawingTest, TextThatCannotBeRecordedGetsNoRecord)
             = TextMeasurer::lines(testCase.text, testCase.width, 0, &lines);
         EXPECT_FALSE(measured.isEmpty());
         EXPECT_TRUE(lines.empty());
+    }
+}
+
+// Glyphs that cannot be read back through their face's character map (right-to-left runs,
+// contextual forms, a vowel sign drawn before its consonant) carry their characters in reading
+// order; a face the layout fell back to is named so that it resolves to the same face, and the
+// record draws what the layout draws. Text a character map reads back carries nothing.
+TEST(TextDrawingTest, GlyphsThatCannotTellTheirCharactersCarryThem)
+{
+    Attributes italic = inFont(u"Helvetica"_s);
+    italic.setFont(FontSpec(u"Helvetica"_s, 12, false, true));
+    const struct {
+        const char* name;
+        AttributedString text;
+        QStringList carried; // the texts carried, in any order
+    } cases[] = {
+        { "Arabic in a Latin font", AttributedString(u"مرحبا بالعالم"_s, inFont(u"Helvetica"_s)),
+            { u"مرحبا"_s, u" "_s, u"بالعالم"_s } },
+        { "italic Arabic", AttributedString(u"سطر مائل"_s, italic), { u"سطر"_s, u" "_s, u"مائل"_s } },
+        { "a Bengali vowel sign before its consonant", AttributedString(u"আমি"_s, inFont(u"Helvetica"_s)),
+            { u"আমি"_s } },
+        { "an Arabic word in a Latin line",
+            AttributedString(u"Tarnwick مرحبا here"_s, inFont(u"Helvetica"_s)), { u"مرحبا"_s } },
+        { "a Bengali cluster after a Latin word", AttributedString(u"Tarnwick মিল"_s, inFont(u"Helvetica"_s)),
+            { u"মিল"_s } },
+        { "Greek the font has", AttributedString(u"Καλημέρα κόσμε"_s, inFont(u"Helvetica"_s)), {} },
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TextDrawing::LineList lines;
+        TextMeasurer::lines(testCase.text, 300, 0, &lines);
+        ASSERT_EQ(lines.size(), 1u);
+        QStringList carried;
+        for (const TextDrawing::Glyphs& glyphs : lines.front().glyphs) {
+            if (!glyphs.text.isEmpty())
+                carried.append(glyphs.text);
+            // Every run is kept from the left, as the page shows it.
+            EXPECT_LE(glyphs.offsets.front(), glyphs.offsets.back());
+        }
+        QStringList expected = testCase.carried;
+        carried.sort();
+        expected.sort();
+        EXPECT_EQ(carried, expected);
+        EXPECT_TRUE(
+            drawnFromRecord(*drawingOf(testCase.text, 300, lines)) == laidOutAgain(testCase.text, 300));
     }
 }
