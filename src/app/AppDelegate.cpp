@@ -43,6 +43,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -408,7 +409,14 @@ void AppDelegate::openLicenses()
 {
     ApplicationResources::load();
     QFile resource(QStringLiteral(":/help/Licenses.html"));
-    const QString base = m_services.cachesFolder.isEmpty() ? QDir::tempPath() : m_services.cachesFolder;
+    // The user's own caches, never a folder others can write to.
+    const QString base = m_services.cachesFolder.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        : m_services.cachesFolder;
+    if (base.isEmpty()) {
+        SoundPlayer::shared().beep();
+        return;
+    }
     const QString folder = QDir(base).filePath(QStringLiteral("Tarnwick-2"));
     const QString path = QDir(folder).filePath(QStringLiteral("Licenses.html"));
     const QByteArray page = resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
