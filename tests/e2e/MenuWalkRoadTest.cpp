@@ -33,6 +33,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QEnterEvent>
@@ -71,6 +72,8 @@ enum class Effect {
     Minimized,
     Popover,
     FullScreen,
+    SelectionChanged,
+    Clipboard,
 };
 
 // When an item must be enabled.
@@ -94,6 +97,7 @@ struct Snapshot {
     QList<QPointer<DocumentBase>> documents;
     QString text;
     Range selection;
+    QString clipboard;
     int tab = -1;
     bool sidebarCollapsed = false;
     int panel = -1;
@@ -186,6 +190,7 @@ public:
         open.editor = open.split->findChild<EditorViewController*>();
         EXPECT_TRUE(open.editor && TestSupport::waitFor([&] { return open.editor->isViewAppeared(); }));
         open.window->activateWindow();
+        open.editor->textView()->setFocus();
         // A line typed at the end, as a writer would: the document has unsaved changes.
         QTextCursor cursor = open.editor->textView()->textCursor();
         cursor.movePosition(QTextCursor::End);
@@ -228,6 +233,7 @@ public:
         }
         shot.popover = open.container && open.container->openPopover();
         shot.windows = shownWindows();
+        shot.clipboard = QGuiApplication::clipboard()->text();
         shot.saves = saves;
         shot.prints = prints;
         shot.alerts = alerts;
@@ -279,6 +285,10 @@ public:
             return after.popover && !before.popover;
         case Effect::FullScreen:
             return after.fullScreen && !before.fullScreen;
+        case Effect::SelectionChanged:
+            return after.selection != before.selection;
+        case Effect::Clipboard:
+            return after.clipboard != before.clipboard;
         }
         return false;
     }
@@ -338,6 +348,9 @@ public:
             open.container->switchToEditor();
             EXPECT_TRUE(open.editor && TestSupport::waitFor([&] { return open.editor->isViewAppeared(); }));
         }
+        // The commands that act on the focused text find the editor's.
+        if (open.editor && open.editor->textView())
+            open.editor->textView()->setFocus();
         settle();
     }
 
