@@ -103,10 +103,15 @@ void MainWindowController::adjustWindowSize()
     Window* own = windowIfLoaded();
     if (!own)
         return;
+    const UserDefaults& defaults = UserDefaults::standard();
     const QSizeF size = MainWindowGeometry::limitedToScreen(
-        MainWindowGeometry::requestedSize(UserDefaults::standard()), Window::mainScreenVisibleFrame());
-    own->setFrame(QRectF(own->frame().topLeft(), size));
-    m_sizeSetHere = own->frame().size();
+        MainWindowGeometry::requestedSize(defaults), Window::mainScreenVisibleFrame());
+    // A remembered size is the content's (see WindowSizeRecorder); the default is the frame's.
+    if (MainWindowGeometry::hasStoredSize(defaults))
+        own->setContentSize(size);
+    else
+        own->setFrame(QRectF(own->frame().topLeft(), size));
+    m_sizeSetHere = own->size();
 }
 
 void MainWindowController::centerOnScreen()
@@ -224,7 +229,7 @@ bool MainWindowController::eventFilter(QObject* watched, QEvent* event)
     Window* own = windowIfLoaded();
     if (watched == own && event->type() == QEvent::Resize) {
         saveWindowSize();
-        const QSizeF size = own->frame().size();
+        const QSizeF size = own->size();
         if (m_placedOnScreen && size != m_sizeSetHere)
             m_sizeRecorder.windowResized(size, own->isFullScreen() || own->isMaximized());
     }

@@ -113,7 +113,7 @@ private:
     bool m_autosaveAlertOpen = false;
     QtTimerScheduler m_timers;
     WindowSizeRecorder m_sizeRecorder { m_timers, UserDefaults::standard() };
-    // The frame size this controller gave the window last: a resize to it is not the user's.
+    // The content size this controller gave the window last: a resize to it is not the user's.
     QSizeF m_sizeSetHere;
 };
 

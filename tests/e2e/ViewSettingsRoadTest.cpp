@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -325,9 +326,8 @@ TEST_F(ViewSettingsRoadTest, WindowSizeIsRememberedAndFullScreenComesAndGoes)
         shown.window->resize(chosen);
         ASSERT_TRUE(TestSupport::waitFor(
             [&] { return defaults.hasStoredValue(MainWindowGeometry::windowWidthKey()); }));
-        const QSizeF frame = shown.window->frame().size();
-        EXPECT_EQ(defaults.doubleForKey(MainWindowGeometry::windowWidthKey()), frame.width());
-        EXPECT_EQ(defaults.doubleForKey(MainWindowGeometry::windowHeightKey()), frame.height());
+        EXPECT_EQ(defaults.doubleForKey(MainWindowGeometry::windowWidthKey()), chosen.width());
+        EXPECT_EQ(defaults.doubleForKey(MainWindowGeometry::windowHeightKey()), chosen.height());
 
         TWTextView* view = shown.editor->textView();
         view->setFocus();
@@ -337,7 +337,9 @@ TEST_F(ViewSettingsRoadTest, WindowSizeIsRememberedAndFullScreenComesAndGoes)
             QDir().mkpath(shots);
             for (int i = 0; i < 10; ++i)
                 QApplication::processEvents();
-            shown.window->grab().save(QDir(shots).filePath(QStringLiteral("full-screen.png")));
+            // The whole screen: the window covers it, title bar and panels gone.
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                screen->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("full-screen.png")));
         }
         // The menu item tells what it will do now.
         shown.controller->menuController()->validateMenuItems();
@@ -345,9 +347,10 @@ TEST_F(ViewSettingsRoadTest, WindowSizeIsRememberedAndFullScreenComesAndGoes)
             shown.controller->menuController()->itemTitled(MainMenuController::fullScreenTitle(true)));
         // The full-screen size is never stored, however long the window stays so.
         EXPECT_FALSE(TestSupport::waitFor(
-            [&] { return defaults.doubleForKey(MainWindowGeometry::windowWidthKey()) != frame.width(); },
+            [&] { return defaults.doubleForKey(MainWindowGeometry::windowWidthKey()) != chosen.width(); },
             1000));
-        // Escape in the editor, with nothing else to close, leaves full screen; typing goes on.
+        // Escape in the editor, with nothing else to close, leaves full screen; a second one
+        // changes nothing.
         QTest::keyClick(view, Qt::Key_Escape);
         EXPECT_TRUE(TestSupport::waitFor([&] { return !shown.window->isFullScreen(); }));
         QTest::keyClick(view, Qt::Key_Escape);
@@ -358,7 +361,11 @@ TEST_F(ViewSettingsRoadTest, WindowSizeIsRememberedAndFullScreenComesAndGoes)
         defaults.doubleForKey(MainWindowGeometry::windowHeightKey()));
     ShownWindow next;
     ASSERT_TRUE(next.open(application.delegate, second));
-    EXPECT_EQ(next.window->frame().size(), stored);
+    EXPECT_EQ(QSizeF(next.window->size()), stored);
+    // Opening placed the window at the remembered size; nothing new was stored.
+    EXPECT_FALSE(TestSupport::waitFor(
+        [&] { return defaults.doubleForKey(MainWindowGeometry::windowHeightKey()) != stored.height(); },
+        1000));
     EXPECT_TRUE(next.close());
 }
 
@@ -381,6 +388,30 @@ TEST_F(ViewSettingsRoadTest, TheToolbarButtonReopensACollapsedSidebar)
     split->collapseSidebar();
     ASSERT_TRUE(split->isSidebarCollapsed());
     ASSERT_TRUE(TestSupport::waitFor([&] { return button->isVisible(); }));
+    if (const QString shots = qEnvironmentVariable("TW_SHOTS_DIR"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+        shown.window->grab().save(QDir(shots).filePath(QStringLiteral("sidebar-button.png")));
+        // The View menu with two settings on.
+        UserDefaults::standard().set(Keys::typewriterScrolling(), true);
+        UserDefaults::standard().set(Keys::showInvisibles(), true);
+        QMenuBar* bar = shown.controller->menuBar();
+        QAction* viewMenu = nullptr;
+        for (QAction* action : bar->actions()) {
+            if (action->text() == u"&View")
+                viewMenu = action;
+        }
+        if (viewMenu && viewMenu->menu()) {
+            bar->setActiveAction(viewMenu);
+            TestSupport::waitFor([&] { return viewMenu->menu()->isVisible(); });
+            for (int i = 0; i < 10; ++i)
+                QApplication::processEvents();
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                screen->grabWindow(0).save(QDir(shots).filePath(QStringLiteral("view-menu.png")));
+            viewMenu->menu()->close();
+        }
+    }
     // A click as the pointer makes it: in over the button, press, release.
     const QPointF centre = QRectF(button->rect()).center();
     QEnterEvent enter(centre, centre, button->mapToGlobal(centre));

@@ -35,10 +35,15 @@ double MainWindowGeometry::widthForColumnWidthIndex(qint64 index)
     }
 }
 
+bool MainWindowGeometry::hasStoredSize(const UserDefaults& defaults)
+{
+    return defaults.objectForKey(windowWidthKey()).isValid()
+        && defaults.objectForKey(windowHeightKey()).isValid();
+}
+
 QSizeF MainWindowGeometry::requestedSize(const UserDefaults& defaults)
 {
-    if (defaults.objectForKey(windowWidthKey()).isValid()
-        && defaults.objectForKey(windowHeightKey()).isValid())
+    if (hasStoredSize(defaults))
         return QSizeF(defaults.doubleForKey(windowWidthKey()), defaults.doubleForKey(windowHeightKey()));
     const qint64 index = defaults.integerForKey(Global::UserDefaults::columnWidthIndex());
     return QSizeF(widthForColumnWidthIndex(index), defaultHeight);

@@ -13,12 +13,12 @@ class UserDefaults;
 // Where a new document window goes and how large it is. Frames are y-up screen coordinates in
 // device-independent pixels (see Window).
 //
-// Size: when both "WindowWidth" and "WindowHeight" hold a value (the editor stores them after
-// the user resized a window), those; otherwise the width that "Column Width Index" stands for
-// (0: 950, 1: 1100, 2: 1300, anything else: 300) and a height of 2000, which the screen then
-// cuts down; the window itself never goes below minimumWidth x minimumHeight. Position:
-// centred horizontally on the main screen, its top edge at the top of the screen's visible
-// area, stepped aside from a document window it would cover exactly (cascadedOrigin).
+// Size: when both "WindowWidth" and "WindowHeight" hold a value (stored after the user resized a
+// window; the size of its content, see WindowSizeRecorder), those; otherwise the width that "Column Width
+// Index" stands for (0: 950, 1: 1100, 2: 1300, anything else: 300) and a height of 2000, which the screen
+// then cuts down; the window itself never goes below minimumWidth x minimumHeight. Position: centred
+// horizontally on the main screen, its top edge at the top of the screen's visible area, stepped aside from a
+// document window it would cover exactly (cascadedOrigin).
 class MainWindowGeometry {
 public:
     MainWindowGeometry() = delete;
@@ -33,6 +33,9 @@ public:
     // The keys of the stored size ("WindowWidth", "WindowHeight"); WindowSizeRecorder writes them.
     static const QString& windowWidthKey();
     static const QString& windowHeightKey();
+
+    // Whether both "WindowWidth" and "WindowHeight" hold a value.
+    static bool hasStoredSize(const UserDefaults& defaults);
 
     static double widthForColumnWidthIndex(qint64 index);
     // The size the defaults ask for, before the screen limits it.
