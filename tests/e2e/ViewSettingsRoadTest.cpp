@@ -10,6 +10,7 @@
 #include "editor/FloatingView.h"
 #include "pdf/PDFOutput.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/TabViewController.h"
 #include "platform/widgets/Window.h"
 #include "text/CleanTextView.h"
 #include "text/InsertionPoint.h"
@@ -419,6 +420,33 @@ TEST_F(ViewSettingsRoadTest, TheToolbarButtonReopensACollapsedSidebar)
     QTest::mouseClick(button, Qt::LeftButton, {}, centre.toPoint());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !split->isSidebarCollapsed(); }));
     EXPECT_TRUE(TestSupport::waitFor([&] { return !button->isVisible(); }));
+    EXPECT_TRUE(shown.close());
+}
+
+// Ctrl+Return is the editor's (the line in capitals and a new line after it); the Editor/Preview
+// toggle answers Ctrl+Shift+P.
+TEST_F(ViewSettingsRoadTest, CtrlReturnStaysInTheEditorAndCtrlShiftPShowsThePreview)
+{
+    const QString path = writeFile(m_folder, QStringLiteral("scene.fountain"), "FADE IN:\n\n");
+    LaunchedApplication application(m_folder.filePath(QStringLiteral("caches")));
+    ShownWindow shown;
+    ASSERT_TRUE(shown.open(application.delegate, path));
+    TWTextView* view = shown.editor->textView();
+    TextEngine* engine = shown.editor->engine();
+    auto* split = qobject_cast<MainSplitViewController*>(shown.controller->contentViewController());
+    TabViewController* tabs = split->mainContainer()->tabViewController();
+    ASSERT_TRUE(tabs);
+    view->setFocus();
+    engine->setSelectedRange(Range(engine->length(), 0));
+    QTest::keyClicks(view, QStringLiteral("int. house"));
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::keyClick(view, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(engine->string(), u"FADE IN:\n\nINT. HOUSE\n"_qs);
+    EXPECT_EQ(tabs->selectedViewController(), shown.editor.data());
+
+    QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return tabs->selectedViewController() != shown.editor.data(); }));
+    EXPECT_EQ(engine->string(), u"FADE IN:\n\nINT. HOUSE\n"_qs);
     EXPECT_TRUE(shown.close());
 }
 
