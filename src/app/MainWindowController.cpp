@@ -103,15 +103,11 @@ void MainWindowController::adjustWindowSize()
     Window* own = windowIfLoaded();
     if (!own)
         return;
-    const UserDefaults& defaults = UserDefaults::standard();
     const QSizeF size = MainWindowGeometry::limitedToScreen(
-        MainWindowGeometry::requestedSize(defaults), Window::mainScreenVisibleFrame());
-    // A remembered size is the content's (see WindowSizeRecorder); the default is the frame's.
-    if (MainWindowGeometry::hasStoredSize(defaults))
-        own->setContentSize(size);
-    else
-        own->setFrame(QRectF(own->frame().topLeft(), size));
+        MainWindowGeometry::requestedSize(UserDefaults::standard()), Window::mainScreenVisibleFrame());
+    own->setFrame(QRectF(own->frame().topLeft(), size));
     m_sizeSetHere = own->size();
+    m_decorationAtPlacement = own->frameGeometry().size() - own->size();
 }
 
 void MainWindowController::centerOnScreen()
@@ -227,11 +223,21 @@ void MainWindowController::invalidateTouchBars()
 bool MainWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     Window* own = windowIfLoaded();
+    if (watched == own && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        // A window manager that frames the window only after it is shown changes the frame
+        // but not the content: such a change places the window once more, decoration included.
+        if (m_placedOnScreen && own->size() == m_sizeSetHere
+            && own->frameGeometry().size() - own->size() != m_decorationAtPlacement && !own->isFullScreen()
+            && !own->isMaximized()) {
+            adjustWindowSize();
+            centerOnScreen();
+        }
+    }
     if (watched == own && event->type() == QEvent::Resize) {
         saveWindowSize();
-        const QSizeF size = own->size();
-        if (m_placedOnScreen && size != m_sizeSetHere)
-            m_sizeRecorder.windowResized(size, own->isFullScreen() || own->isMaximized());
+        // Only a change of the content is the user's resize; its frame is what is stored.
+        if (m_placedOnScreen && own->size() != m_sizeSetHere)
+            m_sizeRecorder.windowResized(own->frame().size(), own->isFullScreen() || own->isMaximized());
     }
     if (watched == own && event->type() == QEvent::KeyPress) {
         // Reached only by an Escape that the focused view left unused (an open completion list

@@ -36,7 +36,9 @@ class SideboardViewController;
 // becomes the active one or is resized, the characters panel is refreshed 0.1 s later.
 //
 // A size the user gives the window is stored for the next window once the resize has settled
-// (WindowSizeRecorder; never in full screen or maximised, never a size set here). Escape that
+// (WindowSizeRecorder; never in full screen or maximised, never a size set here). A window
+// manager that adds its title bar only after the window showed makes the window sized and
+// placed again, so the frame has the remembered size. Escape that
 // nothing in the window used leaves full screen (the main container's cancelOperation).
 //
 // The title is the document's name, with " — Edited" while it has unsaved changes. A failed
@@ -113,8 +115,10 @@ private:
     bool m_autosaveAlertOpen = false;
     QtTimerScheduler m_timers;
     WindowSizeRecorder m_sizeRecorder { m_timers, UserDefaults::standard() };
-    // The content size this controller gave the window last: a resize to it is not the user's.
-    QSizeF m_sizeSetHere;
+    // The content size this controller gave the window last (a resize to it is not the user's)
+    // and the window manager's decoration known then.
+    QSize m_sizeSetHere;
+    QSize m_decorationAtPlacement;
 };
 
 } // namespace tw

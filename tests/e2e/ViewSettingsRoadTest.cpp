@@ -327,8 +327,9 @@ TEST_F(ViewSettingsRoadTest, WindowSizeIsRememberedAndFullScreenComesAndGoes)
         shown.window->resize(chosen);
         ASSERT_TRUE(TestSupport::waitFor(
             [&] { return defaults.hasStoredValue(MainWindowGeometry::windowWidthKey()); }));
-        EXPECT_EQ(defaults.doubleForKey(MainWindowGeometry::windowWidthKey()), chosen.width());
-        EXPECT_EQ(defaults.doubleForKey(MainWindowGeometry::windowHeightKey()), chosen.height());
+        const QSizeF frame = shown.window->frame().size();
+        EXPECT_EQ(defaults.doubleForKey(MainWindowGeometry::windowWidthKey()), frame.width());
+        EXPECT_EQ(defaults.doubleForKey(MainWindowGeometry::windowHeightKey()), frame.height());
 
         TWTextView* view = shown.editor->textView();
         view->setFocus();
@@ -348,7 +349,7 @@ TEST_F(ViewSettingsRoadTest, WindowSizeIsRememberedAndFullScreenComesAndGoes)
             shown.controller->menuController()->itemTitled(MainMenuController::fullScreenTitle(true)));
         // The full-screen size is never stored, however long the window stays so.
         EXPECT_FALSE(TestSupport::waitFor(
-            [&] { return defaults.doubleForKey(MainWindowGeometry::windowWidthKey()) != chosen.width(); },
+            [&] { return defaults.doubleForKey(MainWindowGeometry::windowWidthKey()) != frame.width(); },
             1000));
         // Escape in the editor, with nothing else to close, leaves full screen; a second one
         // changes nothing.
@@ -362,7 +363,7 @@ TEST_F(ViewSettingsRoadTest, WindowSizeIsRememberedAndFullScreenComesAndGoes)
         defaults.doubleForKey(MainWindowGeometry::windowHeightKey()));
     ShownWindow next;
     ASSERT_TRUE(next.open(application.delegate, second));
-    EXPECT_EQ(QSizeF(next.window->size()), stored);
+    EXPECT_EQ(next.window->frame().size(), stored);
     // Opening placed the window at the remembered size; nothing new was stored.
     EXPECT_FALSE(TestSupport::waitFor(
         [&] { return defaults.doubleForKey(MainWindowGeometry::windowHeightKey()) != stored.height(); },

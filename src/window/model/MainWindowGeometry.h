@@ -14,7 +14,7 @@ class UserDefaults;
 // device-independent pixels (see Window).
 //
 // Size: when both "WindowWidth" and "WindowHeight" hold a value (stored after the user resized a
-// window; the size of its content, see WindowSizeRecorder), those; otherwise the width that "Column Width
+// window, see WindowSizeRecorder), those; otherwise the width that "Column Width
 // Index" stands for (0: 950, 1: 1100, 2: 1300, anything else: 300) and a height of 2000, which the screen
 // then cuts down; the window itself never goes below minimumWidth x minimumHeight. Position: centred
 // horizontally on the main screen, its top edge at the top of the screen's visible area, stepped aside from a

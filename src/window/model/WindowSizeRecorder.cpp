@@ -23,15 +23,15 @@ void WindowSizeRecorder::cancelPending()
     m_pending = 0;
 }
 
-void WindowSizeRecorder::windowResized(const QSizeF& size, bool fillsScreen)
+void WindowSizeRecorder::windowResized(const QSizeF& frameSize, bool fillsScreen)
 {
     cancelPending();
-    if (fillsScreen || size.isEmpty())
+    if (fillsScreen || frameSize.isEmpty())
         return;
-    m_pending = m_timers.schedule(settleSeconds, [this, size] {
+    m_pending = m_timers.schedule(settleSeconds, [this, frameSize] {
         m_pending = 0;
-        m_defaults.set(MainWindowGeometry::windowWidthKey(), size.width());
-        m_defaults.set(MainWindowGeometry::windowHeightKey(), size.height());
+        m_defaults.set(MainWindowGeometry::windowWidthKey(), frameSize.width());
+        m_defaults.set(MainWindowGeometry::windowHeightKey(), frameSize.height());
     });
 }
 

@@ -12,13 +12,11 @@ class UserDefaults;
 // MainWindowGeometry, which reads it back).
 //
 // A live resize arrives as a burst of size changes; the size is stored once the burst has
-// settled for settleSeconds: the width under "WindowWidth" and the height under "WindowHeight",
-// as numbers. The size is the window's content, without the title bar and borders: those belong
-// to the window manager, which adds them only after the window is shown, so a stored frame size
-// applied to the next window would make every new window grow by its decoration. A size taken in
-// full screen or maximised is the screen's, not one the user chose: it stores nothing and drops a
-// store still pending. Sizes the application sets itself are not reported here. Main thread
-// only.
+// settled for settleSeconds: the frame's width under "WindowWidth" and its height under
+// "WindowHeight", as numbers. A size taken in full screen or maximised is the screen's, not one
+// the user chose: it stores nothing and drops a store still pending. Sizes the application sets
+// itself, and frames the window manager changes around an unchanged content, are not reported
+// here. Main thread only.
 class WindowSizeRecorder {
 public:
     static constexpr double settleSeconds = 0.4;
@@ -28,9 +26,9 @@ public:
     WindowSizeRecorder(const WindowSizeRecorder&) = delete;
     WindowSizeRecorder& operator=(const WindowSizeRecorder&) = delete;
 
-    // The window's content became `size`; `fillsScreen` while it is in full screen or
+    // The window's frame became `frameSize`; `fillsScreen` while it is in full screen or
     // maximised.
-    void windowResized(const QSizeF& size, bool fillsScreen);
+    void windowResized(const QSizeF& frameSize, bool fillsScreen);
     bool isStorePending() const { return m_pending != 0; }
 
 private:
