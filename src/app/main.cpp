@@ -57,7 +57,8 @@ int main(int argc, char** argv)
     // Usage events go to the web service's recorder, which stays silent while the service host
     // is not set. The sprint timer hands finished sprints to the shared history.
     SprintTimer& sprintTimer = SprintTimer::sharedTimer();
-    sprintTimer.setCompletionSound([] { SoundPlayer::shared().play(QStringLiteral("SprintComplete")); });
+    sprintTimer.setCompletionSound(
+        [](const QString& name, double volume) { SoundPlayer::shared().play(name, volume); });
     AppDelegate::Services services;
     services.defaults = &UserDefaults::standard();
     services.recorder = &RecordKeeper::manager();

@@ -482,11 +482,23 @@ void EditorViewController::configureForNewDocument()
         const Range cursor = owner->cursorPosition();
         if (cursor.location >= 0 && cursor.end() <= self->m_engine->length())
             self->m_engine->setSelectedRange(cursor);
-        self->m_textView->verticalScrollBar()->setValue(int(owner->lastScrollPosition()));
+        // The position is kept in points, as the cursor block and the package's settings store it.
+        self->m_textView->scrollToVerticalOffset(owner->lastScrollPosition());
     });
-    connect(m_textView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (Document* owner = document())
-            owner->setLastScrollPosition(value);
+    connect(m_textView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        // A burst of scroll steps is measured once, on the next turn of the event loop.
+        if (m_scrollMeasurePending)
+            return;
+        m_scrollMeasurePending = true;
+        QPointer<EditorViewController> controller(this);
+        MainQueue::post([controller] {
+            if (!controller)
+                return;
+            controller->m_scrollMeasurePending = false;
+            Document* owner = controller->document();
+            if (owner && controller->m_textView)
+                owner->setLastScrollPosition(controller->m_textView->verticalScrollOffset());
+        });
     });
 }
 

@@ -202,6 +202,8 @@ private:
     qreal m_lineSpacing = 0;
     std::optional<DocumentMode> m_currentDocumentMode;
     std::optional<Range> m_flashedRange;
+    // A scroll happened and its position is measured on the next event-loop turn.
+    bool m_scrollMeasurePending = false;
     bool m_initialLoad = true;
     bool m_documentDidLaunch = true;
     SprintTimerAccess* m_sprintTimer = nullptr;

@@ -5,6 +5,7 @@
 #include "documents/GlobalStrings.h"
 #include "documents/TextStorage.h"
 #include "panels/AssetCellView.h"
+#include "panels/AssetPreviewPanel.h"
 #include "panels/AssetIconView.h"
 #include "panels/AssetNameField.h"
 #include "panels/AssetsTableView.h"
@@ -19,7 +20,6 @@
 #include "ui/GoalCancel.h"
 #include "ui/PlaceholderActionButton.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QListWidgetItem>
 #include <QVBoxLayout>
@@ -42,7 +42,6 @@ AssetsViewController::AssetsViewController(QObject* parent)
     , m_textColor(Qt::red)
     , m_activeIconColor(Qt::green)
     , m_inactiveIconColor(Qt::red)
-    , m_previewOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
 }
 
@@ -79,7 +78,7 @@ void AssetsViewController::viewDidLoad()
     SideboardChildViewController::viewDidLoad();
     placeholderView()->setText(placeholderText());
     connect(m_tableView, &AssetsTableView::deleteRowRequested, this, &AssetsViewController::deleteRow);
-    connect(m_tableView, &AssetsTableView::previewRowRequested, this, &AssetsViewController::previewRow);
+    connect(m_tableView, &AssetsTableView::previewRowRequested, this, &AssetsViewController::togglePreview);
     connect(m_tableView, &AssetsTableView::inclusionRefused, this, &AssetsViewController::showInclusionAlert);
     connect(m_tableView, &QListWidget::itemSelectionChanged, this, &AssetsViewController::selectionDidChange);
     connect(m_tableView, &QListWidget::currentRowChanged, this, &AssetsViewController::selectionDidChange);
@@ -131,6 +130,8 @@ void AssetsViewController::viewDidDisappear()
 {
     SideboardChildViewController::viewDidDisappear();
     removeObservers();
+    if (m_previewPanel)
+        m_previewPanel->hide();
 }
 
 void AssetsViewController::removeObservers()
@@ -247,6 +248,9 @@ void AssetsViewController::selectionDidChange()
     if (!m_tableView)
         return;
     const int selected = m_tableView->selectedItems().isEmpty() ? -1 : m_tableView->currentRow();
+    // An open preview follows the selection.
+    if (isPreviewShown() && selected >= 0 && selected != m_previewRow)
+        previewRow(selected);
     const QColor selection = document() ? theme()->cellSelectionColor() : QColor(Qt::transparent);
     for (int row = 0; row < m_tableView->count(); ++row) {
         AssetCellView* cell = cellForRow(row);
@@ -332,7 +336,43 @@ bool AssetsViewController::previewRow(int row)
         return false;
     const std::optional<QUrl> url
         = AssetsEditing::previewURL(*shown, m_dataSource.items().at(row), m_previewFolder->path());
-    return url && m_previewOpener && m_previewOpener(*url);
+    if (!url)
+        return false;
+    m_previewRow = row;
+    if (m_previewOpener)
+        return m_previewOpener(*url);
+    return showPreview(*url);
+}
+
+bool AssetsViewController::showPreview(const QUrl& url)
+{
+    if (!url.isLocalFile() || !m_tableView)
+        return false;
+    if (!m_previewPanel)
+        m_previewPanel = new AssetPreviewPanel(m_tableView->window());
+    m_previewPanel->showContent(AssetPreviewContent::load(url.toLocalFile()));
+    if (!m_previewPanel->isVisible()) {
+        // Beside the panel, where it does not cover the text being written.
+        const QPoint corner = m_tableView->mapToGlobal(QPoint(m_tableView->width() + 12, 0));
+        m_previewPanel->move(corner);
+        m_previewPanel->show();
+    }
+    m_previewPanel->raise();
+    return true;
+}
+
+void AssetsViewController::togglePreview(int row)
+{
+    if (isPreviewShown()) {
+        m_previewPanel->hide();
+        return;
+    }
+    previewRow(row);
+}
+
+bool AssetsViewController::isPreviewShown() const
+{
+    return m_previewPanel && m_previewPanel->isVisible();
 }
 
 void AssetsViewController::convertToTarnwickDocument()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/AssetPreviewPanel.h"
 #include "panels/AssetsTableView.h"
 #include "panels/model/AssetTextScanner.h"
 #include "panels/model/AssetsDataSource.h"
@@ -25,8 +26,9 @@ class TextEngine;
 // Files dropped on the list are stored in the document; a row dragged into the editor inserts
 // its reference; the selected row's name can be edited, which files the item again under it and
 // rewrites its references through the editor as one undo step; the selected row's close button
-// and the Delete key delete the item (the references stay); the space bar opens it in the
-// system's viewer; the export button opens the references as a new document.
+// and the Delete key delete the item (the references stay); the space bar shows it in a preview
+// window of the application (AssetPreviewPanel), which follows the selection until the space
+// bar closes it; the export button opens the references as a new document.
 //
 // Documents whose file type cannot hold assets show no rows, the message
 // "Assets are only available for .tarnwick files." and a button that converts the document;
@@ -65,8 +67,13 @@ public:
     bool renameRow(int row, const QString& newName);
     // Deletes the item of `row`; false for a row outside the list or without a document.
     bool deleteRow(int row);
-    // Opens the item of `row` in the system's viewer; false when there is nothing to open.
+    // Shows the item of `row` in the panel's preview window (or hands it to the opener a test
+    // set); false when there is nothing to show.
     bool previewRow(int row);
+    // The space bar: closes the preview when it shows, else shows the item of `row`.
+    void togglePreview(int row);
+    bool isPreviewShown() const;
+    AssetPreviewPanel* previewPanel() const { return m_previewPanel.data(); }
     // The close button's action: deletes the selected row's item and leaves no row selected.
     void deleteSelectedRow();
     // The cell view of a row (icon, name field, close button); none outside the list.
@@ -76,7 +83,7 @@ public:
     // Where the text edits of a new name go: by default the editor of the panel's window that
     // shows the document's text (an engine of the panel's own otherwise). Tests set their own.
     void setEngineProvider(std::function<TextEngine*()> provider) { m_engineProvider = std::move(provider); }
-    // Opens a file for previewing (by default the desktop's handler).
+    // Opens a file for previewing instead of the preview window (tests).
     void setPreviewOpener(std::function<bool(const QUrl&)> opener) { m_previewOpener = std::move(opener); }
 
 protected:
@@ -96,6 +103,7 @@ private:
     void showInclusionAlert();
     void showMessage(const QString& message);
     TextEngine* editorEngine() const;
+    bool showPreview(const QUrl& url);
 
     QPointer<AssetsTableView> m_tableView;
     AssetsDataSource m_dataSource;
@@ -109,6 +117,8 @@ private:
     std::function<bool(const QUrl&)> m_previewOpener;
     // Preview copies live here, readable by this user only, and go away with the panel.
     std::unique_ptr<QTemporaryDir> m_previewFolder;
+    QPointer<AssetPreviewPanel> m_previewPanel;
+    int m_previewRow = -1;
     bool m_reloading = false;
 };
 

@@ -278,10 +278,9 @@ void NavigatorTableController::actOnSelectedRows(const QList<int>& rows)
         clearHighlighting();
         m_tableView->deselectRow(row);
         QObject* window = qobject_cast<Window*>(m_tableView->window());
-        NotificationCenter& center = NotificationCenter::defaultCenter();
-        // Flashing happens in the editor, which the window shows first.
-        center.post(NotificationName::switchToEditor(), window);
-        center.post(NotificationName::flashTextRangeInEditor(), window,
+        // The window's editor flashes the range; while the window shows its preview, the
+        // preview goes to the range's page instead and the window stays on it.
+        NotificationCenter::defaultCenter().post(NotificationName::flashTextRangeInEditor(), window,
             { { QStringLiteral("object"), rowDictionary(row) } });
         QPointer<NavigatorTableController> self(this);
         m_timers->schedule(suppressionDelay, [self] {

@@ -32,9 +32,10 @@ class TimerScheduler;
 // in the text are left alone. A new text size or column width measures every row again.
 //
 // A click shows the clicked row's selection colour for 0.1 s; then the row is cleared, active
-// flags are dropped, highlight scans are held off and the window is asked to show the editor and
-// flash the item's range (the notification flashTextRangeInEditor, object: the table's window,
-// user info {"object": the row dictionary}). The hold ends 0.7 s after the flash request. A
+// flags are dropped, highlight scans are held off and the window is asked to flash the item's
+// range (the notification flashTextRangeInEditor, object: the table's window, user info
+// {"object": the row dictionary}): the editor flashes it, or, while the window shows its
+// preview, the preview turns to the range's page. The hold ends 0.7 s after the flash request. A
 // Ctrl-click on an included file opens, in this application, only a file the document's own
 // include bookmarks resolve to, and does not flash; web addresses are never opened from here.
 //

@@ -15,6 +15,9 @@
 #include "ui/ActivatableButton.h"
 #include "ui/ContainerView.h"
 
+#include <QEvent>
+#include <QLabel>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace tw {
@@ -77,6 +80,24 @@ void ScratchpadViewController::viewDidLoad()
     configureTextView();
     updateCurrentFont();
     placeholderView()->setText(placeholderText());
+    // The messages lie over the text view and would take its clicks.
+    placeholderView()->textField()->installEventFilter(this);
+    placeholderView()->secondaryTextField()->installEventFilter(this);
+}
+
+bool ScratchpadViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    const PlaceholderView* placeholder = placeholderView();
+    const bool message
+        = placeholder && (watched == placeholder->textField() || watched == placeholder->secondaryTextField());
+    if (message && m_textView && event->type() == QEvent::MouseButtonPress) {
+        QTextCursor cursor = m_textView->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        m_textView->setTextCursor(cursor);
+        m_textView->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
+    return SideboardChildViewController::eventFilter(watched, event);
 }
 
 void ScratchpadViewController::configureTextView()

@@ -21,7 +21,8 @@ class ScratchpadTextView;
 //
 // The placeholder shows, and the export button is disabled, while the note holds nothing but
 // white space. The text size follows "SidebarTextSize" at 13/11 of the other panels' sizes (13
-// points for the default). The panel never marks the document edited itself.
+// points for the default). The panel never marks the document edited itself. A click on the
+// placeholder's messages puts the caret at the end of the note, so what is typed next goes in.
 class ScratchpadViewController : public SideboardChildViewController {
     Q_OBJECT
 
@@ -51,6 +52,8 @@ public:
 
 protected:
     void loadView() override;
+    // A press on the placeholder's messages ("Click here to edit") starts editing the note.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void configureTextView();

@@ -1,6 +1,7 @@
 #include "text/CompletionPopup.h"
 
 #include "text/model/CompletionTrigger.h"
+#include "text/model/TextEngine.h"
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
@@ -42,28 +43,44 @@ void CompletionPopup::showCompletions(
     const QStringList& completions, Range partialWordRange, const QRect& caretRect)
 {
     clear();
-    if (completions.isEmpty() || !m_textView) {
+    m_completions = completions;
+    m_moved = false;
+    const TextEngine* engine = m_trigger ? m_trigger->engine() : nullptr;
+    if (completions.isEmpty() || !m_textView || !engine || partialWordRange.location < 0
+        || partialWordRange.end() > engine->length()) {
         hide();
         return;
     }
     m_partialWordRange = partialWordRange;
-    addItems(completions);
-    setCurrentRow(0);
-    int width = 0;
-    for (const QString& completion : completions)
-        width = std::max(width, fontMetrics().horizontalAdvance(completion));
-    width += 2 * frameWidth() + 24
-        + (completions.size() > visibleRows ? verticalScrollBar()->sizeHint().width() : 0);
-    const int rows = int(std::min<qsizetype>(completions.size(), visibleRows));
-    const int height = rows * std::max(sizeHintForRow(0), fontMetrics().height()) + 2 * frameWidth();
-    QPoint origin = caretRect.bottomLeft() + QPoint(0, 2);
-    // Kept inside the view; above the caret when there is no room below.
-    if (origin.y() + height > m_textView->height() && caretRect.top() - height - 2 >= 0)
-        origin.setY(caretRect.top() - height - 2);
-    origin.setX(std::clamp(origin.x(), 0, std::max(0, m_textView->width() - width)));
-    setGeometry(QRect(origin, QSize(width, height)));
+    m_typedWord = engine->string().mid(partialWordRange.location, partialWordRange.length);
+    m_caretRect = caretRect;
+    fill(completions);
+    place();
     show();
     raise();
+}
+
+void CompletionPopup::fill(const QStringList& entries)
+{
+    clear();
+    addItems(entries);
+    setCurrentRow(0);
+}
+
+void CompletionPopup::place()
+{
+    int width = 0;
+    for (int row = 0; row < count(); ++row)
+        width = std::max(width, fontMetrics().horizontalAdvance(item(row)->text()));
+    width += 2 * frameWidth() + 24 + (count() > visibleRows ? verticalScrollBar()->sizeHint().width() : 0);
+    const int rows = std::min(count(), visibleRows);
+    const int height = rows * std::max(sizeHintForRow(0), fontMetrics().height()) + 2 * frameWidth();
+    QPoint origin = m_caretRect.bottomLeft() + QPoint(0, 2);
+    // Kept inside the view; above the caret when there is no room below.
+    if (origin.y() + height > m_textView->height() && m_caretRect.top() - height - 2 >= 0)
+        origin.setY(m_caretRect.top() - height - 2);
+    origin.setX(std::clamp(origin.x(), 0, std::max(0, m_textView->width() - width)));
+    setGeometry(QRect(origin, QSize(width, height)));
 }
 
 bool CompletionPopup::handleKey(QKeyEvent* event)
@@ -72,16 +89,16 @@ bool CompletionPopup::handleKey(QKeyEvent* event)
         return false;
     switch (event->key()) {
     case Qt::Key_Up:
-        setCurrentRow(std::max(0, currentRow() - 1));
+        moveTo(currentRow() - 1);
         return true;
     case Qt::Key_Down:
-        setCurrentRow(std::min(count() - 1, currentRow() + 1));
+        moveTo(currentRow() + 1);
         return true;
     case Qt::Key_PageUp:
-        setCurrentRow(std::max(0, currentRow() - visibleRows));
+        moveTo(currentRow() - visibleRows);
         return true;
     case Qt::Key_PageDown:
-        setCurrentRow(std::min(count() - 1, currentRow() + visibleRows));
+        moveTo(currentRow() + visibleRows);
         return true;
     case Qt::Key_Tab:
         accept(int(CompletionTrigger::Movement::tab));
@@ -91,18 +108,71 @@ bool CompletionPopup::handleKey(QKeyEvent* event)
         accept(int(CompletionTrigger::Movement::returnKey));
         return true;
     case Qt::Key_Escape:
+        // The word goes back to what was typed when moves replaced it.
+        if (m_moved && m_trigger)
+            m_trigger->insertCompletion(
+                m_typedWord, m_partialWordRange, CompletionTrigger::Movement::other, true);
         dismiss();
         return true;
     case Qt::Key_Right:
         accept(int(CompletionTrigger::Movement::right));
         return false;
+    case Qt::Key_Backspace:
+        // Goes to the text; the list follows the shorter word.
+        return false;
     default:
-        // Modifier keys alone leave the list open; anything else goes on to the text.
+        // Modifier keys alone leave the list open; so does a typed character, which goes into
+        // the word and narrows the list.
         if (event->text().isEmpty() && event->key() >= Qt::Key_Shift && event->key() <= Qt::Key_ScrollLock)
+            return false;
+        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        if (!command && event->text().size() == 1 && event->text().at(0).isPrint())
             return false;
         dismiss();
         return false;
     }
+}
+
+void CompletionPopup::moveTo(int row)
+{
+    const int chosen = std::clamp(row, 0, count() - 1);
+    if (chosen == currentRow())
+        return;
+    setCurrentRow(chosen);
+    const QListWidgetItem* entry = currentItem();
+    if (!m_trigger || !entry)
+        return;
+    // Each move shows its completion in the text, in place of the word there now.
+    const QString word = entry->text();
+    m_trigger->insertCompletion(word, m_partialWordRange, CompletionTrigger::Movement::other, false);
+    m_partialWordRange = Range(m_partialWordRange.location, word.size());
+    m_moved = true;
+}
+
+void CompletionPopup::narrowToPartialWord()
+{
+    if (!isVisible() || !m_trigger || !m_trigger->engine())
+        return;
+    const Range word = m_trigger->partialWordRange();
+    if (word.location != m_partialWordRange.location || word.length == 0) {
+        dismiss();
+        return;
+    }
+    const QString typed = m_trigger->engine()->string().mid(word.location, word.length);
+    QStringList entries;
+    for (const QString& completion : std::as_const(m_completions)) {
+        if (completion.startsWith(typed, Qt::CaseInsensitive))
+            entries.append(completion);
+    }
+    if (entries.isEmpty()) {
+        dismiss();
+        return;
+    }
+    m_partialWordRange = word;
+    m_typedWord = typed;
+    m_moved = false;
+    fill(entries);
+    place();
 }
 
 void CompletionPopup::accept(int movement)
@@ -119,6 +189,8 @@ void CompletionPopup::dismiss()
 {
     hide();
     clear();
+    m_completions.clear();
+    m_moved = false;
 }
 
 bool CompletionPopup::eventFilter(QObject* watched, QEvent* event)

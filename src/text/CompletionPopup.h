@@ -12,11 +12,17 @@ namespace tw {
 class CompletionTrigger;
 
 // The completion list of a text view: a list under the caret that never takes the keyboard
-// focus from the view. While it shows, the view hands it every key first: Up and Down move
-// through the list, Tab and Return insert the chosen completion (Return also ends the line),
-// Escape closes it; the Right arrow closes it without inserting and moves the caret as usual,
-// and any other key closes it and reaches the text. It also closes when the view loses the
-// focus or is clicked.
+// focus from the view. While it shows, the view hands it every key first:
+// - Up, Down, Page Up and Page Down move through the list, and each move puts the chosen
+//   completion into the text in place of the word being completed (an undo step of its own);
+// - Tab and Return insert the chosen completion for good (Return also ends the line);
+// - Escape closes it and gives the word back as it was typed;
+// - the Right arrow closes it, leaving the text as the last move left it, and moves the caret;
+// - a typed character (and Backspace) goes into the text and narrows the list to the
+//   completions that begin, in any case, with the word as it now reads; the list closes when
+//   none does or the caret left the word;
+// - any other key closes it and reaches the text.
+// It also closes when the view loses the focus or is clicked.
 class CompletionPopup : public QListWidget {
     Q_OBJECT
 
@@ -29,7 +35,11 @@ public:
     void showCompletions(const QStringList& completions, Range partialWordRange, const QRect& caretRect);
     // Takes the key when the list shows and the key belongs to it.
     bool handleKey(QKeyEvent* event);
+    // After a key the list left open reached the text: keeps the completions that begin with
+    // the word before the caret, or closes.
+    void narrowToPartialWord();
     void dismiss();
+    // Where the word being completed stands in the text now.
     Range partialWordRange() const { return m_partialWordRange; }
 
 protected:
@@ -37,11 +47,20 @@ protected:
 
 private:
     void accept(int movement);
+    void moveTo(int row);
+    void fill(const QStringList& entries);
+    void place();
 
     QPointer<QWidget> m_textView;
     QPointer<QWidget> m_viewport;
     QPointer<CompletionTrigger> m_trigger;
+    // The completions offered for the word as the list opened.
+    QStringList m_completions;
     Range m_partialWordRange;
+    // The word as typed, given back by Escape after moves replaced it.
+    QString m_typedWord;
+    bool m_moved = false;
+    QRect m_caretRect;
 };
 
 } // namespace tw

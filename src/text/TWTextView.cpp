@@ -296,12 +296,20 @@ bool TWTextView::substituteSmartQuote(const QString& typed)
 
 void TWTextView::keyPressEvent(QKeyEvent* event)
 {
-    playTypingSound(event);
-    // An open completion list sees its keys first.
+    // An open completion list sees its keys first; the keys it uses make no sound.
     if (m_completionPopup->handleKey(event))
         return;
     if (magnifyForKey(event))
         return;
+    // A key the list left open types into the word it completes, which narrows the list.
+    const bool narrowsList = m_completionPopup->isVisible();
+    handleKey(event);
+    if (narrowsList)
+        m_completionPopup->narrowToPartialWord();
+}
+
+void TWTextView::handleKey(QKeyEvent* event)
+{
     if (!m_engine) {
         CleanTextView::keyPressEvent(event);
         return;
@@ -318,7 +326,8 @@ void TWTextView::keyPressEvent(QKeyEvent* event)
     }
     const char16_t code = keyCodeOf(event);
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    // Keys that type nothing, and shortcuts (Ctrl is the Command key), are the platform's.
+    // Keys that type nothing, and shortcuts (Ctrl is the Command key), are the platform's; they
+    // make no sound.
     const bool shortcut = modifiers.testFlag(Qt::ControlModifier) && code != KeyCode::carriageReturn;
     if (code == 0 || shortcut) {
         setShouldSuppressSelectionAdjustment(true);
@@ -333,6 +342,7 @@ void TWTextView::keyPressEvent(QKeyEvent* event)
     setShouldSuppressSelectionAdjustment(false);
     const QString typed { QChar(code) };
 
+    // Each road below ends with the key's sound, once the key has done its work.
     if (code == KeyCode::deleteBackward) {
         // Backspace between an empty pair of brackets takes both in one step; any other
         // Backspace may join a run of deletions.
@@ -346,24 +356,32 @@ void TWTextView::keyPressEvent(QKeyEvent* event)
         m_completion->setSuppressAutocomplete(true);
         return;
     }
-    if (checkForParensAndBracketsAndStopProcessing(typed, code, modifiers))
+    if (checkForParensAndBracketsAndStopProcessing(typed, code, modifiers)) {
+        playTypingSound(event);
         return;
+    }
     if (code == KeyCode::carriageReturn) {
         Q_EMIT screenplayReloadRequested();
         m_completion->setSuppressAutocomplete(true);
-        if (ListEditing::insertOrderedListItem(*m_engine) || ListEditing::insertUnorderedListItem(*m_engine))
+        if (ListEditing::insertOrderedListItem(*m_engine) || ListEditing::insertUnorderedListItem(*m_engine)) {
+            playTypingSound(event);
             return;
+        }
     }
     if (code == KeyCode::backTab) {
         // The text system's back-tab inserts nothing; the line loses one indentation character.
         ListEditing::trimLeadingWhitespaceFromCurrentLine(*m_engine);
+        playTypingSound(event);
         return;
     }
     if (code == KeyCode::tab) {
         // The tab and the renumbering it causes undo together.
-        EditStep step(*m_engine);
-        passKeyToTextView(event, typed);
-        ListEditing::reorderList(*m_engine);
+        {
+            EditStep step(*m_engine);
+            passKeyToTextView(event, typed);
+            ListEditing::reorderList(*m_engine);
+        }
+        playTypingSound(event);
         return;
     }
     passKeyToTextView(event, typed);
@@ -390,6 +408,7 @@ void TWTextView::keyPressEvent(QKeyEvent* event)
     if (UserDefaults::standard().boolForKey(Global::UserDefaults::enableAutocompletion())
         && !m_completion->suppressAutocomplete())
         Q_EMIT autocompleteRequested();
+    playTypingSound(event);
 }
 
 bool TWTextView::suppressAutocomplete() const
@@ -465,6 +484,47 @@ void TWTextView::scrollRangeToTop(Range range)
             line += holding.lineNumber();
     }
     verticalScrollBar()->setValue(line);
+}
+
+qreal TWTextView::verticalScrollOffset() const
+{
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const QTextBlock top = firstVisibleBlock();
+    qreal offset = 0;
+    for (QTextBlock block = document()->begin(); block.isValid() && block != top; block = block.next())
+        offset += layout->blockBoundingRect(block).height();
+    // The part of the top paragraph scrolled out above the visible area; the view's own
+    // document margin (above the first paragraph) does not count.
+    return std::max<qreal>(0, offset - contentOffset().y());
+}
+
+void TWTextView::scrollToVerticalOffset(qreal offset)
+{
+    QScrollBar* bar = verticalScrollBar();
+    if (!std::isfinite(offset) || offset <= 0) {
+        bar->setValue(0);
+        return;
+    }
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    qreal above = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const qreal height = layout->blockBoundingRect(block).height();
+        if (above + height <= offset && block.next().isValid()) {
+            above += height;
+            continue;
+        }
+        // The last line of this paragraph that starts at or above the offset.
+        int line = 0;
+        if (const QTextLayout* lines = block.layout()) {
+            for (int index = 1; index < lines->lineCount(); ++index) {
+                if (above + lines->lineAt(index).y() > offset)
+                    break;
+                line = index;
+            }
+        }
+        bar->setValue(block.firstLineNumber() + line);
+        return;
+    }
 }
 
 void TWTextView::adjustScrollPositionForTypewriterScrolling(bool onlyInTypewriterMode)

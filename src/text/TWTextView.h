@@ -140,6 +140,13 @@ public:
     // area (as far as the scroll range allows); the caret and selection stay where they are. A
     // location outside the text does nothing.
     void scrollRangeToTop(Range range);
+    // How far, in points, the top of the visible area lies below the top of the text (its top
+    // inset included): the document's remembered scroll position.
+    qreal verticalScrollOffset() const;
+    // Scrolls so that the visible area starts `offset` points below the top of the text, or at
+    // the start of the line that covers that point (the view scrolls by lines), as far as the
+    // scroll range allows. Negative and non-finite offsets scroll to the top.
+    void scrollToVerticalOffset(qreal offset);
 
 protected:
     // Through the engine, which keeps its formats in step with the font.
@@ -174,6 +181,8 @@ private:
     // before Backspace; true when the key was used up.
     bool checkForParensAndBracketsAndStopProcessing(
         const QString& typed, char16_t code, Qt::KeyboardModifiers modifiers);
+    // The key road of a key the completion list did not take.
+    void handleKey(QKeyEvent* event);
     void passKeyToTextView(QKeyEvent* event, const QString& typed);
     void scrollToDocumentMidPoint();
     void playTypingSound(const QKeyEvent* event);

@@ -18,12 +18,22 @@
 #include "window/HideableToolbarView.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
+#include "window/MainTabViewController.h"
+#include "window/PreviewViewController.h"
+#include "pdf/PDFOutput.h"
+#include "app/MainMenuController.h"
+#include "window/TWPDFView.h"
+#include "window/model/PreviewModel.h"
+#include <QAction>
+#include "ui/ActivatableButton.h"
 
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +94,93 @@ TEST(NavigatorRoadTest, ClickingASceneInTheNavigatorMovesTheEditorThere)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     EXPECT_TRUE(TestSupport::waitFor([&] { return editor->engine()->selectedRange() == Range(garden, 0); }))
         << editor->engine()->selectedRange().location;
+
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+// While the window shows its preview, a click on a scene in the navigator turns the preview to
+// the page of that scene; the window stays on the preview and its toolbar keeps the Preview
+// button active.
+TEST(NavigatorRoadTest, ClickingASceneWhileThePreviewShowsTurnsThePreviewToItsPage)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    PDFOutput::install();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"long-road.fountain"_qs);
+    {
+        QString script;
+        for (int scene = 1; scene <= 24; ++scene) {
+            script += u"INT. ROOM %1 - DAY\n\n"_qs.arg(scene);
+            for (int line = 0; line < 6; ++line)
+                script += u"Someone walks across the room and looks out of the window for a while.\n\n"_qs;
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script.toUtf8());
+    }
+
+    LaunchedApplication application(folder.filePath(u"caches"_qs));
+    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
+    ASSERT_TRUE(document);
+    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
+    ASSERT_TRUE(windowController);
+    const QPointer<Window> window = windowController->windowIfLoaded();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
+    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
+    ASSERT_TRUE(split);
+    MainContainerViewController* container = split->mainContainer();
+    auto* tabs = qobject_cast<MainTabViewController*>(container->tabViewController());
+    ASSERT_TRUE(tabs);
+    PreviewViewController* preview = tabs->previewViewController();
+    ASSERT_TRUE(preview);
+    split->switchToPanel(MainSplitViewController::SideboardPanel::Navigator);
+    auto* navigator = split->findChild<NavigatorViewController*>();
+    ASSERT_TRUE(navigator);
+    NavigatorTableView* table = navigator->tableView();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return navigator->isViewAppeared() && table->rowCount() == 25; }))
+        << table->rowCount();
+
+    // To the preview with the toolbar's button; it opens on the first page.
+    container->switchToPreview();
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] {
+            return document->pdf() && !document->isBuildPending() && !preview->pdfFilePath().isEmpty()
+                && preview->pdfDocument()->pageCount() > 3;
+        },
+        30000));
+    ASSERT_EQ(tabs->selectedTabViewItemIndex(), 1);
+    const std::optional<Range> first = preview->rangeOfElementAtTopOfCurrentPage();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->location, 0);
+
+    // A click on the twentieth scene: the page that holds its heading comes up.
+    const int row = 20;
+    const Range scene = navigator->tableController()->items().at(row).range;
+    ASSERT_EQ(navigator->tableController()->items().at(row).text, u"INT. ROOM 20 - DAY"_qs);
+    table->scrollTo(table->model()->index(row, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+        table->visualRect(table->model()->index(row, 0)).center());
+    QPdfPageNavigator* pages = preview->pdfView()->pageNavigator();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return pages->currentPage() > 0; }));
+    const int shown = pages->currentPage();
+    const int count = preview->pdfDocument()->pageCount();
+    const std::optional<Range> top = preview->model().rangeAtTopOfPage(shown, count);
+    ASSERT_TRUE(top.has_value());
+    EXPECT_LE(top->location, scene.location);
+    if (shown + 1 < count) {
+        const std::optional<Range> next = preview->model().rangeAtTopOfPage(shown + 1, count);
+        ASSERT_TRUE(next.has_value());
+        EXPECT_GT(next->location, scene.location);
+    }
+
+    // The window stayed on the preview, and the toolbar says so.
+    EXPECT_EQ(tabs->selectedTabViewItemIndex(), 1);
+    EXPECT_EQ(container->activeButton(), static_cast<ActivatableButton*>(container->previewButton()));
+    EXPECT_EQ(windowController->menuController()->viewToggleMenuItem()->text(), u"Go to Editor");
 
     EXPECT_TRUE(window->performClose());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));

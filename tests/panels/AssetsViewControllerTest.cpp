@@ -6,9 +6,11 @@
 #include "documents/TarnwickZipDocument.h"
 #include "documents/TextStorage.h"
 #include "panels/AssetCellView.h"
+#include "panels/AssetPreviewPanel.h"
 #include "panels/AssetIconView.h"
 #include "panels/AssetNameField.h"
 #include "panels/AssetsTableView.h"
+#include "platform/Bookmark.h"
 #include "platform/FileWrapper.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
@@ -22,7 +24,9 @@
 
 #include "support/TestSupport.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QUrl>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,6 +220,50 @@ TEST_F(AssetsViewControllerTest, KeysAskForTheSelectedRowAndPreviewOpensAPrivate
     QTest::keyClick(panel->tableView(), Qt::Key_Backspace);
     EXPECT_EQ(deleteRequests.size(), 1);
     EXPECT_EQ(panel->dataSource().items().size(), 1);
+}
+
+// The space bar shows the selected item in the panel's own preview window, which follows the
+// selection and closes at the next space bar.
+TEST_F(AssetsViewControllerTest, TheSpaceBarPreviewsInPlaceAndClosesAgain)
+{
+    QTemporaryDir folder;
+    const QString chapter = folder.filePath(u"Chapter.md"_s);
+    {
+        QFile file(chapter);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("# Chapter\nIt rained.\n");
+    }
+    const std::optional<QByteArray> bookmark = Bookmark::create(QUrl::fromLocalFile(chapter));
+    ASSERT_TRUE(bookmark.has_value());
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+
+    const auto document = Document::make<TarnwickZipDocument>();
+    document->setAssets(FileWrapper::directory({ { u"Photo.png"_s, FileWrapper::regularFile(png, u"Photo.png"_s) } }));
+    document->setIncludes({ { u"Chapter.md"_s, *bookmark } });
+    const auto panel = showPanel(document.get());
+    AssetsTableView* table = panel->tableView();
+
+    table->setCurrentRow(rowNamed(*panel, u"Photo.png"_s));
+    QTest::keyClick(table, Qt::Key_Space);
+    ASSERT_TRUE(panel->isPreviewShown());
+    AssetPreviewPanel* preview = panel->previewPanel();
+    EXPECT_EQ(preview->shownKind(), AssetPreviewContent::Kind::image);
+    EXPECT_EQ(preview->shownPicture().size(), QSize(40, 30));
+    EXPECT_EQ(preview->window(), preview); // a window of its own, over the document window
+    EXPECT_EQ(preview->parentWidget(), panel->view()->window());
+
+    table->setCurrentRow(rowNamed(*panel, u"Chapter.md"_s));
+    EXPECT_EQ(preview->shownKind(), AssetPreviewContent::Kind::text);
+    EXPECT_EQ(preview->shownText(), u"# Chapter\nIt rained.\n"_s);
+    EXPECT_EQ(preview->windowTitle(), u"Chapter.md"_s);
+
+    QTest::keyClick(table, Qt::Key_Space);
+    EXPECT_FALSE(panel->isPreviewShown());
 }
 
 // Each row is a cell: the tag icon coloured by use, the name, and a close button that only the

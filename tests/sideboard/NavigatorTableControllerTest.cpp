@@ -158,7 +158,7 @@ TEST_F(NavigatorTableControllerTest, AReloadRefreshesOnlyTheRowsThatChanged)
     UserDefaults::standard().removeObject(Global::UserDefaults::sidebarTextSize());
 }
 
-TEST_F(NavigatorTableControllerTest, ClickShowsTheEditorAndFlashesAfterTheDelay)
+TEST_F(NavigatorTableControllerTest, ClickFlashesAfterTheDelayWithoutChoosingATab)
 {
     const int heading = rowOf(u"EXT. STREET - NIGHT"_qs);
     m_table.clickRow(heading);
@@ -168,7 +168,8 @@ TEST_F(NavigatorTableControllerTest, ClickShowsTheEditorAndFlashesAfterTheDelay)
     EXPECT_TRUE(m_flashes.isEmpty());
     m_timers.advance(0.01);
     ASSERT_EQ(m_flashes.size(), 1);
-    EXPECT_EQ(m_editorSwitches, 1);
+    // The window keeps the tab it shows: its preview answers the flash request itself.
+    EXPECT_EQ(m_editorSwitches, 0);
     const QVariantMap row = m_flashes.first().value(u"object"_qs).toMap();
     EXPECT_EQ(row.value(u"range"_qs).value<Range>(), m_model->items().at(heading).range);
     EXPECT_FALSE(row.contains(u"exact"_qs));

@@ -63,6 +63,29 @@ TEST_F(ScratchpadViewControllerTest, PlaceholderShowsWhileTheNoteIsBlank)
     EXPECT_FALSE(document->isDocumentEdited());
 }
 
+// A click on either message of the placeholder starts editing: the keys typed next reach the
+// note, after what it already holds.
+TEST_F(ScratchpadViewControllerTest, AClickOnThePlaceholderKeepsWhatIsTypedNext)
+{
+    for (const bool secondary : { true, false }) {
+        SCOPED_TRACE(secondary);
+        const std::unique_ptr<Document> document = Document::make();
+        document->setScratchPad(AttributedString(u" "_qs));
+        const auto panel = showPanel(document.get());
+        QWidget* window = panel->view()->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QLabel* label = secondary ? panel->placeholderView()->secondaryTextField()
+                                  : panel->placeholderView()->textField();
+        ASSERT_TRUE(label->isVisible());
+        QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, label->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), panel->textView());
+        QTest::keyClicks(QApplication::focusWidget(), u"Buy milk"_qs);
+        EXPECT_EQ(document->scratchPad().string(), u" Buy milk");
+        EXPECT_FALSE(placeholderShows(*panel));
+    }
+}
+
 TEST_F(ScratchpadViewControllerTest, EditsAreSavedIntoTheDocumentFileAndReadBack)
 {
     QTemporaryDir folder;

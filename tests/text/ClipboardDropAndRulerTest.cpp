@@ -259,6 +259,22 @@ private:
     QStringList& m_calls;
 };
 
+// Tells what starts, and nothing else.
+class HearingPlayer : public TypingSoundPlayer {
+public:
+    explicit HearingPlayer(std::function<void(const QString&)> hear)
+        : m_hear(std::move(hear))
+    {
+    }
+    bool load(const QString&, double) override { return true; }
+    void playCopy(const QString& name) override { m_hear(name); }
+    void play(const QString& name) override { m_hear(u"play "_s + name); }
+    void stop(const QString&) override { }
+
+private:
+    std::function<void(const QString&)> m_hear;
+};
+
 TEST(EditorTypingSoundsTest, KeysPlayTheirSoundsOnlyWithSoundEffectsOn)
 {
     QStringList calls;
@@ -279,6 +295,59 @@ TEST(EditorTypingSoundsTest, KeysPlayTheirSoundsOnlyWithSoundEffectsOn)
     EXPECT_EQ(calls,
         (QStringList {
             u"key-new-02"_s, u"key-new-04"_s, u"key-new-05"_s, u"key-new-05"_s, u"play return"_s }));
+    UserDefaults::standard().removeObject(Global::UserDefaults::enableSoundEffects());
+}
+
+// A key sounds after it has done its work; keys that move the caret, shortcuts and keys that type
+// nothing are silent, while keys that a rule uses up (a pairing around a selection, a list's
+// Return, Tab) still sound.
+TEST(EditorTypingSoundsTest, EachKeySoundsLastAndOnlyWhenItTypes)
+{
+    struct Case {
+        const char* keys;
+        QString text;
+        Range selection;
+        std::function<void(QWidget*)> press;
+        // Each sound with the text as it stood when the sound started.
+        QStringList heard;
+    };
+    const auto key = [](Qt::Key code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [code, modifiers](QWidget* view) { QTest::keyClick(view, code, modifiers); };
+    };
+    const Case cases[] = {
+        { "a letter", u"ab"_s, Range(2, 0), [](QWidget* view) { QTest::keyClicks(view, u"t"_s); },
+            { u"key-new-02 abt"_s } },
+        { "arrows, Home, End, pages", u"ab\ncd"_s, Range(2, 0),
+            [](QWidget* view) {
+                for (const Qt::Key code :
+                    { Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp })
+                    QTest::keyClick(view, code);
+            },
+            {} },
+        { "Backspace", u"ab"_s, Range(2, 0), key(Qt::Key_Backspace), {} },
+        { "a shortcut", u"ab"_s, Range(2, 0), key(Qt::Key_A, Qt::ControlModifier), {} },
+        { "undo", u"ab"_s, Range(2, 0), key(Qt::Key_Z, Qt::ControlModifier), {} },
+        { "Escape", u"ab"_s, Range(2, 0), key(Qt::Key_Escape), {} },
+        { "a pairing key around a selection", u"dog"_s, Range(0, 3),
+            [](QWidget* view) { QTest::keyClicks(view, u"("_s); }, { u"key-new-05 (dog)"_s } },
+        { "Tab", u"ab"_s, Range(2, 0), key(Qt::Key_Tab), { u"key-new-05 ab\t"_s } },
+        { "Return continuing a list", u"- milk"_s, Range(6, 0), key(Qt::Key_Return),
+            { u"play return - milk\n- "_s } },
+        { "Return", u"ab"_s, Range(2, 0), key(Qt::Key_Return), { u"play return ab\n"_s } },
+    };
+    UserDefaults::standard().set(Global::UserDefaults::enableSoundEffects(), true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        QStringList heard;
+        Editor editor { c.text };
+        TextEngine* engine = editor.engine.get();
+        auto player = std::make_shared<HearingPlayer>(
+            [&heard, engine](const QString& sound) { heard.append(sound + u' ' + engine->string()); });
+        editor.view.setTypingSoundManager(std::make_unique<TypingSoundManager>(player));
+        editor.select(c.selection);
+        c.press(&editor.view);
+        EXPECT_EQ(heard, c.heard);
+    }
     UserDefaults::standard().removeObject(Global::UserDefaults::enableSoundEffects());
 }
 

@@ -124,6 +124,73 @@ TEST(CompletionPopup, ArrowsChooseAmongNames)
     EXPECT_TRUE(editor.engine->string().endsWith(u"\n\nJOHNNY"));
 }
 
+// With the list open on "JO": moving through it puts each chosen name into the text, typed
+// characters (and Backspace) narrow it to the names that begin with the word, and the keys that
+// close it leave the text as they say.
+TEST(CompletionPopup, MovesInsertAndTypingNarrows)
+{
+    struct Step {
+        QString typed;
+        Qt::Key key = Qt::Key_unknown;
+    };
+    struct Case {
+        const char* name;
+        QList<Step> steps;
+        QString word; // the last line of the text afterwards
+        QStringList entries; // empty: the list is closed
+    };
+    const QStringList both { u"JOHN"_qs, u"JOHNNY"_qs };
+    const Case cases[] = {
+        { "Down puts the second name in", { { {}, Qt::Key_Down } }, u"JOHNNY"_qs, both },
+        { "and Up the first", { { {}, Qt::Key_Down }, { {}, Qt::Key_Up } }, u"JOHN"_qs, both },
+        { "Escape gives the typed word back", { { {}, Qt::Key_Down }, { {}, Qt::Key_Escape } }, u"JO"_qs, {} },
+        { "Right keeps what the move put in", { { {}, Qt::Key_Down }, { {}, Qt::Key_Right } }, u"JOHNNY"_qs,
+            {} },
+        { "Tab after a move keeps it", { { {}, Qt::Key_Down }, { {}, Qt::Key_Tab } }, u"JOHNNY"_qs, {} },
+        { "typed letters narrow", { { u"HNN"_qs } }, u"JOHNN"_qs, { u"JOHNNY"_qs } },
+        { "in any case", { { u"h"_qs } }, u"JOh"_qs, both },
+        { "Backspace widens again", { { u"HNN"_qs }, { {}, Qt::Key_Backspace }, { {}, Qt::Key_Backspace } },
+            u"JOH"_qs, both },
+        { "Tab takes the narrowed choice", { { u"HNN"_qs }, { {}, Qt::Key_Tab } }, u"JOHNNY"_qs, {} },
+        { "a letter no name has closes it", { { u"X"_qs } }, u"JOX"_qs, {} },
+        { "a space closes it", { { u" "_qs } }, u"JO "_qs, {} },
+        { "Backspace out of the word closes it",
+            { { {}, Qt::Key_Backspace }, { {}, Qt::Key_Backspace } }, QString(), {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompletingEditor editor(u"Morning.\n\nJOHN\nHello.\n\nJOHNNY\nHi.\n\n"_qs);
+        QTest::keyClicks(&editor.view, u"JO"_qs);
+        ASSERT_TRUE(editor.waitForList());
+        ASSERT_EQ(editor.entries(), both);
+        for (const Step& step : c.steps) {
+            if (step.typed.isEmpty())
+                QTest::keyClick(&editor.view, step.key);
+            else
+                QTest::keyClicks(&editor.view, step.typed);
+        }
+        const QString text = editor.engine->string();
+        EXPECT_EQ(text.mid(text.lastIndexOf(u'\n') + 1), c.word);
+        EXPECT_EQ(editor.view.completionPopup()->isVisible(), !c.entries.isEmpty());
+        if (!c.entries.isEmpty()) {
+            EXPECT_EQ(editor.entries(), c.entries);
+        }
+    }
+}
+
+// Each move is one undo step; the chosen completion stays in the text while the list is open.
+TEST(CompletionPopup, AMoveIsUndoneOnItsOwn)
+{
+    CompletingEditor editor(u"Morning.\n\nJOHN\nHello.\n\nJOHNNY\nHi.\n\n"_qs);
+    QTest::keyClicks(&editor.view, u"JO"_qs);
+    ASSERT_TRUE(editor.waitForList());
+    QTest::keyClick(&editor.view, Qt::Key_Down);
+    ASSERT_TRUE(editor.engine->string().endsWith(u"\n\nJOHNNY"));
+    EXPECT_EQ(editor.engine->selectedRange().location, editor.engine->length());
+    editor.document->undoManager()->undo();
+    EXPECT_TRUE(editor.engine->string().endsWith(u"\n\nJO"));
+}
+
 TEST(CompletionPopup, TheNormalModeOpensNoList)
 {
     CompletingEditor editor(u"Action.\n\n"_qs);

@@ -6,6 +6,9 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tw {
 
 SoundPlayer& SoundPlayer::shared()
@@ -24,7 +27,7 @@ QString SoundPlayer::resourcePath(const QString& name)
     return QStringLiteral(":/sounds/") + name + QStringLiteral(".wav");
 }
 
-void SoundPlayer::play(const QString& name)
+void SoundPlayer::play(const QString& name, double volume)
 {
     if (m_monitor)
         m_monitor(name);
@@ -42,6 +45,7 @@ void SoundPlayer::play(const QString& name)
         effect->setSource(QUrl(QStringLiteral("qrc") + path));
         m_effects.insert(name, effect);
     }
+    effect->setVolume(float(std::clamp(std::isfinite(volume) ? volume : 1.0, 0.0, 1.0)));
     effect->play();
 }
 

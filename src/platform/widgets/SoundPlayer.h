@@ -27,7 +27,8 @@ public:
     SoundPlayer& operator=(const SoundPlayer&) = delete;
     ~SoundPlayer();
 
-    void play(const QString& name);
+    // Plays the sound at `volume`, from 0 (silent) to 1 (as recorded).
+    void play(const QString& name, double volume = 1.0);
     void beep();
 
     bool isMuted() const { return m_muted; }

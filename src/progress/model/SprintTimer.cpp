@@ -86,7 +86,7 @@ void SprintTimer::countdown()
     FinishedSprint finished { m_startTime, m_duration, m_startingStrings, m_endingStrings };
     stop();
     if (m_completionSound)
-        m_completionSound();
+        m_completionSound(completionSoundName(), completionSoundVolume);
     if (m_handOver) {
         m_scheduler.schedule(
             HandOverDelay, [handOver = m_handOver, finished = std::move(finished)] { handOver(finished); });

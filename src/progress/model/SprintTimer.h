@@ -40,7 +40,8 @@ public:
         QStringList endingStrings;
     };
     using HandOver = std::function<void(const FinishedSprint& sprint)>;
-    using Sound = std::function<void()>;
+    // Plays the sound of that name at that volume (0 to 1).
+    using Sound = std::function<void(const QString& name, double volume)>;
 
     // The shared timer, on the main thread's event loop, handing finished sprints to the shared
     // sprint history.
@@ -50,7 +51,10 @@ public:
     ~SprintTimer() override;
 
     void setHandOver(HandOver handOver) { m_handOver = std::move(handOver); }
-    // Played at the natural end of a sprint ("SprintComplete" at half volume in the application).
+    // The sound of a sprint's natural end, and its volume.
+    static QString completionSoundName() { return QStringLiteral("SprintComplete"); }
+    static constexpr double completionSoundVolume = 0.5;
+    // Asked to play the completion sound at the natural end of a sprint.
     void setCompletionSound(Sound sound) { m_completionSound = std::move(sound); }
 
     bool isRunning() const override { return m_tick != 0; }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 using namespace tw;
 using namespace Qt::StringLiterals;
 
@@ -62,4 +64,12 @@ TEST(SoundPlayerTest, MutedPlayersPlayNothingButTellTheirMonitor)
     player.play(u"no-such-sound"_s);
     player.play(u"no-such-sound"_s);
     EXPECT_EQ(log.take(), QStringList { u"No sound named no-such-sound"_s });
+}
+
+// Every sound the application asks for by name is one of its resources.
+TEST(SoundPlayerTest, TheNamedSoundsAreShipped)
+{
+    for (const QString& name : { u"key-new-01"_s, u"key-new-05"_s, u"backspace"_s, u"bell"_s, u"return"_s,
+             u"SprintComplete"_s })
+        EXPECT_TRUE(QFile::exists(SoundPlayer::resourcePath(name))) << name.toStdString();
 }

@@ -16,7 +16,8 @@ protected:
     {
         m_timer.setHandOver(
             [this](const SprintTimer::FinishedSprint& sprint) { m_handedOver.append(sprint); });
-        m_timer.setCompletionSound([this] { ++m_sounds; });
+        m_timer.setCompletionSound(
+            [this](const QString& name, double volume) { m_sounds.append({ name, volume }); });
         QObject::connect(
             &m_timer, &SprintTimer::elapsedTimeChanged, [this](double value) { m_values.append(value); });
     }
@@ -33,7 +34,7 @@ protected:
     SprintTimer m_timer;
     QList<SprintTimer::FinishedSprint> m_handedOver;
     QList<double> m_values;
-    int m_sounds = 0;
+    QList<std::pair<QString, double>> m_sounds;
 };
 
 TEST_F(SprintTimerTest, WholeMinutesTickDownThenHandOverOnce)
@@ -41,7 +42,7 @@ TEST_F(SprintTimerTest, WholeMinutesTickDownThenHandOverOnce)
     for (int minutes : { 1, 30 }) {
         SCOPED_TRACE(minutes);
         m_handedOver.clear();
-        m_sounds = 0;
+        m_sounds.clear();
         startSprint(minutes * 60);
         ASSERT_EQ(m_values.size(), 1); // start() sets the remaining time to the duration
         m_values.clear();
@@ -53,7 +54,7 @@ TEST_F(SprintTimerTest, WholeMinutesTickDownThenHandOverOnce)
         EXPECT_TRUE(SprintTimer::hasReachedEnd(m_values.constLast()));
         EXPECT_FALSE(SprintTimer::hasReachedEnd(m_values.at(ticks - 2)));
         EXPECT_TRUE(m_timer.isRunning());
-        EXPECT_EQ(m_sounds, 0);
+        EXPECT_TRUE(m_sounds.isEmpty());
 
         // The windows collect their texts while it runs, the ending ones at the end.
         m_timer.appendStartingString(QStringLiteral("before"));
@@ -64,7 +65,8 @@ TEST_F(SprintTimerTest, WholeMinutesTickDownThenHandOverOnce)
         ASSERT_EQ(m_values.size(), ticks + 1);
         EXPECT_EQ(m_values.constLast(), minutes * 60.0);
         EXPECT_FALSE(m_timer.isRunning());
-        EXPECT_EQ(m_sounds, 1);
+        // The end plays its sound at half volume.
+        EXPECT_EQ(m_sounds, (QList<std::pair<QString, double>> { { u"SprintComplete"_qs, 0.5 } }));
         EXPECT_TRUE(m_handedOver.isEmpty());
 
         // A new sprint started before the hand-over does not change what is handed over.
@@ -94,7 +96,7 @@ TEST_F(SprintTimerTest, CancelledSprintRecordsNothing)
     EXPECT_TRUE(m_timer.cancelled());
     m_scheduler.advance(1000);
     EXPECT_TRUE(m_handedOver.isEmpty());
-    EXPECT_EQ(m_sounds, 0);
+    EXPECT_TRUE(m_sounds.isEmpty());
     EXPECT_EQ(m_scheduler.pendingCount(), 0u);
 
     // The next start clears the flag.
