@@ -797,6 +797,10 @@ void EditorViewController::flashText(const Notification& notification)
     m_flashedRange = range;
     m_engine->addAttribute(attribute, color, range);
     m_engine->setSelectedRange(Range(range.location, 0));
+    // A range that is not wholly on screen comes to the middle of the view, where the eye finds it.
+    const QRect line = m_textView->cursorRect();
+    if (!m_textView->viewport()->rect().contains(line))
+        m_textView->centerCursor();
     m_textView->ensureCursorVisible();
     if (window())
         m_textView->setFocus();

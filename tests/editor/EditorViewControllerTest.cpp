@@ -22,6 +22,10 @@
 #include "ui/model/ThemeController.h"
 
 #include "window/DocumentWindowFixture.h"
+#include "support/ManualTimerScheduler.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QTest>
@@ -311,6 +315,61 @@ TEST_F(EditorViewControllerTest, TheRulerFollowsShowLineNumbersAndPlainFilesRefu
     ASSERT_TRUE(plainEditor);
     ASSERT_TRUE(TestSupport::waitFor([plainEditor] { return plainEditor->isViewAppeared(); }));
     EXPECT_FALSE(plainEditor->textView()->allowIncludes());
+}
+
+} // namespace EditorViewControllerTests
+
+namespace EditorViewControllerTests {
+
+// A flash request on the editor's own clock: the line comes wholly into view and its highlight
+// goes 0.7 s later; a second flash takes the first one's colour at once, and each ends on time.
+TEST(EditorFlashTest, AFlashShowsItsLineAndEndsAfterItsTime)
+{
+    InsertionPoint::setFadeDuration(0);
+    ManualTimerScheduler timers;
+    std::unique_ptr<Document> document = Document::make();
+    document->setMode(DocumentMode::fountain);
+    QString text;
+    for (int scene = 1; scene <= 40; ++scene)
+        text += u"INT. ROOM %1 - DAY\n\nA person waits.\n\n"_qs.arg(scene);
+    document->textStorage()->setString(text);
+    EditorViewController editor(&timers);
+    editor.setRepresentedObject(document.get());
+    editor.view()->resize(700, 420);
+    editor.view()->show();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return editor.isViewAppeared() && editor.textView(); }));
+    timers.advance(0.2);
+    QApplication::processEvents();
+
+    const auto flash = [](Range range) {
+        NotificationCenter::defaultCenter().post(NotificationName::flashTextRangeInEditor(), nullptr,
+            { { u"object"_qs, QVariantMap { { u"range"_qs, QVariant::fromValue(range) } } } });
+    };
+    const auto flashed = [&](qsizetype index) {
+        return editor.engine()->attributeAt(u"TWHighlightFull"_qs, index).isValid();
+    };
+    const Range last(text.indexOf(u"INT. ROOM 38"), 17);
+    const Range first(text.indexOf(u"INT. ROOM 2 "), 16);
+    flash(last);
+    EXPECT_TRUE(flashed(last.location));
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.textView()->viewport()->rect().contains(editor.textView()->cursorRect()));
+
+    timers.advance(0.4);
+    flash(first);
+    // The first range loses its colour at once; each highlight ends 0.7 s after its own start.
+    EXPECT_FALSE(editor.engine()->attributeAt(AttributedString::Attributes::BackgroundColorKey, last.location).isValid());
+    EXPECT_TRUE(flashed(first.location));
+    timers.advance(0.29);
+    EXPECT_TRUE(flashed(last.location));
+    timers.advance(0.01);
+    EXPECT_FALSE(flashed(last.location));
+    EXPECT_TRUE(flashed(first.location));
+    timers.advance(0.39);
+    EXPECT_TRUE(flashed(first.location));
+    timers.advance(0.01);
+    EXPECT_FALSE(flashed(first.location));
+    EXPECT_FALSE(editor.flashedRange());
 }
 
 } // namespace EditorViewControllerTests

@@ -132,6 +132,9 @@ TEST_F(LinksViewControllerTest, ClicksFlashAndCtrlClicksOpen)
     LinksTableView* table = m_controller->tableView();
     table->clickRow(1);
     EXPECT_EQ(table->selectedRowIndexes(), QList<int> { 1 });
+    // The clicked row shows the selection colour until the click has been acted on.
+    ASSERT_TRUE(m_controller->cellAt(1));
+    EXPECT_NE(m_controller->cellAt(1)->backgroundColor(), QColor(Qt::transparent));
     m_timers.advance(LinksViewController::clickDelay);
     ASSERT_EQ(m_flashes.size(), 1);
     const QVariantMap object = m_flashes[0].value(u"object"_s).toMap();
@@ -139,6 +142,7 @@ TEST_F(LinksViewControllerTest, ClicksFlashAndCtrlClicksOpen)
     EXPECT_TRUE(object.value(u"exact"_s).toBool());
     m_timers.advance(LinksViewController::clickDelay);
     EXPECT_TRUE(table->selectedRowIndexes().isEmpty());
+    EXPECT_EQ(m_controller->cellAt(1)->backgroundColor(), QColor(Qt::transparent));
 
     struct Case {
         int row;
