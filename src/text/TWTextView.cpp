@@ -488,6 +488,8 @@ void TWTextView::scrollRangeToTop(Range range)
 
 qreal TWTextView::verticalScrollOffset() const
 {
+    if (verticalScrollBar()->value() == 0)
+        return 0;
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
     const QTextBlock top = firstVisibleBlock();
     qreal offset = 0;

@@ -16,6 +16,7 @@
 #include "platform/widgets/TouchBar.h"
 #include "text/InsertionPoint.h"
 #include "text/LineNumberRulerView.h"
+#include "text/TWTextView.h"
 #include "text/model/FountainTextFormatter.h"
 #include "text/model/MarkdownTextFormatter.h"
 #include "text/model/TextEngine.h"
@@ -26,6 +27,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QScrollBar>
 
 #include <QLabel>
 #include <QTest>
@@ -370,6 +372,45 @@ TEST(EditorFlashTest, AFlashShowsItsLineAndEndsAfterItsTime)
     timers.advance(0.01);
     EXPECT_FALSE(flashed(first.location));
     EXPECT_FALSE(editor.flashedRange());
+}
+
+// The scroll position a file keeps in its cursor block is in points: opening the file scrolls the
+// editor that far down, and scrolling stores the new distance in points again.
+TEST(EditorScrollPositionTest, TheCursorBlocksPointsAreRestoredAndKept)
+{
+    InsertionPoint::setFadeDuration(0);
+    ManualTimerScheduler timers;
+    std::unique_ptr<Document> document = Document::make();
+    document->setMode(DocumentMode::fountain);
+    QString text;
+    for (int scene = 1; scene <= 60; ++scene)
+        text += u"INT. ROOM %1 - DAY\n\nA person waits.\n\n"_qs.arg(scene);
+    document->readContents(text + u"\n/*[Tarnwick-CursorPosition-Start]\n{5,600.0}\n[Tarnwick-CursorPosition-End]*/\n"_qs);
+    ASSERT_EQ(document->lastScrollPosition(), 600.0);
+    EditorViewController editor(&timers);
+    editor.setRepresentedObject(document.get());
+    editor.view()->resize(700, 420);
+    editor.view()->show();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return editor.isViewAppeared() && editor.textView(); }));
+    TWTextView* view = editor.textView();
+    timers.advance(0.1);
+    QApplication::processEvents();
+    // The view scrolls by lines: it starts at the line that covers the 600th point.
+    const qreal lineHeight = view->fontMetrics().lineSpacing() * 2;
+    EXPECT_LE(view->verticalScrollOffset(), 600.0);
+    EXPECT_GT(view->verticalScrollOffset(), 600.0 - lineHeight);
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
+
+    struct Case {
+        qreal points;
+    };
+    for (const Case c : { Case { 0 }, Case { 250 }, Case { 1200 } }) {
+        view->scrollToVerticalOffset(c.points);
+        QApplication::processEvents();
+        EXPECT_EQ(document->lastScrollPosition(), view->verticalScrollOffset()) << c.points;
+        EXPECT_LE(document->lastScrollPosition(), c.points) << c.points;
+        EXPECT_GT(document->lastScrollPosition(), c.points - lineHeight) << c.points;
+    }
 }
 
 } // namespace EditorViewControllerTests
