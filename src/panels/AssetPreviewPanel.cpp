@@ -74,8 +74,9 @@ void AssetPreviewPanel::showContent(const AssetPreviewContent& content)
         picture = firstPageOf(content.path());
     if (!picture.isNull()) {
         const QSize size = fitted(picture.size());
-        m_picture->setPixmap(QPixmap::fromImage(
-            picture.size() == size ? picture : picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        m_picture->setPixmap(QPixmap::fromImage(picture.size() == size
+                ? picture
+                : picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         m_pages->setCurrentWidget(m_picture);
         resize(std::max(size.width(), 160), std::max(size.height(), 120));
     } else if (content.kind() == AssetPreviewContent::Kind::text) {

@@ -88,8 +88,8 @@ void ScratchpadViewController::viewDidLoad()
 bool ScratchpadViewController::eventFilter(QObject* watched, QEvent* event)
 {
     const PlaceholderView* placeholder = placeholderView();
-    const bool message
-        = placeholder && (watched == placeholder->textField() || watched == placeholder->secondaryTextField());
+    const bool message = placeholder
+        && (watched == placeholder->textField() || watched == placeholder->secondaryTextField());
     if (message && m_textView && event->type() == QEvent::MouseButtonPress) {
         QTextCursor cursor = m_textView->textCursor();
         cursor.movePosition(QTextCursor::End);

@@ -363,7 +363,8 @@ void TWTextView::handleKey(QKeyEvent* event)
     if (code == KeyCode::carriageReturn) {
         Q_EMIT screenplayReloadRequested();
         m_completion->setSuppressAutocomplete(true);
-        if (ListEditing::insertOrderedListItem(*m_engine) || ListEditing::insertUnorderedListItem(*m_engine)) {
+        if (ListEditing::insertOrderedListItem(*m_engine)
+            || ListEditing::insertUnorderedListItem(*m_engine)) {
             playTypingSound(event);
             return;
         }

@@ -1,9 +1,11 @@
 #include "LaunchedApplication.h"
 
 #include "app/AppDelegate.h"
+#include "app/MainMenuController.h"
 #include "app/MainWindowController.h"
 #include "documents/Document.h"
 #include "editor/EditorViewController.h"
+#include "pdf/PDFOutput.h"
 #include "platform/DocumentController.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
@@ -15,17 +17,15 @@
 #include "sideboard/NavigatorViewController.h"
 #include "text/InsertionPoint.h"
 #include "text/model/TextEngine.h"
+#include "ui/ActivatableButton.h"
 #include "window/HideableToolbarView.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/MainTabViewController.h"
 #include "window/PreviewViewController.h"
-#include "pdf/PDFOutput.h"
-#include "app/MainMenuController.h"
 #include "window/TWPDFView.h"
 #include "window/model/PreviewModel.h"
 #include <QAction>
-#include "ui/ActivatableButton.h"
 
 #include "support/TestSupport.h"
 

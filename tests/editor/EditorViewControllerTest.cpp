@@ -22,9 +22,9 @@
 #include "text/model/TextEngine.h"
 #include "ui/model/ThemeController.h"
 
-#include "window/DocumentWindowFixture.h"
 #include "support/ManualTimerScheduler.h"
 #include "support/TestSupport.h"
+#include "window/DocumentWindowFixture.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -360,7 +360,9 @@ TEST(EditorFlashTest, AFlashShowsItsLineAndEndsAfterItsTime)
     timers.advance(0.4);
     flash(first);
     // The first range loses its colour at once; each highlight ends 0.7 s after its own start.
-    EXPECT_FALSE(editor.engine()->attributeAt(AttributedString::Attributes::BackgroundColorKey, last.location).isValid());
+    EXPECT_FALSE(editor.engine()
+                     ->attributeAt(AttributedString::Attributes::BackgroundColorKey, last.location)
+                     .isValid());
     EXPECT_TRUE(flashed(first.location));
     timers.advance(0.29);
     EXPECT_TRUE(flashed(last.location));
@@ -385,7 +387,8 @@ TEST(EditorScrollPositionTest, TheCursorBlocksPointsAreRestoredAndKept)
     QString text;
     for (int scene = 1; scene <= 60; ++scene)
         text += u"INT. ROOM %1 - DAY\n\nA person waits.\n\n"_qs.arg(scene);
-    document->readContents(text + u"\n/*[Tarnwick-CursorPosition-Start]\n{5,600.0}\n[Tarnwick-CursorPosition-End]*/\n"_qs);
+    document->readContents(
+        text + u"\n/*[Tarnwick-CursorPosition-Start]\n{5,600.0}\n[Tarnwick-CursorPosition-End]*/\n"_qs);
     ASSERT_EQ(document->lastScrollPosition(), 600.0);
     EditorViewController editor(&timers);
     editor.setRepresentedObject(document.get());

@@ -6,9 +6,9 @@
 #include "documents/TarnwickZipDocument.h"
 #include "documents/TextStorage.h"
 #include "panels/AssetCellView.h"
-#include "panels/AssetPreviewPanel.h"
 #include "panels/AssetIconView.h"
 #include "panels/AssetNameField.h"
+#include "panels/AssetPreviewPanel.h"
 #include "panels/AssetsTableView.h"
 #include "platform/Bookmark.h"
 #include "platform/FileWrapper.h"
@@ -26,10 +26,10 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QUrl>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -243,7 +243,8 @@ TEST_F(AssetsViewControllerTest, TheSpaceBarPreviewsInPlaceAndClosesAgain)
     picture.save(&buffer, "PNG");
 
     const auto document = Document::make<TarnwickZipDocument>();
-    document->setAssets(FileWrapper::directory({ { u"Photo.png"_s, FileWrapper::regularFile(png, u"Photo.png"_s) } }));
+    document->setAssets(
+        FileWrapper::directory({ { u"Photo.png"_s, FileWrapper::regularFile(png, u"Photo.png"_s) } }));
     document->setIncludes({ { u"Chapter.md"_s, *bookmark } });
     const auto panel = showPanel(document.get());
     AssetsTableView* table = panel->tableView();

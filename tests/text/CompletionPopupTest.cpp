@@ -143,7 +143,8 @@ TEST(CompletionPopup, MovesInsertAndTypingNarrows)
     const Case cases[] = {
         { "Down puts the second name in", { { {}, Qt::Key_Down } }, u"JOHNNY"_qs, both },
         { "and Up the first", { { {}, Qt::Key_Down }, { {}, Qt::Key_Up } }, u"JOHN"_qs, both },
-        { "Escape gives the typed word back", { { {}, Qt::Key_Down }, { {}, Qt::Key_Escape } }, u"JO"_qs, {} },
+        { "Escape gives the typed word back", { { {}, Qt::Key_Down }, { {}, Qt::Key_Escape } }, u"JO"_qs,
+            {} },
         { "Right keeps what the move put in", { { {}, Qt::Key_Down }, { {}, Qt::Key_Right } }, u"JOHNNY"_qs,
             {} },
         { "Tab after a move keeps it", { { {}, Qt::Key_Down }, { {}, Qt::Key_Tab } }, u"JOHNNY"_qs, {} },
@@ -154,8 +155,8 @@ TEST(CompletionPopup, MovesInsertAndTypingNarrows)
         { "Tab takes the narrowed choice", { { u"HNN"_qs }, { {}, Qt::Key_Tab } }, u"JOHNNY"_qs, {} },
         { "a letter no name has closes it", { { u"X"_qs } }, u"JOX"_qs, {} },
         { "a space closes it", { { u" "_qs } }, u"JO "_qs, {} },
-        { "Backspace out of the word closes it",
-            { { {}, Qt::Key_Backspace }, { {}, Qt::Key_Backspace } }, QString(), {} },
+        { "Backspace out of the word closes it", { { {}, Qt::Key_Backspace }, { {}, Qt::Key_Backspace } },
+            QString(), {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

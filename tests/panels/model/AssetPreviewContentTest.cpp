@@ -34,7 +34,8 @@ TEST(AssetPreviewContentTest, EachFileShowsWhatItHolds)
     const Case cases[] = {
         { "a picture", pngOf(QSize(40, 30)), Kind::image, {} },
         { "a PDF", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n", Kind::pdf, {} },
-        { "a text", "# Chapter\nIt rained \xe2\x80\x94 again.\n", Kind::text, u"# Chapter\nIt rained \u2014 again.\n"_s },
+        { "a text", "# Chapter\nIt rained \xe2\x80\x94 again.\n", Kind::text,
+            u"# Chapter\nIt rained \u2014 again.\n"_s },
         { "an empty file", "", Kind::text, {} },
         { "data with NUL characters", QByteArray("ab\0cd", 5), Kind::none, {} },
         { "bytes that are no UTF-8", "caf\xe9", Kind::none, {} },

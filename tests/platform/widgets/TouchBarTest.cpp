@@ -69,7 +69,7 @@ TEST(SoundPlayerTest, MutedPlayersPlayNothingButTellTheirMonitor)
 // Every sound the application asks for by name is one of its resources.
 TEST(SoundPlayerTest, TheNamedSoundsAreShipped)
 {
-    for (const QString& name : { u"key-new-01"_s, u"key-new-05"_s, u"backspace"_s, u"bell"_s, u"return"_s,
-             u"SprintComplete"_s })
+    for (const QString& name :
+        { u"key-new-01"_s, u"key-new-05"_s, u"backspace"_s, u"bell"_s, u"return"_s, u"SprintComplete"_s })
         EXPECT_TRUE(QFile::exists(SoundPlayer::resourcePath(name))) << name.toStdString();
 }

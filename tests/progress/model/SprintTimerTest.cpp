@@ -16,8 +16,9 @@ protected:
     {
         m_timer.setHandOver(
             [this](const SprintTimer::FinishedSprint& sprint) { m_handedOver.append(sprint); });
-        m_timer.setCompletionSound(
-            [this](const QString& name, double volume) { m_sounds.append({ name, volume }); });
+        m_timer.setCompletionSound([this](const QString& name, double volume) {
+            m_sounds.append({ name, volume });
+        });
         QObject::connect(
             &m_timer, &SprintTimer::elapsedTimeChanged, [this](double value) { m_values.append(value); });
     }
