@@ -133,6 +133,8 @@ EditorViewController::~EditorViewController()
         center.removeObserver(token);
     center.removeObserver(m_touchBarObserver);
     center.removeObserver(m_completionObserver);
+    if (m_fontUpdateTimer != 0)
+        m_timers->cancel(m_fontUpdateTimer);
     for (const QMetaObject::Connection& connection : std::as_const(m_documentBindings))
         disconnect(connection);
     for (const QMetaObject::Connection& connection : std::as_const(m_engineConnections))
@@ -390,7 +392,8 @@ void EditorViewController::addNotificationObservers()
         m_setupObservers.append(center.addObserver(name, object, this, std::move(callback)));
     };
     add(NotificationName::updateEditor(), ownWindow, [this](const Notification&) { update(false); });
-    add(NotificationName::editorFontDidChange(), nullptr, [this](const Notification&) { update(false); });
+    add(NotificationName::editorFontDidChange(), nullptr,
+        [this](const Notification&) { editorFontDidChange(); });
     add(NotificationName::shouldUpdateLiveMargins(), nullptr, [this](const Notification&) {
         QPointer<EditorViewController> self(this);
         m_timers->schedule(0.05, [self] {
@@ -833,13 +836,33 @@ void EditorViewController::adjustTextViewDown(const Notification& notification)
     m_textView->resizeMargins();
 }
 
+void EditorViewController::editorFontDidChange()
+{
+    // Restyling applies the font to the whole text, which takes a while in a long script: the
+    // changes of a burst (a pinch, a held Ctrl+plus) are applied once, after the last of them.
+    if (m_fontUpdateTimer != 0)
+        m_timers->cancel(m_fontUpdateTimer);
+    QPointer<EditorViewController> self(this);
+    m_fontUpdateTimer = m_timers->schedule(fontUpdateDelay, [self] {
+        if (!self)
+            return;
+        self->m_fontUpdateTimer = 0;
+        self->update(false);
+    });
+}
+
 void EditorViewController::magnificationDidChange()
 {
     QPointer<EditorViewController> self(this);
     MainQueue::post([self] {
         if (!self || !self->m_textView || !self->m_fontLabel)
             return;
-        self->m_fontLabel->setText(pointSizeText(self->m_textView->editorFont().pointSize()));
+        // The size the editor is taking on: the stored font while its change waits to be
+        // applied, else the view's own.
+        const std::optional<FontSpec> pending
+            = self->m_fontUpdateTimer != 0 ? storedEditorFont() : std::nullopt;
+        self->m_fontLabel->setText(
+            pointSizeText(pending ? pending->pointSize() : self->m_textView->editorFont().pointSize()));
         // Centred over the text, where the eye is while zooming.
         FloatingView* overlay = self->m_floatingView;
         const QSize area = self->m_textView->size();

@@ -119,6 +119,11 @@ public:
     void flashText(const Notification& notification);
     void adjustTextViewUp(const Notification& notification);
     void adjustTextViewDown(const Notification& notification);
+    // The editor font preference changed: the font is applied and the text restyled
+    // fontUpdateDelay seconds after the last change of a burst.
+    static constexpr double fontUpdateDelay = 0.1;
+    void editorFontDidChange();
+    // Shows the size the editor font takes on in the overlay for a second.
     void magnificationDidChange();
     void forceDocumentReload(const Notification& notification);
     // The text position at the top-left of the visible text.
@@ -218,6 +223,7 @@ private:
     QList<QMetaObject::Connection> m_engineConnections;
     QMetaObject::Connection m_lineSpacingBinding;
     NotificationCenter::Token m_touchBarObserver = 0;
+    quint64 m_fontUpdateTimer = 0;
     NotificationCenter::Token m_completionObserver = 0;
     FileChooser m_includeFileChooser;
     std::unique_ptr<WindowController> m_titlePageEditorWindowController;

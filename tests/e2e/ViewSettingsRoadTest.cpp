@@ -292,7 +292,8 @@ TEST_F(ViewSettingsRoadTest, ZoomingStepsTheEditorFontAndShowsItsSize)
         EXPECT_TRUE(TestSupport::waitFor([&] { return shown.editor->fontLabel()->text() == label; }))
             << gesture.name << ": " << shown.editor->fontLabel()->text().toStdString();
         EXPECT_TRUE(shown.editor->floatingView()->isVisible()) << gesture.name;
-        EXPECT_EQ(view->editorFont().pointSize(), expected) << gesture.name;
+        EXPECT_TRUE(TestSupport::waitFor([&] { return view->editorFont().pointSize() == expected; }))
+            << gesture.name << ": " << view->editorFont().pointSize();
         EXPECT_EQ(storedEditorFontSize(), expected) << gesture.name;
     }
     // Zooming typed nothing.
