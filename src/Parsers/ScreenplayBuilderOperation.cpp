@@ -1,5 +1,7 @@
 #include "Parsers/ScreenplayBuilderOperation.h"
 
+#include "platform/WorkerRelease.h"
+
 namespace tw {
 
 ScreenplayBuilderOperation::ScreenplayBuilderOperation(
@@ -14,7 +16,10 @@ void ScreenplayBuilderOperation::main()
     Operation::main();
     if (isCancelled())
         return;
-    m_screenplay = std::make_shared<Screenplay>(m_attributedString, m_fileURL);
+    // The editor drops a parse on the main thread whenever a newer one replaces it; freeing every
+    // element of a long script there would hold up the keys.
+    m_screenplay = std::shared_ptr<Screenplay>(
+        new Screenplay(m_attributedString, m_fileURL), WorkerRelease::Deleter<Screenplay>());
 }
 
 } // namespace tw

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QThreadPool>
 #include <algorithm>
 
 namespace tw {
@@ -136,14 +137,23 @@ void CompletionsHandler::updateLists()
     QPointer<CompletionsHandler> self(this);
     QPointer<CompletionTrigger> textView(m_textView);
     m_textView->loadScreenplayWithBlock([self, screenplay, textView] {
-        MainQueue::post([self, screenplay, textView] {
-            if (!self)
-                return;
-            self->setCharactersList({});
-            self->m_locationsList.clear();
-            self->extractItems(*screenplay);
-            NotificationCenter::defaultCenter().post(
-                NotificationName::autocompleteFinished(), textView ? textView->window() : nullptr);
+        if (!self)
+            return;
+        // The caret's line is read here; the lists of a long script are made on a worker
+        // thread and only taken over on the main thread.
+        const std::optional<Range> typedCue = self->typedCueRange();
+        QThreadPool::globalInstance()->start([self, screenplay, textView, typedCue] {
+            Lists lists = makeLists(screenplay->elements, typedCue);
+            MainQueue::post([self, textView, lists = std::move(lists)] {
+                if (!self)
+                    return;
+                self->setCharactersList({});
+                self->m_locationsList.clear();
+                self->setCharactersList(lists.characters);
+                self->m_locationsList = lists.locations;
+                NotificationCenter::defaultCenter().post(
+                    NotificationName::autocompleteFinished(), textView ? textView->window() : nullptr);
+            });
         });
     });
 }
@@ -152,18 +162,28 @@ void CompletionsHandler::updateLists()
 
 void CompletionsHandler::extractItems(const Screenplay& screenplay)
 {
-    const QStringList names = characterNamesFromElements(screenplay.elements);
-    QList<CharacterCue> cues = characterCuesFromNames(names);
-    addCountsToCharacterCues(cues, characterNameCounts(names));
-    setCharactersList(cues);
-    extractLocations(screenplay.elements);
+    Lists lists = makeLists(screenplay.elements, typedCueRange());
+    setCharactersList(lists.characters);
+    m_locationsList = std::move(lists.locations);
 }
 
-QStringList CompletionsHandler::characterNamesFromElements(const ElementList& elements) const
+CompletionsHandler::Lists CompletionsHandler::makeLists(
+    const ElementList& elements, const std::optional<Range>& typedCue)
 {
-    QStringList names;
+    Lists lists;
+    if (typedCue) {
+        const QStringList names = characterNamesFromElements(elements, *typedCue);
+        lists.characters = characterCuesFromNames(names);
+        addCountsToCharacterCues(lists.characters, characterNameCounts(names));
+    }
+    lists.locations = locationsFromElements(elements);
+    return lists;
+}
+
+std::optional<Range> CompletionsHandler::typedCueRange() const
+{
     if (!m_textView || !m_textView->engine())
-        return names;
+        return std::nullopt;
     const TextEngine& engine = *m_textView->engine();
     const QString& text = engine.string();
     const Range selection = engine.selectedRange();
@@ -183,6 +203,12 @@ QStringList CompletionsHandler::characterNamesFromElements(const ElementList& el
         else
             excluded = Range(0, selection.location + selection.length);
     }
+    return excluded;
+}
+
+QStringList CompletionsHandler::characterNamesFromElements(const ElementList& elements, Range excluded)
+{
+    QStringList names;
     static const CharacterSet blanks = CharacterSet::whitespacesAndNewlines();
     for (const ElementPtr& element : elements) {
         if (element->type != ElementType::characterCue
@@ -191,8 +217,12 @@ QStringList CompletionsHandler::characterNamesFromElements(const ElementList& el
         const qsizetype location = element->range.location;
         if (location >= excluded.location && location - excluded.location < excluded.length)
             continue;
-        const QString name
-            = stringByReplacingOccurrencesOfRegex(element->text, QStringLiteral("\\(.*?\\)|\\^"), QString());
+        // Extensions in parentheses and the dual-dialogue caret are cut; most cues have neither.
+        const QString& cue = element->text;
+        const bool marked = cue.contains(u'(') || cue.contains(u'^');
+        const QString name = marked
+            ? stringByReplacingOccurrencesOfRegex(cue, QStringLiteral("\\(.*?\\)|\\^"), QString())
+            : cue;
         names.append(trimmed(name, blanks));
     }
     return names;
@@ -229,7 +259,7 @@ void CompletionsHandler::addCountsToCharacterCues(
     }
 }
 
-void CompletionsHandler::extractLocations(const ElementList& elements)
+QStringList CompletionsHandler::locationsFromElements(const ElementList& elements)
 {
     const QStringList locations = sceneHeaderNamesFromElements(elements);
     QHash<QString, int> counts;
@@ -242,7 +272,7 @@ void CompletionsHandler::extractLocations(const ElementList& elements)
     // Most frequent first; equal counts keep their first appearance (any order would do).
     std::stable_sort(distinct.begin(), distinct.end(),
         [&counts](const QString& a, const QString& b) { return counts.value(a) > counts.value(b); });
-    m_locationsList = distinct;
+    return distinct;
 }
 
 QStringList CompletionsHandler::sceneHeaderNamesFromElements(const ElementList& elements)

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace tw {
 
@@ -83,11 +84,22 @@ Q_SIGNALS:
     void charactersListChanged();
 
 private:
-    QStringList characterNamesFromElements(const ElementList& elements) const;
+    // The two lists of one parse; made on any thread.
+    struct Lists {
+        QList<CharacterCue> characters;
+        QStringList locations;
+    };
+    // No character names without `typedCue` (no text view); a cue inside it is left out.
+    static Lists makeLists(const ElementList& elements, const std::optional<Range>& typedCue);
+    // The part of the caret's line before the caret (the cue being typed); none without a text
+    // view.
+    std::optional<Range> typedCueRange() const;
+    static QStringList characterNamesFromElements(const ElementList& elements, Range excluded);
     static QList<CharacterCue> characterCuesFromNames(const QStringList& names);
     static QHash<QString, int> characterNameCounts(const QStringList& names);
     static void addCountsToCharacterCues(QList<CharacterCue>& cues, const QHash<QString, int>& counts);
-    void extractLocations(const ElementList& elements);
+    // Distinct locations, most frequent first.
+    static QStringList locationsFromElements(const ElementList& elements);
     static QStringList sceneHeaderNamesFromElements(const ElementList& elements);
 
     static bool shouldCompleteSceneHeaderPrefix(const QString& line);
