@@ -166,6 +166,7 @@ TWTextView::TWTextView(QWidget* parent)
     connect(this, &CleanTextView::continuousSpellCheckingChanged, this,
         [this](bool enabled) { m_spelling->setEnabled(enabled, m_engine ? m_engine->string() : QString()); });
     connect(m_spelling, &SpellingState::misspellingsChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(m_spelling, &SpellingState::misspellingsChangedIn, this, &TWTextView::updateParagraphs);
     m_spelling->setTextProvider([this]() -> const QString& {
         static const QString none;
         return m_engine ? m_engine->string() : none;
@@ -269,6 +270,28 @@ void TWTextView::engineTextChanged(Range editedRange, qsizetype changeInLength)
 {
     if (m_engine)
         m_spelling->textDidChange(m_engine->string(), editedRange, changeInLength);
+}
+
+void TWTextView::updateParagraphs(Range range)
+{
+    QTextDocument* text = document();
+    const int end = int(std::clamp<qsizetype>(range.end(), 0, text->characterCount() - 1));
+    QTextBlock block = text->findBlock(int(std::clamp<qsizetype>(range.location, 0, end)));
+    const QTextBlock last = text->findBlock(end);
+    // Geometry is known from the first visible paragraph on; the ones before it are off screen.
+    const QTextBlock firstVisible = firstVisibleBlock();
+    if (block.blockNumber() < firstVisible.blockNumber())
+        block = firstVisible;
+    const QPointF offset = contentOffset();
+    const QRect visible = viewport()->rect();
+    for (; block.isValid() && block.blockNumber() <= last.blockNumber(); block = block.next()) {
+        // The underline's pen reaches a little below the paragraph's last line.
+        const QRect area
+            = blockBoundingGeometry(block).translated(offset).toAlignedRect().adjusted(0, -2, 0, 2);
+        if (area.top() > visible.bottom())
+            break;
+        viewport()->update(area.intersected(visible));
+    }
 }
 
 bool TWTextView::substituteSmartQuote(const QString& typed)

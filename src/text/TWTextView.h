@@ -176,6 +176,8 @@ private:
     void viewSelectionChanged();
     void engineSelectionChanged();
     void engineTextChanged(Range editedRange, qsizetype changeInLength);
+    // Repaints the visible parts of the paragraphs that hold `range`.
+    void updateParagraphs(Range range);
     bool substituteSmartQuote(const QString& typed);
     // Line capitals on Shift- and Ctrl-Return, pairing around a selection, the bracket pair
     // before Backspace; true when the key was used up.

@@ -155,7 +155,7 @@ void SpellingState::textDidChange(const QString& text, Range editedRange, qsizet
         }
         m_editsSinceSnapshot.push_back({ oldRange, delta, paragraph, !m_checker });
     }
-    Q_EMIT misspellingsChanged();
+    Q_EMIT misspellingsChangedIn(paragraph);
 }
 
 QList<Range> SpellingState::misspelledRanges(Range range) const

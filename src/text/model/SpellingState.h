@@ -50,8 +50,11 @@ public:
     QList<Range> misspelledRanges(Range range) const;
 
 Q_SIGNALS:
-    // The ranges changed (a pass finished or an edit was checked).
+    // The ranges changed anywhere (a pass finished, checking was switched on or off).
     void misspellingsChanged();
+    // An edit was checked: underlines changed only inside `paragraph` (new positions); the
+    // ranges after it moved with the text.
+    void misspellingsChangedIn(Range paragraph);
 
 private:
     void takePassResult(quint64 generation, std::vector<Range> ranges, std::shared_ptr<SpellChecker> checker);

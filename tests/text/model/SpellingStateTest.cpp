@@ -54,13 +54,18 @@ TEST(SpellingState, WholeTextPassThenEditsMoveAndRecheck)
     EXPECT_EQ(words(text, state.misspelledRanges(Range(0, text.size()))),
         (QStringList { QStringLiteral("wrold"), QStringLiteral("parragraph") }));
 
-    // Fixing the first word moves the second without checking its paragraph again.
+    // Fixing the first word moves the second without checking its paragraph again; each edit
+    // names the one paragraph whose underlines changed, so the view repaints only that.
+    QSignalSpy paragraphs(&state, &SpellingState::misspellingsChangedIn);
     text.replace(4, 5, QStringLiteral("world"));
     state.textDidChange(text, Range(4, 5), 0);
     text.insert(0, QStringLiteral("Hello. "));
     state.textDidChange(text, Range(0, 7), 7);
     EXPECT_EQ(words(text, state.misspelledRanges(Range(0, text.size()))),
         QStringList { QStringLiteral("parragraph") });
+    ASSERT_EQ(paragraphs.size(), 2);
+    EXPECT_EQ(paragraphs.at(0).at(0).value<Range>(), Range(0, 15));
+    EXPECT_EQ(paragraphs.at(1).at(0).value<Range>(), Range(0, 22));
 
     state.setEnabled(false, text);
     EXPECT_TRUE(state.misspelledRanges(Range(0, text.size())).isEmpty());
