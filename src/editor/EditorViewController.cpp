@@ -889,8 +889,7 @@ void EditorViewController::paginationDidFinish(const QList<PageBreakLocation>& p
 {
     if (!m_textView)
         return;
-    m_textView->layoutManager().setPageBreakLocations(pageBreakLocations);
-    m_textView->viewport()->update();
+    m_textView->setPageBreakLocations(pageBreakLocations);
 }
 
 // --- Touch Bar ----------------------------------------------------------------------------

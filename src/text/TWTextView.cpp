@@ -272,6 +272,24 @@ void TWTextView::engineTextChanged(Range editedRange, qsizetype changeInLength)
         m_spelling->textDidChange(m_engine->string(), editedRange, changeInLength);
 }
 
+void TWTextView::setPageBreakLocations(const QList<PageBreakLocation>& locations)
+{
+    if (locations == m_layoutManager.pageBreakLocations())
+        return;
+    const auto markedArea = [this] {
+        QRegion area;
+        if (!m_engine || !m_layoutManager.showPageBreaks())
+            return area;
+        for (const TWDLayoutManager::Mark& mark : m_layoutManager.pageNumberMarks(
+                 m_engine->length(), lineGeometry(), viewGeometry(), visibleCharacterRange()))
+            area += mark.rect.toAlignedRect().adjusted(-1, -1, 1, 1);
+        return area;
+    };
+    const QRegion before = markedArea();
+    m_layoutManager.setPageBreakLocations(locations);
+    viewport()->update(before.united(markedArea()));
+}
+
 void TWTextView::updateParagraphs(Range range)
 {
     QTextDocument* text = document();

@@ -42,6 +42,9 @@ public:
 
     TWDLayoutManager& layoutManager() { return m_layoutManager; }
     const TWDLayoutManager& layoutManager() const { return m_layoutManager; }
+    // New page starts for the page-break marks; repaints only the marks that are on screen
+    // before or after.
+    void setPageBreakLocations(const QList<PageBreakLocation>& locations);
 
     EditorMode editorMode() const { return m_editorMode; }
     // Only the Fountain mode parses for completions.

@@ -158,8 +158,16 @@ QList<TWDLayoutManager::Mark> TWDLayoutManager::backgroundMarks(
         });
     }
 
+    marks.append(pageNumberMarks(text.length(), lines, view, drawn));
+    return marks;
+}
+
+QList<TWDLayoutManager::Mark> TWDLayoutManager::pageNumberMarks(
+    qsizetype textLength, const LineGeometry& lines, const ViewGeometry& view, Range drawn) const
+{
+    QList<Mark> marks;
     for (const PageBreakLocation& page : pageNumbersToDraw(drawn)) {
-        if (page.location >= text.length())
+        if (page.location >= textLength)
             continue;
         const QRectF rect = lines.boundingRect(Range(page.location, 1));
         Mark rule;

@@ -88,6 +88,10 @@ public:
         const ViewGeometry& view, Range drawn, const FontSpec& font,
         const std::function<qreal(qsizetype)>& lineHeightMultipleAt) const;
 
+    // The rule and number of each numbered page start of `drawn` (part of the background marks),
+    // in a text of `textLength` characters.
+    QList<Mark> pageNumberMarks(
+        qsizetype textLength, const LineGeometry& lines, const ViewGeometry& view, Range drawn) const;
     // The page starts of `drawn` that get a number: a start fewer than 20 characters after the
     // previous start (drawn or not) gets none.
     QList<PageBreakLocation> pageNumbersToDraw(Range drawn) const;
