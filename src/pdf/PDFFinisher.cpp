@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QHash>
+#include <QPainter>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QSet>
 #include <QThreadPool>
 
@@ -24,8 +26,10 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -197,6 +201,99 @@ void fixToUnicodeMap(QPDFObjectHandle font, std::set<QPDFObjGen>& done, Ideograp
             QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
 }
 
+// Where a replacement mark stands: the square's left edge tells a run's beginning from its end,
+// its top edge counts the page's runs down from MarkTop. Whole points far outside any page, which
+// QPdfWriter writes as whole numbers.
+constexpr int MarkBeginLeft = -32000;
+constexpr int MarkEndLeft = -32001;
+constexpr int MarkTop = -32000;
+
+void drawMark(QPainter& painter, int left, qsizetype index)
+{
+    painter.save();
+    painter.resetTransform();
+    painter.setClipping(false);
+    painter.fillRect(QRectF(left, MarkTop - qreal(index), 1, 1), Qt::black);
+    painter.restore();
+}
+
+QByteArray hexTextString(const QString& text)
+{
+    QByteArray hex = "<FEFF";
+    for (const QChar unit : text)
+        hex += QByteArray::number(unit.unicode(), 16).toUpper().rightJustified(4, '0');
+    return hex + '>';
+}
+
+// The page's content with each pair of replacement marks taken out and the text object drawn
+// between them made a marked span with its run's replacement text. The span lies inside the
+// text object, as text extraction reads replacement text in the text state the span ends in.
+// A pair that holds other than one text object only loses its marks. None when the marks are
+// not all there, in pairs and in order: the page is then left as drawn.
+std::optional<QByteArray> withReplacementText(const QByteArray& content, const QStringList& texts)
+{
+    static const QRegularExpression mark(QStringLiteral("(-?\\d+) (-?\\d+) 1 1 re\\s+f\\b"));
+    static const QRegularExpression textObject(
+        QStringLiteral("\\bBT\\b(.*)\\bET\\b"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression textOperator(QStringLiteral("\\b[BE]T\\b"));
+    const QString latin = QString::fromLatin1(content);
+    QByteArray result;
+    qsizetype copied = 0;
+    qsizetype next = 0; // the run whose beginning comes next
+    qsizetype openedAt = -1; // where the open run's beginning mark ends; -1 when none is open
+    for (QRegularExpressionMatchIterator it = mark.globalMatch(latin); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const int left = match.captured(1).toInt();
+        const qsizetype index = MarkTop - match.captured(2).toInt();
+        if (left != MarkBeginLeft && left != MarkEndLeft)
+            continue;
+        const bool begins = left == MarkBeginLeft;
+        if (begins == (openedAt >= 0) || index != (begins ? next : next - 1) || index >= texts.size())
+            return std::nullopt;
+        if (begins) {
+            result += content.mid(copied, match.capturedStart() - copied);
+            openedAt = match.capturedEnd();
+            ++next;
+            continue;
+        }
+        const QString between = latin.mid(openedAt, match.capturedStart() - openedAt);
+        const QRegularExpressionMatch object = textObject.match(between);
+        qsizetype operators = 0;
+        for (QRegularExpressionMatchIterator op = textOperator.globalMatch(between); op.hasNext(); op.next())
+            ++operators;
+        if (object.hasMatch() && operators == 2) {
+            const qsizetype inner = openedAt + object.capturedStart(1);
+            const qsizetype innerEnd = openedAt + object.capturedEnd(1);
+            result += content.mid(openedAt, inner - openedAt);
+            result += "\n/Span << /ActualText " + hexTextString(texts.at(index)) + " >> BDC";
+            result += content.mid(inner, innerEnd - inner);
+            result += "EMC\n";
+            result += content.mid(innerEnd, match.capturedStart() - innerEnd);
+        } else {
+            result += content.mid(openedAt, match.capturedStart() - openedAt);
+        }
+        copied = match.capturedEnd();
+        openedAt = -1;
+    }
+    if (openedAt >= 0 || next != texts.size())
+        return std::nullopt;
+    result += content.mid(copied);
+    return result;
+}
+
+// Gives the marked runs of a drawn page their replacement text.
+void addReplacementText(QPDFObjectHandle page, const QStringList& texts)
+{
+    QPDFObjectHandle contents = page.getKey("/Contents");
+    if (texts.isEmpty() || !contents.isStream())
+        return;
+    const std::shared_ptr<Buffer> data = contents.getStreamData(qpdf_dl_generalized);
+    const QByteArray original(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+    if (const std::optional<QByteArray> marked = withReplacementText(original, texts))
+        contents.replaceStreamData(std::string(marked->constData(), size_t(marked->size())),
+            QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+}
+
 std::string subsetTag(QPDFObjectHandle fontFile)
 {
     const std::shared_ptr<Buffer> data = fontFile.getRawStreamData();
@@ -346,6 +443,22 @@ QString PDFFinisher::drawnIdeographs(const QString& text)
     return result;
 }
 
+void PDFFinisher::ReplacementMarks::begin(QPainter& painter, const TextDrawing::Glyphs& glyphs)
+{
+    drawMark(painter, MarkBeginLeft, m_texts.size());
+    m_texts.append(actualText(glyphs.text, glyphs.rightToLeft));
+}
+
+void PDFFinisher::ReplacementMarks::end(QPainter& painter)
+{
+    drawMark(painter, MarkEndLeft, m_texts.size() - 1);
+}
+
+QStringList PDFFinisher::ReplacementMarks::takeTexts()
+{
+    return std::exchange(m_texts, QStringList());
+}
+
 QString PDFFinisher::actualText(const QString& text, bool rightToLeft)
 {
     if (!rightToLeft)
@@ -461,6 +574,7 @@ PDFFinisher::Run PDFFinisher::prepareRun(QByteArray pdf, const QList<PageFinish>
                 continue;
             QPDFObjectHandle page = drawnPages.at(size_t(i)).getObjectHandle();
             finishFonts(page, finishedFonts, fixedMaps, choice);
+            addReplacementText(page, finish.replacementTexts);
             const QPDFObjectHandle box = rectangleArray(0, 0, finish.size.width(), finish.size.height());
             page.replaceKey("/MediaBox", box);
             for (const char* key : { "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox" }) {

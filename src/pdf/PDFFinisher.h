@@ -3,12 +3,14 @@
 #include "pagination/PDFPageReference.h"
 #include "pdf/PDFLinkAnnotation.h"
 #include "platform/Error.h"
+#include "platform/TextDrawing.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <array>
 #include <memory>
@@ -42,6 +44,25 @@ public:
         // font draws some of them with a glyph it shares with other characters, and the text map
         // then names the one the text holds.
         QString ideographs;
+        // The replacement texts of the runs the page's drawing marked (ReplacementMarks), in
+        // the order of their marks.
+        QStringList replacementTexts;
+    };
+
+    // Marks, in a page QPdfWriter draws, where each run that carries its characters begins
+    // and ends, and keeps the run's replacement text (actualText()). QPainter writes no marked
+    // content, so each mark is a one-point square far outside the page that no other drawing
+    // makes; finishing the page replaces each pair with a marked span whose replacement text is
+    // the run's (PageFinish::replacementTexts).
+    class ReplacementMarks final : public TextDrawing::TextMarks {
+    public:
+        void begin(QPainter& painter, const TextDrawing::Glyphs& glyphs) override;
+        void end(QPainter& painter) override;
+        // The texts marked so far, emptied for the next page.
+        QStringList takeTexts();
+
+    private:
+        QStringList m_texts;
     };
 
     // The CJK ideographs of `text`, each once.

@@ -132,7 +132,8 @@ std::optional<QByteArray> TWPDFDocument::dataRepresentation(Error* error) const
     return m_file;
 }
 
-std::optional<QByteArray> TWPDFDocument::drawPages(qsizetype begin, qsizetype end) const
+std::optional<QByteArray> TWPDFDocument::drawPages(
+    qsizetype begin, qsizetype end, QList<QStringList>* replacementTexts) const
 {
     // Qt writes the file in many small pieces; room for a typical page's share up front spares
     // the buffer growing again and again.
@@ -150,6 +151,7 @@ std::optional<QByteArray> TWPDFDocument::drawPages(qsizetype begin, qsizetype en
     if (!painter.begin(&writer))
         return std::nullopt;
     TextDrawing::Fonts fonts;
+    PDFFinisher::ReplacementMarks marks;
     for (qsizetype i = begin; i < end; ++i) {
         const Page& entry = m_pages.at(i);
         if (i > begin) {
@@ -159,7 +161,8 @@ std::optional<QByteArray> TWPDFDocument::drawPages(qsizetype begin, qsizetype en
             writer.newPage();
         }
         if (entry.page)
-            entry.page->draw(painter, fonts);
+            entry.page->draw(painter, fonts, &marks);
+        replacementTexts->append(marks.takeTexts());
     }
     painter.end();
     return drawn;
@@ -219,9 +222,13 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
         LayoutThreads::run(int(runs), [this, &starts, &drawn, &finishes](int run) {
             const qsizetype begin = starts.at(run);
             const qsizetype end = starts.at(run + 1);
-            if (std::optional<QByteArray> pdf = drawPages(begin, end))
-                drawn[size_t(run)]
-                    = PDFFinisher::prepareRun(std::move(*pdf), finishes.mid(begin, end - begin));
+            QList<QStringList> replacementTexts;
+            if (std::optional<QByteArray> pdf = drawPages(begin, end, &replacementTexts)) {
+                QList<PDFFinisher::PageFinish> pages = finishes.mid(begin, end - begin);
+                for (qsizetype i = 0; i < pages.size() && i < replacementTexts.size(); ++i)
+                    pages[i].replacementTexts = replacementTexts.at(i);
+                drawn[size_t(run)] = PDFFinisher::prepareRun(std::move(*pdf), pages);
+            }
         });
         finishedRuns.reserve(size_t(runs));
         for (std::optional<PDFFinisher::Run>& run : drawn) {

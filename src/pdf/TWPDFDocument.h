@@ -86,7 +86,9 @@ private:
 
     std::optional<QByteArray> produce(Error* error) const;
     // Pages [begin, end) as a PDF of their own; none when drawing cannot start.
-    std::optional<QByteArray> drawPages(qsizetype begin, qsizetype end) const;
+    // `replacementTexts` gets each drawn page's PageFinish::replacementTexts, in order.
+    std::optional<QByteArray> drawPages(
+        qsizetype begin, qsizetype end, QList<QStringList>* replacementTexts) const;
 
     std::weak_ptr<Paginator> m_paginator;
     std::optional<FileWrapper> m_assets;

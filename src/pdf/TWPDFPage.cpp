@@ -45,22 +45,22 @@ void TWPDFPage::draw(QPainter& painter) const
     draw(painter, fonts);
 }
 
-void TWPDFPage::draw(QPainter& painter, TextDrawing::Fonts& fonts) const
+void TWPDFPage::draw(QPainter& painter, TextDrawing::Fonts& fonts, TextDrawing::TextMarks* marks) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const PDFPrintableObjectPtr& object : m_printableObjects) {
         if (object)
-            drawObject(painter, *object, fonts);
+            drawObject(painter, *object, fonts, marks);
     }
     if (m_watermark)
         drawWatermark(painter, *m_watermark);
     painter.restore();
 }
 
-void TWPDFPage::drawObject(
-    QPainter& painter, const PDFPrintableObject& object, TextDrawing::Fonts& fonts) const
+void TWPDFPage::drawObject(QPainter& painter, const PDFPrintableObject& object, TextDrawing::Fonts& fonts,
+    TextDrawing::TextMarks* marks) const
 {
     const QRectF rect = painterRect(object.frame);
     if (object.color) {
@@ -72,13 +72,13 @@ void TWPDFPage::drawObject(
 
     for (const PDFPrintableObjectPtr& child : object.children) {
         if (child)
-            drawObject(painter, *child, fonts);
+            drawObject(painter, *child, fonts, marks);
     }
 
     if (!object.attributedString)
         return;
     if (object.textDrawing && !hasAttachment(*object.attributedString)) {
-        object.textDrawing->draw(painter, rect.topLeft(), fonts);
+        object.textDrawing->draw(painter, rect.topLeft(), fonts, marks);
         return;
     }
     // Image attachments are drawn over the whole frame and taken out of the text before it is

@@ -59,14 +59,16 @@ public:
     void draw(QPainter& painter) const;
     // As draw(), resolving the fonts of recorded text through `fonts`, the drawing thread's
     // cache, so that pages drawn one after another share it.
-    void draw(QPainter& painter, TextDrawing::Fonts& fonts) const;
+    // `marks`, when given, is told about the recorded runs that carry their characters.
+    void draw(QPainter& painter, TextDrawing::Fonts& fonts, TextDrawing::TextMarks* marks = nullptr) const;
 
     static WatermarkLayout watermarkLayout(const QString& watermark, const QSizeF& pageSize);
     // Whether `text` holds an attachment (a picture drawn over its frame).
     static bool hasAttachment(const AttributedString& text);
 
 private:
-    void drawObject(QPainter& painter, const PDFPrintableObject& object, TextDrawing::Fonts& fonts) const;
+    void drawObject(QPainter& painter, const PDFPrintableObject& object, TextDrawing::Fonts& fonts,
+        TextDrawing::TextMarks* marks) const;
     void drawWatermark(QPainter& painter, const QString& watermark) const;
     // An item frame in the painter's space.
     QRectF painterRect(const QRectF& frame) const;

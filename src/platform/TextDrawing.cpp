@@ -60,7 +60,7 @@ bool TextDrawing::matches(const AttributedString& text, qreal width) const
     return width == m_width && text == m_text;
 }
 
-void TextDrawing::draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts) const
+void TextDrawing::draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts, TextMarks* marks) const
 {
     painter.save();
     QGlyphRun run;
@@ -86,7 +86,12 @@ void TextDrawing::draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts) 
                 painter.setPen(glyphs.color);
                 pen = glyphs.color;
             }
+            const bool marked = marks && !glyphs.text.isEmpty();
+            if (marked)
+                marks->begin(painter, glyphs);
             painter.drawGlyphRun(origin + glyphs.origin, run);
+            if (marked)
+                marks->end(painter);
         }
     }
     painter.restore();

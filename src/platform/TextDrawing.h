@@ -87,6 +87,15 @@ public:
         std::size_t m_last = 0;
     };
 
+    // Told, while a drawing is painted, where each run that carries its characters (Glyphs::text)
+    // begins and ends, so that a PDF painter can give the run its replacement text.
+    class TextMarks {
+    public:
+        virtual ~TextMarks() = default;
+        virtual void begin(QPainter& painter, const Glyphs& glyphs) = 0;
+        virtual void end(QPainter& painter) = 0;
+    };
+
     // `text` and `width` are what the lines were laid out for; matches() compares them.
     TextDrawing(const AttributedString& text, qreal width);
 
@@ -99,8 +108,9 @@ public:
     qsizetype lineCount() const { return qsizetype(m_lines.size()); }
 
     // Draws the lines with the text area's top-left corner at `topLeft` (y downwards), on a
-    // painter at 72 dpi. Leaves the painter's state as it found it.
-    void draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts) const;
+    // painter at 72 dpi, telling `marks` (when given) about the runs that carry their
+    // characters. Leaves the painter's state as it found it.
+    void draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts, TextMarks* marks = nullptr) const;
 
     // Calls `visit(line, dy)` for every line in drawing order: the line as it was laid out and
     // how far down from there it is drawn. For writers that draw the record themselves.

@@ -75,19 +75,25 @@ QStringList sourceLines(const QString& markdown)
 // shares one glyph among them), Arabic as its presentation forms and italic Arabic (a slanted face
 // whose contextual glyphs no character map names) not at all, and Bengali with its vowel signs
 // where they are drawn: text that could not be searched. Every line comes back as the source
-// has it, in reading order.
+// has it, in reading order, from a file written directly and from one drawn with QPdfWriter (a
+// picture, here one that cannot be found, keeps a document off the direct road).
 TEST(ScriptExtractionTest, EveryScriptComesBackAsItsSourceText)
 {
     if (!hasTool(QStringLiteral("pdftotext")))
         GTEST_SKIP() << "pdftotext is missing";
     QTemporaryDir dir;
     for (const char* fixture : { "japanese.md", "arabic.md", "bengali.md" }) {
-        SCOPED_TRACE(fixture);
-        const QString markdown = scriptFixture(QString::fromUtf8(fixture));
-        ASSERT_FALSE(markdown.isEmpty());
-        const QStringList extracted
-            = extractedLines(markdown, dir.filePath(QString::fromUtf8(fixture) + QStringLiteral(".pdf")));
-        EXPECT_EQ(extracted, sourceLines(markdown));
+        for (const bool withPicture : { false, true }) {
+            SCOPED_TRACE(std::string(fixture) + (withPicture ? " with a picture" : ""));
+            const QString markdown = scriptFixture(QString::fromUtf8(fixture));
+            ASSERT_FALSE(markdown.isEmpty());
+            const QString printed
+                = withPicture ? markdown + QStringLiteral("\n![](missing.png)\n") : markdown;
+            const QStringList extracted = extractedLines(printed,
+                dir.filePath(QString::fromUtf8(fixture)
+                    + (withPicture ? QStringLiteral("-picture.pdf") : QStringLiteral(".pdf"))));
+            EXPECT_EQ(extracted, sourceLines(markdown));
+        }
     }
 }
 
