@@ -197,7 +197,8 @@ bool isPlain(const PDFPrintableObject& object, Faces& faces, TextDrawing::Fonts&
         for (const TextDrawing::Fill& fill : line.fills)
             plain = plain && isOpaque(fill.color);
         for (const TextDrawing::Glyphs& glyphs : line.glyphs)
-            plain = plain && isOpaque(glyphs.color) && faces.face(glyphs.font)->program;
+            plain
+                = plain && isOpaque(glyphs.color) && glyphs.rises.empty() && faces.face(glyphs.font)->program;
     });
     return plain;
 }
@@ -426,6 +427,9 @@ private:
         const std::size_t count = std::min(glyphs.offsets.size(), std::size_t(glyphs.indexes.size()));
         if (count == 0)
             return true;
+        // Runs place each glyph along the baseline only.
+        if (!glyphs.rises.empty())
+            return false;
         const Face* face = m_faces.face(glyphs.font);
         const OpenTypeFont* program = face->program.get();
         if (!program)

@@ -76,7 +76,8 @@ void TextDrawing::draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts, 
             const std::size_t count = std::min(glyphs.offsets.size(), std::size_t(glyphs.indexes.size()));
             positions.resize(count);
             for (std::size_t index = 0; index < count; ++index)
-                positions[index] = QPointF(glyphs.offsets[index], 0);
+                positions[index] = QPointF(
+                    glyphs.offsets[index], index < glyphs.rises.size() ? glyphs.rises[index] : 0.0f);
             run.setRawFont(fonts.rawFont(glyphs.font));
             run.setRawData(glyphs.indexes.constData(), positions.data(), int(count));
             run.setUnderline(glyphs.underline);

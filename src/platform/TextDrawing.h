@@ -41,7 +41,9 @@ public:
     // `origin` is the baseline origin of the first glyph in text-area coordinates (y
     // downwards); each glyph stands `offsets` from there, along the baseline. Offsets are
     // multiples of 1/64 point, which a float holds exactly, and take a quarter of the room of
-    // points.
+    // points. `rises` is empty when every glyph stands on the baseline; otherwise it holds how
+    // far below it (y downwards) each glyph stands, which only runs that carry their characters
+    // may have (marks set above or below their letter).
     //
     // `text` holds the characters the glyphs stand for, in reading order, when the face's
     // character map cannot tell them: the glyphs run right to left, take contextual forms or
@@ -57,6 +59,7 @@ public:
         bool rightToLeft = false;
         QList<quint32> indexes;
         std::vector<float> offsets;
+        std::vector<float> rises;
         QString text;
     };
     // What one laid-out line draws.

@@ -236,6 +236,27 @@ QStringList runTexts(
     return texts;
 }
 
+// The baseline of a glyph run: where most of its glyphs stand (marks may stand above or below
+// it, letters do not).
+qreal baselineOf(const QList<QPointF>& positions)
+{
+    if (positions.isEmpty())
+        return 0;
+    qreal best = positions.first().y();
+    qsizetype bestCount = 0;
+    for (const QPointF& candidate : positions) {
+        const qsizetype count = std::count_if(positions.begin(), positions.end(),
+            [&](const QPointF& position) { return position.y() == candidate.y(); });
+        if (count > bestCount) {
+            bestCount = count;
+            best = candidate.y();
+        }
+        if (bestCount * 2 > positions.size())
+            break;
+    }
+    return best;
+}
+
 // Advance of the attachment stand-in in a font, shaped the way the layout shapes it.
 qreal standInAdvance(const QFont& font)
 {
@@ -427,7 +448,6 @@ bool Layout::recordLines(
                     return false;
                 // Qt starts the underline and strikethrough of a glyph run at the point it is
                 // drawn at, so the run is drawn at its first glyph, the others placed from there.
-                // Glyphs raised or lowered from the baseline cannot be recorded so.
                 QList<QPointF> positions = glyphRun.positions();
                 // A right-to-left run lists its glyphs from the right; the record keeps every
                 // run from the left, as the page shows it.
@@ -438,10 +458,19 @@ bool Layout::recordLines(
                 if (!positions.isEmpty())
                     glyphs.origin = positions.first();
                 glyphs.offsets.reserve(size_t(positions.size()));
-                for (const QPointF& position : positions) {
-                    if (position.y() != glyphs.origin.y())
-                        return false;
+                for (const QPointF& position : positions)
                     glyphs.offsets.push_back(float(position.x() - glyphs.origin.x()));
+                // Glyphs raised or lowered from the baseline are kept only with the characters
+                // they stand for; any other such text is left to its layout.
+                const bool onBaseline = std::all_of(positions.begin(), positions.end(),
+                    [&](const QPointF& position) { return position.y() == glyphs.origin.y(); });
+                if (!onBaseline) {
+                    if (glyphs.text.isEmpty())
+                        return false;
+                    glyphs.origin.setY(baselineOf(positions));
+                    glyphs.rises.reserve(size_t(positions.size()));
+                    for (const QPointF& position : positions)
+                        glyphs.rises.push_back(float(position.y() - glyphs.origin.y()));
                 }
                 drawn.glyphs.append(std::move(glyphs));
             }

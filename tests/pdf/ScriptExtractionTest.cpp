@@ -73,7 +73,8 @@ QStringList sourceLines(const QString& markdown)
 
 // Extraction read Japanese 長, 西, 歯 and 戸 as radicals or compatibility variants (a CJK font
 // shares one glyph among them), Arabic as its presentation forms and italic Arabic (a slanted face
-// whose contextual glyphs no character map names) not at all, and Bengali with its vowel signs
+// whose contextual glyphs no character map names) not at all, vowelled Arabic in pieces (its
+// marks stand off the baseline), and Bengali with its vowel signs
 // where they are drawn: text that could not be searched. Every line comes back as the source
 // has it, in reading order, from a file written directly and from one drawn with QPdfWriter (a
 // picture, here one that cannot be found, keeps a document off the direct road).
@@ -82,7 +83,7 @@ TEST(ScriptExtractionTest, EveryScriptComesBackAsItsSourceText)
     if (!hasTool(QStringLiteral("pdftotext")))
         GTEST_SKIP() << "pdftotext is missing";
     QTemporaryDir dir;
-    for (const char* fixture : { "japanese.md", "arabic.md", "bengali.md" }) {
+    for (const char* fixture : { "japanese.md", "arabic.md", "arabic-vowelled.md", "bengali.md" }) {
         for (const bool withPicture : { false, true }) {
             SCOPED_TRACE(std::string(fixture) + (withPicture ? " with a picture" : ""));
             const QString markdown = scriptFixture(QString::fromUtf8(fixture));

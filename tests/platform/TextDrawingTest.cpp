@@ -203,6 +203,8 @@ TEST(TextDrawingTest, GlyphsThatCannotTellTheirCharactersCarryThem)
         { "Arabic in a Latin font", AttributedString(u"مرحبا بالعالم"_s, inFont(u"Helvetica"_s)),
             { u"مرحبا"_s, u" "_s, u"بالعالم"_s } },
         { "italic Arabic", AttributedString(u"سطر مائل"_s, italic), { u"سطر"_s, u" "_s, u"مائل"_s } },
+        { "Arabic with vowel marks above and below its letters",
+            AttributedString(u"كَتَبَ فِي"_s, inFont(u"Helvetica"_s)), { u"كَتَبَ"_s, u" "_s, u"فِي"_s } },
         { "a Bengali vowel sign before its consonant", AttributedString(u"আমি"_s, inFont(u"Helvetica"_s)),
             { u"আমি"_s } },
         { "an Arabic word in a Latin line",
