@@ -45,6 +45,9 @@ QApplication& application()
     static char* argv[] = { name, nullptr };
     // Never destroyed: main() belongs to the benchmark library.
     static QApplication* app = [] {
+        // Another benchmark of this program may have made it first.
+        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return existing;
         auto* made = new QApplication(argc, argv);
         // Glyphs are drawn as the application draws them.
         ScreenGlyphs::drawAllFacesAlike();

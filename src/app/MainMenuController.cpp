@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/DocumentExportCommands.h"
 #include "app/DocumentSaving.h"
+#include "app/StandardEditCommands.h"
 #include "app/model/ExportPlan.h"
 #include "app/model/RecentDocuments.h"
 #include "common/Global.h"
@@ -10,20 +11,31 @@
 #include "documents/Document.h"
 #include "editor/EditorCommandsController.h"
 #include "editor/EditorViewController.h"
+#include "editor/model/CompletionsHandler.h"
 #include "panels/CheatSheetWindows.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/TabViewController.h"
 #include "platform/widgets/Window.h"
+#include "text/CleanTextView.h"
+#include "text/FindBar.h"
+#include "text/TWTextView.h"
+#include "text/model/CompletionTrigger.h"
+#include "text/model/TextEngine.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/MainTabViewController.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QWindow>
 
 namespace tw {
 
@@ -176,13 +188,7 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
     quit->setMenuRole(QAction::QuitRole);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    addItem(edit, QStringLiteral("Undo"), {}, {}, QKeySequence::Undo);
-    addItem(edit, QStringLiteral("Redo"), {}, {}, QKeySequence::Redo);
-    edit->addSeparator();
-    addItem(edit, QStringLiteral("Cut"), {}, {}, QKeySequence::Cut);
-    addItem(edit, QStringLiteral("Copy"), {}, {}, QKeySequence::Copy);
-    addItem(edit, QStringLiteral("Paste"), {}, {}, QKeySequence::Paste);
-    addItem(edit, QStringLiteral("Select All"), {}, {}, QKeySequence::SelectAll);
+    addStandardEditItems(edit, shownEditor);
     edit->addSeparator();
     addEditorItem(edit, QStringLiteral("Cut to Bin"), &EditorCommandsController::moveToBin);
     addEditorItem(edit, QStringLiteral("Copy to Bin"), &EditorCommandsController::copyToBin);
@@ -191,6 +197,10 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
     addEditorItem(edit, QStringLiteral("Go to Next Marker"), &EditorCommandsController::goToNextMarker,
         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    edit->addSeparator();
+    addFindItems(edit, shownEditor);
+    addSpellingItems(edit);
+    addCompletionItem(edit, shownEditor);
     edit->addSeparator();
     QAction* preferences = addItem(
         edit, QStringLiteral("Preferences…"),
@@ -322,6 +332,7 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
 
     for (QMenu* menu : bar->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, &MainMenuController::validateMenuItems);
+    qApp->installEventFilter(this);
     if (window && window->layout())
         window->layout()->setMenuBar(bar);
     if (split) {
@@ -571,6 +582,24 @@ void MainMenuController::addHelpMenu(QMenuBar* bar)
     });
 }
 
+bool MainMenuController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride || !m_window)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
+    if (!command && !functionKey)
+        return false;
+    const QWidget* widget = qobject_cast<const QWidget*>(watched);
+    const QWindow* handle = qobject_cast<const QWindow*>(watched);
+    const bool here = widget ? widget->window() == m_window
+                             : handle && m_window->windowHandle() && handle == m_window->windowHandle();
+    if (here)
+        validateMenuItems();
+    return false;
+}
+
 void MainMenuController::updateDebugItem()
 {
     if (m_debugPreferencesMenuItem)
@@ -728,6 +757,165 @@ void MainMenuController::setItemCommand(
         connect(item.action, &QAction::triggered, this, [command = std::move(command)] { command(); });
         validateMenuItems();
         return;
+    }
+}
+
+void MainMenuController::addStandardEditItems(QMenu* edit, const EditorLookup& shownEditor)
+{
+    using Command = StandardEditCommands::Command;
+    const QPointer<Window> windowGuard(m_window);
+    auto add = [this, edit, windowGuard](
+                   const QString& title, Command command, const QKeySequence& shortcut) {
+        addItem(
+            edit, title,
+            [windowGuard, command] {
+                StandardEditCommands::perform(command, StandardEditCommands::focusedWidgetIn(windowGuard));
+            },
+            [windowGuard, command] {
+                return StandardEditCommands::canPerform(
+                    command, StandardEditCommands::focusedWidgetIn(windowGuard));
+            },
+            shortcut);
+    };
+    // The editor's text view when it is the one the keys go to.
+    auto focusedEditor = [windowGuard, shownEditor]() -> TWTextView* {
+        EditorViewController* editor = shownEditor();
+        TWTextView* view = editor ? editor->textView() : nullptr;
+        return view && view->engine() && StandardEditCommands::focusedWidgetIn(windowGuard) == view ? view
+                                                                                                    : nullptr;
+    };
+    add(QStringLiteral("Undo"), Command::undo, QKeySequence::Undo);
+    add(QStringLiteral("Redo"), Command::redo, QKeySequence::Redo);
+    edit->addSeparator();
+    add(QStringLiteral("Cut"), Command::cut, QKeySequence::Cut);
+    add(QStringLiteral("Copy"), Command::copy, QKeySequence::Copy);
+    addItem(
+        edit, QStringLiteral("Copy as Rich Text"),
+        [focusedEditor] {
+            if (TWTextView* view = focusedEditor())
+                view->copyAsRichText();
+        },
+        [focusedEditor] {
+            TWTextView* view = focusedEditor();
+            return view && view->engine()->selectedRange().length > 0;
+        },
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+    add(QStringLiteral("Paste"), Command::paste, QKeySequence::Paste);
+    addItem(
+        edit, QStringLiteral("Paste as Markdown"),
+        [focusedEditor] {
+            if (TWTextView* view = focusedEditor())
+                view->pasteAsMarkdown();
+        },
+        [focusedEditor] {
+            TWTextView* view = focusedEditor();
+            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+            return view && !view->isReadOnly() && data && (data->hasText() || data->hasHtml());
+        },
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+    add(QStringLiteral("Select All"), Command::selectAll, QKeySequence::SelectAll);
+}
+
+void MainMenuController::addFindItems(QMenu* edit, const EditorLookup& shownEditor)
+{
+    QMenu* find = edit->addMenu(QStringLiteral("Find"));
+    auto findBar = [shownEditor]() -> FindBar* {
+        EditorViewController* editor = shownEditor();
+        return editor ? editor->findBar() : nullptr;
+    };
+    auto onBar = [findBar](void (*command)(FindBar&)) {
+        return [findBar, command] {
+            if (FindBar* bar = findBar())
+                command(*bar);
+        };
+    };
+    const Rule hasBar = [findBar] { return findBar() != nullptr; };
+    const Rule hasQuery = [findBar] {
+        FindBar* bar = findBar();
+        return bar && !bar->finder().query().isEmpty();
+    };
+    const Rule hasSelection = [findBar] {
+        FindBar* bar = findBar();
+        TWTextView* view = bar ? bar->textView() : nullptr;
+        return view && view->engine() && view->engine()->selectedRange().length > 0;
+    };
+    addItem(find, QStringLiteral("Find…"), onBar([](FindBar& bar) { bar.showFind(false); }), hasBar,
+        QKeySequence::Find);
+    addItem(find, QStringLiteral("Find and Replace…"), onBar([](FindBar& bar) { bar.showFind(true); }),
+        hasBar, QKeySequence::Replace);
+    QAction* next
+        = addItem(find, QStringLiteral("Find Next"), onBar([](FindBar& bar) { bar.findNext(); }), hasQuery);
+    next->setShortcuts(QKeySequence::FindNext);
+    QAction* previous = addItem(
+        find, QStringLiteral("Find Previous"), onBar([](FindBar& bar) { bar.findPrevious(); }), hasQuery);
+    previous->setShortcuts(QKeySequence::FindPrevious);
+    addItem(find, QStringLiteral("Use Selection for Find"),
+        onBar([](FindBar& bar) { bar.useSelectionForFind(); }), hasSelection,
+        QKeySequence(Qt::CTRL | Qt::Key_E));
+    addItem(find, QStringLiteral("Jump to Selection"), onBar([](FindBar& bar) { bar.jumpToSelection(); }),
+        hasBar, QKeySequence(Qt::CTRL | Qt::Key_J));
+}
+
+void MainMenuController::addCompletionItem(QMenu* edit, const EditorLookup& shownEditor)
+{
+    const QPointer<Window> windowGuard(m_window);
+    auto standardEditor = [windowGuard, shownEditor]() -> EditorViewController* {
+        EditorViewController* editor = shownEditor();
+        TWTextView* view = editor ? editor->textView() : nullptr;
+        CompletionsHandler* handler = editor ? editor->completionsHandler() : nullptr;
+        if (!view || !view->engine() || view->isReadOnly() || !handler
+            || handler->completionType() != CompletionType::standard
+            || StandardEditCommands::focusedWidgetIn(windowGuard) != view)
+            return nullptr;
+        return editor;
+    };
+    addItem(
+        edit, QStringLiteral("Complete"),
+        [standardEditor] {
+            if (EditorViewController* editor = standardEditor())
+                editor->textView()->completion()->complete();
+        },
+        [standardEditor] { return standardEditor() != nullptr; }, QKeySequence(Qt::CTRL | Qt::Key_Space));
+}
+
+void MainMenuController::addSpellingItems(QMenu* edit)
+{
+    CleanTextView::registerCheckingDefaults();
+    auto addSwitch = [this](QMenu* menu, const QString& title, const QString& key) {
+        QAction* item = addItem(menu, title, [key] {
+            UserDefaults& defaults = UserDefaults::standard();
+            defaults.set(key, !defaults.boolForKey(key));
+        });
+        item->setCheckable(true);
+        m_checkingItems.append({ item, key });
+    };
+    QMenu* spelling = edit->addMenu(QStringLiteral("Spelling and Grammar"));
+    addSwitch(
+        spelling, QStringLiteral("Check Spelling While Typing"), CleanTextView::automaticSpellCheckingKey());
+    addSwitch(spelling, QStringLiteral("Check Grammar With Spelling"),
+        CleanTextView::automaticGrammarCheckingKey());
+    addSwitch(
+        spelling, QStringLiteral("Correct Spelling Automatically"), CleanTextView::autocorrectEnabledKey());
+    QMenu* substitutions = edit->addMenu(QStringLiteral("Substitutions"));
+    addSwitch(substitutions, QStringLiteral("Smart Quotes"), CleanTextView::smartQuoteSubstitutionKey());
+    updateCheckingItems();
+    // A switch changed anywhere (a text view, the preferences, another window) shows here.
+    connect(&UserDefaults::standard(), &UserDefaults::changed, this, [this](const QString& key) {
+        for (const auto& [item, itemKey] : std::as_const(m_checkingItems)) {
+            if (itemKey == key) {
+                updateCheckingItems();
+                return;
+            }
+        }
+    });
+}
+
+void MainMenuController::updateCheckingItems()
+{
+    const UserDefaults& defaults = UserDefaults::standard();
+    for (const auto& [item, key] : std::as_const(m_checkingItems)) {
+        if (item)
+            item->setChecked(defaults.boolForKey(key));
     }
 }
 

@@ -16,6 +16,7 @@
 namespace tw {
 
 class MainContainerViewController;
+class EditorViewController;
 class MainSplitViewController;
 class Window;
 
@@ -91,6 +92,12 @@ public:
     // "Enter Full Screen" or "Exit Full Screen".
     static QString fullScreenTitle(bool fullScreen);
 
+protected:
+    // Before a key with Ctrl, Alt or Meta (or a function key) is matched against the shortcuts of
+    // this window, the items are validated afresh, so a shortcut follows the state of the moment
+    // (the focused text, its selection, the tab showing), not the state when a menu last opened.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     using Rule = std::function<bool()>;
     QAction* addItem(QMenu* menu, const QString& title, std::function<void()> command = {}, Rule rule = {},
@@ -108,6 +115,18 @@ private:
     // The Help menu: the guide, the maker's forms and pages, the cheat sheets, the release
     // notes and the licences.
     void addHelpMenu(QMenuBar* bar);
+    using EditorLookup = std::function<EditorViewController*()>;
+    // Undo, Redo, Cut, Copy, Paste and Select All, sent to the focused text widget, with the
+    // editor's Copy as Rich Text and Paste as Markdown beside Copy and Paste.
+    void addStandardEditItems(QMenu* edit, const EditorLookup& shownEditor);
+    // The Find submenu: the find bar over the editor of the tab showing.
+    void addFindItems(QMenu* edit, const EditorLookup& shownEditor);
+    // "Complete": the spelling dictionary's completions of the word before the caret, for the
+    // texts whose completion kind is the standard one (plain text).
+    void addCompletionItem(QMenu* edit, const EditorLookup& shownEditor);
+    // The text-checking switches the text views keep in the settings, checked as they are set.
+    void addSpellingItems(QMenu* edit);
+    void updateCheckingItems();
 
     QPointer<QMenuBar> m_menuBar;
     QPointer<Window> m_window;
@@ -137,6 +156,8 @@ private:
     QPointer<QAction> m_forceTransitionMenuItem;
     QPointer<QAction> m_checkForUpdatesMenuItem;
     QPointer<QAction> m_debugPreferencesMenuItem;
+    // Checkable items and the settings keys they show.
+    QList<std::pair<QPointer<QAction>, QString>> m_checkingItems;
 };
 
 } // namespace tw

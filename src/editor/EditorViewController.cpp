@@ -24,6 +24,7 @@
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
 #include "progress/model/SprintTimerAccess.h"
+#include "text/FindBar.h"
 #include "text/LineNumberRulerView.h"
 #include "text/model/CompletionTrigger.h"
 #include "text/model/FountainTextFormatter.h"
@@ -175,6 +176,10 @@ void EditorViewController::loadView()
     m_textView->setObjectName(QStringLiteral("editorTextView"));
     connect(m_textView, &TWTextView::cutToBinRequested, m_commands, &EditorCommandsController::moveToBin);
     connect(m_textView, &TWTextView::copyToBinRequested, m_commands, &EditorCommandsController::copyToBin);
+    m_findBar = new FindBar(view);
+    m_findBar->setTextView(m_textView);
+    m_findBar->hide();
+    column->addWidget(m_findBar);
     column->addWidget(m_textView, 1);
 
     m_statusBarView = new StatusBarView(view);

@@ -9,6 +9,7 @@
 #include "pagination/PageBreakLocation.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Range.h"
+#include "text/FindBar.h"
 #include "text/TWTextView.h"
 #include "text/model/CompletionType.h"
 #include "ui/TarnwickViewController.h"
@@ -70,6 +71,8 @@ public:
     ModeChoice modeChoice(DocumentMode mode);
 
     TWTextView* textView() const { return m_textView; }
+    // The find bar over the text (hidden until a Find command shows it).
+    FindBar* findBar() const { return m_findBar; }
     TextEngine* engine() const { return m_engine.get(); }
     StatusBarView* statusBarView() const { return m_statusBarView; }
     QLabel* wordCountLabel() const { return m_wordCountLabel; }
@@ -188,6 +191,7 @@ private:
     std::unique_ptr<TimerScheduler> m_ownTimers;
     TimerScheduler* m_timers = nullptr;
     QPointer<TWTextView> m_textView;
+    QPointer<FindBar> m_findBar;
     QPointer<StatusBarView> m_statusBarView;
     QPointer<QLabel> m_wordCountLabel;
     QPointer<QLabel> m_characterCountLabel;

@@ -60,6 +60,7 @@ CleanTextView::~CleanTextView()
     stopBlinkPhases();
     m_insertionPoint->stopBlinkTimer();
     QObject::disconnect(m_columnBinding);
+    QObject::disconnect(m_checkingBinding);
     QObject::disconnect(m_layoutUpdates);
     QObject::disconnect(m_blockUpdates);
 }
@@ -113,6 +114,19 @@ void CleanTextView::awakeFromNib()
             m_columnWidthIndex = int(UserDefaults::standard().integerForKey(columnKey));
     });
     loadRightClickMenuDefaults();
+    // A switch changed elsewhere (a menu, another view) applies here at once.
+    QObject::disconnect(m_checkingBinding);
+    m_checkingBinding = connect(&defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        const bool value = UserDefaults::standard().boolForKey(key);
+        if (key == automaticSpellCheckingKey() && value != m_continuousSpellChecking)
+            setContinuousSpellCheckingEnabled(value);
+        else if (key == autocorrectEnabledKey() && value != m_automaticSpellingCorrection)
+            setAutomaticSpellingCorrectionEnabled(value);
+        else if (key == automaticGrammarCheckingKey() && value != m_grammarChecking)
+            setGrammarCheckingEnabled(value);
+        else if (key == smartQuoteSubstitutionKey() && value != m_automaticQuoteSubstitution)
+            setAutomaticQuoteSubstitutionEnabled(value);
+    });
 }
 
 void CleanTextView::setCursorMode(CursorMode mode)
@@ -402,15 +416,20 @@ void CleanTextView::setAutomaticQuoteSubstitutionEnabled(bool enabled)
     UserDefaults::standard().set(smartQuoteSubstitutionKey(), m_automaticQuoteSubstitution);
 }
 
-void CleanTextView::loadRightClickMenuDefaults()
+void CleanTextView::registerCheckingDefaults()
 {
-    UserDefaults& defaults = UserDefaults::standard();
-    defaults.registerDefaults(QVariantMap {
+    UserDefaults::standard().registerDefaults(QVariantMap {
         { automaticSpellCheckingKey(), true },
         { autocorrectEnabledKey(), true },
         { automaticGrammarCheckingKey(), false },
         { smartQuoteSubstitutionKey(), true },
     });
+}
+
+void CleanTextView::loadRightClickMenuDefaults()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    registerCheckingDefaults();
     setAutomaticSpellingCorrectionEnabled(defaults.boolForKey(autocorrectEnabledKey()));
     setContinuousSpellCheckingEnabled(defaults.boolForKey(automaticSpellCheckingKey()));
     setGrammarCheckingEnabled(defaults.boolForKey(automaticGrammarCheckingKey()));

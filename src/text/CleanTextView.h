@@ -110,7 +110,11 @@ public:
     void setGrammarCheckingEnabled(bool enabled);
     bool isAutomaticQuoteSubstitutionEnabled() const { return m_automaticQuoteSubstitution; }
     void setAutomaticQuoteSubstitutionEnabled(bool enabled);
-    // Registers the four switches' defaults, then reads each and applies it.
+    // Registers the four switches' defaults (spelling, correction and smart quotes on, grammar
+    // off) in the settings' registered layer.
+    static void registerCheckingDefaults();
+    // Registers the four switches' defaults, then reads each and applies it. From then on the
+    // view follows a change of any of them in the settings.
     virtual void loadRightClickMenuDefaults();
     // Removes the items titled exactly "Font" or "Layout Orientation".
     virtual void removeUnneededMenuItems(QMenu& menu);
@@ -172,6 +176,7 @@ private:
     bool m_grammarChecking = false;
     bool m_automaticQuoteSubstitution = false;
     QMetaObject::Connection m_columnBinding;
+    QMetaObject::Connection m_checkingBinding;
     QMetaObject::Connection m_layoutUpdates;
     QMetaObject::Connection m_blockUpdates;
     TimerScheduler* m_ownScheduler = nullptr;

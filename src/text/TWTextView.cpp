@@ -739,10 +739,59 @@ void TWTextView::addBinItems(QMenu& menu)
     connect(copy, &QAction::triggered, this, &TWTextView::copyToBinRequested);
 }
 
+bool TWTextView::addSpellingSuggestions(QMenu& menu, qsizetype position)
+{
+    if (!m_engine)
+        return false;
+    const QString& text = m_engine->string();
+    if (position < 0 || position > text.size())
+        return false;
+    const std::shared_ptr<SpellChecker> checker = SpellChecker::shared();
+    Range word = Range::notFound();
+    const Range around(std::max<qsizetype>(position - 1, 0), position < text.size() ? 2 : 1);
+    for (const Range& found : SpellChecker::words(text, around)) {
+        if (found.location <= position && position <= found.end()) {
+            word = found;
+            break;
+        }
+    }
+    if (word.isNotFound() || !checker->isValid())
+        return false;
+    const QString misspelled = text.mid(word.location, word.length);
+    if (checker->isCorrect(misspelled))
+        return false;
+    QAction* before = menu.actions().value(0);
+    const QStringList guesses = checker->suggestions(misspelled, 6);
+    if (guesses.isEmpty()) {
+        auto* none = new QAction(QStringLiteral("No Guesses Found"), &menu);
+        none->setEnabled(false);
+        menu.insertAction(before, none);
+    }
+    const QPointer<TextEngine> engine(m_engine);
+    for (const QString& guess : guesses) {
+        auto* item = new QAction(guess, &menu);
+        item->setObjectName(QStringLiteral("spellingGuess"));
+        connect(item, &QAction::triggered, this, [this, engine, word, misspelled, guess] {
+            // Only while the word is still there as it was.
+            if (!engine || engine->string().mid(word.location, word.length) != misspelled)
+                return;
+            engine->breakUndoCoalescing();
+            engine->replaceCharacters(word, guess, QStringLiteral("Spelling Change"));
+            engine->setSelectedRange(Range(word.location + guess.size(), 0));
+            engine->breakUndoCoalescing();
+            ensureCursorVisible();
+        });
+        menu.insertAction(before, item);
+    }
+    menu.insertSeparator(before);
+    return true;
+}
+
 void TWTextView::contextMenuEvent(QContextMenuEvent* event)
 {
     std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
     removeUnneededMenuItems(*menu);
+    addSpellingSuggestions(*menu, cursorForPosition(event->pos()).position());
     addCopyAsHTMLItem(*menu);
     addBinItems(*menu);
     menu->exec(event->globalPos());

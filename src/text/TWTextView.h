@@ -132,6 +132,10 @@ public:
     // Adds "Cut to Bin" and "Copy to Bin" at the end of a context menu, enabled with selected
     // text.
     void addBinItems(QMenu& menu);
+    // When the word at `position` is misspelled, puts the spelling dictionary's corrections for
+    // it at the top of a context menu (or a disabled "No Guesses Found"), then a separator.
+    // Choosing one replaces the word as one undo step. Returns whether the word was misspelled.
+    bool addSpellingSuggestions(QMenu& menu, qsizetype position);
 
     // Zoom: a touchpad pinch, Ctrl with the wheel and Ctrl+plus / Ctrl+minus step the stored
     // editor font one point at a time (see EditorMagnification); every pinch change and every

@@ -7,6 +7,7 @@
 #include "text/InsertionPoint.h"
 #include "text/MarginDocumentLayout.h"
 #include "text/model/LineGeometry.h"
+#include "text/model/SpellChecker.h"
 #include "text/model/TextColumnGeometry.h"
 #include "text/model/TextEngine.h"
 
@@ -284,4 +285,60 @@ TEST(TWTextView, CursorImagesAreSixteenSquareWithACentredHotSpot)
     // The two modes are drawn differently (dark beam for light themes and the reverse).
     EXPECT_NE(
         IBeamCursor::image(CursorMode::light).toImage(), IBeamCursor::image(CursorMode::dark).toImage());
+}
+
+TEST(TWTextView, CheckingSwitchesChangedInTheSettingsApplyToAWokenViewAtOnce)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    TWTextView view;
+    view.awakeFromNib();
+    const struct {
+        QString key;
+        bool (CleanTextView::*read)() const;
+    } switches[] = {
+        { CleanTextView::automaticSpellCheckingKey(), &CleanTextView::isContinuousSpellCheckingEnabled },
+        { CleanTextView::autocorrectEnabledKey(), &CleanTextView::isAutomaticSpellingCorrectionEnabled },
+        { CleanTextView::automaticGrammarCheckingKey(), &CleanTextView::isGrammarCheckingEnabled },
+        { CleanTextView::smartQuoteSubstitutionKey(), &CleanTextView::isAutomaticQuoteSubstitutionEnabled },
+    };
+    for (const auto& row : switches) {
+        const bool before = (view.*row.read)();
+        defaults.set(row.key, !before);
+        EXPECT_EQ((view.*row.read)(), !before) << row.key.toStdString();
+        defaults.set(row.key, before);
+        EXPECT_EQ((view.*row.read)(), before) << row.key.toStdString();
+        defaults.removeObject(row.key);
+    }
+}
+
+TEST(TWTextView, MisspelledWordGetsCorrectionsInTheContextMenu)
+{
+    ShownEditor editor(QStringLiteral("The dog recieved a bone."));
+    if (!SpellChecker::shared()->isValid())
+        GTEST_SKIP() << "no en_US dictionary";
+    // A correct word, and a place between words, add nothing.
+    for (const qsizetype position : { 1, 3 }) {
+        QMenu menu;
+        EXPECT_FALSE(editor.view.addSpellingSuggestions(menu, position)) << position;
+        EXPECT_TRUE(menu.actions().isEmpty());
+    }
+    QMenu menu;
+    menu.addAction(QStringLiteral("Cut"));
+    // Anywhere in the word, its end included.
+    ASSERT_TRUE(editor.view.addSpellingSuggestions(menu, 16));
+    QAction* received = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->text() == u"received")
+            received = action;
+    }
+    ASSERT_TRUE(received);
+    EXPECT_EQ(menu.actions().last()->text(), QStringLiteral("Cut"));
+    received->trigger();
+    EXPECT_EQ(editor.engine->string(), QStringLiteral("The dog received a bone."));
+    editor.document->undoManager()->undo();
+    EXPECT_EQ(editor.engine->string(), QStringLiteral("The dog recieved a bone."));
+    // Once the word is changed by other means, the old correction does nothing.
+    editor.engine->replaceCharacters(Range(8, 8), QStringLiteral("got"));
+    received->trigger();
+    EXPECT_EQ(editor.engine->string(), QStringLiteral("The dog got a bone."));
 }

@@ -9,6 +9,7 @@
 #include "platform/Regex.h"
 #include "platform/Scanner.h"
 #include "text/model/CompletionTrigger.h"
+#include "text/model/SpellChecker.h"
 #include "text/model/TextEngine.h"
 
 #include <QHash>
@@ -111,7 +112,16 @@ void CompletionsHandler::setCharactersList(const QList<CharacterCue>& list)
 
 QStringList CompletionsHandler::completions()
 {
-    if (m_completionType != CompletionType::fountain || !m_textView)
+    if (!m_textView)
+        return {};
+    if (m_completionType == CompletionType::standard) {
+        TextEngine* engine = m_textView->engine();
+        const Range partial = m_textView->partialWordRange();
+        if (!engine || partial.length == 0)
+            return {};
+        return SpellChecker::shared()->completions(engine->string().mid(partial.location, partial.length));
+    }
+    if (m_completionType != CompletionType::fountain)
         return {};
     return fountainAutocompletion(*m_textView);
 }

@@ -59,8 +59,9 @@ public:
     CompletionTrigger* textView() const { return m_textView; }
     void setTextView(CompletionTrigger* textView) { m_textView = textView; }
 
-    // What the editor's list offers now: the Fountain rules for the fountain kind, nothing for
-    // the others.
+    // What the editor's list offers now: the Fountain rules for the fountain kind, the spelling
+    // dictionary's words that complete the partial word before the caret for the standard kind,
+    // nothing for the others.
     QStringList completions();
 
     // Observer of updateAutocompletionList: for the own text view's window only, refreshes the

@@ -1,6 +1,9 @@
 #include "text/model/SpellChecker.h"
 
 #include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
 #include <hunspell/hunspell.h>
 
 namespace tw {
@@ -29,6 +32,8 @@ SpellChecker::SpellChecker(const QString& language, const QString& folder)
     if (!QFile::exists(aff) || !QFile::exists(dic))
         return;
     m_handle = Hunspell_create(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    if (m_handle)
+        m_dictionaryPath = dic;
 }
 
 SpellChecker::~SpellChecker()
@@ -89,6 +94,79 @@ QList<Range> SpellChecker::misspelledRanges(const QString& text, Range range) co
         return result;
     for (const Range& word : words(text, range)) {
         if (!isCorrect(text.mid(word.location, word.length)))
+            result.append(word);
+    }
+    return result;
+}
+
+QStringList SpellChecker::suggestions(const QString& word, int limit) const
+{
+    QStringList result;
+    if (!m_handle || word.isEmpty() || limit <= 0 || isCorrect(word))
+        return result;
+    QString normalised = word;
+    normalised.replace(QChar(0x2019), u'\'');
+    const QByteArray bytes = normalised.toUtf8();
+    std::lock_guard lock(m_mutex);
+    char** list = nullptr;
+    const int count = Hunspell_suggest(m_handle, &list, bytes.constData());
+    for (int index = 0; index < count && result.size() < limit; ++index)
+        result.append(QString::fromUtf8(list[index]));
+    if (list)
+        Hunspell_free_list(m_handle, &list, count);
+    return result;
+}
+
+void SpellChecker::loadWordList() const
+{
+    m_wordsLoaded = true;
+    QFile file(m_dictionaryPath);
+    if (m_dictionaryPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    QTextStream stream(&file);
+    stream.setEncoding(QStringConverter::Utf8);
+    // The first line holds the number of entries; each entry is a word, then "/" and its flags.
+    stream.readLine();
+    QString line;
+    while (stream.readLineInto(&line)) {
+        qsizetype end = 0;
+        while (end < line.size() && line[end] != u'/' && line[end] != u'\t' && line[end] != u' ')
+            ++end;
+        if (end > 0)
+            m_words.append(line.left(end));
+    }
+    std::sort(m_words.begin(), m_words.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    m_words.erase(std::unique(m_words.begin(), m_words.end()), m_words.end());
+}
+
+QStringList SpellChecker::completions(const QString& prefix, int limit) const
+{
+    QStringList result;
+    if (!m_handle || prefix.isEmpty() || limit <= 0)
+        return result;
+    std::lock_guard lock(m_mutex);
+    if (!m_wordsLoaded)
+        loadWordList();
+    auto at = std::lower_bound(
+        m_words.cbegin(), m_words.cend(), prefix, [](const QString& word, const QString& start) {
+            return word.compare(start, Qt::CaseInsensitive) < 0;
+        });
+    const bool capital = prefix.front().isUpper();
+    for (; at != m_words.cend() && result.size() < limit; ++at) {
+        if (!at->startsWith(prefix, Qt::CaseInsensitive))
+            break;
+        if (at->size() == prefix.size())
+            continue;
+        QString word = *at;
+        // Keep what was typed, so the completion only adds to it; a name keeps its capitals.
+        if (word.left(prefix.size()) == word.left(prefix.size()).toLower())
+            word.replace(0, prefix.size(), prefix);
+        if (capital)
+            word[0] = word[0].toUpper();
+        if (!result.contains(word))
             result.append(word);
     }
     return result;

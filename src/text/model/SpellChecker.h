@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <mutex>
 
@@ -38,9 +39,23 @@ public:
     // The words of `range` of `text`, widened to whole words.
     static QList<Range> words(const QString& text, Range range);
 
+    // Corrections for a misspelled `word`, best first, at most `limit`; none for a correct word.
+    QStringList suggestions(const QString& word, int limit = 8) const;
+    // Words of the dictionary that begin with `prefix` (compared without regard to case) and are
+    // longer than it, in alphabetical order, at most `limit`. A prefix that begins with a
+    // capital gives capitalised words. None for an empty prefix.
+    QStringList completions(const QString& prefix, int limit = 50) const;
+
 private:
+    void loadWordList() const;
+
     Hunhandle* m_handle = nullptr;
+    QString m_dictionaryPath;
     mutable std::mutex m_mutex;
+    // The dictionary's words (without their affix flags), sorted without regard to case; read
+    // on the first completion.
+    mutable QStringList m_words;
+    mutable bool m_wordsLoaded = false;
 };
 
 } // namespace tw

@@ -8,6 +8,7 @@
 #include "support/ManualTimerScheduler.h"
 #include "support/TestSupport.h"
 #include "text/model/CompletionTrigger.h"
+#include "text/model/SpellChecker.h"
 #include "text/model/TextEngine.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,33 @@ void checkRules(const QList<RuleCase>& cases, const QString& script)
         const QString after = QString::fromUtf16(row.after);
         Editor editor(script + typed + after, script.size() + typed.size());
         EXPECT_EQ(editor.request(), row.expected) << "typed: " << typed.toStdString();
+    }
+}
+
+TEST(CompletionLists, StandardKindCompletesThePartialWordFromTheDictionary)
+{
+    if (!SpellChecker::shared()->isValid())
+        GTEST_SKIP() << "no en_US dictionary";
+    const struct {
+        CompletionType type;
+        const char16_t* text;
+        bool expectScreenplay;
+    } rows[] = {
+        { CompletionType::standard, u"A new screenpl", true },
+        { CompletionType::standard, u"A new (screenpl", true },
+        { CompletionType::standard, u"Ends with a space ", false },
+        { CompletionType::markdown, u"A new screenpl", false },
+        { CompletionType::none, u"A new screenpl", false },
+    };
+    for (const auto& row : rows) {
+        Editor editor(QString::fromUtf16(row.text));
+        editor.handler.setCompletionType(row.type);
+        const QStringList offered = editor.handler.completions();
+        EXPECT_EQ(offered.contains(u"screenplay"_qs), row.expectScreenplay)
+            << QString::fromUtf16(row.text).toStdString();
+        if (!row.expectScreenplay) {
+            EXPECT_TRUE(offered.isEmpty());
+        }
     }
 }
 

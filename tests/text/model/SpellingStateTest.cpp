@@ -42,6 +42,37 @@ TEST(SpellChecker, FlagsMisspellingsButNotCapitalsNumbersOrContractions)
     EXPECT_FALSE(SpellChecker(QStringLiteral("xx_XX"), QStringLiteral("/nonexistent")).isValid());
 }
 
+TEST(SpellChecker, SuggestsCorrectionsAndCompletesPartialWords)
+{
+    const std::shared_ptr<SpellChecker> checker = checkerOrSkip();
+    if (!checker)
+        GTEST_SKIP() << "no en_US dictionary";
+    EXPECT_TRUE(checker->suggestions(QStringLiteral("receive")).isEmpty());
+    EXPECT_TRUE(checker->suggestions(QStringLiteral("recieve")).contains(QStringLiteral("receive")));
+    EXPECT_LE(checker->suggestions(QStringLiteral("recieve"), 2).size(), 2);
+
+    const struct {
+        const char* prefix;
+        const char* expected;
+    } completions[] = {
+        { "screenpl", "screenplay" },
+        { "Screenpl", "Screenplay" }, // the typed capital stays
+        { "dialog", "dialogue" },
+    };
+    for (const auto& item : completions) {
+        const QStringList found = checker->completions(QString::fromLatin1(item.prefix));
+        EXPECT_TRUE(found.contains(QString::fromLatin1(item.expected)))
+            << item.prefix << found.join(u',').toStdString();
+        for (const QString& word : found) {
+            EXPECT_TRUE(word.startsWith(QString::fromLatin1(item.prefix))) << word.toStdString();
+            EXPECT_GT(word.size(), qsizetype(qstrlen(item.prefix)));
+        }
+    }
+    EXPECT_TRUE(checker->completions(QString()).isEmpty());
+    EXPECT_TRUE(checker->completions(QStringLiteral("qzxqzx")).isEmpty());
+    EXPECT_LE(checker->completions(QStringLiteral("a"), 5).size(), 5);
+}
+
 TEST(SpellingState, WholeTextPassThenEditsMoveAndRecheck)
 {
     if (!checkerOrSkip())

@@ -1,0 +1,125 @@
+// What Replace All costs in the editor: a 300-page Fountain screenplay open in a shown
+// TWTextView (offscreen, 1000 × 800) with live styling, every whole-word "the" (any case)
+// replaced by "a" through the find model, the restyling and repaint included; Undo runs
+// untimed between iterations. Arg 0 runs with spell checking while typing off, arg 1 with it on
+// (the default). Counting the matches alone is timed apart.
+//
+// Run: build/ci/bench/tw_bench_editor --benchmark_filter=Replace
+
+#include "documents/TextStorage.h"
+#include "platform/UndoManager.h"
+#include "platform/widgets/ScreenGlyphs.h"
+#include "text/TWTextView.h"
+#include "text/model/TextEngine.h"
+#include "text/model/TextFinder.h"
+
+#include "EditorBenchStyling.h"
+#include "support/BenchScreenplay.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace tw;
+
+namespace {
+
+QApplication& findApplication()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tw_bench_editor";
+    static char* argv[] = { name, nullptr };
+    static QApplication* app = [] {
+        // Another benchmark of this program may have made it first.
+        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return existing;
+        auto* made = new QApplication(argc, argv);
+        ScreenGlyphs::drawAllFacesAlike();
+        return made;
+    }();
+    return *app;
+}
+
+struct SearchedEditor {
+    explicit SearchedEditor(bool spelling)
+    {
+        storage->setString(BenchScreenplay::screenplay(300));
+        engine = std::make_unique<TextEngine>(storage, &undo);
+        view = std::make_unique<TWTextView>();
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        view->resize(1000, 800);
+        view->setEditorFont(FontSpec(QStringLiteral("Courier Prime"), 12));
+        view->setEngine(engine.get());
+        view->awakeFromNib();
+        view->setContinuousSpellCheckingEnabled(spelling);
+        view->setCanResizeMargins(true);
+        view->resizeMargins();
+        engine->setMaxColumnWidth(view->maxColumnWidth());
+        styling = EditorBenchStyling::attach(*engine);
+        view->show();
+        QApplication::processEvents();
+        finder.setEngine(engine.get());
+        finder.setQuery(QStringLiteral("the"));
+        finder.setReplacement(QStringLiteral("a"));
+        finder.setWholeWord(true);
+    }
+
+    std::shared_ptr<TextStorage> storage = std::make_shared<TextStorage>();
+    UndoManager undo;
+    std::unique_ptr<TextEngine> engine;
+    std::unique_ptr<TWTextView> view;
+    std::unique_ptr<EditorBenchStyling> styling;
+    TextFinder finder;
+};
+
+void BM_ReplaceAllCommonWord(benchmark::State& state)
+{
+    findApplication();
+    SearchedEditor open(state.range(0) == 1);
+    std::vector<double> times;
+    QElapsedTimer timer;
+    int replaced = 0;
+    for (auto _ : state) {
+        timer.start();
+        replaced = open.finder.replaceAll();
+        QApplication::processEvents();
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(elapsed / 1000);
+        times.push_back(elapsed);
+        open.undo.undo();
+        QApplication::processEvents();
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["max_ms"] = times.back();
+    state.counters["replaced"] = replaced;
+    state.counters["characters"] = double(open.engine->length());
+}
+BENCHMARK(BM_ReplaceAllCommonWord)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CountMatchesCommonWord(benchmark::State& state)
+{
+    findApplication();
+    const QString text = BenchScreenplay::screenplay(300);
+    qsizetype count = 0;
+    for (auto _ : state) {
+        count = TextFinder::matches(text, QStringLiteral("the"), { false, true }).size();
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["matches"] = double(count);
+}
+BENCHMARK(BM_CountMatchesCommonWord)->Unit(benchmark::kMillisecond);
+
+} // namespace
