@@ -71,6 +71,16 @@ struct OpenScript {
         TestSupport::waitFor([&] { return QApplication::activeWindow() == window; });
         view->setFocus();
     }
+    // The document closes unsaved, its window with it, so the next test starts with none open.
+    ~OpenScript()
+    {
+        if (document) {
+            document->discardAutosavedContents();
+            document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+            document->close();
+        }
+        TestSupport::waitFor([&] { return !document; }, 3000);
+    }
     bool ready() const { return view && engine && controller && controller->menuController(); }
     QAction* item(const QString& title) const
     {

@@ -23,6 +23,7 @@
 #include "text/InsertionPoint.h"
 #include "text/model/TextEngine.h"
 #include "ui/ActivatableButton.h"
+#include "ui/TWPopover.h"
 #include "window/HideableToolbarView.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
