@@ -20,6 +20,7 @@
 #include "platform/widgets/Workspace.h"
 #include "progress/SprintBarController.h"
 #include "sideboard/SideboardViewController.h"
+#include "text/CleanTextView.h"
 #include "text/InsertionPoint.h"
 #include "text/model/TextEngine.h"
 #include "ui/ActivatableButton.h"
@@ -158,6 +159,15 @@ public:
         PrintPanel::setRunner({});
         SavePanel::setRunner({});
         UserDefaults::standard().removeObject(Global::UserDefaults::autoHideToolbar());
+        // The settings the walk's items flip go back to their registered values, so the tests
+        // that run after it start from the same settings as on their own.
+        namespace Keys = Global::UserDefaults;
+        for (const QString& key :
+            { Keys::sidebarIsOpen(), Keys::selectedSidebarItemIndex(), Keys::typewriterScrolling(),
+                Keys::showLineNumbers(), Keys::showPageNumbersInEditor(), Keys::showInvisibles(),
+                CleanTextView::automaticSpellCheckingKey(), CleanTextView::autocorrectEnabledKey(),
+                CleanTextView::automaticGrammarCheckingKey(), CleanTextView::smartQuoteSubstitutionKey() })
+            UserDefaults::standard().removeObject(key);
         for (DocumentBase* document : DocumentController::shared().documents()) {
             document->updateChangeCount(DocumentBase::ChangeType::Cleared);
             document->close();
