@@ -145,6 +145,14 @@ void SpellingState::textDidChange(const QString& text, Range editedRange, qsizet
     const Range oldRange(editedRange.location, editedRange.length - delta);
     shift(m_ranges, oldRange, delta);
     const Range paragraph = paragraphAround(text, editedRange);
+    if (m_checker && editedRange.length > largeEditLength) {
+        // A change over many paragraphs at once (a Replace All) is checked off the main thread:
+        // its old underlines go now, the new ones come with a whole-text pass.
+        replaceInside(m_ranges, paragraph, {});
+        Q_EMIT misspellingsChangedIn(paragraph);
+        checkWholeText(text);
+        return;
+    }
     if (m_checker)
         replaceInside(m_ranges, paragraph, m_checker->misspelledRanges(text, paragraph));
     if (m_passRunning) {

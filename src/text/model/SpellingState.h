@@ -42,8 +42,14 @@ public:
     void checkWholeText(const QString& text);
     bool isCheckingWholeText() const { return m_passRunning; }
 
+    // New characters beyond which an edit is checked by a whole-text pass instead of on the
+    // main thread.
+    static constexpr qsizetype largeEditLength = 16384;
+
     // `text` after a change that replaced `editedRange.length - delta` characters at
-    // `editedRange.location` with the characters of `editedRange`.
+    // `editedRange.location` with the characters of `editedRange`. The changed paragraphs are
+    // checked at once, unless the change brought more than largeEditLength characters: then the
+    // whole text is checked again in the background.
     void textDidChange(const QString& text, Range editedRange, qsizetype delta);
 
     // The misspelled words meeting `range`, in order.

@@ -102,6 +102,33 @@ TEST(SpellingState, WholeTextPassThenEditsMoveAndRecheck)
     EXPECT_TRUE(state.misspelledRanges(Range(0, text.size())).isEmpty());
 }
 
+TEST(SpellingState, AnEditOverManyParagraphsIsCheckedByAWholeTextPass)
+{
+    if (!checkerOrSkip())
+        GTEST_SKIP() << "no en_US dictionary";
+    SpellingState state([] { return SpellChecker::shared(); });
+    QString paragraphs;
+    while (paragraphs.size() <= SpellingState::largeEditLength)
+        paragraphs += QStringLiteral("The wrold turns.\n");
+    QString text = QStringLiteral("Frist line.\n") + paragraphs + QStringLiteral("Lsat line.");
+    state.setEnabled(true, text);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !state.isCheckingWholeText(); }));
+    const qsizetype wrongBefore = state.misspelledRanges(Range(0, text.size())).size();
+
+    // Every "wrold" fixed in one change: nothing is checked on the spot, a pass is started, and
+    // what it finds is what is wrong in the new text.
+    const qsizetype start = text.indexOf(u'\n') + 1;
+    QString fixed = paragraphs;
+    fixed.replace(QStringLiteral("wrold"), QStringLiteral("world"));
+    text.replace(start, paragraphs.size(), fixed);
+    state.textDidChange(text, Range(start, fixed.size()), 0);
+    EXPECT_TRUE(state.isCheckingWholeText());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !state.isCheckingWholeText(); }));
+    EXPECT_EQ(words(text, state.misspelledRanges(Range(0, text.size()))),
+        (QStringList { QStringLiteral("Frist"), QStringLiteral("Lsat") }));
+    EXPECT_GT(wrongBefore, 2);
+}
+
 TEST(SpellingState, EditsDuringAPassAreTakenIntoItsResult)
 {
     if (!checkerOrSkip())
