@@ -211,6 +211,10 @@ void FindBar::showSelection()
 
 void FindBar::updateStatus()
 {
+    // Counting reads the whole text: not while the bar is hidden (the editor's keys change the
+    // text all the time); showing the bar counts afresh.
+    if (isHidden())
+        return;
     m_status->setText(m_finder.statusText());
 }
 

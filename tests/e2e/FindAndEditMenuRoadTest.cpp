@@ -13,6 +13,8 @@
 #include "text/InsertionPoint.h"
 #include "text/TWTextView.h"
 #include "text/model/TextEngine.h"
+#include "ui/model/OutlineItem.h"
+#include "ui/model/ThemePickerModel.h"
 #include "window/HideableToolbarView.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
@@ -309,6 +311,15 @@ TEST(FindAndEditMenuScreenshots, FindBarAndEditMenuWithASelection)
     open.controller->menuController()->menuBar()->setActiveAction(edit->menuAction());
     shoot(shots, u"edit-menu-with-selection.png"_s);
     edit->hide();
+
+    // The bar in a dark theme.
+    ThemePickerModel picker;
+    ASSERT_TRUE(
+        picker.select(OutlineItem(OutlineItemType::Theme, u"Midnight"_s, 0), open.document, open.window));
+    open.item(u"Find…"_s)->trigger();
+    bar->findField()->setText(QString());
+    QTest::keyClicks(bar->findField(), u"the"_s);
+    shoot(shots, u"find-bar-midnight.png"_s);
 }
 
 } // namespace FindAndEditMenuRoadTests
