@@ -9,9 +9,11 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/Window.h"
 #include "text/CleanTextView.h"
+#include "text/CompletionPopup.h"
 #include "text/FindBar.h"
 #include "text/InsertionPoint.h"
 #include "text/TWTextView.h"
+#include "text/model/SpellChecker.h"
 #include "text/model/TextEngine.h"
 #include "ui/model/OutlineItem.h"
 #include "ui/model/ThemePickerModel.h"
@@ -45,15 +47,16 @@ const QString script
 
 // One Fountain document open in the real main window, its editor focused.
 struct OpenScript {
-    explicit OpenScript(QTemporaryDir& folder)
+    explicit OpenScript(
+        QTemporaryDir& folder, const QString& name = u"barn.fountain"_s, const QString& text = script)
         : application(folder.filePath(u"caches"_s))
     {
         HideableToolbarView::setAnimationDurationScale(0);
         InsertionPoint::setFadeDuration(0);
-        const QString path = folder.filePath(u"barn.fountain"_s);
+        const QString path = folder.filePath(name);
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
-            file.write(script.toUtf8());
+            file.write(text.toUtf8());
         file.close();
         const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
         document = opened.isEmpty() ? nullptr : qobject_cast<Document*>(opened.first());
@@ -270,6 +273,32 @@ TEST(FindAndEditMenuRoadTest, CheckingSwitchesShowTheirSettingAndTheEditorFollow
     open.item(u"Check Spelling While Typing"_s)->trigger();
     EXPECT_FALSE(open.view->isContinuousSpellCheckingEnabled());
     defaults.set(CleanTextView::automaticSpellCheckingKey(), true);
+}
+
+TEST(FindAndEditMenuRoadTest, PlainTextCompletesWordsFromTheSpellingDictionary)
+{
+    if (!SpellChecker::shared()->isValid())
+        GTEST_SKIP() << "no en_US dictionary";
+    {
+        QTemporaryDir folder;
+        OpenScript open(folder, u"notes.txt"_s, u"A new screenpl"_s);
+        ASSERT_TRUE(open.ready());
+        open.engine->setSelectedRange(Range(open.engine->length(), 0));
+        // Only asked for: the list does not open by itself outside screenplays.
+        ASSERT_TRUE(open.enabled(u"Complete"_s));
+        QTest::keyClick(open.view, Qt::Key_Space, Qt::ControlModifier);
+        CompletionPopup* list = open.view->completionPopup();
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_GT(list->count(), 0);
+        EXPECT_EQ(list->item(0)->text(), u"screenplay"_s);
+        QTest::keyClick(open.view, Qt::Key_Tab);
+        EXPECT_EQ(open.engine->string(), u"A new screenplay"_s);
+    }
+    // A screenplay completes by its own rules; the item is not offered there.
+    QTemporaryDir other;
+    OpenScript fountain(other);
+    ASSERT_TRUE(fountain.ready());
+    EXPECT_FALSE(fountain.enabled(u"Complete"_s));
 }
 
 // Saves the whole screen for review.
