@@ -186,6 +186,10 @@ bool isSameFace(const QRawFont& resolved, const QRawFont& drawn)
         && resolved.fontTable("maxp") == drawn.fontTable("maxp");
 }
 
+// The longest stretch of one attribute run on one line whose characters runTexts() shares out
+// among several glyph runs.
+constexpr int MaximumSharedStretch = 2000;
+
 // The characters of `length` characters from `from` of `line`'s paragraph (`text`) that each of
 // `runs`, the glyph runs of that stretch, draws, in reading order. A character goes to the run
 // that holds the first glyph the layout gives it alone. The layout gives a cluster's glyphs to
@@ -405,6 +409,11 @@ bool Layout::recordLines(
             const bool plain = glyphRuns.size() == 1 && glyphRuns.first().rawFont() == look.primary
                 && !glyphRuns.first().isRightToLeft()
                 && isSimpleText(QStringView(paragraphText).mid(from, length));
+            // Sharing a stretch out among its glyph runs asks the layout about each character,
+            // which costs more the longer the line; a stretch longer than any printed line holds
+            // is left to its layout rather than shared out.
+            if (!plain && glyphRuns.size() > 1 && length > MaximumSharedStretch)
+                return false;
             QStringList texts;
             if (!plain)
                 texts = runTexts(line, paragraphText, from, length, glyphRuns);
