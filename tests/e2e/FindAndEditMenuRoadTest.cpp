@@ -8,6 +8,9 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/Window.h"
+#include "sideboard/PlaceholderView.h"
+#include "sideboard/ScratchpadTextView.h"
+#include "sideboard/ScratchpadViewController.h"
 #include "text/CleanTextView.h"
 #include "text/CompletionPopup.h"
 #include "text/FindBar.h"
@@ -161,8 +164,29 @@ TEST(FindAndEditMenuRoadTest, EditMenuFollowsTheFocusedEditor)
     open.item(u"Undo"_s)->trigger();
     EXPECT_EQ(open.engine->string(), script);
 
-    // With the preview showing, nothing of the editor can be chosen.
-    open.view->clearFocus();
+    // The scratchpad, once it has the focus, has the items to itself, with its own history.
+    auto* split = qobject_cast<MainSplitViewController*>(open.controller->contentViewController());
+    ASSERT_TRUE(split);
+    split->switchToPanel(MainSplitViewController::SideboardPanel::Scratchpad);
+    auto* pad = split->findChild<ScratchpadViewController*>();
+    ASSERT_TRUE(pad && TestSupport::waitFor([&] { return pad->isViewAppeared(); }));
+    QLabel* invitation = pad->placeholderView()->secondaryTextField();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return invitation->isVisible(); }));
+    QTest::mouseClick(invitation, Qt::LeftButton, Qt::NoModifier, invitation->rect().center());
+    ScratchpadTextView* scratchpad = pad->textView();
+    ASSERT_TRUE(scratchpad && TestSupport::waitFor([&] { return scratchpad->hasFocus(); }));
+    QTest::keyClicks(scratchpad, u"Call the vet"_s);
+    EXPECT_TRUE(open.enabled(u"Undo"_s));
+    EXPECT_FALSE(open.enabled(u"Copy as Rich Text"_s));
+    open.item(u"Select All"_s)->trigger();
+    open.item(u"Copy"_s)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Call the vet"_s);
+    open.item(u"Undo"_s)->trigger();
+    EXPECT_EQ(scratchpad->toPlainText(), QString());
+    EXPECT_EQ(open.engine->string(), script);
+
+    // With the focus in no text, nothing can be chosen.
+    scratchpad->clearFocus();
     open.window->setFocus();
     EXPECT_FALSE(open.enabled(u"Copy"_s));
     EXPECT_FALSE(open.enabled(u"Undo"_s));
