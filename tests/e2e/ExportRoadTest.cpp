@@ -133,4 +133,63 @@ TEST(ExportRoadTest, TypedTextReachesTheFilesOfTheExportMenu)
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
 }
 
+// A Markdown document in scripts whose glyphs a font's character map cannot name (italic and
+// vowelled Arabic, Bengali with a vowel sign before its consonant), exported through the menu:
+// searching the PDF finds each line as it was written.
+TEST(ExportRoadTest, ExportedPDFReadsBackEveryScriptInReadingOrder)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    PDFOutput::install();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"Letters.md"_s);
+    const QStringList lines { u"هذا سطر عربي مائل"_s, u"كَتَبَ الوَلَدُ الدَّرْسَ"_s, u"আমি তোমায় ভালোবাসি"_s };
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(u"*%1*\n\n%2\n\n%3\n"_s.arg(lines.at(0), lines.at(1), lines.at(2)).toUtf8());
+    }
+    SavePanel::setRunner(
+        [&](const SavePanel::Request& request, QWidget*, const SavePanel::Completion& completion) {
+            completion(folder.filePath(request.nameFieldValue + u'.' + request.allowedExtension));
+        });
+
+    LaunchedApplication application(folder.filePath(u"caches"_s));
+    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
+    ASSERT_TRUE(document);
+    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
+    ASSERT_TRUE(windowController);
+    const QPointer<Window> window = windowController->windowIfLoaded();
+    ASSERT_TRUE(window && TestSupport::waitFor([&] { return window->isVisible(); }));
+
+    MainMenuController* menus = windowController->menuController();
+    menus->validateMenuItems();
+    DocumentExportCommands* commands = DocumentExportCommands::commandsFor(document);
+    QSignalSpy finished(commands, &DocumentExportCommands::exportFinished);
+    QAction* item = menus->itemTitled(u"PDF…"_s);
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !finished.isEmpty(); }, 60000));
+
+    int exitCode = -1;
+    const QString pdf = folder.filePath(u"Letters.pdf"_s);
+    runTool(u"qpdf"_s, { u"--check"_s, pdf }, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    QString text = QString::fromUtf8(runTool(u"pdftotext"_s, { pdf, u"-"_s }, &exitCode));
+    // Extraction wraps right-to-left lines in direction marks.
+    text.removeIf([](QChar c) { return c.unicode() >= 0x202A && c.unicode() <= 0x202E; });
+    text = text.normalized(QString::NormalizationForm_C);
+    for (const QString& line : lines)
+        EXPECT_TRUE(text.contains(line.normalized(QString::NormalizationForm_C)))
+            << line.toStdString() << "\nextracted:\n"
+            << text.toStdString();
+
+    SavePanel::setRunner({});
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
 } // namespace ExportRoadTests
