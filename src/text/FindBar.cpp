@@ -1,5 +1,6 @@
 #include "text/FindBar.h"
 
+#include "text/CompletionPopup.h"
 #include "text/TWTextView.h"
 
 #include <QHBoxLayout>
@@ -115,7 +116,11 @@ FindBar::~FindBar() = default;
 
 void FindBar::setTextView(TWTextView* view)
 {
+    if (m_view)
+        m_view->removeEventFilter(this);
     m_view = view;
+    if (view)
+        view->installEventFilter(this);
     attachEngine();
 }
 
@@ -231,6 +236,12 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Escape in the editor closes the bar too, unless the completion list takes it.
+        if (watched == m_view && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier
+            && isVisible() && !(m_view->completionPopup() && m_view->completionPopup()->isVisible())) {
+            dismiss();
+            return true;
+        }
         if (isReturn(key) && watched == m_findField) {
             if (key->modifiers().testFlag(Qt::ShiftModifier))
                 findPrevious();

@@ -18,8 +18,9 @@ class TWTextView;
 // The find bar over the editor: a search field with case and whole-word switches, previous and
 // next buttons and the match count, and, for Find and Replace, a replacement field with Replace
 // and Replace All. Typing in the search field selects the first match from the selection on;
-// Return finds the next match, Shift-Return the previous; Escape (or Done) hides the bar and
-// gives the editor the focus back. The searching itself is the TextFinder's.
+// Return finds the next match, Shift-Return the previous; Escape (in the bar, or in the editor
+// while no completion list shows) or Done hides the bar and gives the editor the focus back. The searching
+// itself is the TextFinder's.
 class FindBar : public QFrame {
     Q_OBJECT
 

@@ -32,6 +32,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -245,6 +246,14 @@ TEST(FindAndEditMenuRoadTest, FindBarFindsCountsAndReplacesAllInOneUndo)
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(open.view->hasFocus());
 
+    // Escape in the editor closes it as well.
+    open.item(u"Find…"_s)->trigger();
+    ASSERT_TRUE(bar->isVisible());
+    open.view->setFocus();
+    QTest::keyClick(open.view, Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(open.engine->string(), script);
+
     // The selection becomes the search string.
     open.engine->setSelectedRange(Range(5, 4)); // "BARN"
     open.item(u"Use Selection for Find"_s)->trigger();
@@ -323,6 +332,25 @@ TEST(FindAndEditMenuRoadTest, PlainTextCompletesWordsFromTheSpellingDictionary)
     OpenScript fountain(other);
     ASSERT_TRUE(fountain.ready());
     EXPECT_FALSE(fountain.enabled(u"Complete"_s));
+}
+
+// Two items with one key would each leave it to the other: Qt fires neither.
+TEST(FindAndEditMenuRoadTest, NoTwoItemsOfTheWindowShareAKey)
+{
+    QTemporaryDir folder;
+    OpenScript open(folder);
+    ASSERT_TRUE(open.ready());
+    QHash<QKeySequence, QString> owners;
+    for (QAction* action : open.controller->menuController()->menuBar()->findChildren<QAction*>()) {
+        for (const QKeySequence& key : action->shortcuts()) {
+            const QString other = owners.value(key);
+            EXPECT_TRUE(other.isEmpty() || other == action->text())
+                << key.toString().toStdString() << ": " << other.toStdString() << " and "
+                << action->text().toStdString();
+            owners.insert(key, action->text());
+        }
+    }
+    EXPECT_EQ(owners.value(QKeySequence(QKeySequence::Find)), u"Find…"_s);
 }
 
 // Saves the whole screen for review.
