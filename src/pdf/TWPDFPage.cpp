@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace tw {
@@ -81,6 +83,8 @@ void TWPDFPage::drawObject(QPainter& painter, const PDFPrintableObject& object, 
         object.textDrawing->draw(painter, rect.topLeft(), fonts, marks);
         return;
     }
+    if (marks && drawsMarkedRecord(painter, *object.attributedString, rect, fonts, *marks))
+        return;
     // Image attachments are drawn over the whole frame and taken out of the text before it is
     // drawn. They are taken out of a copy: the item belongs to the printed page as well, and a
     // page drawn again (a second write, a print after a preview) must still show its images.
@@ -99,6 +103,36 @@ void TWPDFPage::drawObject(QPainter& painter, const PDFPrintableObject& object, 
         AttributedString::Direction::Reverse);
     if (!text.isEmpty())
         TextMeasurer::draw(painter, text, rect.topLeft(), rect.width());
+}
+
+bool TWPDFPage::drawsMarkedRecord(QPainter& painter, const AttributedString& text, const QRectF& rect,
+    TextDrawing::Fonts& fonts, TextDrawing::TextMarks& marks) const
+{
+    if (!mayCarryCharacters(text.string()) || hasAttachment(text))
+        return false;
+    TextDrawing::LineList lines;
+    TextMeasurer::lines(text, rect.width(), 0, &lines, &fonts);
+    const bool carries = std::any_of(lines.begin(), lines.end(), [](const TextDrawing::Line& line) {
+        return std::any_of(line.glyphs.begin(), line.glyphs.end(),
+            [](const TextDrawing::Glyphs& glyphs) { return !glyphs.text.isEmpty(); });
+    });
+    if (!carries)
+        return false;
+    auto owner = std::make_shared<const TextDrawing::LineList>(std::move(lines));
+    TextDrawing drawing(text, rect.width());
+    for (std::size_t index = 0; index < owner->size(); ++index)
+        drawing.appendLine(owner, index, 0);
+    drawing.draw(painter, rect.topLeft(), fonts, &marks);
+    return true;
+}
+
+bool TWPDFPage::mayCarryCharacters(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x0590 && u <= 0x0DFF) || (u >= 0x0E00 && u <= 0x109F) || (u >= 0x1780 && u <= 0x17FF)
+            || (u >= 0xFB1D && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF);
+    });
 }
 
 bool TWPDFPage::hasAttachment(const AttributedString& text)

@@ -70,6 +70,14 @@ private:
     void drawObject(QPainter& painter, const PDFPrintableObject& object, TextDrawing::Fonts& fonts,
         TextDrawing::TextMarks* marks) const;
     void drawWatermark(QPainter& painter, const QString& watermark) const;
+    // Text pagination left unrecorded is drawn from its layout, which marks nothing; when it has
+    // runs that carry their characters, a record is made now and drawn with `marks`, as its layout
+    // would draw it. False, having drawn nothing, for any other text.
+    bool drawsMarkedRecord(QPainter& painter, const AttributedString& text, const QRectF& rect,
+        TextDrawing::Fonts& fonts, TextDrawing::TextMarks& marks) const;
+    // Whether `text` holds a character of a script whose glyphs may not tell their characters
+    // (right-to-left, Indic and Southeast Asian scripts): a cheap test before a layout.
+    static bool mayCarryCharacters(QStringView text);
     // An item frame in the painter's space.
     QRectF painterRect(const QRectF& frame) const;
 

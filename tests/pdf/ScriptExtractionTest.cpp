@@ -4,11 +4,17 @@
 #include "pdf/BuildPDFOperation.h"
 #include "pdf/PDFFinisher.h"
 #include "pdf/PDFOutput.h"
+#include "pdf/PDFPrintableObject.h"
 #include "pdf/TWPDFDocument.h"
+#include "pdf/TWPDFPage.h"
+#include "platform/AttributedString.h"
+#include "platform/FontSpec.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 using namespace PDFRenderTestSupport;
@@ -148,4 +154,63 @@ TEST(ScriptExtractionTest, ReplacementTextIsWrittenInPageOrder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(PDFFinisher::actualText(c.text, c.rightToLeft), c.written) << c.text.toStdString();
+}
+
+namespace {
+
+// Notes the runs a drawing marks.
+class RecordingMarks final : public TextDrawing::TextMarks {
+public:
+    void begin(QPainter&, const TextDrawing::Glyphs& glyphs) override { texts.append(glyphs.text); }
+    void end(QPainter&) override { ++ends; }
+    QStringList texts;
+    int ends = 0;
+};
+
+} // namespace
+
+// Text pagination leaves unrecorded (a header, a title-page line) is drawn from its layout; on
+// a page drawn with QPdfWriter its runs that carry their characters are still marked, and the
+// rest is drawn as before, without marks.
+TEST(ScriptExtractionTest, UnrecordedTextMarksTheRunsThatCarryTheirCharacters)
+{
+    const struct {
+        QString text;
+        bool italic;
+        QStringList marked;
+    } cases[] = {
+        { QStringLiteral("سطر مائل"), true,
+            { QStringLiteral("سطر"), QStringLiteral(" "), QStringLiteral("مائل") } },
+        { QStringLiteral("আমি"), false, { QStringLiteral("আমি") } },
+        { QStringLiteral("Page 3 長い"), false, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        AttributedString::Attributes attributes;
+        attributes.setFont(FontSpec(QStringLiteral("Helvetica"), 12, false, c.italic));
+        auto object = std::make_shared<PDFPrintableObject>(
+            QRectF(72, 700, 300, 20), AttributedString(c.text, attributes));
+        TWPDFPage page;
+        page.setPageSize(QSizeF(612, 792));
+        page.setPrintableObjects({ object });
+        QImage image(612, 792, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(2835);
+        image.setDotsPerMeterY(2835);
+        image.fill(Qt::white);
+        RecordingMarks marks;
+        TextDrawing::Fonts fonts;
+        {
+            QPainter painter(&image);
+            page.draw(painter, fonts, &marks);
+        }
+        QStringList marked = marks.texts;
+        QStringList expected = c.marked;
+        marked.sort();
+        expected.sort();
+        EXPECT_EQ(marked, expected);
+        EXPECT_EQ(marks.ends, marks.texts.size());
+        QImage blank(image.size(), image.format());
+        blank.fill(Qt::white);
+        EXPECT_FALSE(image == blank);
+    }
 }
