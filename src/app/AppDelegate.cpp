@@ -19,6 +19,7 @@
 #include "platform/DocumentController.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/OpenPanel.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/SoundPlayer.h"
 #include "platform/widgets/Window.h"
@@ -39,7 +40,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSaveFile>
@@ -137,6 +137,7 @@ void AppDelegate::installDocumentWindows()
                 windowController->close();
             windowController->deleteLater();
         });
+        connectOutsideChanges(document, *windowController);
         return windowController;
     });
 
@@ -164,6 +165,23 @@ void AppDelegate::installDocumentWindows()
             RecentDocuments(*m_services.defaults).noteDocumentPath(document->filePath());
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+}
+
+void AppDelegate::connectOutsideChanges(DocumentBase& document, WindowController& windowController)
+{
+    // Another program changed the file: an unedited document has read it again by itself; an
+    // edited one asks on its window which version to keep.
+    const QPointer<DocumentBase> guard(&document);
+    const QPointer<WindowController> window(&windowController);
+    QObject::connect(&document, &DocumentBase::fileChangedOnDisk, &windowController, [guard, window] {
+        if (guard && window)
+            DocumentSaving::askAboutOutsideChange(*guard, window->window());
+    });
+    QObject::connect(&document, &DocumentBase::reloadFromDiskFailed, &windowController,
+        [guard, window](const Error& error) {
+            if (guard && window)
+                DocumentSaving::reportReloadFailure(*guard, error, window->window());
+        });
 }
 
 LaunchRoad::Services AppDelegate::launchServices() const
@@ -199,6 +217,22 @@ QList<DocumentBase*> AppDelegate::openFiles(const QStringList& paths, bool repor
             reportOpenFailure(error.localizedDescription, reportToStandardError);
     }
     return opened;
+}
+
+void AppDelegate::openReceivedFiles(const QStringList& paths)
+{
+    if (!paths.isEmpty()) {
+        openFiles(paths);
+        return;
+    }
+    if (Document* front = frontDocument()) {
+        front->showWindows();
+        return;
+    }
+    if (m_launchScreen)
+        m_launchScreen->showWindow();
+    else
+        applicationShouldOpenUntitledFile();
 }
 
 void AppDelegate::reportOpenFailure(const QString& message, bool toStandardError)
@@ -521,20 +555,18 @@ void AppDelegate::newFountainDocument()
 
 void AppDelegate::openDocumentWithChooser(QWidget* parent)
 {
-    auto* dialog = new QFileDialog(parent, QStringLiteral("Open"));
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilters(
-        { QStringLiteral("Documents (*.tarnwick *.fountain *.spmd *.md *.markdown *.mdown *.txt "
-                         "*.text *.textbundle *.fdx *.pdf)"),
-            QStringLiteral("All files (*)") });
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    OpenPanel::Request request;
+    request.title = QStringLiteral("Open");
+    request.nameFilters = { QStringLiteral("Documents (*.tarnwick *.fountain *.spmd *.md *.markdown *.mdown "
+                                           "*.txt *.text *.textbundle *.fdx *.pdf)"),
+        QStringLiteral("All files (*)") };
+    // A folder opens as a binder of its documents.
+    request.canChooseDirectories = true;
     const QPointer<AppDelegate> guard(this);
-    connect(dialog, &QFileDialog::filesSelected, this, [guard](const QStringList& files) {
-        if (guard)
-            guard->openFiles(files);
+    OpenPanel::begin(request, parent, [guard](const QStringList& paths) {
+        if (guard && !paths.isEmpty())
+            guard->openFiles(paths);
     });
-    dialog->open();
 }
 
 Document* AppDelegate::frontDocument()

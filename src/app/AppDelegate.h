@@ -74,6 +74,10 @@ public:
     // Opens each path in a window of its own; returns the documents that opened. Failures are
     // shown as alerts (or, with `reportToStandardError`, written there).
     QList<DocumentBase*> openFiles(const QStringList& paths, bool reportToStandardError = false);
+    // Files a later start of the application handed over: each opens in its window, or the
+    // window that shows it already comes to the front; failures are shown as alerts. Without
+    // files the front document window comes forward, or the launch window when none is open.
+    void openReceivedFiles(const QStringList& paths);
     // Reopens the untitled documents whose autosave copies an earlier run left (each in its
     // window, edited); copies that cannot be read are reported and left in place.
     QList<DocumentBase*> reopenUntitledDocuments();
@@ -124,7 +128,8 @@ public:
     void openPrivacyPolicy();
     void newDocument();
     void newFountainDocument();
-    // Shows a file chooser (window-modal on `parent`, or on its own) and opens what is chosen.
+    // Shows a file chooser (window-modal on `parent`, or on its own) and opens what is chosen:
+    // files in their windows, a folder in a folder window.
     void openDocumentWithChooser(QWidget* parent = nullptr);
     // Refreshes the characters window, when it is open, for the front document: the document
     // of the active document window, else the one last found in front, else none.
@@ -159,6 +164,7 @@ Q_SIGNALS:
     void terminated();
 
 private:
+    static void connectOutsideChanges(DocumentBase& document, WindowController& windowController);
     LaunchRoad::Services launchServices() const;
     void finishTermination(bool quit);
     void reviewEditedDocuments(QList<QPointer<DocumentBase>> remaining);

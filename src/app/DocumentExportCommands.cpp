@@ -12,6 +12,7 @@
 #include "interchange/InterchangeExport.h"
 #include "pdf/BuildPDFOperation.h"
 #include "pdf/PDFOutput.h"
+#include "pdf/PDFPageSelection.h"
 #include "pdf/TWPDFDocument.h"
 #include "platform/MainQueue.h"
 #include "platform/Paths.h"
@@ -25,6 +26,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfDocument>
@@ -322,7 +324,11 @@ void DocumentExportCommands::printBuiltPDF(const PDFBuild& build)
             if (!accepted || !self)
                 return;
             Error printError;
-            if (!printPDFFile(path, *printer, &printError)) {
+            // A PDF file as the destination gets the document's own PDF (text, vectors and
+            // links), not pictures of its pages.
+            const bool printed = printsToPDFFile(*printer) ? writePrintFileAsPDF(path, *printer, &printError)
+                                                           : printPDFFile(path, *printer, &printError);
+            if (!printed) {
                 self->showFailure(
                     QStringLiteral("The document could not be printed."), printError.localizedDescription);
                 Q_EMIT self->printFailed(printError.localizedDescription);
@@ -330,6 +336,36 @@ void DocumentExportCommands::printBuiltPDF(const PDFBuild& build)
             }
             Q_EMIT self->printFinished(path);
         });
+}
+
+bool DocumentExportCommands::printsToPDFFile(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
+bool DocumentExportCommands::writePrintFileAsPDF(
+    const QString& pdfPath, const QPrinter& printer, Error* error)
+{
+    QFile file(pdfPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Error::report(
+            error, writeFailure(QStringLiteral("The print file “%1” could not be read.").arg(pdfPath)));
+        return false;
+    }
+    std::optional<QByteArray> data = file.readAll();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        const int first = printer.fromPage() - 1;
+        const int last = printer.toPage() >= printer.fromPage() ? printer.toPage() - 1 : first;
+        data = PDFPageSelection::pages(*data, first, last, error);
+        if (!data)
+            return false;
+    }
+    const Error failure = InterchangeExport::writeData(*data, printer.outputFileName());
+    if (failure) {
+        Error::report(error, failure);
+        return false;
+    }
+    return true;
 }
 
 bool DocumentExportCommands::printPDFFile(const QString& pdfPath, QPrinter& printer, Error* error)

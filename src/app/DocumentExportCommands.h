@@ -33,8 +33,9 @@ class PDFBuild;
 // explicit command always ends in a file or a printout, or in an alert saying why not. Save as
 // PDF needs the document window for its sheet and beeps without one; printing needs it too and
 // does nothing without one. Printing writes the PDF to a file of its own in the previews
-// folder (ExportPlan::printFilePath), shows the PrintPanel with the document's page layout and
-// draws each page at the printer's resolution, unscaled.
+// folder (ExportPlan::printFilePath) and shows the PrintPanel with the document's page layout.
+// A printing device gets each page drawn at its resolution, unscaled; a PDF file chosen as the
+// destination gets that PDF itself (its chosen page range cut out), so its text stays text.
 //
 // One instance per document, a child of it (commandsFor). Main thread only. Destroying it
 // cancels its builds and waits for its writes.
@@ -69,6 +70,12 @@ public:
     // page range when one is set. False with `error` set when the file cannot be read or the
     // printer cannot start.
     static bool printPDFFile(const QString& pdfPath, QPrinter& printer, Error* error = nullptr);
+    // True when the printer writes a PDF file rather than going to a printing device.
+    static bool printsToPDFFile(const QPrinter& printer);
+    // Writes the PDF file at `pdfPath` as it is (or the printer's page range of it) to the
+    // printer's output file, atomically. False with `error` set when it cannot be read, the
+    // range lies outside its pages or the file cannot be written.
+    static bool writePrintFileAsPDF(const QString& pdfPath, const QPrinter& printer, Error* error = nullptr);
 
 Q_SIGNALS:
     // A file was written to `path`.

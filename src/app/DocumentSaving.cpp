@@ -76,6 +76,22 @@ QString DocumentSaving::closeAnywayButtonTitle()
     return QStringLiteral("Close Without Saving");
 }
 
+QString DocumentSaving::outsideChangeMessage(const QString& displayName)
+{
+    return QStringLiteral("The file of the document “%1” was changed by another application.")
+        .arg(displayName);
+}
+
+QString DocumentSaving::keepThisVersionButtonTitle()
+{
+    return QStringLiteral("Keep This Version");
+}
+
+QString DocumentSaving::loadVersionOnDiskButtonTitle()
+{
+    return QStringLiteral("Load Version on Disk");
+}
+
 QString DocumentSaving::windowTitle(const QString& displayName, bool edited)
 {
     return edited ? displayName + QStringLiteral(" — Edited") : displayName;
@@ -97,6 +113,60 @@ void DocumentSaving::reportFailure(const DocumentBase& document, const Error& er
     AlertPresenter::shared().beginSheet(saveFailureAlert(document, error), window, [](int) {});
 }
 
+namespace {
+
+bool isOutsideChange(const Error& error)
+{
+    return error.domain == DocumentBase::errorDomain() && error.code == DocumentBase::ChangedOnDisk;
+}
+
+} // namespace
+
+void DocumentSaving::askAboutOutsideChange(
+    DocumentBase& document, QWidget* window, std::function<void(bool keptThisVersion)> done)
+{
+    Alert alert;
+    alert.messageText = outsideChangeMessage(document.displayName());
+    alert.informativeText = QStringLiteral(
+        "This document has changes that are not saved. Keep this version to save it over the file, or "
+        "load the version on disk and lose the changes made here.");
+    alert.buttonTitles = { keepThisVersionButtonTitle(), loadVersionOnDiskButtonTitle() };
+    const QPointer<DocumentBase> guard(&document);
+    const QPointer<QWidget> windowGuard(window);
+    AlertPresenter::shared().beginSheet(alert, window, [guard, windowGuard, done](int response) {
+        if (!guard || guard->isClosed())
+            return;
+        if (response != Alert::firstButtonReturn && response != Alert::firstButtonReturn + 1) {
+            // Dismissed: nothing is written over the file until a Save asks again.
+            if (done)
+                done(false);
+            return;
+        }
+        if (response == Alert::firstButtonReturn) {
+            guard->adoptFileOnDisk();
+            if (done)
+                done(true);
+            return;
+        }
+        Error error;
+        if (!guard->revertToContentsOf(guard->filePath(), guard->fileType(), &error))
+            reportReloadFailure(*guard, error, windowGuard);
+        if (done)
+            done(false);
+    });
+}
+
+void DocumentSaving::reportReloadFailure(const DocumentBase& document, const Error& error, QWidget* window)
+{
+    Alert failed;
+    failed.style = Alert::Style::Critical;
+    failed.messageText = QStringLiteral("The changed file of the document “%1” could not be read.")
+                             .arg(document.displayName());
+    failed.informativeText = error.localizedDescription
+        + QStringLiteral(" The document keeps what it shows; it is not saved over the file.");
+    AlertPresenter::shared().beginSheet(failed, window, [](int) {});
+}
+
 void DocumentSaving::save(DocumentBase& document, QWidget* window, Completion done)
 {
     if (document.filePath().isEmpty()) {
@@ -104,7 +174,19 @@ void DocumentSaving::save(DocumentBase& document, QWidget* window, Completion do
         return;
     }
     Error error;
-    if (!document.save(&error)) {
+    if (!document.save(&error) && isOutsideChange(error)) {
+        // Saving would write over another program's version: the user chooses first.
+        const QPointer<DocumentBase> guard(&document);
+        const QPointer<QWidget> windowGuard(window);
+        askAboutOutsideChange(document, window, [guard, windowGuard, done](bool kept) {
+            if (guard && kept)
+                save(*guard, windowGuard, done);
+            else
+                finish(done, Outcome::Cancelled);
+        });
+        return;
+    }
+    if (!error.isNull()) {
         reportFailure(document, error, window);
         finish(done, Outcome::Failed);
         return;
@@ -181,10 +263,23 @@ void DocumentSaving::prepareToClose(DocumentBase& document, QWidget* window, Com
     }
     const QPointer<DocumentBase> guard(&document);
     const QPointer<QWidget> windowGuard(window);
-    if (!document.filePath().isEmpty()) {
+    // A document whose file went away is asked about as an untitled one.
+    if (!document.filePath().isEmpty() && !document.isFileMissingOnDisk()) {
         Error error;
         if (document.autosave(&error)) {
             finish(done, Outcome::Saved);
+            return;
+        }
+        if (isOutsideChange(error)) {
+            // Kept, it is written on the next try; loaded, it has nothing left to save.
+            askAboutOutsideChange(document, window, [guard, windowGuard, done](bool kept) {
+                if (!guard)
+                    finish(done, Outcome::Cancelled);
+                else if (kept)
+                    prepareToClose(*guard, windowGuard, done);
+                else
+                    finish(done, guard->isDocumentEdited() ? Outcome::Failed : Outcome::Saved);
+            });
             return;
         }
         Alert alert = saveFailureAlert(document, error);

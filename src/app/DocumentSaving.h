@@ -14,10 +14,11 @@ namespace tw {
 class DocumentBase;
 
 // The commands that put a document's text into a file and the questions around them: Save,
-// Save As, Revert to Saved and the save-changes question asked before an edited untitled
-// document goes. Panels and alerts are window-modal on `window` (application-modal without
-// one) and never run a nested event loop: every answer arrives through a completion. Tests
-// answer them through SavePanel's runner and AlertPresenter's answerer.
+// Save As, Revert to Saved, the save-changes question asked before an edited untitled
+// document (or one whose file went away) goes, and the question asked when another program
+// changed the file of an edited document. Panels and alerts are window-modal on `window` (application-modal
+// without one) and never run a nested event loop: every answer arrives through a completion. Tests answer
+// them through SavePanel's runner and AlertPresenter's answerer.
 //
 // Every failure shows one alert naming the document and the reason; the file on disk is left
 // as it was (documents are written atomically). Main thread only.
@@ -51,6 +52,14 @@ public:
     // once (Saved).
     static void prepareToClose(DocumentBase& document, QWidget* window, Completion done);
 
+    // Another program changed the file of the edited `document`: asks whether to keep this
+    // version (the next save writes over the file) or load the version on disk (the changes
+    // made here go). `done` gets true when this version was kept. A failed load is shown.
+    static void askAboutOutsideChange(
+        DocumentBase& document, QWidget* window, std::function<void(bool keptThisVersion)> done = {});
+    // Tells that reading the changed file of an unedited document failed.
+    static void reportReloadFailure(const DocumentBase& document, const Error& error, QWidget* window);
+
     // The alert that tells writing `document` failed: its name and the reason.
     static Alert saveFailureAlert(const DocumentBase& document, const Error& error);
     // Shows that alert.
@@ -66,6 +75,9 @@ public:
     static QString revertMessage(const QString& displayName);
     static QString revertButtonTitle(); // "Revert"
     static QString closeAnywayButtonTitle(); // "Close Without Saving"
+    static QString outsideChangeMessage(const QString& displayName);
+    static QString keepThisVersionButtonTitle(); // "Keep This Version"
+    static QString loadVersionOnDiskButtonTitle(); // "Load Version on Disk"
     // The window title: the name, with " — Edited" while there are unsaved changes.
     static QString windowTitle(const QString& displayName, bool edited);
 

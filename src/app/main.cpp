@@ -2,6 +2,7 @@
 #include "app/ApplicationIcon.h"
 #include "app/StartupLog.h"
 #include "app/StartupScreenshot.h"
+#include "app/model/SingleInstance.h"
 #include "documents/TarnwickZipDocument.h"
 #include "imports/DocumentImports.h"
 #include "pdf/PDFOutput.h"
@@ -22,12 +23,26 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
+#include <memory>
+
 using namespace tw;
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     StartupLog::installFromEnvironment(&app);
+
+    // A file is edited in one process only: a start while the application runs hands its files
+    // to the running one, which opens them (or brings their windows forward), and ends.
+    QStringList files = QApplication::arguments().mid(1);
+    files.removeIf([](const QString& argument) { return argument.startsWith(u'-'); });
+    std::unique_ptr<SingleInstance> instance;
+    if (!SingleInstance::isTurnedOff(QApplication::arguments())) {
+        instance = std::make_unique<SingleInstance>(SingleInstance::serverName());
+        if (instance->handOver(files))
+            return 0;
+    }
     // Before any window draws text: faces keep the glyph drawing they were first drawn with.
     ScreenGlyphs::drawAllFacesAlike();
     QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
@@ -74,10 +89,15 @@ int main(int argc, char** argv)
     // could be opened) the launch window shows.
     // Untitled documents a crash or kill left behind come back first, edited as they were.
     const bool reopened = !delegate.reopenUntitledDocuments().isEmpty();
-    QStringList files = QApplication::arguments().mid(1);
-    files.removeIf([](const QString& argument) { return argument.startsWith(u'-'); });
     if (delegate.openFiles(files, true).isEmpty() && !reopened)
         delegate.applicationShouldOpenUntitledFile();
+    if (instance) {
+        QObject::connect(instance.get(), &SingleInstance::filesReceived, &delegate,
+            [&delegate](const QStringList& paths) { delegate.openReceivedFiles(paths); });
+        if (!instance->listen())
+            std::fprintf(stderr, "tarnwick: other starts cannot hand their files to this one (%s)\n",
+                qUtf8Printable(instance->name()));
+    }
 
     return QApplication::exec();
 }

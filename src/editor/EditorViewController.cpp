@@ -346,6 +346,9 @@ void EditorViewController::setupInitialLoad()
         m_currentFormatter->detachTextView();
     m_currentFormatter = nullptr;
     m_textView->setEngine(nullptr);
+    // The old engine goes first: going, it tells the storage that no editor records its
+    // changes, which must not outlast the new engine's word.
+    m_engine.reset();
     m_engine = std::make_unique<TextEngine>(owner->textStorage(), owner->undoManager());
     m_textView->setEngine(m_engine.get());
     // The document takes the view's text changes and selection.

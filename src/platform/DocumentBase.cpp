@@ -4,11 +4,15 @@
 #include "platform/Paths.h"
 #include "platform/UndoManager.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUuid>
+
+#include <sys/stat.h>
 
 namespace tw {
 
@@ -17,6 +21,15 @@ namespace {
 QString absolute(const QString& path)
 {
     return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+// File times are taken from a clock that moves in ticks of a few milliseconds; a file noted
+// within this span of its last change may change again without its times showing it.
+constexpr qint64 racyInterval = qint64(2) * 1000 * 1000 * 1000;
+
+qint64 nanosecondsSinceEpoch()
+{
+    return QDateTime::currentMSecsSinceEpoch() * 1000 * 1000;
 }
 
 } // namespace
@@ -125,6 +138,8 @@ bool DocumentBase::readFromPath(const QString& path, const QString& typeName, Er
                     .arg(limit / (1024 * 1024))));
         return false;
     }
+    // Taken before reading: a change made while the file is read shows as a change later.
+    const FileStamp stamp = stampOf(path);
     Error readError;
     const FileWrapper wrapper = FileWrapper::read(path, &readError);
     if (wrapper.isNull()) {
@@ -133,6 +148,10 @@ bool DocumentBase::readFromPath(const QString& path, const QString& typeName, Er
         return false;
     }
     m_lastReadFailed = !readFromFileWrapper(wrapper, typeName, error);
+    if (!m_lastReadFailed) {
+        const QByteArray contents = wrapper.isRegularFile() ? wrapper.regularFileContents() : QByteArray();
+        noteKnownFile(path, stamp, wrapper.isRegularFile() ? &contents : nullptr);
+    }
     return !m_lastReadFailed;
 }
 
@@ -168,6 +187,12 @@ FileWrapper DocumentBase::fileWrapperOfType(const QString& typeName, Error* erro
 
 bool DocumentBase::writeToPath(const QString& path, const QString& typeName, Error* error)
 {
+    return writeToPath(path, typeName, error, nullptr);
+}
+
+bool DocumentBase::writeToPath(
+    const QString& path, const QString& typeName, Error* error, std::optional<QByteArray>* written)
+{
     struct Writing {
         QString& slot;
         Writing(QString& target, const QString& value)
@@ -191,6 +216,8 @@ bool DocumentBase::writeToPath(const QString& path, const QString& typeName, Err
         Error::report(error, failure);
         return false;
     }
+    if (written && wrapper.isRegularFile())
+        *written = wrapper.regularFileContents();
     return true;
 }
 
@@ -212,8 +239,33 @@ bool DocumentBase::saveToPath(
                     .arg(QFileInfo(m_filePath).fileName())));
         return false;
     }
-    if (!writeToPath(target, typeName, error))
+    if (ownFile && (operation == SaveOperation::Save || operation == SaveOperation::Autosave)) {
+        // Never over what another program wrote, unasked; never bring back a file deleted on
+        // purpose by a timer (an explicit Save does).
+        const DiskState disk = fileStateOnDisk();
+        if (disk == DiskState::Changed) {
+            Error::report(error,
+                Error(errorDomain(), ChangedOnDisk,
+                    tr("The file “%1” was changed by another application.")
+                        .arg(QFileInfo(m_filePath).fileName())));
+            return false;
+        }
+        if (disk == DiskState::Missing && operation == SaveOperation::Autosave) {
+            Error::report(error,
+                Error(errorDomain(), MissingOnDisk,
+                    tr("The file “%1” was moved or deleted.").arg(QFileInfo(m_filePath).fileName())));
+            return false;
+        }
+    }
+    // Stat after the write; the bytes are known already.
+    std::optional<QByteArray> written;
+    if (!writeToPath(target, typeName, error, &written))
         return false;
+    if (operation != SaveOperation::SaveTo && operation != SaveOperation::AutosaveElsewhere) {
+        noteKnownFile(target, stampOf(target), written ? &*written : nullptr);
+        m_fileMissing = false;
+        m_outsideChangeTold = false;
+    }
 
     switch (operation) {
     case SaveOperation::Save:
@@ -348,8 +400,16 @@ void DocumentBase::runScheduledAutosave()
         return;
     }
     Error error;
-    if (!autosave(&error))
-        Q_EMIT autosaveFailed(error);
+    if (autosave(&error))
+        return;
+    if (error.domain == errorDomain() && error.code == ChangedOnDisk) {
+        // Not a failure to tell: the outside change is asked about instead.
+        checkFileOnDisk();
+        return;
+    }
+    if (error.domain == errorDomain() && error.code == MissingOnDisk)
+        return; // the document keeps its text, marked edited; closing asks about it
+    Q_EMIT autosaveFailed(error);
 }
 
 bool DocumentBase::revertToContentsOf(const QString& path, const QString& typeName, Error* error)
@@ -363,8 +423,121 @@ bool DocumentBase::revertToContentsOf(const QString& path, const QString& typeNa
     m_undoManager->removeAllActions();
     setFilePath(path);
     setFileType(typeName);
+    m_fileMissing = false;
+    m_outsideChangeTold = false;
     updateChangeCount(ChangeType::Cleared);
     return true;
+}
+
+DocumentBase::FileStamp DocumentBase::stampOf(const QString& path)
+{
+    FileStamp stamp;
+    struct stat status { };
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.regular = S_ISREG(status.st_mode);
+    stamp.device = quint64(status.st_dev);
+    stamp.inode = quint64(status.st_ino);
+    stamp.size = qint64(status.st_size);
+    // The status-change time moves with every write and cannot be set back by a copying tool.
+    stamp.changeTime = qint64(status.st_ctim.tv_sec) * 1000000000 + qint64(status.st_ctim.tv_nsec);
+    return stamp;
+}
+
+QByteArray DocumentBase::digestOf(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+void DocumentBase::noteKnownFile(const QString& path, FileStamp stamp, const QByteArray* contents)
+{
+    if (contents && stamp.regular)
+        stamp.digest = digestOf(*contents);
+    stamp.racy = stamp.exists && nanosecondsSinceEpoch() - stamp.changeTime < racyInterval;
+    m_knownFilePath = absolute(path);
+    m_knownFile = stamp;
+}
+
+bool DocumentBase::watchesFileOnDisk() const
+{
+    return !m_filePath.isEmpty() && m_knownFilePath == m_filePath && m_knownFile.exists
+        && m_knownFile.regular;
+}
+
+DocumentBase::DiskState DocumentBase::fileStateOnDisk() const
+{
+    if (!watchesFileOnDisk())
+        return DiskState::Unchanged;
+    FileStamp now = stampOf(m_filePath);
+    if (!now.exists)
+        return DiskState::Missing;
+    // Something that is no file (a folder) holds no text to lose; writing there fails and says so.
+    if (!now.regular)
+        return DiskState::Unchanged;
+    const bool sameTimes = now.sameFile(m_knownFile);
+    if (sameTimes && !m_knownFile.racy)
+        return DiskState::Unchanged;
+    // Touched, copied over with the same bytes, or replaced by an identical file: no change.
+    constexpr qint64 largestCompared = qint64(256) * 1024 * 1024;
+    if (!m_knownFile.digest.isEmpty() && now.size == m_knownFile.size && now.size <= largestCompared) {
+        QFile file(m_filePath);
+        if (file.open(QIODevice::ReadOnly) && digestOf(file.readAll()) == m_knownFile.digest) {
+            now.digest = m_knownFile.digest;
+            now.racy = nanosecondsSinceEpoch() - now.changeTime < racyInterval;
+            m_knownFile = now;
+            return DiskState::Unchanged;
+        }
+        return DiskState::Changed;
+    }
+    return sameTimes ? DiskState::Unchanged : DiskState::Changed;
+}
+
+void DocumentBase::checkFileOnDisk()
+{
+    if (m_closed)
+        return;
+    switch (fileStateOnDisk()) {
+    case DiskState::Unchanged:
+        m_fileMissing = false;
+        return;
+    case DiskState::Missing:
+        if (m_fileMissing)
+            return;
+        m_fileMissing = true;
+        // The text now lives only here: it counts as unsaved, so nothing lets it go unasked.
+        updateChangeCount(ChangeType::Done);
+        Q_EMIT fileMissingOnDisk();
+        return;
+    case DiskState::Changed:
+        break;
+    }
+    m_fileMissing = false;
+    if (!isDocumentEdited()) {
+        Error error;
+        if (revertToContentsOf(m_filePath, m_fileType, &error))
+            Q_EMIT reloadedFromDisk();
+        else
+            Q_EMIT reloadFromDiskFailed(error);
+        return;
+    }
+    if (m_outsideChangeTold)
+        return;
+    m_outsideChangeTold = true;
+    Q_EMIT fileChangedOnDisk();
+}
+
+void DocumentBase::adoptFileOnDisk()
+{
+    if (m_filePath.isEmpty())
+        return;
+    const FileStamp now = stampOf(m_filePath);
+    // No digest: the next look at the file goes by its identity and times alone.
+    noteKnownFile(m_filePath, now, nullptr);
+    m_outsideChangeTold = false;
+    m_fileMissing = !now.exists;
+    if (isDocumentEdited())
+        scheduleAutosave();
 }
 
 DocumentController& DocumentBase::controller() const

@@ -64,6 +64,15 @@ public:
         ReadFailedBefore = 2, // the file could not be read last time; saving over it is refused
         TooLarge = 3, // the file exceeds maximumFileSize()
         NotImplemented = 4, // the subclass does not read or write this way
+        ChangedOnDisk = 5, // another program changed the file since it was read or saved
+        MissingOnDisk = 6, // the file was deleted or moved away since it was read or saved
+    };
+
+    // How the file on disk compares with what the document last read from it or wrote to it.
+    enum class DiskState {
+        Unchanged, // the same file with the same content (also: no file, or not watched)
+        Changed, // another content (written over, or replaced by another file)
+        Missing, // nothing at the document's path any more
     };
     static QString errorDomain();
 
@@ -143,6 +152,28 @@ public:
     // held and saving over the file is refused until a read succeeds or it is saved elsewhere.
     virtual bool revertToContentsOf(const QString& path, const QString& typeName, Error* error);
 
+    // Files changed by other programs. The controller watches the file of every document that
+    // has a regular file and calls checkFileOnDisk() a moment after the file or its folder
+    // changed. Writing in place (a save or an autosave) is refused with ChangedOnDisk while the
+    // file holds another content than the one the document knows, and an autosave in place
+    // with MissingOnDisk while the file is gone: nothing another program wrote is overwritten
+    // unasked, and a file deleted on purpose is not brought back by a timer.
+    DiskState fileStateOnDisk() const;
+    // An unedited document reads the changed file again (revertToContentsOf); an edited one
+    // emits fileChangedOnDisk() once per outside change and keeps its text until
+    // adoptFileOnDisk() or a revert settles it. A missing file leaves the text alone and marks
+    // the document edited, so it is asked about before it goes.
+    void checkFileOnDisk();
+    // The user keeps this version: what is on disk now counts as known, so the next save or
+    // autosave writes over it.
+    void adoptFileOnDisk();
+    // True between a missing file being noticed and the next read or save of the file.
+    bool isFileMissingOnDisk() const { return m_fileMissing; }
+    // True while an outside change waits for an answer (fileChangedOnDisk() was emitted).
+    bool hasUnansweredOutsideChange() const { return m_outsideChangeTold; }
+    // Whether the controller watches this document's file; packages and folders are not.
+    virtual bool watchesFileOnDisk() const;
+
     // The largest regular file readFromPath accepts, in bytes; 0 means no limit.
     virtual qint64 maximumFileSize() const { return 0; }
 
@@ -180,6 +211,14 @@ Q_SIGNALS:
     void autosaveFailed(const Error& error);
     // The document was written to a file (saved, saved as, or autosaved in place).
     void savedToFile(const QString& path);
+    // Another program changed the file of this edited document (see checkFileOnDisk()).
+    void fileChangedOnDisk();
+    // The file is gone from its path; the document keeps its text, marked edited.
+    void fileMissingOnDisk();
+    // An unedited document read its changed file again.
+    void reloadedFromDisk();
+    // Reading the changed file failed; the document keeps what it held.
+    void reloadFromDiskFailed(const Error& error);
 
 protected:
     // Emits documentEditedChanged when isDocumentEdited() differs from the last value told.
@@ -188,6 +227,31 @@ protected:
     void scheduleAutosave();
 
 private:
+    // What is known of a file: its identity, size and status-change time, and a digest of the
+    // bytes read or written (regular files only; empty when unknown).
+    struct FileStamp {
+        bool exists = false;
+        bool regular = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 changeTime = 0; // nanoseconds
+        QByteArray digest;
+        // Noted so soon after the file's last change that a write in the same tick of the file
+        // system's clock would leave the same times: its content is compared, not its times.
+        bool racy = false;
+        bool sameFile(const FileStamp& other) const
+        {
+            return exists == other.exists && device == other.device && inode == other.inode
+                && size == other.size && changeTime == other.changeTime;
+        }
+    };
+    static FileStamp stampOf(const QString& path);
+    static QByteArray digestOf(const QByteArray& bytes);
+    void noteKnownFile(const QString& path, FileStamp stamp, const QByteArray* contents);
+    // As the public writeToPath; `written` receives the bytes of a single-file format.
+    bool writeToPath(
+        const QString& path, const QString& typeName, Error* error, std::optional<QByteArray>* written);
     void runScheduledAutosave();
 
     QString m_filePath;
@@ -207,6 +271,11 @@ private:
     TimerScheduler::Handle m_latestAutosave = 0;
     UndoManager* m_undoManager = nullptr;
     QList<QPointer<QObject>> m_windowControllers;
+    QString m_knownFilePath;
+    // Refreshed when a look finds the same bytes under a new identity or time.
+    mutable FileStamp m_knownFile;
+    bool m_fileMissing = false;
+    bool m_outsideChangeTold = false;
 };
 
 } // namespace tw

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QPointer>
 
 namespace tw {
 
@@ -195,6 +197,9 @@ void DocumentController::addDocument(std::unique_ptr<DocumentBase> document)
     if (m_autosaveDelay > 0)
         raw->setAutosaveDelay(m_autosaveDelay);
     m_documents.append(raw);
+    connect(raw, &DocumentBase::filePathChanged, this, &DocumentController::updateWatchedPaths);
+    connect(raw, &DocumentBase::savedToFile, this, &DocumentController::updateWatchedPaths);
+    updateWatchedPaths();
     Q_EMIT documentAdded(raw);
 }
 
@@ -202,6 +207,10 @@ void DocumentController::removeDocument(DocumentBase* document)
 {
     if (!document || !m_documents.removeOne(document))
         return;
+    if (const TimerScheduler::Handle check = m_fileChecks.take(document))
+        timerScheduler().cancel(check);
+    disconnect(document, nullptr, this, nullptr);
+    updateWatchedPaths();
     Q_EMIT documentRemoved(document);
     document->deleteLater();
 }
@@ -250,6 +259,10 @@ void DocumentController::setTimerScheduler(TimerScheduler* scheduler)
 {
     for (DocumentBase* document : std::as_const(m_documents))
         document->cancelScheduledAutosave();
+    // Looks still due would run on the old scheduler; the next change schedules them again.
+    for (const TimerScheduler::Handle check : std::as_const(m_fileChecks))
+        timerScheduler().cancel(check);
+    m_fileChecks.clear();
     m_timerScheduler = scheduler;
 }
 
@@ -305,6 +318,76 @@ QList<DocumentBase*> DocumentController::reopenAutosavedDocuments(bool display, 
         reopened.append(raw);
     }
     return reopened;
+}
+
+QStringList DocumentController::watchedPaths() const
+{
+    return m_watcher ? m_watcher->files() + m_watcher->directories() : QStringList();
+}
+
+void DocumentController::updateWatchedPaths()
+{
+    QStringList wanted;
+    for (const DocumentBase* document : std::as_const(m_documents)) {
+        if (document->isClosed() || !document->watchesFileOnDisk())
+            continue;
+        wanted.append(document->filePath());
+        wanted.append(QFileInfo(document->filePath()).absolutePath());
+    }
+    wanted.removeDuplicates();
+    if (wanted.isEmpty() && !m_watcher)
+        return;
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &DocumentController::fileSystemChanged);
+        connect(
+            m_watcher, &QFileSystemWatcher::directoryChanged, this, &DocumentController::fileSystemChanged);
+    }
+    const QStringList current = watchedPaths();
+    QStringList gone;
+    for (const QString& path : current) {
+        if (!wanted.contains(path))
+            gone.append(path);
+    }
+    if (!gone.isEmpty())
+        m_watcher->removePaths(gone);
+    // A file replaced by a rename drops out of the watch; it is added again while it exists.
+    QStringList added;
+    for (const QString& path : std::as_const(wanted)) {
+        if (!current.contains(path) && QFileInfo::exists(path))
+            added.append(path);
+    }
+    if (!added.isEmpty())
+        m_watcher->addPaths(added);
+}
+
+void DocumentController::fileSystemChanged(const QString& path)
+{
+    for (DocumentBase* document : std::as_const(m_documents)) {
+        if (document->isClosed() || !document->watchesFileOnDisk())
+            continue;
+        if (document->filePath() == path || QFileInfo(document->filePath()).absolutePath() == path)
+            scheduleFileCheck(document);
+    }
+    updateWatchedPaths();
+}
+
+void DocumentController::scheduleFileCheck(DocumentBase* document)
+{
+    TimerScheduler& scheduler = timerScheduler();
+    if (const TimerScheduler::Handle pending = m_fileChecks.take(document))
+        scheduler.cancel(pending);
+    const QPointer<DocumentController> self(this);
+    const QPointer<DocumentBase> guard(document);
+    m_fileChecks.insert(document, scheduler.schedule(fileCheckDelay, [self, guard] {
+        if (!self || !guard)
+            return;
+        self->m_fileChecks.remove(guard.data());
+        if (!self->m_documents.contains(guard.data()))
+            return;
+        guard->checkFileOnDisk();
+        self->updateWatchedPaths();
+    }));
 }
 
 } // namespace tw

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/TimerScheduler.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -10,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+
+class QFileSystemWatcher;
 
 namespace tw {
 
@@ -114,12 +117,27 @@ public:
     // fail to read, stay where they are and are reported through `failures`.
     QList<DocumentBase*> reopenAutosavedDocuments(bool display, QList<Error>* failures = nullptr);
 
+    // Files changed by other programs: the file of every document that watches its file
+    // (DocumentBase::watchesFileOnDisk) and the folder it lies in are watched, so a file
+    // replaced by a rename (as careful programs and this one write) is seen too. A burst of
+    // changes is looked at once, fileCheckDelay seconds after the last, on the timer
+    // scheduler (DocumentBase::checkFileOnDisk). The document's own writes change nothing it
+    // does not already know, so they set nothing off.
+    static constexpr double fileCheckDelay = 0.3;
+    // The paths watched now (files and folders).
+    QStringList watchedPaths() const;
+    // True while a look at a changed file is due.
+    bool hasPendingFileChecks() const { return !m_fileChecks.isEmpty(); }
+
 Q_SIGNALS:
     void documentAdded(DocumentBase* document);
     void documentRemoved(DocumentBase* document);
 
 private:
     const DocumentType* findType(const QString& name) const;
+    void updateWatchedPaths();
+    void fileSystemChanged(const QString& path);
+    void scheduleFileCheck(DocumentBase* document);
 
     QList<DocumentType> m_types;
     QString m_defaultType;
@@ -131,6 +149,8 @@ private:
     mutable std::unique_ptr<TimerScheduler> m_ownScheduler;
     AutosaveHold m_autosaveHold;
     QString m_autosaveFolder;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QHash<DocumentBase*, TimerScheduler::Handle> m_fileChecks;
 };
 
 } // namespace tw

@@ -90,6 +90,8 @@ protected:
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setResolution(100);
             printer.setOutputFileName(m_folder.filePath(u"printed-%1.pdf"_s.arg(m_printPanels)));
+            if (m_printerSetup)
+                m_printerSetup(printer);
             completion(true);
         });
         AlertPresenter::shared().setAnswerer([this](const Alert& alert) -> std::optional<int> {
@@ -130,6 +132,8 @@ protected:
     QList<SavePanel::Request> m_requests;
     QList<QWidget*> m_sheetWindows;
     int m_printPanels = 0;
+    // Further choices the print panel makes (a page range ...).
+    std::function<void(QPrinter&)> m_printerSetup;
     QList<Alert> m_alerts;
     Document* m_document = nullptr;
 };
@@ -347,6 +351,53 @@ TEST_F(DocumentExportCommandsTest, AnEditDuringThePrintBuildKeepsThePrintOfTheCo
     EXPECT_TRUE(pdfText(printFile).contains(u"We leave at dawn."_s));
     EXPECT_FALSE(pdfText(printFile).contains(u"A phone rings."_s));
     EXPECT_EQ(pdfPageCount(m_folder.filePath(u"printed-1.pdf"_s)), pdfPageCount(printFile));
+}
+
+// Printing to a PDF file wrote pictures of the pages at the printer's resolution (megabytes,
+// no text); the file is now the document's own PDF, or the chosen run of its pages.
+TEST_F(DocumentExportCommandsTest, PrintingToAPDFFileWritesTheDocumentsOwnPDF)
+{
+    QString text = Screenplay;
+    for (int i = 0; i < 40; ++i)
+        text += u"\nINT. CABIN %1 - NIGHT\n\nThe lamp swings.\n\nMARA\nHold on.\n"_s.arg(i);
+    DocumentExportCommands* commands = openDocument(u"Long.fountain"_s, text);
+    QSignalSpy printed(commands, &DocumentExportCommands::printFinished);
+    const struct {
+        int from; // 0: the whole document
+        int to;
+    } cases[] = { { 0, 0 }, { 2, 3 }, { 2, 2 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        m_printerSetup = [&](QPrinter& printer) {
+            if (c.from > 0) {
+                printer.setPrintRange(QPrinter::PageRange);
+                printer.setFromTo(c.from, c.to);
+            }
+        };
+        const qsizetype before = printed.size();
+        commands->printDocument();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return printed.size() > before; }, 60000));
+        const QString printFile = printed.constLast().at(0).toString();
+        const QString printout = m_folder.filePath(u"printed-%1.pdf"_s.arg(m_printPanels));
+        const int pages = pdfPageCount(printFile);
+        ASSERT_GT(pages, 3);
+        EXPECT_EQ(runTool(u"qpdf"_s, { u"--check"_s, printout }).exitCode, 0);
+        if (c.from == 0) {
+            QFile copy(printout);
+            QFile source(printFile);
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), source.readAll());
+            EXPECT_TRUE(pdfText(printout).contains(u"We leave at dawn."_s));
+            continue;
+        }
+        EXPECT_EQ(pdfPageCount(printout), c.to - c.from + 1);
+        const QString wanted = QString::fromUtf8(runTool(u"pdftotext"_s,
+            { u"-f"_s, QString::number(c.from), u"-l"_s, QString::number(c.to), printFile, u"-"_s })
+                                                     .output);
+        EXPECT_FALSE(wanted.trimmed().isEmpty());
+        EXPECT_EQ(pdfText(printout), wanted);
+    }
+    EXPECT_TRUE(m_alerts.isEmpty());
 }
 
 } // namespace DocumentExportCommandsTests

@@ -280,3 +280,125 @@ TEST_F(DocumentBaseTest, ControllerOpensEachFileOnce)
     EXPECT_EQ(untitled->displayName(), QStringLiteral("Untitled"));
     EXPECT_EQ(untitled->fileType(), QStringLiteral("Bytes"));
 }
+
+// Another program writing the file went unnoticed, and the next autosave wrote over it.
+TEST_F(DocumentBaseTest, OutsideChangesReloadOrWaitForAnAnswerAndNeverGetWrittenOver)
+{
+    const QString file = path(QStringLiteral("outside.bytes"));
+    const struct {
+        const char* name;
+        bool edited;
+        QByteArray outside; // empty: the file is deleted
+        bool reloaded;
+        bool asked;
+        bool missing;
+    } cases[] = {
+        { "same bytes written again", false, "v1", false, false, false },
+        { "new bytes, unedited", false, "outside", true, false, false },
+        { "new bytes of the same length, unedited", false, "v9", true, false, false },
+        { "new bytes, edited", true, "outside", false, true, false },
+        { "deleted, unedited", false, QByteArray(), false, false, true },
+        { "deleted, edited", true, QByteArray(), false, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeBytes(file, "v1"));
+        Error error;
+        std::unique_ptr<DocumentBase> opened
+            = m_controller.makeDocument(file, QStringLiteral("Bytes"), &error);
+        ASSERT_TRUE(opened);
+        auto& document = static_cast<BytesDocument&>(*opened);
+        document.inPlace = true;
+        if (c.edited)
+            document.edit("+mine");
+        SignalCounter reloaded(&document, &DocumentBase::reloadedFromDisk);
+        SignalCounter asked(&document, &DocumentBase::fileChangedOnDisk);
+        SignalCounter missing(&document, &DocumentBase::fileMissingOnDisk);
+        if (c.outside.isEmpty())
+            ASSERT_TRUE(QFile::remove(file));
+        else
+            ASSERT_TRUE(writeBytes(file, c.outside));
+        document.checkFileOnDisk();
+        document.checkFileOnDisk(); // a second look tells nothing new
+        EXPECT_EQ(reloaded.count(), c.reloaded ? 1 : 0);
+        EXPECT_EQ(asked.count(), c.asked ? 1 : 0);
+        EXPECT_EQ(missing.count(), c.missing ? 1 : 0);
+        EXPECT_EQ(document.isFileMissingOnDisk(), c.missing);
+        if (c.reloaded) {
+            EXPECT_EQ(document.bytes, c.outside);
+            EXPECT_FALSE(document.isDocumentEdited());
+        } else {
+            EXPECT_EQ(document.bytes, c.edited ? QByteArray("v1+mine") : QByteArray("v1"));
+        }
+        if (c.asked || c.missing) {
+            // Unanswered, an autosave leaves the file (or its absence) as the other program left it.
+            EXPECT_TRUE(document.isDocumentEdited());
+            EXPECT_FALSE(document.autosave(&error));
+            EXPECT_EQ(error.code, c.asked ? DocumentBase::ChangedOnDisk : DocumentBase::MissingOnDisk);
+            EXPECT_EQ(QFileInfo::exists(file), !c.outside.isEmpty());
+            if (c.asked) {
+                EXPECT_EQ(readBytes(file), c.outside);
+                // Kept: this version is written over the other one.
+                document.adoptFileOnDisk();
+                EXPECT_TRUE(document.autosave(&error)) << error.localizedDescription.toStdString();
+            } else {
+                // Only an explicit save brings the file back.
+                EXPECT_TRUE(document.save(&error)) << error.localizedDescription.toStdString();
+                EXPECT_FALSE(document.isFileMissingOnDisk());
+            }
+            EXPECT_EQ(readBytes(file), document.bytes);
+            EXPECT_FALSE(document.isDocumentEdited());
+        }
+        // Its own writes are no outside change.
+        document.edit("+again");
+        ASSERT_TRUE(document.autosave(&error));
+        document.checkFileOnDisk();
+        EXPECT_EQ(reloaded.count(), c.reloaded ? 1 : 0);
+        EXPECT_EQ(document.fileStateOnDisk(), DocumentBase::DiskState::Unchanged);
+    }
+}
+
+TEST_F(DocumentBaseTest, TheControllerWatchesOpenFilesAlsoAfterTheyAreReplaced)
+{
+    ManualTimerScheduler clock;
+    m_controller.setTimerScheduler(&clock);
+    const QString file = path(QStringLiteral("watched.bytes"));
+    ASSERT_TRUE(writeBytes(file, "v1"));
+    Error error;
+    auto* document = static_cast<BytesDocument*>(m_controller.openDocument(file, false, &error));
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(m_controller.watchedPaths().contains(file));
+    EXPECT_TRUE(m_controller.watchedPaths().contains(m_folder.path()));
+
+    // Written in place, then replaced by a rename (the old file's watch goes with it), then in
+    // place again: each is read once the changes settle.
+    const auto replace = [&](const QByteArray& bytes) {
+        const QString side = path(QStringLiteral(".watched.tmp"));
+        return writeBytes(side, bytes) && ::rename(QFile::encodeName(side), QFile::encodeName(file)) == 0;
+    };
+    const struct {
+        QByteArray bytes;
+        bool byRename;
+    } writes[] = { { "in place", false }, { "renamed over", true }, { "in place again", false } };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.bytes.constData());
+        ASSERT_TRUE(write.byRename ? replace(write.bytes) : writeBytes(file, write.bytes));
+        ASSERT_TRUE(waitFor([&] { return m_controller.hasPendingFileChecks(); }));
+        clock.advance(DocumentController::fileCheckDelay);
+        EXPECT_EQ(document->bytes, write.bytes);
+        EXPECT_TRUE(waitFor([&] { return m_controller.watchedPaths().contains(file); }));
+    }
+
+    // Its own save sets off a look that finds nothing new.
+    SignalCounter reloaded(document, &DocumentBase::reloadedFromDisk);
+    document->edit("+mine");
+    ASSERT_TRUE(document->save(&error));
+    ASSERT_TRUE(waitFor([&] { return m_controller.hasPendingFileChecks(); }));
+    clock.advance(DocumentController::fileCheckDelay);
+    EXPECT_EQ(reloaded.count(), 0);
+    EXPECT_EQ(document->bytes, QByteArray("in place again+mine"));
+
+    document->close();
+    EXPECT_TRUE(waitFor([&] { return m_controller.watchedPaths().isEmpty(); }));
+    m_controller.setTimerScheduler(nullptr);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/MainMenuController.h"
+#include "app/MainWindowController.h"
+#include "documents/Document.h"
+#include "editor/EditorViewController.h"
+#include "platform/widgets/Window.h"
+#include "text/TWTextView.h"
+#include "text/model/TextEngine.h"
+#include "window/MainContainerViewController.h"
+#include "window/MainSplitViewController.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+namespace tw {
+
+// A document shown in its real document window, with the editor's text view.
+struct ShownDocument {
+    QPointer<Document> document;
+    QPointer<MainWindowController> controller;
+    QPointer<Window> window;
+    QPointer<MainSplitViewController> split;
+    QPointer<TWTextView> view;
+
+    QString text() const { return view && view->engine() ? view->engine()->string() : QString(); }
+
+    // Waits until the window shows and its editor appeared.
+    static ShownDocument of(DocumentBase* opened)
+    {
+        ShownDocument shown;
+        shown.document = qobject_cast<Document*>(opened);
+        if (!shown.document || shown.document->windowControllers().isEmpty())
+            return shown;
+        shown.controller = qobject_cast<MainWindowController*>(shown.document->windowControllers().first());
+        if (!shown.controller)
+            return shown;
+        shown.window = shown.controller->windowIfLoaded();
+        shown.split = qobject_cast<MainSplitViewController*>(shown.controller->contentViewController());
+        EXPECT_TRUE(TestSupport::waitFor([&] { return shown.window && shown.window->isVisible(); }));
+        auto* editor = shown.split && shown.split->mainContainer()
+            ? shown.split->mainContainer()->findChild<EditorViewController*>()
+            : nullptr;
+        EXPECT_TRUE(editor);
+        if (!editor)
+            return shown;
+        EXPECT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared(); }));
+        shown.view = editor->textView();
+        return shown;
+    }
+
+    // Types `text` at the end of the editor's text, as the user would.
+    void typeAtEnd(const QString& text) const
+    {
+        ASSERT_TRUE(view);
+        window->activateWindow();
+        view->setFocus();
+        QTextCursor cursor = view->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        view->setTextCursor(cursor);
+        QTest::keyClicks(view, text);
+        // A completion list may have opened; Escape leaves the text alone.
+        QTest::keyClick(view, Qt::Key_Escape);
+    }
+
+    // The window's menu item, validated as the menu bar validates it before showing.
+    QAction* menuItem(const QString& title) const
+    {
+        MainMenuController* menus = controller ? controller->menuController() : nullptr;
+        if (!menus)
+            return nullptr;
+        menus->validateMenuItems();
+        return menus->itemTitled(title);
+    }
+};
+
+} // namespace tw
