@@ -263,8 +263,7 @@ void DocumentSaving::prepareToClose(DocumentBase& document, QWidget* window, Com
     }
     const QPointer<DocumentBase> guard(&document);
     const QPointer<QWidget> windowGuard(window);
-    // A document whose file went away is asked about as an untitled one.
-    if (!document.filePath().isEmpty() && !document.isFileMissingOnDisk()) {
+    if (!document.filePath().isEmpty()) {
         Error error;
         if (document.autosave(&error)) {
             finish(done, Outcome::Saved);

@@ -15,8 +15,8 @@ class DocumentBase;
 
 // The commands that put a document's text into a file and the questions around them: Save,
 // Save As, Revert to Saved, the save-changes question asked before an edited untitled
-// document (or one whose file went away) goes, and the question asked when another program
-// changed the file of an edited document. Panels and alerts are window-modal on `window` (application-modal
+// document goes, and the question asked when another program changed the file of an edited
+// document. Panels and alerts are window-modal on `window` (application-modal
 // without one) and never run a nested event loop: every answer arrives through a completion. Tests answer
 // them through SavePanel's runner and AlertPresenter's answerer.
 //

@@ -575,6 +575,17 @@ void Document::convertToTarnwickDocument()
         discardAutosavedContents();
         updateChangeCount(ChangeType::Cleared);
     }
+    // This document's window, going, takes its editor's styles off the text both share (and
+    // tells it that no editor records its changes): the new window's editor takes the text
+    // afresh once this document, and so its window, is gone.
+    const QPointer<Document> taker(converted);
+    connect(this, &QObject::destroyed, converted, [taker] {
+        MainQueue::post([taker] {
+            if (taker && !taker->isClosed())
+                NotificationCenter::defaultCenter().post(
+                    NotificationName::forceDocumentReload(), taker.data());
+        });
+    });
     close();
 }
 

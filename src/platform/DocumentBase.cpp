@@ -253,7 +253,9 @@ bool DocumentBase::saveToPath(
         if (disk == DiskState::Missing && operation == SaveOperation::Autosave) {
             Error::report(error,
                 Error(errorDomain(), MissingOnDisk,
-                    tr("The file “%1” was moved or deleted.").arg(QFileInfo(m_filePath).fileName())));
+                    tr("The file “%1” was moved or deleted. Save the document again to write it (File > "
+                       "Save), or save it elsewhere (File > Save As…).")
+                        .arg(QFileInfo(m_filePath).fileName())));
             return false;
         }
     }
@@ -407,8 +409,6 @@ void DocumentBase::runScheduledAutosave()
         checkFileOnDisk();
         return;
     }
-    if (error.domain == errorDomain() && error.code == MissingOnDisk)
-        return; // the document keeps its text, marked edited; closing asks about it
     Q_EMIT autosaveFailed(error);
 }
 
@@ -506,7 +506,9 @@ void DocumentBase::checkFileOnDisk()
             return;
         m_fileMissing = true;
         // The text now lives only here: it counts as unsaved, so nothing lets it go unasked.
-        updateChangeCount(ChangeType::Done);
+        // (Already unsaved, its autosave keeps its time.)
+        if (!isDocumentEdited())
+            updateChangeCount(ChangeType::Done);
         Q_EMIT fileMissingOnDisk();
         return;
     case DiskState::Changed:

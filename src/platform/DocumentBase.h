@@ -162,7 +162,8 @@ public:
     // An unedited document reads the changed file again (revertToContentsOf); an edited one
     // emits fileChangedOnDisk() once per outside change and keeps its text until
     // adoptFileOnDisk() or a revert settles it. A missing file leaves the text alone and marks
-    // the document edited, so it is asked about before it goes.
+    // the document edited; timed autosaves then fail (and say why) instead of writing the file
+    // again, so it is not lost unasked when the document goes.
     void checkFileOnDisk();
     // The user keeps this version: what is on disk now counts as known, so the next save or
     // autosave writes over it.

@@ -27,13 +27,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <optional>
 
@@ -191,7 +197,8 @@ TEST_F(FilesOutsideTheWindowRoadTest, AnOutsideWriteReloadsACleanFileAndAsksAbou
         }
     }
 
-    // Deleted while open: the text stays, counts as unsaved, and closing asks about it.
+    // Deleted while open: the text stays and counts as unsaved; the timed autosave says the file
+    // is gone instead of bringing it back, and closing asks before the text goes.
     alerts.clear();
     const QString text = shown.text();
     ASSERT_TRUE(QFile::remove(path));
@@ -200,12 +207,22 @@ TEST_F(FilesOutsideTheWindowRoadTest, AnOutsideWriteReloadsACleanFileAndAsksAbou
     EXPECT_TRUE(shown.document->isDocumentEdited());
     clock().advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
     EXPECT_FALSE(QFile::exists(path)) << "no timer brings a deleted file back";
-    answers = { DocumentSaving::cancelButtonTitle() };
-    EXPECT_FALSE(shown.window->performClose());
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts.first().messageText, DocumentSaving::saveChangesMessage(u"Harbour.fountain"_s));
+    EXPECT_EQ(alerts.first().messageText, DocumentSaving::saveFailedMessage(u"Harbour.fountain"_s));
+    EXPECT_TRUE(alerts.first().informativeText.contains(u"moved or deleted"_s));
+    answers = { DocumentSaving::cancelButtonTitle() };
+    shown.window->performClose();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return answers.isEmpty(); }));
+    QApplication::processEvents();
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts.last().buttonTitles,
+        QStringList({ DocumentSaving::cancelButtonTitle(), DocumentSaving::closeAnywayButtonTitle() }));
     EXPECT_TRUE(shown.document);
     EXPECT_EQ(shown.text(), text);
+    // An explicit Save writes the file again.
+    shown.menuItem(u"Save"_s)->trigger();
+    EXPECT_EQ(contents(path), text.toUtf8());
+    EXPECT_FALSE(shown.document->isDocumentEdited());
 }
 
 #ifdef TW_APP_BINARY
@@ -283,18 +300,47 @@ TEST_F(FilesOutsideTheWindowRoadTest, ConvertGivesAStyledWindowWhoseSaveWritesAT
     EXPECT_EQ(converted.window->title(), u"Garden (converted) — Edited"_s);
     EXPECT_EQ(converted.text(), QString::fromUtf8(script));
 
-    // Styled as the screenplay it is, at once.
-    QApplication::processEvents();
-    TextEngine* engine = converted.view->engine();
+    // Styled as the screenplay it is, and drawn so on the text the two windows shared, also once
+    // the first window is gone.
     const QString text = converted.text();
     const qsizetype heading = text.indexOf(u"EXT.");
     const qsizetype action = text.indexOf(u"Rain");
     const qsizetype cue = text.indexOf(u"MARY");
     const qsizetype dialogue = text.indexOf(u"Where");
+    const QTextDocument* drawn = converted.view->document();
+    const auto drawnBold = [&](qsizetype position) {
+        const QTextBlock block = drawn->findBlock(int(position));
+        const QTextLayout* layout = block.layout();
+        if (!layout)
+            return false;
+        for (const QTextLayout::FormatRange& range : layout->formats()) {
+            if (range.start <= position - block.position()
+                && position - block.position() < range.start + range.length
+                && range.format.fontWeight() >= QFont::Bold)
+                return true;
+        }
+        return block.charFormat().fontWeight() >= QFont::Bold;
+    };
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return drawnBold(heading); }));
+    EXPECT_FALSE(drawnBold(action));
+    EXPECT_GT(drawn->findBlock(int(dialogue)).blockFormat().leftMargin(),
+        drawn->findBlock(int(action)).blockFormat().leftMargin());
+    const TextEngine* engine = converted.view->engine();
+    ASSERT_TRUE(engine);
     EXPECT_TRUE(engine->attributesAt(heading).font().value_or(FontSpec()).isBold());
     EXPECT_FALSE(engine->attributesAt(action).font().value_or(FontSpec()).isBold());
     EXPECT_GT(engine->paragraphStyleAt(cue).headIndent(), engine->paragraphStyleAt(dialogue).headIndent());
     EXPECT_GT(engine->paragraphStyleAt(dialogue).headIndent(), engine->paragraphStyleAt(action).headIndent());
+    // Typing in it counts once per change: undoing it leaves only the conversion's own change.
+    const int changes = converted.document->changeCount();
+    converted.typeAtEnd(u"Soon."_s);
+    ASSERT_GT(converted.document->changeCount(), changes);
+    while (converted.document->changeCount() > changes && converted.document->undoManager()->canUndo())
+        converted.document->undoManager()->undo();
+    EXPECT_EQ(converted.text(), QString::fromUtf8(script));
+    EXPECT_EQ(converted.document->changeCount(), changes);
 
     // Closing it edited asks as any untitled document does.
     answers = { DocumentSaving::cancelButtonTitle() };
@@ -401,6 +447,71 @@ TEST_F(FilesOutsideTheWindowRoadTest, PrintToAPDFFileWritesTheDocumentsOwnTextPD
     // Vector pages: a few kilobytes of text and fonts, not page images.
     EXPECT_LT(QFileInfo(printout).size(), 1024 * 1024);
     EXPECT_TRUE(alerts.isEmpty());
+}
+
+// Not a check: pictures of these roads for review. Runs only when TW_SHOTS_DIR names the folder
+// to write them to (on a real X display, such as Xvfb).
+TEST_F(FilesOutsideTheWindowRoadTest, Pictures)
+{
+    const QString shots = qEnvironmentVariable("TW_SHOTS_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
+    QDir().mkpath(shots);
+    const auto shoot = [&](QWidget* widget, const QString& name) {
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(widget->grab().save(QDir(shots).filePath(name)));
+    };
+
+    // The question about an outside change, as the user sees it.
+    const QString path
+        = write(u"Harbour.fountain"_s, "EXT. HARBOUR - NIGHT\n\nFog.\n\nMARA\nWe leave at dawn.\n");
+    const ShownDocument shown = open(path);
+    ASSERT_TRUE(shown.view);
+    shown.window->resize(1000, 640);
+    shown.typeAtEnd(u"\nMine."_s);
+    AlertPresenter::shared().setAnswerer({});
+    ASSERT_TRUE(replaceFile(path, "EXT. HARBOUR - DAWN\n\nGulls.\n"));
+    letFileChecksRun();
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        box = shown.window->findChild<QMessageBox*>();
+        return box && box->isVisible();
+    }));
+    shoot(box, u"outside-change-question.png"_s);
+    shoot(shown.window, u"outside-change-window.png"_s);
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == DocumentSaving::loadVersionOnDiskButtonTitle())
+            button->click();
+    }
+    ASSERT_TRUE(TestSupport::waitFor([&] { return shown.text().startsWith(u"EXT. HARBOUR - DAWN"_s); }));
+    shoot(shown.window, u"outside-change-loaded.png"_s);
+
+    // The converted window.
+    ASSERT_TRUE(replaceFile(path, "EXT. HARBOUR - NIGHT\n\nFog.\n\nMARA\nWe leave at dawn.\n"));
+    letFileChecksRun();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return shown.text().startsWith(u"EXT. HARBOUR - NIGHT"_s); }));
+    shown.menuItem(u"Convert to .tarnwick..."_s)->trigger();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !shown.document; }));
+    const ShownDocument converted = ShownDocument::of(DocumentController::shared().documents().constLast());
+    ASSERT_TRUE(converted.view);
+    converted.window->resize(1000, 640);
+    shoot(converted.window, u"converted-window.png"_s);
+
+    // The open dialog with a folder selected.
+    const QString season = folder.filePath(u"Season"_s);
+    ASSERT_TRUE(QDir().mkpath(season));
+    OpenPanel::Request request;
+    request.title = u"Open"_s;
+    request.canChooseDirectories = true;
+    QPointer<QFileDialog> dialog = OpenPanel::makeDialog(request, nullptr, {});
+    dialog->setDirectory(folder.path());
+    dialog->selectFile(u"Season"_s);
+    dialog->resize(800, 500);
+    dialog->show();
+    shoot(dialog, u"open-dialog-folder.png"_s);
+    dialog->reject();
+    AlertPresenter::shared().setAnswerer([](const Alert&) -> std::optional<int> { return std::nullopt; });
 }
 
 } // namespace FilesOutsideTheWindowRoadTests

@@ -64,7 +64,12 @@ struct ShownDocument {
         QTextCursor cursor = view->textCursor();
         cursor.movePosition(QTextCursor::End);
         view->setTextCursor(cursor);
-        QTest::keyClicks(view, text);
+        const QStringList lines = text.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(view, Qt::Key_Return);
+            QTest::keyClicks(view, lines.at(i));
+        }
         // A completion list may have opened; Escape leaves the text alone.
         QTest::keyClick(view, Qt::Key_Escape);
     }
