@@ -1,7 +1,8 @@
 #!/bin/sh
 # Start-up timings of the program under a virtual X server, in a private home: for each run the
 # milliseconds from exec to the first painted window and to the end of the first document build,
-# with the resident memory at those two moments (from the program's TARNWICK_STARTUP_LOG).
+# with the resident memory at those two moments and half a second after the build (from the
+# program's TARNWICK_STARTUP_LOG).
 #   bench/launch-timings.sh PROGRAM [FILE] [RUNS]
 # Without FILE the launch window shows. Prints one line per run, then the medians.
 set -eu
@@ -25,7 +26,8 @@ while [ "$i" -lt "$runs" ]; do
     awk -v start="$start" '
         /^startup .* window painted/ && !painted { painted = $2 - start; paintRss = $(NF-1) }
         /^startup .* first document build finished/ { built = $2 - start; builtRss = $(NF-1) }
-        END { printf "paint %d ms rss %s MB | build %d ms rss %s MB\n", painted, paintRss, built, builtRss }
+        /^startup .* first document build settled/ { settledRss = $(NF-1) }
+        END { printf "paint %d ms rss %s MB | build %d ms rss %s MB | settled rss %s MB\n", painted, paintRss, built, builtRss, settledRss }
     ' "$home/log"
 done | tee "$home/all"
 sort -n -k2 "$home/all" | awk '{ a[NR] = $2 } END { printf "median paint %d ms\n", a[int((NR + 1) / 2)] }'

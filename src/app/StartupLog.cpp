@@ -45,8 +45,12 @@ bool StartupLog::installFromEnvironment(QObject* parent)
                 return;
             self->m_built = true;
             write("first document build finished");
-            if (self->m_quit)
-                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // Half a second later what the build left behind has been freed and trimmed.
+            QTimer::singleShot(500, self, [self] {
+                write("first document build settled");
+                if (self && self->m_quit)
+                    QCoreApplication::quit();
+            });
         });
     write("main");
     return true;

@@ -16,6 +16,7 @@
 #include "pagination/PaginatorDelegate.h"
 #include "platform/CharacterSet.h"
 #include "platform/DocumentController.h"
+#include "platform/HeapTrim.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scanner.h"
@@ -381,6 +382,7 @@ void Document::reset()
             [paginator = std::exchange(m_paginator, nullptr), pdf = std::exchange(m_pdf, nullptr)]() mutable {
                 pdf.reset();
                 paginator.reset();
+                HeapTrim::now();
             });
     }
     m_errorMessage.reset();
@@ -427,6 +429,8 @@ void Document::takeOverBuild(const PDFBuildResults& results)
     m_paginator = results.paginator;
     // Page milestones are judged on one page fewer than the build counted.
     saveMilestone(m_pageCount - 1, Milestone::Units::pages, WordCountUnits::Pages);
+    // What the build made and dropped on its threads stays in their arenas unless given back.
+    HeapTrim::request();
     NotificationCenter::defaultCenter().post(NotificationName::documentDidPaginate(), this);
     Q_EMIT buildFinished();
 }

@@ -125,6 +125,8 @@ public:
     const QList<PagePtr>& pages() const { return m_filler.pages(); }
     // The presenters' output: the title page first (when there is one), then the body pages.
     const QList<PDFPrintablePagePtr>& printedPages() const { return m_printedPages; }
+    // Frees the presenters' output once what it was made for (the PDF file) is made.
+    void dropPrintedPages() { m_printedPages.clear(); }
     // Where each closed page with elements, and each included PDF page, begins in the text, in
     // closing order.
     const QList<qint64>& locationsOfPageBreaks() const { return m_filler.locationsOfPageBreaks(); }

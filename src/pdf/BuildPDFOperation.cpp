@@ -183,6 +183,10 @@ void BuildPDFOperation::main()
         if (!warnings.isEmpty())
             m_results.errorMessage = warnings.join(u'\n');
     }
+    // The preview, printing and saving read the file only; the drawings of every page (their
+    // laid-out text) would otherwise stay with the document until the next build.
+    pdf->dropPageDrawings();
+    paginator->dropPrintedPages();
     m_results.pageCount = int(paginator->pages().size());
     m_results.locationsOfPageBreaks = paginator->locationsOfPageBreaks();
     m_results.hasTitlePage = !parsed->titlePage.isEmpty();

@@ -132,6 +132,16 @@ std::optional<QByteArray> TWPDFDocument::dataRepresentation(Error* error) const
     return m_file;
 }
 
+void TWPDFDocument::dropPageDrawings()
+{
+    const std::lock_guard lock(m_fileMutex);
+    if (!m_produced || m_pagesDropped)
+        return;
+    m_droppedPageCount = int(m_pages.size());
+    m_pagesDropped = true;
+    m_pages.clear();
+}
+
 std::optional<QByteArray> TWPDFDocument::drawPages(
     qsizetype begin, qsizetype end, QList<QStringList>* replacementTexts) const
 {

@@ -69,8 +69,12 @@ public:
     // Stops at the next page when progress() is cancelled (the pages are then incomplete).
     void renderDocumentPages();
 
-    int pageCount() const { return int(m_pages.size()); }
+    int pageCount() const { return m_pagesDropped ? m_droppedPageCount : int(m_pages.size()); }
+    // Empty once dropPageDrawings() freed them.
     const QList<Page>& pages() const { return m_pages; }
+    // Frees the pages' drawings once the file has been produced: the file is all that is read
+    // after that (the page count stays). Nothing happens before the file is produced.
+    void dropPageDrawings();
 
     // The finished PDF file. None, with `error` set, when it cannot be produced: a page of an
     // included PDF that cannot be read (the file is gone, damaged beyond repair, protected, or
@@ -94,6 +98,8 @@ private:
     std::optional<FileWrapper> m_assets;
     std::shared_ptr<Progress> m_progress;
     QList<Page> m_pages;
+    bool m_pagesDropped = false;
+    int m_droppedPageCount = 0;
 
     mutable std::mutex m_fileMutex;
     mutable bool m_produced = false;
