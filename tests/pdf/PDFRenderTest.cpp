@@ -421,3 +421,23 @@ TEST(PDFRender, LongDocumentsKeepTheirPageOrderLinksAndIncludedPages)
     // A link made for a page of a later run names the joined file's page as its own.
     EXPECT_EQ(objects.dictionary(link.value(u"/P"_s)), pageObjects.at(64));
 }
+
+// Once the file is made the page drawings are freed, and the file and page count stay; before
+// that, dropping them does nothing, so the file can still be made from them.
+TEST(PDFRender, DroppedPageDrawingsKeepTheFileAndPageCount)
+{
+    const auto paginator
+        = paginatorWithPages({ textPage(u"TITLE PAGE"_s), textPage(u"BODY ONE"_s), textPage(u"BODY TWO"_s) });
+    const auto pdf = rendered(paginator);
+    pdf->dropPageDrawings();
+    ASSERT_EQ(pdf->pages().size(), 3);
+    const std::optional<QByteArray> file = pdf->dataRepresentation();
+    ASSERT_TRUE(file && !file->isEmpty());
+
+    pdf->dropPageDrawings();
+    paginator->dropPrintedPages();
+    EXPECT_TRUE(pdf->pages().isEmpty());
+    EXPECT_TRUE(paginator->printedPages().isEmpty());
+    EXPECT_EQ(pdf->pageCount(), 3);
+    EXPECT_EQ(pdf->dataRepresentation(), file);
+}
