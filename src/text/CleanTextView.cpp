@@ -13,7 +13,11 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <utility>
 
 namespace tw {
 
@@ -250,12 +254,15 @@ void CleanTextView::scheduleCaretRelocation()
 void CleanTextView::relocateCaret()
 {
     m_caretRelocationPending = false;
-    if (!caretShowable() || !m_insertionPoint->isVisible())
+    const bool show = std::exchange(m_showCaretWhenRelocated, false);
+    if (!caretShowable() || (!show && !m_insertionPoint->isVisible()))
         return;
     const QRect frame
         = TextColumnGeometry::caretFrame(QRectF(cursorRect()), m_insertionPointWidth).toAlignedRect();
     if (frame != m_insertionPoint->geometry())
         m_insertionPoint->setGeometry(frame);
+    if (show)
+        m_insertionPoint->setVisible(true);
 }
 
 void CleanTextView::drawInsertionPoint(const QRectF& caretRect)
@@ -304,9 +311,20 @@ void CleanTextView::selectionDidChange()
         m_insertionPoint->stopBlinkTimer();
         m_insertionPoint->setAlpha(1);
         if (hasFocus() && m_useCustomInsertionPoint) {
-            m_insertionPoint->setGeometry(
-                TextColumnGeometry::caretFrame(QRectF(cursorRect()), m_insertionPointWidth).toAlignedRect());
-            m_insertionPoint->setVisible(true);
+            const QTextBlock block = textCursor().block();
+            if (block.layout() && block.layout()->lineCount() == 0) {
+                // The caret's paragraph is not laid out yet (pasted text waits for the formats
+                // the engine gives it right after the edit): its place now would lay out every
+                // new paragraph before it twice. The caret shows once the edit is over.
+                m_insertionPoint->setVisible(false);
+                m_showCaretWhenRelocated = true;
+                scheduleCaretRelocation();
+            } else {
+                m_insertionPoint->setGeometry(
+                    TextColumnGeometry::caretFrame(QRectF(cursorRect()), m_insertionPointWidth)
+                        .toAlignedRect());
+                m_insertionPoint->setVisible(true);
+            }
         }
         restartCaretTimers();
     } else {

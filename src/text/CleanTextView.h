@@ -183,6 +183,8 @@ private:
     TimerScheduler* m_scheduler = nullptr;
     TimerScheduler::Handle m_blinkPhase = 0;
     bool m_caretRelocationPending = false;
+    // The caret was hidden until its paragraph is laid out; the relocation shows it.
+    bool m_showCaretWhenRelocated = false;
     // Set when the layout asked for the whole text to be drawn again, until the next paint.
     bool m_wholeViewPending = false;
 };

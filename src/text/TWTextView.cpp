@@ -303,6 +303,10 @@ void TWTextView::updateParagraphs(Range range)
     const QPointF offset = contentOffset();
     const QRect visible = viewport()->rect();
     for (; block.isValid() && block.blockNumber() <= last.blockNumber(); block = block.next()) {
+        // A paragraph not laid out yet (brought in by a paste, waiting for its formats) is drawn
+        // whole once it is; measuring it here would lay it out twice.
+        if (!block.layout() || block.layout()->lineCount() == 0)
+            continue;
         // The underline's pen reaches a little below the paragraph's last line.
         const QRect area
             = blockBoundingGeometry(block).translated(offset).toAlignedRect().adjusted(0, -2, 0, 2);
