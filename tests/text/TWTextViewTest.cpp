@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QMenu>
 #include <QScrollBar>
@@ -125,6 +126,28 @@ TEST(TWTextView, CaretFollowsTheSelectionAndFades)
     cursor.clearSelection();
     editor.view.setTextCursor(cursor);
     EXPECT_EQ(caret->alpha(), 0.5) << "with blinking suppressed a collapsed selection leaves the caret alone";
+}
+
+// A paste brings in paragraphs that are laid out only once their formats are given; the caret
+// waits for that and then shows at the end of the pasted text.
+TEST(TWTextView, CaretShowsAtTheEndOfAPasteOnceItIsLaidOut)
+{
+    ShownEditor editor(QStringLiteral("INT. HOUSE - DAY\n\nAction."));
+    QTextCursor cursor = editor.view.textCursor();
+    cursor.setPosition(editor.engine->length());
+    editor.view.setTextCursor(cursor);
+    QStringList lines;
+    for (int line = 0; line < 30; ++line)
+        lines.append(QStringLiteral("The tide comes in over the stones, line %1.").arg(line));
+    QApplication::clipboard()->setText(lines.join(u'\n'));
+    QTest::keyClick(&editor.view, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+
+    EXPECT_EQ(editor.engine->selectedRange(), Range(editor.engine->length(), 0));
+    InsertionPoint* caret = editor.view.insertionPoint();
+    EXPECT_TRUE(caret->isVisible());
+    EXPECT_EQ(caret->geometry(),
+        TextColumnGeometry::caretFrame(QRectF(editor.view.cursorRect()), 2).toAlignedRect());
 }
 
 TEST(TWTextView, ParagraphsAreLaidOutInTheCentredColumnWithTheirIndents)
