@@ -265,6 +265,10 @@ TEST_F(FilesOutsideTheWindowRoadTest, ASecondStartHandsItsFilesToTheRunningAppli
     ASSERT_EQ(DocumentController::shared().documents().size(), 1);
     EXPECT_EQ(shown.document->windowControllers().size(), 1);
 
+    // Started with no file, it only brings the running application forward.
+    EXPECT_EQ(secondStart({}), 0);
+    EXPECT_EQ(DocumentController::shared().documents().size(), 1);
+
     // Another file opens here, in a window of its own.
     EXPECT_EQ(secondStart({ second }), 0);
     ASSERT_EQ(DocumentController::shared().documents().size(), 2);
