@@ -30,10 +30,12 @@
 #include "window/model/BinderOutlineModel.h"
 #include "window/model/FolderDocumentSession.h"
 #include "window/model/MainWindowGeometry.h"
+#include "window/model/TemplateChooserModel.h"
 
 #include "support/ManualTimerScheduler.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -385,6 +387,43 @@ TEST_F(FolderWindowTest, TheViewMenuItemFollowsTheShownTab)
         EXPECT_EQ(tabs->selectedTabViewItemIndex(), step.shownTab);
         EXPECT_EQ(toggle->text().toStdString(), step.title.toStdString());
     }
+}
+
+// The screenplay-only menu items follow the mode of the document the pane shows: a Markdown file
+// disables them, a script enables them, and a stylesheet chosen for the pane's document moves them.
+TEST_F(FolderWindowTest, ScreenplayOnlyItemsFollowThePanesDocument)
+{
+    open();
+    const auto allowed = [&] {
+        MainMenuController* menus = m_window->menuController();
+        menus->validateMenuItems();
+        return menus->forceSceneHeaderMenuItem()->isEnabled()
+            && menus->addSceneNumbersMenuItem()->isEnabled();
+    };
+    const auto show = [&](const QModelIndex& index) {
+        const QPointer<MainSplitViewController> before = m_pane->childViewController();
+        click(index);
+        ASSERT_TRUE(TestSupport::waitFor(
+            [&] { return m_pane->childViewController() && m_pane->childViewController() != before; }));
+        QApplication::processEvents();
+    };
+    show(row(u"Scene 2.fountain"_s));
+    EXPECT_TRUE(allowed());
+    m_outline->outlineView()->expand(row(u"Notes"_s));
+    show(row(u"idea.md"_s, row(u"Notes"_s)));
+    EXPECT_FALSE(allowed());
+    show(row(u"Scene 10.fountain"_s));
+    EXPECT_TRUE(allowed());
+
+    // The template chooser turns the pane's script into Markdown and back.
+    Document* shown = m_pane->childViewController()->document();
+    ASSERT_TRUE(shown);
+    TemplateChooserModel chooser;
+    chooser.selectTemplate(OutlineItem(OutlineItemType::Template, u"Novel"_s, 2), shown);
+    ASSERT_EQ(shown->mode(), DocumentMode::markdown);
+    EXPECT_FALSE(allowed());
+    chooser.selectTemplate(OutlineItem(OutlineItemType::Template, u"Screenplay"_s, 0), shown);
+    EXPECT_TRUE(allowed());
 }
 
 TEST_F(FolderWindowTest, WindowSizeFollowsTheStoredSizeOrTheColumnWidth)
