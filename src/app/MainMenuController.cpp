@@ -287,10 +287,11 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
         const char* title;
         MainSplitViewController::SideboardPanel panel;
     } panels[] = {
+        // In the order of the sideboard's buttons, so Ctrl+Alt+N opens the panel of the Nth icon.
         { "Navigator", MainSplitViewController::SideboardPanel::Navigator },
         { "Bin", MainSplitViewController::SideboardPanel::Bin },
-        { "Locations", MainSplitViewController::SideboardPanel::Locations },
         { "Statistics", MainSplitViewController::SideboardPanel::Statistics },
+        { "Locations", MainSplitViewController::SideboardPanel::Locations },
         { "Scratchpad", MainSplitViewController::SideboardPanel::Scratchpad },
     };
     int number = 1;

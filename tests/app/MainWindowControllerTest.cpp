@@ -6,8 +6,10 @@
 #include "documents/DocumentMode.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "sideboard/SideboardViewController.h"
 #include "ui/EditorButton.h"
 #include "ui/PreviewButton.h"
+#include "window/MainSplitViewController.h"
 #include "window/model/MainWindowGeometry.h"
 
 #include <QAction>
@@ -110,6 +112,30 @@ TEST_F(MainWindowControllerTest, ScreenplayItemsFollowTheModeAndSplitRulesFollow
     open.document->setFileType(QStringLiteral("com.fernvaleworks.tarnwick"));
     menus->validateMenuItems();
     EXPECT_FALSE(menus->itemTitled(QStringLiteral("Convert to .tarnwick..."))->isEnabled());
+}
+
+// The View menu's panel items and their keys go in the order of the sideboard's icons.
+TEST_F(MainWindowControllerTest, PanelKeysOpenThePanelsInTheIconsOrder)
+{
+    OpenWindow& open = openWindow();
+    MainMenuController* menus = open.controller->menuController();
+    auto* sideboard = open.split->findChild<SideboardViewController*>();
+    ASSERT_TRUE(sideboard);
+    const struct {
+        const char* title;
+        int tab; // the icon's place
+    } panels[]
+        = { { "Navigator", 0 }, { "Bin", 1 }, { "Statistics", 2 }, { "Locations", 3 }, { "Scratchpad", 4 } };
+    // From the last to the first, so each step changes the tab.
+    for (int index = 4; index >= 0; --index) {
+        const auto& panel = panels[index];
+        QAction* item = menus->itemTitled(QString::fromLatin1(panel.title));
+        ASSERT_TRUE(item) << panel.title;
+        EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | (Qt::Key_1 + panel.tab)))
+            << panel.title;
+        item->trigger();
+        EXPECT_EQ(sideboard->selectedIndex(), panel.tab) << panel.title;
+    }
 }
 
 TEST_F(MainWindowControllerTest, UpdateTouchBarsRebuildsTheBarOfEveryWindow)
