@@ -251,4 +251,29 @@ void BM_KeystrokeOpen(benchmark::State& state)
 }
 BENCHMARK(BM_KeystrokeOpen)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The remembered scroll position near the end of the text: measuring it in points (0), as a
+// scroll does once per burst, and scrolling back to a stored one (1), as opening a file does.
+void BM_ScrollPosition(benchmark::State& state)
+{
+    application();
+    Editor& open = editor();
+    open.moveTo(open.engine->length() * 9 / 10);
+    const qreal offset = open.view->verticalScrollOffset();
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        if (state.range(0) == 0)
+            benchmark::DoNotOptimize(open.view->verticalScrollOffset());
+        else
+            open.view->scrollToVerticalOffset(offset);
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(elapsed / 1000);
+        times.push_back(elapsed);
+    }
+    reportTimes(state, times);
+    state.counters["points"] = offset;
+}
+BENCHMARK(BM_ScrollPosition)->Arg(0)->Arg(1)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
