@@ -150,7 +150,7 @@ bool DocumentBase::readFromPath(const QString& path, const QString& typeName, Er
     m_lastReadFailed = !readFromFileWrapper(wrapper, typeName, error);
     if (!m_lastReadFailed) {
         const QByteArray contents = wrapper.isRegularFile() ? wrapper.regularFileContents() : QByteArray();
-        noteKnownFile(path, stamp, wrapper.isRegularFile() ? &contents : nullptr);
+        noteKnownFile(path, stamp, wrapper.isRegularFile() ? &contents : nullptr, true);
     }
     return !m_lastReadFailed;
 }
@@ -264,7 +264,9 @@ bool DocumentBase::saveToPath(
     if (!writeToPath(target, typeName, error, &written))
         return false;
     if (operation != SaveOperation::SaveTo && operation != SaveOperation::AutosaveElsewhere) {
-        noteKnownFile(target, stampOf(target), written ? &*written : nullptr);
+        // Not racy: the times are this write's own, and a look right after it need not read the
+        // file back (a large document would be read again after every autosave).
+        noteKnownFile(target, stampOf(target), written ? &*written : nullptr, false);
         m_fileMissing = false;
         m_outsideChangeTold = false;
     }
@@ -450,11 +452,12 @@ QByteArray DocumentBase::digestOf(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 
-void DocumentBase::noteKnownFile(const QString& path, FileStamp stamp, const QByteArray* contents)
+void DocumentBase::noteKnownFile(
+    const QString& path, FileStamp stamp, const QByteArray* contents, bool mayBeRacy)
 {
     if (contents && stamp.regular)
         stamp.digest = digestOf(*contents);
-    stamp.racy = stamp.exists && nanosecondsSinceEpoch() - stamp.changeTime < racyInterval;
+    stamp.racy = mayBeRacy && stamp.exists && nanosecondsSinceEpoch() - stamp.changeTime < racyInterval;
     m_knownFilePath = absolute(path);
     m_knownFile = stamp;
 }
@@ -535,7 +538,7 @@ void DocumentBase::adoptFileOnDisk()
         return;
     const FileStamp now = stampOf(m_filePath);
     // No digest: the next look at the file goes by its identity and times alone.
-    noteKnownFile(m_filePath, now, nullptr);
+    noteKnownFile(m_filePath, now, nullptr, false);
     m_outsideChangeTold = false;
     m_fileMissing = !now.exists;
     if (isDocumentEdited())

@@ -238,7 +238,7 @@ private:
         qint64 size = -1;
         qint64 changeTime = 0; // nanoseconds
         QByteArray digest;
-        // Noted so soon after the file's last change that a write in the same tick of the file
+        // Read so soon after the file's last change that a write in the same tick of the file
         // system's clock would leave the same times: its content is compared, not its times.
         bool racy = false;
         bool sameFile(const FileStamp& other) const
@@ -249,7 +249,9 @@ private:
     };
     static FileStamp stampOf(const QString& path);
     static QByteArray digestOf(const QByteArray& bytes);
-    void noteKnownFile(const QString& path, FileStamp stamp, const QByteArray* contents);
+    // `mayBeRacy`: the stamp comes from a read, which another program's write may have just
+    // preceded.
+    void noteKnownFile(const QString& path, FileStamp stamp, const QByteArray* contents, bool mayBeRacy);
     // As the public writeToPath; `written` receives the bytes of a single-file format.
     bool writeToPath(
         const QString& path, const QString& typeName, Error* error, std::optional<QByteArray>* written);
