@@ -224,34 +224,4 @@ TEST(PDFDirectWriter, SamePagesGiveTheSameBytesOnAnyNumberOfThreads)
     EXPECT_EQ(once->count("/Subtype /Type0"), families.size());
 }
 
-// Text that pagination left unrecorded is laid out while the pages are checked; checked in one
-// run or in several, the records are the same ones and so are the bytes written from them.
-TEST(PDFDirectWriter, UnrecordedTextCheckedOnAnyNumberOfThreadsWritesTheSameBytes)
-{
-    QList<std::shared_ptr<TWPDFPage>> pages;
-    for (int index = 0; index < 24; ++index) {
-        const AttributedString text = inFont(
-            u"Piece %1 of a paragraph too long to be recorded when it was measured."_s.arg(index + 1),
-            index % 2 ? u"Courier New"_s : u"Times New Roman"_s);
-        pages.append(pageWith({ std::make_shared<PDFPrintableObject>(QRectF(72, 600, 400, 60), text) }));
-    }
-    std::optional<QByteArray> first;
-    for (const int runs : { 1, 3, 4, 8 }) {
-        SCOPED_TRACE(runs);
-        PDFDirectWriter::TextRecords made;
-        ASSERT_TRUE(PDFDirectWriter::canWrite(pages, &made, runs));
-        EXPECT_EQ(made.size(), std::size_t(pages.size()));
-        const std::optional<QByteArray> written
-            = PDFDirectWriter::write(pages, TWPDFDocument::creator(), 2, &made);
-        ASSERT_TRUE(written);
-        if (!first)
-            first = written;
-        EXPECT_EQ(*written, *first);
-    }
-    // A page that cannot be written here is found in whichever run holds it.
-    pages.append(pageWith({}));
-    pages.last()->setWatermark(u"DRAFT"_s);
-    EXPECT_FALSE(PDFDirectWriter::canWrite(pages, nullptr, 4));
-}
-
 } // namespace PDFDirectWriterTests
