@@ -13,7 +13,6 @@
 #include <QRawFont>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <deque>
 #include <initializer_list>
@@ -763,41 +762,17 @@ QByteArray PDFDirectWriter::toUnicodeMap(const OpenTypeFont& font, const std::ve
     return unicodeMap(font, used);
 }
 
-bool PDFDirectWriter::canWrite(
-    const QList<std::shared_ptr<TWPDFPage>>& pages, TextRecords* made, int runCount)
+bool PDFDirectWriter::canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages, TextRecords* made)
 {
-    const qsizetype pageCount = pages.size();
-    const qsizetype runs = std::clamp<qsizetype>(
-        runCount, 1, std::clamp<qsizetype>(pageCount, 1, LayoutThreads::MaximumThreads));
-    // Each run keeps the records it lays out; they are gathered once every run has finished.
-    std::vector<TextRecords> records(static_cast<std::size_t>(runs));
-    std::atomic<bool> plain { true };
-    LayoutThreads::run(int(runs), [&](int run) {
-        Faces faces;
-        TextDrawing::Fonts fonts;
-        TextRecords* own = made ? &records[std::size_t(run)] : nullptr;
-        const qsizetype begin = pageCount * run / runs;
-        const qsizetype end = pageCount * (run + 1) / runs;
-        for (qsizetype index = begin; index < end && plain.load(std::memory_order_relaxed); ++index) {
-            const std::shared_ptr<TWPDFPage>& page = pages.at(index);
-            bool pagePlain = page && !(page->watermark() && !page->watermark()->isEmpty());
-            if (pagePlain) {
-                for (const PDFPrintableObjectPtr& object : page->printableObjects()) {
-                    if (object && !isPlain(*object, faces, fonts, own)) {
-                        pagePlain = false;
-                        break;
-                    }
-                }
-            }
-            if (!pagePlain)
-                plain.store(false, std::memory_order_relaxed);
+    Faces faces;
+    TextDrawing::Fonts fonts;
+    for (const std::shared_ptr<TWPDFPage>& page : pages) {
+        if (!page || (page->watermark() && !page->watermark()->isEmpty()))
+            return false;
+        for (const PDFPrintableObjectPtr& object : page->printableObjects()) {
+            if (object && !isPlain(*object, faces, fonts, made))
+                return false;
         }
-    });
-    if (!plain.load())
-        return false;
-    if (made) {
-        for (TextRecords& own : records)
-            made->merge(own);
     }
     return true;
 }

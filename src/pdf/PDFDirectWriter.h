@@ -39,10 +39,8 @@ public:
 
     // Whether every page can be written here. It walks the items, resolves each font once per
     // process and lays out the text pagination left unrecorded, keeping those records in
-    // `made` when given. The pages are looked at in `runs` runs of consecutive pages side by
-    // side (the calling thread takes one); the records do not depend on the run count.
-    static bool canWrite(
-        const QList<std::shared_ptr<TWPDFPage>>& pages, TextRecords* made = nullptr, int runs = 1);
+    // `made` when given. Call on the thread that will call write().
+    static bool canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages, TextRecords* made = nullptr);
 
     // The file for `pages`, each of which canWrite() accepted; the page contents are made in
     // `runs` runs of consecutive pages side by side (the calling thread takes one), the rest on

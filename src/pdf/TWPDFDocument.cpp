@@ -196,7 +196,7 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
             drawn.append(entry.page);
         }
         PDFDirectWriter::TextRecords made;
-        if (drawn.size() == m_pages.size() && PDFDirectWriter::canWrite(drawn, &made, int(runs))) {
+        if (drawn.size() == m_pages.size() && PDFDirectWriter::canWrite(drawn, &made)) {
             if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), int(runs), &made))
                 return file;
         }
