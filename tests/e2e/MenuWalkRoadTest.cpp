@@ -21,6 +21,7 @@
 #include "progress/SprintBarController.h"
 #include "sideboard/SideboardViewController.h"
 #include "text/CleanTextView.h"
+#include "text/FindBar.h"
 #include "text/InsertionPoint.h"
 #include "text/model/TextEngine.h"
 #include "ui/ActivatableButton.h"
@@ -41,8 +42,10 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
@@ -76,6 +79,7 @@ enum class Effect {
     FullScreen,
     SelectionChanged,
     Clipboard,
+    FindBar,
 };
 
 // When an item must be enabled.
@@ -107,6 +111,7 @@ struct Snapshot {
     bool minimized = false;
     bool fullScreen = false;
     bool popover = false;
+    bool findBar = false;
     QList<QPointer<QWidget>> windows;
     int saves = 0, prints = 0, alerts = 0, urls = 0, quits = 0;
 };
@@ -226,6 +231,8 @@ public:
         Snapshot shot;
         for (DocumentBase* document : DocumentController::shared().documents())
             shot.documents.append(document);
+        if (open.editor && open.editor->findBar())
+            shot.findBar = open.editor->findBar()->isVisibleTo(open.window);
         if (open.editor && open.editor->engine()) {
             shot.text = open.editor->engine()->string();
             shot.selection = open.editor->engine()->selectedRange();
@@ -244,7 +251,11 @@ public:
         }
         shot.popover = open.container && open.container->openPopover();
         shot.windows = shownWindows();
-        shot.clipboard = QGuiApplication::clipboard()->text();
+        // What the clipboard holds, in every form (a rich-text copy leaves no plain text).
+        if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+            for (const QString& format : data->formats())
+                shot.clipboard += format + u':' + QString::fromLatin1(data->data(format).toBase64()) + u'\n';
+        }
         shot.saves = saves;
         shot.prints = prints;
         shot.alerts = alerts;
@@ -300,6 +311,8 @@ public:
             return after.selection != before.selection;
         case Effect::Clipboard:
             return after.clipboard != before.clipboard;
+        case Effect::FindBar:
+            return after.findBar && !before.findBar;
         }
         return false;
     }
@@ -334,6 +347,8 @@ public:
             open.container->openPopover()->performClose();
         if (open.window && open.window->attachedSheet())
             open.window->endSheet(open.window->attachedSheet());
+        if (open.editor && open.editor->findBar() && !before.findBar)
+            open.editor->findBar()->dismiss();
         for (DocumentBase* document : DocumentController::shared().documents()) {
             if (!before.documents.contains(document)) {
                 document->updateChangeCount(DocumentBase::ChangeType::Cleared);
@@ -397,6 +412,17 @@ void selectLastWord(OpenDocument& open)
     engine->setSelectedRange(Range(length - 6, 5));
 }
 
+// The find bar shows "Rain" as its query, the caret at the start of the text.
+void findRain(OpenDocument& open)
+{
+    FindBar* bar = open.editor->findBar();
+    bar->showFind(false);
+    bar->findField()->clear();
+    QTest::keyClicks(bar->findField(), u"Rain"_s);
+    open.editor->engine()->setSelectedRange(Range(0, 0));
+    open.editor->textView()->setFocus();
+}
+
 // What each item must change. Items not named here are only chosen (a crash fails the test).
 const QList<Row>& rows()
 {
@@ -407,7 +433,7 @@ const QList<Row>& rows()
         { u"Save"_s, Effect::None, Reach::Always },
         { u"Save As…"_s, Effect::SavePanel, Reach::Always },
         // Asks first (and is cancelled) once there are changes since the save.
-        { u"Revert to Saved"_s, Effect::Dialog, Reach::Any,
+        { u"Revert to Saved"_s, Effect::Dialog, Reach::Always,
             [](OpenDocument& open) { QTest::keyClicks(open.editor->textView(), u" Thunder."_s); } },
         { u"PDF…"_s, Effect::SavePanel, Reach::Always },
         { u"Final Draft (.fdx)…"_s, Effect::SavePanel, Reach::Always },
@@ -421,6 +447,33 @@ const QList<Row>& rows()
         { u"Print…"_s, Effect::PrintPanel, Reach::Always },
         { u"Quit"_s, Effect::Quit, Reach::Always },
         { u"Preferences…"_s, Effect::WindowShown, Reach::Always },
+        { u"Undo"_s, Effect::TextChanged, Reach::Always },
+        { u"Redo"_s, Effect::TextChanged, Reach::Always },
+        { u"Cut"_s, Effect::TextChanged, Reach::Always, selectLastWord },
+        { u"Copy"_s, Effect::Clipboard, Reach::Always,
+            [](OpenDocument& open) {
+                QGuiApplication::clipboard()->clear();
+                selectLastWord(open);
+            } },
+        { u"Copy as Rich Text"_s, Effect::Clipboard, Reach::Always,
+            [](OpenDocument& open) {
+                QGuiApplication::clipboard()->clear();
+                selectLastWord(open);
+            } },
+        { u"Paste"_s, Effect::TextChanged, Reach::Always,
+            [](OpenDocument&) { QGuiApplication::clipboard()->setText(u"Pasted words."_s); } },
+        { u"Paste as Markdown"_s, Effect::TextChanged, Reach::Always,
+            [](OpenDocument&) { QGuiApplication::clipboard()->setText(u"Pasted words."_s); } },
+        { u"Select All"_s, Effect::SelectionChanged, Reach::Always,
+            [](OpenDocument& open) { open.editor->engine()->setSelectedRange(Range(0, 0)); } },
+        { u"Find…"_s, Effect::FindBar, Reach::Always },
+        { u"Find and Replace…"_s, Effect::FindBar, Reach::Always },
+        { u"Find Next"_s, Effect::SelectionChanged, Reach::Always, findRain },
+        { u"Find Previous"_s, Effect::SelectionChanged, Reach::Always, findRain },
+        { u"Check Spelling While Typing"_s, Effect::None, Reach::Always },
+        { u"Check Grammar With Spelling"_s, Effect::None, Reach::Always },
+        { u"Correct Spelling Automatically"_s, Effect::None, Reach::Always },
+        { u"Smart Quotes"_s, Effect::None, Reach::Always },
         { u"Cut to Bin"_s, Effect::TextChanged, Reach::Any, selectLastWord },
         { u"Insert Marker"_s, Effect::TextChanged, Reach::Always },
         { u"Add Scene Numbers"_s, Effect::TextChanged, Reach::FountainOnly },
@@ -548,12 +601,14 @@ TEST(MenuWalkRoadTest, EveryItemAndControlOfTheDocumentWindowDoesWhatItSays)
             const QString title = item->text();
             SCOPED_TRACE(title.toStdString());
             seen.append(title);
+            const Row* row = rowTitled(title);
+            if (row && row->prepare)
+                row->prepare(open);
             auto* menu = qobject_cast<QMenu*>(item->parent());
             if (menu && menu != menus->openRecentMenu())
                 Q_EMIT menu->aboutToShow();
             else
                 menus->validateMenuItems();
-            const Row* row = rowTitled(title);
             const bool enabled = item->isEnabled();
             if (row && row->reach == Reach::Always) {
                 EXPECT_TRUE(enabled) << "greyed in every window";
@@ -570,8 +625,6 @@ TEST(MenuWalkRoadTest, EveryItemAndControlOfTheDocumentWindowDoesWhatItSays)
                 continue;
             }
             EXPECT_TRUE(menus->hasCommand(item)) << "enabled without a command";
-            if (row && row->prepare)
-                row->prepare(open);
             const Snapshot before = walk.take(open);
             const bool checked = item->isChecked();
             item->trigger();
