@@ -11,6 +11,8 @@
 #include "text/TWTextView.h"
 #include "text/model/CompletionTrigger.h"
 #include "text/model/TextEngine.h"
+#include "text/model/TypingSoundManager.h"
+#include "text/model/TypingSoundPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,41 @@ TEST(CompletionPopup, AMoveIsUndoneOnItsOwn)
     EXPECT_EQ(editor.engine->selectedRange().location, editor.engine->length());
     editor.document->undoManager()->undo();
     EXPECT_TRUE(editor.engine->string().endsWith(u"\n\nJO"));
+}
+
+// The keys the open list uses make no sound; a letter typed into the word sounds as usual.
+TEST(CompletionPopup, KeysTheListUsesAreSilent)
+{
+    class Player : public TypingSoundPlayer {
+    public:
+        explicit Player(QStringList& heard)
+            : m_heard(heard)
+        {
+        }
+        bool load(const QString&, double) override { return true; }
+        void playCopy(const QString& name) override { m_heard.append(name); }
+        void play(const QString& name) override { m_heard.append(name); }
+        void stop(const QString&) override { }
+
+    private:
+        QStringList& m_heard;
+    };
+    UserDefaults::standard().set(Global::UserDefaults::enableSoundEffects(), true);
+    QStringList heard;
+    CompletingEditor editor(u"Morning.\n\nJOHN\nHello.\n\nJOHNNY\nHi.\n\n"_qs);
+    editor.view.setTypingSoundManager(std::make_unique<TypingSoundManager>(std::make_shared<Player>(heard)));
+    QTest::keyClicks(&editor.view, u"JO"_qs);
+    ASSERT_TRUE(editor.waitForList());
+    heard.clear();
+    QTest::keyClicks(&editor.view, u"H"_qs);
+    EXPECT_EQ(heard, QStringList { u"key-new-03"_qs });
+    heard.clear();
+    QTest::keyClick(&editor.view, Qt::Key_Down);
+    QTest::keyClick(&editor.view, Qt::Key_Up);
+    QTest::keyClick(&editor.view, Qt::Key_Tab);
+    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_TRUE(editor.engine->string().endsWith(u"\n\nJOHN"));
+    UserDefaults::standard().removeObject(Global::UserDefaults::enableSoundEffects());
 }
 
 TEST(CompletionPopup, TheNormalModeOpensNoList)
