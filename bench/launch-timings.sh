@@ -2,7 +2,8 @@
 # Start-up timings of the program under a virtual X server, in a private home: for each run the
 # milliseconds from exec to the first painted window and to the end of the first document build,
 # with the resident memory at those two moments and half a second after the build (from the
-# program's TARNWICK_STARTUP_LOG).
+# program's TARNWICK_STARTUP_LOG). Each run starts on its own, never handing its file to an
+# application already running.
 #   bench/launch-timings.sh PROGRAM [FILE] [RUNS]
 # Without FILE the launch window shows. Prints one line per run, then the medians.
 set -eu
@@ -22,7 +23,7 @@ while [ "$i" -lt "$runs" ]; do
     i=$((i + 1))
     start=$(date +%s%3N)
     HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
-        TARNWICK_STARTUP_LOG=$mode "$program" $file 2>"$home/log" >/dev/null || true
+        TARNWICK_SINGLE_INSTANCE=0 TARNWICK_STARTUP_LOG=$mode "$program" $file 2>"$home/log" >/dev/null || true
     awk -v start="$start" '
         /^startup .* window painted/ && !painted { painted = $2 - start; paintRss = $(NF-1) }
         /^startup .* first document build finished/ { built = $2 - start; builtRss = $(NF-1) }
