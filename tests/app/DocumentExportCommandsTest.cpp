@@ -401,3 +401,47 @@ TEST_F(DocumentExportCommandsTest, PrintingToAPDFFileWritesTheDocumentsOwnPDF)
 }
 
 } // namespace DocumentExportCommandsTests
+
+namespace DocumentExportCommandsTests {
+
+// A printing device still gets each page drawn at its resolution, unscaled, within its page
+// range: the road printing to a PDF file no longer takes it, so it is driven here directly.
+TEST_F(DocumentExportCommandsTest, APrinterGetsThePagesOfThePrintFileDrawnWithinItsRange)
+{
+    QString text = Screenplay;
+    for (int i = 0; i < 40; ++i)
+        text += u"\nINT. CABIN %1 - NIGHT\n\nThe lamp swings.\n\nMARA\nHold on.\n"_s.arg(i);
+    DocumentExportCommands* commands = openDocument(u"Long.fountain"_s, text);
+    QSignalSpy printed(commands, &DocumentExportCommands::printFinished);
+    commands->printDocument();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !printed.isEmpty(); }, 60000));
+    const QString printFile = printed.constFirst().at(0).toString();
+    const int pages = pdfPageCount(printFile);
+    ASSERT_GT(pages, 3);
+
+    const struct {
+        int from; // 0: every page
+        int to;
+        int expected;
+    } cases[] = { { 0, 0, pages }, { 2, 3, 2 }, { 3, 99, pages - 2 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setResolution(72);
+        printer.setFullPage(true);
+        printer.setPageLayout(DocumentPrintInfo::printInfo(*m_document).pageLayout());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString output = m_folder.filePath(u"device-%1.pdf"_s.arg(c.from));
+        printer.setOutputFileName(output);
+        if (c.from > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(c.from, c.to);
+        }
+        Error error;
+        ASSERT_TRUE(DocumentExportCommands::printPDFFile(printFile, printer, &error))
+            << error.localizedDescription.toStdString();
+        EXPECT_EQ(pdfPageCount(output), c.expected);
+    }
+}
+
+} // namespace DocumentExportCommandsTests
