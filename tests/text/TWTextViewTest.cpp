@@ -17,11 +17,14 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+
+#include <utility>
 
 using namespace tw;
 
@@ -49,6 +52,28 @@ struct ShownEditor {
     std::unique_ptr<Document> document = Document::make();
     std::unique_ptr<TextEngine> engine;
     TWTextView view;
+};
+
+// Collects what a widget is asked to repaint.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion take()
+    {
+        QApplication::processEvents();
+        return std::exchange(m_area, QRegion());
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_area += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion m_area;
 };
 
 } // namespace
@@ -148,6 +173,38 @@ TEST(TWTextView, CaretShowsAtTheEndOfAPasteOnceItIsLaidOut)
     EXPECT_TRUE(caret->isVisible());
     EXPECT_EQ(caret->geometry(),
         TextColumnGeometry::caretFrame(QRectF(editor.view.cursorRect()), 2).toAlignedRect());
+}
+
+// A key repaints the paragraph it changed (its underlines are checked again), not the whole
+// view; new page starts repaint the page marks on screen, and the same ones nothing.
+TEST(TWTextView, KeysAndPageStartsRepaintOnlyWhatChanged)
+{
+    QString text;
+    for (int paragraph = 0; paragraph < 12; ++paragraph)
+        text += QStringLiteral("Paragraph %1 of the text, a line long.\n\n").arg(paragraph);
+    ShownEditor editor(text);
+    editor.view.setContinuousSpellCheckingEnabled(true);
+    editor.view.layoutManager().setShowPageBreaks(true);
+    QTextCursor cursor = editor.view.textCursor();
+    cursor.setPosition(int(text.indexOf(u"Paragraph 3") + 9));
+    editor.view.setTextCursor(cursor);
+    QWidget* viewport = editor.view.viewport();
+    PaintedArea painted(viewport);
+    painted.take();
+
+    QTest::keyClick(&editor.view, Qt::Key_X);
+    const QRect typed = painted.take().boundingRect();
+    EXPECT_FALSE(typed.isEmpty());
+    EXPECT_LT(typed.height(), viewport->height() / 3) << "a key repaints its paragraph";
+
+    const QList<PageBreakLocation> starts { PageBreakLocation(0, QStringLiteral("1")),
+        PageBreakLocation(editor.engine->string().indexOf(u"Paragraph 6"), QStringLiteral("2")) };
+    editor.view.setPageBreakLocations(starts);
+    const QRegion marked = painted.take();
+    EXPECT_FALSE(marked.isEmpty());
+    EXPECT_LT(marked.boundingRect().width(), viewport->width() / 2) << "only the marks at the right";
+    editor.view.setPageBreakLocations(starts);
+    EXPECT_TRUE(painted.take().isEmpty()) << "the same page starts repaint nothing";
 }
 
 TEST(TWTextView, ParagraphsAreLaidOutInTheCentredColumnWithTheirIndents)
