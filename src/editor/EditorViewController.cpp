@@ -34,6 +34,7 @@
 #include "ui/model/ThemeController.h"
 #include "ui/model/ThemePalette.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,6 +73,11 @@ public:
 private:
     QPointer<EditorViewController> m_controller;
 };
+
+// A long text is styled in pieces of about this many characters, for at most this long between
+// two turns of the event loop, so that keys and repaints come between them.
+constexpr qsizetype StylingPieceSize = 16384;
+constexpr int StylingSliceMilliseconds = 8;
 
 // The "Editor Font" preference as a font, when it holds one.
 std::optional<FontSpec> storedEditorFont()
@@ -122,6 +128,9 @@ EditorViewController::EditorViewController(TimerScheduler* timers, QObject* pare
           });
     m_paginatorDelegate = std::make_shared<EditorPaginatorDelegate>(this);
     m_commands = new EditorCommandsController(*this, this);
+    m_stylingTimer.setSingleShot(true);
+    m_stylingTimer.setInterval(0);
+    connect(&m_stylingTimer, &QTimer::timeout, this, [this] { continueStyling(StylingSliceMilliseconds); });
 }
 
 EditorViewController::~EditorViewController()
@@ -141,8 +150,17 @@ EditorViewController::~EditorViewController()
     for (const QMetaObject::Connection& connection : std::as_const(m_engineConnections))
         disconnect(connection);
     disconnect(m_lineSpacingBinding);
-    if (m_currentFormatter && m_currentFormatter->textView())
-        m_currentFormatter->detachTextView();
+    m_stylingTimer.stop();
+    if (m_currentFormatter && m_currentFormatter->textView()) {
+        if (m_engine && m_currentFormatter->textView() == m_engine.get()) {
+            // The engine and its styles go with this controller: clearing them would walk the
+            // whole text for nothing.
+            m_engine->setDelegate(nullptr);
+            m_currentFormatter->hostWillBeDestroyed();
+        } else {
+            m_currentFormatter->detachTextView();
+        }
+    }
     if (m_textView)
         m_textView->setEngine(nullptr);
 }
@@ -181,6 +199,15 @@ void EditorViewController::loadView()
     m_findBar->hide();
     column->addWidget(m_findBar);
     column->addWidget(m_textView, 1);
+
+    m_stylingProgress = new QProgressBar(view);
+    m_stylingProgress->setObjectName(QStringLiteral("stylingProgress"));
+    m_stylingProgress->setRange(0, 1000);
+    m_stylingProgress->setFormat(QStringLiteral("Styling the text… %p%"));
+    m_stylingProgress->setFocusPolicy(Qt::NoFocus);
+    m_stylingProgress->setFixedHeight(18);
+    m_stylingProgress->setVisible(false);
+    column->addWidget(m_stylingProgress);
 
     m_statusBarView = new StatusBarView(view);
     m_statusBarView->setFixedHeight(22);
@@ -576,7 +603,7 @@ void EditorViewController::changeFormat(
         formatter->setLineSpacing(m_lineSpacing);
         formatter->setMaxColumnWidth(m_textView->maxColumnWidth());
         m_engine->setMaxColumnWidth(m_textView->maxColumnWidth());
-        formatter->attachToTextView(m_engine.get());
+        attachFormatter(formatter);
         formatter->setLiveMargins(UserDefaults::standard().boolForKey(Keys::liveMargins()));
         m_engine->applyPendingParagraphStyles();
     }
@@ -595,9 +622,84 @@ void EditorViewController::attachedTextFormatter()
     updateTextFormatterColors();
     formatter->setLineSpacing(m_lineSpacing);
     formatter->setMaxColumnWidth(m_textView->maxColumnWidth());
-    formatter->attachToTextView(m_engine.get());
+    attachFormatter(formatter);
     formatter->setLiveMargins(UserDefaults::standard().boolForKey(Keys::liveMargins()));
     m_engine->applyPendingParagraphStyles();
+}
+
+void EditorViewController::attachFormatter(TextFormatter* formatter)
+{
+    if (!formatter || !m_engine)
+        return;
+    if (m_engine->length() <= WholeStylingLimit) {
+        formatter->attachToTextView(m_engine.get());
+        continueStyling(0);
+        return;
+    }
+    formatter->attachToTextViewInPieces(m_engine.get());
+    startStylingInPieces();
+}
+
+void EditorViewController::restyleWholeText()
+{
+    TextFormatter* formatter = m_currentFormatter;
+    if (!formatter || !m_engine || formatter->textView() != m_engine.get())
+        return;
+    if (m_engine->length() <= WholeStylingLimit) {
+        formatter->restyleAll();
+        continueStyling(0);
+        return;
+    }
+    formatter->restyleAllInPieces();
+    startStylingInPieces();
+}
+
+void EditorViewController::startStylingInPieces()
+{
+    // What the view shows is styled before it paints again; the rest follows between events.
+    if (m_currentFormatter && m_currentFormatter->hasPendingStyling())
+        m_currentFormatter->styleNextPiece(topOfView(), StylingPieceSize);
+    continueStyling(0);
+}
+
+bool EditorViewController::isStylingInProgress() const
+{
+    return m_currentFormatter && m_currentFormatter->hasPendingStyling();
+}
+
+void EditorViewController::continueStyling(int milliseconds)
+{
+    TextFormatter* formatter = m_currentFormatter;
+    const bool attached = formatter && m_engine && formatter->textView() == m_engine.get();
+    if (attached && formatter->hasPendingStyling() && milliseconds > 0) {
+        const qsizetype top = topOfView();
+        QElapsedTimer clock;
+        clock.start();
+        do
+            formatter->styleNextPiece(top, StylingPieceSize);
+        while (formatter->hasPendingStyling() && clock.elapsed() < milliseconds);
+        m_engine->applyPendingParagraphStyles();
+    }
+    if (!attached || !formatter->hasPendingStyling()) {
+        m_stylingTimer.stop();
+        if (m_stylingProgress)
+            m_stylingProgress->setVisible(false);
+        return;
+    }
+    if (m_stylingProgress) {
+        const qsizetype length = std::max<qsizetype>(1, m_engine->length());
+        const qsizetype done = std::max<qsizetype>(0, length - formatter->pendingStylingLength());
+        m_stylingProgress->setValue(int(done * 1000 / length));
+        m_stylingProgress->setVisible(true);
+    }
+    m_stylingTimer.start();
+}
+
+qsizetype EditorViewController::topOfView() const
+{
+    if (!m_textView || !m_engine)
+        return 0;
+    return std::clamp<qsizetype>(m_textView->cursorForPosition(QPoint(0, 0)).position(), 0, m_engine->length());
 }
 
 void EditorViewController::documentModeDidChange(const Notification& notification)
@@ -727,8 +829,7 @@ void EditorViewController::update(bool showProgressOverlay, const std::optional<
         if (view && formatter && self->m_engine && formatter->textView()) {
             formatter->setMaxColumnWidth(view->maxColumnWidth());
             self->m_engine->setMaxColumnWidth(view->maxColumnWidth());
-            formatter->colorizeAll();
-            formatter->stylizeRange(Range(0, self->m_engine->length()));
+            self->restyleWholeText();
             self->m_engine->applyPendingParagraphStyles();
         }
         if (showProgressOverlay && self->m_progressIndicator)
@@ -751,10 +852,12 @@ void EditorViewController::setCharactersToHighlight(const HighlightColors& color
     QHash<QString, QColor> pairs;
     for (auto it = colors.cbegin(); it != colors.cend(); ++it)
         pairs.insert(it.key(), it.value());
+    // Every appearance sets the colours again; the same ones restyle nothing.
+    if (pairs == m_fountainFormatter->characterNameColorPairs())
+        return;
     m_fountainFormatter->setCharacterNameColorPairs(pairs);
     if (m_currentFormatter == m_fountainFormatter.get() && m_engine && m_currentFormatter->textView()) {
-        m_currentFormatter->colorizeAll();
-        m_currentFormatter->stylizeRange(Range(0, m_engine->length()));
+        restyleWholeText();
         m_engine->applyPendingParagraphStyles();
     }
 }

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -112,6 +114,16 @@ public:
     // Re-applies spacing, live margins and font to the formatters and restyles the whole text,
     // optionally under the progress overlay; every step runs later on the main thread, in order.
     void update(bool showProgress, const std::optional<QString>& progressMessage = std::nullopt);
+    // A text longer than this is styled piece by piece between events (what the view shows
+    // first), with a progress bar under the text; a shorter one at once.
+    static constexpr qsizetype WholeStylingLimit = 65536;
+    // True while a long text is still being styled piece by piece.
+    bool isStylingInProgress() const;
+    // The bar that shows how much of a long text is styled; hidden otherwise.
+    QProgressBar* stylingProgressBar() const { return m_stylingProgress; }
+    // Styles what is left of a long text for at most `milliseconds` (the timer calls it with a
+    // short budget; tests with a long one), then shows the progress or hides the bar.
+    void continueStyling(int milliseconds);
     void setCharactersToHighlight(const HighlightColors& colors);
 
     // --- status bar --------------------------------------------------------------------------
@@ -187,6 +199,13 @@ private:
     void applyFontToFormatters(const FontSpec& font);
     bool passesWindowCheck(const Notification& notification) const;
     void showProgress(const QString& message);
+    // Attaches `formatter` to the engine, or restyles the whole text with the current one; a
+    // long text is styled where the view shows it now and the rest is left to the timer.
+    void attachFormatter(TextFormatter* formatter);
+    void restyleWholeText();
+    void startStylingInPieces();
+    // The first character the view shows.
+    qsizetype topOfView() const;
 
     std::unique_ptr<TimerScheduler> m_ownTimers;
     TimerScheduler* m_timers = nullptr;
@@ -206,6 +225,8 @@ private:
     std::unique_ptr<StatusBarCounter> m_counter;
     std::shared_ptr<PaginatorDelegate> m_paginatorDelegate;
     QPointer<ProgressOverlay> m_progressIndicator;
+    QPointer<QProgressBar> m_stylingProgress;
+    QTimer m_stylingTimer;
     QPointer<LineNumberRulerView> m_lineNumberRuler;
     int m_lineSpacingIndex = 0;
     qreal m_lineSpacing = 0;

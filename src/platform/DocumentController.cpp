@@ -1,6 +1,7 @@
 #include "platform/DocumentController.h"
 
 #include "platform/DocumentBase.h"
+#include "platform/MemoryRelease.h"
 #include "platform/Paths.h"
 #include "platform/QtTimerScheduler.h"
 
@@ -212,6 +213,8 @@ void DocumentController::removeDocument(DocumentBase* document)
     disconnect(document, nullptr, this, nullptr);
     updateWatchedPaths();
     Q_EMIT documentRemoved(document);
+    // A closed document's text, styles and layouts are freed with it: hand the pages back.
+    connect(document, &QObject::destroyed, this, [] { MemoryRelease::trimSoon(); });
     document->deleteLater();
 }
 

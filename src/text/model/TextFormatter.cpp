@@ -59,6 +59,7 @@ void TextFormatter::attachToTextView(FormatterHost* host)
     const qsizetype length = m_host->string().size();
     m_affectedRange = Range(0, length);
     // One editing batch for everything, so the host makes its screen formats once, styled.
+    m_pendingStyling.clear();
     m_host->beginEditing();
     // Drawing attributes another formatter may have left are not this one's to keep.
     m_host->clearTemporaryAttributes();
@@ -67,9 +68,117 @@ void TextFormatter::attachToTextView(FormatterHost* host)
     m_host->endEditing();
 }
 
+void TextFormatter::attachToTextViewInPieces(FormatterHost* host)
+{
+    if (m_host && m_host != host)
+        detachTextView();
+    setTextView(host);
+    if (!m_host)
+        return;
+    m_host->clearTemporaryAttributes();
+    initializeAttributedStringFromTextStorage();
+    restyleAllInPieces();
+}
+
+void TextFormatter::restyleAllInPieces()
+{
+    m_pendingStyling.clear();
+    if (!m_host)
+        return;
+    const qsizetype length = m_host->string().size();
+    if (length > 0)
+        m_pendingStyling.push_back(Range(0, length));
+}
+
+qsizetype TextFormatter::pendingStylingLength() const
+{
+    qsizetype length = 0;
+    for (const Range& piece : m_pendingStyling)
+        length += piece.length;
+    return length;
+}
+
+Range TextFormatter::styleNextPiece(qsizetype focus, qsizetype size)
+{
+    if (!m_host || m_pendingStyling.empty())
+        return Range(0, 0);
+    const qsizetype length = m_host->string().size();
+    // The first piece left at or after the focus, else the first one left.
+    auto next = std::find_if(m_pendingStyling.cbegin(), m_pendingStyling.cend(),
+        [focus](const Range& piece) { return piece.end() > focus; });
+    if (next == m_pendingStyling.cend())
+        next = m_pendingStyling.cbegin();
+    const qsizetype start = std::clamp<qsizetype>(focus, next->location, next->end() - 1);
+    const Range wanted = clampedTo(Range(start, std::min(std::max<qsizetype>(size, 1), next->end() - start)), length);
+    if (wanted.isNotFound() || wanted.isEmpty()) {
+        // The pending pieces no longer fit the text (they always should): nothing is left.
+        m_pendingStyling.clear();
+        return Range(0, 0);
+    }
+    const Range piece = expandedParagraphRangeAroundRange(wanted);
+    m_affectedRange = piece;
+    // Passes start from a plain private copy, as an edit's pass does.
+    initializeAttributedStringFromTextStorage();
+    m_host->beginEditing();
+    stylizeAndColorize(piece);
+    m_host->endEditing();
+    removePendingStyling(piece);
+    return piece;
+}
+
+void TextFormatter::shiftPendingStyling(qsizetype location, qsizetype oldLength, qsizetype newLength)
+{
+    const qsizetype oldEnd = location + oldLength;
+    const qsizetype delta = newLength - oldLength;
+    std::vector<Range> shifted;
+    shifted.reserve(m_pendingStyling.size() + 1);
+    for (const Range& piece : m_pendingStyling) {
+        Range moved = piece;
+        if (piece.end() < location) {
+            // Wholly before the edit.
+        } else if (piece.location > oldEnd) {
+            moved.location += delta;
+        } else {
+            // Touching the edit: it covers the new characters as well.
+            const qsizetype start = std::min(piece.location, location);
+            const qsizetype end = std::max(piece.end() + delta, location + newLength);
+            moved = Range(start, end - start);
+        }
+        if (moved.length <= 0)
+            continue;
+        if (!shifted.empty() && shifted.back().end() >= moved.location) {
+            const qsizetype end = std::max(shifted.back().end(), moved.end());
+            shifted.back().length = end - shifted.back().location;
+        } else {
+            shifted.push_back(moved);
+        }
+    }
+    m_pendingStyling = std::move(shifted);
+}
+
+void TextFormatter::removePendingStyling(Range styled)
+{
+    if (styled.isNotFound() || styled.isEmpty())
+        return;
+    std::vector<Range> left;
+    left.reserve(m_pendingStyling.size() + 1);
+    for (const Range& piece : m_pendingStyling) {
+        if (piece.end() <= styled.location || piece.location >= styled.end()) {
+            left.push_back(piece);
+            continue;
+        }
+        if (piece.location < styled.location)
+            left.push_back(Range(piece.location, styled.location - piece.location));
+        if (piece.end() > styled.end())
+            left.push_back(Range(styled.end(), piece.end() - styled.end()));
+    }
+    m_pendingStyling = std::move(left);
+}
+
 void TextFormatter::detachTextView()
 {
     dropPendingWork();
+    m_pendingStyling.clear();
     if (!m_host)
         return;
     m_host->beginEditing();
@@ -99,6 +208,7 @@ void TextFormatter::setTextView(FormatterHost* host)
 void TextFormatter::hostWillBeDestroyed()
 {
     dropPendingWork();
+    m_pendingStyling.clear();
     m_host = nullptr;
 }
 
@@ -106,13 +216,16 @@ void TextFormatter::hostWillBeDestroyed()
 
 void TextFormatter::textStorageDidProcessEditing(Range editedRange, qsizetype changeInLength)
 {
-    Q_UNUSED(changeInLength)
     if (!m_host)
         return;
     initializeAttributedStringFromTextStorage();
     const qsizetype length = m_host->string().size();
-    if (length == 0)
+    if (!m_pendingStyling.empty() && !editedRange.isNotFound())
+        shiftPendingStyling(editedRange.location, editedRange.length - changeInLength, editedRange.length);
+    if (length == 0) {
+        m_pendingStyling.clear();
         return;
+    }
     Range range = clampedTo(editedRange, length);
     if (range.isNotFound())
         range = Range(length, 0);
@@ -122,6 +235,7 @@ void TextFormatter::textStorageDidProcessEditing(Range editedRange, qsizetype ch
     m_host->beginEditing();
     stylizeAndColorize(range);
     m_host->endEditing();
+    removePendingStyling(range);
     if (!m_host->shouldSuppressSelectionAdjustment())
         activateTimerForResetSelection();
 }
@@ -331,6 +445,7 @@ void TextFormatter::restyleAll()
         return;
     const Range whole(0, m_host->string().size());
     m_affectedRange = whole;
+    m_pendingStyling.clear();
     initializeAttributedStringFromTextStorage();
     m_host->beginEditing();
     stylizeAndColorize(whole);

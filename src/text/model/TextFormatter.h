@@ -67,7 +67,8 @@ public:
     // An edit of the characters: `editedRange` is the range of the new characters in the new
     // text. Restyles and recolours the affected blocks inside one editing batch, then
     // schedules a re-selection unless the host suppresses selection adjustment. The change in
-    // length is not needed: the private copy is rebuilt from the host's text.
+    // length (new minus old characters) moves what is still to be styled piece by piece; the
+    // private copy is rebuilt from the host's text.
     void textStorageDidProcessEditing(Range editedRange, qsizetype changeInLength);
     // Called right before the host changes its text: the private copy lets go of the host's
     // text, which it shares, so the change does not copy the whole text. The copy is made
@@ -142,6 +143,30 @@ public:
     // after changing the font, colours, column width or highlighted characters.
     void restyleAll();
 
+    // --- Styling piece by piece -------------------------------------------------------------
+    //
+    // A long text is styled in pieces on the main thread, between other events, so that a
+    // window opens at once and keys are taken while the rest is still plain. The result is the
+    // one of a whole-text pass: each piece is whole blocks of paragraphs (a blank line ends a
+    // block), as an edit's pass is.
+
+    // Attaches as attachToTextView() does, but styles nothing: the whole text is left to
+    // styleNextPiece().
+    void attachToTextViewInPieces(FormatterHost* host);
+    // Leaves the whole text to styleNextPiece() (after a change of font, colours or column).
+    void restyleAllInPieces();
+    // True while part of the text is still to be styled.
+    bool hasPendingStyling() const { return !m_pendingStyling.empty(); }
+    // How many characters are still to be styled.
+    qsizetype pendingStylingLength() const;
+    // What is still to be styled, in text order, never overlapping.
+    const std::vector<Range>& pendingStyling() const { return m_pendingStyling; }
+    // Styles and colours, in one editing batch, about `size` characters still to be styled:
+    // those from the block holding `focus` onwards (the top of the visible text), or, with
+    // nothing left there, the first ones left. The piece is widened to whole blocks. Returns
+    // the range styled; an empty range when nothing was left.
+    Range styleNextPiece(qsizetype focus, qsizetype size);
+
     void defaultIndentStyleInRange(Range range);
     // One widening step: the block of paragraphs holding `range`, with the blank line that ends
     // it; applied again to its own result it adds the next block.
@@ -184,6 +209,11 @@ protected:
 
 private:
     void dropPendingWork();
+    // Moves the pending pieces over an edit that replaced `oldLength` characters at `location`
+    // with `newLength` ones: a piece the edit cut into also covers the new characters.
+    void shiftPendingStyling(qsizetype location, qsizetype oldLength, qsizetype newLength);
+    // Takes `styled` out of the pending pieces.
+    void removePendingStyling(Range styled);
     // Styles `range` and colours the affected range, handing out again the matches of a
     // pattern both passes look for (see m_foundMatches).
     void stylizeAndColorize(Range range);
@@ -200,6 +230,8 @@ private:
     bool m_liveMargins = true;
     QString m_paragraphSeparator;
     Range m_affectedRange;
+    // The parts of the text not styled yet (text order, disjoint, never empty ranges).
+    std::vector<Range> m_pendingStyling;
     AttributedString m_attributedString;
     bool m_hasTemporaryAttributes = false;
 

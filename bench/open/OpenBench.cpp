@@ -1,0 +1,403 @@
+// What opening a long script costs in the real document window, what a key costs in it, what
+// switching to the preview blocks, and what closing gives back.
+//
+// The application is started as main() starts it and a small script is opened first, so the
+// window machinery is loaded; the resident memory then is the "fresh process" baseline. Then the
+// long script is opened (1280 × 900, the sidebar on the navigator) and the benchmark reports:
+// - the time until the editor first paints the script, and until its styling is complete;
+// - the longest stretch the main thread did not return to the event loop while opening (a
+//   5 ms heartbeat timer measures the gaps) and how often the editor repainted meanwhile;
+// - the resident memory when interactive, when styled, and its peak;
+// - for typed keys in the middle of the text (one every 150 ms): main-thread CPU per key interval,
+//   median and 99th percentile;
+// - the longest main-thread block in the 3 s after switching to the preview;
+// - the time to close the long script and the resident memory afterwards, against the baseline.
+//
+// Run under a display (xvfb-run -a) or offscreen:
+//   build/ci/bench/tw_bench_open --pages N | --megabytes M | --file PATH  [--keys K]
+// --pages writes the generated screenplay of N pages; --megabytes repeats the body of a
+// 120-page script (title page left out) until the text holds M million characters. Neither
+// file is kept.
+
+#include "app/AppDelegate.h"
+#include "app/MainWindowController.h"
+#include "app/StartupLog.h"
+#include "documents/Document.h"
+#include "editor/EditorViewController.h"
+#include "imports/DocumentImports.h"
+#include "pdf/PDFOutput.h"
+#include "platform/DocumentController.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/ScreenGlyphs.h"
+#include "platform/widgets/SoundPlayer.h"
+#include "platform/widgets/Window.h"
+#include "progress/model/SprintTimerAccess.h"
+#include "services/UsageEventRecorder.h"
+#include "sideboard/NavigatorTableView.h"
+#include "sideboard/NavigatorViewController.h"
+#include "text/InsertionPoint.h"
+#include "text/TWTextView.h"
+#include "text/model/TextEngine.h"
+#include "ui/model/ThemeController.h"
+#include "window/HideableToolbarView.h"
+#include "window/MainSplitViewController.h"
+#include "window/MainTabViewController.h"
+
+#include "support/BenchScreenplay.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <unistd.h>
+#include <vector>
+
+using namespace tw;
+
+namespace {
+
+double cpuMilliseconds(clockid_t clock)
+{
+    timespec now {};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void runFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        runFor(5);
+    }
+    return true;
+}
+
+// The peak resident memory of the process so far (VmHWM), in MB.
+double peakResidentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+double percentile(std::vector<double> values, int percent)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * size_t(percent) / 100)];
+}
+
+// Measures how long the main thread stays away from the event loop: a 5 ms timer notes the gap
+// since its last firing.
+class Heartbeat : public QObject {
+public:
+    Heartbeat()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, double(now - m_last) / 1e6);
+            m_last = now;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    // Starts a new measurement; `outside` counts a block the caller timed itself.
+    void reset(double outside = 0)
+    {
+        m_last = m_clock.nsecsElapsed();
+        m_longest = outside;
+    }
+    double longest() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    double m_longest = 0;
+};
+
+// Counts the paints of a widget and remembers when the first came.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(const QElapsedTimer& clock)
+        : m_clock(clock)
+    {
+    }
+    int paints = 0;
+    double first = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            if (first < 0)
+                first = double(m_clock.nsecsElapsed()) / 1e6;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+};
+
+struct Opened {
+    Document* document = nullptr;
+    MainWindowController* controller = nullptr;
+    Window* window = nullptr;
+    MainSplitViewController* split = nullptr;
+    EditorViewController* editor = nullptr;
+};
+
+Opened open(AppDelegate& delegate, const QString& path)
+{
+    Opened result;
+    const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
+    result.document = opened.isEmpty() ? nullptr : qobject_cast<Document*>(opened.first());
+    if (!result.document || result.document->windowControllers().isEmpty())
+        return {};
+    result.controller = qobject_cast<MainWindowController*>(result.document->windowControllers().first());
+    result.window = result.controller ? result.controller->windowIfLoaded() : nullptr;
+    if (!result.window)
+        return {};
+    result.split = qobject_cast<MainSplitViewController*>(result.controller->contentViewController());
+    result.editor = result.split ? result.split->findChild<EditorViewController*>() : nullptr;
+    return result;
+}
+
+QString script(const QStringList& arguments, int& pagesOrMegabytes, bool& byPages)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--megabytes"));
+    if (at >= 0 && at + 1 < arguments.size()) {
+        byPages = false;
+        pagesOrMegabytes = arguments.at(at + 1).toInt();
+        QString body = BenchScreenplay::screenplay(120);
+        body = body.mid(body.indexOf(QStringLiteral("\n\n")) + 2);
+        const qsizetype target = qsizetype(pagesOrMegabytes) * 1000 * 1000;
+        QString text = QStringLiteral("Title: The Harbour\nAuthor: Nobody\n\n");
+        text.reserve(target + body.size());
+        while (text.size() < target)
+            text += body;
+        return text;
+    }
+    const qsizetype pagesAt = arguments.indexOf(QStringLiteral("--pages"));
+    byPages = true;
+    pagesOrMegabytes = pagesAt >= 0 && pagesAt + 1 < arguments.size() ? arguments.at(pagesAt + 1).toInt() : 3000;
+    return BenchScreenplay::screenplay(pagesOrMegabytes);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    int keys = 60;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--keys")); at >= 0 && at + 1 < arguments.size())
+        keys = std::max(6, arguments.at(at + 1).toInt());
+
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tarnwick-bench-XXXXXX"));
+    const QByteArray root = home.path().toUtf8();
+    setenv("HOME", root.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
+    setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    ScreenGlyphs::drawAllFacesAlike();
+    QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
+    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
+    SoundPlayer::shared().setMuted(true);
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    DocumentImports::install();
+    PDFOutput::install();
+    ThemeController::install();
+
+    QString path;
+    const qsizetype fileAt = arguments.indexOf(QStringLiteral("--file"));
+    if (fileAt >= 0 && fileAt + 1 < arguments.size()) {
+        path = arguments.at(fileAt + 1);
+    } else {
+        int size = 0;
+        bool byPages = true;
+        const QString text = script(arguments, size, byPages);
+        path = home.filePath(QStringLiteral("long.fountain"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write(text.toUtf8());
+    }
+    const QString smallPath = home.filePath(QStringLiteral("small.fountain"));
+    {
+        QFile file(smallPath);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write(BenchScreenplay::screenplay(2).toUtf8());
+    }
+
+    InMemoryUsageEventRecorder recorder;
+    IdleSprintTimer sprintTimer;
+    AppDelegate::Services services;
+    services.defaults = &UserDefaults::standard();
+    services.recorder = &recorder;
+    services.sprintTimer = &sprintTimer;
+    services.alerts = &AlertPresenter::shared();
+    services.documents = &DocumentController::shared();
+    services.cachesFolder = home.filePath(QStringLiteral("caches"));
+    AppDelegate delegate(services);
+    delegate.installDocumentWindows();
+    delegate.didFinishLaunching();
+
+    // The baseline: a small script open in its window, everything settled.
+    const Opened small = open(delegate, smallPath);
+    if (!small.editor || !waitFor([&] { return small.editor->isViewAppeared(); }))
+        return 2;
+    waitFor([&] { return small.document->pdf() != nullptr; });
+    runFor(1000);
+    const double baseline = StartupLog::residentMegabytes();
+
+    Heartbeat heartbeat;
+    QElapsedTimer clock;
+    clock.start();
+    heartbeat.reset();
+    const Opened big = open(delegate, path);
+    const double openCall = double(clock.nsecsElapsed()) / 1e6;
+    heartbeat.reset(openCall);
+    if (!big.editor)
+        return 3;
+    big.window->resize(1280, 900);
+    PaintCounter painted(clock);
+    big.editor->textView()->viewport()->installEventFilter(&painted);
+    if (!waitFor([&] { return big.editor->isViewAppeared() && painted.paints > 0; }))
+        return 4;
+    const double interactive = double(clock.nsecsElapsed()) / 1e6;
+    const double interactiveBlock = heartbeat.longest();
+    const double interactiveResident = StartupLog::residentMegabytes();
+    const int paintsAtInteractive = painted.paints;
+    heartbeat.reset();
+    if (!waitFor([&] { return !big.editor->isStylingInProgress(); }, 600000))
+        return 5;
+    const double styled = double(clock.nsecsElapsed()) / 1e6;
+    const double stylingBlock = heartbeat.longest();
+    const double styledResident = StartupLog::residentMegabytes();
+    std::printf("script: %lld characters, %lld paragraphs\n",
+        static_cast<long long>(big.editor->engine()->length()),
+        static_cast<long long>(big.editor->engine()->document()->blockCount()));
+    std::printf("open call %.0f ms; first paint (interactive) %.0f ms, longest block until then %.0f ms, "
+                "resident %.0f MB\n",
+        openCall, interactive, interactiveBlock, interactiveResident);
+    std::printf("styled %.0f ms, longest block while styling %.0f ms, editor paints while styling %d, "
+                "resident %.0f MB\n",
+        styled, stylingBlock, painted.paints - paintsAtInteractive, styledResident);
+    std::fflush(stdout);
+
+    // Keys in the middle of the text, the sidebar on the navigator.
+    big.split->openSidebar();
+    big.split->switchToPanel(MainSplitViewController::SideboardPanel::Navigator);
+    runFor(2000);
+    TWTextView* view = big.editor->textView();
+    big.window->activateWindow();
+    view->setFocus();
+    {
+        const QString& text = big.editor->engine()->string();
+        const qsizetype middle = text.indexOf(u'\n', text.size() / 2);
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(int(middle));
+        view->setTextCursor(cursor);
+        view->ensureCursorVisible();
+    }
+    runFor(1000);
+    std::vector<double> mainThread;
+    std::vector<double> keyWall;
+    double longestKeyBlock = 0;
+    for (int typed = 0; typed < keys; ++typed) {
+        const int code = typed % 6 == 5 ? int(Qt::Key_Space) : int(Qt::Key_A) + typed % 26;
+        const QString character = typed % 6 == 5 ? QStringLiteral(" ") : QString(QChar(u'a' + typed % 26));
+        const double thread0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        QElapsedTimer wall;
+        wall.start();
+        heartbeat.reset();
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, character);
+        QApplication::sendEvent(view, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, character);
+        QApplication::sendEvent(view, &release);
+        QApplication::processEvents();
+        keyWall.push_back(double(wall.nsecsElapsed()) / 1e6);
+        runFor(int(std::max<qint64>(1, 150 - wall.elapsed())));
+        longestKeyBlock = std::max({ longestKeyBlock, heartbeat.longest(), keyWall.back() });
+        mainThread.push_back(cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread0);
+    }
+    std::printf("typing %d keys: main thread per key median %.2f p99 %.2f ms; key wall median %.2f p99 %.2f ms; "
+                "longest block %.0f ms; resident %.0f MB\n",
+        keys, percentile(mainThread, 50), percentile(mainThread, 99), percentile(keyWall, 50),
+        percentile(keyWall, 99), longestKeyBlock, StartupLog::residentMegabytes());
+    std::fflush(stdout);
+
+    // The preview.
+    auto* tabs = big.split->findChild<MainTabViewController*>();
+    if (tabs) {
+        heartbeat.reset();
+        QElapsedTimer wall;
+        wall.start();
+        tabs->selectPreview();
+        const double switchCall = double(wall.nsecsElapsed()) / 1e6;
+        heartbeat.reset(switchCall);
+        runFor(3000);
+        std::printf("preview: switch call %.0f ms, longest block in the next 3 s %.0f ms; resident %.0f MB\n",
+            switchCall, heartbeat.longest(), StartupLog::residentMegabytes());
+        tabs->selectEditor();
+        runFor(500);
+    }
+
+    // Closing gives the memory back.
+    {
+        QElapsedTimer wall;
+        wall.start();
+        heartbeat.reset();
+        QPointer<Document> closing = big.document;
+        big.document->close();
+        const double closeCall = double(wall.nsecsElapsed()) / 1e6;
+        waitFor([&] { return closing.isNull(); }, 60000);
+        const double closed = double(wall.nsecsElapsed()) / 1e6;
+        runFor(2000);
+        const double after = StartupLog::residentMegabytes();
+        std::printf("close: call %.0f ms, document gone after %.0f ms, longest block %.0f ms; resident %.0f MB "
+                    "(baseline %.0f MB, %+.0f MB); peak resident %.0f MB\n",
+            closeCall, closed, std::max(closeCall, heartbeat.longest()), after, baseline, after - baseline,
+            peakResidentMegabytes());
+    }
+    std::fflush(stdout);
+    _exit(0);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace tw {
+
+// Gives freed memory back to the system. The C library keeps what a program frees in its heaps
+// for reuse and returns only the free space at a heap's top; after a long text is closed most of
+// its pages would stay with the process. Trimming walks every heap (the worker threads' too)
+// and returns their free pages.
+class MemoryRelease {
+public:
+    // Trims at once. Returns true when memory went back to the system.
+    static bool trimNow();
+    // Trims once, `milliseconds` from now on the main thread; calls made before then share
+    // that one trim. Leaves time for memory that worker threads free after the caller.
+    static void trimSoon(int milliseconds = 750);
+};
+
+} // namespace tw
