@@ -210,7 +210,8 @@ QString script(const QStringList& arguments, int& pagesOrMegabytes, bool& byPage
     }
     const qsizetype pagesAt = arguments.indexOf(QStringLiteral("--pages"));
     byPages = true;
-    pagesOrMegabytes = pagesAt >= 0 && pagesAt + 1 < arguments.size() ? arguments.at(pagesAt + 1).toInt() : 3000;
+    pagesOrMegabytes
+        = pagesAt >= 0 && pagesAt + 1 < arguments.size() ? arguments.at(pagesAt + 1).toInt() : 3000;
     return BenchScreenplay::screenplay(pagesOrMegabytes);
 }
 
@@ -222,7 +223,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     int keys = 60;
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--keys")); at >= 0 && at + 1 < arguments.size())
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--keys"));
+        at >= 0 && at + 1 < arguments.size())
         keys = std::max(6, arguments.at(at + 1).toInt());
 
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tarnwick-bench-XXXXXX"));
@@ -359,8 +361,9 @@ int main(int argc, char** argv)
         longestKeyBlock = std::max({ longestKeyBlock, heartbeat.longest(), keyWall.back() });
         mainThread.push_back(cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread0);
     }
-    std::printf("typing %d keys: main thread per key median %.2f p99 %.2f ms; key wall median %.2f p99 %.2f ms; "
-                "longest block %.0f ms; resident %.0f MB\n",
+    std::printf(
+        "typing %d keys: main thread per key median %.2f p99 %.2f ms; key wall median %.2f p99 %.2f ms; "
+        "longest block %.0f ms; resident %.0f MB\n",
         keys, percentile(mainThread, 50), percentile(mainThread, 99), percentile(keyWall, 50),
         percentile(keyWall, 99), longestKeyBlock, StartupLog::residentMegabytes());
     std::fflush(stdout);
@@ -393,8 +396,9 @@ int main(int argc, char** argv)
         const double closed = double(wall.nsecsElapsed()) / 1e6;
         runFor(2000);
         const double after = StartupLog::residentMegabytes();
-        std::printf("close: call %.0f ms, document gone after %.0f ms, longest block %.0f ms; resident %.0f MB "
-                    "(baseline %.0f MB, %+.0f MB); peak resident %.0f MB\n",
+        std::printf(
+            "close: call %.0f ms, document gone after %.0f ms, longest block %.0f ms; resident %.0f MB "
+            "(baseline %.0f MB, %+.0f MB); peak resident %.0f MB\n",
             closeCall, closed, std::max(closeCall, heartbeat.longest()), after, baseline, after - baseline,
             peakResidentMegabytes());
     }

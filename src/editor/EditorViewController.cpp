@@ -17,6 +17,7 @@
 #include "pagination/Paginator.h"
 #include "pagination/PaginatorDelegate.h"
 #include "platform/MainQueue.h"
+#include "platform/MemoryRelease.h"
 #include "platform/QtTimerScheduler.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/ScrollerStyle.h"
@@ -681,6 +682,8 @@ void EditorViewController::continueStyling(int milliseconds)
         m_engine->applyPendingParagraphStyles();
     }
     if (!attached || !formatter->hasPendingStyling()) {
+        if (m_stylingTimer.isActive() || (m_stylingProgress && m_stylingProgress->isVisible()))
+            MemoryRelease::trimSoon(0);
         m_stylingTimer.stop();
         if (m_stylingProgress)
             m_stylingProgress->setVisible(false);
@@ -699,7 +702,8 @@ qsizetype EditorViewController::topOfView() const
 {
     if (!m_textView || !m_engine)
         return 0;
-    return std::clamp<qsizetype>(m_textView->cursorForPosition(QPoint(0, 0)).position(), 0, m_engine->length());
+    return std::clamp<qsizetype>(
+        m_textView->cursorForPosition(QPoint(0, 0)).position(), 0, m_engine->length());
 }
 
 void EditorViewController::documentModeDidChange(const Notification& notification)

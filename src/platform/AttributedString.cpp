@@ -633,6 +633,13 @@ void AttributedString::settleRuns()
     m_shift = 0;
 }
 
+void AttributedString::shareAttributes(const std::function<Attributes(const Attributes&)>& share)
+{
+    settleRuns();
+    for (StoredRun& run : m_runs)
+        run.attributes = share(run.attributes);
+}
+
 bool AttributedString::operator==(const AttributedString& other) const
 {
     if (m_string != other.m_string || runCount() != other.runCount())

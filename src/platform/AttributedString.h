@@ -184,6 +184,11 @@ public:
             && m_firstRun == other.m_firstRun && m_shift == other.m_shift;
     }
 
+    // Gives each run the attributes `share` hands back for its own, which must be equal to
+    // them: a pool of the sets in use returns its copy, so a long text holds each distinct set
+    // once instead of once per run. What the text reads and compares stays the same.
+    void shareAttributes(const std::function<Attributes(const Attributes&)>& share);
+
     // Height of the text laid out at `width` (TextMeasurer::boundingHeight).
     qreal boundingHeight(qreal width) const;
     // The longest leading part whose whole lines fit a box of `size` (TextMeasurer::fittingLength).

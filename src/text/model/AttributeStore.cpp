@@ -1,8 +1,41 @@
 #include "text/model/AttributeStore.h"
 
+#include "platform/FontSpec.h"
+
+#include <QColor>
 #include <algorithm>
 
 namespace tw {
+
+namespace {
+
+// A pool of attribute sets this large is started afresh: the texts the editor styles use a few
+// dozen sets, so a pool this full holds sets of one-off values (links, say).
+constexpr qsizetype SharedAttributeLimit = 4096;
+
+// A hash of the values that tell the editor's attribute sets apart; values of other types count
+// by their type alone, so equal sets always hash alike.
+size_t attributesHash(const AttributedString::Attributes& attributes)
+{
+    size_t hash = 0;
+    const QMap<QString, QVariant>& values = attributes.values();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QVariant& value = it.value();
+        size_t part = qHash(it.key()) ^ size_t(value.metaType().id());
+        if (value.metaType() == QMetaType::fromType<QColor>()) {
+            part ^= qHash(value.value<QColor>().rgba64());
+        } else if (value.metaType() == QMetaType::fromType<FontSpec>()) {
+            const FontSpec font = value.value<FontSpec>();
+            part ^= qHash(font.family()) ^ qHash(font.pointSize()) ^ size_t(font.traits());
+        } else if (value.metaType() == QMetaType::fromType<int>()) {
+            part ^= qHash(value.toInt());
+        }
+        hash = hash * 31 + part;
+    }
+    return hash;
+}
+
+} // namespace
 
 AttributeStore::AttributeStore()
 {
@@ -25,6 +58,8 @@ void AttributeStore::reset(const QString& text)
     }
     m_starts.assign(m_blocks.size(), 0);
     m_startsValidUpTo = 1;
+    m_sharedAttributes.clear();
+    m_sharedAttributeCount = 0;
     m_changedFirst = 0;
     m_changedLast = int(m_blocks.size()) - 1;
 }
@@ -425,6 +460,30 @@ AttributedString AttributeStore::attributedSubstring(Range range) const
         result.append(block.attributedSubstring(local));
     });
     return result;
+}
+
+} // namespace tw
+
+namespace tw {
+
+void AttributeStore::shareAttributes(int index)
+{
+    if (index < 0 || index >= int(m_blocks.size()))
+        return;
+    if (m_sharedAttributeCount > SharedAttributeLimit) {
+        m_sharedAttributes.clear();
+        m_sharedAttributeCount = 0;
+    }
+    m_blocks[size_t(index)].shareAttributes([this](const AttributedString::Attributes& attributes) {
+        QList<AttributedString::Attributes>& bucket = m_sharedAttributes[attributesHash(attributes)];
+        for (const AttributedString::Attributes& shared : std::as_const(bucket)) {
+            if (shared == attributes)
+                return shared;
+        }
+        bucket.append(attributes);
+        ++m_sharedAttributeCount;
+        return attributes;
+    });
 }
 
 } // namespace tw

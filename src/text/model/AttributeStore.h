@@ -3,6 +3,8 @@
 #include "platform/AttributedString.h"
 #include "platform/Range.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <vector>
 
@@ -71,6 +73,11 @@ public:
     // The text and attributes of `range` as one attributed string.
     AttributedString attributedSubstring(Range range) const;
 
+    // Lets equal attribute sets in paragraph `index` share one copy with the rest of the text
+    // (a long text uses a handful of sets; unshared, each run held its own, some kilobytes a
+    // paragraph). Reads are unchanged. The engine calls it for each paragraph it puts on screen.
+    void shareAttributes(int index);
+
     // First and last paragraph whose attributes changed since the last takeChangedParagraphs(),
     // or {-1, -1} when none did. Text changes count as changes of the paragraphs they touch.
     std::pair<int, int> takeChangedParagraphs();
@@ -93,6 +100,9 @@ private:
     mutable int m_startsValidUpTo = 0;
     int m_changedFirst = -1;
     int m_changedLast = -1;
+    // The distinct attribute sets in use, by a hash of their values.
+    QHash<size_t, QList<AttributedString::Attributes>> m_sharedAttributes;
+    qsizetype m_sharedAttributeCount = 0;
 };
 
 } // namespace tw

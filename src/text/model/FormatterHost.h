@@ -109,6 +109,13 @@ public:
     virtual void beginEditing() = 0;
     virtual void endEditing() = 0;
 
+    // For a text styled piece by piece: a host that puts attributes on a screen may drop the
+    // screen work it still owes for the whole text (holdScreenFormats), since every piece will
+    // name its own range once styled (refreshScreenFormats, inside the piece's batch). Hosts
+    // without a screen ignore both.
+    virtual void holdScreenFormats() { }
+    virtual void refreshScreenFormats(Range range) { Q_UNUSED(range) }
+
     // --- The view -------------------------------------------------------------------------
 
     // The view's font, or nothing when it has none (the formatter then uses its own fallback).

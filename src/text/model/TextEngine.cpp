@@ -323,6 +323,18 @@ void TextEngine::beginEditing()
     ++m_editingLevel;
 }
 
+void TextEngine::holdScreenFormats()
+{
+    m_store.takeChangedParagraphs();
+}
+
+void TextEngine::refreshScreenFormats(Range range)
+{
+    beginEditing();
+    m_store.markChanged(range);
+    endEditing();
+}
+
 void TextEngine::endEditing()
 {
     if (m_editingLevel == 0)
@@ -421,6 +433,7 @@ void TextEngine::flushFormats()
     int dirtyStart = -1;
     int dirtyEnd = -1;
     for (int index = first; index <= last && block.isValid(); ++index, block = block.next()) {
+        m_store.shareAttributes(index);
         const AttributedString& paragraph = m_store.paragraph(index);
         const QList<QTextLayout::FormatRange> ranges = EditorFormats::formatRanges(
             m_temporaryOnScreen.empty() ? paragraph : displayedParagraph(index), m_font);

@@ -82,6 +82,10 @@ public:
 
     void beginEditing() override;
     void endEditing() override;
+    // Forgets the paragraphs waiting for new screen formats; a text styled in pieces names
+    // each piece again when it is styled, so the whole text is not put on screen twice.
+    void holdScreenFormats() override;
+    void refreshScreenFormats(Range range) override;
     bool isEditing() const { return m_editingLevel > 0; }
 
     AttributedString::Attributes attributesAt(

@@ -75,9 +75,12 @@ void TextFormatter::attachToTextViewInPieces(FormatterHost* host)
     setTextView(host);
     if (!m_host)
         return;
+    // One batch, so that nothing goes on screen for the whole text before it is styled.
+    m_host->beginEditing();
     m_host->clearTemporaryAttributes();
     initializeAttributedStringFromTextStorage();
     restyleAllInPieces();
+    m_host->endEditing();
 }
 
 void TextFormatter::restyleAllInPieces()
@@ -88,6 +91,7 @@ void TextFormatter::restyleAllInPieces()
     const qsizetype length = m_host->string().size();
     if (length > 0)
         m_pendingStyling.push_back(Range(0, length));
+    m_host->holdScreenFormats();
 }
 
 qsizetype TextFormatter::pendingStylingLength() const
@@ -106,10 +110,15 @@ Range TextFormatter::styleNextPiece(qsizetype focus, qsizetype size)
     // The first piece left at or after the focus, else the first one left.
     auto next = std::find_if(m_pendingStyling.cbegin(), m_pendingStyling.cend(),
         [focus](const Range& piece) { return piece.end() > focus; });
-    if (next == m_pendingStyling.cend())
+    qsizetype start = 0;
+    if (next == m_pendingStyling.cend()) {
         next = m_pendingStyling.cbegin();
-    const qsizetype start = std::clamp<qsizetype>(focus, next->location, next->end() - 1);
-    const Range wanted = clampedTo(Range(start, std::min(std::max<qsizetype>(size, 1), next->end() - start)), length);
+        start = next->location;
+    } else {
+        start = std::max(focus, next->location);
+    }
+    const Range wanted
+        = clampedTo(Range(start, std::min(std::max<qsizetype>(size, 1), next->end() - start)), length);
     if (wanted.isNotFound() || wanted.isEmpty()) {
         // The pending pieces no longer fit the text (they always should): nothing is left.
         m_pendingStyling.clear();
@@ -121,6 +130,7 @@ Range TextFormatter::styleNextPiece(qsizetype focus, qsizetype size)
     initializeAttributedStringFromTextStorage();
     m_host->beginEditing();
     stylizeAndColorize(piece);
+    m_host->refreshScreenFormats(piece);
     m_host->endEditing();
     removePendingStyling(piece);
     return piece;
