@@ -1,6 +1,7 @@
 #include "platform/MemoryRelease.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <QTimer>
 
 #if defined(__GLIBC__)
@@ -27,7 +28,8 @@ void MemoryRelease::trimSoon(int milliseconds)
     pending = true;
     QTimer::singleShot(milliseconds, application, [] {
         pending = false;
-        trimNow();
+        // Trimming a large heap takes a while and needs no particular thread.
+        QThreadPool::globalInstance()->start([] { trimNow(); });
     });
 }
 

@@ -10,8 +10,9 @@ class MemoryRelease {
 public:
     // Trims at once. Returns true when memory went back to the system.
     static bool trimNow();
-    // Trims once, `milliseconds` from now on the main thread; calls made before then share
-    // that one trim. Leaves time for memory that worker threads free after the caller.
+    // Trims once, `milliseconds` from now, on a worker thread; calls made before then share
+    // that one trim. The delay leaves time for memory that worker threads free after the
+    // caller. Main thread only.
     static void trimSoon(int milliseconds = 750);
 };
 

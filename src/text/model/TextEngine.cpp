@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThreadPool>
 #include <algorithm>
 #include <utility>
 
@@ -98,6 +99,13 @@ TextEngine::~TextEngine()
     // next one is heard.
     m_storage->setEditsRecorded(false);
     m_storage->setModified(false);
+    // The attributes of a long text are a million small objects: freeing them took the better
+    // part of a second of closing. They are plain values that nothing else refers to (shared
+    // parts count their owners atomically), so a worker thread frees them.
+    if (m_store.paragraphCount() > 10000) {
+        QThreadPool::globalInstance()->start(
+            [store = std::make_shared<AttributeStore>(std::move(m_store))] { Q_UNUSED(store) });
+    }
 }
 
 void TextEngine::defer(std::function<void()> work)
