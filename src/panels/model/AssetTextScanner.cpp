@@ -55,6 +55,10 @@ std::optional<QString> nextImageTarget(Scanner& scanner, bool wantAssetsPrefix, 
 
 void AssetTextScanner::scanImages(const QString& string)
 {
+    // Without an opening mark there is nothing to read; the scanner would copy the whole text
+    // to find that out.
+    if (!string.contains(imageOpen()))
+        return;
     Scanner scanner(string);
     while (!scanner.isAtEnd()) {
         if (const auto target = nextImageTarget(scanner, false, nullptr))
@@ -64,6 +68,8 @@ void AssetTextScanner::scanImages(const QString& string)
 
 void AssetTextScanner::scanIncludedFiles(const QString& string)
 {
+    if (!string.contains(includeOpen()))
+        return;
     Scanner scanner(string);
     while (!scanner.isAtEnd()) {
         scanner.scanUpToString(includeOpen());
