@@ -16,8 +16,8 @@
 #include "pagination/PaginatorDelegate.h"
 #include "platform/CharacterSet.h"
 #include "platform/DocumentController.h"
-#include "platform/HeapTrim.h"
 #include "platform/MainQueue.h"
+#include "platform/MemoryRelease.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scanner.h"
 #include "platform/UserDefaults.h"
@@ -382,7 +382,7 @@ void Document::reset()
             [paginator = std::exchange(m_paginator, nullptr), pdf = std::exchange(m_pdf, nullptr)]() mutable {
                 pdf.reset();
                 paginator.reset();
-                HeapTrim::now();
+                MemoryRelease::trimNow();
             });
     }
     m_errorMessage.reset();
@@ -430,7 +430,7 @@ void Document::takeOverBuild(const PDFBuildResults& results)
     // Page milestones are judged on one page fewer than the build counted.
     saveMilestone(m_pageCount - 1, Milestone::Units::pages, WordCountUnits::Pages);
     // What the build made and dropped on its threads stays in their arenas unless given back.
-    HeapTrim::request();
+    MemoryRelease::trimSoon(0);
     NotificationCenter::defaultCenter().post(NotificationName::documentDidPaginate(), this);
     Q_EMIT buildFinished();
 }
