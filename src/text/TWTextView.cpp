@@ -21,6 +21,7 @@
 #include "text/model/EditorKeyRules.h"
 #include "text/model/LineGeometry.h"
 #include "text/model/ListEditing.h"
+#include "text/model/ParagraphLayout.h"
 #include "text/model/SpellChecker.h"
 #include "text/model/SpellingState.h"
 #include "text/model/TextEngine.h"
@@ -33,6 +34,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -532,15 +534,25 @@ void TWTextView::scrollRangeToTop(Range range)
     verticalScrollBar()->setValue(line);
 }
 
+qreal TWTextView::scrollingHeight(const QTextBlock& block) const
+{
+    // In a long text a paragraph never laid out counts as its lines in the editor font: laying
+    // out every paragraph above the view to measure it took seconds there, on every scroll.
+    // Shorter texts are measured exactly.
+    constexpr int exactParagraphLimit = 4096;
+    if (document()->blockCount() > exactParagraphLimit && !ParagraphLayout::isOurs(*block.layout()))
+        return std::max(1, block.lineCount()) * QFontMetricsF(document()->defaultFont()).lineSpacing();
+    return document()->documentLayout()->blockBoundingRect(block).height();
+}
+
 qreal TWTextView::verticalScrollOffset() const
 {
     if (verticalScrollBar()->value() == 0)
         return 0;
-    QAbstractTextDocumentLayout* layout = document()->documentLayout();
     const QTextBlock top = firstVisibleBlock();
     qreal offset = 0;
     for (QTextBlock block = document()->begin(); block.isValid() && block != top; block = block.next())
-        offset += layout->blockBoundingRect(block).height();
+        offset += scrollingHeight(block);
     // The part of the top paragraph scrolled out above the visible area; the view's own
     // document margin (above the first paragraph) does not count.
     return std::max<qreal>(0, offset - contentOffset().y());
@@ -553,10 +565,9 @@ void TWTextView::scrollToVerticalOffset(qreal offset)
         bar->setValue(0);
         return;
     }
-    QAbstractTextDocumentLayout* layout = document()->documentLayout();
     qreal above = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const qreal height = layout->blockBoundingRect(block).height();
+        const qreal height = scrollingHeight(block);
         if (above + height <= offset && block.next().isValid()) {
             above += height;
             continue;

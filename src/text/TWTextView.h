@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class QTextBlock;
+
 namespace tw {
 
 class CompletionPopup;
@@ -148,8 +150,14 @@ public:
     // location outside the text does nothing.
     void scrollRangeToTop(Range range);
     // How far, in points, the top of the visible area lies below the top of the text (its top
-    // inset included): the document's remembered scroll position.
+    // inset included): the document's remembered scroll position. In a long text, paragraphs
+    // above the view that were never laid out count as their lines in the editor font (see
+    // scrollingHeight).
     qreal verticalScrollOffset() const;
+    // The height a paragraph counts for in scroll positions: its own, except in a text of more
+    // than 4,096 paragraphs, where one never laid out counts as its lines in the editor font
+    // and is not laid out for it.
+    qreal scrollingHeight(const QTextBlock& block) const;
     // Scrolls so that the visible area starts `offset` points below the top of the text, or at
     // the start of the line that covers that point (the view scrolls by lines), as far as the
     // scroll range allows. Negative and non-finite offsets scroll to the top.
