@@ -147,3 +147,40 @@ TEST(AttributeStore, ReportsOnlyTheParagraphsItChanged)
     EXPECT_EQ(store.takeChangedParagraphs(), std::make_pair(4, 4));
     EXPECT_EQ(store.paragraphCount(), 6);
 }
+
+// Paragraphs styled alike hold one copy of each attribute set between them; what they read does
+// not change, and a later change to one paragraph leaves the others as they were.
+TEST(AttributeStore, EqualAttributeSetsAreSharedAcrossParagraphs)
+{
+    AttributeStore store;
+    store.reset(QStringLiteral("one\ntwo\nthree"));
+    const auto style = [&store](Range range, const QColor& color) {
+        AttributedString::Attributes attributes;
+        attributes.setForegroundColor(color);
+        attributes.setFont(FontSpec(QStringLiteral("Courier Prime"), 12, true));
+        store.setAttributes(attributes, range);
+    };
+    style(Range(0, 4), Qt::red);
+    style(Range(4, 4), Qt::red);
+    style(Range(8, 5), Qt::blue);
+    const auto before = [&store] {
+        QList<AttributedString::Attributes> read;
+        for (qsizetype index = 0; index < store.length(); ++index)
+            read.append(store.attributesAt(index));
+        return read;
+    }();
+    for (int paragraph = 0; paragraph < store.paragraphCount(); ++paragraph)
+        store.shareAttributes(paragraph);
+
+    const auto setOf
+        = [&store](int paragraph) { return store.paragraph(paragraph).runs().first().attributes; };
+    EXPECT_TRUE(setOf(0).values().isSharedWith(setOf(1).values()));
+    EXPECT_FALSE(setOf(0).values().isSharedWith(setOf(2).values()));
+    for (qsizetype index = 0; index < store.length(); ++index)
+        EXPECT_EQ(store.attributesAt(index), before[index]) << index;
+
+    store.addAttribute(AttributedString::Attributes::UnderlineStyleKey, 1, Range(0, 3));
+    EXPECT_EQ(store.attributesAt(0).underlineStyle(), 1);
+    EXPECT_EQ(store.attributesAt(4).underlineStyle(), 0);
+    EXPECT_EQ(store.attributesAt(4), before[4]);
+}
