@@ -6,9 +6,9 @@
 //
 // Run: build/ci/bench/tw_bench_editor --benchmark_filter=Replace
 
+#include "EditorBenchApplication.h"
 #include "documents/TextStorage.h"
 #include "platform/UndoManager.h"
-#include "platform/widgets/ScreenGlyphs.h"
 #include "text/TWTextView.h"
 #include "text/model/TextEngine.h"
 #include "text/model/TextFinder.h"
@@ -28,24 +28,6 @@
 using namespace tw;
 
 namespace {
-
-QApplication& findApplication()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tw_bench_editor";
-    static char* argv[] = { name, nullptr };
-    static QApplication* app = [] {
-        // Another benchmark of this program may have made it first.
-        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-            return existing;
-        auto* made = new QApplication(argc, argv);
-        ScreenGlyphs::drawAllFacesAlike();
-        return made;
-    }();
-    return *app;
-}
 
 struct SearchedEditor {
     explicit SearchedEditor(bool spelling)
@@ -81,7 +63,7 @@ struct SearchedEditor {
 
 void BM_ReplaceAllCommonWord(benchmark::State& state)
 {
-    findApplication();
+    editorBenchApplication();
     SearchedEditor open(state.range(0) == 1);
     std::vector<double> times;
     QElapsedTimer timer;
@@ -111,7 +93,7 @@ BENCHMARK(BM_ReplaceAllCommonWord)
 
 void BM_CountMatchesCommonWord(benchmark::State& state)
 {
-    findApplication();
+    editorBenchApplication();
     const QString text = BenchScreenplay::screenplay(300);
     qsizetype count = 0;
     for (auto _ : state) {

@@ -8,9 +8,9 @@
 //
 // Run: build/dev/bench/tw_bench_editor --benchmark_filter=Keystroke
 
+#include "EditorBenchApplication.h"
 #include "documents/TextStorage.h"
 #include "platform/UndoManager.h"
-#include "platform/widgets/ScreenGlyphs.h"
 #include "text/TWTextView.h"
 #include "text/model/TextEngine.h"
 
@@ -35,26 +35,6 @@
 using namespace tw;
 
 namespace {
-
-QApplication& application()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tw_bench_editor";
-    static char* argv[] = { name, nullptr };
-    // Never destroyed: main() belongs to the benchmark library.
-    static QApplication* app = [] {
-        // Another benchmark of this program may have made it first.
-        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-            return existing;
-        auto* made = new QApplication(argc, argv);
-        // Glyphs are drawn as the application draws them.
-        ScreenGlyphs::drawAllFacesAlike();
-        return made;
-    }();
-    return *app;
-}
 
 const QString& text300()
 {
@@ -154,7 +134,7 @@ void reportTimes(benchmark::State& state, std::vector<double>& milliseconds)
 // Typing at the start (0), on page 150 (1) and at the end (2).
 void BM_KeystrokeTyping(benchmark::State& state)
 {
-    application();
+    editorBenchApplication();
     Editor& open = editor();
     const qsizetype length = open.engine->length();
     const qsizetype position = state.range(0) == 0 ? 0 : state.range(0) == 1 ? length / 2 : length;
@@ -191,7 +171,7 @@ BENCHMARK(BM_KeystrokeTyping)
 // Return in the middle of the text (0), and a paste of 50 lines there (1).
 void BM_KeystrokeMiddle(benchmark::State& state)
 {
-    application();
+    editorBenchApplication();
     Editor& open = editor();
     const qsizetype middle = open.engine->string().indexOf(u'\n', open.engine->length() / 2);
     QStringList fifty;
@@ -230,7 +210,7 @@ BENCHMARK(BM_KeystrokeMiddle)
 // counter gives the resident memory with that one editor open.
 void BM_KeystrokeOpen(benchmark::State& state)
 {
-    application();
+    editorBenchApplication();
     std::vector<double> times;
     QElapsedTimer timer;
     qint64 resident = 0;
@@ -255,7 +235,7 @@ BENCHMARK(BM_KeystrokeOpen)->Iterations(5)->UseManualTime()->Unit(benchmark::kMi
 // scroll does once per burst, and scrolling back to a stored one (1), as opening a file does.
 void BM_ScrollPosition(benchmark::State& state)
 {
-    application();
+    editorBenchApplication();
     Editor& open = editor();
     open.moveTo(open.engine->length() * 9 / 10);
     const qreal offset = open.view->verticalScrollOffset();

@@ -45,6 +45,7 @@
 #include "window/MainTabViewController.h"
 
 #include "support/BenchScreenplay.h"
+#include "support/WindowBench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,33 +65,15 @@
 #include <vector>
 
 using namespace tw;
+using WindowBench::cpuMilliseconds;
+using WindowBench::percentile;
+using WindowBench::runFor;
 
 namespace {
 
-double cpuMilliseconds(clockid_t clock)
-{
-    timespec now {};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-void runFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        runFor(5);
-    }
-    return true;
+    return WindowBench::waitFor(done, timeoutMs);
 }
 
 // The peak resident memory of the process so far (VmHWM), in MB.
@@ -104,14 +87,6 @@ double peakResidentMegabytes()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
-}
-
-double percentile(std::vector<double> values, int percent)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, values.size() * size_t(percent) / 100)];
 }
 
 // Measures how long the main thread stays away from the event loop: a 5 ms timer notes the gap

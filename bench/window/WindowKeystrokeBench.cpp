@@ -40,6 +40,7 @@
 #include "window/MainSplitViewController.h"
 
 #include "support/BenchScreenplay.h"
+#include "support/WindowBench.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -60,34 +61,15 @@
 #include <vector>
 
 using namespace tw;
+using WindowBench::cpuMilliseconds;
+using WindowBench::percentile;
+using WindowBench::runFor;
 
 namespace {
 
-double cpuMilliseconds(clockid_t clock)
-{
-    timespec now {};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// Runs the event loop for `milliseconds`.
-void runFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        runFor(5);
-    }
-    return true;
+    return WindowBench::waitFor(done, timeoutMs);
 }
 
 struct Samples {
@@ -95,14 +77,6 @@ struct Samples {
     std::vector<double> keyWall;
     std::vector<double> process;
 };
-
-double percentile(std::vector<double> values, int percent)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, values.size() * size_t(percent) / 100)];
-}
 
 void report(const char* name, const Samples& samples)
 {

@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/DocumentSaving.h"
@@ -55,68 +56,7 @@ void write(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// A document shown in its real window, with the editor's text view.
-struct Shown {
-    QPointer<Document> document;
-    QPointer<MainWindowController> controller;
-    QPointer<Window> window;
-    QPointer<MainSplitViewController> split;
-    TWTextView* view = nullptr;
-
-    QString text() const { return view && view->engine() ? view->engine()->string() : QString(); }
-};
-
-Shown show(DocumentBase* opened)
-{
-    Shown shown;
-    shown.document = qobject_cast<Document*>(opened);
-    if (!shown.document || shown.document->windowControllers().isEmpty())
-        return shown;
-    shown.controller = qobject_cast<MainWindowController*>(shown.document->windowControllers().first());
-    if (!shown.controller)
-        return shown;
-    shown.window = shown.controller->windowIfLoaded();
-    shown.split = qobject_cast<MainSplitViewController*>(shown.controller->contentViewController());
-    EXPECT_TRUE(TestSupport::waitFor([&] { return shown.window && shown.window->isVisible(); }));
-    auto* editor = shown.split && shown.split->mainContainer()
-        ? shown.split->mainContainer()->findChild<EditorViewController*>()
-        : nullptr;
-    EXPECT_TRUE(editor);
-    if (!editor)
-        return shown;
-    EXPECT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared(); }));
-    shown.view = editor->textView();
-    return shown;
-}
-
-// Types `text` at the end of the editor's text, as the user would.
-void typeAtEnd(const Shown& shown, const QString& text)
-{
-    ASSERT_TRUE(shown.view);
-    shown.window->activateWindow();
-    EXPECT_TRUE(TestSupport::waitFor([&] { return QApplication::activeWindow() == shown.window; }));
-    shown.view->setFocus();
-    QTextCursor cursor = shown.view->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    shown.view->setTextCursor(cursor);
-    const QStringList lines = text.split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            QTest::keyClick(shown.view, Qt::Key_Return);
-        QTest::keyClicks(shown.view, lines.at(i));
-    }
-    // A completion list may have opened; Escape leaves the text alone.
-    QTest::keyClick(shown.view, Qt::Key_Escape);
-}
-
-QAction* menuItem(const Shown& shown, const QString& title)
-{
-    MainMenuController* menus = shown.controller ? shown.controller->menuController() : nullptr;
-    if (!menus)
-        return nullptr;
-    menus->validateMenuItems();
-    return menus->itemTitled(title);
-}
+using Shown = ShownDocument;
 
 // The application as main() starts it, with the save panel, the alerts and the autosave
 // clock in the test's hands, and the untitled autosave copies in a folder of its own.
@@ -164,7 +104,7 @@ protected:
     {
         const QList<DocumentBase*> opened = application->delegate.openFiles({ path }, true);
         EXPECT_EQ(opened.size(), 1);
-        return opened.isEmpty() ? Shown() : show(opened.first());
+        return opened.isEmpty() ? Shown() : ShownDocument::of(opened.first());
     }
 
     Shown newFountainDocument()
@@ -173,7 +113,7 @@ protected:
         application->delegate.newFountainDocument();
         for (DocumentBase* document : DocumentController::shared().documents()) {
             if (!before.contains(document))
-                return show(document);
+                return ShownDocument::of(document);
         }
         ADD_FAILURE() << "no new document";
         return Shown();
@@ -199,7 +139,7 @@ TEST_F(SavingRoadTest, CtrlSInANewDocumentAsksWhereThenTheWindowEditsThatFile)
     const Shown shown = newFountainDocument();
     ASSERT_TRUE(shown.view);
     EXPECT_EQ(shown.window->title(), u"Untitled");
-    typeAtEnd(shown, QStringLiteral("INT. KITCHEN - NIGHT"));
+    shown.typeAtEnd(QStringLiteral("INT. KITCHEN - NIGHT"));
     EXPECT_EQ(shown.window->title(), u"Untitled — Edited");
 
     const QString path = folder.filePath(QStringLiteral("kitchen.fountain"));
@@ -217,7 +157,7 @@ TEST_F(SavingRoadTest, CtrlSInANewDocumentAsksWhereThenTheWindowEditsThatFile)
     EXPECT_TRUE(autosaveCopies().isEmpty());
 
     // A second Ctrl+S writes to the file without asking again.
-    typeAtEnd(shown, QStringLiteral("!"));
+    shown.typeAtEnd(QStringLiteral("!"));
     QTest::keyClick(shown.view, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(panelRequests.size(), 1);
     EXPECT_TRUE(contents(path).startsWith("INT. KITCHEN - NIGHT!"));
@@ -225,8 +165,8 @@ TEST_F(SavingRoadTest, CtrlSInANewDocumentAsksWhereThenTheWindowEditsThatFile)
 
     // A cancelled panel changes nothing.
     const Shown other = newFountainDocument();
-    typeAtEnd(other, QStringLiteral("EXT. ROOF"));
-    menuItem(other, QStringLiteral("Save"))->trigger();
+    other.typeAtEnd(QStringLiteral("EXT. ROOF"));
+    other.menuItem(QStringLiteral("Save"))->trigger();
     EXPECT_EQ(panelRequests.size(), 2);
     EXPECT_TRUE(other.document->filePath().isEmpty());
     EXPECT_TRUE(other.document->isDocumentEdited());
@@ -238,13 +178,13 @@ TEST_F(SavingRoadTest, SaveAsWritesASecondFileAndTheWindowFollowsIt)
     write(first, "FADE IN:\n\nINT. HALL - DAY\n");
     const Shown shown = open(first);
     ASSERT_TRUE(shown.view);
-    typeAtEnd(shown, QStringLiteral("\nA door opens."));
+    shown.typeAtEnd(QStringLiteral("\nA door opens."));
     const QString typed = shown.text();
 
     const QString second = folder.filePath(QStringLiteral("second.fountain"));
     panelAnswers = { second };
-    ASSERT_TRUE(menuItem(shown, QStringLiteral("Save As…"))->isEnabled());
-    menuItem(shown, QStringLiteral("Save As…"))->trigger();
+    ASSERT_TRUE(shown.menuItem(QStringLiteral("Save As…"))->isEnabled());
+    shown.menuItem(QStringLiteral("Save As…"))->trigger();
     ASSERT_EQ(panelRequests.size(), 1);
     EXPECT_EQ(panelRequests.first().allowedExtension, u"fountain");
     EXPECT_EQ(shown.document->filePath(), second);
@@ -262,8 +202,8 @@ TEST_F(SavingRoadTest, SaveAsWritesASecondFileAndTheWindowFollowsIt)
     EXPECT_EQ(rereadDocument->textStorage()->string(), typed);
 
     // Later saves go to the second file.
-    typeAtEnd(shown, QStringLiteral(" It creaks."));
-    menuItem(shown, QStringLiteral("Save"))->trigger();
+    shown.typeAtEnd(QStringLiteral(" It creaks."));
+    shown.menuItem(QStringLiteral("Save"))->trigger();
     EXPECT_TRUE(QString::fromUtf8(contents(second)).contains(u"It creaks."));
     EXPECT_EQ(contents(first), "FADE IN:\n\nINT. HALL - DAY\n");
 }
@@ -274,19 +214,19 @@ TEST_F(SavingRoadTest, RevertToSavedRestoresTheFileAfterConfirmation)
     write(path, "INT. CELLAR - NIGHT\n");
     const Shown shown = open(path);
     ASSERT_TRUE(shown.view);
-    EXPECT_FALSE(menuItem(shown, QStringLiteral("Revert to Saved"))->isEnabled()) << "nothing to revert";
-    typeAtEnd(shown, QStringLiteral("Water drips."));
-    ASSERT_TRUE(menuItem(shown, QStringLiteral("Revert to Saved"))->isEnabled());
+    EXPECT_FALSE(shown.menuItem(QStringLiteral("Revert to Saved"))->isEnabled()) << "nothing to revert";
+    shown.typeAtEnd(QStringLiteral("Water drips."));
+    ASSERT_TRUE(shown.menuItem(QStringLiteral("Revert to Saved"))->isEnabled());
 
     // Cancel keeps the changes; Revert reads the file again.
     answers = { QStringLiteral("Cancel") };
-    menuItem(shown, QStringLiteral("Revert to Saved"))->trigger();
+    shown.menuItem(QStringLiteral("Revert to Saved"))->trigger();
     ASSERT_TRUE(TestSupport::waitFor([&] { return answers.isEmpty(); }));
     QApplication::processEvents();
     EXPECT_TRUE(shown.text().endsWith(u"Water drips."));
 
     answers = { QStringLiteral("Revert") };
-    menuItem(shown, QStringLiteral("Revert to Saved"))->trigger();
+    shown.menuItem(QStringLiteral("Revert to Saved"))->trigger();
     ASSERT_EQ(alerts.size(), 2);
     EXPECT_EQ(alerts.last().messageText,
         u"Do you want to revert to the most recently saved version of the document “revert.fountain”?");
@@ -305,7 +245,7 @@ TEST_F(SavingRoadTest, AnOpenedFileIsWrittenAfterTypingPausesOrSteadyTypingGoesO
     ASSERT_TRUE(shown.view);
 
     // A pause of the autosave delay writes the file; the window stays open.
-    typeAtEnd(shown, QStringLiteral("Phones ring."));
+    shown.typeAtEnd(QStringLiteral("Phones ring."));
     clock.advance(AppDelegate::autosaveDelayMilliseconds / 1000.0 - 0.5);
     EXPECT_EQ(contents(path), "INT. OFFICE - DAY\n") << "not before the pause is over";
     clock.advance(0.5);
@@ -315,7 +255,7 @@ TEST_F(SavingRoadTest, AnOpenedFileIsWrittenAfterTypingPausesOrSteadyTypingGoesO
 
     // Typing that never pauses that long is still written within 30 seconds.
     for (int second = 0; second < 30; second += 2) {
-        typeAtEnd(shown, QStringLiteral("x"));
+        shown.typeAtEnd(QStringLiteral("x"));
         EXPECT_TRUE(shown.document->isDocumentEdited()) << second;
         clock.advance(2);
     }
@@ -344,7 +284,7 @@ TEST_F(SavingRoadTest, AFailedAutosaveShowsOneAlertAndLeavesTheFileAsItWas)
         kept = moved + QStringLiteral("/locked.fountain");
     }
 
-    typeAtEnd(shown, QStringLiteral("Alarms."));
+    shown.typeAtEnd(QStringLiteral("Alarms."));
     clock.advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.first().messageText, u"The document “locked.fountain” could not be saved.");
@@ -353,7 +293,7 @@ TEST_F(SavingRoadTest, AFailedAutosaveShowsOneAlertAndLeavesTheFileAsItWas)
     EXPECT_EQ(contents(kept), "INT. VAULT - NIGHT\n");
 
     // While that alert is open, further failures add none.
-    typeAtEnd(shown, QStringLiteral("!"));
+    shown.typeAtEnd(QStringLiteral("!"));
     clock.advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
     EXPECT_EQ(alerts.size(), 1);
 
@@ -393,7 +333,7 @@ TEST_F(SavingRoadTest, ClosingAnEditedUntitledDocumentAsksAndEachAnswerDoesWhatI
         alerts.clear();
         const Shown shown = newFountainDocument();
         ASSERT_TRUE(shown.view);
-        typeAtEnd(shown, QStringLiteral("EXT. BRIDGE - DAWN"));
+        shown.typeAtEnd(QStringLiteral("EXT. BRIDGE - DAWN"));
         // The untitled copy is written after the pause, as after a crash it would be found.
         clock.advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
         ASSERT_EQ(autosaveCopies().size(), 1);
@@ -432,8 +372,8 @@ TEST_F(SavingRoadTest, QuittingAsksForEachEditedUntitledDocumentAfterTheSprintQu
     application->delegate.setQuitHandler([&] { quit = true; });
     const Shown first = newFountainDocument();
     const Shown second = newFountainDocument();
-    typeAtEnd(first, QStringLiteral("ONE"));
-    typeAtEnd(second, QStringLiteral("TWO"));
+    first.typeAtEnd(QStringLiteral("ONE"));
+    second.typeAtEnd(QStringLiteral("TWO"));
 
     // Cancel on the first question stops the quit.
     answers = { QStringLiteral("Cancel") };
@@ -535,17 +475,17 @@ TEST(SavingRoadChild, WritesAndWaitsToBeKilled)
     DocumentController::shared().setAutosaveDelay(50);
     Shown shown;
     if (road == u"file") {
-        shown
-            = show(application.delegate.openFiles({ qEnvironmentVariable("TW_SAVING_PATH") }, true).value(0));
+        shown = ShownDocument::of(
+            application.delegate.openFiles({ qEnvironmentVariable("TW_SAVING_PATH") }, true).value(0));
     } else if (road == u"new") {
         application.delegate.newDocument();
-        shown = show(DocumentController::shared().documents().value(0));
+        shown = ShownDocument::of(DocumentController::shared().documents().value(0));
     } else {
         application.delegate.newFountainDocument();
-        shown = show(DocumentController::shared().documents().value(0));
+        shown = ShownDocument::of(DocumentController::shared().documents().value(0));
     }
     ASSERT_TRUE(shown.view);
-    typeAtEnd(shown, QStringLiteral("Nothing is lost."));
+    shown.typeAtEnd(QStringLiteral("Nothing is lost."));
     const auto written = [&] {
         return road == u"file" ? !shown.document->isDocumentEdited()
                                : !shown.document->autosavedContentsPath().isEmpty();
@@ -596,7 +536,7 @@ TEST_F(SavingRoadTest, KilledProcessLosesNothingAndUntitledWorkComesBack)
         ASSERT_EQ(autosaveCopies().size(), 1);
         const QList<DocumentBase*> reopened = application->delegate.reopenUntitledDocuments();
         ASSERT_EQ(reopened.size(), 1);
-        const Shown shown = show(reopened.first());
+        const Shown shown = ShownDocument::of(reopened.first());
         ASSERT_TRUE(shown.view);
         EXPECT_TRUE(shown.document->filePath().isEmpty());
         EXPECT_EQ(shown.text(), u"Nothing is lost.");

@@ -60,6 +60,7 @@ struct ShownDocument {
     {
         ASSERT_TRUE(view);
         window->activateWindow();
+        EXPECT_TRUE(TestSupport::waitFor([this] { return QApplication::activeWindow() == window; }));
         view->setFocus();
         QTextCursor cursor = view->textCursor();
         cursor.movePosition(QTextCursor::End);
