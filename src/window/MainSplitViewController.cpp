@@ -308,22 +308,28 @@ void MainSplitViewController::showGenderAnalysis()
     if (!made || !made->contentViewController())
         return;
     made->contentViewController()->setRepresentedObject(this);
-    Window* sheet = made->window();
-    sheet->setTitle(QStringLiteral("Gender Analysis"));
+    made->window()->setTitle(QStringLiteral("Gender Analysis"));
+    WindowController* controller = made.release();
+    controller->setParent(this);
+    if (beginThemedSheet(own, controller))
+        m_genderWindowController = controller;
+}
+
+bool MainSplitViewController::beginThemedSheet(Window* own, WindowController* controller)
+{
+    Window* sheet = controller->window();
     const QPointer<MainSplitViewController> self(this);
     WindowThemeFollower::attach(
         sheet, [self]() -> std::shared_ptr<Theme> { return self ? self->theme() : nullptr; });
-    WindowController* controller = made.release();
-    controller->setParent(this);
     const QPointer<WindowController> guard(controller);
     if (!own->beginSheet(sheet, [guard](int) {
             if (guard)
                 guard->deleteLater();
         })) {
         delete controller;
-        return;
+        return false;
     }
-    m_genderWindowController = controller;
+    return true;
 }
 
 void MainSplitViewController::showSessions()
@@ -340,18 +346,8 @@ void MainSplitViewController::showSessions()
     Window* sheet = controller->window();
     sheet->setTitle(QStringLiteral("Writing Sessions"));
     sheet->resize(480, 320);
-    const QPointer<MainSplitViewController> self(this);
-    WindowThemeFollower::attach(
-        sheet, [self]() -> std::shared_ptr<Theme> { return self ? self->theme() : nullptr; });
-    const QPointer<WindowController> guard(controller);
-    if (!own->beginSheet(sheet, [guard](int) {
-            if (guard)
-                guard->deleteLater();
-        })) {
-        delete controller;
-        return;
-    }
-    m_sessionsWindowController = controller;
+    if (beginThemedSheet(own, controller))
+        m_sessionsWindowController = controller;
 }
 
 void MainSplitViewController::closeGenderAnalysisWindow()

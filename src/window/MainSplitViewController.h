@@ -96,6 +96,9 @@ protected:
     void loadView() override;
 
 private:
+    // Shows `controller`'s window as a sheet of `own` in this window's theme; the controller goes
+    // when the sheet ends, or at once (with false) when `own` cannot take the sheet.
+    bool beginThemedSheet(Window* own, WindowController* controller);
     void setupItems();
     void setInitialOpenState();
     void saveWindowState(const Notification& notification);

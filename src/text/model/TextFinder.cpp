@@ -157,14 +157,7 @@ bool TextFinder::findFromSelectionStart()
     m_wrapped = false;
     if (!m_engine)
         return false;
-    const QList<Range>& found = allMatches();
-    if (found.isEmpty())
-        return false;
-    const qsizetype start = m_engine->selectedRange().location;
-    const auto at = std::lower_bound(found.begin(), found.end(), start,
-        [](const Range& match, qsizetype location) { return match.location < location; });
-    m_wrapped = at == found.end();
-    return select(found, m_wrapped ? 0 : at - found.begin());
+    return selectFirstFrom(m_engine->selectedRange().location);
 }
 
 bool TextFinder::findNext()
@@ -172,12 +165,17 @@ bool TextFinder::findNext()
     m_wrapped = false;
     if (!m_engine)
         return false;
+    const Range selection = m_engine->selectedRange();
+    // After the selection; a caret may stand at the start of the next match.
+    return selectFirstFrom(selection.length > 0 ? selection.end() : selection.location);
+}
+
+bool TextFinder::selectFirstFrom(qsizetype from)
+{
+    // A copy: selecting may change the text's matches.
     const QList<Range> found = allMatches();
     if (found.isEmpty())
         return false;
-    const Range selection = m_engine->selectedRange();
-    // After the selection; a caret may stand at the start of the next match.
-    const qsizetype from = selection.length > 0 ? selection.end() : selection.location;
     const auto at = std::lower_bound(found.begin(), found.end(), from,
         [](const Range& match, qsizetype location) { return match.location < location; });
     m_wrapped = at == found.end();

@@ -85,6 +85,8 @@ Q_SIGNALS:
 
 private:
     void invalidate();
+    // Selects the first match starting at or after `from`, else wraps to the first of all.
+    bool selectFirstFrom(qsizetype from);
     bool select(const QList<Range>& found, qsizetype index);
 
     QPointer<TextEngine> m_engine;
