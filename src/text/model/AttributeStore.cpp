@@ -44,7 +44,9 @@ AttributeStore::AttributeStore()
 
 void AttributeStore::reset(const QString& text)
 {
-    m_text = text;
+    // A copy of its own, made now: sharing the caller's string (the document's kept text) made
+    // the first edit copy the whole text while the key waited.
+    m_text = QString(text.constData(), text.size());
     m_blocks.clear();
     qsizetype start = 0;
     while (true) {

@@ -5,6 +5,7 @@
 #include "Parsers/StringRegex.h"
 #include "common/Global.h"
 #include "common/NotificationNames.h"
+#include "documents/TextStorage.h"
 #include "platform/CharacterSet.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
@@ -82,8 +83,12 @@ void CompletionTrigger::parse(std::function<void()> finish)
     if (!m_fountainMode || !m_engine)
         return;
     const QUrl fileURL = m_fileURLProvider ? m_fileURLProvider() : QUrl();
-    auto operation
-        = std::make_shared<ScreenplayBuilderOperation>(AttributedString(m_engine->string()), fileURL);
+    // The storage's snapshot, not the engine's own copy of the text: a parse that held the
+    // engine's copy made the next key (the Return that asked for it) copy the whole text on the
+    // main thread before patching it. The storage hands out snapshots for background work and
+    // holds the same characters.
+    auto operation = std::make_shared<ScreenplayBuilderOperation>(
+        AttributedString(m_engine->storage() ? m_engine->storage()->string() : m_engine->string()), fileURL);
     std::weak_ptr<ScreenplayBuilderOperation> weakOperation = operation;
     QPointer<CompletionTrigger> self(this);
     operation->setCompletionBlock([self, weakOperation, finish = std::move(finish)] {

@@ -166,6 +166,21 @@ TEST(CompletionTrigger, OnlyTheFountainModeParses)
     NotificationCenter::defaultCenter().removeObserver(token);
 }
 
+// The engine's text was shared with the document's kept text and with each parse, so the first
+// key, and the Return that asked for a parse, copied the whole text before patching it.
+TEST(CompletionTrigger, NeitherTheEngineNorAParseSharesTheEnginesText)
+{
+    Editor editor(u"INT. HOUSE - DAY\n\nJOHN\nHi."_qs);
+    EXPECT_TRUE(editor.engine->string().isDetached());
+    bool ran = false;
+    editor.trigger.loadScreenplayWithBlock([&ran] { ran = true; });
+    EXPECT_TRUE(editor.engine->string().isDetached());
+    ASSERT_TRUE(TestSupport::waitFor([&ran] { return ran; }));
+    ASSERT_TRUE(editor.trigger.screenplay());
+    EXPECT_TRUE(editor.engine->string().isDetached());
+    EXPECT_EQ(editor.engine->string(), editor.storage->string());
+}
+
 TEST(CompletionTrigger, ANewParseDropsTheResultOfTheOneBefore)
 {
     Editor editor(u"INT. HOUSE - DAY\n\nJOHN\nHi."_qs);
