@@ -1,6 +1,7 @@
 #include "sideboard/NavigatorTableView.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 namespace tw {
 
@@ -30,12 +31,22 @@ void NavigatorTableView::keyPressEvent(QKeyEvent* event)
     QAbstractScrollArea::keyPressEvent(event);
 }
 
-void NavigatorTableView::resizeEvent(QResizeEvent* event)
+// The column follows the viewport, which also narrows when the vertical scroll bar appears
+// without the table itself changing size; the scroll area hands the viewport's resize to its own
+// resize handler, where the viewport already has its new width, so it is caught here.
+bool NavigatorTableView::viewportEvent(QEvent* event)
 {
-    const int before = viewport()->width();
-    QTableWidget::resizeEvent(event);
-    if (viewport()->width() != before)
+    int oldWidth = -1;
+    int newWidth = -1;
+    if (event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        oldWidth = resize->oldSize().width();
+        newWidth = resize->size().width();
+    }
+    const bool handled = SideboardTableView::viewportEvent(event);
+    if (oldWidth != newWidth)
         Q_EMIT columnResized();
+    return handled;
 }
 
 } // namespace tw

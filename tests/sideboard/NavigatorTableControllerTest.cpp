@@ -235,3 +235,22 @@ TEST_F(NavigatorTableControllerTest, CtrlClickOpensOnlyRecordedIncludes)
 }
 
 } // namespace NavigatorTableControllerTests
+
+namespace NavigatorTableControllerTests {
+
+// The vertical scroll bar narrows the viewport without resizing the table: the rows are
+// measured again for the narrower column, or long synopses are clipped.
+TEST_F(NavigatorTableControllerTest, RowsAreMeasuredAgainWhenTheScrollBarNarrowsThem)
+{
+    m_table.show();
+    QCoreApplication::processEvents();
+    const quint64 before = m_controller->rowsRefreshed();
+    m_table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_controller->rowsRefreshed() - before, quint64(m_table.rowCount()));
+    for (int row = 1; row < m_table.rowCount(); ++row)
+        EXPECT_EQ(m_table.rowHeight(row), int(std::ceil(m_controller->heightOfRow(row))));
+}
+
+} // namespace NavigatorTableControllerTests
