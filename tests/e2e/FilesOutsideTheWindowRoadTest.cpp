@@ -1,3 +1,4 @@
+#include "AnsweredApplicationTest.h"
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
 
@@ -72,52 +73,12 @@ QString runTool(const QString& program, const QStringList& arguments)
 
 // The application as main() starts it, with the panels, the alerts and the clock of autosaves
 // and file checks in the test's hands.
-class FilesOutsideTheWindowRoadTest : public ::testing::Test {
+class FilesOutsideTheWindowRoadTest : public AnsweredApplicationTest {
 protected:
     void SetUp() override
     {
-        HideableToolbarView::setAnimationDurationScale(0);
-        InsertionPoint::setFadeDuration(0);
         PDFOutput::install();
-        ASSERT_TRUE(folder.isValid());
-        DocumentController::shared().setAutosaveFolder(folder.filePath(u"autosave"_s));
-        application.emplace(folder.filePath(u"caches"_s));
-        AlertPresenter::shared().setAnswerer([this](const Alert& alert) -> std::optional<int> {
-            alerts.append(alert);
-            if (answers.isEmpty())
-                return std::nullopt;
-            return alert.responseForButton(answers.takeFirst());
-        });
-        SavePanel::setRunner([this](const SavePanel::Request& request, QWidget*, SavePanel::Completion done) {
-            panelRequests.append(request);
-            done(panelAnswers.isEmpty() ? std::nullopt : std::optional<QString>(panelAnswers.takeFirst()));
-        });
-    }
-
-    void TearDown() override
-    {
-        for (DocumentBase* document : DocumentController::shared().documents()) {
-            document->discardAutosavedContents();
-            document->updateChangeCount(DocumentBase::ChangeType::Cleared);
-            document->close();
-        }
-        QApplication::processEvents();
-        AlertPresenter::shared().setAnswerer({});
-        SavePanel::setRunner({});
-        OpenPanel::setRunner({});
-        PrintPanel::setRunner({});
-        application.reset();
-        DocumentController::shared().setAutosaveFolder(QString());
-        DocumentController::shared().setAutosaveDelay(0);
-    }
-
-    ManualTimerScheduler& clock() { return application->autosaveClock; }
-
-    ShownDocument open(const QString& path)
-    {
-        const QList<DocumentBase*> opened = application->delegate.openFiles({ path }, true);
-        EXPECT_EQ(opened.size(), 1);
-        return opened.isEmpty() ? ShownDocument() : ShownDocument::of(opened.first());
+        AnsweredApplicationTest::SetUp();
     }
 
     QString write(const QString& name, const QByteArray& bytes)
@@ -135,13 +96,6 @@ protected:
         ASSERT_TRUE(TestSupport::waitFor([] { return DocumentController::shared().hasPendingFileChecks(); }));
         clock().advance(DocumentController::fileCheckDelay);
     }
-
-    QTemporaryDir folder;
-    std::optional<LaunchedApplication> application;
-    QList<Alert> alerts;
-    QStringList answers;
-    QList<SavePanel::Request> panelRequests;
-    QStringList panelAnswers;
 };
 
 // Another program wrote an open file and nothing noticed; the next autosave or close wrote

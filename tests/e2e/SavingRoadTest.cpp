@@ -1,3 +1,4 @@
+#include "AnsweredApplicationTest.h"
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
 
@@ -60,53 +61,8 @@ using Shown = ShownDocument;
 
 // The application as main() starts it, with the save panel, the alerts and the autosave
 // clock in the test's hands, and the untitled autosave copies in a folder of its own.
-class SavingRoadTest : public ::testing::Test {
+class SavingRoadTest : public AnsweredApplicationTest {
 protected:
-    void SetUp() override
-    {
-        HideableToolbarView::setAnimationDurationScale(0);
-        InsertionPoint::setFadeDuration(0);
-        ASSERT_TRUE(folder.isValid());
-        autosaveFolder = folder.filePath(QStringLiteral("autosave"));
-        DocumentController::shared().setAutosaveFolder(autosaveFolder);
-        DocumentController::shared().setTimerScheduler(&clock);
-        application.emplace(folder.filePath(QStringLiteral("caches")));
-        AlertPresenter::shared().setAnswerer([this](const Alert& alert) -> std::optional<int> {
-            alerts.append(alert);
-            if (answers.isEmpty())
-                return std::nullopt;
-            return alert.responseForButton(answers.takeFirst());
-        });
-        SavePanel::setRunner([this](const SavePanel::Request& request, QWidget*, SavePanel::Completion done) {
-            panelRequests.append(request);
-            done(panelAnswers.isEmpty() ? std::nullopt : std::optional<QString>(panelAnswers.takeFirst()));
-        });
-    }
-
-    void TearDown() override
-    {
-        // Whatever is still open goes without questions or copies.
-        for (DocumentBase* document : DocumentController::shared().documents()) {
-            document->discardAutosavedContents();
-            document->updateChangeCount(DocumentBase::ChangeType::Cleared);
-            document->close();
-        }
-        QApplication::processEvents();
-        AlertPresenter::shared().setAnswerer({});
-        SavePanel::setRunner({});
-        application.reset();
-        DocumentController::shared().setTimerScheduler(nullptr);
-        DocumentController::shared().setAutosaveFolder(QString());
-        DocumentController::shared().setAutosaveDelay(0);
-    }
-
-    Shown open(const QString& path)
-    {
-        const QList<DocumentBase*> opened = application->delegate.openFiles({ path }, true);
-        EXPECT_EQ(opened.size(), 1);
-        return opened.isEmpty() ? Shown() : ShownDocument::of(opened.first());
-    }
-
     Shown newFountainDocument()
     {
         const QList<DocumentBase*> before = DocumentController::shared().documents();
@@ -121,17 +77,8 @@ protected:
 
     QStringList autosaveCopies() const
     {
-        return QDir(autosaveFolder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        return QDir(autosaveFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     }
-
-    QTemporaryDir folder;
-    QString autosaveFolder;
-    ManualTimerScheduler clock;
-    std::optional<LaunchedApplication> application;
-    QList<Alert> alerts;
-    QStringList answers;
-    QList<SavePanel::Request> panelRequests;
-    QStringList panelAnswers;
 };
 
 TEST_F(SavingRoadTest, CtrlSInANewDocumentAsksWhereThenTheWindowEditsThatFile)
@@ -246,9 +193,9 @@ TEST_F(SavingRoadTest, AnOpenedFileIsWrittenAfterTypingPausesOrSteadyTypingGoesO
 
     // A pause of the autosave delay writes the file; the window stays open.
     shown.typeAtEnd(QStringLiteral("Phones ring."));
-    clock.advance(AppDelegate::autosaveDelayMilliseconds / 1000.0 - 0.5);
+    clock().advance(AppDelegate::autosaveDelayMilliseconds / 1000.0 - 0.5);
     EXPECT_EQ(contents(path), "INT. OFFICE - DAY\n") << "not before the pause is over";
-    clock.advance(0.5);
+    clock().advance(0.5);
     EXPECT_TRUE(contents(path).startsWith("INT. OFFICE - DAY\nPhones ring."));
     EXPECT_FALSE(shown.document->isDocumentEdited());
     EXPECT_EQ(shown.window->title(), u"autosave.fountain");
@@ -257,7 +204,7 @@ TEST_F(SavingRoadTest, AnOpenedFileIsWrittenAfterTypingPausesOrSteadyTypingGoesO
     for (int second = 0; second < 30; second += 2) {
         shown.typeAtEnd(QStringLiteral("x"));
         EXPECT_TRUE(shown.document->isDocumentEdited()) << second;
-        clock.advance(2);
+        clock().advance(2);
     }
     EXPECT_TRUE(contents(path).contains("xxxxxxxxxx"));
     EXPECT_TRUE(alerts.isEmpty());
@@ -285,7 +232,7 @@ TEST_F(SavingRoadTest, AFailedAutosaveShowsOneAlertAndLeavesTheFileAsItWas)
     }
 
     shown.typeAtEnd(QStringLiteral("Alarms."));
-    clock.advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
+    clock().advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.first().messageText, u"The document “locked.fountain” could not be saved.");
     EXPECT_FALSE(alerts.first().informativeText.isEmpty());
@@ -294,7 +241,7 @@ TEST_F(SavingRoadTest, AFailedAutosaveShowsOneAlertAndLeavesTheFileAsItWas)
 
     // While that alert is open, further failures add none.
     shown.typeAtEnd(QStringLiteral("!"));
-    clock.advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
+    clock().advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
     EXPECT_EQ(alerts.size(), 1);
 
     // Closing tries once more and asks: Cancel keeps the window, the other answer lets it go.
@@ -335,7 +282,7 @@ TEST_F(SavingRoadTest, ClosingAnEditedUntitledDocumentAsksAndEachAnswerDoesWhatI
         ASSERT_TRUE(shown.view);
         shown.typeAtEnd(QStringLiteral("EXT. BRIDGE - DAWN"));
         // The untitled copy is written after the pause, as after a crash it would be found.
-        clock.advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
+        clock().advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
         ASSERT_EQ(autosaveCopies().size(), 1);
 
         answers = { QString::fromUtf8(road.answer) };
@@ -422,7 +369,7 @@ TEST_F(SavingRoadTest, OpeningAndClosingAPlainTextFileLeavesItsBytesAndTimeAlone
         shown.split->saveSidebarWidth();
         EXPECT_FALSE(shown.document->isDocumentEdited());
         EXPECT_EQ(shown.window->title(), QString::fromLatin1(file.name));
-        clock.advance(60);
+        clock().advance(60);
 
         shown.window->performClose();
         EXPECT_TRUE(TestSupport::waitFor([&] { return !shown.document; }, 3000));
@@ -509,7 +456,7 @@ TEST_F(SavingRoadTest, KilledProcessLosesNothingAndUntitledWorkComesBack)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TW_SAVING_CHILD"), road);
         environment.insert(QStringLiteral("TW_SAVING_PATH"), path);
-        environment.insert(QStringLiteral("TW_SAVING_AUTOSAVE"), autosaveFolder);
+        environment.insert(QStringLiteral("TW_SAVING_AUTOSAVE"), autosaveFolder());
         environment.insert(
             QStringLiteral("TW_SAVING_CACHES"), folder.filePath(QStringLiteral("child-caches")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

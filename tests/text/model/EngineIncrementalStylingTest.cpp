@@ -206,15 +206,6 @@ TEST(EngineIncrementalStyling, AnySequenceOfEditsEndsStyledAsFromScratch)
 
 namespace {
 
-template <typename Formatter> void configure(Formatter& formatter)
-{
-    formatter.setTextColor(Qt::black);
-    formatter.setMarkupColor(Qt::gray);
-    formatter.setMaxColumnWidth(480);
-    if constexpr (std::is_same_v<Formatter, FountainTextFormatter>)
-        formatter.setCharacterNameColorPairs({ { QStringLiteral("BOB"), QColor(Qt::cyan) } });
-}
-
 // One engine with its formatter attached, as the editor runs it.
 template <typename Formatter> struct StyledEngine {
     explicit StyledEngine(const QString& text)
@@ -222,7 +213,7 @@ template <typename Formatter> struct StyledEngine {
         storage->setString(text);
         engine = std::make_unique<TextEngine>(storage, &undo);
         engine->setFont(FormatterTestSupport::screenplayFont());
-        configure(formatter);
+        FormatterTestSupport::configureForComparison(formatter);
         formatter.attachToTextView(engine.get());
         engine->applyPendingParagraphStyles();
     }

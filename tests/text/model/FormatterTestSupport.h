@@ -4,10 +4,13 @@
 #include "platform/FontSpec.h"
 #include "text/model/AttributedFormatterHost.h"
 #include "text/model/FormatterHost.h"
+#include "text/model/FountainTextFormatter.h"
 
 #include <QColor>
 #include <QCoreApplication>
 #include <QString>
+
+#include <type_traits>
 
 // Small readers over an AttributedFormatterHost for the formatter tests.
 namespace FormatterTestSupport {
@@ -63,6 +66,38 @@ inline int strikethroughAt(const tw::FormatterHost& host, qsizetype index)
 inline void runDeferredWork()
 {
     QCoreApplication::sendPostedEvents();
+}
+
+// A small deterministic generator for the randomised formatter tests, so a failure replays
+// exactly.
+class Dice {
+public:
+    explicit Dice(quint32 seed)
+        : m_state(seed)
+    {
+    }
+    int roll(int sides)
+    {
+        m_state = m_state * 1664525u + 1013904223u;
+        return int((m_state >> 8) % quint32(sides));
+    }
+
+private:
+    quint32 m_state;
+};
+
+// The colours, column width and names that the tests comparing two stylings give both
+// formatters, so that every attribute is exercised.
+template <typename Formatter> void configureForComparison(Formatter& formatter)
+{
+    formatter.setTextColor(Qt::black);
+    formatter.setMarkupColor(Qt::gray);
+    formatter.setMaxColumnWidth(480);
+    if constexpr (std::is_same_v<Formatter, tw::FountainTextFormatter>) {
+        formatter.setCharacterNameColorPairs({ { QStringLiteral("BOB"), QColor(Qt::cyan) } });
+    } else {
+        formatter.setLinkColor(Qt::blue);
+    }
 }
 
 } // namespace FormatterTestSupport

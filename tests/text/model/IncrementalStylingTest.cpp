@@ -21,23 +21,6 @@ namespace IncrementalStylingTests {
 
 namespace {
 
-// A small deterministic generator, so a failure replays exactly.
-class Dice {
-public:
-    explicit Dice(quint32 seed)
-        : m_state(seed)
-    {
-    }
-    int roll(int sides)
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return int((m_state >> 8) % quint32(sides));
-    }
-
-private:
-    quint32 m_state;
-};
-
 // Where and in which attribute two stylings of the same text first differ.
 std::string firstDifference(const AttributedFormatterHost& left, const AttributedFormatterHost& right)
 {
@@ -60,18 +43,6 @@ std::string firstDifference(const AttributedFormatterHost& left, const Attribute
     return "nowhere";
 }
 
-template <typename Formatter> void configure(Formatter& formatter)
-{
-    formatter.setTextColor(Qt::black);
-    formatter.setMarkupColor(Qt::gray);
-    formatter.setMaxColumnWidth(480);
-    if constexpr (std::is_same_v<Formatter, FountainTextFormatter>) {
-        formatter.setCharacterNameColorPairs({ { u"BOB"_s, QColor(Qt::cyan) } });
-    } else {
-        formatter.setLinkColor(Qt::blue);
-    }
-}
-
 // Applies random edits built from `pieces` and checks after each that styling only the
 // affected paragraphs left the same attributes as styling the whole text afresh.
 template <typename Formatter> void checkIncrementalEqualsFresh(const QStringList& pieces, quint32 seed)
@@ -81,7 +52,7 @@ template <typename Formatter> void checkIncrementalEqualsFresh(const QStringList
     Dice dice(seed);
     AttributedFormatterHost host(QString(), screenplayFont());
     Formatter formatter;
-    configure(formatter);
+    configureForComparison(formatter);
     formatter.attachToTextView(&host);
 
     const QString keys = u"a\n*_>~ B("_s;
@@ -102,7 +73,7 @@ template <typename Formatter> void checkIncrementalEqualsFresh(const QStringList
         }
         AttributedFormatterHost fresh(host.string(), screenplayFont());
         Formatter reference;
-        configure(reference);
+        configureForComparison(reference);
         reference.attachToTextView(&fresh);
         ASSERT_TRUE(host.attributedString() == fresh.attributedString())
             << "step " << step << " after editing at " << at << ": " << firstDifference(host, fresh) << "\n"

@@ -20,33 +20,6 @@ namespace StylingInPiecesTests {
 
 namespace {
 
-class Dice {
-public:
-    explicit Dice(quint32 seed)
-        : m_state(seed)
-    {
-    }
-    int roll(int sides)
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return int((m_state >> 8) % quint32(sides));
-    }
-
-private:
-    quint32 m_state;
-};
-
-template <typename Formatter> void configure(Formatter& formatter)
-{
-    formatter.setTextColor(Qt::black);
-    formatter.setMarkupColor(Qt::gray);
-    formatter.setMaxColumnWidth(480);
-    if constexpr (std::is_same_v<Formatter, FountainTextFormatter>)
-        formatter.setCharacterNameColorPairs({ { u"BOB"_s, QColor(Qt::cyan) } });
-    else
-        formatter.setLinkColor(Qt::blue);
-}
-
 const QStringList& fountainPieces()
 {
     static const QStringList pieces = { u"INT. HOUSE - DAY\n\n"_s, u"BOB (V.O.)\nHello there.\n"_s,
@@ -82,7 +55,7 @@ template <typename Formatter>
 {
     AttributedFormatterHost fresh(host.string(), screenplayFont());
     Formatter reference;
-    configure(reference);
+    configureForComparison(reference);
     reference.attachToTextView(&fresh);
     for (qsizetype i = 0; i < host.string().size(); ++i) {
         if (!(host.attributesAt(i) == fresh.attributesAt(i))
@@ -116,7 +89,7 @@ template <typename Formatter> void checkPiecesMatchWholeText(const QStringList& 
         SCOPED_TRACE(testing::Message() << "focus " << c.focus << ", pieces of " << c.size);
         AttributedFormatterHost host(text, screenplayFont());
         Formatter formatter;
-        configure(formatter);
+        configureForComparison(formatter);
         formatter.attachToTextViewInPieces(&host);
         ASSERT_EQ(formatter.pendingStylingLength(), text.size());
         styleAllPieces(formatter, c.focus, c.size);
@@ -133,7 +106,7 @@ template <typename Formatter> void checkEditsDuringPieces(const QStringList& pie
     Dice dice(seed);
     AttributedFormatterHost host(textOf(pieces, seed, 80), screenplayFont());
     Formatter formatter;
-    configure(formatter);
+    configureForComparison(formatter);
     formatter.attachToTextViewInPieces(&host);
     const QString keys = u"a\n*_>~ B("_s;
     for (int step = 0; step < 60 && formatter.hasPendingStyling(); ++step) {
@@ -192,7 +165,7 @@ TEST(StylingInPieces, TheFocusIsStyledFirstInWholeBlocks)
     const QString text = u"INT. ONE - DAY\n\nBOB\nHi.\n\nINT. TWO - DAY\n\nBOB\nBye.\n\nINT. THREE - DAY\n"_s;
     AttributedFormatterHost host(text, screenplayFont());
     FountainTextFormatter formatter;
-    configure(formatter);
+    configureForComparison(formatter);
     formatter.attachToTextViewInPieces(&host);
     EXPECT_FALSE(boldAt(host, at(host, u"INT. TWO"_s)));
 
@@ -236,7 +209,7 @@ TEST(StylingInPieces, WholeTextPassesAndDetachingLeaveNothingPending)
         SCOPED_TRACE(c.name);
         AttributedFormatterHost host(text, screenplayFont());
         FountainTextFormatter formatter;
-        configure(formatter);
+        configureForComparison(formatter);
         formatter.attachToTextViewInPieces(&host);
         ASSERT_TRUE(formatter.hasPendingStyling());
         c.act(formatter, host);
