@@ -14,11 +14,14 @@
 #include "documents/DocumentServices.h"
 #include "documents/DocumentTypes.h"
 #include "documents/FolderDocument.h"
+#include "pagination/LayoutThreads.h"
 #include "panels/CalloutViewController.h"
 #include "panels/CharactersViewController.h"
+#include "platform/AllOperationQueues.h"
 #include "platform/DocumentController.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/AppLog.h"
 #include "platform/widgets/OpenPanel.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/SoundPlayer.h"
@@ -38,6 +41,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,7 +50,9 @@
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tw {
@@ -54,6 +60,27 @@ namespace tw {
 namespace {
 
 AppDelegate* s_shared = nullptr;
+
+// How long the end of the application waits for its background threads.
+constexpr int BackgroundWorkTimeoutMilliseconds = 3000;
+
+// Waits, up to BackgroundWorkTimeoutMilliseconds in all, until no background operation runs,
+// then ends the layout helpers and the global pool's threads, so that the fonts each thread
+// resolved go before the application's. Cancelled builds stop within a page group; whatever
+// else runs (a statistics run, a parse for completions, a write, freeing a large result) is
+// short. A stuck thread is not worth a hung quit: after the bound the application ends anyway,
+// and says so.
+void waitForBackgroundWork()
+{
+    const QDeadlineTimer deadline(BackgroundWorkTimeoutMilliseconds);
+    const auto left = [&deadline] { return int(std::max<qint64>(0, deadline.remainingTime())); };
+    const bool done = AllOperationQueues::waitUntilIdle(left()) && LayoutThreads::finish(left())
+        && QThreadPool::globalInstance()->waitForDone(left());
+    if (!done)
+        qCWarning(appLog,
+            "Background work still runs %d ms after the quit began (%d operations); quitting anyway.",
+            BackgroundWorkTimeoutMilliseconds, AllOperationQueues::operationCount());
+}
 
 } // namespace
 
@@ -351,10 +378,24 @@ void AppDelegate::quitNow()
 
 void AppDelegate::applicationWillTerminate()
 {
+    // Background PDF builds lay text out with the application's fonts on their threads: none may
+    // run on once the application object is torn down. They are cancelled first, so that they
+    // wind down while the documents are written below, and waited for last.
+    const QList<DocumentBase*> documents = m_services.documents->documents();
+    for (DocumentBase* document : documents) {
+        if (auto* built = qobject_cast<Document*>(document)) {
+            // Cancelled builds stop at their next page group and publish nothing; the document
+            // starts no new one once the event loop has ended.
+            built->paginationQueue().cancelAllOperations();
+            if (auto* commands
+                = built->findChild<DocumentExportCommands*>(QString(), Qt::FindDirectChildrenOnly))
+                commands->cancelBuilds();
+        }
+    }
     // Quitting never loses typing: open documents with unsaved changes are autosaved first
     // (in place, or to the autosave copy of an untitled document).
     // The questions before were answered, so a failure here can only be told on the way out.
-    for (DocumentBase* document : m_services.documents->documents()) {
+    for (DocumentBase* document : documents) {
         Error error;
         if (document->isDocumentEdited() && !document->autosave(&error))
             reportOpenFailure(DocumentSaving::saveFailedMessage(document->displayName()) + u' '
@@ -362,6 +403,7 @@ void AppDelegate::applicationWillTerminate()
                 true);
     }
     LaunchRoad::willTerminate(launchServices());
+    waitForBackgroundWork();
 }
 
 void AppDelegate::openLaunchScreen()

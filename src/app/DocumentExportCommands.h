@@ -61,6 +61,9 @@ public:
     void exportAsTextBundle();
     void exportAsPDF();
     void printDocument();
+    // Cancels the PDF builds of exports and printing under way; what they were for is dropped
+    // (the application is ending). Waits for none of them.
+    void cancelBuilds() { m_buildQueue.cancelAllOperations(); }
 
     // The text as it stands, to a file of type `extension`.
     void exportPlainText(const QString& extension);

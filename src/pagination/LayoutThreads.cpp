@@ -45,4 +45,9 @@ void LayoutThreads::run(int count, const std::function<void(int)>& work)
     finished.wait(lock, [&running] { return running == 0; });
 }
 
+bool LayoutThreads::finish(int timeoutMs)
+{
+    return pool().waitForDone(timeoutMs);
+}
+
 } // namespace tw

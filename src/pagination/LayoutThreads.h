@@ -18,6 +18,12 @@ public:
     // once, and returns when every call has returned. `count` is held between 1 and
     // MaximumThreads. `work` must not throw, and must not itself call run().
     static void run(int count, const std::function<void(int)>& work);
+
+    // Waits up to `timeoutMs` (< 0: without bound) for the work handed to the kept threads,
+    // then ends the threads; false when the time ran out and some still work. For the end of
+    // the application: each thread keeps the fonts it resolved, which must be let go while the
+    // application object exists. A later run() starts threads again.
+    static bool finish(int timeoutMs);
 };
 
 } // namespace tw

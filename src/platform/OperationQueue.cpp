@@ -1,5 +1,7 @@
 #include "platform/OperationQueue.h"
 
+#include "platform/AllOperationQueues.h"
+
 #include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
@@ -60,9 +62,13 @@ bool OperationQueue::addOperation(const std::shared_ptr<Operation>& operation)
         std::lock_guard lock(m_mutex);
         m_operations.push_back(operation);
     }
-    m_pool->start(QRunnable::create([this, operation] {
-        operation->start();
-        finished(operation.get());
+    AllOperationQueues::operationAdded();
+    m_pool->start(QRunnable::create([this, running = operation]() mutable {
+        running->start();
+        // The queue's own reference keeps the operation alive until finished() lets it go.
+        const Operation* const done = running.get();
+        running.reset();
+        finished(done);
     }));
     return true;
 }
@@ -128,8 +134,14 @@ void OperationQueue::finished(const Operation* operation)
         }
         empty = m_operations.empty();
     }
+    // What the operation held is usually freed here, on the worker thread, and before the queue
+    // counts as idle: whoever waited for it may rely on none of it being in use any more.
+    const bool held = removed != nullptr;
+    removed.reset();
     if (empty)
         m_emptyCondition.notify_all();
+    if (held)
+        AllOperationQueues::operationReleased();
 }
 
 } // namespace tw

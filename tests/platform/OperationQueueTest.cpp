@@ -1,4 +1,5 @@
 #include "platform/OperationQueue.h"
+#include "platform/AllOperationQueues.h"
 #include "platform/MainQueue.h"
 #include "platform/Operation.h"
 #include "support/TestSupport.h"
@@ -13,8 +14,10 @@
 
 #include <atomic>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace tw;
@@ -196,6 +199,26 @@ TEST(OperationQueueTest, AWaitIsBounded)
     EXPECT_FALSE(queue.waitUntilAllOperationsAreFinished(20));
     release = true;
     EXPECT_TRUE(queue.waitUntilAllOperationsAreFinished(Bound));
+}
+
+// The end of the application waits for every queue at once; an operation whose captures were
+// still freed on its worker after the wait returned would use what the application had torn down.
+TEST(OperationQueueTest, AllQueuesAreWaitedForTogetherAndLetGoOfTheirOperationsFirst)
+{
+    const int before = AllOperationQueues::operationCount();
+    OperationQueue first;
+    OperationQueue second;
+    std::atomic<bool> release = false;
+    auto held = std::make_shared<int>(1);
+    const std::weak_ptr<int> watch = held;
+    first.addOperation(
+        [&release, held = std::exchange(held, nullptr)] { spinUntil([&] { return release.load(); }); });
+    second.addOperation([&] { spinUntil([&] { return release.load(); }); });
+    EXPECT_EQ(AllOperationQueues::operationCount(), before + 2);
+    EXPECT_FALSE(AllOperationQueues::waitUntilIdle(20));
+    release = true;
+    ASSERT_TRUE(AllOperationQueues::waitUntilIdle(Bound));
+    EXPECT_TRUE(watch.expired()) << "what an operation holds is freed before the queues count as idle";
 }
 
 TEST(MainQueueTest, PostedWorkRunsLaterOnTheMainThread)
