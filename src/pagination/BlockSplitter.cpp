@@ -26,6 +26,12 @@ bool isKind(const PaginatedElementPtr& element, ElementType type)
     return element && element->element && element->element->type == type;
 }
 
+// Whether an element is measured by its own text (pictures, term lists and table rows are not).
+bool measuresOwnText(ElementType kind)
+{
+    return kind != ElementType::inlineImage && kind != ElementType::termList && kind != ElementType::tableRow;
+}
+
 PaginatedGroup slice(const PaginatedGroup& group, qsizetype from, qsizetype to)
 {
     from = std::clamp<qsizetype>(from, 0, group.size());
@@ -199,6 +205,11 @@ std::optional<BlockSplitter::Continuation> BlockSplitter::splitNonDialogueBlockO
         before->sceneNumber = source.sceneNumber;
         const PaginatedElementPtr beforeElement = PaginatedElement::create(before, overflowing->frame);
         beforeElement->attributedString = split.beforeText;
+        // A block too tall to keep its record hands each page its lines as they were measured,
+        // instead of having the page's part laid out again to be drawn.
+        if (!overflowing->textDrawing && measuresOwnText(kindOf(*overflowing)))
+            beforeElement->textDrawing = m_heights.leadingPartDrawing(
+                overflowing->attributedString, overflowing->frame.width(), split.beforeText);
         if (m_context.metrics().hyphenate && split.beforeText.string().contains(JustificationAppendedText)) {
             AttributedString visible = split.beforeText;
             const qsizetype at = visible.string().indexOf(JustificationAppendedText);

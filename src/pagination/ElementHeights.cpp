@@ -429,6 +429,70 @@ std::shared_ptr<const TextDrawing> ElementHeights::MeasuredText::drawing() const
     return result;
 }
 
+std::shared_ptr<const TextDrawing> ElementHeights::MeasuredText::leadingDrawing(
+    const AttributedString& leading, qsizetype end) const
+{
+    const qsizetype storeFirst = isWholeStore() ? 0 : first;
+    auto result = std::make_shared<TextDrawing>(leading, width);
+    qsizetype index = 0;
+    bool complete = false;
+    forEachLine([&](const TextMeasurer::Line& line) {
+        if (line.range.end() > end)
+            return false;
+        if (index < own.size()) {
+            if (!ownDrawing || std::size_t(index) >= ownDrawing->size())
+                return false;
+            result->appendLine(ownDrawing, std::size_t(index), 0);
+        } else {
+            const qsizetype storeIndex = storeFirst + index - own.size();
+            if (!store->drawing || std::size_t(storeIndex) >= store->drawing->size())
+                return false;
+            result->appendLine(store->drawing, std::size_t(storeIndex),
+                line.rect.top() - store->lines.at(storeIndex).rect.top());
+        }
+        ++index;
+        complete = line.range.end() == end;
+        return !complete;
+    });
+    if (!complete)
+        return nullptr;
+    return result;
+}
+
+std::shared_ptr<const TextDrawing> ElementHeights::leadingPartDrawing(
+    const AttributedString& whole, qreal width, const AttributedString& leading)
+{
+    const QString& string = whole.string();
+    const qsizetype end = leading.length();
+    if (end <= 0 || end >= whole.length())
+        return nullptr;
+    // Laid out alone, the part breaks its lines where the whole text did when no word runs
+    // across the cut. A part that ends with a paragraph separator has one more line, which is
+    // empty and draws nothing, and the line before it keeps the space below its paragraph.
+    const QChar last = string.at(end - 1);
+    if (!(isBreakingBlank(last) || isBreakingBlank(string.at(end))))
+        return nullptr;
+    const QStringView part = QStringView(string).first(end);
+    if (part != QStringView(leading.string()) || !isSimpleText(part) || !leading.hasAttributesOf(whole, 0))
+        return nullptr;
+    // A CR LF pair is one separator; a part never ends between its characters.
+    if (last == u'\r' && string.at(end) == u'\n')
+        return nullptr;
+    // The last line ends the part's last paragraph: only a line set flush left stands there as
+    // it stood inside the paragraph (a justified one would no longer be stretched).
+    const ParagraphStyle style = paragraphStyleAt(whole, end - 1);
+    if ((style.alignment() != Alignment::Left && style.alignment() != Alignment::Natural)
+        || style.baseWritingDirection() == ParagraphStyle::WritingDirection::RightToLeft)
+        return nullptr;
+    // A part cut between sentences leaves out the line end after it. Its last line ends the
+    // text alone, without the space below a paragraph, so it is taken only from a paragraph
+    // that adds none.
+    qsizetype reach = end;
+    if (isParagraphSeparator(string.at(end)) && !isParagraphSeparator(last) && style.paragraphSpacing() == 0)
+        reach += string.at(end) == u'\r' && end + 1 < string.size() && string.at(end + 1) == u'\n' ? 2 : 1;
+    return measured(whole, width).leadingDrawing(leading, reach);
+}
+
 void ElementHeights::measureLeadingPart(
     const AttributedString& whole, qreal width, const AttributedString& leading)
 {

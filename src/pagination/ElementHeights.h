@@ -94,6 +94,14 @@ public:
     // the place it takes; the result is exactly that of laying `leading` out. Otherwise nothing
     // is done here and `leading` is laid out when it is measured.
     void measureLeadingPart(const AttributedString& whole, qreal width, const AttributedString& leading);
+    // What `leading`, the part of `whole` from its start that a page break keeps on the page,
+    // draws, read off the lines measured for `whole` at `width` instead of laid out again: a
+    // leading part that ends a line of `whole` after a blank breaks and places its lines as
+    // `whole` did, when its characters are in a simple script and its last line is set flush
+    // left. None where that cannot be relied on or part of it has no record; the text is then
+    // laid out when it is drawn.
+    std::shared_ptr<const TextDrawing> leadingPartDrawing(
+        const AttributedString& whole, qreal width, const AttributedString& leading);
     // Length of the longest leading part of `text` whose lines lie wholly within `height`
     // at `width`; always the end of a line, 0 when the first line is taller.
     qsizetype fittingLength(const AttributedString& text, qreal width, qreal height);
@@ -171,6 +179,11 @@ private:
         const QList<TextMeasurer::Line>& allLines() const;
         // The text drawn as it was laid out here, or none when part of it has no record.
         std::shared_ptr<const TextDrawing> drawing() const;
+        // The drawing of `leading`, this text's first characters, from the records of the
+        // lines up to the one that ends at `end`; none when there is no such line or one of
+        // them has no record.
+        std::shared_ptr<const TextDrawing> leadingDrawing(
+            const AttributedString& leading, qsizetype end) const;
         // Whether the lines are those of the store as laid out (a text measured on its own).
         bool isWholeStore() const { return own.isEmpty() && first == 0 && offset == 0; }
     };

@@ -275,6 +275,54 @@ qreal standInAdvance(const QFont& font)
     return line.horizontalAdvance();
 }
 
+// What a run's character format is made of.
+struct FormatLook {
+    FontSpec font;
+    QColor foreground;
+    bool underline = false;
+    std::optional<QColor> underlineColor;
+    bool strikeOut = false;
+
+    bool operator==(const FormatLook&) const = default;
+};
+
+// The character formats of one paragraph's runs, one per look. Holds at most a few looks and
+// builds the others afresh, so a paragraph of many looks costs no more than before.
+class FormatCache {
+public:
+    FormatCache() { m_formats.reserve(MaximumLooks); }
+
+    // The format for `look`, whose font is `font`; valid until the next call.
+    const QTextCharFormat& format(const FormatLook& look, const QFont& font)
+    {
+        for (const auto& [known, format] : m_formats) {
+            if (known == look)
+                return format;
+        }
+        QTextCharFormat format;
+        format.setFont(font, QTextCharFormat::FontPropertiesAll);
+        format.setForeground(look.foreground);
+        if (look.underline) {
+            format.setFontUnderline(true);
+            if (look.underlineColor)
+                format.setUnderlineColor(*look.underlineColor);
+        }
+        if (look.strikeOut)
+            format.setFontStrikeOut(true);
+        if (m_formats.size() < MaximumLooks) {
+            m_formats.emplace_back(look, std::move(format));
+            return m_formats.back().second;
+        }
+        m_other = std::move(format);
+        return m_other;
+    }
+
+private:
+    static constexpr std::size_t MaximumLooks = 8;
+    std::vector<std::pair<FormatLook, QTextCharFormat>> m_formats;
+    QTextCharFormat m_other;
+};
+
 struct Paragraph {
     qsizetype start = 0; // first character in the attributed string
     qsizetype textLength = 0; // without the separator
@@ -384,6 +432,11 @@ bool Layout::recordLines(
         TextDrawing::Line drawn;
         while (firstRun < runs.size() && runs.at(firstRun).range.end() <= lineStart)
             ++firstRun;
+        // Most runs give one glyph run on a line: room for them is made once.
+        qsizetype lineRuns = 0;
+        while (firstRun + lineRuns < runs.size() && runs.at(firstRun + lineRuns).range.location < lineEnd)
+            ++lineRuns;
+        drawn.glyphs.reserve(lineRuns);
         for (qsizetype runIndex = firstRun; runIndex < runs.size(); ++runIndex) {
             const AttributedString::Run& run = runs.at(runIndex);
             if (run.range.location >= lineEnd)
@@ -551,19 +604,17 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
     const bool usesFormats
         = m_keepsLayouts || runs.size() != 1 || layoutText.contains(QChar::ObjectReplacementCharacter);
     if (usesFormats) {
+        // Runs of a paragraph mostly take turns among a few looks (plain and emphasis); a format
+        // is built once per look, which costs far more than comparing looks.
+        FormatCache cache;
         for (const AttributedString::Run& run : runs) {
             const AttributedString::Attributes& attributes = run.attributes;
-            QTextCharFormat format;
-            const QFont& font = this->font(fontSpecOf(attributes));
-            format.setFont(font, QTextCharFormat::FontPropertiesAll);
-            format.setForeground(attributes.foregroundColor().value_or(QColor(Qt::black)));
-            if (attributes.underlineStyle() != 0) {
-                format.setFontUnderline(true);
-                if (const std::optional<QColor> color = attributes.underlineColor())
-                    format.setUnderlineColor(*color);
-            }
-            if (attributes.strikethroughStyle() != 0)
-                format.setFontStrikeOut(true);
+            const FormatLook look { fontSpecOf(attributes),
+                attributes.foregroundColor().value_or(QColor(Qt::black)), attributes.underlineStyle() != 0,
+                attributes.underlineStyle() != 0 ? attributes.underlineColor() : std::nullopt,
+                attributes.strikethroughStyle() != 0 };
+            const QFont& font = this->font(look.font);
+            const QTextCharFormat& format = cache.format(look, font);
 
             // Attachments become stand-in letters as wide as their image, drawn invisibly. Absolute
             // letter spacing is lost on fonts below the screen's resolution, so the width is set as

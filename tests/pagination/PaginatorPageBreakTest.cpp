@@ -11,6 +11,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <vector>
+
 using namespace tw;
 
 using namespace PaginatorFixtures;
@@ -523,6 +526,95 @@ TEST(PaginatorPageBreakTest, HostileLongBlocksArePrintedWhole)
         }
         EXPECT_EQ(printed.size(), action.size());
         EXPECT_TRUE(printed == action);
+    }
+}
+
+// A paragraph many pages tall keeps no record of its own; each page's part of it gets the lines
+// measured for the paragraph, which must draw exactly what laying that part out alone draws:
+// the same glyphs, fonts, colours and places, line for line. With screenplay and prose pages
+// (the rests of a prose paragraph start flush), in one emphasis and with many.
+TEST(PaginatorPageBreakTest, PartsOfATallParagraphDrawWhatTheirOwnLayoutDraws)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    struct Case {
+        const char* name;
+        QString document;
+        ParsedDocumentType type;
+        std::shared_ptr<PageMetrics> metrics;
+        // Parts cut between sentences mostly end inside a line and are laid out anew.
+        qsizetype minimum = 2;
+    };
+    const QString emphasis = u"INT. ROOM - DAY\n\n"_s + QString(u"plain **bold** "_s).repeated(3000) + u'\n';
+    const QString plain = u"INT. ROOM - DAY\n\n"_s + sentences(900) + u'\n';
+    const Case cases[] = {
+        { "emphasis, Screenplay", emphasis, ParsedDocumentType::fountain, PageMetrics::Screenplay() },
+        { "sentences, Screenplay", plain, ParsedDocumentType::fountain, PageMetrics::Screenplay(), 0 },
+        { "emphasis, lines", emphasis, ParsedDocumentType::fountain, linesTemplate(40, false) },
+        { "hard lines", u"INT. ROOM - DAY\n\n"_s + QString(u"He walks across the room.\n"_s).repeated(2000),
+            ParsedDocumentType::fountain, PageMetrics::Screenplay() },
+        { "prose", QString(u"Some *words* and more words. "_s).repeated(2500) + u'\n',
+            ParsedDocumentType::markdown, PageMetrics::Modern() },
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto paginator
+            = paginate(parse(testCase.document, testCase.type), withApplicationSettings(testCase.metrics));
+        qsizetype compared = 0;
+        for (const PagePtr& page : paginator->pages()) {
+            for (const PaginatedElementPtr& placed : page->elements) {
+                if (!placed->element || !placed->textDrawing || placed->attributedString.length() < 1000)
+                    continue;
+                const PaginatedElement& element = *placed;
+                const qreal width = element.frame.width();
+                ASSERT_TRUE(element.textDrawing->matches(element.attributedString, width));
+                TextDrawing::LineList own;
+                TextMeasurer::lines(element.attributedString, width, 0, &own);
+                // A part ending with a line end has one more line alone, an empty one.
+                if (element.attributedString.string().endsWith(u'\n')) {
+                    ASSERT_FALSE(own.empty());
+                    EXPECT_TRUE(own.back().glyphs.isEmpty() && own.back().fills.isEmpty());
+                    own.pop_back();
+                }
+                ASSERT_EQ(element.textDrawing->lineCount(), qsizetype(own.size()));
+                // What each line prints, glyph by glyph: layouts of different lengths may group
+                // the glyphs of a line into runs differently, which prints the same.
+                struct Printed {
+                    FontSpec font;
+                    QColor color;
+                    quint32 glyph;
+                    qreal x;
+                    qreal y;
+                    bool operator==(const Printed&) const = default;
+                };
+                const auto printed = [](const TextDrawing::Line& line, qreal dy) {
+                    std::vector<Printed> glyphs;
+                    for (const TextDrawing::Glyphs& run : line.glyphs) {
+                        for (qsizetype at = 0; at < run.indexes.size(); ++at)
+                            glyphs.push_back(Printed { run.font, run.color, run.indexes.at(at),
+                                run.origin.x() + run.offsets.at(std::size_t(at)),
+                                std::round((run.origin.y() + dy) * 1e6) / 1e6 });
+                    }
+                    return glyphs;
+                };
+                std::size_t index = 0;
+                element.textDrawing->forEachLine([&](const TextDrawing::Line& line, qreal dy) {
+                    const std::vector<Printed> drawn = printed(line, dy);
+                    std::vector<Printed> alone = printed(own.at(index++), 0);
+                    // Alone, the last line also sets the blanks that end it, which print nothing.
+                    if (index == own.size() && alone.size() > drawn.size()) {
+                        const QString& string = element.attributedString.string();
+                        qsizetype blanks = 0;
+                        while (blanks < string.size() && string.at(string.size() - 1 - blanks).isSpace())
+                            ++blanks;
+                        EXPECT_LE(qsizetype(alone.size() - drawn.size()), blanks);
+                        alone.resize(drawn.size());
+                    }
+                    EXPECT_TRUE(drawn == alone) << "line " << index;
+                });
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, testCase.minimum);
     }
 }
 
