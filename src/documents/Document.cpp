@@ -752,11 +752,13 @@ void Document::readContents(const QString& fileText)
         return;
     QString text = stringByCleaningNewlines(fileText);
     m_readCursorBlock.reset();
-    text = MetadataBlock::removeRangesFromString(text, readScratchPadAndReturnRange(text));
-    text = MetadataBlock::removeRangesFromString(text, readBinAndReturnRange(text));
-    text = MetadataBlock::removeRangesFromString(text, readWordCountGoalAndReturnRange(text));
-    text = MetadataBlock::removeRangesFromString(text, readCharacterHighlightingAndReturnRange(text));
-    text = MetadataBlock::removeRangesFromString(text, readCursorPositionAndReturnRange(text));
+    if (MetadataBlock::mayHoldBlocks(text)) {
+        text = MetadataBlock::removeRangesFromString(text, readScratchPadAndReturnRange(text));
+        text = MetadataBlock::removeRangesFromString(text, readBinAndReturnRange(text));
+        text = MetadataBlock::removeRangesFromString(text, readWordCountGoalAndReturnRange(text));
+        text = MetadataBlock::removeRangesFromString(text, readCharacterHighlightingAndReturnRange(text));
+        text = MetadataBlock::removeRangesFromString(text, readCursorPositionAndReturnRange(text));
+    }
     m_textStorage->setString(text);
     // The selection is set once the text it points into is in place.
     finishCursor(text.size());

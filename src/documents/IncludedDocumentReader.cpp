@@ -114,6 +114,8 @@ QString textWithoutMetadataBlocks(const QString& fileText)
         = { Global::Strings::ScratchpadName(), Global::Strings::BinName(), Global::Strings::WordCountName(),
               Global::Strings::CharacterHighlightingName(), Global::Strings::CursorPosition() };
     QString text = stringByCleaningNewlines(fileText);
+    if (!MetadataBlock::mayHoldBlocks(text))
+        return text;
     for (const QString& block : blocks) {
         text = MetadataBlock::removeRangesFromString(
             text, MetadataBlock::readWrappedContentOfEveryStyle(text, block, [](const QString&) {}));

@@ -88,6 +88,11 @@ QList<Range> MetadataBlock::readWrappedContentOfEveryStyle(const QString& text, 
     return ranges;
 }
 
+bool MetadataBlock::mayHoldBlocks(const QString& text)
+{
+    return text.contains(QLatin1StringView("-End]"));
+}
+
 QList<Range> MetadataBlock::readWrappedContentAndReturnRanges(const QString& text, const QString& contentName,
     const QString& typeName, const std::function<void(const QString& content)>& handler)
 {

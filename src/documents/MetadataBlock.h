@@ -54,6 +54,11 @@ public:
     static QList<Range> readWrappedContentOfEveryStyle(const QString& text, const QString& contentName,
         const std::function<void(const QString& content)>& handler);
 
+    // False when `text` holds no block of any name in any style: every end tag holds "-End]". One
+    // scan, so a reader of several block names can pass over a text without blocks (most texts)
+    // instead of looking for each name in it.
+    static bool mayHoldBlocks(const QString& text);
+
     // `text` without the given ranges. Ranges are clamped to the text and overlapping ones are
     // merged first, so blocks of mixed styles that nest never cut outside the text.
     static QString removeRangesFromString(const QString& text, QList<Range> ranges);

@@ -5,6 +5,12 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
+#include <QRawFont>
+#include <QtEndian>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace tw {
 
@@ -76,33 +82,86 @@ QString FontSpec::resolvedFamily() const
     return family.isEmpty() ? FontResolver::systemFont(m_pointSize).family() : family;
 }
 
-bool FontSpec::isMonospaced() const
+namespace {
+
+// The letters whose advances decide whether a face is monospaced: narrow, wide and punctuation.
+constexpr char16_t probeLetters[] = u"iWm.";
+
+// Whether the face `font` is drawn in gives the probe letters one advance, read from its own
+// metrics tables in design units; none when the face lacks one of the letters (fallback faces
+// would draw it) or its tables cannot be read. Asks only for the font engine that `font` itself
+// uses, so a caller that goes on to lay text out in `font` loads no face for the question.
+std::optional<bool> monospacedFromTables(const QFont& font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return std::nullopt;
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUtf16(probeLetters));
+    if (glyphs.size() != qsizetype(std::size(probeLetters) - 1) || glyphs.contains(0u))
+        return std::nullopt;
+    // hhea: the number of full entries in hmtx at byte 34; hmtx: (advance, bearing) pairs, the
+    // glyphs after the last entry sharing its advance.
+    const QByteArray hhea = raw.fontTable("hhea");
+    const QByteArray hmtx = raw.fontTable("hmtx");
+    if (hhea.size() < 36)
+        return std::nullopt;
+    const quint32 entries = qFromBigEndian<quint16>(hhea.constData() + 34);
+    if (entries == 0 || hmtx.size() < qsizetype(entries) * 4)
+        return std::nullopt;
+    const auto advance = [&](quint32 glyph) {
+        return qFromBigEndian<quint16>(hmtx.constData() + std::min(glyph, entries - 1) * 4);
+    };
+    const quint16 width = advance(glyphs.first());
+    return width > 0 && std::all_of(glyphs.cbegin(), glyphs.cend(), [&](quint32 glyph) {
+        return advance(glyph) == width;
+    });
+}
+
+// Whether `spec`'s face is monospaced, asked through `probe`, a font made from `spec`. Known once
+// per family and traits.
+bool monospacedThrough(const FontSpec& spec, const QFont& probe)
 {
     static QMutex mutex;
     static QHash<QString, bool> known;
-    const QString key
-        = m_family + QLatin1StringView(m_bold ? "|b" : "|") + QLatin1StringView(m_italic ? "i" : "");
+    const QString key = spec.family() + QLatin1StringView(spec.isBold() ? "|b" : "|")
+        + QLatin1StringView(spec.isItalic() ? "i" : "");
     {
         const QMutexLocker lock(&mutex);
         const auto found = known.constFind(key);
         if (found != known.constEnd())
             return *found;
     }
-    // Measured large, so that no rounding makes different advances look equal.
-    const QFontMetricsF metrics(withPointSize(100).toQFont());
-    const qreal width = metrics.horizontalAdvance(u'i');
-    const bool monospaced = width > 0 && metrics.horizontalAdvance(u'W') == width
-        && metrics.horizontalAdvance(u'm') == width && metrics.horizontalAdvance(u'.') == width;
+    std::optional<bool> monospaced = monospacedFromTables(probe);
+    if (!monospaced) {
+        // Measured large, so that no rounding makes different advances look equal; the fallback
+        // faces take part as they do in a layout.
+        const QFontMetricsF metrics(spec.withPointSize(100).toQFont());
+        const qreal width = metrics.horizontalAdvance(probeLetters[0]);
+        monospaced = width > 0;
+        for (const QChar letter : QStringView(probeLetters).mid(1)) {
+            if (metrics.horizontalAdvance(letter) != width)
+                monospaced = false;
+        }
+    }
     const QMutexLocker lock(&mutex);
-    known.insert(key, monospaced);
-    return monospaced;
+    known.insert(key, *monospaced);
+    return *monospaced;
+}
+
+} // namespace
+
+bool FontSpec::isMonospaced() const
+{
+    return monospacedThrough(*this, toQFont());
 }
 
 QFont FontSpec::withoutShapingIfMonospaced(QFont font) const
 {
-    if (isMonospaced())
-        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
-    return font;
+    // The face is asked through the font a monospaced face is laid out in, so that font's
+    // engine is the one loaded for the question and is then used for the text.
+    QFont unshaped = font;
+    unshaped.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return monospacedThrough(*this, unshaped) ? unshaped : font;
 }
 
 QFont FontSpec::toQFont() const

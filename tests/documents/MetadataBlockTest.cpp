@@ -121,7 +121,11 @@ TEST(MetadataBlockTest, FindsBlocksAndTrimsTheirContent)
         EXPECT_EQ(found.ranges.size(), c.contents.size());
         const Found reference = findByReferencePattern(text, Bin, QString::fromUtf8(c.style));
         EXPECT_EQ(found.ranges, reference.ranges);
+        // Readers pass over texts that cannot hold a block without looking for each name.
+        EXPECT_TRUE(found.contents.isEmpty() || MetadataBlock::mayHoldBlocks(text));
     }
+    EXPECT_FALSE(MetadataBlock::mayHoldBlocks(
+        QStringLiteral("INT. HOUSE - DAY\n\n/* [Tarnwick-Bin-Start] */\n[[End]]\n[Tarnwick-Bin-end]\n")));
 }
 
 // The linear search replaces the "\n*" of the direct pattern; on texts made of the pieces of

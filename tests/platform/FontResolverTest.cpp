@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -120,4 +122,39 @@ TEST(FontSpecTest, KeepsRequestedFamilyAndResolvesWhenDrawn)
     EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Courier Prime"));
     EXPECT_EQ(boldItalic.withTraits(FontSpec::Unbold | FontSpec::Unitalic), spec);
     EXPECT_NE(spec, spec.withPointSize(13));
+}
+
+// Monospaced faces are laid out without shaping, so a wrong answer moves glyphs in every PDF of
+// their stylesheets. The answer comes from the face's metrics tables and must agree with what a
+// layout measures.
+TEST(FontSpecTest, KnowsWhichStandInsAreMonospaced)
+{
+    const struct {
+        const char16_t* family;
+        bool monospaced;
+    } cases[] = {
+        { u"Ledgerline Mono", true },
+        { u"Courier", true },
+        { u"Courier New", true },
+        { u"Menlo", true },
+        { u"Times New Roman", false },
+        { u"Helvetica", false },
+        { u"Lucida Grande", false },
+        { u"SF UI Display", false },
+        { u"Lato", false },
+    };
+    for (const auto& c : cases) {
+        for (const unsigned traits :
+            { 0u, unsigned(FontSpec::Bold), unsigned(FontSpec::Bold | FontSpec::Italic) }) {
+            const FontSpec spec = FontSpec(QString::fromUtf16(c.family), 12).withTraits(traits);
+            SCOPED_TRACE(QString::fromUtf16(c.family).toStdString() + " traits " + std::to_string(traits));
+            EXPECT_EQ(spec.isMonospaced(), c.monospaced);
+            const QFontMetricsF metrics(spec.withPointSize(100).toQFont());
+            const qreal width = metrics.horizontalAdvance(u'i');
+            EXPECT_EQ(metrics.horizontalAdvance(u'W') == width && metrics.horizontalAdvance(u'.') == width,
+                c.monospaced);
+            const QFont laidOut = spec.withoutShapingIfMonospaced(spec.toQFont());
+            EXPECT_EQ((laidOut.styleStrategy() & QFont::PreferNoShaping) != 0, c.monospaced);
+        }
+    }
 }
