@@ -461,11 +461,13 @@ void Document::analyzeStats()
 {
     if (!m_textStorage)
         return;
-    const QString text = m_textStorage->string();
+    // One string is made of the snapshot on the analyser's thread: in a long text that copy is
+    // too slow for the main thread after every pause in typing.
+    const ChunkedText text = m_textStorage->snapshot();
     const DocumentServices::TextAnalyzer analyzer = DocumentServices::textAnalyzer();
     auto result = std::make_shared<std::optional<TextAnalysisResult>>();
-    const std::shared_ptr<Operation> operation
-        = Operation::create([text, analyzer, result](Operation& self) { *result = analyzer(text, self); });
+    const std::shared_ptr<Operation> operation = Operation::create(
+        [text, analyzer, result](Operation& self) { *result = analyzer(text.toString(), self); });
     operation->setCompletionBlock(
         [weakOperation = std::weak_ptr<Operation>(operation), result, document = QPointer<Document>(this)] {
             const std::shared_ptr<Operation> finished = weakOperation.lock();

@@ -15,10 +15,8 @@ TextStorage::TextStorage(QObject* parent)
     // The document reports the range of a change only once it has a layout; a change that came
     // without its range (or a layout made halfway through an edit) drops the kept text.
     connect(this, &QTextDocument::contentsChanged, this, [this] {
-        if (!std::exchange(m_changeReported, false)) {
-            m_textKept = false;
-            m_text.clear();
-        }
+        if (!std::exchange(m_changeReported, false))
+            dropText();
     });
 }
 
@@ -32,17 +30,43 @@ constexpr qsizetype longestPatch = 64 * 1024;
 
 } // namespace
 
-QString TextStorage::string() const
+void TextStorage::keepText() const
 {
     // The document ends with a paragraph separator of its own that the text does not carry. A
     // length that differs means a change not reported yet (inside an edit block).
     const qsizetype length = characterCount() - 1;
     if (!m_textKept || m_text.size() != length) {
         // toPlainText() would also turn non-breaking spaces into spaces.
-        m_text = toRawText();
-        m_text.replace(QChar::ParagraphSeparator, u'\n');
+        QString text = toRawText();
+        text.replace(QChar::ParagraphSeparator, u'\n');
+        m_text = ChunkedText(text);
+        m_flat = std::move(text);
+        m_flatKept = true;
         m_textKept = true;
     }
+}
+
+void TextStorage::dropText()
+{
+    m_textKept = false;
+    m_text = ChunkedText();
+    m_flatKept = false;
+    m_flat.clear();
+}
+
+QString TextStorage::string() const
+{
+    keepText();
+    if (!m_flatKept) {
+        m_flat = m_text.toString();
+        m_flatKept = true;
+    }
+    return m_flat;
+}
+
+ChunkedText TextStorage::snapshot() const
+{
+    keepText();
     return m_text;
 }
 
@@ -60,8 +84,7 @@ void TextStorage::applyChange(int position, int charsRemoved, int charsAdded)
     const qsizetype added = removed + (newLength - oldLength);
     if (position < 0 || position > oldLength || qsizetype(charsAdded) - charsRemoved != newLength - oldLength
         || added < 0 || position + added > newLength || added > longestPatch) {
-        m_textKept = false;
-        m_text.clear();
+        dropText();
         return;
     }
     QString inserted;
@@ -73,15 +96,15 @@ void TextStorage::applyChange(int position, int charsRemoved, int charsAdded)
         inserted.replace(QChar::ParagraphSeparator, u'\n');
     }
     if (inserted.size() != added) {
-        m_textKept = false;
-        m_text.clear();
+        dropText();
         return;
     }
-    // Unchanged characters (a format change) are not written: a snapshot held elsewhere keeps
-    // the buffer shared.
-    if (removed == added && QStringView(m_text).mid(position, removed) == inserted)
+    // Unchanged characters (a format change) are not written: the one string made of them stays.
+    if (removed == added && m_text.matches(position, inserted))
         return;
     m_text.replace(position, removed, inserted);
+    m_flatKept = false;
+    m_flat.clear();
 }
 
 void TextStorage::setString(const QString& text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/ChunkedText.h"
+
 #include <QString>
 #include <QTextDocument>
 
@@ -14,11 +16,15 @@ namespace tw {
 // back as a line feed (QTextDocument cannot tell the two apart). Non-breaking spaces and
 // U+2028 are kept.
 //
-// The text is also kept as a QString that every change patches (only the changed range is read
-// back from the document), so string() hands out an implicitly shared snapshot: taking it copies
-// nothing, and an edit copies the buffer only while an older snapshot is still held.
+// The text is also kept in chunks that every change patches (only the changed range is read back
+// from the document), so a key in a long text rewrites a few kilobytes, and snapshot() hands out
+// a copy that costs nothing to take and keeps costing nothing while the text is edited (only the
+// chunks an edit writes are copied). Background work takes a snapshot on the main thread and
+// makes one string of it on its own thread. string() makes that one string on the main thread
+// and keeps it until the next change: cheap for short texts and repeated reads, a copy of the
+// whole text after each change of a long one.
 //
-// Main thread only (background work takes string() as a snapshot first). The layout is made
+// Main thread only (background work takes snapshot() first). The layout is made
 // lazily by the first view, so a plain-text editor can still install its own layout.
 class TextStorage : public QTextDocument {
     Q_OBJECT
@@ -27,8 +33,10 @@ public:
     explicit TextStorage(QObject* parent = nullptr);
     ~TextStorage() override;
 
-    // The whole text (a shared snapshot; see the class comment).
+    // The whole text (see the class comment for its cost).
     QString string() const;
+    // The whole text as chunks, for reading elsewhere (see the class comment).
+    ChunkedText snapshot() const;
 
     // Replaces the whole text with `text`, without formatting and outside the undo history,
     // and marks the storage unmodified: setting the text is no edit.
@@ -48,8 +56,15 @@ private:
     // does not fit the kept text (it is then read whole at the next string()).
     void applyChange(int position, int charsRemoved, int charsAdded);
 
-    mutable QString m_text;
+    // Reads the whole text into m_text unless it is kept and up to date.
+    void keepText() const;
+    void dropText();
+
+    mutable ChunkedText m_text;
     mutable bool m_textKept = false;
+    // m_text as one string, made on demand and dropped by the next change.
+    mutable QString m_flat;
+    mutable bool m_flatKept = false;
     bool m_changeReported = false;
     bool m_editsRecorded = false;
     bool m_settingString = false;

@@ -14,6 +14,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace tw {
 
 BuildPDFOperation::Input BuildPDFOperation::Input::fromDocument(
@@ -21,7 +23,7 @@ BuildPDFOperation::Input BuildPDFOperation::Input::fromDocument(
 {
     Input input;
     if (const std::shared_ptr<TextStorage> storage = document.textStorage())
-        input.string = storage->string();
+        input.text = storage->snapshot();
     input.mode = document.mode();
     input.fileURL = document.fileURL();
     input.includes = document.includes();
@@ -96,6 +98,13 @@ void BuildPDFOperation::main()
     // A document that went away cancels its builds; there is nothing left to build for.
     if (isCancelled())
         return;
+    if (m_input.string.isEmpty() && m_input.text.size() > MaximumTypesetLength) {
+        m_results.errorMessage = textTooLongMessage(m_input.text.size());
+        m_progress->setCompletedUnitCount(m_progress->totalUnitCount());
+        return;
+    }
+    if (m_input.string.isEmpty())
+        m_input.string = std::exchange(m_input.text, ChunkedText()).toString();
     if (m_input.string.size() > MaximumTypesetLength) {
         m_results.errorMessage = textTooLongMessage(m_input.string.size());
         m_progress->setCompletedUnitCount(m_progress->totalUnitCount());

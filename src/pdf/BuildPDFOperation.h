@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/ChunkedText.h"
 #include "documents/DocumentMode.h"
 #include "documents/PDFBuild.h"
 #include "documents/PDFBuildResults.h"
@@ -51,6 +52,9 @@ public:
     // What the build reads of its document, copied on the main thread.
     struct Input {
         QString string;
+        // The document's text as a snapshot; when `string` is empty the build makes it `string`
+        // on its own thread (a long text is too slow to copy on the main thread after every key).
+        ChunkedText text;
         DocumentMode mode = DocumentMode::fountain;
         // The document's file; empty for a document never saved.
         QUrl fileURL;

@@ -20,7 +20,7 @@ using namespace tw;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& contents)
+void writeFixture(const QString& path, const QByteArray& contents)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -67,9 +67,9 @@ TEST(IncludeSafetyTest, ForeignBookmarkResolvesToNothingWhereverItsFileLies)
 {
     QTemporaryDir root;
     const QString secret = root.filePath(QStringLiteral("private/secret.txt"));
-    writeFile(secret, "PRIVATE-KEY-MATERIAL");
+    writeFixture(secret, "PRIVATE-KEY-MATERIAL");
     const QString sibling = root.filePath(QStringLiteral("received/scene.fountain"));
-    writeFile(sibling, "INT. SIBLING - DAY\n");
+    writeFixture(sibling, "INT. SIBLING - DAY\n");
     const QString documentPath = root.filePath(QStringLiteral("received/script.tarnwick"));
     writeTarnwick(documentPath, QStringLiteral("{{include: secret.txt}}\n\n{{include: scene.fountain}}\n"),
         { { QStringLiteral("secret.txt"), unsignedBookmark(secret) },
@@ -87,7 +87,7 @@ TEST(IncludeSafetyTest, UserMadeIncludeStillWorksAfterSaveAndReopen)
 {
     QTemporaryDir root;
     const QString chapter = root.filePath(QStringLiteral("elsewhere/chapter.fountain"));
-    writeFile(chapter, "INT. CHAPTER - NIGHT\n");
+    writeFixture(chapter, "INT. CHAPTER - NIGHT\n");
     const std::optional<QByteArray> bookmark = Bookmark::create(QUrl::fromLocalFile(chapter));
     ASSERT_TRUE(bookmark);
     const QString documentPath = root.filePath(QStringLiteral("docs/script.tarnwick"));
@@ -104,9 +104,9 @@ TEST(IncludeSafetyTest, UserMadeIncludeStillWorksAfterSaveAndReopen)
 TEST(IncludeSafetyTest, OnlyIncludableKindsOfFileAreOpened)
 {
     QTemporaryDir root;
-    writeFile(root.filePath(QStringLiteral("id_rsa")), "KEY");
-    writeFile(root.filePath(QStringLiteral("settings.ini")), "KEY");
-    writeFile(root.filePath(QStringLiteral("notes.TXT")), "fine");
+    writeFixture(root.filePath(QStringLiteral("id_rsa")), "KEY");
+    writeFixture(root.filePath(QStringLiteral("settings.ini")), "KEY");
+    writeFixture(root.filePath(QStringLiteral("notes.TXT")), "fine");
     QFile::link(root.filePath(QStringLiteral("id_rsa")), root.filePath(QStringLiteral("disguised.txt")));
     QFile::link(root.filePath(QStringLiteral("notes.TXT")), root.filePath(QStringLiteral("link.fountain")));
     const struct {
@@ -141,7 +141,7 @@ TEST(IncludeSafetyTest, PDFOfAReceivedDocumentPrintsNothingOfTheForeignFile)
         GTEST_SKIP() << "tw-render or pdftotext is missing";
     QTemporaryDir root;
     const QString secret = root.filePath(QStringLiteral("home/secret.txt"));
-    writeFile(secret, "PRIVATEKEYMATERIAL");
+    writeFixture(secret, "PRIVATEKEYMATERIAL");
     const QString documentPath = root.filePath(QStringLiteral("downloads/script.tarnwick"));
     QDir().mkpath(QFileInfo(documentPath).absolutePath());
     writeTarnwick(documentPath,

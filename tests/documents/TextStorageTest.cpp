@@ -98,6 +98,7 @@ TEST(TextStorageTest, TheKeptTextFollowsEveryKindOfEdit)
             ASSERT_EQ(storage.string(), wholeText(storage)) << "before: " << step.name;
             step.edit(storage);
             EXPECT_EQ(storage.string(), wholeText(storage)) << step.name;
+            EXPECT_EQ(storage.snapshot().toString(), wholeText(storage)) << step.name;
         }
     }
 }
@@ -114,6 +115,32 @@ TEST(TextStorageTest, ASnapshotKeepsItsTextAcrossLaterEdits)
     // Unchanged text is handed out without a copy.
     const QString first = storage.string();
     EXPECT_EQ(first.constData(), storage.string().constData());
+}
+
+// In a long text the snapshots handed to background work keep their text while keys, a Return
+// and a deletion over many kilobytes change the storage, and the storage's own kept text
+// follows the edits without being read whole again.
+TEST(TextStorageTest, SnapshotsOfALongTextKeepTheirTextWhileItIsEdited)
+{
+    TextStorage storage;
+    storage.documentLayout();
+    QString text;
+    for (int line = 0; line < 4000; ++line)
+        text += u"Line %1 of the long text.\n"_qs.arg(line);
+    storage.setString(text);
+    const ChunkedText before = storage.snapshot();
+    ASSERT_EQ(before.toString(), text);
+    insertAt(storage, 50000, u"k"_qs);
+    const ChunkedText afterKey = storage.snapshot();
+    insertAt(storage, 20, u"\n"_qs);
+    removeRange(storage, 1000, 60000);
+    insertAt(storage, int(storage.characterCount() - 1), u"end"_qs);
+    EXPECT_EQ(before.toString(), text);
+    QString keyed = text;
+    keyed.insert(50000, u'k');
+    EXPECT_EQ(afterKey.toString(), keyed);
+    EXPECT_EQ(storage.snapshot().toString(), wholeText(storage));
+    EXPECT_EQ(storage.string(), wholeText(storage));
 }
 
 } // namespace TextStorageTests

@@ -108,7 +108,7 @@ NavigatorOutlineModel::BuildInput NavigatorOutlineModel::inputFromDocument(const
 {
     BuildInput input;
     if (const std::shared_ptr<TextStorage> storage = document.textStorage())
-        input.text = storage->string();
+        input.text = storage->snapshot();
     input.selectedRange = document.selectedRange();
     input.filters = document.navigatorFilters();
     input.sceneHeadingsAllowed = document.mode() == DocumentMode::fountain;
@@ -154,7 +154,7 @@ void NavigatorOutlineModel::startBuild(quint64 build)
             return;
         // An empty text would keep a scanner's earlier items; a new scanner has none.
         if (!input.text.isEmpty())
-            outliner.setAttributedString(AttributedString(input.text));
+            outliner.setAttributedString(AttributedString(input.text.toString()));
         if (op.isCancelled())
             return;
         QList<TWDOutlineObject> items = outliner.items();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Parsers/TWDOutlineObject.h"
+#include "documents/ChunkedText.h"
 #include "documents/NavigationOptions.h"
 #include "platform/OperationQueue.h"
 #include "platform/Range.h"
@@ -108,7 +109,8 @@ public:
 
     // What a build copies from a document on the main thread.
     struct BuildInput {
-        QString text;
+        // A snapshot, made one string on the build's thread.
+        ChunkedText text;
         Range selectedRange;
         NavigationOptions filters;
         bool sceneHeadingsAllowed = true; // Fountain documents only

@@ -99,13 +99,14 @@ void LineNumberController::updateLineRanges()
     if (!storage)
         return;
     // The snapshot is taken here, on the main thread, so the parse never reads text that the
-    // editor is changing.
-    auto snapshot = std::make_shared<const Snapshot>(
-        Snapshot { storage->string(), parseTypeFor(m_document->templateType()), m_document->fileURL() });
+    // editor is changing; it is made one string on the parse's thread.
     auto result = std::make_shared<std::optional<QList<LineRange>>>();
-    auto operation = Operation::create([snapshot, result](Operation& self) {
-        *result = parse(*snapshot, [&self] { return self.isCancelled(); });
-    });
+    auto operation
+        = Operation::create([text = storage->snapshot(), type = parseTypeFor(m_document->templateType()),
+                                url = m_document->fileURL(), result](Operation& self) {
+              const Snapshot snapshot { text.toString(), type, url };
+              *result = parse(snapshot, [&self] { return self.isCancelled(); });
+          });
     const std::weak_ptr<Operation> weakOperation = operation;
     const QPointer<LineNumberController> controller = this;
     operation->setCompletionBlock([weakOperation, result, controller, generation] {
