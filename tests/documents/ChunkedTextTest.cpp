@@ -86,8 +86,9 @@ TEST(ChunkedTextTest, RandomEditsAndReadsAgreeWithAPlainString)
         const qsizetype position = random.bounded(int(expected.size() + 1));
         const int kind = random.bounded(10);
         // Mostly keys, sometimes pastes and long deletions.
-        const qsizetype removed = kind < 6 ? random.bounded(2)
-                                           : random.bounded(int(std::min<qsizetype>(expected.size() - position, 3 * Target) + 1));
+        const qsizetype removed = kind < 6
+            ? random.bounded(2)
+            : random.bounded(int(std::min<qsizetype>(expected.size() - position, 3 * Target) + 1));
         const qsizetype insertedLength = kind < 6 ? random.bounded(2) : random.bounded(int(2 * Target));
         const QString inserted = sample(insertedLength, char16_t(u'A' + step % 20));
         const qsizetype cut = std::min(removed, expected.size() - position);
