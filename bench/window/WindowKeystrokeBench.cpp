@@ -39,6 +39,7 @@
 #include "window/HideableToolbarView.h"
 #include "window/MainSplitViewController.h"
 
+#include "support/BenchApplication.h"
 #include "support/BenchScreenplay.h"
 #include "support/WindowBench.h"
 
@@ -193,24 +194,10 @@ int main(int argc, char** argv)
     // The user's own settings and files stay untouched: every standard location points into a
     // temporary home.
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tarnwick-bench-XXXXXX"));
-    const QByteArray root = home.path().toUtf8();
-    setenv("HOME", root.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
-    setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
-    setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    WindowBench::useTemporaryHome(home);
 
     QApplication app(argc, argv);
-    ScreenGlyphs::drawAllFacesAlike();
-    QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
-    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
-    SoundPlayer::shared().setMuted(true);
-    HideableToolbarView::setAnimationDurationScale(0);
-    InsertionPoint::setFadeDuration(0);
-    DocumentImports::install();
-    PDFOutput::install();
-    ThemeController::install();
+    WindowBench::setUpApplication();
 
     const QString path = home.filePath(QStringLiteral("harbour.fountain"));
     {
@@ -220,18 +207,8 @@ int main(int argc, char** argv)
         file.write(BenchScreenplay::screenplay(300).toUtf8());
     }
 
-    InMemoryUsageEventRecorder recorder;
-    IdleSprintTimer sprintTimer;
-    AppDelegate::Services services;
-    services.defaults = &UserDefaults::standard();
-    services.recorder = &recorder;
-    services.sprintTimer = &sprintTimer;
-    services.alerts = &AlertPresenter::shared();
-    services.documents = &DocumentController::shared();
-    services.cachesFolder = home.filePath(QStringLiteral("caches"));
-    AppDelegate delegate(services);
-    delegate.installDocumentWindows();
-    delegate.didFinishLaunching();
+    WindowBench::LaunchedDelegate launched(home.filePath(QStringLiteral("caches")));
+    AppDelegate& delegate = launched.delegate;
 
     const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
     auto* document = opened.isEmpty() ? nullptr : qobject_cast<Document*>(opened.first());
