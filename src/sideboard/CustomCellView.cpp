@@ -7,7 +7,6 @@
 
 #include <QPainter>
 #include <QTextLayout>
-#include <QTextOption>
 
 #include <cmath>
 
@@ -15,18 +14,9 @@ namespace tw {
 
 namespace {
 
-// The text starts this far below the row's top: rows are the text's height plus 12 points.
-constexpr qreal textTopInset = 6.0;
+constexpr qreal textTopInset = NavigatorRowStyle::textInset;
 constexpr qreal iconSize = 16.0;
 constexpr qreal iconAdvance = 20.0;
-
-QFont screenFont(const FontSpec& font)
-{
-    // One point is one device-independent pixel on screen.
-    QFont screen = font.toQFont();
-    screen.setPixelSize(std::max(1, qRound(font.pointSize())));
-    return screen;
-}
 
 } // namespace
 
@@ -113,19 +103,8 @@ void CustomCellView::paintContent(QPainter& painter, const QRect& frame, bool wi
         const qreal left = m_indent + (m_iconView ? iconAdvance : 0.0);
         const qreal width = std::max<qreal>(1.0, frame.width() - left - 10.0);
 
-        QTextLayout layout(m_text.string(), screenFont(font));
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        qreal y = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            // Each line sits in a box of the fixed line height, its glyphs at the box's bottom.
-            line.setPosition(QPointF(0, y + std::max<qreal>(0.0, lineHeight - line.height())));
-            y += lineHeight;
-        }
-        layout.endLayout();
+        QTextLayout layout(m_text.string(), NavigatorRowStyle::screenFont(font));
+        NavigatorRowStyle::layOutLines(layout, width, lineHeight);
         painter.setPen(attributes.foregroundColor().value_or(QColor(Qt::black)));
         layout.draw(&painter, QPointF(left, textTopInset));
     }

@@ -1,9 +1,10 @@
 #include "sideboard/model/NavigatorRowStyle.h"
 
 #include "platform/ParagraphStyle.h"
-#include "platform/TextMeasurer.h"
 #include "sideboard/model/SideboardRules.h"
 
+#include <QTextLayout>
+#include <QTextOption>
 #include <QtMath>
 
 #include <cmath>
@@ -100,9 +101,33 @@ qreal NavigatorRowStyle::availableWidth(qreal tableWidth, const TWDOutlineObject
     return width;
 }
 
-qreal NavigatorRowStyle::rowHeightFor(qreal measuredHeight, qreal pointSize)
+QFont NavigatorRowStyle::screenFont(const FontSpec& font)
 {
-    return std::max(measuredHeight, lineHeightForPointSize(pointSize) + 12.0);
+    QFont screen = font.toQFont();
+    screen.setPixelSize(std::max(1, qRound(font.pointSize())));
+    return screen;
+}
+
+int NavigatorRowStyle::layOutLines(QTextLayout& layout, qreal width, qreal lineHeight)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int count = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(
+            QPointF(0, qreal(count) * lineHeight + std::max<qreal>(0.0, lineHeight - line.height())));
+        ++count;
+    }
+    layout.endLayout();
+    return count;
+}
+
+qreal NavigatorRowStyle::rowHeightForLines(int lineCount, qreal lineHeight)
+{
+    return qreal(std::max(1, lineCount)) * lineHeight + 2 * textInset;
 }
 
 QList<qreal> NavigatorRowStyle::levelLinePositions(qint64 cellLevel, bool hasIcon)
@@ -118,15 +143,16 @@ qreal NavigatorRowStyle::heightOfRow(int row, const TWDOutlineObject& item, qint
 {
     if (row == 0)
         return blankRowHeight;
-    const FontSpec font = fontForElement(item, textSize);
+    const FontSpec font = styledFontForElement(item, textSize);
     const QString key = cacheKey(font, item.text);
     const auto cached = m_cachedStringHeights.constFind(key);
     if (cached != m_cachedStringHeights.constEnd())
         return std::ceil(cached.value());
-    const AttributedString text = attributedStringForElement(item, textSize, Qt::black, Qt::black);
     // A width below one point would lay every character on a line of its own for nothing.
     const qreal width = std::max<qreal>(1.0, availableWidth(tableWidth, item));
-    const qreal height = rowHeightFor(TextMeasurer::boundingHeight(text, width), font.pointSize());
+    const qreal lineHeight = lineHeightForPointSize(font.pointSize());
+    QTextLayout layout(item.text, screenFont(font));
+    const qreal height = rowHeightForLines(layOutLines(layout, width, lineHeight), lineHeight);
     m_cachedStringHeights.insert(key, height);
     return height;
 }

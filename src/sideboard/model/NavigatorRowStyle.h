@@ -5,9 +5,12 @@
 #include "platform/FontSpec.h"
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QString>
+
+class QTextLayout;
 
 namespace tw {
 
@@ -20,6 +23,8 @@ class NavigatorRowStyle {
 public:
     // Height of the blank first row.
     static constexpr qreal blankRowHeight = 5.0;
+    // A row's text starts this far below its top and ends as far above its bottom.
+    static constexpr qreal textInset = 6.0;
     // Spacing of the level lines and their shift to the left, in points.
     static constexpr qreal indentationPaddingPerLevel = 13.0;
     static constexpr qreal totalIndentationOffset = 5.0;
@@ -54,15 +59,21 @@ public:
     // The width the text wraps in: the table width less the indent and 10 points, and 20 more
     // for an icon.
     static qreal availableWidth(qreal tableWidth, const TWDOutlineObject& item);
-    // A row is at least its line height plus 12 points.
-    static qreal rowHeightFor(qreal measuredHeight, qreal pointSize);
+    // The font a row draws on screen: one point is one device-independent pixel.
+    static QFont screenFont(const FontSpec& font);
+    // Lays the text of `layout` out in lines of `width`, each in a box of `lineHeight` with its
+    // glyphs at the box's bottom, and returns the number of lines. The cells draw what this lays
+    // out, and the row heights count its lines, so the two cannot disagree.
+    static int layOutLines(QTextLayout& layout, qreal width, qreal lineHeight);
+    // A row of `lineCount` lines: their boxes and the insets above and below (one line at least).
+    static qreal rowHeightForLines(int lineCount, qreal lineHeight);
 
     // x positions of the level lines of a cell whose level is `cellLevel` (the item's level plus
     // one): lines 2 to n, where n is the level less one when the cell carries an icon.
     static QList<qreal> levelLinePositions(qint64 cellLevel, bool hasIcon);
 
-    // The height of a row of `item` (row 0 is the blank row), measured at `tableWidth` and
-    // cached; the cache key holds font and size, so a new text size needs no invalidation.
+    // The height of a row of `item` (row 0 is the blank row), laid out on screen at `tableWidth`
+    // and cached; the cache key holds font and size, so a new text size needs no invalidation.
     qreal heightOfRow(int row, const TWDOutlineObject& item, qint64 textSize, qreal tableWidth);
     // Empties the cache (the column was resized).
     void invalidateCache() { m_cachedStringHeights.clear(); }

@@ -1,5 +1,7 @@
 #include "sideboard/model/NavigatorRowStyle.h"
 
+#include <QTextLayout>
+
 #include <gtest/gtest.h>
 
 using namespace tw;
@@ -119,6 +121,31 @@ TEST(NavigatorRowStyleTest, RowHeightsAreMeasuredOncePerFontSizeAndText)
     const TWDOutlineObject link = item(TWDOutlineObjectType::link, 0);
     EXPECT_EQ(NavigatorRowStyle::availableWidth(200, link), 200 - (qreal(link.indent()) + 10) - 20);
     EXPECT_EQ(NavigatorRowStyle::availableWidth(200, heading), 200 - (qreal(heading.indent()) + 10));
+}
+
+TEST(NavigatorRowStyleTest, WrappedRowsHoldEveryLineTheCellDraws)
+{
+    // A synopsis that wraps: the row must hold the inset above, each line's box as the cell lays
+    // it out on screen, and the inset below, at every side-panel text size. Measuring with the
+    // print font and without the insets left the last line cut off.
+    const TWDOutlineObject synopsis = item(TWDOutlineObjectType::synopsis, 1,
+        u"Marta finds the letter under the floorboards and reads it twice before she burns it."_qs);
+    for (const qint64 textSize : { 0, 1, 2 }) {
+        NavigatorRowStyle style;
+        const qreal tableWidth = 160;
+        const FontSpec font = NavigatorRowStyle::styledFontForElement(synopsis, textSize);
+        const qreal lineHeight = NavigatorRowStyle::lineHeightForPointSize(font.pointSize());
+        QTextLayout layout(synopsis.text, NavigatorRowStyle::screenFont(font));
+        const int lines = NavigatorRowStyle::layOutLines(
+            layout, NavigatorRowStyle::availableWidth(tableWidth, synopsis), lineHeight);
+        ASSERT_GE(lines, 2) << textSize;
+        const qreal height = style.heightOfRow(1, synopsis, textSize, tableWidth);
+        EXPECT_EQ(height, lines * lineHeight + 2 * NavigatorRowStyle::textInset) << textSize;
+        // The last line's glyphs end inside the row (a face's natural line may be a point taller
+        // than the box, into the bottom inset).
+        const QTextLine last = layout.lineAt(lines - 1);
+        EXPECT_LE(NavigatorRowStyle::textInset + last.y() + last.height(), height) << textSize;
+    }
 }
 
 } // namespace NavigatorRowStyleTests
