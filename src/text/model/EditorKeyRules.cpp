@@ -9,6 +9,18 @@
 
 namespace tw {
 
+namespace {
+
+// Characters after which a typed quote opens rather than closes.
+bool opensQuoteAfter(QChar previous)
+{
+    return previous.isSpace() || previous == u'(' || previous == u'[' || previous == u'{'
+        || previous == u'\u2014' || previous == u'\u2013' || previous == u'-' || previous == u'\u201c'
+        || previous == u'\u2018';
+}
+
+} // namespace
+
 void EditorKeyRules::upperCaseLine(TextEngine& engine, bool insertNewline)
 {
     EditStep step(engine);
@@ -117,6 +129,29 @@ bool EditorKeyRules::autoCapitalizeSceneHeaderLines(TextEngine& engine, Range ra
     const qsizetype start = std::min(moved(selection.location), engine.length());
     const qsizetype end = std::clamp(moved(selection.end()), start, engine.length());
     engine.setSelectedRange(Range(start, end - start));
+    return true;
+}
+
+bool EditorKeyRules::substituteSmartQuote(TextEngine& engine, const QString& typed)
+{
+    if (typed != u"\"" && typed != u"'")
+        return false;
+    // The straight quote is typed first; its substitution is a checking result over it, applied
+    // only while that range still holds exactly one straight quote.
+    const qsizetype caret = engine.selectedRange().location;
+    const Range result(caret - 1, 1);
+    const QString& text = engine.string();
+    if (engine.selectedRange().length != 0 || !acceptsQuoteResults(text, { result }))
+        return false;
+    const QChar previous = result.location > 0 ? text[result.location - 1] : QChar(u' ');
+    const bool opening = opensQuoteAfter(previous);
+    QString quote;
+    if (text[result.location] == u'"')
+        quote = opening ? QStringLiteral("\u201c") : QStringLiteral("\u201d");
+    else
+        quote = opening ? QStringLiteral("\u2018") : QStringLiteral("\u2019");
+    engine.replaceCharacters(result, quote);
+    engine.setSelectedRange(Range(caret, 0));
     return true;
 }
 

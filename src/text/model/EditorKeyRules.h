@@ -40,6 +40,12 @@ public:
     // where upper case is longer ("ß" → "SS"). True when the text changed.
     static bool autoCapitalizeSceneHeaderLines(TextEngine& engine, Range range);
 
+    // After `typed` went into the text: when it is a straight quote and the caret (no
+    // selection) follows it, replaces it with a curly one, opening at the start of the text and
+    // after white space, an opening bracket or quote, or a dash, closing elsewhere; the caret
+    // stays after it. True when the quote was replaced.
+    static bool substituteSmartQuote(TextEngine& engine, const QString& typed);
+
     // The smart-quote results of one checking batch, each a range of the text, may be applied
     // only when every one covers exactly one straight quote.
     static bool acceptsQuoteResults(const QString& text, const QList<Range>& quoteRanges);
