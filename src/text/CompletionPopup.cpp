@@ -4,7 +4,7 @@
 #include "text/model/TextEngine.h"
 
 #include <QAbstractScrollArea>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -83,53 +83,44 @@ void CompletionPopup::place()
     setGeometry(QRect(origin, QSize(width, height)));
 }
 
-bool CompletionPopup::handleKey(QKeyEvent* event)
+void CompletionPopup::handleKey(CompletionListKey key)
 {
     if (!isVisible() || count() == 0)
-        return false;
-    switch (event->key()) {
-    case Qt::Key_Up:
+        return;
+    switch (key) {
+    case CompletionListKey::none:
+        break;
+    case CompletionListKey::moveUp:
         moveTo(currentRow() - 1);
-        return true;
-    case Qt::Key_Down:
+        break;
+    case CompletionListKey::moveDown:
         moveTo(currentRow() + 1);
-        return true;
-    case Qt::Key_PageUp:
+        break;
+    case CompletionListKey::pageUp:
         moveTo(currentRow() - visibleRows);
-        return true;
-    case Qt::Key_PageDown:
+        break;
+    case CompletionListKey::pageDown:
         moveTo(currentRow() + visibleRows);
-        return true;
-    case Qt::Key_Tab:
+        break;
+    case CompletionListKey::acceptTab:
         accept(int(CompletionTrigger::Movement::tab));
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+        break;
+    case CompletionListKey::acceptReturn:
         accept(int(CompletionTrigger::Movement::returnKey));
-        return true;
-    case Qt::Key_Escape:
+        break;
+    case CompletionListKey::cancel:
         // The word goes back to what was typed when moves replaced it.
         if (m_moved && m_trigger)
             m_trigger->insertCompletion(
                 m_typedWord, m_partialWordRange, CompletionTrigger::Movement::other, true);
         dismiss();
-        return true;
-    case Qt::Key_Right:
+        break;
+    case CompletionListKey::acceptRight:
         accept(int(CompletionTrigger::Movement::right));
-        return false;
-    case Qt::Key_Backspace:
-        // Goes to the text; the list follows the shorter word.
-        return false;
-    default:
-        // Modifier keys alone leave the list open; so does a typed character, which goes into
-        // the word and narrows the list.
-        if (event->text().isEmpty() && event->key() >= Qt::Key_Shift && event->key() <= Qt::Key_ScrollLock)
-            return false;
-        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-        if (!command && event->text().size() == 1 && event->text().at(0).isPrint())
-            return false;
+        break;
+    case CompletionListKey::dismiss:
         dismiss();
-        return false;
+        break;
     }
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "platform/Range.h"
+#include "text/model/CompletionListKey.h"
 
 #include <QListWidget>
 #include <QPointer>
-
-class QKeyEvent;
 
 namespace tw {
 
 class CompletionTrigger;
 
 // The completion list of a text view: a list under the caret that never takes the keyboard
-// focus from the view. While it shows, the view hands it every key first:
+// focus from the view. While it shows, the view's key road (EditorKeyDispatch) sees every key
+// first and tells the list what to do with it:
 // - Up, Down, Page Up and Page Down move through the list, and each move puts the chosen
 //   completion into the text in place of the word being completed (an undo step of its own);
 // - Tab and Return insert the chosen completion for good (Return also ends the line);
@@ -33,8 +33,8 @@ public:
     // Shows `completions` (nothing for an empty list) for the characters of `partialWordRange`,
     // placed under `caretRect` (in the text view's coordinates), the first entry chosen.
     void showCompletions(const QStringList& completions, Range partialWordRange, const QRect& caretRect);
-    // Takes the key when the list shows and the key belongs to it.
-    bool handleKey(QKeyEvent* event);
+    // Acts on a key the key road gave the list; nothing while the list is closed.
+    void handleKey(CompletionListKey key);
     // After a key the list left open reached the text: keeps the completions that begin with
     // the word before the caret, or closes.
     void narrowToPartialWord();

@@ -15,17 +15,14 @@
 #include "text/MarginDocumentLayout.h"
 #include "text/SoundEffectTypingPlayer.h"
 #include "text/model/CompletionTrigger.h"
-#include "text/model/EditStep.h"
 #include "text/model/EditorClipboard.h"
 #include "text/model/EditorDropHandler.h"
-#include "text/model/EditorKeyRules.h"
+#include "text/model/EditorKeyDispatch.h"
 #include "text/model/LineGeometry.h"
-#include "text/model/ListEditing.h"
 #include "text/model/ParagraphLayout.h"
 #include "text/model/SpellChecker.h"
 #include "text/model/SpellingState.h"
 #include "text/model/TextEngine.h"
-#include "text/model/TextViewHelpers.h"
 #include "text/model/TypingSoundManager.h"
 #include "ui/TableActionSource.h"
 #include "ui/TableRowDrag.h"
@@ -51,98 +48,6 @@
 #include <cmath>
 
 namespace tw {
-
-namespace {
-
-// Characters after which a typed quote opens rather than closes.
-bool opensQuoteAfter(QChar previous)
-{
-    return previous.isSpace() || previous == u'(' || previous == u'[' || previous == u'{'
-        || previous == u'\u2014' || previous == u'\u2013' || previous == u'-' || previous == u'\u201c'
-        || previous == u'\u2018';
-}
-
-// The key codes the key handling decides on, as the text system numbers them: the first
-// character a key types, or the code of a key that types none.
-namespace KeyCode {
-constexpr char16_t enter = 3;
-constexpr char16_t tab = 9;
-constexpr char16_t formFeed = 12;
-constexpr char16_t carriageReturn = 13;
-constexpr char16_t backTab = 0x19;
-constexpr char16_t deleteBackward = 127;
-constexpr char16_t upArrow = 0xF700;
-constexpr char16_t downArrow = 0xF701;
-constexpr char16_t leftArrow = 0xF702;
-constexpr char16_t rightArrow = 0xF703;
-constexpr char16_t deleteForward = 0xF728;
-constexpr char16_t home = 0xF729;
-constexpr char16_t end = 0xF72B;
-constexpr char16_t pageUp = 0xF72C;
-constexpr char16_t pageDown = 0xF72D;
-} // namespace KeyCode
-
-// The code of `event`'s key; 0 when it types nothing.
-char16_t keyCodeOf(const QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-        return KeyCode::carriageReturn;
-    case Qt::Key_Enter:
-        return KeyCode::enter;
-    case Qt::Key_Tab:
-        return event->modifiers().testFlag(Qt::ShiftModifier) ? KeyCode::backTab : KeyCode::tab;
-    case Qt::Key_Backtab:
-        return KeyCode::backTab;
-    case Qt::Key_Backspace:
-        return KeyCode::deleteBackward;
-    case Qt::Key_Delete:
-        return KeyCode::deleteForward;
-    case Qt::Key_Up:
-        return KeyCode::upArrow;
-    case Qt::Key_Down:
-        return KeyCode::downArrow;
-    case Qt::Key_Left:
-        return KeyCode::leftArrow;
-    case Qt::Key_Right:
-        return KeyCode::rightArrow;
-    case Qt::Key_Home:
-        return KeyCode::home;
-    case Qt::Key_End:
-        return KeyCode::end;
-    case Qt::Key_PageUp:
-        return KeyCode::pageUp;
-    case Qt::Key_PageDown:
-        return KeyCode::pageDown;
-    default:
-        break;
-    }
-    const QString text = event->text();
-    if (text.isEmpty() || text.front().unicode() < 0x20)
-        return 0;
-    return text.front().unicode();
-}
-
-bool isNavigationOrDeletion(char16_t code)
-{
-    switch (code) {
-    case KeyCode::upArrow:
-    case KeyCode::downArrow:
-    case KeyCode::leftArrow:
-    case KeyCode::rightArrow:
-    case KeyCode::home:
-    case KeyCode::end:
-    case KeyCode::pageUp:
-    case KeyCode::pageDown:
-    case KeyCode::deleteBackward:
-    case KeyCode::deleteForward:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 TWTextView::TWTextView(QWidget* parent)
     : CleanTextView(parent)
@@ -318,145 +223,68 @@ void TWTextView::updateParagraphs(Range range)
     }
 }
 
-bool TWTextView::substituteSmartQuote(const QString& typed)
-{
-    if (typed != u"\"" && typed != u"'")
-        return false;
-    // The straight quote is typed first; its substitution is a checking result over it, applied
-    // only while that range still holds exactly one straight quote.
-    const qsizetype caret = m_engine->selectedRange().location;
-    const Range result(caret - 1, 1);
-    const QString& text = m_engine->string();
-    if (m_engine->selectedRange().length != 0 || !EditorKeyRules::acceptsQuoteResults(text, { result }))
-        return false;
-    const QChar previous = result.location > 0 ? text[result.location - 1] : QChar(u' ');
-    const bool opening = opensQuoteAfter(previous);
-    QString quote;
-    if (text[result.location] == u'"')
-        quote = opening ? QStringLiteral("\u201c") : QStringLiteral("\u201d");
-    else
-        quote = opening ? QStringLiteral("\u2018") : QStringLiteral("\u2019");
-    m_engine->replaceCharacters(result, quote);
-    m_engine->setSelectedRange(Range(caret, 0));
-    return true;
-}
+// What the key road needs of the view, for one key event.
+class TWTextView::KeyTarget final : public EditorKeyDispatch::Target {
+public:
+    KeyTarget(TWTextView& view, QKeyEvent* event)
+        : m_view(view)
+        , m_event(event)
+    {
+    }
+
+    void completionList(CompletionListKey key) override { m_view.m_completionPopup->handleKey(key); }
+    void narrowCompletionList() override { m_view.m_completionPopup->narrowToPartialWord(); }
+    void magnify(int steps) override
+    {
+        m_view.magnify(steps);
+        m_event->accept();
+    }
+    void platformKey(const KeyStroke&) override { m_view.CleanTextView::keyPressEvent(m_event); }
+    void breakLine() override
+    {
+        // The text control's own Return takes an empty paragraph that carries paragraph
+        // formatting (ours: the geometry of every element) for a list item to end, and changes
+        // its format instead of breaking the line. This Return always breaks the line.
+        QTextCursor cursor = m_view.textCursor();
+        cursor.insertBlock();
+        m_view.setTextCursor(cursor);
+        m_view.ensureCursorVisible();
+    }
+    void setSuppressAutocomplete(bool suppress) override
+    {
+        m_view.m_completion->setSuppressAutocomplete(suppress);
+    }
+    void requestScreenplayReload() override { Q_EMIT m_view.screenplayReloadRequested(); }
+    void requestAutocomplete() override { Q_EMIT m_view.autocompleteRequested(); }
+    void scrollAfterTyping() override { m_view.adjustScrollPositionForTypewriterScrolling(false); }
+    void playKeySound(const KeyStroke& stroke) override
+    {
+        if (m_view.m_soundEffectsEnabled)
+            m_view.typingSoundManager().keyPressed(stroke.key, stroke.text);
+    }
+
+private:
+    TWTextView& m_view;
+    QKeyEvent* m_event;
+};
 
 void TWTextView::keyPressEvent(QKeyEvent* event)
 {
-    // An open completion list sees its keys first; the keys it uses make no sound.
-    if (m_completionPopup->handleKey(event))
-        return;
-    if (magnifyForKey(event))
-        return;
-    // A key the list left open types into the word it completes, which narrows the list.
-    const bool narrowsList = m_completionPopup->isVisible();
-    handleKey(event);
-    if (narrowsList)
-        m_completionPopup->narrowToPartialWord();
-}
-
-void TWTextView::handleKey(QKeyEvent* event)
-{
-    if (!m_engine) {
-        CleanTextView::keyPressEvent(event);
-        return;
-    }
-    if (event->matches(QKeySequence::Undo)) {
-        if (m_engine->undoManager())
-            m_engine->undoManager()->undo();
-        return;
-    }
-    if (event->matches(QKeySequence::Redo)) {
-        if (m_engine->undoManager())
-            m_engine->undoManager()->redo();
-        return;
-    }
-    const char16_t code = keyCodeOf(event);
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    // Keys that type nothing, and shortcuts (Ctrl is the Command key), are the platform's; they
-    // make no sound.
-    const bool shortcut = modifiers.testFlag(Qt::ControlModifier) && code != KeyCode::carriageReturn;
-    if (code == 0 || shortcut) {
-        setShouldSuppressSelectionAdjustment(true);
-        // A shortcut's edit (a paste) is a step of its own, never part of a typing run.
-        if (shortcut)
-            m_engine->breakUndoCoalescing();
-        passKeyToTextView(event, QString());
-        if (shortcut)
-            m_engine->breakUndoCoalescing();
-        return;
-    }
-    setShouldSuppressSelectionAdjustment(false);
-    const QString typed { QChar(code) };
-
-    // Each road below ends with the key's sound, once the key has done its work.
-    if (code == KeyCode::deleteBackward) {
-        // Backspace between an empty pair of brackets takes both in one step; any other
-        // Backspace may join a run of deletions.
-        if (EditorKeyRules::caretIsBetweenEmptyPair(*m_engine)) {
-            EditStep step(*m_engine);
-            checkForParensAndBracketsAndStopProcessing(typed, code, modifiers);
-            passKeyToTextView(event, typed);
-        } else {
-            passKeyToTextView(event, typed);
-        }
-        m_completion->setSuppressAutocomplete(true);
-        return;
-    }
-    if (checkForParensAndBracketsAndStopProcessing(typed, code, modifiers)) {
-        playTypingSound(event);
-        return;
-    }
-    if (code == KeyCode::carriageReturn) {
-        Q_EMIT screenplayReloadRequested();
-        m_completion->setSuppressAutocomplete(true);
-        if (ListEditing::insertOrderedListItem(*m_engine)
-            || ListEditing::insertUnorderedListItem(*m_engine)) {
-            playTypingSound(event);
-            return;
-        }
-    }
-    if (code == KeyCode::backTab) {
-        // The text system's back-tab inserts nothing; the line loses one indentation character.
-        ListEditing::trimLeadingWhitespaceFromCurrentLine(*m_engine);
-        playTypingSound(event);
-        return;
-    }
-    if (code == KeyCode::tab) {
-        // The tab and the renumbering it causes undo together.
-        {
-            EditStep step(*m_engine);
-            passKeyToTextView(event, typed);
-            ListEditing::reorderList(*m_engine);
-        }
-        playTypingSound(event);
-        return;
-    }
-    passKeyToTextView(event, typed);
-    if (isNavigationOrDeletion(code)) {
-        m_completion->setSuppressAutocomplete(true);
-    } else {
-        if (code == KeyCode::enter || code == KeyCode::formFeed || code == KeyCode::carriageReturn) {
-            m_completion->setSuppressAutocomplete(true);
-        } else {
-            const Range selection = m_engine->selectedRange();
-            if (selection.location > 0 && m_editorMode == EditorMode::fountain
-                && UserDefaults::standard().boolForKey(Global::UserDefaults::autocapitalizeSceneHeaders())) {
-                // Typed, so the capitals join the key's own undo step.
-                m_engine->setUserTyping(true);
-                EditorKeyRules::autoCapitalizeSceneHeaderLines(
-                    *m_engine, TextViewHelpers::paragraphRange(m_engine->string(), selection));
-                m_engine->setUserTyping(false);
-                m_engine->applyPendingParagraphStyles();
-            }
-            m_completion->setSuppressAutocomplete(false);
-        }
-        adjustScrollPositionForTypewriterScrolling(false);
-    }
-    if (UserDefaults::standard().boolForKey(Global::UserDefaults::enableAutocompletion())
-        && !m_completion->suppressAutocomplete())
-        Q_EMIT autocompleteRequested();
-    playTypingSound(event);
+    KeyStroke stroke { event->key(), event->modifiers(), event->text(), KeyStroke::Binding::none };
+    if (event->matches(QKeySequence::Undo))
+        stroke.binding = KeyStroke::Binding::undo;
+    else if (event->matches(QKeySequence::Redo))
+        stroke.binding = KeyStroke::Binding::redo;
+    const UserDefaults& defaults = UserDefaults::standard();
+    EditorKeyDispatch::Context context;
+    context.readOnly = isReadOnly();
+    context.completionListShown = m_completionPopup->isVisible() && m_completionPopup->count() > 0;
+    context.fountain = m_editorMode == EditorMode::fountain;
+    context.smartQuotes = isAutomaticQuoteSubstitutionEnabled();
+    context.capitalizeSceneHeadings = defaults.boolForKey(Global::UserDefaults::autocapitalizeSceneHeaders());
+    context.autocompletion = defaults.boolForKey(Global::UserDefaults::enableAutocompletion());
+    KeyTarget target(*this, event);
+    EditorKeyDispatch::dispatch(stroke, context, m_engine.data(), target);
 }
 
 bool TWTextView::suppressAutocomplete() const
@@ -467,48 +295,6 @@ bool TWTextView::suppressAutocomplete() const
 void TWTextView::setSuppressAutocomplete(bool suppress)
 {
     m_completion->setSuppressAutocomplete(suppress);
-}
-
-void TWTextView::passKeyToTextView(QKeyEvent* event, const QString& typed)
-{
-    m_engine->setUserTyping(true);
-    const bool plainReturn = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-    if (plainReturn && !isReadOnly()) {
-        // The text control's own Return takes an empty paragraph that carries paragraph
-        // formatting (ours: the geometry of every element) for a list item to end, and changes
-        // its format instead of breaking the line. A Return always breaks the line here.
-        QTextCursor cursor = textCursor();
-        cursor.insertBlock();
-        setTextCursor(cursor);
-        ensureCursorVisible();
-    } else {
-        CleanTextView::keyPressEvent(event);
-    }
-    if (isAutomaticQuoteSubstitutionEnabled() && !isReadOnly() && !typed.isEmpty())
-        substituteSmartQuote(typed);
-    m_engine->setUserTyping(false);
-    m_engine->applyPendingParagraphStyles();
-}
-
-bool TWTextView::checkForParensAndBracketsAndStopProcessing(
-    const QString& typed, char16_t code, Qt::KeyboardModifiers modifiers)
-{
-    if (isReadOnly())
-        return false;
-    if (code == KeyCode::carriageReturn
-        && (modifiers.testFlag(Qt::ShiftModifier) || modifiers.testFlag(Qt::ControlModifier))) {
-        EditorKeyRules::upperCaseLine(*m_engine, modifiers.testFlag(Qt::ControlModifier));
-        m_engine->applyPendingParagraphStyles();
-        return true;
-    }
-    if (code == KeyCode::deleteBackward) {
-        EditorKeyRules::removeMatchingParenOrBracket(*m_engine);
-        return false;
-    }
-    const bool handled = EditorKeyRules::wrapSelectionForTypedCharacter(*m_engine, typed);
-    m_engine->applyPendingParagraphStyles();
-    return handled;
 }
 
 void TWTextView::scrollToDocumentMidPoint()
@@ -635,12 +421,6 @@ TypingSoundManager& TWTextView::typingSoundManager()
 void TWTextView::setTypingSoundManager(std::unique_ptr<TypingSoundManager> manager)
 {
     m_typingSounds = std::move(manager);
-}
-
-void TWTextView::playTypingSound(const QKeyEvent* event)
-{
-    if (m_soundEffectsEnabled)
-        typingSoundManager().keyPressed(event->key(), event->text());
 }
 
 QString TWTextView::linkType()
@@ -1093,25 +873,6 @@ void TWTextView::magnify(int steps)
         EditorMagnification::stepEditorFont(
             steps, UserDefaults::standard(), NotificationCenter::defaultCenter());
     NotificationCenter::defaultCenter().post(NotificationName::magnificationDidChange(), this);
-}
-
-bool TWTextView::magnifyForKey(QKeyEvent* event)
-{
-    if (!event->modifiers().testFlag(Qt::ControlModifier) || event->modifiers().testFlag(Qt::AltModifier))
-        return false;
-    switch (event->key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        magnify(1);
-        break;
-    case Qt::Key_Minus:
-        magnify(-1);
-        break;
-    default:
-        return false;
-    }
-    event->accept();
-    return true;
 }
 
 bool TWTextView::handleNativeGesture(QEvent* event)

@@ -166,6 +166,7 @@ public:
 protected:
     // Through the engine, which keeps its formats in step with the font.
     void applyFontToDocument(const FontSpec& font) override;
+    // Hands the key to EditorKeyDispatch, which holds the key rules and their order.
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -181,8 +182,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // Ctrl+plus (or Ctrl+=) and Ctrl+minus; true when the key was a zoom key and is used up.
-    bool magnifyForKey(QKeyEvent* event);
+    class KeyTarget;
+
     // A pinch of the touchpad; true when `event` was one.
     bool handleNativeGesture(QEvent* event);
     // An opaque background is drawn by paintEvent(), around opaque highlights; a see-through one
@@ -193,16 +194,7 @@ private:
     void engineTextChanged(Range editedRange, qsizetype changeInLength);
     // Repaints the visible parts of the paragraphs that hold `range`.
     void updateParagraphs(Range range);
-    bool substituteSmartQuote(const QString& typed);
-    // Line capitals on Shift- and Ctrl-Return, pairing around a selection, the bracket pair
-    // before Backspace; true when the key was used up.
-    bool checkForParensAndBracketsAndStopProcessing(
-        const QString& typed, char16_t code, Qt::KeyboardModifiers modifiers);
-    // The key road of a key the completion list did not take.
-    void handleKey(QKeyEvent* event);
-    void passKeyToTextView(QKeyEvent* event, const QString& typed);
     void scrollToDocumentMidPoint();
-    void playTypingSound(const QKeyEvent* event);
 
     QPointer<TextEngine> m_engine;
     TWDLayoutManager m_layoutManager;
