@@ -55,6 +55,26 @@ bool ChunkedText::matches(qsizetype position, QStringView text) const
     return true;
 }
 
+bool ChunkedText::contains(QStringView text) const
+{
+    if (text.isEmpty())
+        return true;
+    if (text.size() > m_size)
+        return false;
+    for (qsizetype index = 0; index < m_chunks.size(); ++index) {
+        const QString& chunk = m_chunks.at(index);
+        if (chunk.contains(text))
+            return true;
+        // An occurrence that starts in this chunk and ends in a later one.
+        const qsizetype end = m_starts.at(index) + chunk.size();
+        for (qsizetype start = std::max(m_starts.at(index), end - text.size() + 1); start < end; ++start) {
+            if (matches(start, text))
+                return true;
+        }
+    }
+    return false;
+}
+
 void ChunkedText::replace(qsizetype position, qsizetype removed, QStringView inserted)
 {
     Q_ASSERT(position >= 0 && removed >= 0 && position + removed <= m_size);

@@ -40,6 +40,9 @@ public:
     // True when the characters at `position` are exactly `text` (false when they would run past
     // the end).
     bool matches(qsizetype position, QStringView text) const;
+    // True when `text` occurs anywhere, across chunk boundaries too, without joining the chunks
+    // (an empty `text` occurs in every text).
+    bool contains(QStringView text) const;
 
     // Replaces `removed` characters at `position` with `inserted`. The range must lie inside the
     // text (0 <= position, position + removed <= size()).

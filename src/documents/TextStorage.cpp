@@ -70,6 +70,12 @@ ChunkedText TextStorage::snapshot() const
     return m_text;
 }
 
+bool TextStorage::contains(QStringView text) const
+{
+    keepText();
+    return m_flatKept ? m_flat.contains(text) : m_text.contains(text);
+}
+
 void TextStorage::applyChange(int position, int charsRemoved, int charsAdded)
 {
     m_changeReported = true;

@@ -37,6 +37,9 @@ public:
     QString string() const;
     // The whole text as chunks, for reading elsewhere (see the class comment).
     ChunkedText snapshot() const;
+    // True when `text` occurs in the whole text; reads the kept chunks, so a long text is not
+    // copied into one string to find out.
+    bool contains(QStringView text) const;
 
     // Replaces the whole text with `text`, without formatting and outside the undo history,
     // and marks the storage unmodified: setting the text is no edit.

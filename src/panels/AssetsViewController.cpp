@@ -151,11 +151,7 @@ void AssetsViewController::updateDataSource()
     if (!shown || !shown->textStorage())
         return;
     m_dataSource.loadItems(*shown);
-    m_textScanner.imageURLs().clear();
-    m_textScanner.fileNames().clear();
-    const QString text = shown->textStorage()->string();
-    m_textScanner.scanImages(text);
-    m_textScanner.scanIncludedFiles(text);
+    m_textScanner.scanText(*shown->textStorage());
     for (AssetItem& item : m_dataSource.items()) {
         const QSet<QString>& targets
             = item.type() == AssetItemType::file ? m_textScanner.fileNames() : m_textScanner.imageURLs();

@@ -504,11 +504,7 @@ void PreviewViewController::checkAssets()
         return;
     m_dataSource.items().clear();
     m_dataSource.loadItems(*shown);
-    m_textScanner.imageURLs().clear();
-    m_textScanner.fileNames().clear();
-    const QString text = shown->textStorage()->string();
-    m_textScanner.scanImages(text);
-    m_textScanner.scanIncludedFiles(text);
+    m_textScanner.scanText(*shown->textStorage());
     QSet<QString> imported;
     for (const AssetItem& item : m_dataSource.items())
         imported.insert(item.path());

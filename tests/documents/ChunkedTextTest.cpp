@@ -123,6 +123,26 @@ TEST(ChunkedTextTest, RangeReadsAndComparisonsStopAtTheEnds)
     EXPECT_EQ(ChunkedText().toString(), QString());
 }
 
+// A mark is found wherever it lies, a chunk boundary splitting it included, and nowhere else.
+TEST(ChunkedTextTest, ContainsFindsAMarkAcrossChunkBoundaries)
+{
+    const QString plain(3 * Target, u'.');
+    const ChunkedText without(plain);
+    ASSERT_GT(without.chunkCount(), 1);
+    EXPECT_FALSE(without.contains(u"{{"));
+    EXPECT_TRUE(without.contains(u""));
+    EXPECT_FALSE(ChunkedText(u"{").contains(u"{{"));
+    for (const qsizetype at :
+        { qsizetype(0), Target - 2, Target - 1, Target, 2 * Target - 1, 3 * Target - 2 }) {
+        QString text = plain;
+        text.replace(at, 2, QStringLiteral("{{"));
+        const ChunkedText chunks(text);
+        EXPECT_TRUE(chunks.contains(u"{{")) << at;
+        EXPECT_FALSE(chunks.contains(u"![")) << at;
+        EXPECT_FALSE(chunks.contains(u"{{{")) << at;
+    }
+}
+
 // A copy is a snapshot: edits of the original after it was taken, in the same chunk or across
 // chunks, leave it as it was, and edits of the copy leave the original alone.
 TEST(ChunkedTextTest, ACopyKeepsItsTextWhileTheOriginalIsEdited)

@@ -1,5 +1,6 @@
 #include "panels/model/AssetTextScanner.h"
 
+#include "documents/TextStorage.h"
 #include "platform/Scanner.h"
 
 namespace tw {
@@ -64,6 +65,21 @@ void AssetTextScanner::scanImages(const QString& string)
         if (const auto target = nextImageTarget(scanner, false, nullptr))
             m_imageURLs.insert(*target);
     }
+}
+
+void AssetTextScanner::scanText(const TextStorage& text)
+{
+    m_imageURLs.clear();
+    m_fileNames.clear();
+    const bool images = text.contains(imageOpen());
+    const bool includes = text.contains(includeOpen());
+    if (!images && !includes)
+        return;
+    const QString string = text.string();
+    if (images)
+        scanImages(string);
+    if (includes)
+        scanIncludedFiles(string);
 }
 
 void AssetTextScanner::scanIncludedFiles(const QString& string)

@@ -8,6 +8,8 @@
 
 namespace tw {
 
+class TextStorage;
+
 // Finds the image references ("![alt](target)") and include directives ("{{INCLUDE: target}}")
 // of a text.
 //
@@ -31,6 +33,10 @@ public:
     void scanImages(const QString& string);
     // Adds the target of every include directive of `string`.
     void scanIncludedFiles(const QString& string);
+    // Forgets what was found before and scans a document's text for both kinds. The text is made
+    // into one string only when it holds an opening mark: for a long text that is a copy of
+    // every character.
+    void scanText(const TextStorage& text);
 
     // The file name of every image reference whose target is "assets/" (in any letter case)
     // followed by exactly `name`.

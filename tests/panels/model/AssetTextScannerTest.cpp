@@ -1,5 +1,7 @@
 #include "panels/model/AssetTextScanner.h"
 
+#include "documents/TextStorage.h"
+
 #include <gtest/gtest.h>
 
 #include <QList>
@@ -84,6 +86,22 @@ TEST(AssetTextScanner, ScansOnlyAddToTheSets)
     scanner.scanIncludedFiles(u"nothing"_s);
     EXPECT_EQ(scanner.imageURLs(), (QSet<QString> { u"a.png"_s, u"b.png"_s }));
     EXPECT_EQ(scanner.fileNames(), (QSet<QString> { u"c.md"_s }));
+}
+
+// A document's text is scanned afresh each time: what an earlier text held is forgotten, and a
+// text without either mark leaves both sets empty.
+TEST(AssetTextScanner, ScanningADocumentsTextStartsAfresh)
+{
+    AssetTextScanner scanner;
+    TextStorage storage;
+    storage.setString(u"INT. HOUSE\n\n![a](assets/a.png)\n{{INCLUDE: c.fountain}}\n"_s);
+    scanner.scanText(storage);
+    EXPECT_EQ(scanner.imageURLs(), (QSet<QString> { u"assets/a.png"_s }));
+    EXPECT_EQ(scanner.fileNames(), (QSet<QString> { u"c.fountain"_s }));
+    storage.setString(u"INT. HOUSE\n\nNo pictures here.\n"_s);
+    scanner.scanText(storage);
+    EXPECT_TRUE(scanner.imageURLs().isEmpty());
+    EXPECT_TRUE(scanner.fileNames().isEmpty());
 }
 
 struct RangeCase {
