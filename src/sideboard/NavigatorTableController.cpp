@@ -200,12 +200,17 @@ void NavigatorTableController::reloadData()
     }
     const qsizetype firstChanged = head;
     const qsizetype endChanged = measureAll ? newCount : newCount - tail;
+    // With as many rows as before, each row between is compared on its own: a highlight that
+    // moves from the top of a long outline to its end changes two rows, not all between.
+    const bool sameRows = !measureAll && oldCount > 0 && newCount == oldCount;
     for (qsizetype row = firstChanged; row < endChanged; ++row) {
+        if (sameRows && paintedAlike(m_shownRows.at(row), rows.at(row)))
+            continue;
         m_tableView->setRowHeight(int(row), int(std::ceil(heightOfRow(int(row)))));
-        if (!measureAll && !m_repaintAll && newCount == oldCount)
+        if (sameRows && !m_repaintAll)
             updateRow(int(row));
+        ++m_rowsRefreshed;
     }
-    m_rowsRefreshed += quint64(std::max<qsizetype>(0, endChanged - firstChanged));
     // Rows added or removed move the ones after them; a new colour or size changes them all.
     if (measureAll || m_repaintAll || newCount != oldCount)
         m_tableView->viewport()->update();

@@ -320,14 +320,26 @@ void TWTextView::scrollRangeToTop(Range range)
     verticalScrollBar()->setValue(line);
 }
 
-qreal TWTextView::scrollingHeight(const QTextBlock& block) const
+qreal TWTextView::estimatedLineSpacing() const
 {
     // In a long text a paragraph never laid out counts as its lines in the editor font: laying
     // out every paragraph above the view to measure it took seconds there, on every scroll.
     // Shorter texts are measured exactly.
     constexpr int exactParagraphLimit = 4096;
-    if (document()->blockCount() > exactParagraphLimit && !ParagraphLayout::isOurs(*block.layout()))
-        return std::max(1, block.lineCount()) * QFontMetricsF(document()->defaultFont()).lineSpacing();
+    return document()->blockCount() > exactParagraphLimit
+        ? QFontMetricsF(document()->defaultFont()).lineSpacing()
+        : 0.0;
+}
+
+qreal TWTextView::scrollingHeight(const QTextBlock& block) const
+{
+    return scrollingHeight(block, estimatedLineSpacing());
+}
+
+qreal TWTextView::scrollingHeight(const QTextBlock& block, qreal estimatedLineSpacing) const
+{
+    if (estimatedLineSpacing > 0 && !ParagraphLayout::isOurs(*block.layout()))
+        return std::max(1, block.lineCount()) * estimatedLineSpacing;
     return document()->documentLayout()->blockBoundingRect(block).height();
 }
 
@@ -336,9 +348,10 @@ qreal TWTextView::verticalScrollOffset() const
     if (verticalScrollBar()->value() == 0)
         return 0;
     const QTextBlock top = firstVisibleBlock();
+    const qreal estimated = estimatedLineSpacing();
     qreal offset = 0;
     for (QTextBlock block = document()->begin(); block.isValid() && block != top; block = block.next())
-        offset += scrollingHeight(block);
+        offset += scrollingHeight(block, estimated);
     // The part of the top paragraph scrolled out above the visible area; the view's own
     // document margin (above the first paragraph) does not count.
     return std::max<qreal>(0, offset - contentOffset().y());
@@ -351,9 +364,10 @@ void TWTextView::scrollToVerticalOffset(qreal offset)
         bar->setValue(0);
         return;
     }
+    const qreal estimated = estimatedLineSpacing();
     qreal above = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const qreal height = scrollingHeight(block);
+        const qreal height = scrollingHeight(block, estimated);
         if (above + height <= offset && block.next().isValid()) {
             above += height;
             continue;

@@ -184,6 +184,11 @@ protected:
 private:
     class KeyTarget;
 
+    // The line spacing a never laid-out paragraph of a long text counts with in scroll
+    // positions; 0 when every paragraph is measured exactly. Measured once per walk.
+    qreal estimatedLineSpacing() const;
+    qreal scrollingHeight(const QTextBlock& block, qreal estimatedLineSpacing) const;
+
     // A pinch of the touchpad; true when `event` was one.
     bool handleNativeGesture(QEvent* event);
     // An opaque background is drawn by paintEvent(), around opaque highlights; a see-through one

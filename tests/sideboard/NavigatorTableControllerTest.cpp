@@ -137,6 +137,14 @@ TEST_F(NavigatorTableControllerTest, AReloadRefreshesOnlyTheRowsThatChanged)
             1 },
         { "that heading removed", u"Some action.\n\n"_qs + QString(text).replace(u"HOUSE"_qs, u"BARN"_qs),
             0 },
+        // The first and the last item change, those between stay.
+        { "both ends renamed",
+            u"Some action.\n\n"_qs
+                + QString(text)
+                      .replace(u"HOUSE"_qs, u"BARN"_qs)
+                      .replace(u"Act One"_qs, u"Act Two"_qs)
+                      .replace(u"STREET"_qs, u"ROAD"_qs),
+            2 },
     };
     for (const Case& c : cases) {
         const quint64 before = m_controller->rowsRefreshed();

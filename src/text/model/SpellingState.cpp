@@ -104,20 +104,31 @@ void SpellingState::takePassResult(
     Q_EMIT misspellingsChanged();
 }
 
+namespace {
+
+// The ranges that touch `area` (ending at or after its start and starting at or before its end):
+// one stretch of a list sorted by location whose ranges do not overlap.
+std::pair<std::vector<Range>::iterator, std::vector<Range>::iterator> touching(
+    std::vector<Range>& ranges, Range area)
+{
+    const auto first = std::lower_bound(ranges.begin(), ranges.end(), area.location,
+        [](const Range& range, qsizetype location) { return range.end() < location; });
+    const auto last = std::upper_bound(first, ranges.end(), area.end(),
+        [](qsizetype end, const Range& range) { return end < range.location; });
+    return { first, last };
+}
+
+} // namespace
+
 void SpellingState::shift(std::vector<Range>& ranges, Range oldRange, qsizetype delta)
 {
-    std::vector<Range> kept;
-    kept.reserve(ranges.size());
-    for (Range range : ranges) {
-        if (range.end() < oldRange.location) {
-            kept.push_back(range);
-        } else if (range.location > oldRange.end()) {
-            range.location += delta;
-            kept.push_back(range);
-        }
-        // Ranges touching the edit are dropped; the edit's paragraph is checked again.
-    }
-    ranges = std::move(kept);
+    // Ranges touching the edit are dropped (the edit's paragraph is checked again); those after
+    // it move with it. Nothing before the edit is touched: a key in a long text moves no more
+    // than the ranges after it.
+    const auto [first, last] = touching(ranges, oldRange);
+    for (auto it = last; it != ranges.end(); ++it)
+        it->location += delta;
+    ranges.erase(first, last);
 }
 
 Range SpellingState::paragraphAround(const QString& text, Range range)
@@ -131,11 +142,11 @@ Range SpellingState::paragraphAround(const QString& text, Range range)
 
 void SpellingState::replaceInside(std::vector<Range>& ranges, Range area, const QList<Range>& found) const
 {
-    std::erase_if(ranges,
-        [&](const Range& range) { return range.end() >= area.location && range.location <= area.end(); });
-    ranges.insert(ranges.end(), found.begin(), found.end());
+    QList<Range> sorted = found;
     std::sort(
-        ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.location < b.location; });
+        sorted.begin(), sorted.end(), [](const Range& a, const Range& b) { return a.location < b.location; });
+    const auto [first, last] = touching(ranges, area);
+    ranges.insert(ranges.erase(first, last), sorted.begin(), sorted.end());
 }
 
 void SpellingState::textDidChange(const QString& text, Range editedRange, qsizetype delta)
