@@ -78,17 +78,6 @@ bool isScreenplayLine(ElementType type)
     return type == ElementType::action || type == ElementType::dialogue || type == ElementType::lyric;
 }
 
-QStringView trimmed(QStringView text, const CharacterSet& set)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && set.contains(text.at(start)))
-        ++start;
-    while (end > start && set.contains(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
 } // namespace
 
 FountainParser::FountainParser() = default;
@@ -392,7 +381,7 @@ void FountainParser::findDualDialogueCharacterCues(const ElementList& elements)
         switch (element->type) {
         case ElementType::characterCue:
             static const CharacterSet whitespaces = CharacterSet::whitespaces();
-            if (trimmed(element->text, whitespaces).endsWith(u'^') && remembered) {
+            if (whitespaces.trimmed(QStringView(element->text)).endsWith(u'^') && remembered) {
                 element->type = ElementType::dualDialogueCharacterCue;
                 remembered->type = ElementType::dualDialogueCharacterCue;
                 deleteMatches(*element->attributedString, dualDialogueCaret());

@@ -1,6 +1,7 @@
 #include "Parsers/FountainWriter.h"
 
 #include "Parsers/FountainLineRules.h"
+#include "platform/CharacterSet.h"
 
 #include <algorithm>
 
@@ -8,20 +9,11 @@ namespace tw {
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
+// Only the blank and the tab: other space separators stay part of a heading, cue or transition.
 QString trimmedBlanks(const QString& text)
 {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text.at(start)))
-        ++start;
-    while (end > start && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
+    static const CharacterSet blanks = CharacterSet::fromCharacters(u" \t");
+    return blanks.trimmed(text);
 }
 
 QStringList linesOf(const QString& text)

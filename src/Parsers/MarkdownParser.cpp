@@ -72,17 +72,6 @@ const CharacterSet& blanks()
     return set;
 }
 
-QStringView trimmed(QStringView text, const CharacterSet& set)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && set.contains(text.at(start)))
-        ++start;
-    while (end > start && set.contains(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
 // The position after the blanks and tabs at the start of `line`.
 qsizetype leadingBlanks(const QString& line)
 {
@@ -353,7 +342,7 @@ ElementList MarkdownParser::processElementStrings(const ElementList& elements)
         case ElementType::sectionHeader: {
             qsizetype markers = 0;
             const QString rest = textAfterMarkers(element->text, u"#", &markers);
-            const QString text = trimmed(trimmed(rest, blanks()), hashes).toString();
+            const QString text = hashes.trimmed(blanks().trimmed(QStringView(rest))).toString();
             const ElementPtr header = Element::create(ElementType::sectionHeader, text, element->range);
             header->level = markers > 0 ? markers : 1;
             result.append(header);
@@ -410,7 +399,7 @@ QStringList MarkdownParser::tableRowValues(const QString& line)
         // Two bars in a row hold no cell at all, so the cells after them move left.
         const std::optional<QString> cell = scanner.scanUpToString(u"|");
         if (cell)
-            cells.append(trimmed(*cell, blanks()).toString());
+            cells.append(blanks().trimmed(*cell));
         const bool bar = scanner.scanString(u"|").has_value();
         if (!cell && !bar)
             break;
@@ -611,7 +600,7 @@ void MarkdownParser::removeParagraphBreaksAfterNotes(ElementList& elements)
             afterNote = false;
             continue;
         }
-        const QStringView text = trimmed(element->text, blanks());
+        const QStringView text = blanks().trimmed(QStringView(element->text));
         afterNote = element->type == ElementType::action && text.startsWith(u"[[") && text.endsWith(u"]]");
         kept.append(element);
     }

@@ -74,18 +74,6 @@ const Regex& includeClosing()
     return regex;
 }
 
-QString trimmedWhitespaceAndNewlines(const QString& text)
-{
-    static const CharacterSet set = CharacterSet::whitespacesAndNewlines();
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && set.contains(text.at(start)))
-        ++start;
-    while (end > start && set.contains(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
 // The part after the last "/", ignoring trailing ones; "/" stays "/".
 QString lastPathComponent(const QString& path)
 {
@@ -266,6 +254,7 @@ void TWDScriptOutliner::extractItemsFromString(
     // only the alternatives their closing pairs allow. Leaving out an alternative that cannot
     // match anywhere in the run changes no match.
     std::array<std::optional<Regex>, allClosers + 1> variants;
+    static const CharacterSet matchBlanks = CharacterSet::whitespacesAndNewlines();
     auto scanRun = [&](qsizetype start, qsizetype end, int closers) {
         if (end <= start)
             return;
@@ -285,7 +274,7 @@ void TWDScriptOutliner::extractItemsFromString(
             const Range range(matched.location + start + offset, matched.length);
             if (!selection.isNotFound() && selection.end() >= range.location)
                 setSelectedItemIndex(quint64(items.size()));
-            const QString text = trimmedWhitespaceAndNewlines(run.mid(matched.location, matched.length));
+            const QString text = matchBlanks.trimmed(run.mid(matched.location, matched.length));
             if (std::optional<TWDOutlineObject> item = itemForText(text, range))
                 items.append(*item);
         });

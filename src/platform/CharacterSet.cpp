@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -107,15 +108,32 @@ int CharacterSet::hexDigitValue(QChar c)
     return -1;
 }
 
-QString CharacterSet::trimmed(const QString& text) const
+namespace {
+
+// The start and length of what is left of `text` once the members of `set` at both ends are gone.
+std::pair<qsizetype, qsizetype> keptSpan(const CharacterSet& set, QStringView text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
-    while (start < end && contains(text.at(start)))
+    while (start < end && set.contains(text.at(start)))
         ++start;
-    while (end > start && contains(text.at(end - 1)))
+    while (end > start && set.contains(text.at(end - 1)))
         --end;
-    return text.mid(start, end - start);
+    return { start, end - start };
+}
+
+} // namespace
+
+QString CharacterSet::trimmed(const QString& text) const
+{
+    const auto [start, length] = keptSpan(*this, text);
+    return text.mid(start, length);
+}
+
+QStringView CharacterSet::trimmed(QStringView text) const
+{
+    const auto [start, length] = keptSpan(*this, text);
+    return text.sliced(start, length);
 }
 
 CharacterSet CharacterSet::newlines()

@@ -48,6 +48,9 @@ public:
     // `text` without the members of this set at either end, tested per UTF-16 code unit
     // (so whitespaces().trimmed() removes tabs and blanks and keeps line breaks).
     QString trimmed(const QString& text) const;
+    // The same without a copy: a view into the characters `text` views. A QString argument picks
+    // the overload above; wrap it in a QStringView to get a view.
+    QStringView trimmed(QStringView text) const;
 
     // The code point starting at `index` of `text` and its length in code units (1 or 2); a lone
     // surrogate is returned as itself. `index` must lie inside the text.

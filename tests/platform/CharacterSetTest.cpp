@@ -87,6 +87,13 @@ TEST(CharacterSetTest, TrimmedRemovesMembersAtBothEndsOnly)
         { QStringLiteral(" \t "), QString() },
         { QString(), QString() },
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(blanks.trimmed(c.text), c.expected) << c.text.toStdString();
+        // The view form keeps the same characters and points into the text it was given.
+        const QStringView view = blanks.trimmed(QStringView(c.text));
+        EXPECT_EQ(view.toString(), c.expected) << c.text.toStdString();
+        EXPECT_TRUE(view.isEmpty()
+            || (view.data() >= c.text.constData()
+                && view.data() + view.size() <= c.text.constData() + c.text.size()));
+    }
 }

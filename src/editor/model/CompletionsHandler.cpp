@@ -21,17 +21,6 @@ namespace tw {
 
 namespace {
 
-QString trimmed(const QString& text, const CharacterSet& set)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && set.contains(text[start]))
-        ++start;
-    while (end > start && set.contains(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
-
 Regex compiledSceneHeaderPattern()
 {
     return Regex(CompletionsHandler::sceneHeaderPattern(), Regex::CaseInsensitive | Regex::AnchorsMatchLines);
@@ -233,7 +222,7 @@ QStringList CompletionsHandler::characterNamesFromElements(const ElementList& el
         const QString name = marked
             ? stringByReplacingOccurrencesOfRegex(cue, QStringLiteral("\\(.*?\\)|\\^"), QString())
             : cue;
-        names.append(trimmed(name, blanks));
+        names.append(blanks.trimmed(name));
     }
     return names;
 }
@@ -301,7 +290,7 @@ QStringList CompletionsHandler::sceneHeaderNamesFromElements(const ElementList& 
             locations.append(heading);
             continue;
         }
-        QString location = trimmed(match->captured(heading, 2), spaceAndDash);
+        QString location = spaceAndDash.trimmed(match->captured(heading, 2));
         location.replace(u'\u2019', u'\'');
         if (!location.isEmpty())
             locations.append(location);
@@ -419,7 +408,7 @@ QStringList CompletionsHandler::autocompleteSceneHeaderTime(const QString& timeP
     if (afterLastDash == timePart.size())
         return sceneHeaderTimes();
     const QString typed = timePart.mid(afterLastDash);
-    if (trimmed(typed, CharacterSet::whitespacesAndNewlines()).isEmpty())
+    if (CharacterSet::whitespacesAndNewlines().trimmed(typed).isEmpty())
         return sceneHeaderTimes();
     if (sceneHeaderTimes().contains(typed))
         return {};

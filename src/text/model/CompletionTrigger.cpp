@@ -22,18 +22,6 @@ namespace tw {
 
 namespace {
 
-// A line's text without line breaks at either end.
-QString trimmingLineBreaks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && TextViewHelpers::isLineBreak(text[start]))
-        ++start;
-    while (end > start && TextViewHelpers::isLineBreak(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
-
 bool isBlank(const QString& text)
 {
     static const CharacterSet blanks = CharacterSet::whitespacesAndNewlines();
@@ -142,7 +130,8 @@ void CompletionTrigger::triggerAutocomplete()
         return;
     const QString& text = m_engine->string();
     const Range paragraph = paragraphRange(m_engine->selectedRange());
-    const QString line = trimmingLineBreaks(text.mid(paragraph.location, paragraph.length));
+    static const CharacterSet lineBreaks = CharacterSet::newlines();
+    const QString line = lineBreaks.trimmed(text.mid(paragraph.location, paragraph.length));
     const QString search = line.startsWith(u'@') ? line.mid(1) : line;
     if (shouldFireCompletion(line)) {
         m_searchString = search;
