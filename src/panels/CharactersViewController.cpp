@@ -51,14 +51,6 @@ constexpr Column columns[] = {
 };
 constexpr int columnCount = int(std::size(columns));
 
-// Sized in pixels from its points, as every widget font is.
-QFont screenFont(const FontSpec& spec)
-{
-    QFont font = spec.toQFont();
-    font.setPixelSize(std::max(1, int(std::lround(spec.pointSize()))));
-    return font;
-}
-
 // The decimal form of a size that always shows a fraction: 11 gives "11.0".
 QString sizeText(qreal size)
 {
@@ -115,9 +107,9 @@ CharactersViewController::CharactersViewController(TimerScheduler* timers, QObje
     : SideboardChildViewController(parent)
     , m_ownTimers(timers ? nullptr : std::make_unique<QtTimerScheduler>())
     , m_timers(timers ? timers : m_ownTimers.get())
-    , m_currentFont(screenFont(FontSpec::firstExisting(
-          { QStringLiteral("SF UI Text"), QStringLiteral("Tarnwick Sans"), QStringLiteral("Helvetica") },
-          11)))
+    , m_currentFont(FontSpec::firstExisting(
+          { QStringLiteral("SF UI Text"), QStringLiteral("Tarnwick Sans"), QStringLiteral("Helvetica") }, 11)
+                        .screenFont())
 {
 }
 
@@ -309,7 +301,7 @@ void CharactersViewController::reloadData()
 void CharactersViewController::updateCurrentFont()
 {
     m_currentPointSize = sidebarTextPointSize();
-    m_currentFont = screenFont(FontSpec::systemFont(m_currentPointSize));
+    m_currentFont = FontSpec::systemFont(m_currentPointSize).screenFont();
     m_cachedStringHeights.clear();
 }
 

@@ -164,6 +164,13 @@ QFont FontSpec::withoutShapingIfMonospaced(QFont font) const
     return monospacedThrough(*this, unshaped) ? unshaped : font;
 }
 
+QFont FontSpec::screenFont() const
+{
+    QFont screen = toQFont();
+    screen.setPixelSize(std::max(1, qRound(m_pointSize)));
+    return withoutShapingIfMonospaced(screen);
+}
+
 QFont FontSpec::toQFont() const
 {
     QFont font

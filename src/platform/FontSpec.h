@@ -57,6 +57,12 @@ public:
     // in the same places, and shaping is most of the cost of laying out a paragraph. Scripts
     // that need shaping are still shaped.
     QFont withoutShapingIfMonospaced(QFont font) const;
+    // The font to draw this one in on screen, where one point is one device-independent pixel:
+    // toQFont() sized in whole pixels (at least one), without shaping when the face is
+    // monospaced. Every widget that draws a FontSpec uses it, so the editor and the side panels
+    // agree; printing and PDF output lay out in points (TextMeasurer) and never use it. Not
+    // cached; any thread.
+    QFont screenFont() const;
 
     bool operator==(const FontSpec&) const = default;
 

@@ -32,14 +32,6 @@ namespace tw {
 
 namespace {
 
-// Sized in pixels from its points, as every widget font is.
-QFont screenFont(const FontSpec& spec)
-{
-    QFont font = spec.toQFont();
-    font.setPixelSize(std::max(1, qRound(spec.pointSize())));
-    return font;
-}
-
 // The editor text view a drag started in, when it did.
 TWTextView* sourceTextView(QObject* source)
 {
@@ -203,7 +195,7 @@ void BinViewController::configureCell(BinCellView* cell, int row)
         cell->setSurfaceColor(colors->sidebarBackgroundColor());
         Q_UNUSED(owner)
     }
-    cell->setTextFont(screenFont(m_currentFont));
+    cell->setTextFont(m_currentFont.screenFont());
     cell->setTag(row);
     cell->setObjectValue(m_model.objectValue(row).value_or(QString()));
 }

@@ -103,7 +103,7 @@ void CustomCellView::paintContent(QPainter& painter, const QRect& frame, bool wi
         const qreal left = m_indent + (m_iconView ? iconAdvance : 0.0);
         const qreal width = std::max<qreal>(1.0, frame.width() - left - 10.0);
 
-        QTextLayout layout(m_text.string(), NavigatorRowStyle::screenFont(font));
+        QTextLayout layout(m_text.string(), font.screenFont());
         NavigatorRowStyle::layOutLines(layout, width, lineHeight);
         painter.setPen(attributes.foregroundColor().value_or(QColor(Qt::black)));
         layout.draw(&painter, QPointF(left, textTopInset));

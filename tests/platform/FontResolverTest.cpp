@@ -158,3 +158,27 @@ TEST(FontSpecTest, KnowsWhichStandInsAreMonospaced)
         }
     }
 }
+
+// Every widget that draws a FontSpec takes this font: whole pixels for points, and the editor's
+// unshaped layout for monospaced faces.
+TEST(FontSpecTest, ScreenFontIsInWholePixelsAndUnshapedWhenMonospaced)
+{
+    const struct {
+        FontSpec spec;
+        int pixelSize;
+        bool unshaped;
+    } cases[] = {
+        { FontSpec(QStringLiteral("Courier"), 12), 12, true },
+        { FontSpec(QStringLiteral("Helvetica"), 11.5, true), 12, false },
+        { FontSpec(QStringLiteral("Ledgerline Mono"), 10.4, false, true), 10, true },
+        { FontSpec::systemFont(0.3), 1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec.family().toStdString() + " " + std::to_string(c.spec.pointSize()));
+        const QFont screen = c.spec.screenFont();
+        EXPECT_EQ(screen.pixelSize(), c.pixelSize);
+        EXPECT_EQ(screen.bold(), c.spec.isBold());
+        EXPECT_EQ(screen.italic(), c.spec.isItalic());
+        EXPECT_EQ((screen.styleStrategy() & QFont::PreferNoShaping) != 0, c.unshaped);
+    }
+}

@@ -101,13 +101,6 @@ qreal NavigatorRowStyle::availableWidth(qreal tableWidth, const TWDOutlineObject
     return width;
 }
 
-QFont NavigatorRowStyle::screenFont(const FontSpec& font)
-{
-    QFont screen = font.toQFont();
-    screen.setPixelSize(std::max(1, qRound(font.pointSize())));
-    return screen;
-}
-
 int NavigatorRowStyle::layOutLines(QTextLayout& layout, qreal width, qreal lineHeight)
 {
     QTextOption option;
@@ -151,7 +144,7 @@ qreal NavigatorRowStyle::heightOfRow(int row, const TWDOutlineObject& item, qint
     // A width below one point would lay every character on a line of its own for nothing.
     const qreal width = std::max<qreal>(1.0, availableWidth(tableWidth, item));
     const qreal lineHeight = lineHeightForPointSize(font.pointSize());
-    QTextLayout layout(item.text, screenFont(font));
+    QTextLayout layout(item.text, font.screenFont());
     const qreal height = rowHeightForLines(layOutLines(layout, width, lineHeight), lineHeight);
     m_cachedStringHeights.insert(key, height);
     return height;

@@ -59,8 +59,6 @@ public:
     // The width the text wraps in: the table width less the indent and 10 points, and 20 more
     // for an icon.
     static qreal availableWidth(qreal tableWidth, const TWDOutlineObject& item);
-    // The font a row draws on screen: one point is one device-independent pixel.
-    static QFont screenFont(const FontSpec& font);
     // Lays the text of `layout` out in lines of `width`, each in a box of `lineHeight` with its
     // glyphs at the box's bottom, and returns the number of lines. The cells draw what this lays
     // out, and the row heights count its lines, so the two cannot disagree.

@@ -69,9 +69,7 @@ QFont EditorFormats::screenFont(const FontSpec& font)
     const auto found = cache.constFind(FontKey { font });
     if (found != cache.constEnd())
         return *found;
-    QFont screen = font.toQFont();
-    screen.setPixelSize(std::max(1, qRound(font.pointSize())));
-    screen = font.withoutShapingIfMonospaced(screen);
+    const QFont screen = font.screenFont();
     cache.insert(FontKey { font }, screen);
     return screen;
 }

@@ -38,7 +38,7 @@ public:
         StyleAlignment,
     };
 
-    // The screen font for `font` (cached; main thread only).
+    // FontSpec::screenFont() of `font`, cached for the editor's formats: main thread only.
     static QFont screenFont(const FontSpec& font);
 
     // The character format of text carrying `attributes`; `baseFont` where they name no font.

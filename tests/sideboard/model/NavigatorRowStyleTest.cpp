@@ -135,7 +135,7 @@ TEST(NavigatorRowStyleTest, WrappedRowsHoldEveryLineTheCellDraws)
         const qreal tableWidth = 160;
         const FontSpec font = NavigatorRowStyle::styledFontForElement(synopsis, textSize);
         const qreal lineHeight = NavigatorRowStyle::lineHeightForPointSize(font.pointSize());
-        QTextLayout layout(synopsis.text, NavigatorRowStyle::screenFont(font));
+        QTextLayout layout(synopsis.text, font.screenFont());
         const int lines = NavigatorRowStyle::layOutLines(
             layout, NavigatorRowStyle::availableWidth(tableWidth, synopsis), lineHeight);
         ASSERT_GE(lines, 2) << textSize;
