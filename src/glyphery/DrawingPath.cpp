@@ -65,12 +65,55 @@ DrawingPath& DrawingPath::curve(double a, double b, double c1a, double c1b, doub
     return *this;
 }
 
+double DrawingPath::derived(double value) const
+{
+    return m_derivedSteps > 0 ? std::round(value * m_derivedSteps) / m_derivedSteps : value;
+}
+
+DrawingPath& DrawingPath::derivedCurve(double a, double b, const QPointF& first, const QPointF& second)
+{
+    return curve(a, b, derived(first.x()), derived(first.y()), derived(second.x()), derived(second.y()));
+}
+
+DrawingPath& DrawingPath::straight(double a, double b)
+{
+    const QPointF from = m_current;
+    const QPointF chord = QPointF(a, b) - from;
+    return derivedCurve(a, b, from + chord / 3, from + chord * 2 / 3);
+}
+
 DrawingPath& DrawingPath::corner(double ka, double kb, double a, double b, double fromVertex)
 {
     const QPointF vertex(ka, kb);
     const QPointF first = vertex + unitVector(m_current - vertex) * fromVertex;
     const QPointF second = vertex + unitVector(QPointF(a, b) - vertex) * fromVertex;
-    return curve(a, b, first.x(), first.y(), second.x(), second.y());
+    return derivedCurve(a, b, first, second);
+}
+
+std::pair<QPointF, QPointF> DrawingPath::arcControls(
+    const QPointF& from, const QPointF& centre, const QPointF& to, bool anglesGrow)
+{
+    const QPointF start = from - centre;
+    const QPointF end = to - centre;
+    const double startAngle = std::atan2(start.y(), start.x());
+    const double fullTurn = 2 * std::numbers::pi;
+    double sweep = std::atan2(end.y(), end.x()) - startAngle;
+    sweep = anglesGrow ? std::fmod(sweep + 2 * fullTurn, fullTurn)
+                       : -std::fmod(-sweep + 2 * fullTurn, fullTurn);
+    const double radius = (std::hypot(start.x(), start.y()) + std::hypot(end.x(), end.y())) / 2;
+    const double handle = 4.0 / 3.0 * std::tan(std::abs(sweep) / 4) * radius;
+    const double sign = sweep >= 0 ? 1 : -1;
+    const double endAngle = startAngle + sweep;
+    const QPointF startTangent(-std::sin(startAngle) * sign, std::cos(startAngle) * sign);
+    const QPointF endTangent(-std::sin(endAngle) * sign, std::cos(endAngle) * sign);
+    return { from + startTangent * handle, to - endTangent * handle };
+}
+
+DrawingPath& DrawingPath::arcTo(double ca, double cb, double a, double b, Turn turn)
+{
+    const bool anglesGrow = (turn == Turn::Anticlockwise) == localAnglesGrowAnticlockwise();
+    const auto [first, second] = arcControls(m_current, QPointF(ca, cb), QPointF(a, b), anglesGrow);
+    return derivedCurve(a, b, first, second);
 }
 
 DrawingPath& DrawingPath::arc(
@@ -178,6 +221,12 @@ void DrawingPath::fill(GraphicsContext& context, const QColor& color) const
 {
     context.setFillColor(color);
     context.fill(m_path);
+}
+
+void DrawingPath::fill(const QColor& color) const
+{
+    if (GraphicsContext* context = GraphicsContext::current())
+        fill(*context, color);
 }
 
 void DrawingPath::stroke(GraphicsContext& context, const QColor& color) const

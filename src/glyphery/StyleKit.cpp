@@ -1,7 +1,7 @@
 #include "glyphery/StyleKit.h"
 
+#include "glyphery/DrawingPath.h"
 #include "glyphery/GraphicsContext.h"
-#include "glyphery/IconPath.h"
 
 #include <QList>
 #include <cmath>
@@ -16,7 +16,24 @@ namespace tw {
 
 namespace {
 
-using Turn = IconPath::Turn;
+using Turn = DrawingPath::Turn;
+
+// The path of a fixed icon: design units from the canvas's top-left corner, derived control
+// points in hundredths of a unit.
+DrawingPath fixedIcon(const QRectF& frame)
+{
+    DrawingPath path = DrawingPath::fromTopLeft(frame);
+    path.setDerivedPointPrecision(100);
+    return path;
+}
+
+// The path of a stretched icon: fractions of the frame, derived control points to five decimals.
+DrawingPath stretchedIcon(const QRectF& frame)
+{
+    DrawingPath path = DrawingPath::proportional(frame);
+    path.setDerivedPointPrecision(100000);
+    return path;
+}
 constexpr Turn clockwise = Turn::Clockwise;
 constexpr Turn anticlockwise = Turn::Anticlockwise;
 
@@ -26,7 +43,7 @@ constexpr double unitCorner = 0.45;
 
 // A horizontal bar two units high from `top`, each end a half circle of radius 1;
 // anticlockwise.
-void roundEndedBar(IconPath& path, double left, double right, double top)
+void roundEndedBar(DrawingPath& path, double left, double right, double top)
 {
     const double bottom = top + 2;
     path.move(right - 1, top)
@@ -41,7 +58,7 @@ void roundEndedBar(IconPath& path, double left, double right, double top)
 
 // A vertical bar two units wide from `top` to `bottom`, each end a half circle of radius 1;
 // anticlockwise.
-void roundEndedColumn(IconPath& path, double left, double top, double bottom)
+void roundEndedColumn(DrawingPath& path, double left, double top, double bottom)
 {
     const double right = left + 2;
     path.move(left, top + 1)
@@ -55,7 +72,7 @@ void roundEndedColumn(IconPath& path, double left, double top, double bottom)
 }
 
 // A circle of radius 1, clockwise from its rightmost point.
-void bullet(IconPath& path, double u, double v)
+void bullet(DrawingPath& path, double u, double v)
 {
     path.move(u + 1, v)
         .corner(u + 1, v + 1, u, v + 1, unitCorner)
@@ -123,7 +140,7 @@ Contour startingNear(const Contour& contour, const QPointF& point)
     return result;
 }
 
-void append(IconPath& path, const Contour& contour)
+void append(DrawingPath& path, const Contour& contour)
 {
     path.move(contour.start.x(), contour.start.y());
     for (const Piece& piece : contour.pieces) {
@@ -157,7 +174,7 @@ Contour settingsFirstSegment()
     };
     // In design units (y down) a clockwise turn runs towards growing angles.
     const auto arc = [](const QPointF& from, const QPointF& about, const QPointF& to, Turn turn) {
-        const auto [first, second] = IconPath::arcControls(from, about, to, turn == clockwise);
+        const auto [first, second] = DrawingPath::arcControls(from, about, to, turn == clockwise);
         return Piece { true, hundredths(first), hundredths(second), to };
     };
     Contour segment { axisInner, {} };
@@ -184,12 +201,12 @@ struct HoleSide {
     Turn turn;
 };
 
-void settingsHole(IconPath& path, double u, double v, const QList<HoleSide>& sides)
+void settingsHole(DrawingPath& path, double u, double v, const QList<HoleSide>& sides)
 {
     path.move(u, v);
     for (const HoleSide& side : sides) {
         if (side.onArc)
-            path.arc(20, 20, side.u, side.v, side.turn);
+            path.arcTo(20, 20, side.u, side.v, side.turn);
         else
             path.line(side.u, side.v);
     }
@@ -263,7 +280,7 @@ QColor StyleKit::defaultColor()
 
 void StyleKit::drawNavigator(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     // The first bar is 2.02 high: its ends keep 0.02 of straight side between the corners.
     path.move(27, 15)
         .line(17, 15)
@@ -285,7 +302,7 @@ void StyleKit::drawNavigator(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawBin(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     // The slots wind against the box, which makes them holes. The first slot is 2.02 high, its
     // ends made of one radius-1 corner and one slightly uneven one each.
     path.move(25, 14.98)
@@ -314,7 +331,7 @@ void StyleKit::drawBin(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawStats(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     constexpr double bottom = 26.97;
     roundEndedColumn(path, 13, 14.02, bottom);
     roundEndedColumn(path, 17, 16.02, bottom);
@@ -325,7 +342,7 @@ void StyleKit::drawStats(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawScratchpad(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     // Four text lines, anticlockwise, cut out of the page.
     const struct {
         double right;
@@ -368,7 +385,7 @@ void StyleKit::drawScratchpad(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawAssets(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     // One contour: the back of the folder as a band with a tab, and the leaning front flap.
     path.move(29.03, 18.6)
         .curve(28.37, 18.26, 28.88, 18.4, 28.62, 18.26)
@@ -404,7 +421,7 @@ void StyleKit::drawAssets(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawPeople(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     path.move(24, 16)
         .curve(20, 20, 24, 18.21, 22.21, 20)
         .curve(16, 16, 17.79, 20, 16, 18.21)
@@ -424,7 +441,7 @@ void StyleKit::drawPeople(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawLocation(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     // The hole runs anticlockwise inside the clockwise pin.
     path.move(20, 15)
         .curve(17, 18, 18.34, 15, 17, 16.34)
@@ -444,40 +461,40 @@ void StyleKit::drawLocation(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawLinks(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     // Upper-right hook, from the cap of its long arm.
     path.move(18.29, 21.71)
         .curve(17.84, 16.47, 16.78, 20.2, 16.33, 17.98)
         .line(21.14, 13.18)
-        .arc(23.98, 16.02, 26.82, 13.18, clockwise)
-        .arc(23.98, 16.02, 26.82, 18.86, clockwise)
+        .arcTo(23.98, 16.02, 26.82, 13.18, clockwise)
+        .arcTo(23.98, 16.02, 26.82, 18.86, clockwise)
         .line(25.69, 20)
-        .arc(25.12, 19.43, 24.55, 20, clockwise)
-        .arc(25.12, 19.43, 24.55, 18.86, clockwise)
+        .arcTo(25.12, 19.43, 24.55, 20, clockwise)
+        .arcTo(25.12, 19.43, 24.55, 18.86, clockwise)
         .line(25.69, 17.73)
-        .arc(23.98, 16.02, 25.69, 14.31, anticlockwise)
-        .arc(23.98, 16.02, 22.27, 14.31, anticlockwise)
+        .arcTo(23.98, 16.02, 25.69, 14.31, anticlockwise)
+        .arcTo(23.98, 16.02, 22.27, 14.31, anticlockwise)
         .line(18.98, 17.61)
         .curve(19.43, 20.57, 18.13, 18.46, 18.58, 19.72)
-        .arc(18.86, 21.14, 19.43, 21.71, clockwise)
-        .arc(18.86, 21.14, 18.29, 21.71, clockwise)
+        .arcTo(18.86, 21.14, 19.43, 21.71, clockwise)
+        .arcTo(18.86, 21.14, 18.29, 21.71, clockwise)
         .close();
     // Lower-left hook: the first turned half a turn about (20, 20), from the middle of its bend.
     path.move(13.18, 26.82)
-        .arc(16.02, 23.98, 13.18, 21.14, clockwise)
+        .arcTo(16.02, 23.98, 13.18, 21.14, clockwise)
         .line(14.31, 20)
-        .arc(14.88, 20.57, 15.45, 20, clockwise)
-        .arc(14.88, 20.57, 15.45, 21.14, clockwise)
+        .arcTo(14.88, 20.57, 15.45, 20, clockwise)
+        .arcTo(14.88, 20.57, 15.45, 21.14, clockwise)
         .line(14.31, 22.27)
-        .arc(16.02, 23.98, 14.31, 25.69, anticlockwise)
-        .arc(16.02, 23.98, 17.73, 25.69, anticlockwise)
+        .arcTo(16.02, 23.98, 14.31, 25.69, anticlockwise)
+        .arcTo(16.02, 23.98, 17.73, 25.69, anticlockwise)
         .line(21.02, 22.39)
         .curve(20.57, 19.43, 21.87, 21.54, 21.42, 20.28)
-        .arc(21.14, 18.86, 20.57, 18.29, clockwise)
-        .arc(21.14, 18.86, 21.71, 18.29, clockwise)
+        .arcTo(21.14, 18.86, 20.57, 18.29, clockwise)
+        .arcTo(21.14, 18.86, 21.71, 18.29, clockwise)
         .curve(22.16, 23.53, 23.22, 19.8, 23.67, 22.02)
         .line(18.86, 26.82)
-        .arc(16.02, 23.98, 13.18, 26.82, clockwise)
+        .arcTo(16.02, 23.98, 13.18, 26.82, clockwise)
         .close();
     path.fill(color);
 }
@@ -486,7 +503,7 @@ void StyleKit::drawLinks(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawEditor(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::stretched(frame);
+    DrawingPath path = stretchedIcon(frame);
     constexpr double left = 0.31263;
     constexpr double leftTangent = 0.33763;
     constexpr double leftControl = 0.32383;
@@ -520,7 +537,7 @@ void StyleKit::drawEditor(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawPreview(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::stretched(frame);
+    DrawingPath path = stretchedIcon(frame);
     // Three holes, anticlockwise from their top points, inside the clockwise page.
     for (const double centre : { 0.6, 0.5, 0.4 }) {
         const double top = centre + 0.025;
@@ -579,7 +596,7 @@ void StyleKit::drawSettings(const QRectF& frame, const QColor& color)
         }
     };
 
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     append(path, startingNear(segment(3), QPointF(25.39, 20.61)));
     append(path, startingNear(segment(7), QPointF(12.97, 13.86)));
     settingsHole(path, 12.96, 15.24,
@@ -607,7 +624,7 @@ void StyleKit::drawSettings(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawFiltersection(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     // The outline of strokes and bars together, clockwise; its slanted edges are cubics that
     // draw straight.
     path.move(16, 5)
@@ -654,7 +671,7 @@ void StyleKit::drawFiltersection(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawFiltersynopses(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     path.move(6, 10).line(16, 10).line(16, 8).line(6, 8).line(6, 10).close();
     path.move(6, 14).line(16, 14).line(16, 12).line(6, 12).line(6, 14).close();
     path.fill(color);
@@ -662,7 +679,7 @@ void StyleKit::drawFiltersynopses(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawFiltersceneheader(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     path.move(6.45, 14.89).line(6.47, 7.01).line(4.5, 7.01).line(4.48, 14.89).line(6.45, 14.89).close();
     path.move(9.57, 15.52).line(11.71, 6.48).line(9.9, 6.48).line(7.79, 15.52).line(9.57, 15.52).close();
     path.move(18, 13.21)
@@ -684,7 +701,7 @@ void StyleKit::drawFiltersceneheader(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawFilternotes(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     path.move(6.51, 6.53)
         .line(6.52, 15.49)
         .line(9.53, 15.49)
@@ -730,7 +747,7 @@ void StyleKit::drawFilternotes(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawFilterinclude(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::stretched(frame);
+    DrawingPath path = stretchedIcon(frame);
     // The band's inner edge, anticlockwise; it leaves out the folded corner.
     path.move(0.54545, 0.72727)
         .curve(0.31818, 0.72727, 0.54545, 0.72727, 0.39577, 0.72727)
@@ -760,7 +777,7 @@ void StyleKit::drawFilterinclude(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawFilterimages(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::stretched(frame);
+    DrawingPath path = stretchedIcon(frame);
     // The frame's outer edge, anticlockwise, and its opening, clockwise: only the band between
     // them is filled.
     path.move(0.78848, 0.71364)
@@ -798,47 +815,47 @@ void StyleKit::drawFilterimages(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawFilterinline(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::stretched(frame);
+    DrawingPath path = stretchedIcon(frame);
     // Upper-right link, clockwise from its hook's cap.
     path.move(0.45154, 0.45154)
         .curve(0.43861, 0.60018, 0.40852, 0.49456, 0.39559, 0.55716)
         .line(0.53232, 0.69386)
-        .arc(0.61309, 0.61309, 0.69386, 0.69386, clockwise)
-        .arc(0.61309, 0.61309, 0.69386, 0.53232, clockwise)
+        .arcTo(0.61309, 0.61309, 0.69386, 0.69386, clockwise)
+        .arcTo(0.61309, 0.61309, 0.69386, 0.53232, clockwise)
         .line(0.66157, 0.50000)
-        .arc(0.64541, 0.51616, 0.62924, 0.50000, clockwise)
-        .arc(0.64541, 0.51616, 0.62924, 0.53232, clockwise)
+        .arcTo(0.64541, 0.51616, 0.62924, 0.50000, clockwise)
+        .arcTo(0.64541, 0.51616, 0.62924, 0.53232, clockwise)
         .line(0.66157, 0.56462)
-        .arc(0.61309, 0.61309, 0.66157, 0.66157, anticlockwise)
-        .arc(0.61309, 0.61309, 0.56462, 0.66157, anticlockwise)
+        .arcTo(0.61309, 0.61309, 0.66157, 0.66157, anticlockwise)
+        .arcTo(0.61309, 0.61309, 0.56462, 0.66157, anticlockwise)
         .line(0.47093, 0.56785)
         .curve(0.48386, 0.48386, 0.44666, 0.54358, 0.45959, 0.50813)
-        .arc(0.46770, 0.46770, 0.48386, 0.45154, clockwise)
-        .arc(0.46770, 0.46770, 0.45154, 0.45154, clockwise)
+        .arcTo(0.46770, 0.46770, 0.48386, 0.45154, clockwise)
+        .arcTo(0.46770, 0.46770, 0.45154, 0.45154, clockwise)
         .close();
     // Lower-left link: the first turned half a turn about the frame's centre.
     path.move(0.30614, 0.30614)
-        .arc(0.38692, 0.38692, 0.30614, 0.46770, clockwise)
+        .arcTo(0.38692, 0.38692, 0.30614, 0.46770, clockwise)
         .line(0.33846, 0.50000)
-        .arc(0.35461, 0.48385, 0.37076, 0.50000, clockwise)
-        .arc(0.35461, 0.48385, 0.37076, 0.46770, clockwise)
+        .arcTo(0.35461, 0.48385, 0.37076, 0.50000, clockwise)
+        .arcTo(0.35461, 0.48385, 0.37076, 0.46770, clockwise)
         .line(0.33846, 0.43538)
-        .arc(0.38692, 0.38692, 0.33846, 0.33846, anticlockwise)
-        .arc(0.38692, 0.38692, 0.43538, 0.33846, anticlockwise)
+        .arcTo(0.38692, 0.38692, 0.33846, 0.33846, anticlockwise)
+        .arcTo(0.38692, 0.38692, 0.43538, 0.33846, anticlockwise)
         .line(0.52909, 0.43215)
         .curve(0.51616, 0.51616, 0.55334, 0.45642, 0.54041, 0.49187)
-        .arc(0.53231, 0.53231, 0.51616, 0.54846, clockwise)
-        .arc(0.53231, 0.53231, 0.54846, 0.54846, clockwise)
+        .arcTo(0.53231, 0.53231, 0.51616, 0.54846, clockwise)
+        .arcTo(0.53231, 0.53231, 0.54846, 0.54846, clockwise)
         .curve(0.56139, 0.39985, 0.59148, 0.50544, 0.60441, 0.44284)
         .line(0.46770, 0.30614)
-        .arc(0.38692, 0.38692, 0.30614, 0.30614, clockwise)
+        .arcTo(0.38692, 0.38692, 0.30614, 0.30614, clockwise)
         .close();
     path.fill(color);
 }
 
 void StyleKit::drawFilterreference(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::stretched(frame);
+    DrawingPath path = stretchedIcon(frame);
     // The hole, clockwise, inside the anticlockwise outline.
     path.move(0.56803, 0.56804)
         .curve(0.56803, 0.63372, 0.54988, 0.58618, 0.54988, 0.61561)
@@ -865,7 +882,7 @@ void StyleKit::drawFilterreference(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawExport(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     path.move(5, 6.01)
         .line(5.01, 17.02)
         .line(15.99, 17.02)
@@ -895,7 +912,7 @@ void StyleKit::drawExport(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawAddBinCard(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     path.move(12, 5)
         .curve(12, 10, 12, 5, 12, 7.37)
         .line(17, 10)
@@ -917,7 +934,7 @@ void StyleKit::drawAddBinCard(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawShowHide(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::fixed(frame);
+    DrawingPath path = fixedIcon(frame);
     // Pupil and ring circle run clockwise, the almond anticlockwise: the ring's inside cancels
     // the almond and the pupil brings the fill back.
     path.move(12.31, 10.99)
@@ -943,7 +960,7 @@ void StyleKit::drawShowHide(const QRectF& frame, const QColor& color)
 
 void StyleKit::drawDropDownArrows(const QRectF& frame, const QColor& color)
 {
-    IconPath path = IconPath::stretched(frame);
+    DrawingPath path = stretchedIcon(frame);
     path.move(0.50075, 0.99349)
         .line(0.91521, 0.67749)
         .curve(0.91521, 0.60725, 0.94064, 0.65809, 0.94064, 0.62665)
