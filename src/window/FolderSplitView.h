@@ -1,8 +1,7 @@
 #pragma once
 
+#include "ui/DividerColorSplitView.h"
 #include "ui/model/Theme.h"
-
-#include <QSplitter>
 
 #include <memory>
 
@@ -10,8 +9,9 @@ namespace tw {
 
 // The splitter of a folder window: a 2-pixel divider between the binder outline and the
 // document pane, filled with the theme's sidebar border colour for the theme named "Classic"
-// and with its background colour for every other theme.
-class FolderSplitView : public QSplitter {
+// and with its background colour for every other theme. The divider is DividerColorSplitView's,
+// its colour set from the theme.
+class FolderSplitView : public DividerColorSplitView {
     Q_OBJECT
 
 public:
@@ -26,11 +26,9 @@ public:
 
     // What the divider is filled with under the current theme.
     QColor dividerFillColor() const;
-    // The theme's background colour, whatever the theme.
+    // The theme's background colour, whatever the theme (unlike the base's dividerColor(), which
+    // is the fill colour).
     QColor dividerColor() const;
-
-protected:
-    QSplitterHandle* createHandle() override;
 
 private:
     std::shared_ptr<Theme> m_theme = std::make_shared<Theme>();
