@@ -1,25 +1,17 @@
 #pragma once
 
-#include <QColor>
-#include <QWidget>
+#include "glyphery/LinksStyleKit.h"
+#include "panels/LinkGlyphView.h"
 
 namespace tw {
 
-// The image tag glyph of a links-panel image row, scaled to the view. Main thread only.
-class ImageLinkView : public QWidget {
-    Q_OBJECT
-
+// The image tag glyph of a links-panel image row.
+class ImageLinkView : public LinkGlyphView {
 public:
-    explicit ImageLinkView(QWidget* parent = nullptr);
-
-    QColor color() const { return m_color; }
-    void setColor(const QColor& color);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor m_color = QColor(Qt::gray);
+    explicit ImageLinkView(QWidget* parent = nullptr)
+        : LinkGlyphView(&LinksStyleKit::drawImgTag, parent)
+    {
+    }
 };
 
 } // namespace tw

@@ -1,25 +1,17 @@
 #pragma once
 
-#include <QColor>
-#include <QWidget>
+#include "glyphery/LinksStyleKit.h"
+#include "panels/LinkGlyphView.h"
 
 namespace tw {
 
-// The reference tag glyph of a links-panel row, scaled to the view. Main thread only.
-class ReferenceTagView : public QWidget {
-    Q_OBJECT
-
+// The reference tag glyph of a links-panel row.
+class ReferenceTagView : public LinkGlyphView {
 public:
-    explicit ReferenceTagView(QWidget* parent = nullptr);
-
-    QColor color() const { return m_color; }
-    void setColor(const QColor& color);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor m_color = QColor(Qt::gray);
+    explicit ReferenceTagView(QWidget* parent = nullptr)
+        : LinkGlyphView(&LinksStyleKit::drawLinkTag, parent)
+    {
+    }
 };
 
 } // namespace tw
