@@ -5,24 +5,9 @@
 #include "ui/ThemeCellView.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tw {
-
-namespace {
-
-// The fixed light look of the picker, whatever the desktop's colours.
-QPalette lightPalette()
-{
-    QPalette palette(QColor(0xec, 0xec, 0xec), QColor(0xf6, 0xf6, 0xf6));
-    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-        palette.setColor(role, QColor(0x1d, 0x1d, 0x1f));
-    palette.setColor(QPalette::PlaceholderText, QColor(0x86, 0x86, 0x8b));
-    return palette;
-}
-
-} // namespace
 
 ThemesViewController::ThemesViewController(QObject* parent)
     : ViewController(parent)
@@ -40,25 +25,22 @@ void ThemesViewController::registerScene(SceneRegistry& registry)
 void ThemesViewController::loadView()
 {
     auto* view = new QWidget;
-    view->setPalette(lightPalette());
+    view->setPalette(PickerOutlineView::lightPalette());
     view->setAutoFillBackground(true);
     view->setFixedWidth(viewWidth);
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    m_outline = new QScrollArea(view);
-    m_outline->setFrameShape(QFrame::NoFrame);
-    m_outline->setWidgetResizable(true);
-    m_outline->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rowsHost = new QWidget;
-    m_rowsLayout = new QVBoxLayout(m_rowsHost);
-    m_rowsLayout->setContentsMargins(10, 0, 10, 0);
-    m_rowsLayout->setSpacing(0);
-    m_rowsLayout->addStretch(1);
-    m_outline->setWidget(m_rowsHost);
+    m_outline = new PickerOutlineView(QMargins(10, 0, 10, 0), view);
     m_outline->setFixedHeight(int(m_model.tableHeight()));
     layout->addWidget(m_outline);
     setView(view);
+}
+
+const QList<ThemesViewController::Row>& ThemesViewController::rows() const
+{
+    static const QList<Row> none;
+    return m_outline ? m_outline->rows() : none;
 }
 
 void ThemesViewController::viewWillAppear()
@@ -76,32 +58,19 @@ void ThemesViewController::reload()
 
 void ThemesViewController::rebuildRows()
 {
-    for (const Row& row : std::as_const(m_rows)) {
-        if (row.view) {
-            row.view->hide();
-            // Later: reload() also runs from a row's own click.
-            row.view->deleteLater();
-        }
-    }
-    m_rows.clear();
-
     m_outline->setFixedHeight(int(m_model.tableHeight()));
-    int index = 0;
-    for (const std::shared_ptr<OutlineItem>& item : m_model.rows()) {
-        QWidget* rowView = makeRowView(item);
-        m_rowsLayout->insertWidget(index++, rowView);
-        m_rows.append({ item, rowView });
-    }
+    m_outline->setRows(m_model.rows(),
+        [this](const std::shared_ptr<OutlineItem>& item, QWidget* host) { return makeRowView(item, host); });
 }
 
-QWidget* ThemesViewController::makeRowView(const std::shared_ptr<OutlineItem>& item)
+QWidget* ThemesViewController::makeRowView(const std::shared_ptr<OutlineItem>& item, QWidget* host)
 {
     const QColor label = view()->palette().color(QPalette::WindowText);
     ThemePickerModel::prepareItem(*item, label, document());
     const int height = int(ThemePickerModel::rowHeight(*item));
 
     if (item->type() == OutlineItemType::Theme) {
-        auto* cell = new ThemeCellView(m_rowsHost);
+        auto* cell = new ThemeCellView(host);
         cell->setObjectName(QStringLiteral("ThemeCell"));
         cell->setFixedHeight(height);
         cell->setTitle(item->title());
@@ -111,27 +80,23 @@ QWidget* ThemesViewController::makeRowView(const std::shared_ptr<OutlineItem>& i
         return cell;
     }
 
-    auto* heading = new QLabel(item->title(), m_rowsHost);
-    heading->setFixedHeight(height);
-    QFont font = heading->font();
-    QPalette palette = heading->palette();
-    if (item->type() == OutlineItemType::Header) {
-        heading->setObjectName(QStringLiteral("HeaderCell"));
-        heading->setContentsMargins(8, 0, 0, 0);
-        heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        font.setPixelSize(17);
-        font.setWeight(QFont::DemiBold);
-        palette.setColor(QPalette::WindowText, item->color());
-    } else {
-        heading->setObjectName(QStringLiteral("SectionHeaderCell"));
-        heading->setContentsMargins(8, 0, 0, 4);
-        heading->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        font.setPixelSize(11);
-        font.setWeight(QFont::DemiBold);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-        palette.setColor(QPalette::WindowText, view()->palette().color(QPalette::PlaceholderText));
+    if (item->type() != OutlineItemType::Header) {
+        QLabel* section
+            = PickerOutlineView::sectionHeading(item->title(), height, 4, view()->palette(), host);
+        section->setObjectName(QStringLiteral("SectionHeaderCell"));
+        return section;
     }
+    auto* heading = new QLabel(item->title(), host);
+    heading->setObjectName(QStringLiteral("HeaderCell"));
+    heading->setFixedHeight(height);
+    heading->setContentsMargins(8, 0, 0, 0);
+    heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont font = heading->font();
+    font.setPixelSize(17);
+    font.setWeight(QFont::DemiBold);
     heading->setFont(font);
+    QPalette palette = heading->palette();
+    palette.setColor(QPalette::WindowText, item->color());
     heading->setPalette(palette);
     return heading;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/ViewController.h"
+#include "ui/PickerOutlineView.h"
 #include "ui/model/OutlineItemType.h"
 #include "ui/model/ThemePickerModel.h"
 
@@ -10,9 +11,6 @@
 #include <QWidget>
 
 #include <memory>
-
-class QScrollArea;
-class QVBoxLayout;
 
 namespace tw {
 
@@ -49,12 +47,9 @@ public:
     const ThemePickerModel& model() const { return m_model; }
     // The outline's scroll area; its fixed height is the model's table height.
     QScrollArea* outlineView() const { return m_outline; }
-    // The row views in display order, each with the item it shows.
-    struct Row {
-        std::shared_ptr<OutlineItem> item;
-        QPointer<QWidget> view;
-    };
-    const QList<Row>& rows() const { return m_rows; }
+    // The row views in display order, each with the item it shows; none before the view loads.
+    using Row = PickerOutlineView::Row;
+    const QList<Row>& rows() const;
 
     // Rebuilds the tree and the rows.
     void reload();
@@ -68,15 +63,12 @@ protected:
 
 private:
     void rebuildRows();
-    QWidget* makeRowView(const std::shared_ptr<OutlineItem>& item);
+    QWidget* makeRowView(const std::shared_ptr<OutlineItem>& item, QWidget* host);
 
     ThemePickerModel m_model;
     QPointer<QWidget> m_parentWindow;
     QSet<OutlineItemType> m_outlineTypesToInclude;
-    QScrollArea* m_outline = nullptr;
-    QWidget* m_rowsHost = nullptr;
-    QVBoxLayout* m_rowsLayout = nullptr;
-    QList<Row> m_rows;
+    PickerOutlineView* m_outline = nullptr;
 };
 
 } // namespace tw

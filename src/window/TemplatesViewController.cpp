@@ -2,15 +2,14 @@
 
 #include "documents/Document.h"
 #include "platform/widgets/SceneRegistry.h"
+#include "ui/PillCellView.h"
 #include "ui/PillTextField.h"
 #include "ui/PopUpButton.h"
-#include "window/TemplateCellView.h"
 #include "window/TemplateThumbnails.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,16 +21,6 @@ namespace {
 constexpr int outlineWidth = 200;
 constexpr int detailsWidth = 260;
 constexpr int maximumOutlineHeight = 640;
-
-// The fixed light look of the popover, whatever the desktop's colours.
-QPalette lightPalette()
-{
-    QPalette palette(QColor(0xec, 0xec, 0xec), QColor(0xf6, 0xf6, 0xf6));
-    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-        palette.setColor(role, QColor(0x1d, 0x1d, 0x1f));
-    palette.setColor(QPalette::PlaceholderText, QColor(0x86, 0x86, 0x8b));
-    return palette;
-}
 
 QLabel* captionLabel(const QString& text, QWidget* parent)
 {
@@ -95,24 +84,15 @@ void TemplatesViewController::registerScene(SceneRegistry& registry)
 void TemplatesViewController::loadView()
 {
     auto* view = new QWidget;
-    view->setPalette(lightPalette());
+    view->setPalette(PickerOutlineView::lightPalette());
     view->setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(view);
     layout->setContentsMargins(0, 0, 16, 12);
     layout->setSpacing(16);
 
-    m_outlineView = new QScrollArea(view);
+    m_outlineView = new PickerOutlineView(QMargins(8, 8, 8, 8), view);
     m_outlineView->setObjectName(QStringLiteral("outlineView"));
-    m_outlineView->setFrameShape(QFrame::NoFrame);
-    m_outlineView->setWidgetResizable(true);
-    m_outlineView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_outlineView->setFixedWidth(outlineWidth);
-    m_rowsHost = new QWidget;
-    m_rowsLayout = new QVBoxLayout(m_rowsHost);
-    m_rowsLayout->setContentsMargins(8, 8, 8, 8);
-    m_rowsLayout->setSpacing(0);
-    m_rowsLayout->addStretch(1);
-    m_outlineView->setWidget(m_rowsHost);
     layout->addWidget(m_outlineView);
 
     auto* details = new QWidget(view);
@@ -174,6 +154,12 @@ void TemplatesViewController::loadView()
     view->setMinimumHeight(420);
     setView(view);
     currentTemplateDidChange();
+}
+
+const QList<TemplatesViewController::Row>& TemplatesViewController::rows() const
+{
+    static const QList<Row> none;
+    return m_outlineView ? m_outlineView->rows() : none;
 }
 
 void TemplatesViewController::viewWillAppear()
@@ -252,57 +238,37 @@ bool TemplatesViewController::shouldSelectItem(const std::shared_ptr<OutlineItem
 void TemplatesViewController::reloadData()
 {
     view();
-    for (const Row& row : std::as_const(m_rows)) {
-        if (row.view) {
-            row.view->hide();
-            // Later: a reload also runs from a row's own click.
-            row.view->deleteLater();
-        }
-    }
-    m_rows.clear();
-    int index = 0;
     int height = 0;
-    for (const std::shared_ptr<OutlineItem>& item : m_model.dataSource().rows()) {
-        QWidget* rowView = makeRowView(item);
-        m_rowsLayout->insertWidget(index++, rowView);
-        m_rows.append({ item, rowView });
-        height += int(TemplateChooserModel::rowHeight(*item));
-    }
+    m_outlineView->setRows(m_model.dataSource().rows(),
+        [this, &height](const std::shared_ptr<OutlineItem>& item, QWidget* host) {
+            height += int(TemplateChooserModel::rowHeight(*item));
+            return makeRowView(item, host);
+        });
     // The whole tree shows at once (it cannot be collapsed); a small screen scrolls it.
-    const QMargins margins = m_rowsLayout->contentsMargins();
+    const QMargins margins = m_outlineView->rowMargins();
     m_outlineView->setMinimumHeight(
         std::min(height + margins.top() + margins.bottom(), maximumOutlineHeight));
 }
 
-QWidget* TemplatesViewController::makeRowView(const std::shared_ptr<OutlineItem>& item)
+QWidget* TemplatesViewController::makeRowView(const std::shared_ptr<OutlineItem>& item, QWidget* host)
 {
     m_model.prepareItem(*item, view()->palette().color(QPalette::WindowText));
     const int height = int(TemplateChooserModel::rowHeight(*item));
 
     if (TemplateChooserModel::cellIdentifier(*item) == u"HeaderCell") {
-        auto* header = new QLabel(TemplateChooserModel::headerText(*item), m_rowsHost);
+        QLabel* header = PickerOutlineView::sectionHeading(
+            TemplateChooserModel::headerText(*item), height, 2, view()->palette(), host);
         header->setObjectName(QStringLiteral("HeaderCell"));
-        header->setFixedHeight(height);
-        header->setContentsMargins(8, 0, 0, 2);
-        header->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        QFont font = header->font();
-        font.setPixelSize(11);
-        font.setWeight(QFont::DemiBold);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-        header->setFont(font);
-        QPalette palette = header->palette();
-        palette.setColor(QPalette::WindowText, view()->palette().color(QPalette::PlaceholderText));
-        header->setPalette(palette);
         return header;
     }
 
-    auto* cell = new TemplateCellView(m_rowsHost);
+    auto* cell = new PillCellView(host);
     cell->setObjectName(QStringLiteral("TemplateCell"));
     cell->setFixedHeight(height);
     cell->titleLabel()->setText(item->title());
     cell->titleLabel()->setTextColor(item->color());
     cell->titleLabel()->setActive(item->isActive());
-    connect(cell, &TemplateCellView::clicked, this, [this, item] { shouldSelectItem(item); });
+    connect(cell, &PillCellView::clicked, this, [this, item] { shouldSelectItem(item); });
     return cell;
 }
 

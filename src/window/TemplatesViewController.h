@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/ViewController.h"
+#include "ui/PickerOutlineView.h"
 #include "window/model/TemplateChooserModel.h"
 
 #include <QList>
@@ -10,8 +11,6 @@
 #include <memory>
 
 class QLabel;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace tw {
 
@@ -57,12 +56,9 @@ public:
     PopUpButton* headingFontPopUp() const { return m_headingFontPopUp; }
     PopUpButton* bodyFontPopUp() const { return m_bodyFontPopUp; }
 
-    // The row views in display order, each with the item it shows.
-    struct Row {
-        std::shared_ptr<OutlineItem> item;
-        QPointer<QWidget> view;
-    };
-    const QList<Row>& rows() const { return m_rows; }
+    // The row views in display order, each with the item it shows; none before the view loads.
+    using Row = PickerOutlineView::Row;
+    const QList<Row>& rows() const;
 
     // Rebuilds the row views from the outline, every item expanded.
     void reloadData();
@@ -83,13 +79,11 @@ private:
     void currentTemplateDidChange();
     void updateThumbnail();
     void updateSummary();
-    QWidget* makeRowView(const std::shared_ptr<OutlineItem>& item);
+    QWidget* makeRowView(const std::shared_ptr<OutlineItem>& item, QWidget* host);
 
     TemplateChooserModel m_model;
     QPointer<QWidget> m_parentWindow;
-    QScrollArea* m_outlineView = nullptr;
-    QWidget* m_rowsHost = nullptr;
-    QVBoxLayout* m_rowsLayout = nullptr;
+    PickerOutlineView* m_outlineView = nullptr;
     QLabel* m_templateLabel = nullptr;
     QLabel* m_fileTypeLabel = nullptr;
     QLabel* m_descriptionTextField = nullptr;
@@ -99,7 +93,6 @@ private:
     QWidget* m_bodyStackView = nullptr;
     PopUpButton* m_headingFontPopUp = nullptr;
     PopUpButton* m_bodyFontPopUp = nullptr;
-    QList<Row> m_rows;
 };
 
 } // namespace tw

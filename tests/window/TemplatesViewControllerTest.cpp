@@ -6,9 +6,9 @@
 #include "documents/MarkdownDocument.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "ui/PillCellView.h"
 #include "ui/PillTextField.h"
 #include "ui/PopUpButton.h"
-#include "window/TemplateCellView.h"
 #include "window/TemplateThumbnails.h"
 #include "window/TemplatesViewController.h"
 
@@ -70,11 +70,11 @@ protected:
         return open;
     }
 
-    static TemplateCellView* cellTitled(const TemplatesViewController& chooser, const QString& title)
+    static PillCellView* cellTitled(const TemplatesViewController& chooser, const QString& title)
     {
         for (const TemplatesViewController::Row& row : chooser.rows()) {
             if (row.item->title() == title)
-                return qobject_cast<TemplateCellView*>(row.view.data());
+                return qobject_cast<PillCellView*>(row.view.data());
         }
         return nullptr;
     }
@@ -82,7 +82,7 @@ protected:
     {
         QStringList titles;
         for (const TemplatesViewController::Row& row : chooser.rows()) {
-            if (auto* cell = qobject_cast<TemplateCellView*>(row.view.data());
+            if (auto* cell = qobject_cast<PillCellView*>(row.view.data());
                 cell && cell->titleLabel()->isActive())
                 titles.append(cell->titleLabel()->text());
         }
@@ -90,7 +90,7 @@ protected:
     }
     static void click(const TemplatesViewController& chooser, const QString& title)
     {
-        TemplateCellView* cell = cellTitled(chooser, title);
+        PillCellView* cell = cellTitled(chooser, title);
         ASSERT_TRUE(cell) << title.toStdString();
         QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
     }
@@ -238,7 +238,7 @@ TEST_F(TemplatesViewControllerTest, HoverMarksAnotherRowUntilThePointerLeaves)
 {
     const std::unique_ptr<Document> document = Document::make();
     const TemplatesViewController& chooser = showChooser(document.get());
-    TemplateCellView* cell = cellTitled(chooser, QStringLiteral("Novel"));
+    PillCellView* cell = cellTitled(chooser, QStringLiteral("Novel"));
     ASSERT_TRUE(cell);
     const QPointF inside = cell->rect().center();
     QEnterEvent enter(inside, cell->mapTo(cell->window(), inside), cell->mapToGlobal(inside));

@@ -15,7 +15,7 @@ namespace tw {
 // removing single children; rows refer to items through shared pointers.
 //
 // While a picker prepares a row it resets the item to the label colour, inactive, and then marks
-// the item naming the current choice white and active.
+// the item naming the current choice white and active (prepareRow()).
 class OutlineItem {
 public:
     // `row`: the item's position among its siblings where the builder numbers them, else 0.
@@ -34,6 +34,14 @@ public:
     void setActive(bool active) { m_isActive = active; }
     qint64 row() const { return m_row; }
     void setRow(qint64 row) { m_row = row; }
+
+    // What a picker does before it shows the item's row: `labelColor` and inactive, or, when the
+    // item names the picker's current choice, white and active.
+    void prepareRow(const QColor& labelColor, bool isCurrentChoice)
+    {
+        m_color = isCurrentChoice ? QColor(Qt::white) : labelColor;
+        m_isActive = isCurrentChoice;
+    }
 
 private:
     OutlineItemType m_type;

@@ -10,29 +10,9 @@
 
 namespace tw {
 
-namespace {
-
-void appendRows(const std::shared_ptr<OutlineItem>& item, QList<std::shared_ptr<OutlineItem>>& rows)
-{
-    for (const std::shared_ptr<OutlineItem>& child : item->children()) {
-        rows.append(child);
-        appendRows(child, rows);
-    }
-}
-
-} // namespace
-
 ThemePickerModel::ThemePickerModel()
-    : m_rootItem(std::make_shared<OutlineItem>(OutlineItemType::Root, QStringLiteral("Root"), 0))
-    , m_tableHeight(tableHeightForThemeCount(0))
+    : m_tableHeight(tableHeightForThemeCount(0))
 {
-}
-
-QList<std::shared_ptr<OutlineItem>> ThemePickerModel::rows() const
-{
-    QList<std::shared_ptr<OutlineItem>> result;
-    appendRows(m_rootItem, result);
-    return result;
 }
 
 qreal ThemePickerModel::tableHeightForThemeCount(qsizetype themeCount)
@@ -48,7 +28,8 @@ qreal ThemePickerModel::rowHeight(const OutlineItem& item)
 
 void ThemePickerModel::reload()
 {
-    m_rootItem->removeAllChildren();
+    const std::shared_ptr<OutlineItem>& root = m_outline.rootItem();
+    root->removeAllChildren();
     auto header = std::make_shared<OutlineItem>(OutlineItemType::Header, QStringLiteral("Theme"), 0);
     auto light = std::make_shared<OutlineItem>(OutlineItemType::SectionHeader, QStringLiteral("LIGHT"), 0);
     auto dark = std::make_shared<OutlineItem>(OutlineItemType::SectionHeader, QStringLiteral("DARK"), 0);
@@ -62,7 +43,7 @@ void ThemePickerModel::reload()
     }
     header->addChild(light);
     header->addChild(dark);
-    m_rootItem->addChild(header);
+    root->addChild(header);
 
     // The height follows a listing of its own: a file added in between counts here already.
     m_tableHeight = tableHeightForThemeCount(ThemeController::readThemesFromApplicationSupport().size());
@@ -70,16 +51,13 @@ void ThemePickerModel::reload()
 
 void ThemePickerModel::prepareItem(OutlineItem& item, const QColor& labelColor, Document* document)
 {
-    item.setColor(labelColor);
-    item.setActive(false);
-    if (item.type() != OutlineItemType::Theme || !document)
-        return;
-    const QString current = ThemeController::forDocument(*document)->currentTheme()->name();
-    if (current.normalized(QString::NormalizationForm_C)
-        == item.title().normalized(QString::NormalizationForm_C)) {
-        item.setColor(Qt::white);
-        item.setActive(true);
+    bool current = false;
+    if (item.type() == OutlineItemType::Theme && document) {
+        const QString name = ThemeController::forDocument(*document)->currentTheme()->name();
+        current = name.normalized(QString::NormalizationForm_C)
+            == item.title().normalized(QString::NormalizationForm_C);
     }
+    item.prepareRow(labelColor, current);
 }
 
 bool ThemePickerModel::select(const OutlineItem& item, Document* document, QObject* parentWindow)

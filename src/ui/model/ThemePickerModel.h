@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/model/DataSource.h"
 #include "ui/model/OutlineItem.h"
 
 #include <QColor>
@@ -29,9 +30,10 @@ public:
 
     ThemePickerModel();
 
-    const std::shared_ptr<OutlineItem>& rootItem() const { return m_rootItem; }
+    // The root stays the same item across reloads.
+    const std::shared_ptr<OutlineItem>& rootItem() const { return m_outline.rootItem(); }
     // The rows in display order with every item expanded (the root itself is not a row).
-    QList<std::shared_ptr<OutlineItem>> rows() const;
+    QList<std::shared_ptr<OutlineItem>> rows() const { return m_outline.rows(); }
 
     // Rebuilds the tree and the outline height (from a listing of its own).
     void reload();
@@ -52,7 +54,7 @@ public:
     bool select(const OutlineItem& item, Document* document, QObject* parentWindow);
 
 private:
-    std::shared_ptr<OutlineItem> m_rootItem;
+    DataSource m_outline;
     qreal m_tableHeight = 0;
 };
 

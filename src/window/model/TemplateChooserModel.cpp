@@ -116,12 +116,8 @@ QString TemplateChooserModel::headerText(const OutlineItem& item)
 
 void TemplateChooserModel::prepareItem(OutlineItem& item, const QColor& labelColor) const
 {
-    item.setColor(labelColor);
-    item.setActive(false);
-    if (item.type() == OutlineItemType::Template && item.title() == m_currentTemplate) {
-        item.setColor(Qt::white);
-        item.setActive(true);
-    }
+    item.prepareRow(
+        labelColor, item.type() == OutlineItemType::Template && item.title() == m_currentTemplate);
 }
 
 bool TemplateChooserModel::shouldSelectItem(const OutlineItem& item, Document* document)

@@ -1,4 +1,4 @@
-#include "window/TemplateCellView.h"
+#include "ui/PillCellView.h"
 
 #include "ui/PillTextField.h"
 
@@ -7,29 +7,29 @@
 
 namespace tw {
 
-TemplateCellView::TemplateCellView(QWidget* parent)
+PillCellView::PillCellView(QWidget* parent)
     : QWidget(parent)
     , m_titleLabel(new PillTextField(this))
+    , m_layout(new QHBoxLayout(this))
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 3, 8, 3);
-    layout->addWidget(m_titleLabel, 1);
+    m_layout->setContentsMargins(8, 3, 8, 3);
+    m_layout->addWidget(m_titleLabel, 1);
     setAttribute(Qt::WA_Hover);
 }
 
-void TemplateCellView::enterEvent(QEnterEvent* event)
+void PillCellView::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
     m_titleLabel->setHover(true);
 }
 
-void TemplateCellView::leaveEvent(QEvent* event)
+void PillCellView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     m_titleLabel->setHover(false);
 }
 
-void TemplateCellView::mouseReleaseEvent(QMouseEvent* event)
+void PillCellView::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))

@@ -1,0 +1,71 @@
+#include "ui/PickerOutlineView.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tw {
+
+PickerOutlineView::PickerOutlineView(const QMargins& margins, QWidget* parent)
+    : QScrollArea(parent)
+    , m_host(new QWidget)
+    , m_layout(new QVBoxLayout(m_host))
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_layout->setContentsMargins(margins);
+    m_layout->setSpacing(0);
+    m_layout->addStretch(1);
+    setWidget(m_host);
+}
+
+QMargins PickerOutlineView::rowMargins() const
+{
+    return m_layout->contentsMargins();
+}
+
+void PickerOutlineView::setRows(const QList<std::shared_ptr<OutlineItem>>& items, const RowFactory& makeRow)
+{
+    for (const Row& row : std::as_const(m_rows)) {
+        if (row.view) {
+            row.view->hide();
+            row.view->deleteLater();
+        }
+    }
+    m_rows.clear();
+    int index = 0;
+    for (const std::shared_ptr<OutlineItem>& item : items) {
+        QWidget* view = makeRow(item, m_host);
+        m_layout->insertWidget(index++, view);
+        m_rows.append({ item, view });
+    }
+}
+
+QPalette PickerOutlineView::lightPalette()
+{
+    QPalette palette(QColor(0xec, 0xec, 0xec), QColor(0xf6, 0xf6, 0xf6));
+    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        palette.setColor(role, QColor(0x1d, 0x1d, 0x1f));
+    palette.setColor(QPalette::PlaceholderText, QColor(0x86, 0x86, 0x8b));
+    return palette;
+}
+
+QLabel* PickerOutlineView::sectionHeading(
+    const QString& text, int height, int bottomMargin, const QPalette& palette, QWidget* parent)
+{
+    auto* heading = new QLabel(text, parent);
+    heading->setFixedHeight(height);
+    heading->setContentsMargins(8, 0, 0, bottomMargin);
+    heading->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    QFont font = heading->font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    heading->setFont(font);
+    QPalette own = heading->palette();
+    own.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    heading->setPalette(own);
+    return heading;
+}
+
+} // namespace tw

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ui/model/OutlineItem.h"
+
+#include <QList>
+#include <QPointer>
+#include <QScrollArea>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace tw {
+
+// The outline of a picker popover (the theme picker, the stylesheet chooser): one widget per
+// row of an outline tree, every item expanded, stacked from the top in a scroll area with no
+// frame and no horizontal scroll bar. The owner makes the row widgets; this view keeps them in
+// order, each with the item it shows.
+//
+// The pickers' popovers have a fixed light look whatever the desktop's colours
+// (lightPalette()).
+class PickerOutlineView : public QScrollArea {
+    Q_OBJECT
+
+public:
+    struct Row {
+        std::shared_ptr<OutlineItem> item;
+        QPointer<QWidget> view;
+    };
+    using RowFactory = std::function<QWidget*(const std::shared_ptr<OutlineItem>& item, QWidget* host)>;
+
+    // `margins`: around the rows, inside the scrolled area.
+    explicit PickerOutlineView(const QMargins& margins, QWidget* parent = nullptr);
+
+    const QList<Row>& rows() const { return m_rows; }
+    // The margins given at construction.
+    QMargins rowMargins() const;
+
+    // Replaces every row: the old views are hidden and deleted later (a rebuild may run from a
+    // row's own click), and `makeRow` makes a view for each item in order, parented to `host`.
+    void setRows(const QList<std::shared_ptr<OutlineItem>>& items, const RowFactory& makeRow);
+
+    // The fixed look of a picker popover: light grey window, near-black text, grey placeholder.
+    static QPalette lightPalette();
+    // A section heading of a picker: `text` in 11-pixel semibold, slightly spaced, in the
+    // placeholder colour of `palette`, at the bottom left of a row `height` pixels high, 8 in
+    // from the left and `bottomMargin` above the bottom.
+    static QLabel* sectionHeading(
+        const QString& text, int height, int bottomMargin, const QPalette& palette, QWidget* parent);
+
+private:
+    QWidget* m_host;
+    QVBoxLayout* m_layout;
+    QList<Row> m_rows;
+};
+
+} // namespace tw
