@@ -1,35 +1,21 @@
 #include "app/FolderWindowController.h"
 
 #include "app/MainMenuController.h"
-#include "app/MainWindowController.h"
 #include "documents/FolderDocument.h"
-#include "platform/UserDefaults.h"
 #include "platform/widgets/SceneRegistry.h"
-#include "sideboard/SideboardViewController.h"
 #include "ui/model/ThemeController.h"
 #include "window/DocumentContainerViewController.h"
 #include "window/FolderSplitViewController.h"
-#include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
-#include "window/MainTabViewController.h"
-#include "window/TouchBarManager.h"
-#include "window/model/MainWindowGeometry.h"
-
-#include <QEvent>
-#include <QMenuBar>
 
 namespace tw {
 
 FolderWindowController::FolderWindowController(QObject* parent)
-    : WindowController(parent)
+    : DocumentWindowBase(parent)
 {
 }
 
-FolderWindowController::~FolderWindowController()
-{
-    if (Window* own = windowIfLoaded())
-        own->removeEventFilter(this);
-}
+FolderWindowController::~FolderWindowController() = default;
 
 FolderWindowController* FolderWindowController::makeFor(FolderDocument& folder)
 {
@@ -47,7 +33,7 @@ FolderWindowController* FolderWindowController::makeFor(FolderDocument& folder)
     folder.addWindowController(controller);
     QObject::connect(&folder, &DocumentBase::showWindowsRequested, controller, &WindowController::showWindow);
     QObject::connect(&folder, &DocumentBase::willClose, controller, [controller] {
-        if (!controller->m_closing)
+        if (!controller->isClosing())
             controller->close();
     });
     return controller;
@@ -56,11 +42,6 @@ FolderWindowController* FolderWindowController::makeFor(FolderDocument& folder)
 FolderDocument* FolderWindowController::folderDocument() const
 {
     return m_folder.data();
-}
-
-MainMenuController* FolderWindowController::menuController() const
-{
-    return m_menuController.data();
 }
 
 FolderSplitViewController* FolderWindowController::splitViewController() const
@@ -76,53 +57,29 @@ DocumentContainerViewController* FolderWindowController::documentPane() const
 
 void FolderWindowController::windowDidLoad()
 {
-    Window* own = windowIfLoaded();
+    Window* own = adoptWindow();
     if (!own)
         return;
-    own->setDelegate(this);
-    own->setAttribute(Qt::WA_DeleteOnClose, false);
     if (m_folder)
         own->setTitle(m_folder->displayName());
-    own->installEventFilter(this);
     placeWindow();
-    // The manager lives as long as the window, so the tabs of every document shown find it.
-    m_touchBarManager = new TouchBarManager(nullptr, nullptr, own);
-    registerTouchBarTargets();
+    // Looked up at each touch: the pane replaces its controllers at every switch.
+    makeTouchBarManager([this] { return shownSplitViewController(); });
     rebuildMenuBar(nullptr);
     if (DocumentContainerViewController* pane = documentPane())
         connect(pane, &DocumentContainerViewController::childViewControllerChanged, this,
             &FolderWindowController::rebuildMenuBar);
 }
 
-void FolderWindowController::placeWindow()
-{
-    Window* own = windowIfLoaded();
-    if (!own)
-        return;
-    const QSizeF size = MainWindowGeometry::limitedToScreen(
-        MainWindowGeometry::requestedSize(UserDefaults::standard()), Window::mainScreenVisibleFrame());
-    own->setFrame(QRectF(own->frame().topLeft(), size));
-    const QRectF screen = Window::mainScreenFrame();
-    if (!screen.isEmpty())
-        own->setFrameOrigin(
-            MainWindowGeometry::initialOrigin(own->frame().size(), screen, Window::mainScreenVisibleFrame()));
-}
-
 void FolderWindowController::rebuildMenuBar(MainSplitViewController* split)
 {
-    Window* own = windowIfLoaded();
-    if (!own)
+    MainMenuController* menus = buildMenuBar(split);
+    if (!menus)
         return;
-    if (m_menuController) {
-        delete m_menuController->menuBar();
-        delete m_menuController.data();
-    }
-    m_menuController = new MainMenuController(this);
-    m_menuController->buildMenuBar(own, split);
     const QPointer<FolderWindowController> guard(this);
     // Save goes through the pane, which saves by its own rules; Save As and Revert act on the
     // document the pane shows, as in a document window.
-    m_menuController->setSaveCommand([guard] {
+    menus->setSaveCommand([guard] {
         if (DocumentContainerViewController* pane = guard ? guard->documentPane() : nullptr)
             pane->saveDocument();
     });
@@ -134,35 +91,14 @@ MainSplitViewController* FolderWindowController::shownSplitViewController() cons
     return pane ? pane->childViewController() : nullptr;
 }
 
-void FolderWindowController::registerTouchBarTargets()
-{
-    // Looked up at each touch: the pane replaces its controllers at every switch.
-    MainWindowController::registerTouchBarTargets(
-        *m_touchBarManager, this, [this] { return shownSplitViewController(); });
-}
-
-bool FolderWindowController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == windowIfLoaded() && event->type() == QEvent::Show && !m_placedOnScreen) {
-        // The window system reports the frame's decoration only once the window is shown.
-        m_placedOnScreen = true;
-        placeWindow();
-    }
-    return WindowController::eventFilter(watched, event);
-}
-
 void FolderWindowController::windowWillClose(Window&)
 {
-    if (m_closing)
+    if (!beginClosing())
         return;
-    m_closing = true;
     if (DocumentContainerViewController* pane = documentPane())
         pane->releaseDocument();
-    if (FolderDocument* folder = m_folder.data()) {
-        folder->removeWindowController(this);
-        if (!folder->isClosed() && folder->windowControllers().isEmpty())
-            folder->close();
-    }
+    if (FolderDocument* folder = m_folder.data())
+        releaseDocument(*folder);
     deleteLater();
 }
 

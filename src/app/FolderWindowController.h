@@ -1,8 +1,6 @@
 #pragma once
 
-#include "platform/widgets/Window.h"
-#include "platform/widgets/WindowController.h"
-#include "window/TouchBarManager.h"
+#include "app/DocumentWindowBase.h"
 
 #include <QPointer>
 
@@ -11,15 +9,13 @@ namespace tw {
 class DocumentContainerViewController;
 class FolderDocument;
 class FolderSplitViewController;
-class MainMenuController;
-class MainSplitViewController;
 
 // The controller of a folder window (scene "Folder", its initial controller): a
 // FolderSplitViewController with the binder outline and the document pane.
 //
-// The window is sized as a document window is (MainWindowGeometry: the stored "WindowWidth" and
-// "WindowHeight" when both exist, else the width of "Column Width Index" and a height of 2000,
-// cut down to the screen), centred horizontally with its top at the top of the screen.
+// The window is set up as a document window is (DocumentWindowBase: sized from the defaults,
+// centred horizontally with its top at the top of the screen, its own TouchBarManager, a
+// document window's menu bar).
 //
 // Its menu bar is a document window's (MainMenuController), built for the document the pane
 // shows and built again at each switch; File > Save saves that document.
@@ -32,7 +28,7 @@ class MainSplitViewController;
 // When the window closes, after every close-time handler of its controllers, the pane writes
 // its document back and lets it go, the folder document closes and this controller deletes
 // itself. Main thread only.
-class FolderWindowController : public WindowController, public WindowDelegate {
+class FolderWindowController : public DocumentWindowBase {
     Q_OBJECT
 
 public:
@@ -46,9 +42,6 @@ public:
     FolderDocument* folderDocument() const;
     FolderSplitViewController* splitViewController() const;
     DocumentContainerViewController* documentPane() const;
-    MainMenuController* menuController() const;
-    // The manager this window holds; nullptr until the window has loaded.
-    TouchBarManager* touchBarManager() const { return m_touchBarManager.data(); }
 
     // Builds the menu bar again for the document the pane shows (`split`, none when empty).
     void rebuildMenuBar(MainSplitViewController* split);
@@ -58,19 +51,12 @@ public:
 
 protected:
     void windowDidLoad() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void placeWindow();
-    void registerTouchBarTargets();
     MainSplitViewController* shownSplitViewController() const;
 
     // The folder shown; document() is the document the pane shows.
     QPointer<FolderDocument> m_folder;
-    QPointer<MainMenuController> m_menuController;
-    QPointer<TouchBarManager> m_touchBarManager;
-    bool m_placedOnScreen = false;
-    bool m_closing = false;
 };
 
 } // namespace tw

@@ -39,29 +39,26 @@ const QString& MainWindowController::mainItemIdentifier()
 }
 
 MainWindowController::MainWindowController(QObject* parent)
-    : WindowController(parent)
+    : DocumentWindowBase(parent)
 {
 }
 
 MainWindowController::~MainWindowController()
 {
     NotificationCenter::defaultCenter().removeObservers(this);
-    if (Window* own = windowIfLoaded())
-        own->removeEventFilter(this);
 }
 
 QMenuBar* MainWindowController::menuBar() const
 {
-    return m_menuController ? m_menuController->menuBar() : nullptr;
+    MainMenuController* menus = menuController();
+    return menus ? menus->menuBar() : nullptr;
 }
 
 void MainWindowController::windowDidLoad()
 {
-    Window* own = windowIfLoaded();
+    Window* own = adoptWindow();
     if (!own)
         return;
-    own->setDelegate(this);
-    own->setAttribute(Qt::WA_DeleteOnClose, false);
     if (auto* document = qobject_cast<DocumentBase*>(this->document())) {
         connect(document, &DocumentBase::displayNameChanged, this, &MainWindowController::updateTitle);
         connect(document, &DocumentBase::documentEditedChanged, this, &MainWindowController::updateTitle);
@@ -82,30 +79,23 @@ void MainWindowController::windowDidLoad()
     updateTitle();
     NotificationCenter::defaultCenter().addObserver(
         Window::didBecomeMainNotification(), own, this, [this](const Notification&) { saveWindowSize(); });
-    own->installEventFilter(this);
     own->setMinimumSize(MainWindowGeometry::minimumWidth, MainWindowGeometry::minimumHeight);
-    adjustWindowSize();
-    centerOnScreen();
-    // The manager lives as long as the window, so the editor and preview tabs find it there.
-    m_touchBarManager = new TouchBarManager(nullptr, nullptr, own);
-    registerTouchBarTargets();
+    placeWindow();
+    makeTouchBarManager([this] { return qobject_cast<MainSplitViewController*>(contentViewController()); });
     NotificationCenter::defaultCenter().addObserver(NotificationName::updateTouchBars(), nullptr, this,
         [this](const Notification&) { invalidateTouchBars(); });
     m_touchBar = makeTouchBar();
     ++m_touchBarGeneration;
 
-    m_menuController = new MainMenuController(this);
-    m_menuController->buildMenuBar(own, qobject_cast<MainSplitViewController*>(contentViewController()));
+    buildMenuBar(qobject_cast<MainSplitViewController*>(contentViewController()));
 }
 
 void MainWindowController::adjustWindowSize()
 {
+    DocumentWindowBase::adjustWindowSize();
     Window* own = windowIfLoaded();
     if (!own)
         return;
-    const QSizeF size = MainWindowGeometry::limitedToScreen(
-        MainWindowGeometry::requestedSize(UserDefaults::standard()), Window::mainScreenVisibleFrame());
-    own->setFrame(QRectF(own->frame().topLeft(), size));
     m_sizeSetHere = own->size();
     m_decorationAtPlacement = own->frameGeometry().size() - own->size();
 }
@@ -144,60 +134,13 @@ SideboardViewController* MainWindowController::sideboardViewController() const
     return item ? qobject_cast<SideboardViewController*>(item->viewController()) : nullptr;
 }
 
-void MainWindowController::registerTouchBarTargets()
-{
-    registerTouchBarTargets(*m_touchBarManager, this,
-        [this] { return qobject_cast<MainSplitViewController*>(contentViewController()); });
-}
-
-void MainWindowController::registerTouchBarTargets(
-    TouchBarManager& manager, QObject* owner, std::function<MainSplitViewController*()> splitView)
-{
-    const auto mainContainer = [splitView]() -> MainContainerViewController* {
-        MainSplitViewController* split = splitView();
-        return split ? split->mainContainer() : nullptr;
-    };
-    const auto tabs = [mainContainer]() -> MainTabViewController* {
-        const MainContainerViewController* container = mainContainer();
-        return container ? qobject_cast<MainTabViewController*>(container->tabViewController()) : nullptr;
-    };
-    manager.setMainTabViewController({ owner,
-        [tabs] {
-            if (MainTabViewController* shown = tabs())
-                shown->selectEditor();
-        },
-        [tabs] {
-            if (MainTabViewController* shown = tabs())
-                shown->selectPreview();
-        },
-        [tabs]() -> Document* {
-            const MainTabViewController* shown = tabs();
-            return shown ? shown->document() : nullptr;
-        } });
-    manager.setSidebarViewController(
-        { owner, [splitView](int index) {
-             MainSplitViewController* split = splitView();
-             const SplitViewItem* item = split ? split->sidebarItem() : nullptr;
-             if (auto* sideboard
-                 = item ? qobject_cast<SideboardViewController*>(item->viewController()) : nullptr)
-                 sideboard->selectTab(index);
-         } });
-    // A sprint stopped from the bar lets this window's sprint bar hide and closes it.
-    manager.setMainContainerViewController(
-        { owner, [mainContainer] {
-             if (MainContainerViewController* container = mainContainer()) {
-                 container->setSprintBarShouldHide(true);
-                 container->closeSprintBar();
-             }
-         } });
-}
-
 std::unique_ptr<TouchBar> MainWindowController::makeTouchBar() const
 {
     const QStringList items = { sidebarItemIdentifier(), TouchBar::fixedSpaceLarge(), mainItemIdentifier(),
         TouchBar::flexibleSpace(), TouchBar::otherItemsProxy() };
     const QStringList customizable = { sidebarItemIdentifier(), mainItemIdentifier() };
-    if (!m_touchBarManager) {
+    TouchBarManager* manager = touchBarManager();
+    if (!manager) {
         auto bar = std::make_unique<TouchBar>();
         bar->customizationIdentifier = touchBarCustomizationIdentifier();
         bar->defaultItemIdentifiers = items;
@@ -206,11 +149,11 @@ std::unique_ptr<TouchBar> MainWindowController::makeTouchBar() const
     }
     // The segments show the tab and the sideboard panel this window shows now.
     if (const MainTabViewController* tabs = mainTabViewController())
-        m_touchBarManager->setEditButtonIsActive(tabs->selectedTabViewItemIndex() != 1);
+        manager->setEditButtonIsActive(tabs->selectedTabViewItemIndex() != 1);
     if (const SideboardViewController* sideboard = sideboardViewController();
         sideboard && sideboard->selectedIndex() >= 0)
-        m_touchBarManager->setSelectedSidebarIndex(sideboard->selectedIndex());
-    return m_touchBarManager->makeTouchBar(items, customizable);
+        manager->setSelectedSidebarIndex(sideboard->selectedIndex());
+    return manager->makeTouchBar(items, customizable);
 }
 
 void MainWindowController::invalidateTouchBars()
@@ -226,17 +169,15 @@ bool MainWindowController::eventFilter(QObject* watched, QEvent* event)
     if (watched == own && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         // A window manager that frames the window only after it is shown changes the frame
         // but not the content: such a change places the window once more, decoration included.
-        if (m_placedOnScreen && own->size() == m_sizeSetHere
+        if (isPlacedOnScreen() && own->size() == m_sizeSetHere
             && own->frameGeometry().size() - own->size() != m_decorationAtPlacement && !own->isFullScreen()
-            && !own->isMaximized()) {
-            adjustWindowSize();
-            centerOnScreen();
-        }
+            && !own->isMaximized())
+            placeWindow();
     }
     if (watched == own && event->type() == QEvent::Resize) {
         saveWindowSize();
         // Only a change of the content is the user's resize; its frame is what is stored.
-        if (m_placedOnScreen && own->size() != m_sizeSetHere)
+        if (isPlacedOnScreen() && own->size() != m_sizeSetHere)
             m_sizeRecorder.windowResized(own->frame().size(), own->isFullScreen() || own->isMaximized());
     }
     if (watched == own && event->type() == QEvent::KeyPress) {
@@ -250,14 +191,8 @@ bool MainWindowController::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == windowIfLoaded() && event->type() == QEvent::Show && !m_placedOnScreen) {
-        // The window system reports the frame's decoration only once the window is shown, so
-        // the frame is sized and placed again then, decoration included.
-        m_placedOnScreen = true;
-        adjustWindowSize();
-        centerOnScreen();
-    }
-    return WindowController::eventFilter(watched, event);
+    // The first show places the window again.
+    return DocumentWindowBase::eventFilter(watched, event);
 }
 
 void MainWindowController::saveWindowSize()
@@ -321,9 +256,8 @@ bool MainWindowController::windowShouldClose(Window& window)
 void MainWindowController::windowWillClose(Window& window)
 {
     Q_UNUSED(window)
-    if (m_closing)
+    if (!beginClosing())
         return;
-    m_closing = true;
     const QPointer<DocumentBase> document = qobject_cast<DocumentBase*>(this->document());
     if (document && !document->isClosed()) {
         // Closing never loses typing: unsaved changes go to the file (or the autosave copy).
@@ -335,9 +269,7 @@ void MainWindowController::windowWillClose(Window& window)
         if (document->isDocumentEdited() && !(released && !released->textStorage())
             && !document->autosave(&error) && !m_changesDiscarded)
             DocumentSaving::reportFailure(*document, error, nullptr);
-        document->removeWindowController(this);
-        if (document->windowControllers().isEmpty())
-            document->close();
+        releaseDocument(*document);
     }
     deleteLater();
 }

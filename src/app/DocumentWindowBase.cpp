@@ -1,0 +1,162 @@
+#include "app/DocumentWindowBase.h"
+
+#include "app/MainMenuController.h"
+#include "platform/DocumentBase.h"
+#include "platform/UserDefaults.h"
+#include "sideboard/SideboardViewController.h"
+#include "window/MainContainerViewController.h"
+#include "window/MainSplitViewController.h"
+#include "window/MainTabViewController.h"
+#include "window/model/MainWindowGeometry.h"
+
+#include <QEvent>
+#include <QMenuBar>
+
+namespace tw {
+
+DocumentWindowBase::DocumentWindowBase(QObject* parent)
+    : WindowController(parent)
+{
+}
+
+DocumentWindowBase::~DocumentWindowBase()
+{
+    if (Window* own = windowIfLoaded())
+        own->removeEventFilter(this);
+}
+
+MainMenuController* DocumentWindowBase::menuController() const
+{
+    return m_menuController.data();
+}
+
+Window* DocumentWindowBase::adoptWindow()
+{
+    Window* own = windowIfLoaded();
+    if (!own)
+        return nullptr;
+    own->setDelegate(this);
+    own->setAttribute(Qt::WA_DeleteOnClose, false);
+    own->installEventFilter(this);
+    return own;
+}
+
+void DocumentWindowBase::adjustWindowSize()
+{
+    Window* own = windowIfLoaded();
+    if (!own)
+        return;
+    const QSizeF size = MainWindowGeometry::limitedToScreen(
+        MainWindowGeometry::requestedSize(UserDefaults::standard()), Window::mainScreenVisibleFrame());
+    own->setFrame(QRectF(own->frame().topLeft(), size));
+}
+
+void DocumentWindowBase::centerOnScreen()
+{
+    Window* own = windowIfLoaded();
+    const QRectF screen = Window::mainScreenFrame();
+    if (!own || screen.isEmpty())
+        return;
+    own->setFrameOrigin(
+        MainWindowGeometry::initialOrigin(own->frame().size(), screen, Window::mainScreenVisibleFrame()));
+}
+
+void DocumentWindowBase::placeWindow()
+{
+    adjustWindowSize();
+    centerOnScreen();
+}
+
+void DocumentWindowBase::makeTouchBarManager(std::function<MainSplitViewController*()> splitView)
+{
+    Window* own = windowIfLoaded();
+    if (!own)
+        return;
+    // The manager lives as long as the window, so the tabs of every document shown find it there.
+    m_touchBarManager = new TouchBarManager(nullptr, nullptr, own);
+    registerTouchBarTargets(*m_touchBarManager, this, std::move(splitView));
+}
+
+void DocumentWindowBase::registerTouchBarTargets(
+    TouchBarManager& manager, QObject* owner, std::function<MainSplitViewController*()> splitView)
+{
+    const auto mainContainer = [splitView]() -> MainContainerViewController* {
+        MainSplitViewController* split = splitView();
+        return split ? split->mainContainer() : nullptr;
+    };
+    const auto tabs = [mainContainer]() -> MainTabViewController* {
+        const MainContainerViewController* container = mainContainer();
+        return container ? qobject_cast<MainTabViewController*>(container->tabViewController()) : nullptr;
+    };
+    manager.setMainTabViewController({ owner,
+        [tabs] {
+            if (MainTabViewController* shown = tabs())
+                shown->selectEditor();
+        },
+        [tabs] {
+            if (MainTabViewController* shown = tabs())
+                shown->selectPreview();
+        },
+        [tabs]() -> Document* {
+            const MainTabViewController* shown = tabs();
+            return shown ? shown->document() : nullptr;
+        } });
+    manager.setSidebarViewController(
+        { owner, [splitView](int index) {
+             MainSplitViewController* split = splitView();
+             const SplitViewItem* item = split ? split->sidebarItem() : nullptr;
+             if (auto* sideboard
+                 = item ? qobject_cast<SideboardViewController*>(item->viewController()) : nullptr)
+                 sideboard->selectTab(index);
+         } });
+    // A sprint stopped from the bar lets this window's sprint bar hide and closes it.
+    manager.setMainContainerViewController(
+        { owner, [mainContainer] {
+             if (MainContainerViewController* container = mainContainer()) {
+                 container->setSprintBarShouldHide(true);
+                 container->closeSprintBar();
+             }
+         } });
+}
+
+MainMenuController* DocumentWindowBase::buildMenuBar(MainSplitViewController* split)
+{
+    Window* own = windowIfLoaded();
+    if (!own)
+        return nullptr;
+    if (m_menuController) {
+        delete m_menuController->menuBar();
+        delete m_menuController.data();
+    }
+    m_menuController = new MainMenuController(this);
+    m_menuController->buildMenuBar(own, split);
+    return m_menuController.data();
+}
+
+bool DocumentWindowBase::beginClosing()
+{
+    if (m_closing)
+        return false;
+    m_closing = true;
+    return true;
+}
+
+void DocumentWindowBase::releaseDocument(DocumentBase& document)
+{
+    document.removeWindowController(this);
+    if (!document.isClosed() && document.windowControllers().isEmpty())
+        document.close();
+}
+
+bool DocumentWindowBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowIfLoaded() && event->type() == QEvent::Show && !m_placedOnScreen) {
+        // The window system reports the frame's decoration only once the window is shown, so
+        // the frame is sized and placed again then, decoration included.
+        m_placedOnScreen = true;
+        placeWindow();
+    }
+    return WindowController::eventFilter(watched, event);
+}
+
+} // namespace tw
