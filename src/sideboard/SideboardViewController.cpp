@@ -81,8 +81,7 @@ void SideboardViewController::loadView()
     }
     row->addStretch(1);
     // The dot lies outside the row's layout, under whichever button is active.
-    m_dotView = new DotView(m_toolbarView);
-    m_dotView->resize(m_dotView->sizeHint());
+    m_selection.attach(m_toolbarView);
     m_toolbarView->installEventFilter(this);
     column->addWidget(m_toolbarView);
 
@@ -146,13 +145,13 @@ void SideboardViewController::setRepresentedObject(QObject* object)
 void SideboardViewController::viewWillAppear()
 {
     TarnwickViewController::viewWillAppear();
-    if (!m_activeButton)
-        activateSelectedButton(m_navigatorButton, false);
+    if (!m_selection.activeButton())
+        m_selection.select(m_navigatorButton, false);
     const int count = m_tabView->tabViewItems().size();
     const Document* shown = document();
     const int index = SideboardRules::initialTabIndex(shown ? shown->currentTabIndex() : -1, count);
     showTab(index);
-    activateSelectedButton(m_allButtons.value(index), false);
+    m_selection.select(m_allButtons.value(index), false);
 }
 
 void SideboardViewController::viewDidAppear()
@@ -195,24 +194,12 @@ void SideboardViewController::showTab(int index)
     }
 }
 
-void SideboardViewController::activateSelectedButton(ActivatableButton* button, bool animated)
-{
-    if (!button)
-        return;
-    if (m_activeButton)
-        m_activeButton->setActive(false);
-    button->setActive(true);
-    m_activeButton = button;
-    m_dotView->centerDotWithView(button, animated);
-}
-
 bool SideboardViewController::eventFilter(QObject* watched, QEvent* event)
 {
     // The row lays its buttons out when it gets its size; the dot follows at once.
-    if (watched == m_toolbarView && event->type() == QEvent::LayoutRequest && m_activeButton)
-        m_dotView->centerDotWithView(m_activeButton, false);
-    if (watched == m_toolbarView && event->type() == QEvent::Resize && m_activeButton)
-        m_dotView->centerDotWithView(m_activeButton, false);
+    if (watched == m_toolbarView
+        && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        m_selection.recenterDot();
     return TarnwickViewController::eventFilter(watched, event);
 }
 
@@ -231,7 +218,7 @@ void SideboardViewController::switchToItem(ActivatableButton* button)
     if (!button || !panel(int(button->position())))
         return;
     const int index = int(button->position());
-    activateSelectedButton(button, true);
+    m_selection.select(button, true);
     showTab(index);
     saveSidebarTabState();
     recordSelection(index);
@@ -242,7 +229,7 @@ void SideboardViewController::selectTab(int index)
     if (!panel(index))
         return;
     showTab(index);
-    activateSelectedButton(m_allButtons.value(index), true);
+    m_selection.select(m_allButtons.value(index), true);
     recordSelection(index);
 }
 
@@ -267,7 +254,7 @@ void SideboardViewController::stepTab(const Notification& notification, int step
     if (!panel(target))
         return;
     showTab(target);
-    activateSelectedButton(m_allButtons.value(target), true);
+    m_selection.select(m_allButtons.value(target), true);
     recordSelection(target);
 }
 
@@ -311,7 +298,8 @@ void SideboardViewController::updateColors()
         button->setActiveColor(current.themeSecondaryColor());
         button->setInactiveColor(current.inactiveColor());
     }
-    m_dotView->setColor(current.themeSecondaryColor());
+    if (DotView* dot = m_selection.dotView())
+        dot->setColor(current.themeSecondaryColor());
     m_toolbarView->setBorderColor(current.sidebarBorderColor());
     m_toolbarView->update();
 }

@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "ui/ActivatableButton.h"
 #include "ui/TarnwickViewController.h"
+#include "ui/ToolbarSelection.h"
 
 #include <QList>
 #include <QPointer>
@@ -47,9 +48,9 @@ public:
     ActivatableButton* statisticsButton() const { return m_statisticsButton; }
     ActivatableButton* locationsButton() const { return m_locationsButton; }
     ActivatableButton* scratchpadButton() const { return m_scratchpadButton; }
-    ActivatableButton* activeButton() const { return m_activeButton.data(); }
+    ActivatableButton* activeButton() const { return m_selection.activeButton(); }
     const QList<ActivatableButton*>& allButtons() const { return m_allButtons; }
-    DotView* dotView() const { return m_dotView; }
+    DotView* dotView() const { return m_selection.dotView(); }
     ToolbarView* toolbarView() const { return m_toolbarView; }
     TabViewController* tabView() const { return m_tabView; }
     // The panel of a tab, or nullptr.
@@ -79,7 +80,6 @@ protected:
 
 private:
     void loadTabs();
-    void activateSelectedButton(ActivatableButton* button, bool animated);
     void showTab(int index);
     // What every selection by the user records: the Touch Bar is told, and the document keeps
     // the index and is marked edited.
@@ -93,9 +93,9 @@ private:
     ActivatableButton* m_statisticsButton = nullptr;
     ActivatableButton* m_locationsButton = nullptr;
     ActivatableButton* m_scratchpadButton = nullptr;
-    QPointer<ActivatableButton> m_activeButton;
+    // The active tab button, with the dot under it.
+    ToolbarSelection m_selection;
     QList<ActivatableButton*> m_allButtons;
-    DotView* m_dotView = nullptr;
     ToolbarView* m_toolbarView = nullptr;
     TWSwipeView* m_containerView = nullptr;
     TabViewController* m_tabView = nullptr;

@@ -158,14 +158,8 @@ void MainContainerViewController::updateSidebarButton()
     if (m_sidebarButton->isVisibleTo(m_toolbar) != collapsed) {
         m_sidebarButton->setVisible(collapsed);
         fitToolbarControls();
-        if (m_activeButton)
-            centerDotWithButton(m_activeButton, false);
+        m_selection.recenterDot();
     }
-}
-
-ActivatableButton* MainContainerViewController::activeButton() const
-{
-    return m_activeButton.data();
 }
 
 TWPopover* MainContainerViewController::openPopover() const
@@ -255,13 +249,11 @@ void MainContainerViewController::loadView()
     m_sprintBarController = new SprintBarController(m_sprintBarSlot, nullptr, nullptr, &m_timers, this);
     m_sprintBarController->setDocument(document());
 
-    m_dotView = new DotView(m_toolbar);
-    m_dotView->setObjectName(QStringLiteral("dotView"));
-    m_dotView->resize(m_dotView->sizeHint());
+    m_selection.attach(m_toolbar);
+    m_selection.dotView()->setObjectName(QStringLiteral("dotView"));
     m_toolbar->installEventFilter(new DotFollower(m_toolbar, [this] {
         fitToolbarControls();
-        if (m_activeButton)
-            centerDotWithButton(m_activeButton, false);
+        m_selection.recenterDot();
     }));
 
     auto* tabs = new MainTabViewController;
@@ -451,20 +443,21 @@ void MainContainerViewController::updateColors()
     m_themeButton->update();
     m_themeButton->setInactiveColor(current.inactiveColor());
     m_themeButton->update();
-    m_dotView->setColor(current.themePrimaryColor());
+    if (DotView* dot = m_selection.dotView())
+        dot->setColor(current.themePrimaryColor());
     m_formatButton->setTextColor(current.inactiveColor());
     m_sprintBarController->setColors(current.themePrimaryColor(), current.inactiveColor());
 }
 
 void MainContainerViewController::switchToEditor()
 {
-    activateSelectedButton(m_editorButton);
+    m_selection.select(m_editorButton, true);
     NotificationCenter::defaultCenter().post(NotificationName::switchToEditor(), window());
 }
 
 void MainContainerViewController::switchToPreview()
 {
-    activateSelectedButton(m_previewButton);
+    m_selection.select(m_previewButton, true);
     NotificationCenter::defaultCenter().post(NotificationName::switchToPreview(), window());
 }
 
@@ -472,31 +465,14 @@ void MainContainerViewController::activateEditorButton(const Notification* notif
 {
     if (notification && !isOwnWindow(notification->object))
         return;
-    activateSelectedButton(m_editorButton);
+    m_selection.select(m_editorButton, true);
 }
 
 void MainContainerViewController::activatePreviewButton(const Notification* notification)
 {
     if (notification && !isOwnWindow(notification->object))
         return;
-    activateSelectedButton(m_previewButton);
-}
-
-void MainContainerViewController::activateSelectedButton(ActivatableButton* button)
-{
-    if (!button)
-        return;
-    if (m_activeButton)
-        m_activeButton->setActive(false);
-    button->setActive(true);
-    m_activeButton = button;
-    centerDotWithButton(button, true);
-}
-
-void MainContainerViewController::centerDotWithButton(ActivatableButton* button, bool animated)
-{
-    if (m_dotView && button)
-        m_dotView->centerDotWithView(button, animated);
+    m_selection.select(m_previewButton, true);
 }
 
 void MainContainerViewController::openSidebar(ActivatableButton* sender)

@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/QtTimerScheduler.h"
 #include "ui/TarnwickViewController.h"
+#include "ui/ToolbarSelection.h"
 #include "window/HideableToolbarDelegate.h"
 #include "window/HideableToolbarView.h"
 #include "window/model/Throttle.h"
@@ -86,13 +87,13 @@ public:
     NavButton* sidebarButton() const { return m_sidebarButton; }
     EditorButton* editorButton() const { return m_editorButton; }
     PreviewButton* previewButton() const { return m_previewButton; }
-    DotView* dotView() const { return m_dotView; }
+    DotView* dotView() const { return m_selection.dotView(); }
     SettingsButton* themeButton() const { return m_themeButton; }
     TemplateButton* formatButton() const { return m_formatButton; }
     QWidget* sprintBarSlot() const { return m_sprintBarSlot; }
     // The sprint bar in the slot and the window's sprint duties.
     SprintBarController* sprintBarController() const { return m_sprintBarController; }
-    ActivatableButton* activeButton() const;
+    ActivatableButton* activeButton() const { return m_selection.activeButton(); }
     TabViewController* tabViewController() const { return m_tabController; }
     // 40 while the toolbar shows, 0 while it is hidden.
     int containerTopOffset() const;
@@ -156,8 +157,6 @@ protected:
     void loadView() override;
 
 private:
-    void activateSelectedButton(ActivatableButton* button);
-    void centerDotWithButton(ActivatableButton* button, bool animated);
     // In a narrow window the toolbar keeps what fits, never laying controls over one another:
     // the editor and preview buttons always, then the theme button and the sprint bar, then the
     // format button.
@@ -184,13 +183,13 @@ private:
     NavButton* m_sidebarButton = nullptr;
     EditorButton* m_editorButton = nullptr;
     PreviewButton* m_previewButton = nullptr;
-    DotView* m_dotView = nullptr;
     SettingsButton* m_themeButton = nullptr;
     TemplateButton* m_formatButton = nullptr;
     QWidget* m_sprintBarSlot = nullptr;
     SprintBarController* m_sprintBarController = nullptr;
     TabViewController* m_tabController = nullptr;
-    QPointer<ActivatableButton> m_activeButton;
+    // The editor or preview button that is active, with the dot under it.
+    ToolbarSelection m_selection;
     QPointer<SplitViewController> m_splitViewController;
     QPointer<TWPopover> m_themePopover;
     QPointer<TWPopover> m_templatePopover;
