@@ -18,7 +18,6 @@
 #include "pagination/PaginatorDelegate.h"
 #include "platform/MainQueue.h"
 #include "platform/MemoryRelease.h"
-#include "platform/QtTimerScheduler.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/ScrollerStyle.h"
 #include "platform/widgets/TouchBar.h"
@@ -116,10 +115,6 @@ EditorViewController::EditorViewController(TimerScheduler* timers, QObject* pare
     , m_rawFormatter(std::make_unique<TextFormatter>())
     , m_completionsHandler(std::make_unique<CompletionsHandler>())
 {
-    if (!m_timers) {
-        m_ownTimers = std::make_unique<QtTimerScheduler>();
-        m_timers = m_ownTimers.get();
-    }
     m_counter
         = std::make_unique<StatusBarCounter>(*m_timers, [this]() -> std::optional<StatusBarCounter::Source> {
               Document* owner = document();

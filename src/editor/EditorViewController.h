@@ -9,6 +9,7 @@
 #include "pagination/PageBreakLocation.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Range.h"
+#include "platform/SchedulerHolder.h"
 #include "text/FindBar.h"
 #include "text/TWTextView.h"
 #include "text/model/CompletionType.h"
@@ -36,7 +37,6 @@ class SprintTimerAccess;
 class StatusBarCounter;
 class TextEngine;
 class TextFormatter;
-class TimerScheduler;
 class TouchBar;
 class WindowController;
 
@@ -207,8 +207,7 @@ private:
     // The first character the view shows.
     qsizetype topOfView() const;
 
-    std::unique_ptr<TimerScheduler> m_ownTimers;
-    TimerScheduler* m_timers = nullptr;
+    SchedulerHolder m_timers;
     QPointer<TWTextView> m_textView;
     QPointer<FindBar> m_findBar;
     QPointer<StatusBarView> m_statusBarView;

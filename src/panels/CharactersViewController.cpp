@@ -10,7 +10,6 @@
 #include "panels/HighlightColumn.h"
 #include "platform/DocumentController.h"
 #include "platform/FontSpec.h"
-#include "platform/QtTimerScheduler.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/Window.h"
@@ -98,15 +97,9 @@ const QString& CharactersViewController::unloadCharactersNotification()
     return name;
 }
 
-CharactersViewController::CharactersViewController(QObject* parent)
-    : CharactersViewController(nullptr, parent)
-{
-}
-
 CharactersViewController::CharactersViewController(TimerScheduler* timers, QObject* parent)
     : SideboardChildViewController(parent)
-    , m_ownTimers(timers ? nullptr : std::make_unique<QtTimerScheduler>())
-    , m_timers(timers ? timers : m_ownTimers.get())
+    , m_timers(timers)
     , m_currentFont(FontSpec::firstExisting(
           { QStringLiteral("SF UI Text"), QStringLiteral("Tarnwick Sans"), QStringLiteral("Helvetica") }, 11)
                         .screenFont())

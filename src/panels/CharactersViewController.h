@@ -3,7 +3,7 @@
 #include "panels/HighlightColumn.h"
 #include "panels/model/CharactersModel.h"
 #include "platform/NotificationCenter.h"
-#include "platform/TimerScheduler.h"
+#include "platform/SchedulerHolder.h"
 #include "sideboard/SideboardChildViewController.h"
 #include "ui/TWPopover.h"
 
@@ -53,9 +53,8 @@ public:
     static const QString& loadCharactersNotification(); // "LoadCharacters"
     static const QString& unloadCharactersNotification(); // "UnloadCharacters"
 
-    explicit CharactersViewController(QObject* parent = nullptr);
-    // The reload delay runs on `timers`, which must outlive the controller.
-    CharactersViewController(TimerScheduler* timers, QObject* parent);
+    // The reload delay runs on `timers` (see SchedulerHolder).
+    explicit CharactersViewController(TimerScheduler* timers = nullptr, QObject* parent = nullptr);
     ~CharactersViewController() override;
 
     // Registers storyboard "Characters": its initial scene (a window controller whose content is
@@ -122,8 +121,7 @@ private:
     void removeAppearanceObservers();
     QString sortKeyOfColumn(int column) const;
 
-    std::unique_ptr<TimerScheduler> m_ownTimers;
-    TimerScheduler* m_timers;
+    SchedulerHolder m_timers;
     CharactersModel m_model;
     QHash<QString, int> m_cachedStringHeights;
     QPointer<TWPopover> m_colorPickerPopover;

@@ -4,7 +4,6 @@
 #include "documents/Document.h"
 #include "panels/model/LinksListModel.h"
 #include "platform/NotificationCenter.h"
-#include "platform/QtTimerScheduler.h"
 #include "platform/widgets/AwakeFromNib.h"
 #include "platform/widgets/Pasteboard.h"
 #include "platform/widgets/SoundPlayer.h"
@@ -27,15 +26,9 @@ void LinksViewController::registerScene(SceneRegistry& registry)
     SideboardScenes::registerPanel<LinksViewController>(registry, QStringLiteral("Links"));
 }
 
-LinksViewController::LinksViewController(QObject* parent)
-    : LinksViewController(nullptr, parent)
-{
-}
-
 LinksViewController::LinksViewController(TimerScheduler* timers, QObject* parent)
     : SideboardChildViewController(parent)
-    , m_ownTimers(timers ? nullptr : std::make_unique<QtTimerScheduler>())
-    , m_timers(timers ? timers : m_ownTimers.get())
+    , m_timers(timers)
     , m_model(std::make_unique<LinksListModel>())
 {
     connect(m_model.get(), &LinksListModel::linksChanged, this, &LinksViewController::reloadData);

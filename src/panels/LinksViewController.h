@@ -2,6 +2,7 @@
 
 #include "panels/LinkCellView.h"
 #include "panels/LinksTableView.h"
+#include "platform/SchedulerHolder.h"
 #include "sideboard/SideboardChildViewController.h"
 #include "ui/BorderedView.h"
 #include "ui/CustomSearchField.h"
@@ -16,7 +17,6 @@ namespace tw {
 
 class LinksListModel;
 class Pasteboard;
-class TimerScheduler;
 
 // The sideboard panel that lists the links of the document's text (inline links, reference uses
 // and definitions). A search narrows the list; a click flashes the link's text in the editor
@@ -32,11 +32,10 @@ class LinksViewController : public SideboardChildViewController {
 public:
     static constexpr double clickDelay = 0.1;
 
-    explicit LinksViewController(QObject* parent = nullptr);
+    // Click delays run on `timers` (see SchedulerHolder).
+    explicit LinksViewController(TimerScheduler* timers = nullptr, QObject* parent = nullptr);
     // The sideboard's "Links" scene.
     static void registerScene(class SceneRegistry& registry);
-    // Click delays run on `timers`, which must outlive the controller.
-    LinksViewController(TimerScheduler* timers, QObject* parent);
     ~LinksViewController() override;
 
     LinksListModel* model() const { return m_model.get(); }
@@ -79,8 +78,7 @@ private:
     void clearRow(int row);
     void removeObservers();
 
-    std::unique_ptr<TimerScheduler> m_ownTimers;
-    TimerScheduler* m_timers;
+    SchedulerHolder m_timers;
     std::unique_ptr<LinksListModel> m_model;
     QPointer<LinksTableView> m_tableView;
     QPointer<CustomSearchField> m_searchField;

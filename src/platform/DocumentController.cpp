@@ -3,7 +3,6 @@
 #include "platform/DocumentBase.h"
 #include "platform/MemoryRelease.h"
 #include "platform/Paths.h"
-#include "platform/QtTimerScheduler.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -251,11 +250,7 @@ QObject* DocumentController::makeWindowController(DocumentBase& document) const
 
 TimerScheduler& DocumentController::timerScheduler() const
 {
-    if (m_timerScheduler)
-        return *m_timerScheduler;
-    if (!m_ownScheduler)
-        m_ownScheduler = std::make_unique<QtTimerScheduler>();
-    return *m_ownScheduler;
+    return *m_timerScheduler;
 }
 
 void DocumentController::setTimerScheduler(TimerScheduler* scheduler)
@@ -266,7 +261,7 @@ void DocumentController::setTimerScheduler(TimerScheduler* scheduler)
     for (const TimerScheduler::Handle check : std::as_const(m_fileChecks))
         timerScheduler().cancel(check);
     m_fileChecks.clear();
-    m_timerScheduler = scheduler;
+    m_timerScheduler.set(scheduler);
 }
 
 QString DocumentController::autosaveFolder() const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
-#include "platform/TimerScheduler.h"
+#include "platform/SchedulerHolder.h"
 
 #include <QHash>
 #include <QList>
@@ -100,7 +100,7 @@ public:
     TimerScheduler& timerScheduler() const;
     void setTimerScheduler(TimerScheduler* scheduler);
     // The installed scheduler, or nullptr while the controller's own is used.
-    TimerScheduler* installedTimerScheduler() const { return m_timerScheduler; }
+    TimerScheduler* installedTimerScheduler() const { return m_timerScheduler.injected(); }
 
     // Asked when an automatic autosave falls due; true puts it off to the next pause (the
     // application answers true while an input method is composing text).
@@ -145,8 +145,7 @@ private:
     QList<DocumentBase*> m_documents;
     WindowControllerFactory m_windowControllerFactory;
     int m_autosaveDelay = 0;
-    TimerScheduler* m_timerScheduler = nullptr;
-    mutable std::unique_ptr<TimerScheduler> m_ownScheduler;
+    SchedulerHolder m_timerScheduler;
     AutosaveHold m_autosaveHold;
     QString m_autosaveFolder;
     QFileSystemWatcher* m_watcher = nullptr;

@@ -2,7 +2,6 @@
 
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
-#include "platform/QtTimerScheduler.h"
 #include "platform/UserDefaults.h"
 #include "progress/SprintBar.h"
 #include "progress/model/SprintTimer.h"
@@ -29,10 +28,6 @@ SprintBarController::SprintBarController(
     , m_defaults(defaults ? *defaults : UserDefaults::standard())
     , m_scheduler(scheduler)
 {
-    if (!m_scheduler) {
-        m_ownScheduler = std::make_unique<QtTimerScheduler>();
-        m_scheduler = m_ownScheduler.get();
-    }
     m_model = std::make_unique<SprintBarModel>(m_timer, *m_scheduler);
     m_model->setPostComposer(&m_defaults, {});
     m_model->setDocumentText([this]() -> std::optional<QString> {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SchedulerHolder.h"
 #include "progress/model/SprintBarModel.h"
 
 #include <QObject>
@@ -17,7 +18,6 @@ namespace tw {
 class Document;
 class SprintBar;
 class SprintTimer;
-class TimerScheduler;
 class UserDefaults;
 
 // The document window's sprint bar: puts a SprintBar into the toolbar's slot and shows what its
@@ -69,8 +69,7 @@ private:
     QPointer<SprintBar> m_barGuard;
     SprintTimer& m_timer;
     UserDefaults& m_defaults;
-    TimerScheduler* m_scheduler = nullptr;
-    std::unique_ptr<TimerScheduler> m_ownScheduler;
+    SchedulerHolder m_scheduler;
     std::unique_ptr<SprintBarModel> m_model;
     QPointer<Document> m_document;
     QPointer<QVariantAnimation> m_animation;

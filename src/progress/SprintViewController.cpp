@@ -1,6 +1,5 @@
 #include "progress/SprintViewController.h"
 
-#include "platform/QtTimerScheduler.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AwakeFromNib.h"
 #include "platform/widgets/Popover.h"
@@ -46,12 +45,10 @@ SprintViewController::SprintViewController(QObject* parent)
 
 SprintViewController::SprintViewController(Services services, QObject* parent)
     : ViewController(parent)
+    , m_scheduler(services.scheduler)
     , m_services(withDefaults(std::move(services)))
 {
-    if (!m_services.scheduler) {
-        m_ownScheduler = std::make_unique<QtTimerScheduler>();
-        m_services.scheduler = m_ownScheduler.get();
-    }
+    m_services.scheduler = m_scheduler.get();
     m_model = std::make_unique<SprintPopoverModel>(
         *m_services.timer, *m_services.history, *m_services.defaults, *m_services.scheduler);
     connect(m_model.get(), &SprintPopoverModel::changed, this, &SprintViewController::showModel);

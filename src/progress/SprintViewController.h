@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SchedulerHolder.h"
 #include "platform/widgets/ViewController.h"
 
 #include <QPointer>
@@ -18,7 +19,6 @@ class SprintGoStopButton;
 class SprintHistoryManager;
 class SprintPopoverModel;
 class SprintTimer;
-class TimerScheduler;
 class UserDefaults;
 
 // The content of the sprint popover (scene "Sprint"): the minutes field, the Start/Stop button,
@@ -72,8 +72,9 @@ private:
     void showModel();
     void reloadData();
 
+    // Before the services: it holds the scheduler they name.
+    SchedulerHolder m_scheduler;
     Services m_services;
-    std::unique_ptr<TimerScheduler> m_ownScheduler;
     std::unique_ptr<SprintPopoverModel> m_model;
     QPointer<Popover> m_parentPopover;
     QPointer<QWidget> m_parentWindow;

@@ -2,7 +2,6 @@
 
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
-#include "platform/QtTimerScheduler.h"
 #include "platform/widgets/AwakeFromNib.h"
 #include "platform/widgets/Window.h"
 #include "sideboard/NavigatorTableController.h"
@@ -23,18 +22,12 @@
 
 namespace tw {
 
-NavigatorViewController::NavigatorViewController(QObject* parent)
-    : NavigatorViewController(nullptr, parent)
-{
-}
-
 NavigatorViewController::NavigatorViewController(TimerScheduler* timers, QObject* parent)
     : SideboardChildViewController(parent)
-    , m_ownTimers(timers ? nullptr : std::make_unique<QtTimerScheduler>())
-    , m_timers(timers ? timers : m_ownTimers.get())
-    , m_outline(std::make_unique<NavigatorOutlineModel>(m_timers))
+    , m_timers(timers)
+    , m_outline(std::make_unique<NavigatorOutlineModel>(m_timers.get()))
 {
-    m_tableController = new NavigatorTableController(m_outline.get(), m_timers, this);
+    m_tableController = new NavigatorTableController(m_outline.get(), m_timers.get(), this);
     connect(m_outline.get(), &NavigatorOutlineModel::itemsChanged, this, &NavigatorViewController::showItems);
     connect(m_outline.get(), &NavigatorOutlineModel::outlineShown, this,
         [this](quint64 selectedItemIndex) { m_tableController->scrollRowToVisible(int(selectedItemIndex)); });

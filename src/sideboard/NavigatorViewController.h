@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "platform/SchedulerHolder.h"
 #include "sideboard/NavigatorTableView.h"
 #include "sideboard/SideboardChildViewController.h"
 #include "ui/BorderedView.h"
@@ -18,7 +19,6 @@ namespace tw {
 class NavigatorOutlineModel;
 class NavigatorTableController;
 class NavigatorVisibilityViewController;
-class TimerScheduler;
 
 // The first panel of the sideboard: an outline of the document (section headers, synopses,
 // scene headings, notes, included files, links, reference links and images) that the user can
@@ -35,9 +35,8 @@ class NavigatorViewController : public SideboardChildViewController {
     Q_OBJECT
 
 public:
-    explicit NavigatorViewController(QObject* parent = nullptr);
-    // Timers (highlight delay, click delays) run on `timers`, which must outlive the controller.
-    NavigatorViewController(TimerScheduler* timers, QObject* parent);
+    // Timers (highlight delay, click delays) run on `timers` (see SchedulerHolder).
+    explicit NavigatorViewController(TimerScheduler* timers = nullptr, QObject* parent = nullptr);
     ~NavigatorViewController() override;
 
     NavigatorOutlineModel* outline() const { return m_outline.get(); }
@@ -78,8 +77,7 @@ private:
     void connectToDocument();
     void disconnectFromDocument();
 
-    std::unique_ptr<TimerScheduler> m_ownTimers;
-    TimerScheduler* m_timers;
+    SchedulerHolder m_timers;
     std::unique_ptr<NavigatorOutlineModel> m_outline;
     NavigatorTableController* m_tableController = nullptr;
     QPointer<CustomSearchField> m_searchField;

@@ -1,7 +1,6 @@
 #include "text/CleanTextView.h"
 
 #include "common/Global.h"
-#include "platform/QtTimerScheduler.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/ScrollerStyle.h"
 #include "text/IBeamCursor.h"
@@ -46,8 +45,6 @@ CleanTextView::CleanTextView(QWidget* parent)
     , m_insertionPoint(new InsertionPoint(viewport()))
     , m_editorFont(QStringLiteral("Courier"), 17)
 {
-    m_ownScheduler = new QtTimerScheduler(this);
-    m_scheduler = m_ownScheduler;
     setCursorWidth(0);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setFrameShape(QFrame::NoFrame);
@@ -193,7 +190,7 @@ void CleanTextView::resizeEvent(QResizeEvent* event)
 void CleanTextView::setTimerScheduler(TimerScheduler* scheduler)
 {
     stopBlinkPhases();
-    m_scheduler = scheduler ? scheduler : m_ownScheduler;
+    m_scheduler.set(scheduler);
     m_insertionPoint->setTimerScheduler(scheduler);
     if (hasFocus())
         restartCaretTimers();

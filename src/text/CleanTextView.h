@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FontSpec.h"
-#include "platform/TimerScheduler.h"
+#include "platform/SchedulerHolder.h"
 #include "text/CursorMode.h"
 
 #include <QCursor>
@@ -179,8 +179,7 @@ private:
     QMetaObject::Connection m_checkingBinding;
     QMetaObject::Connection m_layoutUpdates;
     QMetaObject::Connection m_blockUpdates;
-    TimerScheduler* m_ownScheduler = nullptr;
-    TimerScheduler* m_scheduler = nullptr;
+    SchedulerHolder m_scheduler;
     TimerScheduler::Handle m_blinkPhase = 0;
     bool m_caretRelocationPending = false;
     // The caret was hidden until its paragraph is laid out; the relocation shows it.

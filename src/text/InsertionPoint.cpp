@@ -33,7 +33,7 @@ InsertionPoint::~InsertionPoint()
 void InsertionPoint::setTimerScheduler(TimerScheduler* scheduler)
 {
     stopBlinkTimer();
-    m_scheduler = scheduler ? scheduler : &m_ownScheduler;
+    m_scheduler.set(scheduler);
 }
 
 void InsertionPoint::setFadeDuration(int milliseconds)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/QtTimerScheduler.h"
+#include "platform/SchedulerHolder.h"
 
 #include <QColor>
 #include <QWidget>
@@ -57,8 +57,7 @@ private:
     bool m_roundCorners = true;
     double m_blinkInterval = 0.3;
     qreal m_alpha = 1;
-    QtTimerScheduler m_ownScheduler;
-    TimerScheduler* m_scheduler = &m_ownScheduler;
+    SchedulerHolder m_scheduler;
     TimerScheduler::Handle m_blinkTimer = 0;
     QPropertyAnimation* m_fade = nullptr;
 };

@@ -43,7 +43,7 @@ void DocumentContainerViewController::setTimerScheduler(TimerScheduler& timers)
 {
     if (m_session && m_session->currentDocument())
         return;
-    m_timers = &timers;
+    m_timers.set(&timers);
     makeSession();
 }
 

@@ -2,7 +2,7 @@
 
 #include "documents/Binder.h"
 #include "platform/NotificationCenter.h"
-#include "platform/QtTimerScheduler.h"
+#include "platform/SchedulerHolder.h"
 #include "platform/widgets/ViewController.h"
 #include "ui/model/Theme.h"
 #include "window/model/FolderDocumentSession.h"
@@ -91,8 +91,7 @@ private:
     QPointer<QLabel> m_maskImageView;
     QPointer<MainSplitViewController> m_childViewController;
     std::shared_ptr<Theme> m_theme = std::make_shared<Theme>();
-    QtTimerScheduler m_ownTimers;
-    TimerScheduler* m_timers = &m_ownTimers;
+    SchedulerHolder m_timers;
     std::unique_ptr<FolderDocumentSession> m_session;
     NotificationCenter::Token m_windowObserver = 0;
     bool m_lastSwitchUsedSnapshot = false;

@@ -7,7 +7,6 @@
 #include "app/guide/MediaSupport.h"
 #include "app/guide/ProgressDot.h"
 #include "app/guide/QtClipPlayer.h"
-#include "platform/QtTimerScheduler.h"
 #include "platform/widgets/Window.h"
 
 #include <QFile>
@@ -20,12 +19,9 @@ namespace tw {
 GettingStartedViewController::GettingStartedViewController(
     UserDefaults& defaults, TimerScheduler* timers, QObject* parent)
     : ViewController(parent)
+    , m_timers(timers)
 {
-    if (!timers) {
-        m_ownTimers = std::make_unique<QtTimerScheduler>();
-        timers = m_ownTimers.get();
-    }
-    m_model = std::make_unique<GettingStartedModel>(defaults, *timers);
+    m_model = std::make_unique<GettingStartedModel>(defaults, *m_timers);
     m_model->setClipLocator(&GettingStartedViewController::clipURL);
     m_model->setPageLoader([this](int index) { loadPage(index); });
     m_model->setPlayerFactory([this]() -> std::unique_ptr<ClipPlayer> {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/model/GettingStartedModel.h"
+#include "platform/SchedulerHolder.h"
 #include "platform/widgets/ViewController.h"
 
 #include <QList>
@@ -55,7 +56,7 @@ private:
     void loadPage(int index);
     void showDotStates();
 
-    std::unique_ptr<TimerScheduler> m_ownTimers;
+    SchedulerHolder m_timers;
     std::unique_ptr<GettingStartedModel> m_model;
     std::function<std::unique_ptr<ClipPlayer>(QWidget*)> m_playerFactory;
     QList<ProgressDot*> m_dots;

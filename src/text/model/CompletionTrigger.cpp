@@ -9,7 +9,6 @@
 #include "platform/CharacterSet.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
-#include "platform/QtTimerScheduler.h"
 #include "platform/Regex.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -38,10 +37,6 @@ CompletionTrigger::CompletionTrigger(TimerScheduler* timers, QObject* parent)
     : QObject(parent)
     , m_timers(timers)
 {
-    if (!m_timers) {
-        m_ownTimers = std::make_unique<QtTimerScheduler>();
-        m_timers = m_ownTimers.get();
-    }
     m_screenplayLoadingQueue.setMaxConcurrentOperationCount(1);
 }
 

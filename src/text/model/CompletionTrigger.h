@@ -2,6 +2,7 @@
 
 #include "platform/OperationQueue.h"
 #include "platform/Range.h"
+#include "platform/SchedulerHolder.h"
 #include "text/model/TextEngine.h"
 
 #include <QObject>
@@ -16,7 +17,6 @@ namespace tw {
 
 class CharacterSet;
 class Screenplay;
-class TimerScheduler;
 
 // The editor's completion machinery without widgets: decides after each key whether the caret's
 // line calls for the completion list, keeps a parsed Screenplay of the text (parsed on a copy,
@@ -130,8 +130,7 @@ private:
     void cancelTimer();
 
     QPointer<TextEngine> m_engine;
-    std::unique_ptr<TimerScheduler> m_ownTimers;
-    TimerScheduler* m_timers = nullptr;
+    SchedulerHolder m_timers;
     std::function<QObject*()> m_windowProvider;
     std::function<QUrl()> m_fileURLProvider;
     std::function<QStringList()> m_completionProvider;
