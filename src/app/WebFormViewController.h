@@ -1,15 +1,11 @@
 #pragma once
 
-#include "platform/widgets/ViewController.h"
-#include "platform/widgets/WebView.h"
+#include "ui/WebViewController.h"
 
-#include <QPointer>
 #include <QSizeF>
 #include <QUrl>
 
 #include <functional>
-
-class QNetworkAccessManager;
 
 namespace tw {
 
@@ -23,7 +19,7 @@ class WebFormLoader;
 // form's title and the form follows: shown in the script-less web view, or, when it needs
 // scripts, handed to the user's browser (the opener; by default Workspace::openURL), with a
 // note and a link in the view. Offline, or with no hosts configured, the loading page stays.
-class WebFormViewController : public ViewController {
+class WebFormViewController : public WebViewController {
     Q_OBJECT
 
 public:
@@ -40,7 +36,6 @@ public:
     static QString loadingTitle(); // "Loading..."
     static QString loadingPageResource(); // ":/web/loadingIndex.html"
 
-    WebView* webView() const { return m_webView.data(); }
     WebFormLoader& loader() const { return *m_loader; }
     const Form& form() const { return m_form; }
     // The address of the last page shown or handed to the browser; empty before.
@@ -53,16 +48,13 @@ public:
     void viewDidDisappear() override;
 
 protected:
-    void loadView() override;
     void loadLoadingPage();
 
 private:
     void setWindowTitle(const QString& title);
 
     Form m_form;
-    QNetworkAccessManager* m_network = nullptr;
     WebFormLoader* m_loader = nullptr;
-    QPointer<WebView> m_webView;
     Opener m_opener;
     QUrl m_shownURL;
 };

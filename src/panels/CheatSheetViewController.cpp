@@ -2,20 +2,15 @@
 
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
-#include "platform/widgets/WebView.h"
 #include "platform/widgets/Window.h"
 #include "services/HTMLDownloader.h"
 #include "services/ServiceSettings.h"
 
-#include <QNetworkAccessManager>
-#include <QVBoxLayout>
-
 namespace tw {
 
 CheatSheetViewController::CheatSheetViewController(UserDefaults& defaults, QObject* parent)
-    : ViewController(parent)
+    : WebViewController(parent)
     , m_defaults(defaults)
-    , m_network(new QNetworkAccessManager(this))
     , m_cachesFolder(Paths::caches())
     , m_fallbackFolder(QStringLiteral(":/web"))
 {
@@ -39,19 +34,9 @@ QUrl CheatSheetViewController::pageURL(const UserDefaults& defaults, const QStri
     return bare;
 }
 
-void CheatSheetViewController::loadView()
-{
-    auto* view = new QWidget;
-    auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_webView = new WebView;
-    layout->addWidget(m_webView);
-    setView(view);
-}
-
 void CheatSheetViewController::viewWillAppear()
 {
-    ViewController::viewWillAppear();
+    WebViewController::viewWillAppear();
     if (m_url)
         loadPage();
 }
@@ -60,12 +45,12 @@ void CheatSheetViewController::loadPage()
 {
     if (!m_url)
         return;
-    HTMLDownloader downloader(m_network, m_cachesFolder, m_fallbackFolder);
+    HTMLDownloader downloader(network(), m_cachesFolder, m_fallbackFolder);
     // The completion runs on this (the main) thread; the view may be gone by then.
-    QPointer<WebView> webView = m_webView;
-    downloader.download(*m_url, [webView](const std::optional<QString>& html) {
-        if (html && webView)
-            webView->loadHTMLString(*html);
+    QPointer<WebView> shown = webView();
+    downloader.download(*m_url, [shown](const std::optional<QString>& html) {
+        if (html && shown)
+            shown->loadHTMLString(*html);
     });
 }
 

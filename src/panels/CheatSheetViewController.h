@@ -1,15 +1,11 @@
 #pragma once
 
-#include "platform/widgets/ViewController.h"
-#include "platform/widgets/WebView.h"
+#include "ui/WebViewController.h"
 
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <optional>
-
-class QNetworkAccessManager;
 
 namespace tw {
 
@@ -22,7 +18,7 @@ class UserDefaults;
 // (":/web/<page>.html"), else the view keeps what it shows. An error page is never shown or
 // cached. With the web service host not set nothing is sent, and only the cache and the
 // application's copy are looked at. No error is ever shown.
-class CheatSheetViewController : public ViewController {
+class CheatSheetViewController : public WebViewController {
     Q_OBJECT
 
 public:
@@ -31,7 +27,6 @@ public:
 
     // The page's address; none until a subclass sets it in viewDidLoad().
     const std::optional<QUrl>& url() const { return m_url; }
-    WebView* webView() const { return m_webView.data(); }
 
     // Where pages are cached and where the application's copies live (tests point both at
     // folders of their own).
@@ -49,15 +44,12 @@ public:
     void performClose();
 
 protected:
-    void loadView() override;
     void setURL(const QUrl& url) { m_url = url; }
     UserDefaults& defaults() const { return m_defaults; }
 
 private:
     UserDefaults& m_defaults;
-    QNetworkAccessManager* m_network = nullptr;
     std::optional<QUrl> m_url;
-    QPointer<WebView> m_webView;
     QString m_cachesFolder;
     QString m_fallbackFolder;
 };
