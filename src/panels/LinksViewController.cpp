@@ -30,6 +30,9 @@ LinksViewController::LinksViewController(TimerScheduler* timers, QObject* parent
     : SideboardChildViewController(parent)
     , m_timers(timers)
     , m_model(std::make_unique<LinksListModel>())
+    , m_click(
+          *m_timers, [this] { return m_tableView ? int(m_model->items().size()) : 0; },
+          [this](int row) { actOnRow(row); })
 {
     connect(m_model.get(), &LinksListModel::linksChanged, this, &LinksViewController::reloadData);
 }
@@ -238,41 +241,24 @@ void LinksViewController::tableViewSelectionDidChange()
 {
     if (!m_tableView)
         return;
-    QList<int> rows = m_tableView->selectedRowIndexes();
-    std::sort(rows.begin(), rows.end());
-    QPointer<LinksViewController> self(this);
-    m_timers->schedule(clickDelay, [self, rows] {
-        if (self)
-            self->actOnSelectedRows(rows);
-    });
+    m_click.selectionChanged(m_tableView->selectedRowIndexes());
 }
 
-void LinksViewController::actOnSelectedRows(const QList<int>& rows)
+void LinksViewController::actOnRow(int row)
 {
-    if (!m_tableView)
-        return;
-    for (const int row : rows) {
-        // The rows may have changed during the delay.
-        if (row < 0 || row >= m_model->items().size())
-            continue;
-        const MarkdownLink link = m_model->items().at(row);
-        if (m_tableView->commandClicked()) {
-            // The workspace opens web and mail addresses only; anything else is refused there.
-            if (link.url())
-                Workspace::shared().openURL(*link.url());
-            else
-                SoundPlayer::shared().beep();
-        } else {
-            QObject* window = qobject_cast<Window*>(m_tableView->window());
-            NotificationCenter::defaultCenter().post(NotificationName::flashTextRangeInEditor(), window,
-                { { QStringLiteral("object"), rowValue(row) } });
-        }
-        QPointer<LinksViewController> self(this);
-        m_timers->schedule(clickDelay, [self, row] {
-            if (self)
-                self->clearRow(row);
-        });
+    const MarkdownLink link = m_model->items().at(row);
+    if (m_tableView->commandClicked()) {
+        // The workspace opens web and mail addresses only; anything else is refused there.
+        if (link.url())
+            Workspace::shared().openURL(*link.url());
+        else
+            SoundPlayer::shared().beep();
+    } else {
+        QObject* window = qobject_cast<Window*>(m_tableView->window());
+        NotificationCenter::defaultCenter().post(NotificationName::flashTextRangeInEditor(), window,
+            { { QStringLiteral("object"), rowValue(row) } });
     }
+    m_click.afterDelay([this, row] { clearRow(row); });
 }
 
 void LinksViewController::clearRow(int row)

@@ -6,6 +6,7 @@
 #include "sideboard/SideboardChildViewController.h"
 #include "ui/BorderedView.h"
 #include "ui/CustomSearchField.h"
+#include "ui/model/DelayedRowClick.h"
 
 #include <QColor>
 #include <QPointer>
@@ -30,7 +31,7 @@ class LinksViewController : public SideboardChildViewController {
     Q_OBJECT
 
 public:
-    static constexpr double clickDelay = 0.1;
+    static constexpr double clickDelay = DelayedRowClick::delay;
 
     // Click delays run on `timers` (see SchedulerHolder).
     explicit LinksViewController(TimerScheduler* timers = nullptr, QObject* parent = nullptr);
@@ -74,12 +75,14 @@ protected:
 
 private:
     void removeAllSelectionColors();
-    void actOnSelectedRows(const QList<int>& rows);
+    // What a click on a row does once its delay has passed.
+    void actOnRow(int row);
     void clearRow(int row);
     void removeObservers();
 
     SchedulerHolder m_timers;
     std::unique_ptr<LinksListModel> m_model;
+    DelayedRowClick m_click;
     QPointer<LinksTableView> m_tableView;
     QPointer<CustomSearchField> m_searchField;
     QPointer<BorderedView> m_searchFieldContainer;

@@ -44,6 +44,9 @@ NavigatorTableController::NavigatorTableController(
     , m_theme(std::make_shared<Theme>())
     , m_plainCell(std::make_unique<CustomCellView>(false))
     , m_iconCell(std::make_unique<CustomCellView>(true))
+    , m_click(
+          *timers, [this] { return m_tableView ? int(items().size()) : 0; },
+          [this](int row) { actOnRow(row); })
 {
     m_plainCell->setObjectName(NavigatorRowStyle::cellIdentifier(TWDOutlineObjectType::none));
     m_iconCell->setObjectName(NavigatorRowStyle::cellIdentifier(TWDOutlineObjectType::image));
@@ -252,47 +255,33 @@ void NavigatorTableController::tableViewSelectionDidChange()
 {
     if (!m_tableView)
         return;
-    const QList<int> rows = m_tableView->selectedRowIndexes();
-    QPointer<NavigatorTableController> self(this);
-    m_timers->schedule(clickDelay, [self, rows] {
-        if (self)
-            self->actOnSelectedRows(rows);
-    });
+    m_click.selectionChanged(m_tableView->selectedRowIndexes());
 }
 
-void NavigatorTableController::actOnSelectedRows(const QList<int>& rows)
+void NavigatorTableController::actOnRow(int row)
 {
-    if (!m_tableView)
-        return;
-    QList<int> sorted = rows;
-    std::sort(sorted.begin(), sorted.end());
-    for (const int row : std::as_const(sorted)) {
-        // The rows may have changed during the delay.
-        if (row < 0 || row >= items().size())
-            continue;
-        if (row == m_pressedRow)
-            removeAllSelectionColors();
-        const TWDOutlineObject item = items().at(row);
-        if (m_tableView->commandClicked() && item.type == TWDOutlineObjectType::includedFile
-            && !item.text.isEmpty()) {
-            openIncludedFile(item);
-            m_tableView->deselectRow(row);
-            continue;
-        }
-        setSuppressHighlighting(true);
-        clearHighlighting();
+    if (row == m_pressedRow)
+        removeAllSelectionColors();
+    const TWDOutlineObject item = items().at(row);
+    if (m_tableView->commandClicked() && item.type == TWDOutlineObjectType::includedFile
+        && !item.text.isEmpty()) {
+        openIncludedFile(item);
         m_tableView->deselectRow(row);
-        QObject* window = qobject_cast<Window*>(m_tableView->window());
-        // The window's editor flashes the range; while the window shows its preview, the
-        // preview goes to the range's page instead and the window stays on it.
-        NotificationCenter::defaultCenter().post(NotificationName::flashTextRangeInEditor(), window,
-            { { QStringLiteral("object"), rowDictionary(row) } });
-        QPointer<NavigatorTableController> self(this);
-        m_timers->schedule(suppressionDelay, [self] {
-            if (self)
-                self->setSuppressHighlighting(false);
-        });
+        return;
     }
+    setSuppressHighlighting(true);
+    clearHighlighting();
+    m_tableView->deselectRow(row);
+    QObject* window = qobject_cast<Window*>(m_tableView->window());
+    // The window's editor flashes the range; while the window shows its preview, the
+    // preview goes to the range's page instead and the window stays on it.
+    NotificationCenter::defaultCenter().post(NotificationName::flashTextRangeInEditor(), window,
+        { { QStringLiteral("object"), rowDictionary(row) } });
+    QPointer<NavigatorTableController> self(this);
+    m_timers->schedule(suppressionDelay, [self] {
+        if (self)
+            self->setSuppressHighlighting(false);
+    });
 }
 
 void NavigatorTableController::openIncludedFile(const TWDOutlineObject& item)

@@ -3,6 +3,7 @@
 #include "Parsers/TWDOutlineObject.h"
 #include "platform/Range.h"
 #include "sideboard/model/NavigatorRowStyle.h"
+#include "ui/model/DelayedRowClick.h"
 #include "ui/model/Theme.h"
 
 #include <QColor>
@@ -44,7 +45,7 @@ class NavigatorTableController : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr double clickDelay = 0.1;
+    static constexpr double clickDelay = DelayedRowClick::delay;
     static constexpr double suppressionDelay = 0.7;
 
     NavigatorTableController(NavigatorOutlineModel* model, TimerScheduler* timers, QObject* parent = nullptr);
@@ -118,7 +119,8 @@ private:
     void configureCell(CustomCellView* cell, const TWDOutlineObject& item) const;
     void updateRow(int row);
     void removeAllSelectionColors();
-    void actOnSelectedRows(const QList<int>& rows);
+    // What a click on a row does once its delay has passed.
+    void actOnRow(int row);
     void openIncludedFile(const TWDOutlineObject& item);
     void invalidateRowHeightCacheAndReload();
 
@@ -144,6 +146,7 @@ private:
     // The colours changed: the next reload repaints every shown row.
     bool m_repaintAll = true;
     quint64 m_rowsRefreshed = 0;
+    DelayedRowClick m_click;
 };
 
 } // namespace tw
