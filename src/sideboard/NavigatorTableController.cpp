@@ -17,6 +17,8 @@
 #include "sideboard/model/NavigatorIncludeResolver.h"
 #include "sideboard/model/NavigatorOutlineModel.h"
 
+#include <QHeaderView>
+
 #include <cmath>
 
 namespace tw {
@@ -206,6 +208,13 @@ void NavigatorTableController::reloadData()
     // With as many rows as before, each row between is compared on its own: a highlight that
     // moves from the top of a long outline to its end changes two rows, not all between.
     const bool sameRows = !measureAll && oldCount > 0 && newCount == oldCount;
+    // Each height set while the header paints finds its row's place on screen, which after a
+    // change of size means adding up every row above it: a first fill of seventy thousand rows
+    // took over a second. With updates held the places are added up once, at the next paint.
+    QHeaderView* header = m_tableView->verticalHeader();
+    const bool holdUpdates = header->updatesEnabled() && endChanged - firstChanged > 64;
+    if (holdUpdates)
+        header->setUpdatesEnabled(false);
     for (qsizetype row = firstChanged; row < endChanged; ++row) {
         if (sameRows && paintedAlike(m_shownRows.at(row), rows.at(row)))
             continue;
@@ -214,6 +223,8 @@ void NavigatorTableController::reloadData()
             updateRow(int(row));
         ++m_rowsRefreshed;
     }
+    if (holdUpdates)
+        header->setUpdatesEnabled(true);
     // Rows added or removed move the ones after them; a new colour or size changes them all.
     if (measureAll || m_repaintAll || newCount != oldCount)
         m_tableView->viewport()->update();
