@@ -680,9 +680,17 @@ void EditorViewController::continueStyling(int milliseconds)
         if (m_stylingTimer.isActive() || (m_stylingProgress && m_stylingProgress->isVisible()))
             MemoryRelease::trimSoon(0);
         m_stylingTimer.stop();
+        m_stylingTrimClock.invalidate();
         if (m_stylingProgress)
             m_stylingProgress->setVisible(false);
         return;
+    }
+    // Styling a long text frees about as much as it keeps (each piece's working copies); given
+    // back every two seconds, it does not pile up into the process's peak.
+    if (!m_stylingTrimClock.isValid() || m_stylingTrimClock.elapsed() > 2000) {
+        if (m_stylingTrimClock.isValid())
+            MemoryRelease::trimSoon(0);
+        m_stylingTrimClock.restart();
     }
     if (m_stylingProgress) {
         const qsizetype length = std::max<qsizetype>(1, m_engine->length());

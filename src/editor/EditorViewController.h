@@ -15,6 +15,7 @@
 #include "text/model/CompletionType.h"
 #include "ui/TarnwickViewController.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
@@ -226,6 +227,8 @@ private:
     QPointer<ProgressOverlay> m_progressIndicator;
     QPointer<QProgressBar> m_stylingProgress;
     QTimer m_stylingTimer;
+    // When piece-by-piece styling last gave freed memory back.
+    QElapsedTimer m_stylingTrimClock;
     QPointer<LineNumberRulerView> m_lineNumberRuler;
     int m_lineSpacingIndex = 0;
     qreal m_lineSpacing = 0;
