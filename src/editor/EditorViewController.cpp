@@ -519,25 +519,57 @@ void EditorViewController::configureForNewDocument()
         // The position is kept in points, as the cursor block and the package's settings store it.
         self->m_textView->scrollToVerticalOffset(owner->lastScrollPosition());
     });
-    connect(m_textView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        // A burst of scroll steps is measured once, on the next turn of the event loop.
-        if (m_scrollMeasurePending)
-            return;
-        m_scrollMeasurePending = true;
-        QPointer<EditorViewController> controller(this);
-        MainQueue::post([controller] {
-            if (!controller)
-                return;
-            controller->m_scrollMeasurePending = false;
-            Document* owner = controller->document();
-            if (owner && controller->m_textView)
-                owner->setLastScrollPosition(controller->m_textView->verticalScrollOffset());
+    connect(m_textView->verticalScrollBar(), &QScrollBar::valueChanged, this,
+        &EditorViewController::scheduleScrollMeasure);
+}
+
+void EditorViewController::scheduleScrollMeasure()
+{
+    // A burst of scroll steps is measured once it is over. In a long text the measure walks every
+    // paragraph above the view, so it waits for a quarter second without steps: keys that move the
+    // view (a paragraph above it laid out anew) do not each pay for it.
+    if (m_textView && m_textView->estimatesScrollingHeights()) {
+        m_timers->cancel(m_scrollMeasureTimer);
+        QPointer<EditorViewController> self(this);
+        m_scrollMeasureTimer = m_timers->schedule(0.25, [self] {
+            if (self) {
+                self->m_scrollMeasureTimer = 0;
+                self->measureScrollPosition();
+            }
         });
+        return;
+    }
+    if (m_scrollMeasurePending)
+        return;
+    m_scrollMeasurePending = true;
+    QPointer<EditorViewController> controller(this);
+    MainQueue::post([controller] {
+        if (!controller)
+            return;
+        controller->m_scrollMeasurePending = false;
+        controller->measureScrollPosition();
     });
+}
+
+void EditorViewController::measureScrollPosition()
+{
+    Document* owner = document();
+    if (owner && m_textView)
+        owner->setLastScrollPosition(m_textView->verticalScrollOffset());
+}
+
+void EditorViewController::measurePendingScrollPosition()
+{
+    if (!m_scrollMeasureTimer)
+        return;
+    m_timers->cancel(m_scrollMeasureTimer);
+    m_scrollMeasureTimer = 0;
+    measureScrollPosition();
 }
 
 void EditorViewController::viewDidDisappear()
 {
+    measurePendingScrollPosition();
     TarnwickViewController::viewDidDisappear();
     if (m_textView)
         m_textView->setShouldSuppressSelectionAdjustment(true);
@@ -555,6 +587,7 @@ void EditorViewController::windowWillClose(const Notification& notification)
 {
     const Window* own = window();
     if (own && notification.object == own) {
+        measurePendingScrollPosition();
         if (m_textView) {
             m_textView->completion()->setScreenplay(nullptr);
             m_textView->completion()->setCompletionProvider({});

@@ -197,6 +197,11 @@ private:
     void removeLineNumberRulerToTextView();
     void bindLayoutManagerToDocument();
     void configureForNewDocument();
+    // Stores the view's scroll position in the document once a burst of scrolling is over.
+    void scheduleScrollMeasure();
+    void measureScrollPosition();
+    // Takes a measure that is still waiting at once (the window closes, the view goes).
+    void measurePendingScrollPosition();
     void applyFontToFormatters(const FontSpec& font);
     bool passesWindowCheck(const Notification& notification) const;
     void showProgress(const QString& message);
@@ -236,6 +241,8 @@ private:
     std::optional<Range> m_flashedRange;
     // A scroll happened and its position is measured on the next event-loop turn.
     bool m_scrollMeasurePending = false;
+    // In a long text, the measure that waits for the scrolling to pause.
+    TimerScheduler::Handle m_scrollMeasureTimer = 0;
     bool m_initialLoad = true;
     bool m_documentDidLaunch = true;
     SprintTimerAccess* m_sprintTimer = nullptr;

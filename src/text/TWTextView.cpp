@@ -320,15 +320,18 @@ void TWTextView::scrollRangeToTop(Range range)
     verticalScrollBar()->setValue(line);
 }
 
-qreal TWTextView::estimatedLineSpacing() const
+bool TWTextView::estimatesScrollingHeights() const
 {
     // In a long text a paragraph never laid out counts as its lines in the editor font: laying
     // out every paragraph above the view to measure it took seconds there, on every scroll.
     // Shorter texts are measured exactly.
     constexpr int exactParagraphLimit = 4096;
-    return document()->blockCount() > exactParagraphLimit
-        ? QFontMetricsF(document()->defaultFont()).lineSpacing()
-        : 0.0;
+    return document()->blockCount() > exactParagraphLimit;
+}
+
+qreal TWTextView::estimatedLineSpacing() const
+{
+    return estimatesScrollingHeights() ? QFontMetricsF(document()->defaultFont()).lineSpacing() : 0.0;
 }
 
 qreal TWTextView::scrollingHeight(const QTextBlock& block) const

@@ -158,6 +158,9 @@ public:
     // than 4,096 paragraphs, where one never laid out counts as its lines in the editor font
     // and is not laid out for it.
     qreal scrollingHeight(const QTextBlock& block) const;
+    // True when the text is long enough (more than 4,096 paragraphs) for scroll positions to
+    // count paragraphs never laid out by their lines.
+    bool estimatesScrollingHeights() const;
     // Scrolls so that the visible area starts `offset` points below the top of the text, or at
     // the start of the line that covers that point (the view scrolls by lines), as far as the
     // scroll range allows. Negative and non-finite offsets scroll to the top.

@@ -416,4 +416,46 @@ TEST(EditorScrollPositionTest, TheCursorBlocksPointsAreRestoredAndKept)
     }
 }
 
+// In a long text the measure walks every paragraph above the view: a burst of scrolling is
+// measured once, a quarter second after its last step, and a measure still waiting is taken when
+// the view goes.
+TEST(EditorScrollPositionTest, ALongTextIsMeasuredOnceTheScrollingPauses)
+{
+    InsertionPoint::setFadeDuration(0);
+    ManualTimerScheduler timers;
+    std::unique_ptr<Document> document = Document::make();
+    document->setMode(DocumentMode::fountain);
+    QString text;
+    for (int scene = 1; scene <= 1100; ++scene)
+        text += u"INT. ROOM %1 - DAY\n\nA person waits.\n\n"_qs.arg(scene);
+    document->readContents(text);
+    EditorViewController editor(&timers);
+    editor.setRepresentedObject(document.get());
+    editor.view()->resize(700, 420);
+    editor.view()->show();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return editor.isViewAppeared() && editor.textView(); }));
+    TWTextView* view = editor.textView();
+    ASSERT_TRUE(view->estimatesScrollingHeights());
+    timers.advance(0.1);
+    QApplication::processEvents();
+    document->setLastScrollPosition(-1);
+
+    view->scrollToVerticalOffset(3000);
+    QApplication::processEvents();
+    timers.advance(0.2);
+    view->scrollToVerticalOffset(6000);
+    QApplication::processEvents();
+    timers.advance(0.2);
+    EXPECT_EQ(document->lastScrollPosition(), -1) << "measured while the scrolling went on";
+    timers.advance(0.05);
+    EXPECT_GT(document->lastScrollPosition(), 5000);
+    EXPECT_EQ(document->lastScrollPosition(), view->verticalScrollOffset());
+
+    view->scrollToVerticalOffset(9000);
+    QApplication::processEvents();
+    editor.viewDidDisappear();
+    EXPECT_EQ(document->lastScrollPosition(), view->verticalScrollOffset());
+    EXPECT_GT(document->lastScrollPosition(), 8000);
+}
+
 } // namespace EditorViewControllerTests
