@@ -323,6 +323,28 @@ TEST_F(EditorViewControllerTest, TheRulerFollowsShowLineNumbersAndPlainFilesRefu
 
 namespace EditorViewControllerTests {
 
+// `count` short scenes: a heading, a blank line, an action line and a blank line each.
+QString scenes(int count)
+{
+    QString text;
+    for (int scene = 1; scene <= count; ++scene)
+        text += u"INT. ROOM %1 - DAY\n\nA person waits.\n\n"_qs.arg(scene);
+    return text;
+}
+
+// An editor of 700 × 420 points on `timers`, showing `document`, once it has appeared (null when
+// it never does).
+std::unique_ptr<EditorViewController> shownEditor(Document& document, ManualTimerScheduler& timers)
+{
+    auto editor = std::make_unique<EditorViewController>(&timers);
+    editor->setRepresentedObject(&document);
+    editor->view()->resize(700, 420);
+    editor->view()->show();
+    if (!TestSupport::waitFor([&] { return editor->isViewAppeared() && editor->textView(); }))
+        return nullptr;
+    return editor;
+}
+
 // A flash request on the editor's own clock: the line comes wholly into view and its highlight
 // goes 0.7 s later; a second flash takes the first one's colour at once, and each ends on time.
 TEST(EditorFlashTest, AFlashShowsItsLineAndEndsAfterItsTime)
@@ -331,15 +353,11 @@ TEST(EditorFlashTest, AFlashShowsItsLineAndEndsAfterItsTime)
     ManualTimerScheduler timers;
     std::unique_ptr<Document> document = Document::make();
     document->setMode(DocumentMode::fountain);
-    QString text;
-    for (int scene = 1; scene <= 40; ++scene)
-        text += u"INT. ROOM %1 - DAY\n\nA person waits.\n\n"_qs.arg(scene);
+    const QString text = scenes(40);
     document->textStorage()->setString(text);
-    EditorViewController editor(&timers);
-    editor.setRepresentedObject(document.get());
-    editor.view()->resize(700, 420);
-    editor.view()->show();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return editor.isViewAppeared() && editor.textView(); }));
+    const std::unique_ptr<EditorViewController> shown = shownEditor(*document, timers);
+    ASSERT_TRUE(shown);
+    EditorViewController& editor = *shown;
     timers.advance(0.2);
     QApplication::processEvents();
 
@@ -384,18 +402,12 @@ TEST(EditorScrollPositionTest, TheCursorBlocksPointsAreRestoredAndKept)
     ManualTimerScheduler timers;
     std::unique_ptr<Document> document = Document::make();
     document->setMode(DocumentMode::fountain);
-    QString text;
-    for (int scene = 1; scene <= 60; ++scene)
-        text += u"INT. ROOM %1 - DAY\n\nA person waits.\n\n"_qs.arg(scene);
     document->readContents(
-        text + u"\n/*[Tarnwick-CursorPosition-Start]\n{5,600.0}\n[Tarnwick-CursorPosition-End]*/\n"_qs);
+        scenes(60) + u"\n/*[Tarnwick-CursorPosition-Start]\n{5,600.0}\n[Tarnwick-CursorPosition-End]*/\n"_qs);
     ASSERT_EQ(document->lastScrollPosition(), 600.0);
-    EditorViewController editor(&timers);
-    editor.setRepresentedObject(document.get());
-    editor.view()->resize(700, 420);
-    editor.view()->show();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return editor.isViewAppeared() && editor.textView(); }));
-    TWTextView* view = editor.textView();
+    const std::unique_ptr<EditorViewController> shown = shownEditor(*document, timers);
+    ASSERT_TRUE(shown);
+    TWTextView* view = shown->textView();
     timers.advance(0.1);
     QApplication::processEvents();
     // The view scrolls by lines: it starts at the line that covers the 600th point.
@@ -425,16 +437,10 @@ TEST(EditorScrollPositionTest, ALongTextIsMeasuredOnceTheScrollingPauses)
     ManualTimerScheduler timers;
     std::unique_ptr<Document> document = Document::make();
     document->setMode(DocumentMode::fountain);
-    QString text;
-    for (int scene = 1; scene <= 1100; ++scene)
-        text += u"INT. ROOM %1 - DAY\n\nA person waits.\n\n"_qs.arg(scene);
-    document->readContents(text);
-    EditorViewController editor(&timers);
-    editor.setRepresentedObject(document.get());
-    editor.view()->resize(700, 420);
-    editor.view()->show();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return editor.isViewAppeared() && editor.textView(); }));
-    TWTextView* view = editor.textView();
+    document->readContents(scenes(1100));
+    const std::unique_ptr<EditorViewController> shown = shownEditor(*document, timers);
+    ASSERT_TRUE(shown);
+    TWTextView* view = shown->textView();
     ASSERT_TRUE(view->estimatesScrollingHeights());
     timers.advance(0.1);
     QApplication::processEvents();
@@ -453,7 +459,7 @@ TEST(EditorScrollPositionTest, ALongTextIsMeasuredOnceTheScrollingPauses)
 
     view->scrollToVerticalOffset(9000);
     QApplication::processEvents();
-    editor.viewDidDisappear();
+    shown->viewDidDisappear();
     EXPECT_EQ(document->lastScrollPosition(), view->verticalScrollOffset());
     EXPECT_GT(document->lastScrollPosition(), 8000);
 }
