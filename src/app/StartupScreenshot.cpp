@@ -31,11 +31,13 @@ bool StartupScreenshot::installFromEnvironment(QObject* parent)
 
 bool StartupScreenshot::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_scheduled && event->type() == QEvent::Show) {
+    // Counted from the first paint inside a shown window, not from its showing: a long document's
+    // window shows before it paints, and a picture taken in between is black.
+    if (!m_scheduled && event->type() == QEvent::Paint) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->isWindow()) {
+        if (widget && widget->window()->isVisible()) {
             m_scheduled = true;
-            // Give the window manager-less X server a moment to map and paint the window.
+            // Give the window manager-less X server a moment to show the rest of the window.
             QTimer::singleShot(800, this, &StartupScreenshot::capture);
         }
     }
