@@ -334,11 +334,6 @@ qreal TWTextView::estimatedLineSpacing() const
     return estimatesScrollingHeights() ? QFontMetricsF(document()->defaultFont()).lineSpacing() : 0.0;
 }
 
-qreal TWTextView::scrollingHeight(const QTextBlock& block) const
-{
-    return scrollingHeight(block, estimatedLineSpacing());
-}
-
 qreal TWTextView::scrollingHeight(const QTextBlock& block, qreal estimatedLineSpacing) const
 {
     if (estimatedLineSpacing > 0 && !ParagraphLayout::isOurs(*block.layout()))

@@ -151,13 +151,8 @@ public:
     void scrollRangeToTop(Range range);
     // How far, in points, the top of the visible area lies below the top of the text (its top
     // inset included): the document's remembered scroll position. In a long text, paragraphs
-    // above the view that were never laid out count as their lines in the editor font (see
-    // scrollingHeight).
+    // above the view that were never laid out count as their lines in the editor font.
     qreal verticalScrollOffset() const;
-    // The height a paragraph counts for in scroll positions: its own, except in a text of more
-    // than 4,096 paragraphs, where one never laid out counts as its lines in the editor font
-    // and is not laid out for it.
-    qreal scrollingHeight(const QTextBlock& block) const;
     // True when the text is long enough (more than 4,096 paragraphs) for scroll positions to
     // count paragraphs never laid out by their lines.
     bool estimatesScrollingHeights() const;
@@ -190,6 +185,8 @@ private:
     // The line spacing a never laid-out paragraph of a long text counts with in scroll
     // positions; 0 when every paragraph is measured exactly. Measured once per walk.
     qreal estimatedLineSpacing() const;
+    // The height a paragraph counts for in scroll positions: its own, or, with an estimated line
+    // spacing, its lines at that spacing when it was never laid out (it is not laid out for it).
     qreal scrollingHeight(const QTextBlock& block, qreal estimatedLineSpacing) const;
 
     // A pinch of the touchpad; true when `event` was one.

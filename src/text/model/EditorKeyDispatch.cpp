@@ -187,7 +187,8 @@ EditorKeyDispatch::Rule dispatchToText(const KeyStroke& stroke, const EditorKeyD
     typeKey(stroke, typed, context, *engine, target);
     // Completion is offered after a typed character only; the trigger may still suppress it.
     bool suppressAutocomplete = true;
-    if (!isNavigationOrDeletion(code)) {
+    const bool movesOrDeletes = isNavigationOrDeletion(code);
+    if (!movesOrDeletes) {
         if (code != KeyCode::enter && code != KeyCode::formFeed && code != KeyCode::carriageReturn) {
             const Range selection = engine->selectedRange();
             if (selection.location > 0 && context.fountain && context.capitalizeSceneHeadings) {
@@ -202,7 +203,7 @@ EditorKeyDispatch::Rule dispatchToText(const KeyStroke& stroke, const EditorKeyD
         }
     }
     target.setSuppressAutocomplete(suppressAutocomplete);
-    if (!isNavigationOrDeletion(code))
+    if (!movesOrDeletes)
         target.scrollAfterTyping();
     if (context.autocompletion && !suppressAutocomplete)
         target.requestAutocomplete();
