@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 using namespace tw;
 using namespace Qt::StringLiterals;
 

@@ -8,6 +8,7 @@
 #include "window/MainSplitViewController.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QTableWidget>
 
