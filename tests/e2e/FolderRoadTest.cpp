@@ -400,23 +400,25 @@ TEST(FolderScreenshots, TheOutsideChangeQuestionOnAFolderWindow)
     window->activateWindow();
     editor->textView()->setFocus();
     QTextCursor cursor = editor->textView()->textCursor();
+    // At the end of "Waves.", where the picture shows it above the alert.
     cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::PreviousCharacter);
     editor->textView()->setTextCursor(cursor);
-    QTest::keyClicks(editor->textView(), u"The keeper climbs."_s);
+    QTest::keyClicks(editor->textView(), u" The keeper climbs."_s);
     QTest::keyClick(editor->textView(), Qt::Key_Escape);
     {
         QFile file(scene);
         ASSERT_TRUE(file.open(QIODevice::Append));
         file.write("\nA boat comes in.\n");
     }
-    QTest::keySequence(editor->textView(), QKeySequence(QKeySequence::Close));
+    // File > Close, which Ctrl+W reaches.
+    QAction* close = controller->menuController()->itemTitled(u"Close"_s);
+    ASSERT_TRUE(close);
+    close->trigger();
     QMessageBox* question = nullptr;
     ASSERT_TRUE(TestSupport::waitFor([&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
-                question = box;
-        }
-        return question != nullptr;
+        question = window->findChild<QMessageBox*>();
+        return question && question->isVisible();
     }));
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
