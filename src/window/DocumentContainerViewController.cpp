@@ -14,6 +14,7 @@
 #include "ui/model/ThemeController.h"
 #include "window/MainSplitViewController.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,6 +27,15 @@ DocumentContainerViewController::DocumentContainerViewController(QObject* parent
     : ViewController(parent)
 {
     makeSession();
+    // The application may end without closing this window: what is typed is written first.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            Error error;
+            QString copyPath;
+            if (Document* shown = currentDocument(); shown && shown->isDocumentEdited()
+                && (!m_session->writeCurrentWithoutAsking(&error, &copyPath) || !copyPath.isEmpty()))
+                tellKeptCopy(*shown, error, copyPath, false);
+        });
 }
 
 DocumentContainerViewController::~DocumentContainerViewController()

@@ -66,6 +66,7 @@ void FolderDocumentSession::switchTo(const Binder& binder, const BinderItem* ite
         }
         result.previous = std::move(self->m_current);
         self->m_current = std::move(*held);
+        self->m_keptCopy.clear();
         self->m_currentItem = item;
         result.switched = true;
         Q_EMIT self->currentDocumentChanged(self->m_current.get());
@@ -287,13 +288,16 @@ bool FolderDocumentSession::writeWithoutAsking(Document& document, Error* error,
     if (safe && document.save(nullptr))
         return true;
 
-    const QString folder = document.controller().autosaveFolder();
-    QDir().mkpath(folder);
-    QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString extension = QFileInfo(document.filePath()).suffix();
-    if (!extension.isEmpty())
-        name += QLatin1Char('.') + extension;
-    const QString copy = folder + QLatin1Char('/') + name;
+    QString copy = copyPath ? *copyPath : QString();
+    if (copy.isEmpty()) {
+        const QString folder = document.controller().autosaveFolder();
+        QDir().mkpath(folder);
+        QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString extension = QFileInfo(document.filePath()).suffix();
+        if (!extension.isEmpty())
+            name += QLatin1Char('.') + extension;
+        copy = folder + QLatin1Char('/') + name;
+    }
     if (!document.saveToPath(copy, document.fileType(), DocumentBase::SaveOperation::SaveTo, error))
         return false;
     if (copyPath)
@@ -303,13 +307,21 @@ bool FolderDocumentSession::writeWithoutAsking(Document& document, Error* error,
 
 bool FolderDocumentSession::writeCurrentWithoutAsking(Error* error, QString* copyPath)
 {
-    return m_current ? writeWithoutAsking(*m_current, error, copyPath) : true;
+    if (!m_current)
+        return true;
+    QString copy = m_keptCopy;
+    const bool written = writeWithoutAsking(*m_current, error, &copy);
+    m_keptCopy = copy;
+    if (copyPath)
+        *copyPath = copy;
+    return written;
 }
 
 std::unique_ptr<Document> FolderDocumentSession::takeCurrentDocument(Error* error, QString* copyPath)
 {
     writeCurrentWithoutAsking(error, copyPath);
     m_currentItem = nullptr;
+    m_keptCopy.clear();
     std::unique_ptr<Document> taken = std::move(m_current);
     if (taken)
         Q_EMIT currentDocumentChanged(nullptr);

@@ -127,9 +127,10 @@ public:
     // document is saved to its file when that is safe, and otherwise (another program changed
     // or removed the file, its last read failed, or the save failed) written to a copy in the
     // autosave folder, which the next start opens as an untitled document. True when the text
-    // is in its file or that copy; `copyPath` receives the copy's path when one was made.
+    // is in its file or that copy; `copyPath` receives the copy's path when one was made. A copy
+    // path given on the way in is written again instead of making another copy.
     static bool writeWithoutAsking(Document& document, Error* error = nullptr, QString* copyPath = nullptr);
-    // The same for the shown document; true without one.
+    // The same for the shown document; true without one. Written again, it writes the same copy.
     bool writeCurrentWithoutAsking(Error* error = nullptr, QString* copyPath = nullptr);
 
     // Writes the shown document without asking (above) and hands it over, leaving the session
@@ -160,6 +161,8 @@ private:
     std::unique_ptr<Document> m_current;
     const BinderItem* m_currentItem = nullptr;
     bool m_asking = false;
+    // The copy the shown document's text was last written to without asking, if any.
+    QString m_keptCopy;
     // Why the last leave kept the document, when it went wrong and no one was asked.
     Error m_lastError;
     quint64 m_timer = 0;

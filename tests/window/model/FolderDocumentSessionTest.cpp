@@ -296,8 +296,9 @@ TEST_F(FolderDocumentSessionTest, AnOutsideChangeIsAskedAboutBeforeEverySwitchSa
             ok = result.switched;
             EXPECT_EQ(session.currentDocument() == a, !c.ok);
             EXPECT_EQ(session.currentItem(), item(c.ok ? u"b.fountain"_s : u"a.fountain"_s));
-            if (c.ok)
+            if (c.ok) {
                 EXPECT_EQ(result.previous.get(), a);
+            }
             result.previous.release();
             break;
         }
@@ -485,26 +486,34 @@ TEST_F(FolderDocumentSessionTest, WritingWithoutAskingKeepsTheTextInItsFileOrACo
             edit(*a, u"INT. A - DAY\n\nTyped here.\n"_s);
         if (c.disk == Disk::Appended)
             writeFile(path(u"a.fountain"_s), "INT. A - DAY\n\nAppended.\n");
-        if (c.disk == Disk::Deleted || c.disk == Disk::Folder)
+        if (c.disk == Disk::Deleted || c.disk == Disk::Folder) {
             ASSERT_TRUE(QFile::remove(path(u"a.fountain"_s)));
-        if (c.disk == Disk::Folder)
+        }
+        if (c.disk == Disk::Folder) {
             ASSERT_TRUE(QDir().mkpath(path(u"a.fountain/blocker"_s)));
+        }
         const QByteArray before = readFile(path(u"a.fountain"_s));
 
+        // Written at the application's end and again as the pane goes: one copy, not two.
         Error error;
+        QString first;
+        EXPECT_TRUE(session.writeCurrentWithoutAsking(&error, &first));
         QString copy;
         std::unique_ptr<Document> taken = session.takeCurrentDocument(&error, &copy);
+        EXPECT_EQ(copy, first);
         ASSERT_EQ(taken.get(), a);
         EXPECT_TRUE(error.isNull()) << error.localizedDescription.toStdString();
         EXPECT_EQ(session.currentDocument(), nullptr);
         EXPECT_EQ(readFile(path(u"a.fountain"_s)).contains("Typed here."), c.inFile);
-        if (!c.inFile)
+        if (!c.inFile) {
             EXPECT_EQ(readFile(path(u"a.fountain"_s)), before) << "the file stays as it was";
+        }
         EXPECT_EQ(!copy.isEmpty(), c.copied);
         if (c.copied) {
             EXPECT_EQ(QFileInfo(copy).absolutePath(), QDir(autosave.path()).absolutePath());
             EXPECT_TRUE(copy.endsWith(u".fountain"_s));
             EXPECT_TRUE(readFile(copy).contains("Typed here."));
+            EXPECT_EQ(QDir(autosave.path()).entryList(QDir::Files).size(), 1);
             QFile::remove(copy);
         }
         EXPECT_EQ(QDir(autosave.path()).entryList(QDir::Files).size(), 0);
