@@ -91,6 +91,12 @@ MainSplitViewController* FolderWindowController::shownSplitViewController() cons
     return pane ? pane->childViewController() : nullptr;
 }
 
+bool FolderWindowController::windowShouldClose(Window& window)
+{
+    DocumentContainerViewController* pane = documentPane();
+    return !pane || pane->shouldCloseWindow(window);
+}
+
 void FolderWindowController::windowWillClose(Window&)
 {
     if (!beginClosing())

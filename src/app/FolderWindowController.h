@@ -46,7 +46,8 @@ public:
     // Builds the menu bar again for the document the pane shows (`split`, none when empty).
     void rebuildMenuBar(MainSplitViewController* split);
 
-    // WindowDelegate.
+    // WindowDelegate. A close the user asks for first lets the pane ask about its document.
+    bool windowShouldClose(Window& window) override;
     void windowWillClose(Window& window) override;
 
 protected:

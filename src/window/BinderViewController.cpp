@@ -135,6 +135,22 @@ void BinderViewController::selectionChanged(const QItemSelection& selected)
     m_selecting = false;
 }
 
+void BinderViewController::showItemSelected(const BinderItem* item)
+{
+    view();
+    QItemSelectionModel* selection = m_outlineView->selectionModel();
+    const QModelIndex index = item ? m_model->indexForItem(item) : QModelIndex();
+    if (index.isValid() && selection->isSelected(index) && selection->selectedIndexes().size() == 1)
+        return;
+    const bool wasSelecting = m_selecting;
+    m_selecting = true;
+    if (index.isValid())
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    else
+        selection->clearSelection();
+    m_selecting = wasSelecting;
+}
+
 void BinderViewController::applyTheme(std::shared_ptr<Theme> theme)
 {
     m_theme = theme ? std::move(theme) : std::make_shared<Theme>();

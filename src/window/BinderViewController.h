@@ -40,6 +40,10 @@ public:
     QTreeView* outlineView();
     BinderOutlineModel* outlineModel() const { return m_model; }
 
+    // Selects the row of `item` (none: no row) without opening it: the outline follows the
+    // file the pane shows.
+    void showItemSelected(const BinderItem* item);
+
     // What a click on the row of `item` does (see above); true when the row is to be selected.
     bool shouldSelectItem(BinderItem* item);
 

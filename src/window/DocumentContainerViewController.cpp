@@ -2,9 +2,11 @@
 
 #include "documents/Document.h"
 #include "documents/FolderDocument.h"
+#include "platform/DocumentController.h"
 #include "platform/widgets/Alert.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/AppLog.h"
+#include "platform/widgets/SavePanel.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
@@ -12,6 +14,9 @@
 #include "ui/model/ThemeController.h"
 #include "window/MainSplitViewController.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -22,6 +27,15 @@ DocumentContainerViewController::DocumentContainerViewController(QObject* parent
     : ViewController(parent)
 {
     makeSession();
+    // The application may end without closing this window: what is typed is written first.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            Error error;
+            QString copyPath;
+            if (Document* shown = currentDocument(); shown && shown->isDocumentEdited()
+                && (!m_session->writeCurrentWithoutAsking(&error, &copyPath) || !copyPath.isEmpty()))
+                tellKeptCopy(*shown, error, copyPath, false);
+        });
 }
 
 DocumentContainerViewController::~DocumentContainerViewController()
@@ -34,6 +48,7 @@ DocumentContainerViewController::~DocumentContainerViewController()
 void DocumentContainerViewController::makeSession()
 {
     m_session = std::make_unique<FolderDocumentSession>(*m_timers);
+    m_session->setQuestions(this);
     connect(m_session.get(), &FolderDocumentSession::autosaveFailed, this, [](const Error& error) {
         qCWarning(appLog) << "The document could not be saved:" << error.localizedDescription;
     });
@@ -43,8 +58,11 @@ void DocumentContainerViewController::setTimerScheduler(TimerScheduler& timers)
 {
     if (m_session && m_session->currentDocument())
         return;
+    const bool running = isAutosaving();
     m_timers.set(&timers);
     makeSession();
+    if (running)
+        m_session->start();
 }
 
 void DocumentContainerViewController::loadView()
@@ -97,18 +115,30 @@ WindowController* DocumentContainerViewController::windowController() const
     return own ? qobject_cast<WindowController*>(own->delegate()) : nullptr;
 }
 
+const BinderItem* DocumentContainerViewController::currentItem() const
+{
+    return m_session ? m_session->currentItem() : nullptr;
+}
+
 void DocumentContainerViewController::loadDocument(Binder& binder, BinderItem* item)
 {
-    FolderDocumentSession::SwitchResult result = m_session->switchTo(binder, item);
-    if (!result.switched) {
-        if (!result.error.isNull())
-            showError(result.error);
-        return;
-    }
-    loadContainer();
-    // The previous document goes once its controller is off the pane (clearContainer).
-    if (result.previous)
-        result.previous.release()->deleteLater();
+    const QPointer<DocumentContainerViewController> guard(this);
+    m_session->switchTo(binder, item, [guard](FolderDocumentSession::SwitchResult result) {
+        if (!guard)
+            return;
+        if (result.switched) {
+            guard->loadContainer();
+            // The previous document goes once its controller is off the pane (clearContainer).
+            if (result.previous)
+                result.previous.release()->deleteLater();
+        } else if (!result.error.isNull()) {
+            guard->showError(result.error);
+        }
+        Q_EMIT guard->shownItemChanged(guard->currentItem());
+    });
+    // While a question is open the outline shows the file the question is about.
+    if (guard && guard->isAsking())
+        Q_EMIT guard->shownItemChanged(guard->currentItem());
 }
 
 void DocumentContainerViewController::loadContainer()
@@ -181,12 +211,47 @@ void DocumentContainerViewController::clearContainer()
 
 void DocumentContainerViewController::saveDocument()
 {
-    Document* shown = currentDocument();
-    if (!shown)
-        return;
-    Error error;
-    if (!shown->save(&error))
-        showError(error);
+    m_session->saveCurrent();
+}
+
+bool DocumentContainerViewController::shouldCloseWindow(Window& window)
+{
+    if (m_closeApproved || !currentDocument())
+        return true;
+    if (isAsking())
+        return false;
+    // The answer may come at once (a file written without a question) or later, from an alert.
+    struct Answer {
+        bool asking = true;
+        bool answered = false;
+        bool mayClose = false;
+    };
+    const auto answer = std::make_shared<Answer>();
+    const QPointer<DocumentContainerViewController> guard(this);
+    const QPointer<Window> windowGuard(&window);
+    m_session->prepareToLeave([guard, windowGuard, answer](bool mayClose) {
+        if (answer->asking) {
+            answer->answered = true;
+            answer->mayClose = mayClose;
+            return;
+        }
+        if (guard && windowGuard && mayClose) {
+            guard->m_closeApproved = true;
+            windowGuard->performClose();
+        }
+    });
+    answer->asking = false;
+    return answer->answered && answer->mayClose;
+}
+
+void DocumentContainerViewController::prepareToClose(std::function<void(bool mayClose)> done)
+{
+    m_session->prepareToLeave(std::move(done));
+}
+
+bool DocumentContainerViewController::writeWithoutAsking(Error* error, QString* copyPath)
+{
+    return m_session->writeCurrentWithoutAsking(error, copyPath);
 }
 
 void DocumentContainerViewController::releaseDocument()
@@ -202,13 +267,132 @@ void DocumentContainerViewController::dropDocument(bool notify)
     const bool hadChild = !m_childViewController.isNull();
     clearContainer();
     Error error;
-    std::unique_ptr<Document> released = m_session->takeCurrentDocument(&error);
-    if (!error.isNull())
-        qCWarning(appLog) << "The document could not be saved:" << error.localizedDescription;
+    QString copyPath;
+    std::unique_ptr<Document> released = m_session->takeCurrentDocument(&error, &copyPath);
+    if (released && (!error.isNull() || !copyPath.isEmpty()))
+        tellKeptCopy(*released, error, copyPath, notify);
     if (released)
         released.release()->deleteLater();
-    if (notify && hadChild)
+    if (notify && hadChild) {
         Q_EMIT childViewControllerChanged(nullptr);
+        Q_EMIT shownItemChanged(nullptr);
+    }
+}
+
+void DocumentContainerViewController::tellKeptCopy(
+    const Document& document, const Error& error, const QString& copyPath, bool notify)
+{
+    Alert alert;
+    alert.style = Alert::Style::Critical;
+    alert.messageText = saveFailedMessage(document.displayName());
+    alert.informativeText = copyPath.isEmpty()
+        ? error.localizedDescription
+        : tr("The file was left as it was; the changes made here are kept in “%1” and open as an "
+             "untitled document at the next start.")
+              .arg(QDir::toNativeSeparators(copyPath));
+    qCWarning(appLog).noquote() << alert.messageText << alert.informativeText;
+    // The window is gone: the alert stands on its own.
+    if (notify)
+        AlertPresenter::shared().beginSheet(alert, nullptr, [](int) {});
+}
+
+QString DocumentContainerViewController::outsideChangeMessage(const QString& displayName)
+{
+    return tr("The file of the document “%1” was changed by another application.").arg(displayName);
+}
+
+QString DocumentContainerViewController::keepThisVersionButtonTitle()
+{
+    return tr("Keep This Version");
+}
+
+QString DocumentContainerViewController::loadVersionOnDiskButtonTitle()
+{
+    return tr("Load Version on Disk");
+}
+
+QString DocumentContainerViewController::saveFailedMessage(const QString& displayName)
+{
+    return tr("The document “%1” could not be saved.").arg(displayName);
+}
+
+QString DocumentContainerViewController::saveAsButtonTitle()
+{
+    return tr("Save As…");
+}
+
+QString DocumentContainerViewController::dontSaveButtonTitle()
+{
+    return tr("Don't Save");
+}
+
+QString DocumentContainerViewController::cancelButtonTitle()
+{
+    return tr("Cancel");
+}
+
+void DocumentContainerViewController::askAboutOutsideChange(
+    Document& document, std::function<void(OutsideChangeAnswer answer)> answer)
+{
+    Alert alert;
+    alert.messageText = outsideChangeMessage(document.displayName());
+    alert.informativeText = tr("This document has changes that are not saved. Keep this version to save "
+                               "it over the file, or load the version on disk and lose the changes made "
+                               "here.");
+    alert.buttonTitles = { keepThisVersionButtonTitle(), loadVersionOnDiskButtonTitle() };
+    AlertPresenter::shared().beginSheet(alert, window(), [answer](int response) {
+        if (response == Alert::firstButtonReturn)
+            answer(OutsideChangeAnswer::KeepThisVersion);
+        else if (response == Alert::firstButtonReturn + 1)
+            answer(OutsideChangeAnswer::LoadVersionOnDisk);
+        else
+            answer(OutsideChangeAnswer::Dismissed);
+    });
+}
+
+void DocumentContainerViewController::askAboutFailedSave(
+    Document& document, const Error& error, std::function<void(FailedSaveAnswer answer)> answer)
+{
+    Alert alert;
+    alert.style = Alert::Style::Critical;
+    alert.messageText = saveFailedMessage(document.displayName());
+    alert.informativeText = (error.localizedDescription.isEmpty() ? tr("The file could not be written.")
+                                                                  : error.localizedDescription)
+        + u' ' + tr("Save it under another name, or let the changes made here go.");
+    alert.buttonTitles = { saveAsButtonTitle(), dontSaveButtonTitle(), cancelButtonTitle() };
+    AlertPresenter::shared().beginSheet(alert, window(), [answer](int response) {
+        if (response == Alert::firstButtonReturn)
+            answer(FailedSaveAnswer::SaveAs);
+        else if (response == Alert::firstButtonReturn + 1)
+            answer(FailedSaveAnswer::DontSave);
+        else
+            answer(FailedSaveAnswer::Cancel);
+    });
+}
+
+void DocumentContainerViewController::chooseSavePath(
+    Document& document, std::function<void(const std::optional<QString>& path)> chosen)
+{
+    SavePanel::Request request;
+    request.allowedExtension = document.controller().preferredExtensionForType(document.fileType());
+    if (request.allowedExtension.isEmpty())
+        request.allowedExtension = QFileInfo(document.filePath()).suffix();
+    request.nameFieldValue = document.displayName();
+    SavePanel::begin(request, window(), std::move(chosen));
+}
+
+void DocumentContainerViewController::tellFailure(Document& document, Failure failure, const Error& error)
+{
+    Alert alert;
+    alert.style = Alert::Style::Critical;
+    alert.messageText = failure == Failure::Reload
+        ? tr("The changed file of the document “%1” could not be read.").arg(document.displayName())
+        : saveFailedMessage(document.displayName());
+    alert.informativeText = error.localizedDescription;
+    if (failure == Failure::Reload)
+        alert.informativeText
+            += u' ' + tr("The document keeps what it shows; it is not saved over the file.");
+    AlertPresenter::shared().beginSheet(alert, window(), [](int) {});
 }
 
 void DocumentContainerViewController::showError(const Error& error)
@@ -219,6 +403,7 @@ void DocumentContainerViewController::showError(const Error& error)
 void DocumentContainerViewController::viewWillAppear()
 {
     ViewController::viewWillAppear();
+    m_closeApproved = false;
     backgroundView()->setBackgroundColor(m_theme->backgroundColor());
     m_session->start();
     NotificationCenter& center = NotificationCenter::defaultCenter();
@@ -247,8 +432,8 @@ void DocumentContainerViewController::viewWillDisappear()
 void DocumentContainerViewController::windowWillClose(const Notification&)
 {
     // The embedded controllers still record their state in the document (the sideboard's
-    // width) after this; the window controller calls releaseDocument() once they have.
-    m_session->saveCurrentIfNeeded();
+    // width) after this; the window controller writes it back (releaseDocument()) once they
+    // have.
     if (WindowController* controller = windowController()) {
         if (auto* shown = qobject_cast<DocumentBase*>(controller->document()))
             shown->removeWindowController(controller);

@@ -41,9 +41,14 @@ void FolderSplitViewController::setupItems()
 {
     if (!splitViewItems().isEmpty())
         return;
-    SplitViewItem* outline = addSplitViewItem(new BinderViewController);
+    auto* binder = new BinderViewController;
+    SplitViewItem* outline = addSplitViewItem(binder);
     outline->setMinimumThickness(outlineMinimumWidth);
-    addSplitViewItem(new DocumentContainerViewController);
+    auto* pane = new DocumentContainerViewController;
+    addSplitViewItem(pane);
+    // The outline always shows the file the pane shows, also when a choice was refused.
+    connect(pane, &DocumentContainerViewController::shownItemChanged, binder,
+        &BinderViewController::showItemSelected);
     if (QSplitter* splitter = splitView()) {
         splitter->setStretchFactor(0, 0);
         splitter->setStretchFactor(1, 1);

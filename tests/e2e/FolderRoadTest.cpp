@@ -1,3 +1,4 @@
+#include "AnsweredApplicationTest.h"
 #include "LaunchedApplication.h"
 
 #include "app/AppDelegate.h"
@@ -5,9 +6,12 @@
 #include "app/MainMenuController.h"
 #include "documents/Document.h"
 #include "documents/FolderDocument.h"
+#include "editor/EditorViewController.h"
 #include "platform/DocumentController.h"
 #include "platform/widgets/SavePanel.h"
 #include "platform/widgets/Window.h"
+#include "text/TWTextView.h"
+#include "text/model/TextEngine.h"
 #include "window/BinderViewController.h"
 #include "window/DocumentContainerViewController.h"
 #include "window/FolderSplitViewController.h"
@@ -19,10 +23,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -107,3 +116,323 @@ TEST(FolderRoadTest, AFolderOpensAsABinderAndItsFilesOpenInThePane)
 }
 
 } // namespace FolderRoadTests
+
+namespace FolderQuestionRoadTests {
+
+// A folder window on a project of two files, the first shown and typed into, as the user would.
+class FolderQuestionRoadTest : public AnsweredApplicationTest {
+protected:
+    struct Shown {
+        QPointer<FolderDocument> folder;
+        QPointer<FolderWindowController> controller;
+        QPointer<Window> window;
+        QPointer<DocumentContainerViewController> pane;
+        QPointer<QTreeView> outline;
+    };
+
+    QString project() const { return folder.filePath(u"Project"_s); }
+    QString file(const QString& name) const { return project() + u'/' + name; }
+
+    static void write(const QString& path, const QByteArray& bytes)
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    Shown openProject()
+    {
+        Shown shown;
+        EXPECT_TRUE(QDir().mkpath(project()));
+        write(file(u"a.fountain"_s), "INT. A - DAY\n\nFirst.\n");
+        write(file(u"b.fountain"_s), "INT. B - NIGHT\n\nSecond.\n");
+        const QList<DocumentBase*> opened = application->delegate.openFiles({ project() }, true);
+        EXPECT_EQ(opened.size(), 1);
+        shown.folder = qobject_cast<FolderDocument*>(opened.value(0));
+        if (!shown.folder || shown.folder->windowControllers().isEmpty())
+            return shown;
+        shown.controller
+            = qobject_cast<FolderWindowController*>(shown.folder->windowControllers().constFirst());
+        shown.window = shown.controller ? shown.controller->windowIfLoaded() : nullptr;
+        EXPECT_TRUE(TestSupport::waitFor([&] { return shown.window && shown.window->isVisible(); }));
+        shown.pane = shown.controller->documentPane();
+        // The timed save runs when the test says.
+        shown.pane->setTimerScheduler(clock());
+        shown.outline = shown.controller->splitViewController()->binderViewController()->outlineView();
+        return shown;
+    }
+
+    static void click(const Shown& shown, const QString& name)
+    {
+        QAbstractItemModel* model = shown.outline->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data().toString() == name) {
+                QTest::mouseClick(
+                    shown.outline->viewport(), Qt::LeftButton, {}, shown.outline->visualRect(index).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << name.toStdString();
+    }
+
+    // The editor of the document the pane shows, once it is on screen.
+    static TWTextView* editor(const Shown& shown)
+    {
+        TWTextView* view = nullptr;
+        EXPECT_TRUE(TestSupport::waitFor([&] {
+            MainSplitViewController* split = shown.pane ? shown.pane->childViewController() : nullptr;
+            auto* controller = split && split->mainContainer()
+                ? split->mainContainer()->findChild<EditorViewController*>()
+                : nullptr;
+            view = controller && controller->isViewAppeared() ? controller->textView() : nullptr;
+            return view && view->isVisible();
+        }));
+        return view;
+    }
+
+    static QString shownText(const Shown& shown)
+    {
+        TWTextView* view = editor(shown);
+        return view && view->engine() ? view->engine()->string() : QString();
+    }
+
+    // The name of the selected row of the outline (empty when none or several).
+    static QString selectedRow(const Shown& shown)
+    {
+        const QModelIndexList selected = shown.outline->selectionModel()->selectedIndexes();
+        return selected.size() == 1 ? selected.constFirst().data().toString() : QString();
+    }
+
+    static void typeAtEnd(const Shown& shown, const QString& text)
+    {
+        TWTextView* view = editor(shown);
+        ASSERT_TRUE(view);
+        shown.window->activateWindow();
+        EXPECT_TRUE(TestSupport::waitFor([&] { return QApplication::activeWindow() == shown.window; }));
+        view->setFocus();
+        QTextCursor cursor = view->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        view->setTextCursor(cursor);
+        QTest::keyClicks(view, text);
+        QTest::keyClick(view, Qt::Key_Escape);
+    }
+};
+
+// Typed into the shown file of a folder window, then the file changed (another program appended
+// to it) or could not be written (a folder took its place); then the writer switches files,
+// presses Ctrl+S or Ctrl+W. The writer is asked first; by the answer the typed text is written,
+// kept on screen, saved elsewhere or given up, never dropped unasked; the outline and the pane
+// show the same file after each.
+TEST_F(FolderQuestionRoadTest, TypedTextIsWrittenOrKeptByTheAnswerOnEveryRoad)
+{
+    enum class Road { Switch, Save, Close };
+    enum class Disk { Appended, Unwritable };
+    const QString elsewhere = folder.filePath(u"elsewhere.fountain"_s);
+    const QStringList outsideButtons { u"Keep This Version"_s, u"Load Version on Disk"_s };
+    const QStringList failedButtons { u"Save As…"_s, u"Don't Save"_s, u"Cancel"_s };
+    const struct {
+        const char* name;
+        Road road;
+        Disk disk;
+        QString answer;
+        QString panelAnswer;
+        const char* shownFile; // the file in the pane and the outline afterwards; empty: closed
+        bool typedInFile; // a.fountain holds the typed text
+        bool typedOnScreen; // the pane still shows it, unsaved
+        bool typedElsewhere;
+    } cases[] = {
+        { "switch, keep this version", Road::Switch, Disk::Appended, outsideButtons[0], {}, "b.fountain",
+            true, false, false },
+        { "switch, load version on disk", Road::Switch, Disk::Appended, outsideButtons[1], {}, "b.fountain",
+            false, false, false },
+        { "Ctrl+S, keep this version", Road::Save, Disk::Appended, outsideButtons[0], {}, "a.fountain", true,
+            false, false },
+        { "Ctrl+S, load version on disk", Road::Save, Disk::Appended, outsideButtons[1], {}, "a.fountain",
+            false, false, false },
+        { "Ctrl+W, keep this version", Road::Close, Disk::Appended, outsideButtons[0], {}, "", true, false,
+            false },
+        { "Ctrl+W, load version on disk", Road::Close, Disk::Appended, outsideButtons[1], {}, "", false,
+            false, false },
+        { "switch, save fails, cancel", Road::Switch, Disk::Unwritable, failedButtons[2], {}, "a.fountain",
+            false, true, false },
+        { "switch, save fails, save as", Road::Switch, Disk::Unwritable, failedButtons[0], elsewhere,
+            "b.fountain", false, false, true },
+        { "Ctrl+W, save fails, cancel", Road::Close, Disk::Unwritable, failedButtons[2], {}, "a.fountain",
+            false, true, false },
+        { "Ctrl+W, save fails, don't save", Road::Close, Disk::Unwritable, failedButtons[1], {}, "", false,
+            false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(project()).removeRecursively();
+        QFile::remove(elsewhere);
+        alerts.clear();
+        const Shown shown = openProject();
+        ASSERT_TRUE(shown.pane && shown.outline);
+        click(shown, u"a.fountain"_s);
+        ASSERT_TRUE(shownText(shown).contains(u"First."_s));
+        typeAtEnd(shown, u"Typed here."_s);
+        ASSERT_TRUE(shown.pane->currentDocument()->isDocumentEdited());
+        if (c.disk == Disk::Appended) {
+            write(file(u"a.fountain"_s), "INT. A - DAY\n\nFirst.\n\nAppended elsewhere.\n");
+        } else {
+            ASSERT_TRUE(QFile::remove(file(u"a.fountain"_s)));
+            ASSERT_TRUE(QDir().mkpath(file(u"a.fountain/blocker"_s)));
+        }
+
+        answers = { c.answer };
+        panelAnswers = c.panelAnswer.isEmpty() ? QStringList() : QStringList { c.panelAnswer };
+        switch (c.road) {
+        case Road::Switch:
+            click(shown, u"b.fountain"_s);
+            break;
+        case Road::Save:
+            QTest::keyClick(editor(shown), Qt::Key_S, Qt::ControlModifier);
+            break;
+        case Road::Close:
+            // The platform's Close key: Ctrl+W on a desktop, Ctrl+F4 where the theme knows no other.
+            QTest::keySequence(editor(shown), QKeySequence(QKeySequence::Close));
+            break;
+        }
+        // The question was asked, with the document window's buttons, and answered.
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !alerts.isEmpty() && answers.isEmpty(); }));
+        EXPECT_EQ(alerts.constFirst().effectiveButtonTitles(),
+            c.disk == Disk::Appended ? outsideButtons : failedButtons);
+        EXPECT_TRUE(alerts.constFirst().messageText.contains(u"a.fountain"_s));
+        EXPECT_EQ(alerts.size(), 1) << alerts.constLast().messageText.toStdString();
+        QTest::qWait(0);
+
+        const QString shownFile = QString::fromLatin1(c.shownFile);
+        if (shownFile.isEmpty()) {
+            EXPECT_TRUE(TestSupport::waitFor([&] { return !shown.folder && !shown.controller; }));
+        } else {
+            ASSERT_TRUE(shown.window && shown.window->isVisible());
+            EXPECT_EQ(QFileInfo(shown.pane->currentDocument()->filePath()).fileName(), shownFile);
+            EXPECT_EQ(selectedRow(shown), shownFile) << "list and pane agree";
+            if (shownFile == u"b.fountain"_s) {
+                EXPECT_TRUE(TestSupport::waitFor([&] { return shownText(shown).contains(u"Second."_s); }));
+            }
+        }
+        if (c.typedElsewhere) {
+            EXPECT_TRUE(contents(elsewhere).contains("Typed here."));
+        }
+        if (c.disk == Disk::Appended) {
+            const QByteArray onDisk = contents(file(u"a.fountain"_s));
+            EXPECT_EQ(onDisk.contains("Typed here."), c.typedInFile);
+            EXPECT_EQ(onDisk.contains("Appended elsewhere."), !c.typedInFile) << onDisk.toStdString();
+            if (c.road == Road::Save) {
+                EXPECT_EQ(shownText(shown).contains(u"Appended elsewhere."_s), !c.typedInFile)
+                    << "the version chosen is shown";
+            }
+        } else {
+            EXPECT_TRUE(QFileInfo(file(u"a.fountain"_s)).isDir())
+                << "nothing replaced what took the file's place";
+        }
+        if (c.typedOnScreen) {
+            EXPECT_TRUE(shown.pane->currentDocument()->isDocumentEdited());
+            EXPECT_TRUE(shownText(shown).contains(u"Typed here."_s));
+        }
+
+        if (shown.folder) {
+            // Let the window go without leaving a copy behind for the next row.
+            if (Document* left = shown.pane->currentDocument())
+                left->updateChangeCount(DocumentBase::ChangeType::Cleared);
+            shown.folder->close();
+            EXPECT_TRUE(TestSupport::waitFor([&] { return !shown.controller; }));
+        }
+        EXPECT_TRUE(QDir(autosaveFolder()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+} // namespace FolderQuestionRoadTests
+
+namespace FolderScreenshotTests {
+
+// Not a check: a picture of the folder window's question for review. Runs only when
+// TW_SHOTS_DIR names the folder to write it to (on a real X display, such as Xvfb with a window
+// manager, so the title bar and the alert show as the user sees them).
+TEST(FolderScreenshots, TheOutsideChangeQuestionOnAFolderWindow)
+{
+    const QString shots = qEnvironmentVariable("TW_SHOTS_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "set TW_SHOTS_DIR to take the picture";
+    QDir().mkpath(shots);
+    HideableToolbarView::setAnimationDurationScale(0);
+    QTemporaryDir root;
+    const QString project = root.filePath(u"Screenplay Drafts"_s);
+    ASSERT_TRUE(QDir().mkpath(project));
+    const QString scene = project + u"/Lighthouse.fountain"_s;
+    for (const auto& [path, text] : { std::pair { scene, QByteArray("INT. LIGHTHOUSE - NIGHT\n\nWaves.\n") },
+             std::pair { project + u"/Harbour.fountain"_s, QByteArray("EXT. HARBOUR - DAWN\n") } }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    DocumentController::shared().setAutosaveFolder(root.filePath(u"autosave"_s));
+    LaunchedApplication application(root.filePath(u"caches"_s));
+    const QList<DocumentBase*> opened = application.delegate.openFiles({ project }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<FolderWindowController> controller
+        = qobject_cast<FolderWindowController*>(opened.constFirst()->windowControllers().value(0));
+    ASSERT_TRUE(controller);
+    const QPointer<Window> window = controller->windowIfLoaded();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible(); }));
+    window->resize(1200, 720);
+    window->move(40, 30);
+    QTreeView* outline = controller->splitViewController()->binderViewController()->outlineView();
+    QTest::mouseClick(
+        outline->viewport(), Qt::LeftButton, {}, outline->visualRect(outline->model()->index(1, 0)).center());
+    DocumentContainerViewController* pane = controller->documentPane();
+    EditorViewController* editor = nullptr;
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        MainSplitViewController* split = pane->childViewController();
+        editor = split && split->mainContainer() ? split->mainContainer()->findChild<EditorViewController*>()
+                                                 : nullptr;
+        return editor && editor->isViewAppeared();
+    }));
+    window->activateWindow();
+    editor->textView()->setFocus();
+    QTextCursor cursor = editor->textView()->textCursor();
+    // At the end of "Waves.", where the picture shows it above the alert.
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::PreviousCharacter);
+    editor->textView()->setTextCursor(cursor);
+    QTest::keyClicks(editor->textView(), u" The keeper climbs."_s);
+    QTest::keyClick(editor->textView(), Qt::Key_Escape);
+    {
+        QFile file(scene);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("\nA boat comes in.\n");
+    }
+    // File > Close, which Ctrl+W reaches.
+    QAction* close = controller->menuController()->itemTitled(u"Close"_s);
+    ASSERT_TRUE(close);
+    close->trigger();
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        question = window->findChild<QMessageBox*>();
+        return question && question->isVisible();
+    }));
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    QTest::qWait(300);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(shots).filePath(u"folder-window-outside-change.png"_s)));
+    for (QAbstractButton* button : question->buttons()) {
+        if (button->text() == u"Keep This Version"_s)
+            button->click();
+    }
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !controller; }));
+    QFile written(scene);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("The keeper climbs."));
+}
+
+} // namespace FolderScreenshotTests

@@ -252,6 +252,9 @@ TEST_F(FolderWindowTest, AnUnreadableFileShowsAnErrorAndIsNeverSavedOver)
     EXPECT_EQ(m_pane->currentDocument(), shown);
     EXPECT_EQ(m_pane->childViewController(), child);
     EXPECT_TRUE(shown->isDocumentEdited()) << "nothing is saved for a switch that did not happen";
+    // The outline goes back to the file the pane shows.
+    EXPECT_EQ(m_outline->outlineView()->selectionModel()->selectedIndexes(),
+        QModelIndexList { row(u"Scene 2.fountain"_s) });
     m_timers.advance(FolderDocumentSession::autosaveInterval);
     EXPECT_EQ(readFile(path(u"broken.fountain"_s)), unreadableBytes);
     EXPECT_TRUE(readFile(path(u"Scene 2.fountain"_s)).contains("Still mine."));
