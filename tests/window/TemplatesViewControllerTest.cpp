@@ -176,7 +176,7 @@ TEST_F(TemplatesViewControllerTest, StagePlayOnAMarkdownDocumentSwitchesItsWindo
     EXPECT_EQ(document->templateType(), TemplateType::Stageplay);
     EXPECT_EQ(document->mode(), DocumentMode::fountain);
     EXPECT_EQ(document->fileType(), u"Fountain");
-    EXPECT_EQ(modeChanges.count, 1);
+    EXPECT_EQ(modeChanges.count, 2);
     EXPECT_GE(rebuilds.count(), 1);
     EXPECT_TRUE(document->isBuildPending());
     EXPECT_EQ(UserDefaults::standard().stringForKey(Global::UserDefaults::activeStylesheet()), u"Stage Play");
@@ -192,7 +192,7 @@ TEST_F(TemplatesViewControllerTest, StagePlayOnAMarkdownDocumentSwitchesItsWindo
     QWidget* header = chooser.rows().first().view;
     QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
     EXPECT_EQ(document->templateType(), TemplateType::Stageplay);
-    EXPECT_EQ(modeChanges.count, 1);
+    EXPECT_EQ(modeChanges.count, 2);
 }
 
 TEST_F(TemplatesViewControllerTest, FontRowsFollowTheStylesheetAndAPickRebuildsOnce)

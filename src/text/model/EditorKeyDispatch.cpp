@@ -48,6 +48,25 @@ bool isNavigationOrDeletion(char16_t code)
     }
 }
 
+// Keys the text control gives no character of its own that still sound as a typed key:
+// Escape and the function keys (only the navigation keys, Backspace and modifiers are silent).
+bool soundsWithoutCharacter(int key)
+{
+    switch (key) {
+    case Qt::Key_Escape:
+    case Qt::Key_Insert:
+    case Qt::Key_Pause:
+    case Qt::Key_Print:
+    case Qt::Key_SysReq:
+    case Qt::Key_Clear:
+    case Qt::Key_Help:
+    case Qt::Key_Menu:
+        return true;
+    default:
+        return key >= Qt::Key_F1 && key <= Qt::Key_F35;
+    }
+}
+
 // Ctrl with "+" or "=" zooms in, with "-" out; Alt makes it another key. 0 for any other key.
 int magnificationSteps(const KeyStroke& stroke)
 {
@@ -137,6 +156,8 @@ EditorKeyDispatch::Rule dispatchToText(const KeyStroke& stroke, const EditorKeyD
         typeKey(stroke, QString(), context, *engine, target);
         if (shortcut)
             engine->breakUndoCoalescing();
+        else if (soundsWithoutCharacter(stroke.key))
+            target.playKeySound(stroke);
         return Rule::platform;
     }
     engine->setShouldSuppressSelectionAdjustment(false);

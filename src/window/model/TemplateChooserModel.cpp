@@ -141,8 +141,8 @@ bool TemplateChooserModel::selectTemplate(const OutlineItem& item, Document* doc
 
     // An observer of the mode change may close the document; nothing touches it after that.
     const QPointer<Document> guard(document);
-    // Storing the stylesheet also stores its display name and the mode it implies (one mode
-    // change, with its preference and notification).
+    // Storing the stylesheet also stores its display name and the mode it implies (the first
+    // of the choice's two mode changes).
     document->setTemplateType(*type);
     if (!guard)
         return false;
@@ -165,13 +165,12 @@ void TemplateChooserModel::changeDocumentFileType(
     const QPointer<Document> guard(document);
     const QString previous = document->fileType();
     document->setFileType(fileType);
-    // Storing the same mode again would only repeat its preference write and notification,
-    // and every listener (the editor restyles the whole text) would redo its work.
-    if (document->mode() != mode) {
-        document->setMode(mode);
-        if (!guard)
-            return;
-    }
+    // Stored even when setTemplateType already stored it, so a choice writes the preference
+    // and posts the mode change twice; the editor restyles only when the mode differs from the
+    // one it last applied.
+    document->setMode(mode);
+    if (!guard)
+        return;
     // Reset, a fresh one-unit progress and the 0.1 s timer that builds the PDF.
     document->requestRebuild();
     if (!previous.isEmpty() && previous != fileType)

@@ -93,7 +93,7 @@ public:
     // documentModeDidChange posted once. Returns whether the document was changed; the caller
     // then refreshes the font options and the outline.
     bool selectTemplate(const OutlineItem& item, Document* document);
-    // Sets the document's file type and (when it differs) its mode, resets its build and asks
+    // Sets the document's file type and its mode (also when it is the same), resets its build and asks
     // for a new one 0.1 s later, flips navigatorItemsDidChange when a previous file type was
     // different, and updates the menus for the mode. Nothing without a document.
     void changeDocumentFileType(const QString& fileType, DocumentMode mode, Document* document);

@@ -200,8 +200,20 @@ TEST(EditorKeyDispatch, KeysMeetTheirRuleInOrder)
             Range(0, 1), Rule::platform, QString() },
         { "ctrl with a pairing character is a shortcut", u"x"_s, Range(0, 1), key(Qt::Key_ParenLeft, ctrl),
             plain, u"x"_s, Range(0, 1), Rule::platform, QString() },
-        { "a key that types nothing is the platform's", u"x"_s, Range(1, 0), key(Qt::Key_Escape), plain,
-            u"x"_s, Range(1, 0), Rule::platform, QString() },
+        // Escape and the function keys type nothing but sound like a typed key; a modifier alone
+        // and a shortcut stay silent.
+        { "Escape is the platform's and sounds", u"x"_s, Range(1, 0), key(Qt::Key_Escape), plain, u"x"_s,
+            Range(1, 0), Rule::platform, u"sound"_s },
+        { "F5 is the platform's and sounds", u"x"_s, Range(1, 0), key(Qt::Key_F5), plain, u"x"_s, Range(1, 0),
+            Rule::platform, u"sound"_s },
+        { "shift-F12 sounds", u"x"_s, Range(1, 0), key(Qt::Key_F12, shift), plain, u"x"_s, Range(1, 0),
+            Rule::platform, u"sound"_s },
+        { "Escape in read-only text sounds", u"x"_s, Range(1, 0), key(Qt::Key_Escape), readOnly, u"x"_s,
+            Range(1, 0), Rule::platform, u"sound"_s },
+        { "ctrl-F5 is a silent shortcut", u"x"_s, Range(1, 0), key(Qt::Key_F5, ctrl), plain, u"x"_s,
+            Range(1, 0), Rule::platform, QString() },
+        { "shift alone is silent", u"x"_s, Range(1, 0), KeyStroke { Qt::Key_Shift, shift, {} }, plain, u"x"_s,
+            Range(1, 0), Rule::platform, QString() },
 
         // Backspace: no sound, never completion.
         { "backspace between parentheses takes both", u"f()"_s, Range(2, 0), key(Qt::Key_Backspace), plain,

@@ -106,6 +106,8 @@ TEST(TypingSoundManagerTest, KeysOfTheTextView)
         { Qt::Key_Space, u" ", { u"copy key-new-05"_s } },
         { Qt::Key_Tab, u"\t", { u"copy key-new-05"_s } },
         { Qt::Key_Delete, u"", { u"copy key-new-05"_s } },
+        { Qt::Key_Escape, u"\x1b", { u"copy key-new-05"_s } },
+        { Qt::Key_F1, u"", { u"copy key-new-05"_s } },
         { Qt::Key_Left, u"", {} },
         { Qt::Key_Right, u"", {} },
         { Qt::Key_Up, u"", {} },
