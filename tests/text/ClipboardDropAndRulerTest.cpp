@@ -298,9 +298,9 @@ TEST(EditorTypingSoundsTest, KeysPlayTheirSoundsOnlyWithSoundEffectsOn)
     UserDefaults::standard().removeObject(Global::UserDefaults::enableSoundEffects());
 }
 
-// A key sounds after it has done its work; keys that move the caret, shortcuts and keys that type
-// nothing are silent, while keys that a rule uses up (a pairing around a selection, a list's
-// Return, Tab) still sound.
+// A key sounds after it has done its work; keys that move the caret, shortcuts and modifiers alone
+// are silent, while Escape, the function keys and keys that a rule uses up (a pairing around a
+// selection, a list's Return, Tab) sound.
 TEST(EditorTypingSoundsTest, EachKeySoundsLastAndOnlyWhenItTypes)
 {
     struct Case {
@@ -327,7 +327,9 @@ TEST(EditorTypingSoundsTest, EachKeySoundsLastAndOnlyWhenItTypes)
         { "Backspace", u"ab"_s, Range(2, 0), key(Qt::Key_Backspace), {} },
         { "a shortcut", u"ab"_s, Range(2, 0), key(Qt::Key_A, Qt::ControlModifier), {} },
         { "undo", u"ab"_s, Range(2, 0), key(Qt::Key_Z, Qt::ControlModifier), {} },
-        { "Escape", u"ab"_s, Range(2, 0), key(Qt::Key_Escape), {} },
+        { "Escape", u"ab"_s, Range(2, 0), key(Qt::Key_Escape), { u"key-new-05 ab"_s } },
+        { "a function key", u"ab"_s, Range(2, 0), key(Qt::Key_F2), { u"key-new-05 ab"_s } },
+        { "Shift alone", u"ab"_s, Range(2, 0), key(Qt::Key_Shift), {} },
         { "a pairing key around a selection", u"dog"_s, Range(0, 3),
             [](QWidget* view) { QTest::keyClicks(view, u"("_s); }, { u"key-new-05 (dog)"_s } },
         { "Tab", u"ab"_s, Range(2, 0), key(Qt::Key_Tab), { u"key-new-05 ab\t"_s } },
