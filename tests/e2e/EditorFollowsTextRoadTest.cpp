@@ -13,6 +13,8 @@
 #include "window/DocumentContainerViewController.h"
 #include "window/FolderSplitViewController.h"
 #include "window/HideableToolbarView.h"
+#include "window/MainContainerView.h"
+#include "window/MainContainerViewController.h"
 
 #include "support/TestSupport.h"
 
@@ -216,6 +218,46 @@ TEST(EditorFollowsTextRoadTest, TheViewFollowsTheTextAsItGrowsOnEveryRoad)
         }
         shown.close();
     }
+}
+
+// The first paragraph starts 80 points above the editor's top padding: 20 points below the
+// toolbar while it shows, 60 below the window's content top while it is hidden (where it stood
+// 140 below before).
+TEST(EditorFollowsTextRoadTest, TheFirstLineStandsWhereTheToolbarLeavesRoom)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    QTemporaryDir folder;
+    LaunchedApplication application(folder.filePath(u"caches"_s));
+    Road road = newDocumentRoad(application);
+    ASSERT_TRUE(road.view);
+    const ShownDocument shown = ShownDocument::of(road.document);
+    MainContainerViewController* container = shown.split->mainContainer();
+    QWidget* content = container->view();
+    const auto firstLineTop = [&] {
+        QApplication::processEvents();
+        const std::optional<double> top = road.view->lineTop(0);
+        return top ? road.view->viewport()->mapTo(content, QPointF(0, *top)).y() : -1.0;
+    };
+    const struct {
+        const char* name;
+        void (MainContainerViewController::*toolbar)();
+        qreal padding;
+        qreal top;
+    } states[] = {
+        { "toolbar hidden", &MainContainerViewController::viewDidHide, 140, 60 },
+        { "toolbar shown", &MainContainerViewController::viewDidShow, 100,
+            MainContainerView::toolbarHeight + 20 },
+    };
+    for (const auto& state : states) {
+        (container->*state.toolbar)();
+        EXPECT_EQ(road.view->topPadding(), state.padding) << state.name;
+        // The paragraph starts there; its line may sit a little lower in the line height.
+        const double top = firstLineTop();
+        EXPECT_GE(top, state.top) << state.name;
+        EXPECT_LT(top, state.top + 3) << state.name;
+    }
+    road.close();
 }
 
 // What a user sees at the end of 50 lines typed into a new document.
