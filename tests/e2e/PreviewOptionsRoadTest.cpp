@@ -3,8 +3,11 @@
 #include "app/MainMenuController.h"
 #include "app/MainWindowController.h"
 #include "documents/Document.h"
+#include "editor/EditorViewController.h"
 #include "pdf/PDFOutput.h"
 #include "text/InsertionPoint.h"
+#include "text/TWTextView.h"
+#include "text/model/TextEngine.h"
 #include "window/HideableToolbarView.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
@@ -137,8 +141,9 @@ TEST(PreviewOptionsRoadTest, EachPrintOptionGivesOneRebuildThatThePreviewShows)
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
 }
 
-// Zooming in or out keeps the page the preview shows.
-TEST(PreviewOptionsRoadTest, ZoomKeepsThePage)
+// The preview opens at the page the editor shows, a rebuild for a print option opens there
+// again, and zooming in or out keeps the page.
+TEST(PreviewOptionsRoadTest, TheLinkedPageStaysThroughRebuildsAndZoom)
 {
     HideableToolbarView::setAnimationDurationScale(0);
     InsertionPoint::setFadeDuration(0);
@@ -162,16 +167,36 @@ TEST(PreviewOptionsRoadTest, ZoomKeepsThePage)
     auto* split = qobject_cast<MainSplitViewController*>(controller->contentViewController());
     auto* tabs = qobject_cast<MainTabViewController*>(split->mainContainer()->tabViewController());
     PreviewViewController* preview = tabs->previewViewController();
+    const auto shownLatest = [&] {
+        return document->pdf() && !document->isBuildPending()
+            && preview->model().pdfIdentifier() == document->pdfIdentifier()
+            && !preview->pdfFilePath().isEmpty();
+    };
+    // A first build, so that the preview knows where the pages begin when it opens.
+    document->requestRebuild();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return document->pdf() && !document->isBuildPending(); }, 30000));
+    // The editor shows a line far down: the preview opens at its page, and a rebuild for a print
+    // option opens there again.
+    EditorViewController* editor = tabs->editorViewController();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared() && editor->textView(); }));
+    const qsizetype far = editor->engine()->string().indexOf(u"Action line 130 "_s);
+    editor->textView()->scrollRangeToTop(Range(far, 0));
+    QApplication::processEvents();
     controller->menuController()->viewToggleMenuItem()->trigger();
-    ASSERT_TRUE(TestSupport::waitFor(
-        [&] {
-            return document->pdf() && !document->isBuildPending()
-                && preview->model().pdfIdentifier() == document->pdfIdentifier()
-                && !preview->pdfFilePath().isEmpty();
-        },
-        30000));
+    ASSERT_TRUE(TestSupport::waitFor(shownLatest, 30000));
     ASSERT_GE(preview->pdfDocument()->pageCount(), 4);
     TWPDFView* view = preview->pdfView();
+    ASSERT_TRUE(preview->rangeAtTopOfScreen());
+    const int linked = preview->model().pageIndexForLocation(preview->rangeAtTopOfScreen()->location);
+    EXPECT_GE(linked, 2);
+    EXPECT_EQ(view->pageNavigator()->currentPage(), linked);
+    const QString before = preview->pdfFilePath();
+    QCheckBox* numbers = preview->printLineNumbersCheckBox();
+    QTest::mouseClick(numbers, Qt::LeftButton, {}, QPoint(6, numbers->height() / 2));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return shownLatest() && preview->pdfFilePath() != before; }, 30000));
+    EXPECT_EQ(view->pageNavigator()->currentPage(), linked);
+
     // The page at the middle of the view, from the scroll position: the pages are stacked with
     // equal heights.
     const auto middlePage = [view] {
@@ -190,6 +215,14 @@ TEST(PreviewOptionsRoadTest, ZoomKeepsThePage)
     }
     view->fitPageWidth();
     EXPECT_EQ(middlePage(), page);
+
+    // Back to the editor: what the toolbar shows then.
+    controller->menuController()->viewToggleMenuItem()->trigger();
+    if (const QString shots = qEnvironmentVariable("TW_SHOTS_DIR"); !shots.isEmpty()) {
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+        window->grab().save(QDir(shots).filePath(u"back-from-preview.png"_s));
+    }
 
     document->close();
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
