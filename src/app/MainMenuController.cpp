@@ -585,6 +585,25 @@ void MainMenuController::addHelpMenu(QMenuBar* bar)
 
 bool MainMenuController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && m_menuBar
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Escape closes a menu opened from the bar (Alt+E) but leaves the bar holding the
+        // keyboard, where the next typed letter would be lost: it goes back to where it was.
+        const auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu && m_menuBar->actions().contains(menu->menuAction())) {
+            const QPointer<QMenuBar> bar(m_menuBar);
+            QMetaObject::invokeMethod(
+                this,
+                [bar] {
+                    if (!bar || !bar->hasFocus() || QApplication::activePopupWidget())
+                        return;
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(bar, &escape);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
     if (event->type() != QEvent::ShortcutOverride || !m_window)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -842,14 +861,28 @@ void MainMenuController::addFindItems(QMenu* edit, const EditorLookup& shownEdit
     };
     addItem(find, QStringLiteral("Find…"), onBar([](FindBar& bar) { bar.showFind(false); }), hasBar,
         QKeySequence::Find);
-    addItem(find, QStringLiteral("Find and Replace…"), onBar([](FindBar& bar) { bar.showFind(true); }),
-        hasBar, QKeySequence::Replace);
+    // The desktop's key scheme gives these standard keys, and may give none (a bare window
+    // manager): the usual keys are bound as well, after the scheme's own.
+    const auto keys = [](QKeySequence::StandardKey standard, std::initializer_list<QKeyCombination> usual) {
+        QList<QKeySequence> sequences = QKeySequence::keyBindings(standard);
+        for (const QKeyCombination key : usual) {
+            if (!sequences.contains(QKeySequence(key)))
+                sequences.append(QKeySequence(key));
+        }
+        return sequences;
+    };
+    QAction* replace = addItem(
+        find, QStringLiteral("Find and Replace…"), onBar([](FindBar& bar) { bar.showFind(true); }), hasBar);
+    replace->setShortcuts(keys(QKeySequence::Replace, { Qt::CTRL | Qt::Key_H }));
     QAction* next
         = addItem(find, QStringLiteral("Find Next"), onBar([](FindBar& bar) { bar.findNext(); }), hasQuery);
-    next->setShortcuts(QKeySequence::FindNext);
+    next->setShortcuts(keys(QKeySequence::FindNext, { Qt::CTRL | Qt::Key_G, QKeyCombination(Qt::Key_F3) }));
     QAction* previous = addItem(
         find, QStringLiteral("Find Previous"), onBar([](FindBar& bar) { bar.findPrevious(); }), hasQuery);
-    previous->setShortcuts(QKeySequence::FindPrevious);
+    previous->setShortcuts(
+        keys(QKeySequence::FindPrevious, { Qt::CTRL | Qt::SHIFT | Qt::Key_G, Qt::SHIFT | Qt::Key_F3 }));
+    for (QAction* action : { replace, next, previous })
+        action->setShortcutContext(Qt::WindowShortcut);
     addItem(find, QStringLiteral("Use Selection for Find"),
         onBar([](FindBar& bar) { bar.useSelectionForFind(); }), hasSelection,
         QKeySequence(Qt::CTRL | Qt::Key_E));

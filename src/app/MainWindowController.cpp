@@ -174,6 +174,8 @@ bool MainWindowController::eventFilter(QObject* watched, QEvent* event)
             && !own->isMaximized())
             placeWindow();
     }
+    if (watched == own && event->type() == QEvent::Show)
+        m_sizeRecorder.windowShown();
     if (watched == own && event->type() == QEvent::Resize) {
         saveWindowSize();
         // Only a change of the content is the user's resize; its frame is what is stored.

@@ -59,6 +59,9 @@ public:
     // Also steps aside from any document window it would cover exactly.
     void centerOnScreen() override;
 
+    // True once the window's first show has settled: a resize from then on is the user's.
+    bool isSizeSettled() const { return m_sizeRecorder.isSettled(); }
+
     TouchBar* touchBar() const { return m_touchBar.get(); }
     int touchBarGeneration() const { return m_touchBarGeneration; }
     std::unique_ptr<TouchBar> makeTouchBar() const;

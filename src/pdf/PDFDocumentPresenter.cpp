@@ -214,6 +214,14 @@ void PDFDocumentPresenter::processElements(const QList<PaginatedElementPtr>& ele
 
         if (element.type == ElementType::paragraphBreak)
             highlightColor.reset();
+        // Both cues of a dual dialogue are dual cues: the second of a pair starts the right
+        // column, which lasts to the end of its speech.
+        if (element.type == ElementType::dualDialogueCharacterCue)
+            ++m_dualDialogueCues;
+        else if (!element.isTypeOf({ ElementType::dialogue, ElementType::parenthetical, ElementType::lyric,
+                     ElementType::paragraphBreak, ElementType::lineBreak }))
+            m_dualDialogueCues = 0;
+        const bool rightColumn = m_dualDialogueCues > 0 && m_dualDialogueCues % 2 == 0;
         if (element.isTypeOf({ ElementType::characterCue, ElementType::dualDialogueCharacterCue }))
             highlightColor = highlightColorForElement(*paginatedElement);
 
@@ -226,7 +234,7 @@ void PDFDocumentPresenter::processElements(const QList<PaginatedElementPtr>& ele
             appendMeasuredText(page, frame, *paginatedElement);
         }
         addAnnotations(page, paginatedElement->attributedString, frame, 0);
-        processAdditionalFeatures(*paginatedElement, frame, page);
+        processAdditionalFeatures(*paginatedElement, frame, page, rightColumn);
     }
 }
 
@@ -298,7 +306,7 @@ void PDFDocumentPresenter::addTableRow(
 }
 
 void PDFDocumentPresenter::processAdditionalFeatures(
-    const PaginatedElement& paginatedElement, const QRectF& frame, PDFPrintablePage& page)
+    const PaginatedElement& paginatedElement, const QRectF& frame, PDFPrintablePage& page, bool rightColumn)
 {
     const Element& element = *paginatedElement.element;
     if (element.sceneNumber)
@@ -306,7 +314,7 @@ void PDFDocumentPresenter::processAdditionalFeatures(
     if (element.type == ElementType::toc)
         addTableOfContentsPageNumbers(paginatedElement, frame, page);
     if (paginator().drawLineNumbers() && element.itemNumber)
-        addParagraphNumberToPage(page, *element.itemNumber, frame);
+        addParagraphNumberToPage(page, *element.itemNumber, frame, rightColumn);
     // The first title of each level on a page is the one its header and footer show.
     if (element.type == ElementType::sectionHeader && !m_sectionHeadersForPage.contains(element.level))
         m_sectionHeadersForPage.insert(element.level, element.text);
@@ -358,7 +366,7 @@ void PDFDocumentPresenter::addTableOfContentsPageNumbers(
 }
 
 void PDFDocumentPresenter::addParagraphNumberToPage(
-    PDFPrintablePage& printablePage, qint64 number, const QRectF& frame) const
+    PDFPrintablePage& printablePage, qint64 number, const QRectF& frame, bool rightColumn) const
 {
     const std::shared_ptr<PageMetrics>& metricsPointer = paginator().pageMetrics();
     const PageMetrics& metrics = *metricsPointer;
@@ -367,7 +375,7 @@ void PDFDocumentPresenter::addParagraphNumberToPage(
     style.setFirstLineHeadIndent(0);
     style.setHeadIndent(0);
     style.setTailIndent(0);
-    style.setAlignment(Alignment::Right);
+    style.setAlignment(rightColumn ? Alignment::Left : Alignment::Right);
 
     const FontSpec numberFont = FontSpec::firstExisting(
         { QStringLiteral("Helvetica Neue"), QStringLiteral("Ledgerline Mono"), QStringLiteral("Courier"),
@@ -378,10 +386,11 @@ void PDFDocumentPresenter::addParagraphNumberToPage(
     attributes.setForegroundColor(colorFromHex(QStringLiteral("#ccc"), 1));
     attributes.setParagraphStyle(style);
 
-    // A 36-point column at the page's left edge, raised so that the smaller digits sit on the
-    // line of the paragraph's first line.
+    // A 36-point column at the page's left edge (right edge), raised so that the smaller digits
+    // sit on the line of the paragraph's first line.
+    const qreal x = rightColumn ? metrics.pageSize.width() - 36 : 0;
     appendText(printablePage,
-        QRectF(0, frame.y() + (metrics.font.pointSize() - numberFont.pointSize()), 36, frame.height()),
+        QRectF(x, frame.y() + (metrics.font.pointSize() - numberFont.pointSize()), 36, frame.height()),
         AttributedString(QString::number(number), attributes));
 }
 

@@ -64,14 +64,20 @@ private:
         PDFPrintablePage& page, const PaginatedElement& paginatedElement, const QRectF& frame) const;
     void addTableRow(
         PDFPrintablePage& page, const PaginatedElement& paginatedElement, const QRectF& frame) const;
-    void processAdditionalFeatures(
-        const PaginatedElement& paginatedElement, const QRectF& frame, PDFPrintablePage& page);
+    // `rightColumn`: the element stands in the right column of a dual dialogue.
+    void processAdditionalFeatures(const PaginatedElement& paginatedElement, const QRectF& frame,
+        PDFPrintablePage& page, bool rightColumn);
     void addSceneNumber(
         const QString& sceneNumber, PDFPrintablePage& printablePage, const QRectF& rect) const;
     void addTableOfContentsPageNumbers(
         const PaginatedElement& tocElement, const QRectF& frame, PDFPrintablePage& printablePage) const;
-    void addParagraphNumberToPage(PDFPrintablePage& printablePage, qint64 number, const QRectF& frame) const;
+    // In a 36-point column at the page's left edge; the right column of a dual dialogue (which
+    // stands level with the left one) has its numbers in a column at the right edge.
+    void addParagraphNumberToPage(
+        PDFPrintablePage& printablePage, qint64 number, const QRectF& frame, bool rightColumn) const;
 
+    // Dual-dialogue cues met since the last element outside a speech.
+    int m_dualDialogueCues = 0;
     // Section titles in force on the page being presented, by level (1 for "#").
     QMap<qint64, QString> m_sectionHeadersForPage;
     QMap<qint64, QString> m_previousSectionHeadersForPage;

@@ -171,13 +171,20 @@ void CleanTextView::resizeMargins()
     const QSizeF inset = TextColumnGeometry::textContainerInset(width, column, m_padding, m_topPadding,
         m_useTypewriterScrolling, qreal(viewport()->height()), m_editorFont.pointSize());
     m_textContainerInset = inset;
-    if (MarginDocumentLayout* layout = marginLayout())
-        layout->setGeometry(
-            inset.width(), inset.height(), std::max<qreal>(1, width - 2 * inset.width()), column);
+    if (MarginDocumentLayout* layout = marginLayout()) {
+        const qreal top = std::max<qreal>(0, textContainerOrigin().y());
+        layout->setGeometry(inset.width(), top, 2 * inset.height() - top,
+            std::max<qreal>(1, width - 2 * inset.width()), column);
+    }
     if (column != 0) {
         updateCaretPlacement();
         viewport()->update();
     }
+}
+
+QPointF CleanTextView::textContainerOrigin() const
+{
+    return QPointF(m_textContainerInset.width(), m_textContainerInset.height());
 }
 
 void CleanTextView::resizeEvent(QResizeEvent* event)

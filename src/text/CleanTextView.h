@@ -97,6 +97,10 @@ public:
     void resizeMargins();
     // The current inset (horizontal, vertical).
     QSizeF textContainerInset() const { return m_textContainerInset; }
+    // Where the text column's top-left corner lies in the text (at scroll position 0): the inset
+    // here. The first paragraph starts this far down (never above the text's top); the space
+    // below the last one makes up the rest of twice the vertical inset.
+    virtual QPointF textContainerOrigin() const;
 
     // Places the custom caret for a caret rectangle in viewport coordinates, or lets the plain
     // caret draw when the custom one is off.

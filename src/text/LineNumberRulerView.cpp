@@ -92,6 +92,10 @@ double LineNumberRulerView::measure(const QString& text)
 
 void LineNumberRulerView::setDrawLineNumbers(bool draw)
 {
+    // No parse runs while the numbers are hidden, so the ones due then are missing: turning them
+    // on parses once, and they show as soon as that parse is in.
+    if (draw && !m_drawLineNumbers)
+        m_controller->updateLineRanges();
     m_drawLineNumbers = draw;
     setVisible(draw);
     update();

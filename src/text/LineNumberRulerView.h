@@ -38,7 +38,8 @@ public:
     void clearTextView();
 
     bool drawLineNumbers() const { return m_drawLineNumbers; }
-    // False also hides the ruler.
+    // False also hides the ruler. Turning it on starts one parse (none ran while hidden), so
+    // the numbers show without waiting for a change of the text.
     void setDrawLineNumbers(bool draw);
     QColor textColor() const { return m_textColor; }
     void setTextColor(const QColor& color);

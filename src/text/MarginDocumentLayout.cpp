@@ -22,13 +22,14 @@ MarginDocumentLayout::MarginDocumentLayout(QTextDocument* document)
 }
 
 void MarginDocumentLayout::setGeometry(
-    qreal horizontalInset, qreal verticalInset, qreal containerWidth, qreal designWidth)
+    qreal horizontalInset, qreal topInset, qreal bottomInset, qreal containerWidth, qreal designWidth)
 {
-    if (horizontalInset == m_horizontalInset && verticalInset == m_verticalInset
+    if (horizontalInset == m_horizontalInset && topInset == m_topInset && bottomInset == m_bottomInset
         && containerWidth == m_containerWidth && designWidth == m_designWidth)
         return;
     m_horizontalInset = horizontalInset;
-    m_verticalInset = verticalInset;
+    m_topInset = topInset;
+    m_bottomInset = bottomInset;
     m_containerWidth = containerWidth;
     m_designWidth = designWidth;
     forgetLayouts();
@@ -47,7 +48,7 @@ void MarginDocumentLayout::layoutParagraph(const QTextBlock& block) const
     QTextLayout* layout = block.layout();
     const bool first = !block.previous().isValid();
     ParagraphLayout::layout(*layout, block.blockFormat(), m_horizontalInset, m_containerWidth,
-        first ? m_verticalInset : 0, m_designWidth);
+        first ? m_topInset : 0, m_designWidth);
     const int before = document()->lineCount();
     const_cast<QTextBlock&>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
     if (!m_sizeReportHeld && document()->lineCount() != before)
@@ -66,9 +67,9 @@ QRectF MarginDocumentLayout::blockBoundingRect(const QTextBlock& block) const
         return QRectF();
     ensureLaidOut(block);
     const bool first = !block.previous().isValid();
-    qreal height = ParagraphLayout::height(*block.layout(), block.blockFormat(), first ? m_verticalInset : 0);
+    qreal height = ParagraphLayout::height(*block.layout(), block.blockFormat(), first ? m_topInset : 0);
     if (!block.next().isValid())
-        height += m_verticalInset;
+        height += m_bottomInset;
     return QRectF(0, 0, m_horizontalInset * 2 + m_containerWidth, height);
 }
 
@@ -97,9 +98,11 @@ void MarginDocumentLayout::documentChanged(int from, int charsRemoved, int chars
     if (first == last) {
         // The edited paragraph's height as it stood (the text change has already dropped its
         // lines, so this is the height it had): when it stays, only that paragraph is drawn again.
+        // A paragraph split or joined moves every paragraph after it, so then all is drawn.
         const qreal before = blockBoundingRect(first).height();
         layoutParagraph(first);
-        if (!startsText && blockBoundingRect(first).height() == before && doc->lineCount() == lines) {
+        if (!startsText && !paragraphsChanged && blockBoundingRect(first).height() == before
+            && doc->lineCount() == lines) {
             Q_EMIT updateBlock(first);
             return;
         }
@@ -141,7 +144,9 @@ void MarginDocumentLayout::documentChanged(int from, int charsRemoved, int chars
             return;
         }
     }
-    if (doc->lineCount() != lines)
+    // Paragraphs that came or went were counted (or uncounted) before this call, so the line
+    // count alone does not show them; the view's scroll range must hear of them all the same.
+    if (doc->lineCount() != lines || paragraphsChanged)
         Q_EMIT documentSizeChanged(documentSize());
     Q_EMIT update(wholeText());
 }

@@ -8,7 +8,7 @@ namespace tw {
 // edit costs the same wherever it lands) with each paragraph laid out by ParagraphLayout from
 // its block format (indents, alignment, line heights, spacing, tab stops) inside a text column
 // that starts `horizontalInset` from the view's left edge and is `containerWidth` wide. The
-// first paragraph starts `verticalInset` down and the last one keeps as much space below it.
+// first paragraph starts `topInset` down and the last one keeps `bottomInset` below it.
 //
 // A paragraph is laid out when it is first asked for and again when its text or format changes;
 // a change of more than a screenful of paragraphs only forgets their layouts. Main thread only.
@@ -24,13 +24,16 @@ public:
     static bool isWholeText(const QRectF& area) { return area.height() >= 1e8; }
 
     qreal horizontalInset() const { return m_horizontalInset; }
-    qreal verticalInset() const { return m_verticalInset; }
+    // Space above the first paragraph and below the last one.
+    qreal topInset() const { return m_topInset; }
+    qreal bottomInset() const { return m_bottomInset; }
     qreal containerWidth() const { return m_containerWidth; }
     // The column the paragraphs' indents were measured for (0: none); in a narrower container
     // they shrink in proportion (ParagraphLayout).
     qreal designWidth() const { return m_designWidth; }
     // Lays every paragraph out again when anything changes.
-    void setGeometry(qreal horizontalInset, qreal verticalInset, qreal containerWidth, qreal designWidth = 0);
+    void setGeometry(qreal horizontalInset, qreal topInset, qreal bottomInset, qreal containerWidth,
+        qreal designWidth = 0);
 
     QRectF blockBoundingRect(const QTextBlock& block) const override;
     QSizeF documentSize() const override;
@@ -45,7 +48,8 @@ private:
     void forgetLayouts();
 
     qreal m_horizontalInset = 0;
-    qreal m_verticalInset = 0;
+    qreal m_topInset = 0;
+    qreal m_bottomInset = 0;
     qreal m_containerWidth = 400;
     qreal m_designWidth = 0;
     int m_blockCount = 1;

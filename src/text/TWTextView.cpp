@@ -147,6 +147,11 @@ qreal TWTextView::maxColumnWidth() const
     return CleanTextView::maxColumnWidth();
 }
 
+QPointF TWTextView::textContainerOrigin() const
+{
+    return CleanTextView::textContainerOrigin() - QPointF(0, textContainerOriginLift);
+}
+
 void TWTextView::viewSelectionChanged()
 {
     if (!m_engine || m_syncingSelection)
@@ -519,31 +524,65 @@ void TWTextView::pasteAsMarkdown()
     ensureCursorVisible();
 }
 
-void TWTextView::addCopyAsHTMLItem(QMenu& menu)
+void TWTextView::addCustomMenuItems(QMenu& menu)
 {
-    auto* copyAsHTMLItem = new QAction(QStringLiteral("Copy as HTML"), &menu);
-    copyAsHTMLItem->setEnabled(m_engine && m_engine->selectedRange().length > 0);
-    connect(copyAsHTMLItem, &QAction::triggered, this, &TWTextView::copyAsHTML);
-    // After the standard copy item when there is one.
-    QAction* before = nullptr;
     const QList<QAction*> items = menu.actions();
-    for (qsizetype index = 0; index + 1 < items.size(); ++index) {
-        if (items[index]->shortcut() == QKeySequence(QKeySequence::Copy))
-            before = items[index + 1];
+    for (const QAction* item : items) {
+        if (item->text() == u"Cut to Bin")
+            return;
     }
-    menu.insertAction(before, copyAsHTMLItem);
+    QAction* before = items.value(3);
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        if (items[index]->objectName() == u"edit-paste")
+            before = items.value(index + 1);
+    }
+    const bool selected = m_engine && m_engine->selectedRange().length > 0;
+    const auto insert = [&menu, before, selected](const QString& title) {
+        auto* item = new QAction(title, &menu);
+        item->setEnabled(selected);
+        menu.insertAction(before, item);
+        return item;
+    };
+    menu.insertSeparator(before);
+    connect(insert(QStringLiteral("Copy as HTML")), &QAction::triggered, this, &TWTextView::copyAsHTML);
+    menu.insertSeparator(before);
+    connect(insert(QStringLiteral("Cut to Bin")), &QAction::triggered, this, &TWTextView::cutToBinRequested);
+    connect(
+        insert(QStringLiteral("Copy to Bin")), &QAction::triggered, this, &TWTextView::copyToBinRequested);
 }
 
-void TWTextView::addBinItems(QMenu& menu)
+bool TWTextView::canUndoInDocument() const
 {
-    const bool selected = m_engine && m_engine->selectedRange().length > 0;
-    menu.addSeparator();
-    QAction* cut = menu.addAction(QStringLiteral("Cut to Bin"));
-    cut->setEnabled(selected);
-    connect(cut, &QAction::triggered, this, &TWTextView::cutToBinRequested);
-    QAction* copy = menu.addAction(QStringLiteral("Copy to Bin"));
-    copy->setEnabled(selected);
-    connect(copy, &QAction::triggered, this, &TWTextView::copyToBinRequested);
+    const UndoManager* undo = m_engine ? m_engine->undoManager() : nullptr;
+    return !isReadOnly() && undo && undo->canUndo();
+}
+
+bool TWTextView::canRedoInDocument() const
+{
+    const UndoManager* undo = m_engine ? m_engine->undoManager() : nullptr;
+    return !isReadOnly() && undo && undo->canRedo();
+}
+
+void TWTextView::undoInDocument()
+{
+    if (!canUndoInDocument())
+        return;
+    m_engine->breakUndoCoalescing();
+    m_engine->undoManager()->undo();
+    m_engine->breakUndoCoalescing();
+    m_engine->applyPendingParagraphStyles();
+    ensureCursorVisibleAfterEdit();
+}
+
+void TWTextView::redoInDocument()
+{
+    if (!canRedoInDocument())
+        return;
+    m_engine->breakUndoCoalescing();
+    m_engine->undoManager()->redo();
+    m_engine->breakUndoCoalescing();
+    m_engine->applyPendingParagraphStyles();
+    ensureCursorVisibleAfterEdit();
 }
 
 bool TWTextView::addSpellingSuggestions(QMenu& menu, qsizetype position)
@@ -594,14 +633,36 @@ bool TWTextView::addSpellingSuggestions(QMenu& menu, qsizetype position)
     return true;
 }
 
+std::unique_ptr<QMenu> TWTextView::makeContextMenu(const QPoint& position)
+{
+    const qsizetype clicked = cursorForPosition(position).position();
+    if (m_engine) {
+        const Range selection = m_engine->selectedRange();
+        if (clicked < selection.location || clicked > selection.end())
+            m_engine->setSelectedRange(Range(clicked, 0));
+    }
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(position));
+    removeUnneededMenuItems(*menu);
+    // The text control's own Undo and Redo work on its own history, which is off here.
+    for (QAction* item : menu->actions()) {
+        const bool undo = item->objectName() == u"edit-undo";
+        if (!undo && item->objectName() != u"edit-redo")
+            continue;
+        QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
+        item->setEnabled(undo ? canUndoInDocument() : canRedoInDocument());
+        connect(item, &QAction::triggered, this,
+            undo ? &TWTextView::undoInDocument : &TWTextView::redoInDocument);
+    }
+    addSpellingSuggestions(*menu, clicked);
+    addCustomMenuItems(*menu);
+    return menu;
+}
+
 void TWTextView::contextMenuEvent(QContextMenuEvent* event)
 {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
-    removeUnneededMenuItems(*menu);
-    addSpellingSuggestions(*menu, cursorForPosition(event->pos()).position());
-    addCopyAsHTMLItem(*menu);
-    addBinItems(*menu);
-    menu->exec(event->globalPos());
+    const QPoint position
+        = event->reason() == QContextMenuEvent::Mouse ? event->pos() : cursorRect().center();
+    makeContextMenu(position)->exec(event->globalPos());
 }
 
 namespace {

@@ -59,6 +59,11 @@ public:
 
     void setEditorFont(const FontSpec& font) override;
     qreal maxColumnWidth() const override;
+    // The inherited origin moved up by textContainerOriginLift: the first line starts that much
+    // closer to the top than the vertical inset, and the scroll operations (scrollRangeToTop,
+    // typewriter centring) work from the lines as laid out there.
+    QPointF textContainerOrigin() const override;
+    static constexpr qreal textContainerOriginLift = 80;
 
     SpellingState* spelling() const { return m_spelling; }
 
@@ -129,11 +134,22 @@ public:
     // asks `bin` (when there is one) to take the card out, in the same undo step.
     void dropBinCard(const QString& text, qsizetype position, bool move, TableActionSource* bin);
 
-    // Adds "Copy as HTML" to a context menu, after its Copy item when it has one.
-    void addCopyAsHTMLItem(QMenu& menu);
-    // Adds "Cut to Bin" and "Copy to Bin" at the end of a context menu, enabled with selected
-    // text.
-    void addBinItems(QMenu& menu);
+    // The context menu for a right-click at `position` (viewport coordinates): the text
+    // control's own items with Undo and Redo working on the document's history, spelling
+    // guesses for a misspelled word there, and the items of addCustomMenuItems(). A click
+    // outside the selection first puts the caret at `position`, so Cut and Copy act on what was
+    // clicked, not on an old selection.
+    std::unique_ptr<QMenu> makeContextMenu(const QPoint& position);
+    // Right after the Paste item (or at index 3 when there is none): a separator, "Copy as
+    // HTML", a separator, "Cut to Bin" and "Copy to Bin", each enabled with selected text. A
+    // menu that holds "Cut to Bin" already is left as it is.
+    void addCustomMenuItems(QMenu& menu);
+    // Undo and Redo in the document's history, as the Edit menu has them: only with a step to
+    // undo or redo, never in read-only text. Each is a step of its own.
+    bool canUndoInDocument() const;
+    bool canRedoInDocument() const;
+    void undoInDocument();
+    void redoInDocument();
     // When the word at `position` is misspelled, puts the spelling dictionary's corrections for
     // it at the top of a context menu (or a disabled "No Guesses Found"), then a separator.
     // Choosing one replaces the word as one undo step. Returns whether the word was misspelled.

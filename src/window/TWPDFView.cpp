@@ -11,6 +11,7 @@
 #include <QPdfDocument>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -66,15 +67,29 @@ void TWPDFView::zoomBy(qreal factor)
     if (!(factor > 0) || !std::isfinite(factor))
         return;
     const qreal zoom = std::clamp(effectiveZoomFactor() * factor, minZoom, maxZoom);
-    setZoomMode(ZoomMode::Custom);
-    setZoomFactor(zoom);
+    keepingThePlace([this, zoom] {
+        setZoomMode(ZoomMode::Custom);
+        setZoomFactor(zoom);
+    });
     Q_EMIT userZoomed(zoom);
 }
 
 void TWPDFView::fitPageWidth()
 {
-    setZoomMode(ZoomMode::FitToWidth);
+    keepingThePlace([this] { setZoomMode(ZoomMode::FitToWidth); });
     Q_EMIT userFitWidth();
+}
+
+void TWPDFView::keepingThePlace(const std::function<void()>& zoomChange)
+{
+    // The scroll position is kept in pixels, which a new zoom puts elsewhere in the pages (at
+    // the top when the range shrinks): the point at the middle of the view is kept instead, as
+    // a share of the whole height.
+    QScrollBar* bar = verticalScrollBar();
+    const auto total = [bar] { return qreal(bar->maximum() + bar->pageStep()); };
+    const qreal middle = total() > 0 ? (bar->value() + bar->pageStep() * 0.5) / total() : 0;
+    zoomChange();
+    bar->setValue(qRound(middle * total() - bar->pageStep() * 0.5));
 }
 
 bool TWPDFView::event(QEvent* event)

@@ -2,6 +2,8 @@
 
 #include <QPdfView>
 
+#include <functional>
+
 namespace tw {
 
 // The preview's PDF view. It scrolls only up and down: a wheel or trackpad event with any
@@ -29,7 +31,7 @@ public:
     // makes the widest page fill the viewport between the document margins.
     qreal effectiveZoomFactor() const;
     // Zooms to `factor` times the shown zoom, kept between minZoom and maxZoom, as the user
-    // does.
+    // does; the page in the middle of the view stays there.
     void zoomBy(qreal factor);
     // Fits the page width again, as the user does.
     void fitPageWidth();
@@ -45,6 +47,8 @@ protected:
 
 private:
     void followZoomMode(ZoomMode mode);
+    // Runs `zoomChange` and scrolls so that the place at the middle of the view stays there.
+    void keepingThePlace(const std::function<void()>& zoomChange);
 };
 
 } // namespace tw

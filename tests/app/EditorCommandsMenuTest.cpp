@@ -171,7 +171,7 @@ TEST_F(EditorCommandsMenuTest, MenuCommandsEditTheEditorsText)
 
     // The text view's context menu reaches the same commands.
     QMenu context;
-    editor.editor->textView()->addBinItems(context);
+    editor.editor->textView()->addCustomMenuItems(context);
     editor.engine->setSelectedRange(Range(4, 1));
     for (QAction* item : context.actions()) {
         if (item->text() == u"Cut to Bin"_s)

@@ -160,16 +160,22 @@ TEST(EditorCopyTest, TheContextMenuOffersCopyAsHTML)
 {
     Editor editor(u"Words."_s);
     QMenu menu;
-    menu.addAction(u"Cut"_s);
-    menu.addAction(u"Copy"_s)->setShortcut(QKeySequence::Copy);
-    menu.addAction(u"Paste"_s);
-    editor.view.addCopyAsHTMLItem(menu);
+    menu.addAction(u"Cut"_s)->setObjectName(u"edit-cut"_s);
+    menu.addAction(u"Copy"_s)->setObjectName(u"edit-copy"_s);
+    menu.addAction(u"Paste"_s)->setObjectName(u"edit-paste"_s);
+    menu.addAction(u"Select All"_s);
+    editor.view.addCustomMenuItems(menu);
     QStringList titles;
     for (const QAction* item : menu.actions())
-        titles.append(item->text());
-    EXPECT_EQ(titles, (QStringList { u"Cut"_s, u"Copy"_s, u"Copy as HTML"_s, u"Paste"_s }));
+        titles.append(item->isSeparator() ? u"-"_s : item->text());
+    EXPECT_EQ(titles,
+        (QStringList { u"Cut"_s, u"Copy"_s, u"Paste"_s, u"-"_s, u"Copy as HTML"_s, u"-"_s, u"Cut to Bin"_s,
+            u"Copy to Bin"_s, u"Select All"_s }));
     // Nothing selected: nothing to copy.
-    EXPECT_FALSE(menu.actions()[2]->isEnabled());
+    EXPECT_FALSE(menu.actions()[4]->isEnabled());
+    // A menu that has the items already is left as it is.
+    editor.view.addCustomMenuItems(menu);
+    EXPECT_EQ(menu.actions().size(), titles.size());
 }
 
 // --- drops ---------------------------------------------------------------------------------------
@@ -387,6 +393,35 @@ TEST(LineNumberRulerTest, NumbersStandBesideTheirElementsAndSetTheTextPadding)
     ruler.updateBeforeDraw();
     EXPECT_TRUE(ruler.lineNumberController()->lineNumbers().isEmpty());
     EXPECT_EQ(editor.view.padding(), width);
+    UserDefaults::standard().removeObject(Global::UserDefaults::showLineNumbers());
+}
+
+TEST(LineNumberRulerTest, TurningTheNumbersOnParsesOnceAndShowsThemWithNoTextChange)
+{
+    UserDefaults::standard().set(Global::UserDefaults::showLineNumbers(), false);
+    Editor editor(u"INT. HOUSE - DAY\n\nShe waits.\n\nMARA\nNobody comes."_s);
+    editor.document->setTemplateType(TemplateType::Screenplay);
+    LineNumberRulerView ruler(editor.document.get(), &editor.view);
+    ruler.setDrawLineNumbers(false);
+    // Hidden: no parse, however the text changes.
+    ruler.lineNumberController()->setUpdateDelay(0);
+    editor.engine->insertText(u"!"_s);
+    QApplication::processEvents();
+    EXPECT_EQ(ruler.lineNumberController()->parseCount(), 1); // the one at creation, which stopped
+    EXPECT_TRUE(ruler.lineNumberController()->lineRanges().isEmpty());
+    EXPECT_FALSE(ruler.isVisible());
+
+    QSignalSpy installed(ruler.lineNumberController(), &LineNumberController::lineRangesChanged);
+    UserDefaults::standard().set(Global::UserDefaults::showLineNumbers(), true);
+    ruler.setDrawLineNumbers(true);
+    EXPECT_EQ(ruler.lineNumberController()->parseCount(), 2);
+    ASSERT_TRUE(installed.wait(10000));
+    EXPECT_TRUE(ruler.isVisible());
+    ruler.updateBeforeDraw();
+    EXPECT_EQ(ruler.lineNumberController()->lineNumbers().size(), 4);
+    // Turning them on while they show starts nothing more.
+    ruler.setDrawLineNumbers(true);
+    EXPECT_EQ(ruler.lineNumberController()->parseCount(), 2);
     UserDefaults::standard().removeObject(Global::UserDefaults::showLineNumbers());
 }
 

@@ -229,7 +229,13 @@ TEST(TWTextView, ParagraphsAreLaidOutInTheCentredColumnWithTheirIndents)
     layout->ensureLaidOut(second);
     EXPECT_DOUBLE_EQ(second.layout()->lineAt(0).x(), inset + 50);
     EXPECT_DOUBLE_EQ(editor.engine->document()->firstBlock().layout()->lineAt(0).x(), inset);
-    EXPECT_DOUBLE_EQ(editor.engine->document()->firstBlock().layout()->lineAt(0).y(), 20) << "the top inset";
+    // The first line starts at the text-container origin, 80 points above the top inset: at the
+    // text's top for the default inset of 20, 20 points down for the editor's inset of 100.
+    EXPECT_DOUBLE_EQ(editor.engine->document()->firstBlock().layout()->lineAt(0).y(), 0) << "the origin";
+    editor.view.setTopPadding(100);
+    editor.view.resizeMargins();
+    layout->ensureLaidOut(editor.engine->document()->firstBlock());
+    EXPECT_DOUBLE_EQ(editor.engine->document()->firstBlock().layout()->lineAt(0).y(), 20) << "the origin";
 
     // A view narrower than its column gets no horizontal inset at all.
     editor.view.resize(300, 400);

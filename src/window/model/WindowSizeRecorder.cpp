@@ -14,6 +14,26 @@ WindowSizeRecorder::WindowSizeRecorder(TimerScheduler& timers, UserDefaults& def
 WindowSizeRecorder::~WindowSizeRecorder()
 {
     cancelPending();
+    if (m_settling != 0)
+        m_timers.cancel(m_settling);
+}
+
+void WindowSizeRecorder::windowShown()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    armSettling();
+}
+
+void WindowSizeRecorder::armSettling()
+{
+    if (m_settling != 0)
+        m_timers.cancel(m_settling);
+    m_settling = m_timers.schedule(settleSeconds, [this] {
+        m_settling = 0;
+        m_settled = true;
+    });
 }
 
 void WindowSizeRecorder::cancelPending()
@@ -26,6 +46,12 @@ void WindowSizeRecorder::cancelPending()
 void WindowSizeRecorder::windowResized(const QSizeF& frameSize, bool fillsScreen)
 {
     cancelPending();
+    if (!m_settled) {
+        // Still the first show's own sizes: the wait starts again from this one.
+        if (m_shown)
+            armSettling();
+        return;
+    }
     if (fillsScreen || frameSize.isEmpty())
         return;
     m_pending = m_timers.schedule(settleSeconds, [this, frameSize] {

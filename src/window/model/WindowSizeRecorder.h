@@ -16,7 +16,9 @@ class UserDefaults;
 // "WindowHeight", as numbers. A size taken in full screen or maximised is the screen's, not one
 // the user chose: it stores nothing and drops a store still pending. Sizes the application sets
 // itself, and frames the window manager changes around an unchanged content, are not reported
-// here. Main thread only.
+// here. Nor is anything stored before the window's first show has settled (no size change for
+// settleSeconds after windowShown()): the window manager and the layout's minimum sizes may
+// still change the size then, and that is no size the user chose. Main thread only.
 class WindowSizeRecorder {
 public:
     static constexpr double settleSeconds = 0.4;
@@ -29,14 +31,22 @@ public:
     // The window's frame became `frameSize`; `fillsScreen` while it is in full screen or
     // maximised.
     void windowResized(const QSizeF& frameSize, bool fillsScreen);
+    // The window was shown; the first call starts the wait for the shown size to settle.
+    void windowShown();
+    // True once the first show has settled: from then on a resize is the user's.
+    bool isSettled() const { return m_settled; }
     bool isStorePending() const { return m_pending != 0; }
 
 private:
     void cancelPending();
+    void armSettling();
 
     TimerScheduler& m_timers;
     UserDefaults& m_defaults;
     TimerScheduler::Handle m_pending = 0;
+    TimerScheduler::Handle m_settling = 0;
+    bool m_shown = false;
+    bool m_settled = false;
 };
 
 } // namespace tw

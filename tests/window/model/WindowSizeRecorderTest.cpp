@@ -26,6 +26,14 @@ protected:
         return QSizeF(width.toDouble(), height.toDouble());
     }
 
+    // A recorder for a window whose first show has settled.
+    void settle(WindowSizeRecorder& recorder)
+    {
+        recorder.windowShown();
+        m_timers.advance(WindowSizeRecorder::settleSeconds * 2);
+        ASSERT_TRUE(recorder.isSettled());
+    }
+
     QTemporaryDir m_folder;
     UserDefaults m_defaults { m_folder.filePath(QStringLiteral("defaults.ini")) };
     ManualTimerScheduler m_timers;
@@ -34,6 +42,7 @@ protected:
 TEST_F(WindowSizeRecorderTest, TheSizeIsStoredOnceTheResizeSettles)
 {
     WindowSizeRecorder recorder(m_timers, m_defaults);
+    settle(recorder);
     // A live resize: many sizes in quick succession; only the last one counts.
     for (int width = 900; width <= 1000; width += 20) {
         recorder.windowResized(QSizeF(width, 700), false);
@@ -61,6 +70,7 @@ TEST_F(WindowSizeRecorderTest, ScreenFillingSizesAreNeverStored)
         m_defaults.removeObject(MainWindowGeometry::windowWidthKey());
         m_defaults.removeObject(MainWindowGeometry::windowHeightKey());
         WindowSizeRecorder recorder(m_timers, m_defaults);
+        settle(recorder);
         recorder.windowResized(QSizeF(1440, 900), true);
         recorder.windowResized(QSizeF(800, 600), false);
         recorder.windowResized(c.fillsScreenLast ? QSizeF(1440, 900) : QSizeF(800, 600), c.fillsScreenLast);
@@ -73,6 +83,7 @@ TEST_F(WindowSizeRecorderTest, ARecorderGoneBeforeTheResizeSettledStoresNothing)
 {
     {
         WindowSizeRecorder recorder(m_timers, m_defaults);
+        settle(recorder);
         recorder.windowResized(QSizeF(900, 700), false);
     }
     m_timers.advance(WindowSizeRecorder::settleSeconds * 2);
@@ -80,3 +91,26 @@ TEST_F(WindowSizeRecorderTest, ARecorderGoneBeforeTheResizeSettledStoresNothing)
 }
 
 } // namespace
+
+TEST_F(WindowSizeRecorderTest, SizesOfTheFirstShowAreNotTheUsers)
+{
+    WindowSizeRecorder recorder(m_timers, m_defaults);
+    // Before the window shows, and while its first show settles (the window manager and the
+    // layout's minimum sizes at work), nothing is stored however long each size stays.
+    recorder.windowResized(QSizeF(800, 600), false);
+    m_timers.advance(WindowSizeRecorder::settleSeconds * 2);
+    recorder.windowShown();
+    for (const QSizeF size : { QSizeF(950, 1000), QSizeF(950, 990) }) {
+        m_timers.advance(WindowSizeRecorder::settleSeconds / 2);
+        recorder.windowResized(size, false);
+    }
+    EXPECT_FALSE(recorder.isSettled());
+    m_timers.advance(WindowSizeRecorder::settleSeconds * 2);
+    EXPECT_TRUE(recorder.isSettled());
+    EXPECT_FALSE(stored());
+    // Showing it again later starts no new wait; the user's resize is stored.
+    recorder.windowShown();
+    recorder.windowResized(QSizeF(700, 500), false);
+    m_timers.advance(WindowSizeRecorder::settleSeconds * 2);
+    EXPECT_EQ(stored(), QSizeF(700, 500));
+}
