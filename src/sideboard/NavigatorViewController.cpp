@@ -79,6 +79,7 @@ void NavigatorViewController::loadView()
 
     m_tableView = new NavigatorTableView(view);
     m_tableController->setTableView(m_tableView);
+    m_tableObject = m_tableView.data();
     m_tableView->installEventFilter(this);
     column->addWidget(m_tableView, 1);
 
@@ -165,17 +166,19 @@ void NavigatorViewController::windowWillClose(const Notification& notification)
 
 bool NavigatorViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_tableView.data()
+    // Compared and used as a QWidget: the table's hide event also comes from its own destructor,
+    // when it is no longer a whole NavigatorTableView.
+    if (watched == m_tableObject.data() && watched->isWidgetType()
         && (event->type() == QEvent::Show || event->type() == QEvent::Hide
             || event->type() == QEvent::Resize))
-        followTableVisibility();
+        followTableVisibility(static_cast<const QWidget&>(*watched));
     return SideboardChildViewController::eventFilter(watched, event);
 }
 
-void NavigatorViewController::followTableVisibility()
+void NavigatorViewController::followTableVisibility(const QWidget& table)
 {
     // A collapsed sidebar keeps its panes shown at no width.
-    const bool onScreen = m_tableView && m_tableView->isVisible() && m_tableView->width() > 0;
+    const bool onScreen = table.isVisible() && table.width() > 0;
     m_outline->setSuspended(!onScreen);
 }
 

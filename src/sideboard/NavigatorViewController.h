@@ -73,7 +73,7 @@ protected:
 
 private:
     void showItems(bool hasItems);
-    void followTableVisibility();
+    void followTableVisibility(const QWidget& table);
     void connectToDocument();
     void disconnectFromDocument();
 
@@ -84,6 +84,8 @@ private:
     QPointer<ActivatableButton> m_visibilityButton;
     QPointer<BorderedView> m_searchFieldContainer;
     QPointer<NavigatorTableView> m_tableView;
+    // The same table as a plain object, for the event filter (see eventFilter).
+    QPointer<QObject> m_tableObject;
     QPointer<TWPopover> m_visibilityPopover;
     QColor m_borderColor = QColor(Qt::red);
     NotificationCenter::Token m_updateSidebarObserver = 0;

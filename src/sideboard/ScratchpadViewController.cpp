@@ -87,10 +87,14 @@ void ScratchpadViewController::viewDidLoad()
 
 bool ScratchpadViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    // The type is asked first: the filter also sees the events of the message labels' own
+    // destruction, when the placeholder is no longer a whole object to ask.
+    if (event->type() != QEvent::MouseButtonPress)
+        return SideboardChildViewController::eventFilter(watched, event);
     const PlaceholderView* placeholder = placeholderView();
     const bool message = placeholder
         && (watched == placeholder->textField() || watched == placeholder->secondaryTextField());
-    if (message && m_textView && event->type() == QEvent::MouseButtonPress) {
+    if (message && m_textView) {
         QTextCursor cursor = m_textView->textCursor();
         cursor.movePosition(QTextCursor::End);
         m_textView->setTextCursor(cursor);
