@@ -28,6 +28,9 @@ QString absolute(const QString& path)
 // within this span of its last change may change again without its times showing it.
 constexpr qint64 racyInterval = qint64(2) * 1000 * 1000 * 1000;
 
+// Members of a package up to this size are compared by their bytes as well as their times.
+constexpr qint64 comparedMemberSize = qint64(1024) * 1024;
+
 qint64 nanosecondsSinceEpoch()
 {
     return QDateTime::currentMSecsSinceEpoch() * 1000 * 1000;
@@ -541,8 +544,17 @@ DocumentBase::FileStamp DocumentBase::stampOf(const QString& path)
             struct stat entry { };
             if (::lstat(QFile::encodeName(member).constData(), &entry) != 0)
                 continue;
-            entries.append(member.mid(path.size()) + QLatin1Char('\t') + QString::number(entry.st_ino)
-                + QLatin1Char('\t') + QString::number(qint64(entry.st_size)) + QLatin1Char('\t')
+            // Times move in ticks of a few milliseconds: the bytes of members the size of a text
+            // are compared too, so a write in the same tick as ours still shows.
+            QByteArray contents;
+            if (S_ISREG(entry.st_mode) && entry.st_size <= comparedMemberSize) {
+                QFile file(member);
+                if (file.open(QIODevice::ReadOnly))
+                    contents = digestOf(file.readAll()).toHex();
+            }
+            entries.append(member.mid(path.size()) + QLatin1Char('\t') + QString::fromLatin1(contents)
+                + QLatin1Char('\t') + QString::number(entry.st_ino) + QLatin1Char('\t')
+                + QString::number(qint64(entry.st_size)) + QLatin1Char('\t')
                 + QString::number(qint64(entry.st_mtim.tv_sec) * 1000000000 + entry.st_mtim.tv_nsec)
                 + QLatin1Char('\t')
                 + QString::number(qint64(entry.st_ctim.tv_sec) * 1000000000 + entry.st_ctim.tv_nsec));
