@@ -265,32 +265,36 @@ TEST_F(RevertAndAutosaveRoadTest, AnOpenRevertQuestionHoldsTheAutosaveBack)
     EXPECT_TRUE(contents(path).startsWith("INT. ATTIC - DAY\nCobwebs.")) << contents(path).toStdString();
 }
 
+class RevertAfterAutosavesRoadTest : public AnsweredApplicationTest,
+                                     public ::testing::WithParamInterface<Kind> { };
+
 // Autosave writes the file in place, yet Revert goes back to what the writer saved, not to the
-// last autosave; the saved version kept meanwhile is hidden from the reopening of untitled
-// copies and gone once used.
-TEST_F(RevertAndAutosaveRoadTest, RevertAfterTwoAutosavesReturnsTheTextOfTheLastSave)
+// last autosave, for files and packages alike; the saved version kept meanwhile is hidden from
+// the reopening of untitled copies and gone once used.
+TEST_P(RevertAfterAutosavesRoadTest, RevertAfterTwoAutosavesReturnsTheTextOfTheLastSave)
 {
-    const QString path = folder.filePath(QStringLiteral("saved.fountain"));
-    write(path, "INT. KITCHEN - DAY\n");
+    const Kind kind = GetParam();
+    const QString path = folder.filePath(fileName(kind));
+    writeDocument(kind, path, QStringLiteral("INT. KITCHEN - DAY\n"));
     const ShownDocument shown = open(path);
     ASSERT_TRUE(shown.view);
     shown.typeAtEnd(QStringLiteral("Kettle."));
     shown.menuItem(QStringLiteral("Save"))->trigger();
     ASSERT_FALSE(shown.document->isDocumentEdited());
-    const QByteArray saved = contents(path);
-    ASSERT_TRUE(saved.startsWith("INT. KITCHEN - DAY\nKettle."));
+    const QString saved = QStringLiteral("INT. KITCHEN - DAY\nKettle.");
+    ASSERT_EQ(readDocument(kind, path), saved);
 
     const double pause = AppDelegate::autosaveDelayMilliseconds / 1000.0;
     shown.typeAtEnd(QStringLiteral(" Steam."));
     clock().advance(pause);
-    ASSERT_TRUE(contents(path).contains("Steam."));
+    ASSERT_EQ(readDocument(kind, path), saved + QStringLiteral(" Steam."));
     shown.typeAtEnd(QStringLiteral(" Whistle."));
     clock().advance(pause);
-    ASSERT_TRUE(contents(path).contains("Whistle.")) << "two autosaves wrote the file";
+    ASSERT_EQ(readDocument(kind, path), saved + QStringLiteral(" Steam. Whistle.")) << "two autosaves";
     const QString kept = shown.document->savedVersionPath();
     EXPECT_TRUE(
         kept.startsWith(autosaveFolder() + QLatin1Char('/') + DocumentBase::savedVersionsFolderName()));
-    EXPECT_EQ(contents(kept), saved);
+    EXPECT_EQ(readDocument(kind, kept), saved);
     EXPECT_TRUE(DocumentController::shared().reopenAutosavedDocuments(false).isEmpty())
         << "a saved version is no untitled document";
 
@@ -298,12 +302,24 @@ TEST_F(RevertAndAutosaveRoadTest, RevertAfterTwoAutosavesReturnsTheTextOfTheLast
     answers = { QStringLiteral("Revert") };
     shown.menuItem(QStringLiteral("Revert to Saved"))->trigger();
     EXPECT_TRUE(TestSupport::waitFor([&] { return !shown.document->isDocumentEdited(); }));
-    EXPECT_EQ(shown.text(), u"INT. KITCHEN - DAY\nKettle.");
-    EXPECT_EQ(contents(path), saved);
+    EXPECT_EQ(shown.text(), saved);
+    EXPECT_EQ(readDocument(kind, path), saved);
     EXPECT_TRUE(shown.document->savedVersionPath().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(kept));
     EXPECT_EQ(alerts.size(), 1);
 }
+
+std::string kindName(const ::testing::TestParamInfo<Kind>& info)
+{
+    static const char* const kinds[]
+        = { "TarnwickBundle", "TarnwickZip", "TextBundle", "Fountain", "Markdown" };
+    return kinds[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, RevertAfterAutosavesRoadTest,
+    ::testing::Values(
+        Kind::TarnwickBundle, Kind::TarnwickZip, Kind::TextBundle, Kind::Fountain, Kind::Markdown),
+    kindName);
 
 // A revert of a file deleted behind the window fails and says so; Save then writes the file
 // again, as it would have without the revert.
