@@ -127,7 +127,15 @@ const QString otherVersion = QStringLiteral("EXT. FIELD - NIGHT\n\nAnother progr
 const QString typed = QStringLiteral("Typed here.");
 
 class ReadAgainRoadTest : public AnsweredApplicationTest,
-                          public ::testing::WithParamInterface<std::tuple<Road, Kind>> { };
+                          public ::testing::WithParamInterface<std::tuple<Road, Kind>> {
+protected:
+    // The controller's watch reports the change; its look follows on the autosave clock.
+    void noticeOutsideChange()
+    {
+        ASSERT_TRUE(TestSupport::waitFor([] { return DocumentController::shared().hasPendingFileChecks(); }));
+        clock().advance(DocumentController::fileCheckDelay);
+    }
+};
 
 // Each road on each kind: the process lives, the window shows the text it should and the file
 // holds the text it should.
@@ -156,8 +164,7 @@ TEST_P(ReadAgainRoadTest, TheWindowShowsTheTextReadAgainAndTheFileHoldsItsVersio
         break;
     case Road::OutsideChangeWhileClean:
         writeDocument(kind, path, otherVersion);
-        // What the controller runs a moment after its watch reports the change.
-        shown.document->checkFileOnDisk();
+        noticeOutsideChange();
         shownText = otherVersion;
         fileText = otherVersion;
         break;
@@ -165,7 +172,7 @@ TEST_P(ReadAgainRoadTest, TheWindowShowsTheTextReadAgainAndTheFileHoldsItsVersio
         shown.typeAtEnd(typed);
         writeDocument(kind, path, otherVersion);
         answers = { QStringLiteral("Load Version on Disk") };
-        shown.document->checkFileOnDisk();
+        noticeOutsideChange();
         shownText = otherVersion;
         fileText = otherVersion;
         break;
@@ -173,7 +180,7 @@ TEST_P(ReadAgainRoadTest, TheWindowShowsTheTextReadAgainAndTheFileHoldsItsVersio
         shown.typeAtEnd(typed);
         writeDocument(kind, path, otherVersion);
         answers = { QStringLiteral("Keep This Version") };
-        shown.document->checkFileOnDisk();
+        noticeOutsideChange();
         shownText = firstVersion + typed;
         fileText = otherVersion;
         break;
