@@ -169,6 +169,9 @@ public:
     // copies are never reopened as untitled documents). Empty while the file itself is the saved
     // version. The copy goes when the document is saved, reverted or closed.
     QString savedVersionPath() const { return m_savedVersionPath; }
+    // True while there is something for Revert to Saved to undo: unsaved changes, or changes
+    // autosaved in place over the saved version.
+    bool differsFromSavedVersion() const { return isDocumentEdited() || !m_savedVersionPath.isEmpty(); }
     static QString savedVersionsFolderName() { return QStringLiteral(".Saved Versions"); }
 
     // Files changed by other programs. The controller watches the file of every document that

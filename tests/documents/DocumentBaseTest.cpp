@@ -473,6 +473,8 @@ TEST_F(DocumentBaseTest, RevertReturnsToTheSavedVersionNotToTheLastAutosave)
         ASSERT_TRUE(document->autosave(&error));
         ASSERT_EQ(readBytes(file), "v1+a+b");
         const QString kept = document->savedVersionPath();
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_TRUE(document->differsFromSavedVersion()) << "there is something to revert";
         EXPECT_EQ(savedVersions().size(), 1);
         EXPECT_EQ(readBytes(kept), saved);
         EXPECT_TRUE(m_controller.reopenAutosavedDocuments(false).isEmpty()) << "no untitled copy";
@@ -489,6 +491,7 @@ TEST_F(DocumentBaseTest, RevertReturnsToTheSavedVersionNotToTheLastAutosave)
             EXPECT_EQ(readBytes(file), expected);
             EXPECT_FALSE(document->isDocumentEdited());
             EXPECT_TRUE(document->savedVersionPath().isEmpty());
+            EXPECT_FALSE(document->differsFromSavedVersion());
             EXPECT_FALSE(QFileInfo::exists(kept));
         } else {
             // Nothing there to protect: the writer's Save puts the file back.
