@@ -259,6 +259,18 @@ std::optional<QByteArray> TarnwickZipDocument::dataOfType(const QString&, Error*
 
 FileWrapper TarnwickZipDocument::fileWrapperOfType(const QString& typeName, Error* error)
 {
+    const QFileInfo target(pathBeingWritten());
+    if (!pathBeingWritten().isEmpty() && target.isDir() && !target.isSymLink()) {
+        // A document kept as a package folder stays one: an archive cannot take a folder's place
+        // in one step, and the folder's form is the owner's choice.
+        std::unique_ptr<TarnwickBundleDocument> bundle = Document::make<TarnwickBundleDocument>();
+        bundle->setFileType(DocumentTypeName::bundleTypeName());
+        bundle->copyPropertiesFrom(*this);
+        const FileWrapper package = bundle->fileWrapperOfType(DocumentTypeName::bundleTypeName(), error);
+        bundle->clearAllProperties();
+        bundle->close();
+        return package;
+    }
     const std::optional<QByteArray> bytes = dataOfType(typeName, error);
     return bytes ? FileWrapper::regularFile(*bytes) : FileWrapper();
 }

@@ -13,11 +13,14 @@ namespace tw {
 //
 // Saving builds the whole archive afresh from the document (nothing of the previous file is
 // carried over, so removed bin cards or side files never come back); the document architecture
-// writes the bytes atomically. Opening unpacks the archive with ZipArchiveReader (which refuses
-// unsafe entries) into this object's own folder below Paths::unzippedDocuments(), reads the
-// package from there and removes the folder again, also when the read fails. While it is used,
-// the folder is held by a lock file beside it ("<folder>.lock"), so removeStaleUnzipFolders()
-// in another process leaves it alone.
+// writes the bytes atomically. A document whose file is a package folder (read as a package
+// directly) is written as a package folder in its place, not as an archive.
+//
+// Opening unpacks the archive with ZipArchiveReader (which refuses unsafe entries) into this
+// object's own folder below Paths::unzippedDocuments(), reads the package from there and
+// removes the folder again, also when the read fails. While it is used, the folder is held by a
+// lock file beside it ("<folder>.lock"), so removeStaleUnzipFolders() in another process leaves
+// it alone.
 //
 // Main thread only.
 class TarnwickZipDocument : public Document {

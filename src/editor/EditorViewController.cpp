@@ -369,6 +369,10 @@ void EditorViewController::setupInitialLoad()
         m_currentFormatter->detachTextView();
     m_currentFormatter = nullptr;
     m_textView->setEngine(nullptr);
+    // The view still shows the old engine's storage until it is given the new one. When the
+    // document took another storage (a package read again), the old engine holds the last
+    // reference to the shown one: it is kept here until the view has let go of it.
+    const std::shared_ptr<TextStorage> shown = m_engine ? m_engine->storage() : nullptr;
     // The old engine goes first: going, it tells the storage that no editor records its
     // changes, which must not outlast the new engine's word.
     m_engine.reset();
@@ -1024,8 +1028,18 @@ void EditorViewController::magnificationDidChange()
 
 void EditorViewController::forceDocumentReload(const Notification& notification)
 {
-    if (document() && notification.object == document())
-        setupInitialLoad();
+    Document* owner = document();
+    if (!owner || notification.object != owner)
+        return;
+    setupInitialLoad();
+    // The text read again brings its own view state: the stored cursor where it still fits,
+    // and the stored scroll position.
+    if (!m_engine || !m_textView)
+        return;
+    const Range cursor = owner->cursorPosition();
+    if (cursor.location >= 0 && cursor.end() <= m_engine->length())
+        m_engine->setSelectedRange(cursor);
+    m_textView->scrollToVerticalOffset(owner->lastScrollPosition());
 }
 
 Range EditorViewController::rangeAtTopOfEditor() const

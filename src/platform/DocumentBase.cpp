@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -26,6 +27,9 @@ QString absolute(const QString& path)
 // File times are taken from a clock that moves in ticks of a few milliseconds; a file noted
 // within this span of its last change may change again without its times showing it.
 constexpr qint64 racyInterval = qint64(2) * 1000 * 1000 * 1000;
+
+// Members of a package up to this size are compared by their bytes as well as their times.
+constexpr qint64 comparedMemberSize = qint64(1024) * 1024;
 
 qint64 nanosecondsSinceEpoch()
 {
@@ -52,6 +56,7 @@ DocumentBase::DocumentBase(QObject* parent)
 DocumentBase::~DocumentBase()
 {
     cancelScheduledAutosave();
+    discardSavedVersion();
 }
 
 QUrl DocumentBase::fileURL() const
@@ -259,6 +264,8 @@ bool DocumentBase::saveToPath(
             return false;
         }
     }
+    if (ownFile && operation == SaveOperation::Autosave)
+        keepSavedVersion();
     // Stat after the write; the bytes are known already.
     std::optional<QByteArray> written;
     if (!writeToPath(target, typeName, error, &written))
@@ -284,8 +291,10 @@ bool DocumentBase::saveToPath(
         m_lastReadFailed = false;
         cancelScheduledAutosave();
         updateChangeCount(ChangeType::Cleared);
-        // The changes are in a file now; the untitled copy has done its work.
+        // The changes are in a file now; the untitled copy has done its work, and the file is
+        // the saved version.
         discardAutosavedContents();
+        discardSavedVersion();
         Q_EMIT savedToFile(target);
         break;
     case SaveOperation::Autosave:
@@ -390,10 +399,29 @@ void DocumentBase::scheduleAutosave()
     }
 }
 
+void DocumentBase::holdAutosave()
+{
+    ++m_autosaveHolds;
+}
+
+void DocumentBase::releaseAutosave()
+{
+    if (m_autosaveHolds == 0)
+        return;
+    if (--m_autosaveHolds == 0 && !m_closed && isDocumentEdited())
+        scheduleAutosave();
+}
+
 void DocumentBase::runScheduledAutosave()
 {
     if (m_closed)
         return;
+    if (m_autosaveHolds > 0) {
+        // The answer may revert the text or keep another program's file: nothing is written
+        // under the question. The last release schedules the write again.
+        cancelScheduledAutosave();
+        return;
+    }
     if (const DocumentController::AutosaveHold& hold = controller().autosaveHold(); hold && hold()) {
         // Half-composed text is not written; the next pause writes it.
         const TimerScheduler::Handle latest = m_latestAutosave;
@@ -420,14 +448,75 @@ bool DocumentBase::revertToContentsOf(const QString& path, const QString& typeNa
         Error::report(error, Error(errorDomain(), NoFile, tr("The document has no file to revert to.")));
         return false;
     }
-    if (!readFromPath(path, typeName, error))
+    const QString target = absolute(path);
+    const bool ownFile = !m_filePath.isEmpty() && target == m_filePath;
+    if (ownFile && !m_savedVersionPath.isEmpty() && !m_outsideChangeTold
+        && fileStateOnDisk() == DiskState::Unchanged) {
+        // The file holds this document's own autosaves: the saved version goes back into it.
+        if (!restoreSavedVersion(error))
+            return false;
+    }
+    const bool readFailedBefore = m_lastReadFailed;
+    if (!readFromPath(path, typeName, error)) {
+        // Nothing there to protect from being saved over: a Save may write the file again.
+        if (!stampOf(path).exists)
+            m_lastReadFailed = readFailedBefore;
         return false;
+    }
+    // What was just read is the saved version now.
+    discardSavedVersion();
     m_undoManager->removeAllActions();
     setFilePath(path);
     setFileType(typeName);
     m_fileMissing = false;
     m_outsideChangeTold = false;
     updateChangeCount(ChangeType::Cleared);
+    return true;
+}
+
+void DocumentBase::keepSavedVersion()
+{
+    if (!m_savedVersionPath.isEmpty() || m_filePath.isEmpty())
+        return;
+    const QString folder = controller().autosaveFolder() + QLatin1Char('/') + savedVersionsFolderName();
+    // The leaf is made of a fresh name and the file's own name, and checked to stay a leaf.
+    const std::optional<QString> copy = Paths::childPath(folder,
+        QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QLatin1Char(' ')
+            + QFileInfo(m_filePath).fileName());
+    if (!copy || !QDir().mkpath(folder))
+        return;
+    Error ignored;
+    const FileWrapper saved = FileWrapper::read(m_filePath, &ignored);
+    if (saved.isNull() || !saved.write(*copy).isNull())
+        return;
+    m_savedVersionPath = *copy;
+}
+
+void DocumentBase::discardSavedVersion()
+{
+    if (m_savedVersionPath.isEmpty())
+        return;
+    const QFileInfo copy(m_savedVersionPath);
+    if (copy.isDir() && !copy.isSymLink())
+        QDir(m_savedVersionPath).removeRecursively();
+    else
+        QFile::remove(m_savedVersionPath);
+    m_savedVersionPath.clear();
+}
+
+bool DocumentBase::restoreSavedVersion(Error* error)
+{
+    Error failure;
+    const FileWrapper saved = FileWrapper::read(m_savedVersionPath, &failure);
+    if (saved.isNull()) {
+        Error::report(error, failure);
+        return false;
+    }
+    failure = saved.write(m_filePath);
+    if (!failure.isNull()) {
+        Error::report(error, failure);
+        return false;
+    }
     return true;
 }
 
@@ -444,6 +533,35 @@ DocumentBase::FileStamp DocumentBase::stampOf(const QString& path)
     stamp.size = qint64(status.st_size);
     // The status-change time moves with every write and cannot be set back by a copying tool.
     stamp.changeTime = qint64(status.st_ctim.tv_sec) * 1000000000 + qint64(status.st_ctim.tv_nsec);
+    if (S_ISDIR(status.st_mode)) {
+        // A member written over in place leaves the package folder's own times alone.
+        stamp.directory = true;
+        QStringList entries;
+        QDirIterator members(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+            QDirIterator::Subdirectories);
+        while (members.hasNext()) {
+            const QString member = members.next();
+            struct stat entry { };
+            if (::lstat(QFile::encodeName(member).constData(), &entry) != 0)
+                continue;
+            // Times move in ticks of a few milliseconds: the bytes of members the size of a text
+            // are compared too, so a write in the same tick as ours still shows.
+            QByteArray contents;
+            if (S_ISREG(entry.st_mode) && entry.st_size <= comparedMemberSize) {
+                QFile file(member);
+                if (file.open(QIODevice::ReadOnly))
+                    contents = digestOf(file.readAll()).toHex();
+            }
+            entries.append(member.mid(path.size()) + QLatin1Char('\t') + QString::fromLatin1(contents)
+                + QLatin1Char('\t') + QString::number(entry.st_ino) + QLatin1Char('\t')
+                + QString::number(qint64(entry.st_size)) + QLatin1Char('\t')
+                + QString::number(qint64(entry.st_mtim.tv_sec) * 1000000000 + entry.st_mtim.tv_nsec)
+                + QLatin1Char('\t')
+                + QString::number(qint64(entry.st_ctim.tv_sec) * 1000000000 + entry.st_ctim.tv_nsec));
+        }
+        entries.sort();
+        stamp.tree = digestOf(entries.join(QLatin1Char('\n')).toUtf8());
+    }
     return stamp;
 }
 
@@ -465,7 +583,7 @@ void DocumentBase::noteKnownFile(
 bool DocumentBase::watchesFileOnDisk() const
 {
     return !m_filePath.isEmpty() && m_knownFilePath == m_filePath && m_knownFile.exists
-        && m_knownFile.regular;
+        && (m_knownFile.regular || m_knownFile.directory);
 }
 
 DocumentBase::DiskState DocumentBase::fileStateOnDisk() const
@@ -475,6 +593,11 @@ DocumentBase::DiskState DocumentBase::fileStateOnDisk() const
     FileStamp now = stampOf(m_filePath);
     if (!now.exists)
         return DiskState::Missing;
+    if (m_knownFile.directory) {
+        // A package: compared by its entries (a package written in the same tick with the same
+        // sizes is not told apart).
+        return now.sameFile(m_knownFile) ? DiskState::Unchanged : DiskState::Changed;
+    }
     // Something that is no file (a folder) holds no text to lose; writing there fails and says so.
     if (!now.regular)
         return DiskState::Unchanged;
@@ -590,6 +713,7 @@ void DocumentBase::close()
         return;
     m_closed = true;
     cancelScheduledAutosave();
+    discardSavedVersion();
     Q_EMIT willClose();
     m_windowControllers.clear();
     if (auto* controller = qobject_cast<DocumentController*>(parent()))

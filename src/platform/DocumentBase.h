@@ -145,12 +145,34 @@ public:
     int autosaveMaximumInterval() const { return m_autosaveMaximumInterval; }
     // True while an automatic autosave is due.
     bool hasScheduledAutosave() const { return m_idleAutosave != 0 || m_latestAutosave != 0; }
+    // While a question about this document is open (revert, save, outside change), timed
+    // autosaves wait: one that falls due is put off until the last hold is released, then runs
+    // after the next full pause. Holds nest; an explicit autosave() is not held.
+    void holdAutosave();
+    void releaseAutosave();
+    bool isAutosaveHeld() const { return m_autosaveHolds > 0; }
     // Drops the automatic autosave that is due; the next change schedules one again.
     void cancelScheduledAutosave();
 
     // Reads the file again, dropping the undo history. On failure the document keeps what it
-    // held and saving over the file is refused until a read succeeds or it is saved elsewhere.
+    // held and saving over the file is refused until a read succeeds or it is saved elsewhere
+    // (a file that is simply gone holds nothing to protect: Save writes it again).
+    //
+    // Autosaving in place writes the file between saves, so the file alone no longer holds the
+    // version the writer saved. Before the first in-place autosave after an open, a save or a
+    // revert, the file as it was is kept as the saved version (see savedVersionPath()). A revert
+    // of the document's own file, while the file holds only this document's autosaves, puts the
+    // saved version back into the file and reads that; a file another program changed is read
+    // as it is now, and becomes the saved version.
     virtual bool revertToContentsOf(const QString& path, const QString& typeName, Error* error);
+    // The copy of the saved version: a hidden folder of the autosave folder (hidden, so the
+    // copies are never reopened as untitled documents). Empty while the file itself is the saved
+    // version. The copy goes when the document is saved, reverted or closed.
+    QString savedVersionPath() const { return m_savedVersionPath; }
+    // True while there is something for Revert to Saved to undo: unsaved changes, or changes
+    // autosaved in place over the saved version.
+    bool differsFromSavedVersion() const { return isDocumentEdited() || !m_savedVersionPath.isEmpty(); }
+    static QString savedVersionsFolderName() { return QStringLiteral(".Saved Versions"); }
 
     // Files changed by other programs. The controller watches the file of every document that
     // has a regular file and calls checkFileOnDisk() a moment after the file or its folder
@@ -172,7 +194,8 @@ public:
     bool isFileMissingOnDisk() const { return m_fileMissing; }
     // True while an outside change waits for an answer (fileChangedOnDisk() was emitted).
     bool hasUnansweredOutsideChange() const { return m_outsideChangeTold; }
-    // Whether the controller watches this document's file; packages and folders are not.
+    // Whether the controller watches this document's file or package (a folder read as a
+    // package is compared by the entries inside it); a folder opened as a project is not.
     virtual bool watchesFileOnDisk() const;
 
     // The largest regular file readFromPath accepts, in bytes; 0 means no limit.
@@ -238,13 +261,16 @@ private:
         qint64 size = -1;
         qint64 changeTime = 0; // nanoseconds
         QByteArray digest;
+        // A package: a digest of the identity, size and times of every entry inside it.
+        bool directory = false;
+        QByteArray tree;
         // Read so soon after the file's last change that a write in the same tick of the file
         // system's clock would leave the same times: its content is compared, not its times.
         bool racy = false;
         bool sameFile(const FileStamp& other) const
         {
             return exists == other.exists && device == other.device && inode == other.inode
-                && size == other.size && changeTime == other.changeTime;
+                && size == other.size && changeTime == other.changeTime && tree == other.tree;
         }
     };
     static FileStamp stampOf(const QString& path);
@@ -256,6 +282,13 @@ private:
     bool writeToPath(
         const QString& path, const QString& typeName, Error* error, std::optional<QByteArray>* written);
     void runScheduledAutosave();
+    // Copies the file, as it is before the first in-place autosave writes it, beside the
+    // autosave copies. A failed copy is no reason to hold back the writer's text: the autosave
+    // goes on, and a revert then returns to the last autosave.
+    void keepSavedVersion();
+    void discardSavedVersion();
+    // Writes the kept saved version back over the document's file, as one step.
+    bool restoreSavedVersion(Error* error);
 
     QString m_filePath;
     QString m_fileType;
@@ -277,6 +310,8 @@ private:
     QString m_knownFilePath;
     // Refreshed when a look finds the same bytes under a new identity or time.
     mutable FileStamp m_knownFile;
+    QString m_savedVersionPath;
+    int m_autosaveHolds = 0;
     bool m_fileMissing = false;
     bool m_outsideChangeTold = false;
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <QFile>
@@ -50,6 +51,20 @@ public:
     }
 };
 
+// The same bytes kept as the member "text" of a package folder.
+class PackageDocument : public BytesDocument {
+public:
+    bool readFromFileWrapper(const FileWrapper& wrapper, const QString&, Error*) override
+    {
+        bytes = wrapper.fileWrapper(QStringLiteral("text")).regularFileContents();
+        return wrapper.isDirectory();
+    }
+    FileWrapper fileWrapperOfType(const QString&, Error*) override
+    {
+        return FileWrapper::directory({ { QStringLiteral("text"), FileWrapper::regularFile(bytes) } });
+    }
+};
+
 class DocumentBaseTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -57,6 +72,26 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         m_controller.registerDocumentType({ QStringLiteral("Bytes"), { QStringLiteral("bytes") },
             [] { return std::make_unique<BytesDocument>(); } });
+        m_controller.registerDocumentType({ QStringLiteral("Package"), { QStringLiteral("package") },
+            [] { return std::make_unique<PackageDocument>(); } });
+        m_controller.setAutosaveFolder(path(QStringLiteral("autosave")));
+    }
+
+    // Opens `file` in the controller, autosaving in place.
+    BytesDocument* openInPlace(const QString& file)
+    {
+        Error error;
+        auto* document = static_cast<BytesDocument*>(m_controller.openDocument(file, false, &error));
+        EXPECT_TRUE(document) << error.localizedDescription.toStdString();
+        if (document)
+            document->inPlace = true;
+        return document;
+    }
+
+    QStringList savedVersions() const
+    {
+        return QDir(path(QStringLiteral("autosave/") + DocumentBase::savedVersionsFolderName()))
+            .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
     QString path(const QString& name) const { return m_folder.filePath(name); }
@@ -401,4 +436,143 @@ TEST_F(DocumentBaseTest, TheControllerWatchesOpenFilesAlsoAfterTheyAreReplaced)
     document->close();
     EXPECT_TRUE(waitFor([&] { return m_controller.watchedPaths().isEmpty(); }));
     m_controller.setTimerScheduler(nullptr);
+}
+
+TEST_F(DocumentBaseTest, RevertReturnsToTheSavedVersionNotToTheLastAutosave)
+{
+    const QString file = path(QStringLiteral("kept.bytes"));
+    // What happens to the file after two autosaves in place, and what Revert then finds.
+    const struct {
+        const char* name;
+        QByteArray savedFirst; // saved by the writer before the autosaves; empty: as opened
+        QByteArray outside; // written by another program after them; "-": the file is deleted
+        bool reverts;
+        QByteArray bytesAfter;
+    } cases[] = {
+        { "as opened", "", "", true, "v1" },
+        { "as last saved", "v1+saved", "", true, "v1+saved" },
+        { "another program's version", "", "theirs", true, "theirs" },
+        { "the file deleted", "", "-", false, "v1+a+b" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeBytes(file, "v1"));
+        BytesDocument* document = openInPlace(file);
+        ASSERT_TRUE(document);
+        Error error;
+        if (!c.savedFirst.isEmpty()) {
+            document->edit(c.savedFirst.mid(2));
+            ASSERT_TRUE(document->save(&error));
+        }
+        const QByteArray saved = readBytes(file);
+        EXPECT_TRUE(document->savedVersionPath().isEmpty()) << "the file is the saved version";
+        document->bytes = "v1";
+        document->edit("+a");
+        ASSERT_TRUE(document->autosave(&error));
+        document->edit("+b");
+        ASSERT_TRUE(document->autosave(&error));
+        ASSERT_EQ(readBytes(file), "v1+a+b");
+        const QString kept = document->savedVersionPath();
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_TRUE(document->differsFromSavedVersion()) << "there is something to revert";
+        EXPECT_EQ(savedVersions().size(), 1);
+        EXPECT_EQ(readBytes(kept), saved);
+        EXPECT_TRUE(m_controller.reopenAutosavedDocuments(false).isEmpty()) << "no untitled copy";
+
+        if (c.outside == "-") {
+            ASSERT_TRUE(QFile::remove(file));
+        } else if (!c.outside.isEmpty()) {
+            ASSERT_TRUE(writeBytes(file, c.outside));
+        }
+        EXPECT_EQ(document->revertToContentsOf(file, QStringLiteral("Bytes"), &error), c.reverts);
+        const QByteArray& expected = c.bytesAfter;
+        EXPECT_EQ(document->bytes, expected);
+        if (c.reverts) {
+            EXPECT_EQ(readBytes(file), expected);
+            EXPECT_FALSE(document->isDocumentEdited());
+            EXPECT_TRUE(document->savedVersionPath().isEmpty());
+            EXPECT_FALSE(document->differsFromSavedVersion());
+            EXPECT_FALSE(QFileInfo::exists(kept));
+        } else {
+            // Nothing there to protect: the writer's Save puts the file back.
+            EXPECT_FALSE(document->lastReadFailed());
+            EXPECT_TRUE(document->save(&error)) << error.localizedDescription.toStdString();
+            EXPECT_EQ(readBytes(file), "v1+a+b");
+            EXPECT_TRUE(savedVersions().isEmpty());
+        }
+        document->close();
+        EXPECT_TRUE(savedVersions().isEmpty()) << "closing leaves no saved version behind";
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(DocumentBaseTest, AHeldAutosaveWaitsForTheLastReleaseAndThenForAPause)
+{
+    ManualTimerScheduler clock;
+    m_controller.setTimerScheduler(&clock);
+    const QString file = path(QStringLiteral("held.bytes"));
+    ASSERT_TRUE(writeBytes(file, "v1"));
+    BytesDocument* document = openInPlace(file);
+    ASSERT_TRUE(document);
+    document->setAutosaveDelay(5000);
+
+    document->holdAutosave();
+    document->holdAutosave();
+    document->edit("+a");
+    clock.advance(5);
+    clock.advance(30);
+    EXPECT_EQ(readBytes(file), "v1") << "neither the pause nor the steady limit writes while held";
+    EXPECT_FALSE(document->hasScheduledAutosave());
+    document->releaseAutosave();
+    clock.advance(35);
+    EXPECT_EQ(readBytes(file), "v1") << "still held once";
+    document->releaseAutosave();
+    EXPECT_FALSE(document->isAutosaveHeld());
+    clock.advance(4.9);
+    EXPECT_EQ(readBytes(file), "v1") << "a full pause after the release";
+    clock.advance(0.1);
+    EXPECT_EQ(readBytes(file), "v1+a");
+
+    // A release too many does nothing; a release with nothing unsaved schedules nothing.
+    document->releaseAutosave();
+    document->holdAutosave();
+    document->releaseAutosave();
+    EXPECT_FALSE(document->hasScheduledAutosave());
+    document->close();
+    m_controller.setTimerScheduler(nullptr);
+}
+
+TEST_F(DocumentBaseTest, APackageIsWatchedAndComparedByWhatItHolds)
+{
+    const QString package = path(QStringLiteral("p.package"));
+    ASSERT_TRUE(QDir().mkpath(package));
+    ASSERT_TRUE(writeBytes(package + QStringLiteral("/text"), "v1"));
+    Error error;
+    auto* document = static_cast<BytesDocument*>(m_controller.openDocument(package, false, &error));
+    ASSERT_TRUE(document) << error.localizedDescription.toStdString();
+    document->inPlace = true;
+    EXPECT_TRUE(document->watchesFileOnDisk());
+    EXPECT_TRUE(m_controller.watchedPaths().contains(package));
+    EXPECT_EQ(document->fileStateOnDisk(), DocumentBase::DiskState::Unchanged);
+
+    // Its own save is no change; a member written over in place (same size) is one, and an
+    // unedited document reads it.
+    document->edit("+a");
+    ASSERT_TRUE(document->save(&error)) << error.localizedDescription.toStdString();
+    EXPECT_EQ(document->fileStateOnDisk(), DocumentBase::DiskState::Unchanged);
+    ASSERT_TRUE(writeBytes(package + QStringLiteral("/text"), "v1+b"));
+    EXPECT_EQ(document->fileStateOnDisk(), DocumentBase::DiskState::Changed);
+    SignalCounter reloaded(document, &DocumentBase::reloadedFromDisk);
+    document->checkFileOnDisk();
+    EXPECT_EQ(reloaded.count(), 1);
+    EXPECT_EQ(document->bytes, "v1+b");
+
+    // A member added, and the package taken away.
+    ASSERT_TRUE(writeBytes(package + QStringLiteral("/extra"), "x"));
+    EXPECT_EQ(document->fileStateOnDisk(), DocumentBase::DiskState::Changed);
+    document->adoptFileOnDisk();
+    EXPECT_EQ(document->fileStateOnDisk(), DocumentBase::DiskState::Unchanged);
+    ASSERT_TRUE(QDir(package).removeRecursively());
+    EXPECT_EQ(document->fileStateOnDisk(), DocumentBase::DiskState::Missing);
+    document->close();
 }

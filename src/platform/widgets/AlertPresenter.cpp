@@ -1,5 +1,8 @@
 #include "platform/widgets/AlertPresenter.h"
 
+#include "platform/DocumentBase.h"
+#include "platform/widgets/Window.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -8,6 +11,17 @@
 #include <QTimer>
 
 namespace tw {
+
+namespace {
+
+DocumentBase* documentShownIn(QWidget* window)
+{
+    const auto* shown = window ? qobject_cast<Window*>(window->window()) : nullptr;
+    const ViewController* content = shown ? shown->contentViewController() : nullptr;
+    return content ? qobject_cast<DocumentBase*>(content->representedObject()) : nullptr;
+}
+
+} // namespace
 
 AlertPresenter& AlertPresenter::shared()
 {
@@ -28,7 +42,10 @@ AlertPresenter::~AlertPresenter()
 quint64 AlertPresenter::beginSheet(const Alert& alert, QWidget* window, Completion completion)
 {
     const quint64 id = m_nextId++;
-    m_open.insert(id, OpenAlert { nullptr, std::move(completion) });
+    DocumentBase* document = documentShownIn(window);
+    if (document)
+        document->holdAutosave();
+    m_open.insert(id, OpenAlert { nullptr, std::move(completion), document });
     if (m_answerer) {
         if (const std::optional<int> answer = m_answerer(alert)) {
             const int response = *answer;
@@ -106,6 +123,8 @@ void AlertPresenter::finish(quint64 id, int response)
     }
     if (open.completion)
         open.completion(response);
+    if (open.heldDocument)
+        open.heldDocument->releaseAutosave();
 }
 
 } // namespace tw

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace tw {
 
+class DocumentBase;
+
 // Shows alerts without ever running a nested event loop: beginSheet() opens the alert and
 // returns at once; the completion runs later, on the main thread, with the answer (see Alert
 // for the numbering). With a window the alert is a window-modal sheet on it; without one it
@@ -21,6 +23,9 @@ namespace tw {
 // Tests install an answerer instead of showing dialogs: it sees each alert as it is begun and
 // returns the answer, which is delivered from the event loop as a user's click would be; an
 // answerer that returns no answer leaves the alert open until endAlert().
+//
+// An alert on a document's window holds that document's timed autosaves until it is answered
+// (DocumentBase::holdAutosave): what the answer decides is not written over beforehand.
 class AlertPresenter {
 public:
     using Completion = std::function<void(int response)>;
@@ -47,6 +52,8 @@ private:
     struct OpenAlert {
         QPointer<QMessageBox> box;
         Completion completion;
+        // The document shown in the alert's window: its timed autosaves wait for the answer.
+        QPointer<DocumentBase> heldDocument;
     };
 
     void showDialog(quint64 id, const Alert& alert, QWidget* window);
