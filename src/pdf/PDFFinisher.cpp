@@ -464,7 +464,15 @@ QString PDFFinisher::actualText(const QString& text, bool rightToLeft)
     if (!rightToLeft)
         return text;
     QString turned;
-    turned.reserve(text.size());
+    turned.reserve(text.size() + 1);
+    // Extraction takes a line's characters from the left up to its first right-to-left letter as
+    // a left-to-right stretch: the mark of the run's last letter, written first, came back at
+    // the start of the line, away from its letter. A right-to-left mark before it keeps it in the
+    // run's stretch; the mark names no character and comes back after the run.
+    const QChar::Category last = text.isEmpty() ? QChar::Other_NotAssigned : text.back().category();
+    if (last == QChar::Mark_NonSpacing || last == QChar::Mark_Enclosing
+        || last == QChar::Mark_SpacingCombining)
+        turned.append(QChar(0x200F));
     for (qsizetype at = text.size(); at > 0;) {
         qsizetype from = at - 1;
         if (from > 0 && text.at(from).isLowSurrogate() && text.at(from - 1).isHighSurrogate())

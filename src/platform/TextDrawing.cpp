@@ -22,7 +22,8 @@ TextDrawing::Fonts::Entry& TextDrawing::Fonts::entry(const FontSpec& font)
             return m_fonts[index];
         }
     }
-    m_fonts.push_back(Entry { font, TextMeasurer::layoutFont(font), std::nullopt });
+    m_fonts.push_back(
+        Entry { font, TextMeasurer::layoutFont(font), std::nullopt, std::nullopt, std::nullopt, {} });
     m_last = m_fonts.size() - 1;
     return m_fonts.back();
 }
@@ -38,6 +39,50 @@ const QRawFont& TextDrawing::Fonts::rawFont(const FontSpec& font)
     if (!found.raw)
         found.raw = QRawFont::fromFont(found.font);
     return *found.raw;
+}
+
+QFont TextDrawing::Fonts::shapedFont(const FontSpec& font)
+{
+    Entry& found = entry(font);
+    if (!found.shaped) {
+        QFont shaped = found.font;
+        shaped.setStyleStrategy(QFont::StyleStrategy(shaped.styleStrategy() & ~QFont::PreferNoShaping));
+        found.shaped = shaped;
+    }
+    return *found.shaped;
+}
+
+QRawFont TextDrawing::Fonts::shapedRawFont(const FontSpec& font)
+{
+    Entry& found = entry(font);
+    if (!found.shapedRaw)
+        found.shapedRaw = QRawFont::fromFont(shapedFont(font));
+    return *found.shapedRaw;
+}
+
+TextDrawing::Fonts::Face& TextDrawing::Fonts::face(const FontSpec& font, const QString& family)
+{
+    Entry& found = entry(font);
+    for (Face& known : found.faces) {
+        if (known.family == family)
+            return known;
+    }
+    QFont single = found.font;
+    single.setFamilies({ family });
+    single.setStyleStrategy(
+        QFont::StyleStrategy((single.styleStrategy() & ~QFont::PreferNoShaping) | QFont::NoFontMerging));
+    found.faces.push_back(Face { family, single, QRawFont::fromFont(single) });
+    return found.faces.back();
+}
+
+QFont TextDrawing::Fonts::faceFont(const FontSpec& font, const QString& family)
+{
+    return face(font, family).font;
+}
+
+QRawFont TextDrawing::Fonts::faceRawFont(const FontSpec& font, const QString& family)
+{
+    return face(font, family).raw;
 }
 
 TextDrawing::TextDrawing(const AttributedString& text, qreal width)

@@ -169,6 +169,37 @@ bool isSimpleText(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0300; });
 }
 
+bool isMark(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing;
+}
+
+// Whether `text` holds characters that only a shaping engine places right: combining marks
+// (which take no room of their own and sit on their letter), right-to-left, joining and
+// reordering scripts, and characters beyond the first plane. A monospaced face is otherwise laid
+// out without shaping, one cell a character, which such text does not survive.
+bool needsShaping(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x0300)
+            continue;
+        if ((u >= 0x0590 && u <= 0x1CFF) || (u >= 0xA800 && u <= 0xABFF) || (u >= 0xFB1D && u <= 0xFDFF)
+            || (u >= 0xFE70 && u <= 0xFEFF) || c.isSurrogate() || isMark(u))
+            return true;
+    }
+    return false;
+}
+
+// Whether `text` holds a character beyond the first plane: Qt's own text maps name only the
+// first plane, so such glyphs carry their characters.
+bool hasSupplementary(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isHighSurrogate(); });
+}
+
 // Whether the glyphs read back through `font`'s character map give `text` in its order.
 bool readsBack(const QRawFont& font, const QString& text, const QList<quint32>& glyphs)
 {
@@ -331,6 +362,8 @@ struct Paragraph {
     std::unique_ptr<QTextLayout> layout;
     // Attachment characters of the paragraph: position in the paragraph and image.
     std::vector<std::pair<qsizetype, QImage>> attachments;
+    // Laid out with the shaping engine in every face (see needsShaping()).
+    bool shaped = false;
 };
 
 struct LaidOutLine {
@@ -364,7 +397,21 @@ private:
     // drawn from a record.
     bool recordLines(
         const Paragraph& paragraph, const QList<AttributedString::Run>& runs, std::size_t firstLine);
-    const QFont& font(const FontSpec& spec) { return m_fonts->font(spec); }
+    QFont font(const FontSpec& spec, bool shaped)
+    {
+        return shaped ? m_fonts->shapedFont(spec) : m_fonts->font(spec);
+    }
+    // The letters of `text` (a paragraph's characters from `paragraphStart` of `whole`) whose
+    // combining marks the font's fallback would draw in another face than the letter, each with
+    // the one face that draws the letter and its marks together, composed or not: the
+    // paragraph's own face when it can, else the first fallback face that can.
+    struct FaceOverride {
+        int start;
+        int length;
+        QFont font;
+    };
+    std::vector<FaceOverride> clusterFaces(
+        const AttributedString& whole, qsizetype paragraphStart, const QString& text);
     // `font` with the family of `drawn`, a face the layout fell back to for characters `font`
     // lacks, when that names the same face on any thread; none when it does not.
     std::optional<FontSpec> fallbackFace(const FontSpec& font, const QRawFont& drawn)
@@ -389,6 +436,53 @@ private:
     std::optional<TextDrawing::Fonts> m_ownFonts;
     TextDrawing::Fonts* m_fonts;
 };
+
+std::vector<Layout::FaceOverride> Layout::clusterFaces(
+    const AttributedString& whole, qsizetype paragraphStart, const QString& text)
+{
+    std::vector<FaceOverride> overrides;
+    if (std::none_of(
+            text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0300 && isMark(c.unicode()); }))
+        return overrides;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = clusters.toNextBoundary(); end > 0; start = end, end = clusters.toNextBoundary()) {
+        const QStringView cluster = QStringView(text).mid(start, end - start);
+        const QList<uint> characters = cluster.toUcs4();
+        if (characters.size() < 2
+            || std::none_of(characters.begin() + 1, characters.end(), [](uint c) { return isMark(c); }))
+            continue;
+        const FontSpec spec = fontSpecOf(whole.attributesAt(paragraphStart + start));
+        const QStringList families = m_fonts->font(spec).families();
+        // The face the font's fallback gives each character: the first that has it.
+        const auto faceOf = [&](uint character) {
+            for (qsizetype index = 0; index < families.size(); ++index) {
+                if (m_fonts->faceRawFont(spec, families.at(index)).supportsCharacter(character))
+                    return index;
+            }
+            return qsizetype(-1);
+        };
+        const qsizetype baseFace = faceOf(characters.first());
+        if (baseFace < 0 || std::all_of(characters.begin() + 1, characters.end(), [&](uint c) {
+                return faceOf(c) == baseFace;
+            }))
+            continue;
+        const QList<uint> composed = cluster.toString().normalized(QString::NormalizationForm_C).toUcs4();
+        for (const QString& family : families) {
+            const QRawFont raw = m_fonts->faceRawFont(spec, family);
+            const auto draws = [&](const QList<uint>& wanted) {
+                return std::all_of(
+                    wanted.begin(), wanted.end(), [&](uint c) { return raw.supportsCharacter(c); });
+            };
+            if (draws(characters) || draws(composed)) {
+                overrides.push_back(
+                    FaceOverride { int(start), int(end - start), m_fonts->faceFont(spec, family) });
+                break;
+            }
+        }
+    }
+    return overrides;
+}
 
 bool Layout::recordLines(
     const Paragraph& paragraph, const QList<AttributedString::Run>& runs, std::size_t firstLine)
@@ -419,7 +513,7 @@ bool Layout::recordLines(
         look.strikeOut = attributes.strikethroughStyle() != 0;
         look.background = attributes.backgroundColor();
         look.font = fontSpecOf(attributes);
-        look.primary = m_fonts->rawFont(look.font);
+        look.primary = paragraph.shaped ? m_fonts->shapedRawFont(look.font) : m_fonts->rawFont(look.font);
         looks.push_back(std::move(look));
     }
     // Lines and runs both go forward through the text: each line starts looking at the first
@@ -477,7 +571,7 @@ bool Layout::recordLines(
                 if (!plain) {
                     const QString& text = texts.at(glyphRunIndex);
                     const bool own = glyphRun.rawFont() == look.primary;
-                    const bool needsText = glyphRun.isRightToLeft()
+                    const bool needsText = glyphRun.isRightToLeft() || hasSupplementary(text)
                         || (!isSimpleText(text)
                             && !readsBack(glyphRun.rawFont(), text, glyphRun.glyphIndexes()));
                     // Text a fallback face draws glyph by glyph is left to the layout as before;
@@ -601,8 +695,13 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
     // with one format over it all; without formats Qt finds the font's engine from the font
     // itself, which is much faster. Drawing from the layout needs the formats' colours, and
     // attachments need theirs for their width.
-    const bool usesFormats
-        = m_keepsLayouts || runs.size() != 1 || layoutText.contains(QChar::ObjectReplacementCharacter);
+    paragraph.shaped = needsShaping(layoutText);
+    const bool shaped = paragraph.shaped;
+    std::vector<FaceOverride> overrides;
+    if (shaped)
+        overrides = clusterFaces(text, paragraph.start, layoutText);
+    const bool usesFormats = m_keepsLayouts || runs.size() != 1
+        || layoutText.contains(QChar::ObjectReplacementCharacter) || !overrides.empty();
     if (usesFormats) {
         // Runs of a paragraph mostly take turns among a few looks (plain and emphasis); a format
         // is built once per look, which costs far more than comparing looks.
@@ -613,7 +712,7 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
                 attributes.foregroundColor().value_or(QColor(Qt::black)), attributes.underlineStyle() != 0,
                 attributes.underlineStyle() != 0 ? attributes.underlineColor() : std::nullopt,
                 attributes.strikethroughStyle() != 0 };
-            const QFont& font = this->font(look.font);
+            const QFont font = this->font(look.font, shaped);
             const QTextCharFormat& format = cache.format(look, font);
 
             // Attachments become stand-in letters as wide as their image, drawn invisibly. Absolute
@@ -646,6 +745,13 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
                 paragraph.attachments.emplace_back(i, image && !image->isNull() ? *image : QImage());
             }
         }
+        // Later ranges win where they overlap: the face of a letter with its marks replaces the
+        // run's font and keeps its colour and lines.
+        for (const FaceOverride& override : overrides) {
+            QTextCharFormat face;
+            face.setFont(override.font, QTextCharFormat::FontPropertiesAll);
+            formats.append(QTextLayout::FormatRange { override.start, override.length, face });
+        }
     }
 
     QTextOption option;
@@ -659,10 +765,19 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
         wrapMode = QTextOption::WrapAnywhere;
     option.setWrapMode(wrapMode);
     option.setAlignment(qtAlignment(style.alignment()));
-    if (style.baseWritingDirection() == ParagraphStyle::WritingDirection::RightToLeft)
+    // A paragraph of natural direction runs the way its first strong character does (the
+    // bidirectional algorithm's rules P2 and P3); its alignment and indents stay its style's.
+    switch (style.baseWritingDirection()) {
+    case ParagraphStyle::WritingDirection::RightToLeft:
         option.setTextDirection(Qt::RightToLeft);
-    else
+        break;
+    case ParagraphStyle::WritingDirection::LeftToRight:
         option.setTextDirection(Qt::LeftToRight);
+        break;
+    case ParagraphStyle::WritingDirection::Natural:
+        option.setTextDirection(shaped && layoutText.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        break;
+    }
     option.setTabStopDistance(
         (style.defaultTabInterval() > 0 ? style.defaultTabInterval() : 28.0) / tabScale());
 
@@ -671,7 +786,7 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
     // line: it is exact on lines that start at the first-line indent.
     option.setTabs(lineTabs(style, style.firstLineHeadIndent()));
 
-    paragraph.layout = std::make_unique<QTextLayout>(layoutText, font(fontSpecOf(firstAttributes)));
+    paragraph.layout = std::make_unique<QTextLayout>(layoutText, font(fontSpecOf(firstAttributes), shaped));
     QTextLayout& layout = *paragraph.layout;
     layout.setTextOption(option);
     if (usesFormats)
