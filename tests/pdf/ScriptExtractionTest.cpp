@@ -255,6 +255,16 @@ QString extractedText(const QString& source, DocumentMode mode, TemplateType sty
     return text;
 }
 
+// The PDF at `path` with its streams uncompressed (qpdf's QDF form), as Latin-1 text.
+QString uncompressed(const QString& path)
+{
+    const QString out = path + QStringLiteral(".qdf");
+    runTool(QStringLiteral("qpdf"),
+        { QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, out });
+    QFile file(out);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
 QString withoutBlanks(QString text)
 {
     text = text.normalized(QString::NormalizationForm_C);
@@ -272,8 +282,8 @@ QString withoutBlanks(QString text)
 // document off the direct road).
 TEST(ScriptExtractionTest, EveryCharacterComesBackOnBothRoads)
 {
-    if (!hasTool(QStringLiteral("pdftotext")))
-        GTEST_SKIP() << "pdftotext is missing";
+    if (!hasTool(QStringLiteral("pdftotext")) || !hasTool(QStringLiteral("qpdf")))
+        GTEST_SKIP() << "pdftotext or qpdf is missing";
     const struct {
         const char* name;
         QString line;
@@ -311,6 +321,19 @@ TEST(ScriptExtractionTest, EveryCharacterComesBackOnBothRoads)
                 const QString extracted = extractedText(source, document.mode, document.stylesheet,
                     dir.filePath(QString::number(++file) + QStringLiteral(".pdf")), &direct);
                 EXPECT_EQ(direct, c.direct && !withPicture);
+                // Each character beyond the first plane is named in a text map, as a surrogate
+                // pair, not only in the run's replacement text.
+                const QString maps
+                    = uncompressed(dir.filePath(QString::number(file) + QStringLiteral(".pdf")));
+                for (const uint character : c.line.toUcs4()) {
+                    if (character < 0x10000)
+                        continue;
+                    const QString pair = QStringLiteral("> <%1%2>")
+                                             .arg(QChar::highSurrogate(character), 4, 16, QChar(u'0'))
+                                             .arg(QChar::lowSurrogate(character), 4, 16, QChar(u'0'))
+                                             .toUpper();
+                    EXPECT_TRUE(maps.contains(pair)) << pair.toStdString();
+                }
                 EXPECT_EQ(extracted, withoutBlanks(document.prefix.trimmed() + c.line))
                     << extracted.toStdString();
             }
