@@ -112,6 +112,7 @@ void TextDrawing::draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts, 
     // The glyph run borrows the numbers and positions (setRawData), so no run copies them; the
     // painter is done with both when drawGlyphRun returns.
     std::vector<QPointF> positions;
+    std::vector<quint32> reordered;
     std::optional<QColor> pen;
     for (const Placed& placed : m_lines) {
         const QPointF origin(topLeft.x(), topLeft.y() + placed.dy);
@@ -123,8 +124,40 @@ void TextDrawing::draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts, 
             for (std::size_t index = 0; index < count; ++index)
                 positions[index] = QPointF(
                     glyphs.offsets[index], index < glyphs.rises.size() ? glyphs.rises[index] : 0.0f);
+            const quint32* indexes = glyphs.indexes.constData();
+            // Text extraction places a run's replacement text on the line of the run's first
+            // glyph and ends it at its last: a mark drawn first, above or below its letter, set
+            // the whole text off the line, so it came back as a word apart from its neighbours.
+            // Glyphs may be drawn in any order, so a run with marks off the baseline is drawn
+            // from its first glyph on the baseline to its last.
+            if (!glyphs.rises.empty() && count > 1) {
+                reordered.assign(glyphs.indexes.constBegin(), glyphs.indexes.constBegin() + qsizetype(count));
+                const auto onBaseline = [&](std::size_t index) {
+                    return index >= glyphs.rises.size() || glyphs.rises[index] == 0.0f;
+                };
+                std::size_t first = 0;
+                while (first < count && !onBaseline(first))
+                    ++first;
+                std::size_t last = count - 1;
+                while (last > first && !onBaseline(last))
+                    --last;
+                if (first < count) {
+                    const auto move = [&](std::size_t from, std::size_t to) {
+                        const quint32 glyph = reordered[from];
+                        const QPointF position = positions[from];
+                        reordered.erase(reordered.begin() + std::ptrdiff_t(from));
+                        positions.erase(positions.begin() + std::ptrdiff_t(from));
+                        reordered.insert(reordered.begin() + std::ptrdiff_t(to), glyph);
+                        positions.insert(positions.begin() + std::ptrdiff_t(to), position);
+                    };
+                    if (last != first)
+                        move(last, count - 1);
+                    move(first, 0);
+                }
+                indexes = reordered.data();
+            }
             run.setRawFont(fonts.rawFont(glyphs.font));
-            run.setRawData(glyphs.indexes.constData(), positions.data(), int(count));
+            run.setRawData(indexes, positions.data(), int(count));
             run.setUnderline(glyphs.underline);
             run.setStrikeOut(glyphs.strikeOut);
             // Fills leave the pen alone, so it only changes with the colour.

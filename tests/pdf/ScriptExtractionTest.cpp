@@ -221,7 +221,7 @@ TEST(ScriptExtractionTest, UnrecordedTextMarksTheRunsThatCarryTheirCharacters)
 namespace {
 
 // What pdftotext reads back from `source` built as the application builds it, in NFC, without the
-// direction marks it adds and without blanks; `direct` tells whether the file was written
+// direction marks it adds, its lines joined by single blanks; `direct` tells whether the file was written
 // directly (the finisher's files are qpdf's, which open with its own binary comment).
 QString extractedText(const QString& source, DocumentMode mode, TemplateType stylesheet,
     const QString& pdfPath, bool* direct = nullptr, QString* raw = nullptr)
@@ -251,8 +251,7 @@ QString extractedText(const QString& source, DocumentMode mode, TemplateType sty
     text = text.normalized(QString::NormalizationForm_C);
     if (raw)
         *raw = text;
-    text.removeIf([](QChar c) { return c.isSpace(); });
-    return text;
+    return text.simplified();
 }
 
 // The PDF at `path` with its streams uncompressed (qpdf's QDF form), as Latin-1 text.
@@ -263,13 +262,6 @@ QString uncompressed(const QString& path)
         { QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, out });
     QFile file(out);
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
-}
-
-QString withoutBlanks(QString text)
-{
-    text = text.normalized(QString::NormalizationForm_C);
-    text.removeIf([](QChar c) { return c.isSpace(); });
-    return text;
 }
 
 } // namespace
@@ -334,8 +326,10 @@ TEST(ScriptExtractionTest, EveryCharacterComesBackOnBothRoads)
                                              .toUpper();
                     EXPECT_TRUE(maps.contains(pair)) << pair.toStdString();
                 }
-                EXPECT_EQ(extracted, withoutBlanks(document.prefix.trimmed() + c.line))
-                    << extracted.toStdString();
+                const QString expected = (document.prefix.simplified() + u' ' + c.line)
+                                             .normalized(QString::NormalizationForm_C)
+                                             .trimmed();
+                EXPECT_EQ(extracted, expected) << extracted.toStdString();
             }
         }
     }
@@ -371,14 +365,12 @@ TEST(ScriptExtractionTest, ARightToLeftParagraphEndsWithItsFullStop)
             dir.filePath(QStringLiteral("rtl.pdf")), nullptr, &raw);
         QStringList extracted;
         for (const QString& line : raw.split(u'\n')) {
-            QString words = line;
-            words.remove(u' ');
-            if (!words.isEmpty())
-                extracted.append(words);
+            if (!line.simplified().isEmpty())
+                extracted.append(line.simplified());
         }
         QStringList expected;
         for (const QString& line : lines)
-            expected.append(withoutBlanks(line));
+            expected.append(line.normalized(QString::NormalizationForm_C));
         EXPECT_EQ(extracted, expected);
     }
 }
