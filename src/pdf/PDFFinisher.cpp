@@ -566,7 +566,7 @@ QString PDFFinisher::drawnIdeographs(const QString& text)
 void PDFFinisher::ReplacementMarks::begin(QPainter& painter, const TextDrawing::Glyphs& glyphs)
 {
     drawMark(painter, MarkBeginLeft, m_texts.size());
-    m_texts.append(actualText(glyphs.text, glyphs.rightToLeft));
+    m_texts.append(actualText(glyphs.text, glyphs.rightToLeft, glyphs.opensRightToLeft));
 }
 
 void PDFFinisher::ReplacementMarks::end(QPainter& painter)
@@ -579,26 +579,36 @@ QStringList PDFFinisher::ReplacementMarks::takeTexts()
     return std::exchange(m_texts, QStringList());
 }
 
-QString PDFFinisher::actualText(const QString& text, bool rightToLeft)
+QString PDFFinisher::actualText(const QString& text, bool rightToLeft, bool opensRightToLeft)
 {
     if (!rightToLeft)
         return text;
     QString turned;
     turned.reserve(text.size() + 1);
-    // Extraction takes a line's characters from the left up to its first right-to-left letter as
-    // a left-to-right stretch: the mark of the run's last letter, written first, came back at
-    // the start of the line, away from its letter. A right-to-left mark before it keeps it in the
-    // run's stretch; the mark names no character and comes back after the run.
-    const QChar::Category last = text.isEmpty() ? QChar::Other_NotAssigned : text.back().category();
-    if (last == QChar::Mark_NonSpacing || last == QChar::Mark_Enclosing
-        || last == QChar::Mark_SpacingCombining)
-        turned.append(QChar(0x200F));
     for (qsizetype at = text.size(); at > 0;) {
         qsizetype from = at - 1;
         if (from > 0 && text.at(from).isLowSurrogate() && text.at(from - 1).isHighSurrogate())
             --from;
         turned.append(QStringView(text).mid(from, at - from));
         at = from;
+    }
+    // Extraction takes a line's characters from the left up to its first right-to-left letter as
+    // a left-to-right stretch: when no such letter stands left of the run, the mark of its last
+    // letter (written before it) came back at the start of the line, away from its letter. A
+    // right-to-left mark before it opens the right-to-left stretch there; it names no character
+    // and comes back after the letter. Runs further right lie inside that stretch already.
+    if (opensRightToLeft) {
+        for (qsizetype at = 0; at < turned.size(); ++at) {
+            const QChar::Direction direction = turned.at(at).direction();
+            if (direction == QChar::DirR || direction == QChar::DirAL)
+                break;
+            const QChar::Category category = turned.at(at).category();
+            if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing
+                || category == QChar::Mark_SpacingCombining) {
+                turned.insert(at, QChar(0x200F));
+                break;
+            }
+        }
     }
     return turned;
 }

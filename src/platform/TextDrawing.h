@@ -57,6 +57,8 @@ public:
         bool underline = false;
         bool strikeOut = false;
         bool rightToLeft = false;
+        // A right-to-left run that no right-to-left letter stands left of on its line.
+        bool opensRightToLeft = false;
         QList<quint32> indexes;
         std::vector<float> offsets;
         std::vector<float> rises;

@@ -437,6 +437,27 @@ private:
     TextDrawing::Fonts* m_fonts;
 };
 
+// Marks the right-to-left runs of `line` that no right-to-left letter stands left of: from the
+// left, every such run up to the first whose text holds one.
+void markOpeningRuns(TextDrawing::Line& line)
+{
+    std::vector<TextDrawing::Glyphs*> runs;
+    for (TextDrawing::Glyphs& glyphs : line.glyphs) {
+        if (glyphs.rightToLeft)
+            runs.push_back(&glyphs);
+    }
+    std::stable_sort(
+        runs.begin(), runs.end(), [](const TextDrawing::Glyphs* a, const TextDrawing::Glyphs* b) {
+            return a->origin.x() < b->origin.x();
+        });
+    for (TextDrawing::Glyphs* glyphs : runs) {
+        glyphs->opensRightToLeft = true;
+        if (std::any_of(glyphs->text.begin(), glyphs->text.end(),
+                [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; }))
+            break;
+    }
+}
+
 std::vector<Layout::FaceOverride> Layout::clusterFaces(
     const AttributedString& whole, qsizetype paragraphStart, const QString& text)
 {
@@ -631,6 +652,7 @@ bool Layout::recordLines(
                 drawn.glyphs.append(std::move(glyphs));
             }
         }
+        markOpeningRuns(drawn);
         m_drawing->push_back(std::move(drawn));
     }
     return true;

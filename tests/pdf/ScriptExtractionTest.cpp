@@ -146,17 +146,23 @@ TEST(ScriptExtractionTest, ReplacementTextIsWrittenInPageOrder)
         QString text;
         bool rightToLeft;
         QString written;
+        bool opensRightToLeft = false;
     } cases[] = {
         { QStringLiteral("আমি"), false, QStringLiteral("আমি") },
         { QStringLiteral("سطر"), true, QStringLiteral("رطس") },
         { QStringLiteral("\U00010900ا"), true, QStringLiteral("ا\U00010900") }, // a Phoenician letter
-        // The mark of the last letter, first on the page, is kept with the run by a
-        // right-to-left mark (extraction took it for the start of the line).
-        { QStringLiteral("عَالَمِ"), true, QStringLiteral("\u200Fِمَلاَع") },
+        // The mark of the last letter, first on the page, is kept with the leftmost
+        // right-to-left run of a line by a right-to-left mark (extraction took it for the start
+        // of the line).
+        { QStringLiteral("عَالَمِ"), true, QStringLiteral("\u200Fِمَلاَع"), true },
+        // Further along the line the mark follows a right-to-left letter already.
+        { QStringLiteral("عَالَمِ"), true, QStringLiteral("ِمَلاَع"), false },
+        { QStringLiteral("عَالَمِ."), true, QStringLiteral(".\u200Fِمَلاَع"), true },
         { QString(), true, QString() },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PDFFinisher::actualText(c.text, c.rightToLeft), c.written) << c.text.toStdString();
+        EXPECT_EQ(PDFFinisher::actualText(c.text, c.rightToLeft, c.opensRightToLeft), c.written)
+            << c.text.toStdString();
 }
 
 namespace {
