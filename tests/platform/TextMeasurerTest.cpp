@@ -421,6 +421,10 @@ TEST_F(TextMeasurerTest, ALetterAndItsMarksTakeOneCell)
         { QStringLiteral("cafe\u0301"), 4, QStringLiteral("Courier Prime"), true },
         // No composed form in Courier Prime: a fallback face draws letter and mark alike.
         { QStringLiteral("q\u0301x\u0323"), 2, QStringLiteral("Liberation Mono"), false },
+        // Cyrillic and Greek keep the cells of their monospaced fallback faces.
+        { QStringLiteral("\u0415\u0308\u043B\u043A\u0430 \u03B1\u0301\u03BB\u03C6\u03B1"), 9, QString(),
+            false },
+        { QStringLiteral("Cafe\u0301 \u041A\u043E\u0301\u0444\u0435"), 9, QString(), false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
