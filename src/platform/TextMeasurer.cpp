@@ -408,6 +408,8 @@ private:
     struct FaceOverride {
         int start;
         int length;
+        FontSpec spec;
+        QString family;
         QFont font;
     };
     std::vector<FaceOverride> clusterFaces(
@@ -496,8 +498,13 @@ std::vector<Layout::FaceOverride> Layout::clusterFaces(
                     wanted.begin(), wanted.end(), [&](uint c) { return raw.supportsCharacter(c); });
             };
             if (draws(characters) || draws(composed)) {
-                overrides.push_back(
-                    FaceOverride { int(start), int(end - start), m_fonts->faceFont(spec, family) });
+                // Neighbouring letters drawn in one face share one format.
+                if (!overrides.empty() && overrides.back().start + overrides.back().length == int(start)
+                    && overrides.back().family == family && overrides.back().spec == spec)
+                    overrides.back().length += int(end - start);
+                else
+                    overrides.push_back(FaceOverride {
+                        int(start), int(end - start), spec, family, m_fonts->faceFont(spec, family) });
                 break;
             }
         }
