@@ -129,7 +129,12 @@ void TextDrawing::draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts, 
             // glyph and ends it at its last: a mark drawn first, above or below its letter, set
             // the whole text off the line, so it came back as a word apart from its neighbours.
             // Glyphs may be drawn in any order, so a run with marks off the baseline is drawn
-            // from its first glyph on the baseline to its last.
+            // from its first glyph on the baseline to its last. Its text ends where the last
+            // glyph drawn ends; a letter's marks take no room, so where the last letter's marks
+            // come after it, a blank is drawn last at the letter's end (it draws nothing and
+            // stands inside the run's replacement text, so it adds no character).
+            const bool marked = marks && !glyphs.text.isEmpty();
+            std::size_t drawnCount = count;
             if (!glyphs.rises.empty() && count > 1) {
                 reordered.assign(glyphs.indexes.constBegin(), glyphs.indexes.constBegin() + qsizetype(count));
                 const auto onBaseline = [&](std::size_t index) {
@@ -142,6 +147,9 @@ void TextDrawing::draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts, 
                 while (last > first && !onBaseline(last))
                     --last;
                 if (first < count) {
+                    const quint32 lastGlyph = reordered[last];
+                    const qreal lastX = positions[last].x();
+                    const bool marksFollow = last + 1 < count;
                     const auto move = [&](std::size_t from, std::size_t to) {
                         const quint32 glyph = reordered[from];
                         const QPointF position = positions[from];
@@ -153,11 +161,22 @@ void TextDrawing::draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts, 
                     if (last != first)
                         move(last, count - 1);
                     move(first, 0);
+                    const QRawFont& raw = fonts.rawFont(glyphs.font);
+                    const quint32 blank = raw.glyphIndexesForString(QStringLiteral(" ")).value(0);
+                    if (marked && (marksFollow || last == first) && blank != 0) {
+                        const QList<QPointF> advances
+                            = raw.advancesForGlyphIndexes({ lastGlyph, blank }, QRawFont::UseDesignMetrics);
+                        if (advances.size() == 2) {
+                            reordered.push_back(blank);
+                            positions.emplace_back(lastX + advances.at(0).x() - advances.at(1).x(), 0.0);
+                            ++drawnCount;
+                        }
+                    }
                 }
                 indexes = reordered.data();
             }
             run.setRawFont(fonts.rawFont(glyphs.font));
-            run.setRawData(indexes, positions.data(), int(count));
+            run.setRawData(indexes, positions.data(), int(drawnCount));
             run.setUnderline(glyphs.underline);
             run.setStrikeOut(glyphs.strikeOut);
             // Fills leave the pen alone, so it only changes with the colour.
@@ -165,7 +184,6 @@ void TextDrawing::draw(QPainter& painter, const QPointF& topLeft, Fonts& fonts, 
                 painter.setPen(glyphs.color);
                 pen = glyphs.color;
             }
-            const bool marked = marks && !glyphs.text.isEmpty();
             if (marked)
                 marks->begin(painter, glyphs);
             painter.drawGlyphRun(origin + glyphs.origin, run);

@@ -193,6 +193,12 @@ bool needsShaping(QStringView text)
     return false;
 }
 
+bool hasMark(QStringView text)
+{
+    return std::any_of(
+        text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0300 && isMark(c.unicode()); });
+}
+
 // Whether `text` holds a character beyond the first plane: Qt's own text maps name only the
 // first plane, so such glyphs carry their characters.
 bool hasSupplementary(QStringView text)
@@ -364,6 +370,9 @@ struct Paragraph {
     std::vector<std::pair<qsizetype, QImage>> attachments;
     // Laid out with the shaping engine in every face (see needsShaping()).
     bool shaped = false;
+    // Where letters are drawn with their marks in a face of their own (Layout::clusterFaces()):
+    // start and end in the paragraph, in order.
+    std::vector<std::pair<int, int>> faceRanges;
 };
 
 struct LaidOutLine {
@@ -576,87 +585,109 @@ bool Layout::recordLines(
                                             std::abs(x2 - x1), m_lines[index].line.rect.height()),
                         *look.background });
             }
-            const int from = int(start - paragraph.start);
-            const int length = int(end - start);
-            const QList<QGlyphRun> glyphRuns = line.glyphRuns(from, length);
-            // Most runs are drawn in their own font, left to right, one glyph per character;
-            // others are checked run by run for the characters their glyphs stand for.
-            const bool plain = glyphRuns.size() == 1 && glyphRuns.first().rawFont() == look.primary
-                && !glyphRuns.first().isRightToLeft()
-                && isSimpleText(QStringView(paragraphText).mid(from, length));
-            // Sharing a stretch out among its glyph runs asks the layout about each character,
-            // which costs more the longer the line; a stretch longer than any printed line holds
-            // is left to its layout rather than shared out.
-            if (!plain && glyphRuns.size() > 1 && length > MaximumSharedStretch)
-                return false;
-            QStringList texts;
-            if (!plain)
-                texts = runTexts(line, paragraphText, from, length, glyphRuns);
-            for (qsizetype glyphRunIndex = 0; glyphRunIndex < glyphRuns.size(); ++glyphRunIndex) {
-                const QGlyphRun& glyphRun = glyphRuns.at(glyphRunIndex);
-                TextDrawing::Glyphs glyphs;
-                glyphs.font = look.font;
-                if (!plain) {
-                    const QString& text = texts.at(glyphRunIndex);
-                    const bool own = glyphRun.rawFont() == look.primary;
-                    const bool needsText = glyphRun.isRightToLeft() || hasSupplementary(text)
-                        || (!isSimpleText(text)
-                            && !readsBack(glyphRun.rawFont(), text, glyphRun.glyphIndexes()));
-                    // Text a fallback face draws glyph by glyph is left to the layout as before;
-                    // only text whose characters the glyphs cannot tell is recorded in another face.
-                    if (!own && !needsText)
-                        return false;
-                    if (needsText && text.isEmpty())
-                        return false;
-                    if (!own) {
-                        const std::optional<FontSpec> face = fallbackFace(look.font, glyphRun.rawFont());
-                        if (!face)
+            // A letter drawn with its marks in a face of its own is a glyph run of its own: the
+            // stretch is cut there, so each piece is mostly one glyph run, whose characters need
+            // not be shared out one by one.
+            int pieceStart = int(start - paragraph.start);
+            const int stretchEnd = int(end - paragraph.start);
+            while (pieceStart < stretchEnd) {
+                int pieceEnd = stretchEnd;
+                for (const auto& [faceStart, faceEnd] : paragraph.faceRanges) {
+                    if (faceStart > pieceStart) {
+                        pieceEnd = std::min(pieceEnd, faceStart);
+                        break;
+                    }
+                    if (faceEnd > pieceStart) {
+                        pieceEnd = std::min(pieceEnd, faceEnd);
+                        break;
+                    }
+                }
+                const int from = pieceStart;
+                const int length = pieceEnd - pieceStart;
+                pieceStart = pieceEnd;
+                const QList<QGlyphRun> glyphRuns = line.glyphRuns(from, length);
+                // Most runs are drawn in their own font, left to right, one glyph per character;
+                // others are checked run by run for the characters their glyphs stand for.
+                const bool plain = glyphRuns.size() == 1 && glyphRuns.first().rawFont() == look.primary
+                    && !glyphRuns.first().isRightToLeft()
+                    && isSimpleText(QStringView(paragraphText).mid(from, length));
+                // Sharing a stretch out among its glyph runs asks the layout about each character,
+                // which costs more the longer the line; a stretch longer than any printed line holds
+                // is left to its layout rather than shared out.
+                if (!plain && glyphRuns.size() > 1 && length > MaximumSharedStretch)
+                    return false;
+                QStringList texts;
+                if (!plain)
+                    texts = runTexts(line, paragraphText, from, length, glyphRuns);
+                for (qsizetype glyphRunIndex = 0; glyphRunIndex < glyphRuns.size(); ++glyphRunIndex) {
+                    const QGlyphRun& glyphRun = glyphRuns.at(glyphRunIndex);
+                    TextDrawing::Glyphs glyphs;
+                    glyphs.font = look.font;
+                    if (!plain) {
+                        const QString& text = texts.at(glyphRunIndex);
+                        const bool own = glyphRun.rawFont() == look.primary;
+                        // Marks placed on their letter stand off the baseline, where extraction
+                        // takes them for words of their own.
+                        const bool needsText = glyphRun.isRightToLeft() || hasSupplementary(text)
+                            || hasMark(text)
+                            || (!isSimpleText(text)
+                                && !readsBack(glyphRun.rawFont(), text, glyphRun.glyphIndexes()));
+                        // Text a fallback face draws glyph by glyph is left to the layout as before;
+                        // only text whose characters the glyphs cannot tell is recorded in another face.
+                        if (!own && !needsText)
                             return false;
-                        glyphs.font = *face;
-                    }
-                    if (needsText) {
-                        glyphs.text = text;
-                        glyphs.rightToLeft = glyphRun.isRightToLeft();
-                    }
-                } else if (!(glyphRun.rawFont() == look.primary)) {
-                    return false;
-                }
-                glyphs.color = look.color;
-                // From the attributes: the flags of a glyph run cut out of a line are those of
-                // the line's first item.
-                glyphs.underline = look.underline;
-                glyphs.strikeOut = look.strikeOut;
-                glyphs.indexes = glyphRun.glyphIndexes();
-                // Glyph 0 stands for a character no font has; drawing it from the layout reports it.
-                if (glyphs.indexes.contains(0u))
-                    return false;
-                // Qt starts the underline and strikethrough of a glyph run at the point it is
-                // drawn at, so the run is drawn at its first glyph, the others placed from there.
-                QList<QPointF> positions = glyphRun.positions();
-                // A right-to-left run lists its glyphs from the right; the record keeps every
-                // run from the left, as the page shows it.
-                if (glyphRun.isRightToLeft()) {
-                    std::reverse(glyphs.indexes.begin(), glyphs.indexes.end());
-                    std::reverse(positions.begin(), positions.end());
-                }
-                if (!positions.isEmpty())
-                    glyphs.origin = positions.first();
-                glyphs.offsets.reserve(size_t(positions.size()));
-                for (const QPointF& position : positions)
-                    glyphs.offsets.push_back(float(position.x() - glyphs.origin.x()));
-                // Glyphs raised or lowered from the baseline are kept only with the characters
-                // they stand for; any other such text is left to its layout.
-                const bool onBaseline = std::all_of(positions.begin(), positions.end(),
-                    [&](const QPointF& position) { return position.y() == glyphs.origin.y(); });
-                if (!onBaseline) {
-                    if (glyphs.text.isEmpty())
+                        if (needsText && text.isEmpty())
+                            return false;
+                        if (!own) {
+                            const std::optional<FontSpec> face = fallbackFace(look.font, glyphRun.rawFont());
+                            if (!face)
+                                return false;
+                            glyphs.font = *face;
+                        }
+                        if (needsText) {
+                            glyphs.text = text;
+                            glyphs.rightToLeft = glyphRun.isRightToLeft();
+                        }
+                    } else if (!(glyphRun.rawFont() == look.primary)) {
                         return false;
-                    glyphs.origin.setY(baselineOf(positions));
-                    glyphs.rises.reserve(size_t(positions.size()));
+                    }
+                    glyphs.color = look.color;
+                    // From the attributes: the flags of a glyph run cut out of a line are those of
+                    // the line's first item.
+                    glyphs.underline = look.underline;
+                    glyphs.strikeOut = look.strikeOut;
+                    glyphs.indexes = glyphRun.glyphIndexes();
+                    // Glyph 0 stands for a character no font has; drawing it from the layout reports it.
+                    if (glyphs.indexes.contains(0u))
+                        return false;
+                    // Qt starts the underline and strikethrough of a glyph run at the point it is
+                    // drawn at, so the run is drawn at its first glyph, the others placed from there.
+                    QList<QPointF> positions = glyphRun.positions();
+                    // A right-to-left run lists its glyphs from the right; the record keeps every
+                    // run from the left, as the page shows it.
+                    if (glyphRun.isRightToLeft()) {
+                        std::reverse(glyphs.indexes.begin(), glyphs.indexes.end());
+                        std::reverse(positions.begin(), positions.end());
+                    }
+                    if (!positions.isEmpty())
+                        glyphs.origin = positions.first();
+                    glyphs.offsets.reserve(size_t(positions.size()));
                     for (const QPointF& position : positions)
-                        glyphs.rises.push_back(float(position.y() - glyphs.origin.y()));
+                        glyphs.offsets.push_back(float(position.x() - glyphs.origin.x()));
+                    // Glyphs raised or lowered from the baseline are kept only with the characters
+                    // they stand for; any other such text is left to its layout.
+                    const bool onBaseline = std::all_of(positions.begin(), positions.end(),
+                        [&](const QPointF& position) { return position.y() == glyphs.origin.y(); });
+                    if (!onBaseline) {
+                        if (glyphs.text.isEmpty())
+                            return false;
+                        glyphs.origin.setY(baselineOf(positions));
+                        glyphs.rises.reserve(size_t(positions.size()));
+                        for (const QPointF& position : positions)
+                            glyphs.rises.push_back(float(position.y() - glyphs.origin.y()));
+                    }
+                    drawn.glyphs.append(std::move(glyphs));
                 }
-                drawn.glyphs.append(std::move(glyphs));
             }
         }
         markOpeningRuns(drawn);
@@ -777,6 +808,7 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
         // Later ranges win where they overlap: the face of a letter with its marks replaces the
         // run's font and keeps its colour and lines.
         for (const FaceOverride& override : overrides) {
+            paragraph.faceRanges.emplace_back(override.start, override.start + override.length);
             QTextCharFormat face;
             face.setFont(override.font, QTextCharFormat::FontPropertiesAll);
             formats.append(QTextLayout::FormatRange { override.start, override.length, face });

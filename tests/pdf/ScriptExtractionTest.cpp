@@ -291,6 +291,8 @@ TEST(ScriptExtractionTest, EveryCharacterComesBackOnBothRoads)
         { "emoji", QStringLiteral("Smile \U0001F600 here."), true },
         { "mathematical letters", QStringLiteral("Bold \U0001D400\U0001D401 letters."), true },
         { "e and a combining acute", QStringLiteral("Re\u0301sume\u0301 and cafe\u0301."), true },
+        // Marks Courier Prime has no composed letter for, placed on their letter off the baseline.
+        { "marks a fallback face places", QStringLiteral("Ha\u0301x\u0323e\u0300t q\u0301t."), false },
         { "Thai SARA AM", QStringLiteral("\u0E19\u0E49\u0E33 \u0E01\u0E33\u0E25\u0E31\u0E07"), true },
         // Marks off the baseline keep a document off the direct road.
         { "vowelled Arabic", QStringLiteral("مَرْحَبًا بِالْعَالَمِ"), false },

@@ -415,12 +415,12 @@ TEST_F(TextMeasurerTest, ALetterAndItsMarksTakeOneCell)
         QString text;
         qsizetype cells;
         QString face; // that draws every glyph
-        bool recorded; // a fallback face's glyphs that tell their characters are left unrecorded
+        bool recorded; // a fallback face's letters without marks are left unrecorded
     } cases[] = {
         { QStringLiteral("Re\u0301sume\u0301"), 6, QStringLiteral("Courier Prime"), true },
         { QStringLiteral("cafe\u0301"), 4, QStringLiteral("Courier Prime"), true },
         // No composed form in Courier Prime: a fallback face draws letter and mark alike.
-        { QStringLiteral("q\u0301x\u0323"), 2, QStringLiteral("Liberation Mono"), false },
+        { QStringLiteral("q\u0301x\u0323"), 2, QStringLiteral("Liberation Mono"), true },
         // Cyrillic and Greek keep the cells of their monospaced fallback faces.
         { QStringLiteral("\u0415\u0308\u043B\u043A\u0430 \u03B1\u0301\u03BB\u03C6\u03B1"), 9, QString(),
             false },
@@ -433,9 +433,13 @@ TEST_F(TextMeasurerTest, ALetterAndItsMarksTakeOneCell)
         const std::vector<PlacedGlyph> placed = placedGlyphs(text, 400);
         ASSERT_EQ(!placed.empty(), c.recorded);
         QSet<int> cells;
+        TextDrawing::Fonts fonts;
         for (const PlacedGlyph& glyph : placed) {
             EXPECT_EQ(FontResolver::resolveFamily(glyph.font.family()), c.face);
-            const int cell = int(std::floor((glyph.x + 0.01) / MonoAdvance));
+            // A mark's origin may stand at its letter's end, its ink drawn back over the letter:
+            // the middle of the ink tells the cell.
+            const QRectF ink = fonts.rawFont(glyph.font).boundingRect(glyph.glyph);
+            const int cell = int(std::floor((glyph.x + ink.center().x()) / MonoAdvance));
             EXPECT_GE(cell, 0);
             EXPECT_LT(cell, c.cells);
             cells.insert(cell);
