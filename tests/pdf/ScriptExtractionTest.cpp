@@ -192,6 +192,8 @@ TEST(ScriptExtractionTest, UnrecordedTextMarksTheRunsThatCarryTheirCharacters)
             { QStringLiteral("سطر"), QStringLiteral(" "), QStringLiteral("مائل") } },
         { QStringLiteral("আমি"), false, { QStringLiteral("আমি") } },
         { QStringLiteral("Page 3 長い"), false, {} },
+        { QStringLiteral("Page \U0001F600"), false, { QStringLiteral("\U0001F600") } },
+        { QStringLiteral("Re\u0301sume\u0301"), false, { QStringLiteral("Re\u0301sume\u0301") } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
