@@ -485,7 +485,8 @@ private:
         // replacement text of a marked span around the run.
         if (!glyphs.text.isEmpty()) {
             m_out.append("/Span << /ActualText ");
-            appendTextString(m_out, PDFFinisher::actualText(glyphs.text, glyphs.rightToLeft));
+            appendTextString(
+                m_out, PDFFinisher::actualText(glyphs.text, glyphs.rightToLeft, glyphs.opensRightToLeft));
             m_out.append(" >> BDC\n");
         }
         m_out.append("1 0 0 -1 ");

@@ -186,16 +186,73 @@ private:
     QHash<quint32, QChar> m_drawnByGlyph;
 };
 
+// Characters beyond the first plane that a drawn run's fonts show, glyph code to character, per
+// font object. Qt's text maps are made from the first plane of a font's character map only.
+using SupplementaryGlyphs = std::map<QPDFObjGen, std::map<uint, char32_t>>;
+
+// The codes a ToUnicode CMap maps: the sources of its bfchar lines and the ranges of its bfrange
+// lines.
+std::set<uint> mappedCodes(const QByteArray& cmap)
+{
+    static const QRegularExpression code(QStringLiteral("<([0-9A-Fa-f]+)>"));
+    std::set<uint> codes;
+    int sourceTokens = -1;
+    for (const QByteArray& line : cmap.split('\n')) {
+        if (line.endsWith("beginbfchar")) {
+            sourceTokens = 1;
+        } else if (line.endsWith("beginbfrange")) {
+            sourceTokens = 2;
+        } else if (line.startsWith("endbf")) {
+            sourceTokens = -1;
+        } else if (sourceTokens > 0) {
+            QRegularExpressionMatchIterator it = code.globalMatch(QString::fromLatin1(line));
+            const uint first = it.hasNext() ? it.next().captured(1).toUInt(nullptr, 16) : 0;
+            const uint last
+                = sourceTokens == 2 && it.hasNext() ? it.next().captured(1).toUInt(nullptr, 16) : first;
+            for (uint value = first; value <= last && value - first < 0x10000; ++value)
+                codes.insert(value);
+        }
+    }
+    return codes;
+}
+
+// `cmap` with a bfchar entry, as a surrogate pair, for each of `glyphs` it does not map yet.
+QByteArray withSupplementaryCharacters(const QByteArray& cmap, const std::map<uint, char32_t>& glyphs)
+{
+    const std::set<uint> mapped = mappedCodes(cmap);
+    QByteArray entries;
+    int count = 0;
+    for (const auto& [code, character] : glyphs) {
+        if (mapped.count(code) || count == 100)
+            continue;
+        entries += '<' + QByteArray::number(code, 16).toUpper().rightJustified(4, '0') + "> <"
+            + QByteArray::number(QChar::highSurrogate(character), 16).toUpper()
+            + QByteArray::number(QChar::lowSurrogate(character), 16).toUpper() + ">\n";
+        ++count;
+    }
+    const qsizetype end = cmap.lastIndexOf("endcmap");
+    if (count == 0 || end < 0)
+        return cmap;
+    return cmap.left(end) + QByteArray::number(count) + " beginbfchar\n" + entries + "endbfchar\n"
+        + cmap.mid(end);
+}
+
 // Rewrites a font's ToUnicode map, each map once.
-void fixToUnicodeMap(QPDFObjectHandle font, std::set<QPDFObjGen>& done, IdeographChoice& ideographs)
+void fixToUnicodeMap(QPDFObjectHandle font, std::set<QPDFObjGen>& done, IdeographChoice& ideographs,
+    const SupplementaryGlyphs& supplementary)
 {
     QPDFObjectHandle map = font.getKey("/ToUnicode");
     if (!map.isStream() || !done.insert(map.getObjGen()).second)
         return;
     const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
     const QByteArray original(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
-    const QByteArray fixed = withExtractedCharacters(
+    QByteArray fixed = withExtractedCharacters(
         original, [&ideographs](char16_t target) { return ideographs.textOf(target); });
+    if (font.isIndirect()) {
+        const auto found = supplementary.find(font.getObjGen());
+        if (found != supplementary.end())
+            fixed = withSupplementaryCharacters(fixed, found->second);
+    }
     if (fixed != original)
         map.replaceStreamData(std::string(fixed.constData(), size_t(fixed.size())),
             QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
@@ -294,6 +351,69 @@ void addReplacementText(QPDFObjectHandle page, const QStringList& texts)
             QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
 }
 
+// Notes, for the marked runs of a drawn page that show characters beyond the first plane glyph
+// for glyph, which glyph code of which font stands for which character. A run counts when its
+// text is one character a glyph code and holds no character that shaping could merge, split or
+// move (marks, joining and reordering scripts, variation selectors).
+void collectSupplementaryGlyphs(QPDFObjectHandle page, const QStringList& texts, SupplementaryGlyphs& found)
+{
+    const auto supplementary = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isHighSurrogate(); });
+    };
+    if (std::none_of(texts.begin(), texts.end(), supplementary))
+        return;
+    QPDFObjectHandle contents = page.getKey("/Contents");
+    QPDFObjectHandle fonts = page.getKey("/Resources").getKey("/Font");
+    if (!contents.isStream() || !fonts.isDictionary())
+        return;
+    const std::shared_ptr<Buffer> data = contents.getStreamData(qpdf_dl_generalized);
+    const QString content = QString::fromLatin1(
+        QByteArrayView(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize())));
+    static const QRegularExpression mark(QStringLiteral("(-?\\d+) (-?\\d+) 1 1 re\\s+f\\b"));
+    static const QRegularExpression fontOperator(QStringLiteral("/(\\S+)\\s+[-\\d.]+\\s+Tf\\b"));
+    static const QRegularExpression glyphCode(QStringLiteral("<([0-9A-Fa-f]{4})>\\s*Tj\\b"));
+    qsizetype openedAt = -1;
+    qsizetype openIndex = -1;
+    for (QRegularExpressionMatchIterator it = mark.globalMatch(content); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const int left = match.captured(1).toInt();
+        const qsizetype index = MarkTop - match.captured(2).toInt();
+        if (left == MarkBeginLeft) {
+            openedAt = match.capturedEnd();
+            openIndex = index;
+            continue;
+        }
+        if (left != MarkEndLeft || openedAt < 0 || index != openIndex || index < 0 || index >= texts.size())
+            continue;
+        const QStringView between = QStringView(content).mid(openedAt, match.capturedStart() - openedAt);
+        openedAt = -1;
+        const QString& text = texts.at(index);
+        if (!supplementary(text))
+            continue;
+        const QList<uint> characters = text.toUcs4();
+        const bool glyphForGlyph = std::all_of(characters.begin(), characters.end(), [](uint c) {
+            const QChar::Category category = QChar::category(c);
+            const bool combining = category == QChar::Mark_NonSpacing
+                || category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing;
+            return c < 0x0300 || (c >= 0x10000 && !combining);
+        });
+        const QRegularExpressionMatch fontName = fontOperator.match(between);
+        if (!glyphForGlyph || !fontName.hasMatch())
+            continue;
+        QList<uint> codes;
+        for (QRegularExpressionMatchIterator code = glyphCode.globalMatch(between); code.hasNext();)
+            codes.append(code.next().captured(1).toUInt(nullptr, 16));
+        QPDFObjectHandle font = fonts.getKey("/" + fontName.captured(1).toStdString());
+        if (codes.size() != characters.size() || !font.isIndirect())
+            continue;
+        std::map<uint, char32_t>& glyphs = found[font.getObjGen()];
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            if (characters.at(i) >= 0x10000)
+                glyphs.emplace(codes.at(i), char32_t(characters.at(i)));
+        }
+    }
+}
+
 std::string subsetTag(QPDFObjectHandle fontFile)
 {
     const std::shared_ptr<Buffer> data = fontFile.getRawStreamData();
@@ -355,7 +475,7 @@ void retagSubsetFont(QPDFObjectHandle font)
 // Finishes the fonts a drawn page uses (text maps and subset names), each font once: the fonts
 // of a run are shared by its pages, so a font already seen is passed over without being read.
 void finishFonts(QPDFObjectHandle page, std::set<QPDFObjGen>& doneFonts, std::set<QPDFObjGen>& doneMaps,
-    IdeographChoice& ideographs)
+    IdeographChoice& ideographs, const SupplementaryGlyphs& supplementary)
 {
     QPDFObjectHandle fonts = page.getKey("/Resources").getKey("/Font");
     if (!fonts.isDictionary())
@@ -368,7 +488,7 @@ void finishFonts(QPDFObjectHandle page, std::set<QPDFObjGen>& doneFonts, std::se
             continue;
         if (!font.isDictionary())
             continue;
-        fixToUnicodeMap(font, doneMaps, ideographs);
+        fixToUnicodeMap(font, doneMaps, ideographs, supplementary);
         retagSubsetFont(font);
     }
 }
@@ -446,7 +566,7 @@ QString PDFFinisher::drawnIdeographs(const QString& text)
 void PDFFinisher::ReplacementMarks::begin(QPainter& painter, const TextDrawing::Glyphs& glyphs)
 {
     drawMark(painter, MarkBeginLeft, m_texts.size());
-    m_texts.append(actualText(glyphs.text, glyphs.rightToLeft));
+    m_texts.append(actualText(glyphs.text, glyphs.rightToLeft, glyphs.opensRightToLeft));
 }
 
 void PDFFinisher::ReplacementMarks::end(QPainter& painter)
@@ -459,18 +579,36 @@ QStringList PDFFinisher::ReplacementMarks::takeTexts()
     return std::exchange(m_texts, QStringList());
 }
 
-QString PDFFinisher::actualText(const QString& text, bool rightToLeft)
+QString PDFFinisher::actualText(const QString& text, bool rightToLeft, bool opensRightToLeft)
 {
     if (!rightToLeft)
         return text;
     QString turned;
-    turned.reserve(text.size());
+    turned.reserve(text.size() + 1);
     for (qsizetype at = text.size(); at > 0;) {
         qsizetype from = at - 1;
         if (from > 0 && text.at(from).isLowSurrogate() && text.at(from - 1).isHighSurrogate())
             --from;
         turned.append(QStringView(text).mid(from, at - from));
         at = from;
+    }
+    // Extraction takes a line's characters from the left up to its first right-to-left letter as
+    // a left-to-right stretch: when no such letter stands left of the run, the mark of its last
+    // letter (written before it) came back at the start of the line, away from its letter. A
+    // right-to-left mark before it opens the right-to-left stretch there; it names no character
+    // and comes back after the letter. Runs further right lie inside that stretch already.
+    if (opensRightToLeft) {
+        for (qsizetype at = 0; at < turned.size(); ++at) {
+            const QChar::Direction direction = turned.at(at).direction();
+            if (direction == QChar::DirR || direction == QChar::DirAL)
+                break;
+            const QChar::Category category = turned.at(at).category();
+            if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing
+                || category == QChar::Mark_SpacingCombining) {
+                turned.insert(at, QChar(0x200F));
+                break;
+            }
+        }
     }
     return turned;
 }
@@ -568,12 +706,20 @@ PDFFinisher::Run PDFFinisher::prepareRun(QByteArray pdf, const QList<PageFinish>
         for (const PageFinish& finish : pages)
             ideographs += finish.ideographs;
         IdeographChoice choice(drawnIdeographs(ideographs));
+        // Every page is read for the glyphs its fonts draw beyond the first plane before any of
+        // the run's maps, which serve all its pages, is written.
+        SupplementaryGlyphs supplementary;
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (!pages.at(i).includedPage)
+                collectSupplementaryGlyphs(
+                    drawnPages.at(size_t(i)).getObjectHandle(), pages.at(i).replacementTexts, supplementary);
+        }
         for (qsizetype i = 0; i < pages.size(); ++i) {
             const PageFinish& finish = pages.at(i);
             if (finish.includedPage)
                 continue;
             QPDFObjectHandle page = drawnPages.at(size_t(i)).getObjectHandle();
-            finishFonts(page, finishedFonts, fixedMaps, choice);
+            finishFonts(page, finishedFonts, fixedMaps, choice, supplementary);
             addReplacementText(page, finish.replacementTexts);
             const QPDFObjectHandle box = rectangleArray(0, 0, finish.size.width(), finish.size.height());
             page.replaceKey("/MediaBox", box);

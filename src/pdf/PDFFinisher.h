@@ -133,7 +133,9 @@ public:
     // order), so that text extraction reads `text` back. Extraction takes a right-to-left run's
     // characters in page order and turns them around one by one, so such a run's text is written
     // turned around, each character (a surrogate pair as one) in its place on the page.
-    static QString actualText(const QString& text, bool rightToLeft);
+    // `opensRightToLeft`: no right-to-left letter stands left of the run on its line; a mark
+    // written before its letter is then kept with it by a right-to-left mark.
+    static QString actualText(const QString& text, bool rightToLeft, bool opensRightToLeft = false);
 
     // The six capital letters that mark a font subset, derived from the font program's bytes,
     // so the same subset gets the same tag in every run.

@@ -131,7 +131,8 @@ bool TWPDFPage::mayCarryCharacters(QStringView text)
     return std::any_of(text.begin(), text.end(), [](QChar c) {
         const char16_t u = c.unicode();
         return (u >= 0x0590 && u <= 0x0DFF) || (u >= 0x0E00 && u <= 0x109F) || (u >= 0x1780 && u <= 0x17FF)
-            || (u >= 0xFB1D && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF);
+            || (u >= 0xFB1D && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF) || c.isHighSurrogate()
+            || (u >= 0x0300 && c.isMark());
     });
 }
 

@@ -75,8 +75,9 @@ private:
     // would draw it. False, having drawn nothing, for any other text.
     bool drawsMarkedRecord(QPainter& painter, const AttributedString& text, const QRectF& rect,
         TextDrawing::Fonts& fonts, TextDrawing::TextMarks& marks) const;
-    // Whether `text` holds a character of a script whose glyphs may not tell their characters
-    // (right-to-left, Indic and Southeast Asian scripts): a cheap test before a layout.
+    // Whether `text` holds a character whose glyphs may not tell it (right-to-left, Indic and
+    // Southeast Asian scripts, combining diacritics, characters beyond the first plane): a cheap
+    // test before a layout.
     static bool mayCarryCharacters(QStringView text);
     // An item frame in the painter's space.
     QRectF painterRect(const QRectF& frame) const;

@@ -57,6 +57,8 @@ public:
         bool underline = false;
         bool strikeOut = false;
         bool rightToLeft = false;
+        // A right-to-left run that no right-to-left letter stands left of on its line.
+        bool opensRightToLeft = false;
         QList<quint32> indexes;
         std::vector<float> offsets;
         std::vector<float> rises;
@@ -77,13 +79,31 @@ public:
     public:
         const QFont& font(const FontSpec& font);
         const QRawFont& rawFont(const FontSpec& font);
+        // The font laid out with the shaping engine even when font() leaves it out (a
+        // monospaced face): for text with combining marks or in a script that joins, reorders or
+        // runs right to left.
+        QFont shapedFont(const FontSpec& font);
+        QRawFont shapedRawFont(const FontSpec& font);
+        // The font drawn in the one face `family` (its own or one of its fallback faces),
+        // shaped, with no fallback: for a letter and its marks that must stay in one face.
+        QFont faceFont(const FontSpec& font, const QString& family);
+        QRawFont faceRawFont(const FontSpec& font, const QString& family);
 
     private:
+        struct Face {
+            QString family;
+            QFont font;
+            QRawFont raw;
+        };
         struct Entry {
             FontSpec spec;
             QFont font;
             std::optional<QRawFont> raw;
+            std::optional<QFont> shaped;
+            std::optional<QRawFont> shapedRaw;
+            std::vector<Face> faces;
         };
+        Face& face(const FontSpec& font, const QString& family);
         Entry& entry(const FontSpec& font);
 
         std::vector<Entry> m_fonts;

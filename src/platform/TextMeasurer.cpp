@@ -169,6 +169,43 @@ bool isSimpleText(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0300; });
 }
 
+bool isMark(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing;
+}
+
+// Whether `text` holds characters that only a shaping engine places right: combining marks
+// (which take no room of their own and sit on their letter), right-to-left, joining and
+// reordering scripts, and characters beyond the first plane. A monospaced face is otherwise laid
+// out without shaping, one cell a character, which such text does not survive.
+bool needsShaping(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x0300)
+            continue;
+        if ((u >= 0x0590 && u <= 0x1CFF) || (u >= 0xA800 && u <= 0xABFF) || (u >= 0xFB1D && u <= 0xFDFF)
+            || (u >= 0xFE70 && u <= 0xFEFF) || c.isSurrogate() || isMark(u))
+            return true;
+    }
+    return false;
+}
+
+bool hasMark(QStringView text)
+{
+    return std::any_of(
+        text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0300 && isMark(c.unicode()); });
+}
+
+// Whether `text` holds a character beyond the first plane: Qt's own text maps name only the
+// first plane, so such glyphs carry their characters.
+bool hasSupplementary(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isHighSurrogate(); });
+}
+
 // Whether the glyphs read back through `font`'s character map give `text` in its order.
 bool readsBack(const QRawFont& font, const QString& text, const QList<quint32>& glyphs)
 {
@@ -331,6 +368,11 @@ struct Paragraph {
     std::unique_ptr<QTextLayout> layout;
     // Attachment characters of the paragraph: position in the paragraph and image.
     std::vector<std::pair<qsizetype, QImage>> attachments;
+    // Laid out with the shaping engine in every face (see needsShaping()).
+    bool shaped = false;
+    // Where letters are drawn with their marks in a face of their own (Layout::clusterFaces()):
+    // start and end in the paragraph, in order.
+    std::vector<std::pair<int, int>> faceRanges;
 };
 
 struct LaidOutLine {
@@ -364,7 +406,23 @@ private:
     // drawn from a record.
     bool recordLines(
         const Paragraph& paragraph, const QList<AttributedString::Run>& runs, std::size_t firstLine);
-    const QFont& font(const FontSpec& spec) { return m_fonts->font(spec); }
+    QFont font(const FontSpec& spec, bool shaped)
+    {
+        return shaped ? m_fonts->shapedFont(spec) : m_fonts->font(spec);
+    }
+    // The letters of `text` (a paragraph's characters from `paragraphStart` of `whole`) whose
+    // combining marks the font's fallback would draw in another face than the letter, each with
+    // the one face that draws the letter and its marks together, composed or not: the
+    // paragraph's own face when it can, else the first fallback face that can.
+    struct FaceOverride {
+        int start;
+        int length;
+        FontSpec spec;
+        QString family;
+        QFont font;
+    };
+    std::vector<FaceOverride> clusterFaces(
+        const AttributedString& whole, qsizetype paragraphStart, const QString& text);
     // `font` with the family of `drawn`, a face the layout fell back to for characters `font`
     // lacks, when that names the same face on any thread; none when it does not.
     std::optional<FontSpec> fallbackFace(const FontSpec& font, const QRawFont& drawn)
@@ -389,6 +447,79 @@ private:
     std::optional<TextDrawing::Fonts> m_ownFonts;
     TextDrawing::Fonts* m_fonts;
 };
+
+// Marks the right-to-left runs of `line` that no right-to-left letter stands left of: from the
+// left, every such run up to the first whose text holds one.
+void markOpeningRuns(TextDrawing::Line& line)
+{
+    std::vector<TextDrawing::Glyphs*> runs;
+    for (TextDrawing::Glyphs& glyphs : line.glyphs) {
+        if (glyphs.rightToLeft)
+            runs.push_back(&glyphs);
+    }
+    std::stable_sort(
+        runs.begin(), runs.end(), [](const TextDrawing::Glyphs* a, const TextDrawing::Glyphs* b) {
+            return a->origin.x() < b->origin.x();
+        });
+    for (TextDrawing::Glyphs* glyphs : runs) {
+        glyphs->opensRightToLeft = true;
+        if (std::any_of(glyphs->text.begin(), glyphs->text.end(),
+                [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; }))
+            break;
+    }
+}
+
+std::vector<Layout::FaceOverride> Layout::clusterFaces(
+    const AttributedString& whole, qsizetype paragraphStart, const QString& text)
+{
+    std::vector<FaceOverride> overrides;
+    if (std::none_of(
+            text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0300 && isMark(c.unicode()); }))
+        return overrides;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = clusters.toNextBoundary(); end > 0; start = end, end = clusters.toNextBoundary()) {
+        const QStringView cluster = QStringView(text).mid(start, end - start);
+        const QList<uint> characters = cluster.toUcs4();
+        if (characters.size() < 2
+            || std::none_of(characters.begin() + 1, characters.end(), [](uint c) { return isMark(c); }))
+            continue;
+        const FontSpec spec = fontSpecOf(whole.attributesAt(paragraphStart + start));
+        const QStringList families = m_fonts->font(spec).families();
+        // The face the font's fallback gives each character: the first that has it.
+        const auto faceOf = [&](uint character) {
+            for (qsizetype index = 0; index < families.size(); ++index) {
+                if (m_fonts->faceRawFont(spec, families.at(index)).supportsCharacter(character))
+                    return index;
+            }
+            return qsizetype(-1);
+        };
+        const qsizetype baseFace = faceOf(characters.first());
+        if (baseFace < 0 || std::all_of(characters.begin() + 1, characters.end(), [&](uint c) {
+                return faceOf(c) == baseFace;
+            }))
+            continue;
+        const QList<uint> composed = cluster.toString().normalized(QString::NormalizationForm_C).toUcs4();
+        for (const QString& family : families) {
+            const QRawFont raw = m_fonts->faceRawFont(spec, family);
+            const auto draws = [&](const QList<uint>& wanted) {
+                return std::all_of(
+                    wanted.begin(), wanted.end(), [&](uint c) { return raw.supportsCharacter(c); });
+            };
+            if (draws(characters) || draws(composed)) {
+                // Neighbouring letters drawn in one face share one format.
+                if (!overrides.empty() && overrides.back().start + overrides.back().length == int(start)
+                    && overrides.back().family == family && overrides.back().spec == spec)
+                    overrides.back().length += int(end - start);
+                else
+                    overrides.push_back(FaceOverride {
+                        int(start), int(end - start), spec, family, m_fonts->faceFont(spec, family) });
+                break;
+            }
+        }
+    }
+    return overrides;
+}
 
 bool Layout::recordLines(
     const Paragraph& paragraph, const QList<AttributedString::Run>& runs, std::size_t firstLine)
@@ -419,7 +550,7 @@ bool Layout::recordLines(
         look.strikeOut = attributes.strikethroughStyle() != 0;
         look.background = attributes.backgroundColor();
         look.font = fontSpecOf(attributes);
-        look.primary = m_fonts->rawFont(look.font);
+        look.primary = paragraph.shaped ? m_fonts->shapedRawFont(look.font) : m_fonts->rawFont(look.font);
         looks.push_back(std::move(look));
     }
     // Lines and runs both go forward through the text: each line starts looking at the first
@@ -454,89 +585,112 @@ bool Layout::recordLines(
                                             std::abs(x2 - x1), m_lines[index].line.rect.height()),
                         *look.background });
             }
-            const int from = int(start - paragraph.start);
-            const int length = int(end - start);
-            const QList<QGlyphRun> glyphRuns = line.glyphRuns(from, length);
-            // Most runs are drawn in their own font, left to right, one glyph per character;
-            // others are checked run by run for the characters their glyphs stand for.
-            const bool plain = glyphRuns.size() == 1 && glyphRuns.first().rawFont() == look.primary
-                && !glyphRuns.first().isRightToLeft()
-                && isSimpleText(QStringView(paragraphText).mid(from, length));
-            // Sharing a stretch out among its glyph runs asks the layout about each character,
-            // which costs more the longer the line; a stretch longer than any printed line holds
-            // is left to its layout rather than shared out.
-            if (!plain && glyphRuns.size() > 1 && length > MaximumSharedStretch)
-                return false;
-            QStringList texts;
-            if (!plain)
-                texts = runTexts(line, paragraphText, from, length, glyphRuns);
-            for (qsizetype glyphRunIndex = 0; glyphRunIndex < glyphRuns.size(); ++glyphRunIndex) {
-                const QGlyphRun& glyphRun = glyphRuns.at(glyphRunIndex);
-                TextDrawing::Glyphs glyphs;
-                glyphs.font = look.font;
-                if (!plain) {
-                    const QString& text = texts.at(glyphRunIndex);
-                    const bool own = glyphRun.rawFont() == look.primary;
-                    const bool needsText = glyphRun.isRightToLeft()
-                        || (!isSimpleText(text)
-                            && !readsBack(glyphRun.rawFont(), text, glyphRun.glyphIndexes()));
-                    // Text a fallback face draws glyph by glyph is left to the layout as before;
-                    // only text whose characters the glyphs cannot tell is recorded in another face.
-                    if (!own && !needsText)
-                        return false;
-                    if (needsText && text.isEmpty())
-                        return false;
-                    if (!own) {
-                        const std::optional<FontSpec> face = fallbackFace(look.font, glyphRun.rawFont());
-                        if (!face)
+            // A letter drawn with its marks in a face of its own is a glyph run of its own: the
+            // stretch is cut there, so each piece is mostly one glyph run, whose characters need
+            // not be shared out one by one.
+            int pieceStart = int(start - paragraph.start);
+            const int stretchEnd = int(end - paragraph.start);
+            while (pieceStart < stretchEnd) {
+                int pieceEnd = stretchEnd;
+                for (const auto& [faceStart, faceEnd] : paragraph.faceRanges) {
+                    if (faceStart > pieceStart) {
+                        pieceEnd = std::min(pieceEnd, faceStart);
+                        break;
+                    }
+                    if (faceEnd > pieceStart) {
+                        pieceEnd = std::min(pieceEnd, faceEnd);
+                        break;
+                    }
+                }
+                const int from = pieceStart;
+                const int length = pieceEnd - pieceStart;
+                pieceStart = pieceEnd;
+                const QList<QGlyphRun> glyphRuns = line.glyphRuns(from, length);
+                // Most runs are drawn in their own font, left to right, one glyph per character;
+                // others are checked run by run for the characters their glyphs stand for.
+                const bool plain = glyphRuns.size() == 1 && glyphRuns.first().rawFont() == look.primary
+                    && !glyphRuns.first().isRightToLeft()
+                    && isSimpleText(QStringView(paragraphText).mid(from, length));
+                // Sharing a stretch out among its glyph runs asks the layout about each character,
+                // which costs more the longer the line; a stretch longer than any printed line holds
+                // is left to its layout rather than shared out.
+                if (!plain && glyphRuns.size() > 1 && length > MaximumSharedStretch)
+                    return false;
+                QStringList texts;
+                if (!plain)
+                    texts = runTexts(line, paragraphText, from, length, glyphRuns);
+                for (qsizetype glyphRunIndex = 0; glyphRunIndex < glyphRuns.size(); ++glyphRunIndex) {
+                    const QGlyphRun& glyphRun = glyphRuns.at(glyphRunIndex);
+                    TextDrawing::Glyphs glyphs;
+                    glyphs.font = look.font;
+                    if (!plain) {
+                        const QString& text = texts.at(glyphRunIndex);
+                        const bool own = glyphRun.rawFont() == look.primary;
+                        // Marks placed on their letter stand off the baseline, where extraction
+                        // takes them for words of their own.
+                        const bool needsText = glyphRun.isRightToLeft() || hasSupplementary(text)
+                            || hasMark(text)
+                            || (!isSimpleText(text)
+                                && !readsBack(glyphRun.rawFont(), text, glyphRun.glyphIndexes()));
+                        // Text a fallback face draws glyph by glyph is left to the layout as before;
+                        // only text whose characters the glyphs cannot tell is recorded in another face.
+                        if (!own && !needsText)
                             return false;
-                        glyphs.font = *face;
-                    }
-                    if (needsText) {
-                        glyphs.text = text;
-                        glyphs.rightToLeft = glyphRun.isRightToLeft();
-                    }
-                } else if (!(glyphRun.rawFont() == look.primary)) {
-                    return false;
-                }
-                glyphs.color = look.color;
-                // From the attributes: the flags of a glyph run cut out of a line are those of
-                // the line's first item.
-                glyphs.underline = look.underline;
-                glyphs.strikeOut = look.strikeOut;
-                glyphs.indexes = glyphRun.glyphIndexes();
-                // Glyph 0 stands for a character no font has; drawing it from the layout reports it.
-                if (glyphs.indexes.contains(0u))
-                    return false;
-                // Qt starts the underline and strikethrough of a glyph run at the point it is
-                // drawn at, so the run is drawn at its first glyph, the others placed from there.
-                QList<QPointF> positions = glyphRun.positions();
-                // A right-to-left run lists its glyphs from the right; the record keeps every
-                // run from the left, as the page shows it.
-                if (glyphRun.isRightToLeft()) {
-                    std::reverse(glyphs.indexes.begin(), glyphs.indexes.end());
-                    std::reverse(positions.begin(), positions.end());
-                }
-                if (!positions.isEmpty())
-                    glyphs.origin = positions.first();
-                glyphs.offsets.reserve(size_t(positions.size()));
-                for (const QPointF& position : positions)
-                    glyphs.offsets.push_back(float(position.x() - glyphs.origin.x()));
-                // Glyphs raised or lowered from the baseline are kept only with the characters
-                // they stand for; any other such text is left to its layout.
-                const bool onBaseline = std::all_of(positions.begin(), positions.end(),
-                    [&](const QPointF& position) { return position.y() == glyphs.origin.y(); });
-                if (!onBaseline) {
-                    if (glyphs.text.isEmpty())
+                        if (needsText && text.isEmpty())
+                            return false;
+                        if (!own) {
+                            const std::optional<FontSpec> face = fallbackFace(look.font, glyphRun.rawFont());
+                            if (!face)
+                                return false;
+                            glyphs.font = *face;
+                        }
+                        if (needsText) {
+                            glyphs.text = text;
+                            glyphs.rightToLeft = glyphRun.isRightToLeft();
+                        }
+                    } else if (!(glyphRun.rawFont() == look.primary)) {
                         return false;
-                    glyphs.origin.setY(baselineOf(positions));
-                    glyphs.rises.reserve(size_t(positions.size()));
+                    }
+                    glyphs.color = look.color;
+                    // From the attributes: the flags of a glyph run cut out of a line are those of
+                    // the line's first item.
+                    glyphs.underline = look.underline;
+                    glyphs.strikeOut = look.strikeOut;
+                    glyphs.indexes = glyphRun.glyphIndexes();
+                    // Glyph 0 stands for a character no font has; drawing it from the layout reports it.
+                    if (glyphs.indexes.contains(0u))
+                        return false;
+                    // Qt starts the underline and strikethrough of a glyph run at the point it is
+                    // drawn at, so the run is drawn at its first glyph, the others placed from there.
+                    QList<QPointF> positions = glyphRun.positions();
+                    // A right-to-left run lists its glyphs from the right; the record keeps every
+                    // run from the left, as the page shows it.
+                    if (glyphRun.isRightToLeft()) {
+                        std::reverse(glyphs.indexes.begin(), glyphs.indexes.end());
+                        std::reverse(positions.begin(), positions.end());
+                    }
+                    if (!positions.isEmpty())
+                        glyphs.origin = positions.first();
+                    glyphs.offsets.reserve(size_t(positions.size()));
                     for (const QPointF& position : positions)
-                        glyphs.rises.push_back(float(position.y() - glyphs.origin.y()));
+                        glyphs.offsets.push_back(float(position.x() - glyphs.origin.x()));
+                    // Glyphs raised or lowered from the baseline are kept only with the characters
+                    // they stand for; any other such text is left to its layout.
+                    const bool onBaseline = std::all_of(positions.begin(), positions.end(),
+                        [&](const QPointF& position) { return position.y() == glyphs.origin.y(); });
+                    if (!onBaseline) {
+                        if (glyphs.text.isEmpty())
+                            return false;
+                        glyphs.origin.setY(baselineOf(positions));
+                        glyphs.rises.reserve(size_t(positions.size()));
+                        for (const QPointF& position : positions)
+                            glyphs.rises.push_back(float(position.y() - glyphs.origin.y()));
+                    }
+                    drawn.glyphs.append(std::move(glyphs));
                 }
-                drawn.glyphs.append(std::move(glyphs));
             }
         }
+        markOpeningRuns(drawn);
         m_drawing->push_back(std::move(drawn));
     }
     return true;
@@ -601,8 +755,13 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
     // with one format over it all; without formats Qt finds the font's engine from the font
     // itself, which is much faster. Drawing from the layout needs the formats' colours, and
     // attachments need theirs for their width.
-    const bool usesFormats
-        = m_keepsLayouts || runs.size() != 1 || layoutText.contains(QChar::ObjectReplacementCharacter);
+    paragraph.shaped = needsShaping(layoutText);
+    const bool shaped = paragraph.shaped;
+    std::vector<FaceOverride> overrides;
+    if (shaped)
+        overrides = clusterFaces(text, paragraph.start, layoutText);
+    const bool usesFormats = m_keepsLayouts || runs.size() != 1
+        || layoutText.contains(QChar::ObjectReplacementCharacter) || !overrides.empty();
     if (usesFormats) {
         // Runs of a paragraph mostly take turns among a few looks (plain and emphasis); a format
         // is built once per look, which costs far more than comparing looks.
@@ -613,7 +772,7 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
                 attributes.foregroundColor().value_or(QColor(Qt::black)), attributes.underlineStyle() != 0,
                 attributes.underlineStyle() != 0 ? attributes.underlineColor() : std::nullopt,
                 attributes.strikethroughStyle() != 0 };
-            const QFont& font = this->font(look.font);
+            const QFont font = this->font(look.font, shaped);
             const QTextCharFormat& format = cache.format(look, font);
 
             // Attachments become stand-in letters as wide as their image, drawn invisibly. Absolute
@@ -646,6 +805,14 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
                 paragraph.attachments.emplace_back(i, image && !image->isNull() ? *image : QImage());
             }
         }
+        // Later ranges win where they overlap: the face of a letter with its marks replaces the
+        // run's font and keeps its colour and lines.
+        for (const FaceOverride& override : overrides) {
+            paragraph.faceRanges.emplace_back(override.start, override.start + override.length);
+            QTextCharFormat face;
+            face.setFont(override.font, QTextCharFormat::FontPropertiesAll);
+            formats.append(QTextLayout::FormatRange { override.start, override.length, face });
+        }
     }
 
     QTextOption option;
@@ -659,10 +826,19 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
         wrapMode = QTextOption::WrapAnywhere;
     option.setWrapMode(wrapMode);
     option.setAlignment(qtAlignment(style.alignment()));
-    if (style.baseWritingDirection() == ParagraphStyle::WritingDirection::RightToLeft)
+    // A paragraph of natural direction runs the way its first strong character does (the
+    // bidirectional algorithm's rules P2 and P3); its alignment and indents stay its style's.
+    switch (style.baseWritingDirection()) {
+    case ParagraphStyle::WritingDirection::RightToLeft:
         option.setTextDirection(Qt::RightToLeft);
-    else
+        break;
+    case ParagraphStyle::WritingDirection::LeftToRight:
         option.setTextDirection(Qt::LeftToRight);
+        break;
+    case ParagraphStyle::WritingDirection::Natural:
+        option.setTextDirection(shaped && layoutText.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        break;
+    }
     option.setTabStopDistance(
         (style.defaultTabInterval() > 0 ? style.defaultTabInterval() : 28.0) / tabScale());
 
@@ -671,7 +847,7 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
     // line: it is exact on lines that start at the first-line indent.
     option.setTabs(lineTabs(style, style.firstLineHeadIndent()));
 
-    paragraph.layout = std::make_unique<QTextLayout>(layoutText, font(fontSpecOf(firstAttributes)));
+    paragraph.layout = std::make_unique<QTextLayout>(layoutText, font(fontSpecOf(firstAttributes), shaped));
     QTextLayout& layout = *paragraph.layout;
     layout.setTextOption(option);
     if (usesFormats)

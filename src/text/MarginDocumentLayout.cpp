@@ -48,7 +48,7 @@ void MarginDocumentLayout::layoutParagraph(const QTextBlock& block) const
     QTextLayout* layout = block.layout();
     const bool first = !block.previous().isValid();
     ParagraphLayout::layout(*layout, block.blockFormat(), m_horizontalInset, m_containerWidth,
-        first ? m_topInset : 0, m_designWidth);
+        first ? m_topInset : 0, m_designWidth, ParagraphLayout::direction(block.text()));
     const int before = document()->lineCount();
     const_cast<QTextBlock&>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
     if (!m_sizeReportHeld && document()->lineCount() != before)

@@ -146,14 +146,23 @@ TEST(ScriptExtractionTest, ReplacementTextIsWrittenInPageOrder)
         QString text;
         bool rightToLeft;
         QString written;
+        bool opensRightToLeft = false;
     } cases[] = {
         { QStringLiteral("আমি"), false, QStringLiteral("আমি") },
         { QStringLiteral("سطر"), true, QStringLiteral("رطس") },
         { QStringLiteral("\U00010900ا"), true, QStringLiteral("ا\U00010900") }, // a Phoenician letter
+        // The mark of the last letter, first on the page, is kept with the leftmost
+        // right-to-left run of a line by a right-to-left mark (extraction took it for the start
+        // of the line).
+        { QStringLiteral("عَالَمِ"), true, QStringLiteral("\u200Fِمَلاَع"), true },
+        // Further along the line the mark follows a right-to-left letter already.
+        { QStringLiteral("عَالَمِ"), true, QStringLiteral("ِمَلاَع"), false },
+        { QStringLiteral("عَالَمِ."), true, QStringLiteral(".\u200Fِمَلاَع"), true },
         { QString(), true, QString() },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PDFFinisher::actualText(c.text, c.rightToLeft), c.written) << c.text.toStdString();
+        EXPECT_EQ(PDFFinisher::actualText(c.text, c.rightToLeft, c.opensRightToLeft), c.written)
+            << c.text.toStdString();
 }
 
 namespace {
@@ -183,6 +192,8 @@ TEST(ScriptExtractionTest, UnrecordedTextMarksTheRunsThatCarryTheirCharacters)
             { QStringLiteral("سطر"), QStringLiteral(" "), QStringLiteral("مائل") } },
         { QStringLiteral("আমি"), false, { QStringLiteral("আমি") } },
         { QStringLiteral("Page 3 長い"), false, {} },
+        { QStringLiteral("Page \U0001F600"), false, { QStringLiteral("\U0001F600") } },
+        { QStringLiteral("Re\u0301sume\u0301"), false, { QStringLiteral("Re\u0301sume\u0301") } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -212,5 +223,164 @@ TEST(ScriptExtractionTest, UnrecordedTextMarksTheRunsThatCarryTheirCharacters)
         QImage blank(image.size(), image.format());
         blank.fill(Qt::white);
         EXPECT_FALSE(image == blank);
+    }
+}
+
+namespace {
+
+// What pdftotext reads back from `source` built as the application builds it, in NFC, without the
+// direction marks it adds, its lines joined by single blanks; `direct` tells whether the file was written
+// directly (the finisher's files are qpdf's, which open with its own binary comment).
+QString extractedText(const QString& source, DocumentMode mode, TemplateType stylesheet,
+    const QString& pdfPath, bool* direct = nullptr, QString* raw = nullptr)
+{
+    PDFOutput::install();
+    BuildPDFOperation::Input input;
+    input.string = source;
+    input.mode = mode;
+    input.templateType = stylesheet;
+    auto build = std::make_shared<BuildPDFOperation>(input);
+    build->start();
+    const std::shared_ptr<TWPDFDocument> pdf = build->results().pdf;
+    if (!pdf || !pdf->write(pdfPath)) {
+        ADD_FAILURE() << "no PDF";
+        return {};
+    }
+    if (direct) {
+        QFile file(pdfPath);
+        *direct = file.open(QIODevice::ReadOnly) && !file.read(16).contains("%\xbf\xf7\xa2\xfe");
+    }
+    QString text
+        = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), { pdfPath, QStringLiteral("-") }).output);
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || u == 0x0C;
+    });
+    text = text.normalized(QString::NormalizationForm_C);
+    if (raw)
+        *raw = text;
+    return text.simplified();
+}
+
+// The PDF at `path` with its streams uncompressed (qpdf's QDF form), as Latin-1 text.
+QString uncompressed(const QString& path)
+{
+    const QString out = path + QStringLiteral(".qdf");
+    runTool(QStringLiteral("qpdf"),
+        { QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, out });
+    QFile file(out);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+} // namespace
+
+// Characters beyond the first plane (a CJK Extension B ideograph, an emoji, mathematical letters)
+// were drawn but could not be found or copied: no text map of their fallback faces named them.
+// Letters typed with combining marks, Thai SARA AM, vowelled Arabic and pointed Hebrew come back
+// as their source too, in a screenplay (its monospaced face and fallbacks) and in Markdown, from a
+// file written directly and from one drawn with QPdfWriter (a picture that cannot be found keeps a
+// document off the direct road).
+TEST(ScriptExtractionTest, EveryCharacterComesBackOnBothRoads)
+{
+    if (!hasTool(QStringLiteral("pdftotext")) || !hasTool(QStringLiteral("qpdf")))
+        GTEST_SKIP() << "pdftotext or qpdf is missing";
+    const struct {
+        const char* name;
+        QString line;
+        bool direct; // written directly when nothing else keeps it off that road
+    } cases[] = {
+        { "CJK Extension B", QStringLiteral("Kanji \U00020BB7 here."), false }, // CID-keyed CJK face
+        { "emoji", QStringLiteral("Smile \U0001F600 here."), true },
+        { "mathematical letters", QStringLiteral("Bold \U0001D400\U0001D401 letters."), true },
+        { "e and a combining acute", QStringLiteral("Re\u0301sume\u0301 and cafe\u0301."), true },
+        // Marks Courier Prime has no composed letter for, placed on their letter off the baseline.
+        { "marks a fallback face places", QStringLiteral("Ha\u0301x\u0323e\u0300t q\u0301t."), false },
+        { "Thai SARA AM", QStringLiteral("\u0E19\u0E49\u0E33 \u0E01\u0E33\u0E25\u0E31\u0E07"), true },
+        // Marks off the baseline keep a document off the direct road.
+        { "vowelled Arabic", QStringLiteral("مَرْحَبًا بِالْعَالَمِ"), false },
+        { "pointed Hebrew", QStringLiteral("שָׁלוֹם עוֹלָם"), true },
+    };
+    const struct {
+        const char* name;
+        DocumentMode mode;
+        TemplateType stylesheet;
+        QString prefix;
+    } documents[] = {
+        { "screenplay", DocumentMode::fountain, TemplateType::Screenplay,
+            QStringLiteral("INT. ROOM - DAY\n\n") },
+        { "markdown", DocumentMode::markdown, TemplateType::Modern, QString() },
+    };
+    QTemporaryDir dir;
+    int file = 0;
+    for (const auto& document : documents) {
+        for (const auto& c : cases) {
+            for (const bool withPicture : { false, true }) {
+                SCOPED_TRACE(
+                    std::string(document.name) + ", " + c.name + (withPicture ? ", QPdfWriter" : ""));
+                const QString source = document.prefix + c.line + QStringLiteral("\n")
+                    + (withPicture ? QStringLiteral("\n![](missing.png)\n") : QString());
+                bool direct = false;
+                const QString extracted = extractedText(source, document.mode, document.stylesheet,
+                    dir.filePath(QString::number(++file) + QStringLiteral(".pdf")), &direct);
+                EXPECT_EQ(direct, c.direct && !withPicture);
+                // Each character beyond the first plane is named in a text map, as a surrogate
+                // pair, not only in the run's replacement text.
+                const QString maps
+                    = uncompressed(dir.filePath(QString::number(file) + QStringLiteral(".pdf")));
+                for (const uint character : c.line.toUcs4()) {
+                    if (character < 0x10000)
+                        continue;
+                    const QString pair = QStringLiteral("> <%1%2>")
+                                             .arg(QChar::highSurrogate(character), 4, 16, QChar(u'0'))
+                                             .arg(QChar::lowSurrogate(character), 4, 16, QChar(u'0'))
+                                             .toUpper();
+                    EXPECT_TRUE(maps.contains(pair)) << pair.toStdString();
+                }
+                const QString expected = (document.prefix.simplified() + u' ' + c.line)
+                                             .normalized(QString::NormalizationForm_C)
+                                             .trimmed();
+                EXPECT_EQ(extracted, expected) << extracted.toStdString();
+            }
+        }
+    }
+}
+
+// A letter and its combining marks are one word, not a letter followed by a mark set apart.
+TEST(ScriptExtractionTest, ALetterAndItsMarksAreOneWord)
+{
+    if (!hasTool(QStringLiteral("pdftotext")))
+        GTEST_SKIP() << "pdftotext is missing";
+    QTemporaryDir dir;
+    QString raw;
+    extractedText(QStringLiteral("INT. ROOM - DAY\n\nRe\u0301sume\u0301 and cafe\u0301 here.\n"),
+        DocumentMode::fountain, TemplateType::Screenplay, dir.filePath(QStringLiteral("words.pdf")), nullptr,
+        &raw);
+    EXPECT_TRUE(raw.contains(QStringLiteral("Résumé and café here."))) << raw.toStdString();
+}
+
+// A paragraph runs the way its first strong character does: an all-Hebrew or all-Arabic line
+// ends at its left, where its full stop is drawn, and the stop comes back after the words.
+TEST(ScriptExtractionTest, ARightToLeftParagraphEndsWithItsFullStop)
+{
+    if (!hasTool(QStringLiteral("pdftotext")))
+        GTEST_SKIP() << "pdftotext is missing";
+    QTemporaryDir dir;
+    const QStringList lines
+        = { QStringLiteral("שָׁלוֹם עוֹלָם."), QStringLiteral("סוֹף טוֹב."), QStringLiteral("مَرْحَبًا بِالْعَالَمِ.") };
+    for (const DocumentMode mode : { DocumentMode::fountain, DocumentMode::markdown }) {
+        SCOPED_TRACE(mode == DocumentMode::fountain ? "screenplay" : "markdown");
+        QString raw;
+        extractedText(lines.join(QStringLiteral("\n\n")) + u'\n', mode,
+            mode == DocumentMode::fountain ? TemplateType::Screenplay : TemplateType::Modern,
+            dir.filePath(QStringLiteral("rtl.pdf")), nullptr, &raw);
+        QStringList extracted;
+        for (const QString& line : raw.split(u'\n')) {
+            if (!line.simplified().isEmpty())
+                extracted.append(line.simplified());
+        }
+        QStringList expected;
+        for (const QString& line : lines)
+            expected.append(line.normalized(QString::NormalizationForm_C));
+        EXPECT_EQ(extracted, expected);
     }
 }

@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <cmath>
 #include <thread>
 
 using namespace tw;
@@ -374,4 +376,125 @@ TEST_F(TextMeasurerTest, MeasuresOnABackgroundThread)
     std::thread worker([&] { onWorker = TextMeasurer::boundingHeight(text, 72); });
     worker.join();
     EXPECT_EQ(onWorker, onMain);
+}
+
+namespace {
+
+// Where each glyph of the text's first line stands (x from the text area's left edge), with the
+// face that draws it, from the record of what the line draws.
+struct PlacedGlyph {
+    qreal x;
+    quint32 glyph;
+    FontSpec font;
+};
+
+std::vector<PlacedGlyph> placedGlyphs(const AttributedString& text, qreal width)
+{
+    TextDrawing::LineList drawing;
+    TextMeasurer::lines(text, width, 0, &drawing);
+    std::vector<PlacedGlyph> placed;
+    if (drawing.empty())
+        return placed;
+    for (const TextDrawing::Glyphs& glyphs : drawing.front().glyphs) {
+        for (qsizetype i = 0; i < glyphs.indexes.size(); ++i)
+            placed.push_back(
+                { glyphs.origin.x() + glyphs.offsets[size_t(i)], glyphs.indexes.at(i), glyphs.font });
+    }
+    return placed;
+}
+
+} // namespace
+
+// In the screenplay face a letter and its combining marks take one cell: the marks take no room
+// and stand inside their letter's cell, drawn in the screenplay face where it has the letter with
+// the mark (composed), else in the first fallback face that has both. They were drawn a cell of
+// their own further on, over the next letter.
+TEST_F(TextMeasurerTest, ALetterAndItsMarksTakeOneCell)
+{
+    const struct {
+        QString text;
+        qsizetype cells;
+        QString face; // that draws every glyph
+        bool recorded; // a fallback face's letters without marks are left unrecorded
+    } cases[] = {
+        { QStringLiteral("Re\u0301sume\u0301"), 6, QStringLiteral("Courier Prime"), true },
+        { QStringLiteral("cafe\u0301"), 4, QStringLiteral("Courier Prime"), true },
+        // No composed form in Courier Prime: a fallback face draws letter and mark alike.
+        { QStringLiteral("q\u0301x\u0323"), 2, QStringLiteral("Liberation Mono"), true },
+        // Cyrillic and Greek keep the cells of their monospaced fallback faces.
+        { QStringLiteral("\u0415\u0308\u043B\u043A\u0430 \u03B1\u0301\u03BB\u03C6\u03B1"), 9, QString(),
+            false },
+        { QStringLiteral("Cafe\u0301 \u041A\u043E\u0301\u0444\u0435"), 9, QString(), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const AttributedString text(c.text, mono());
+        EXPECT_NEAR(TextMeasurer::boundingSize(text, 400).width(), c.cells * MonoAdvance, 0.02);
+        const std::vector<PlacedGlyph> placed = placedGlyphs(text, 400);
+        ASSERT_EQ(!placed.empty(), c.recorded);
+        QSet<int> cells;
+        TextDrawing::Fonts fonts;
+        for (const PlacedGlyph& glyph : placed) {
+            EXPECT_EQ(FontResolver::resolveFamily(glyph.font.family()), c.face);
+            // A mark's origin may stand at its letter's end, its ink drawn back over the letter:
+            // the middle of the ink tells the cell.
+            const QRectF ink = fonts.rawFont(glyph.font).boundingRect(glyph.glyph);
+            const int cell = int(std::floor((glyph.x + ink.center().x()) / MonoAdvance));
+            EXPECT_GE(cell, 0);
+            EXPECT_LT(cell, c.cells);
+            cells.insert(cell);
+        }
+        if (c.recorded) {
+            EXPECT_EQ(cells.size(), c.cells);
+        }
+    }
+}
+
+// Arabic in the screenplay face is shaped: its letters take their joined forms, not the isolated
+// ones a cell-by-cell layout gave them.
+TEST_F(TextMeasurerTest, ArabicInTheScreenplayFaceIsJoined)
+{
+    const QString word = QStringLiteral("سطر");
+    const std::vector<PlacedGlyph> placed = placedGlyphs(AttributedString(word, mono()), 400);
+    ASSERT_EQ(placed.size(), size_t(word.size()));
+    TextDrawing::Fonts fonts;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const PlacedGlyph& glyph = placed.at(size_t(word.size() - 1 - i)); // drawn right to left
+        const QList<quint32> isolated = fonts.rawFont(glyph.font).glyphIndexesForString(QString(word.at(i)));
+        EXPECT_NE(glyph.glyph, isolated.value(0)) << "letter " << i;
+    }
+}
+
+// A paragraph runs the way its first strong character does: an all-Hebrew line has its full stop
+// at its left end; a line that starts in Latin keeps it at the right. Both start at the left
+// edge, as their style aligns them.
+TEST_F(TextMeasurerTest, AParagraphRunsTheWayItsFirstStrongCharacterDoes)
+{
+    const struct {
+        QString text;
+        bool stopAtLeft;
+    } cases[] = {
+        { QStringLiteral("שלום עולם."), true }, { QStringLiteral("\"שלום\" ואז Hello."), true },
+        { QStringLiteral("Hello שלום."), false },
+        { QStringLiteral("123 שלום."), true }, // digits are not strong
+    };
+    TextDrawing::Fonts fonts;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const std::vector<PlacedGlyph> placed = placedGlyphs(AttributedString(c.text, mono()), 400);
+        ASSERT_FALSE(placed.empty());
+        qreal stop = -1;
+        qreal left = 1e9;
+        qreal right = -1;
+        for (const PlacedGlyph& glyph : placed) {
+            if (fonts.rawFont(glyph.font).glyphIndexesForString(QStringLiteral(".")).value(0) == glyph.glyph)
+                stop = glyph.x;
+            left = std::min(left, glyph.x);
+            right = std::max(right, glyph.x);
+        }
+        ASSERT_GE(stop, 0);
+        EXPECT_NEAR(left, 0, 0.01);
+        EXPECT_EQ(stop == left, c.stopAtLeft);
+        EXPECT_EQ(stop == right, !c.stopAtLeft);
+    }
 }

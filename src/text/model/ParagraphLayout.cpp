@@ -7,6 +7,27 @@
 
 namespace tw {
 
+namespace {
+
+// Whether `text` holds a character of a right-to-left script (Hebrew, Arabic, Syriac, Thaana,
+// N'Ko and their presentation forms; the right-to-left planes beyond the first by their
+// surrogates): a scan of code units, far cheaper than asking for the paragraph's direction.
+bool mayRunRightToLeft(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x0590 && u <= 0x08FF) || (u >= 0xFB1D && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF)
+            || u == 0xD802 || u == 0xD803 || u == 0xD83A || u == 0xD83B;
+    });
+}
+
+} // namespace
+
+Qt::LayoutDirection ParagraphLayout::direction(const QString& text)
+{
+    return mayRunRightToLeft(text) && text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 qreal ParagraphLayout::indentScale(qreal containerWidth, qreal designWidth)
 {
     if (!(designWidth > 0) || !(containerWidth > 0) || containerWidth >= designWidth)
@@ -15,12 +36,12 @@ qreal ParagraphLayout::indentScale(qreal containerWidth, qreal designWidth)
 }
 
 qreal ParagraphLayout::layout(QTextLayout& layout, const QTextBlockFormat& format, qreal left,
-    qreal containerWidth, qreal extraTop, qreal designWidth)
+    qreal containerWidth, qreal extraTop, qreal designWidth, Qt::LayoutDirection direction)
 {
     const ParagraphStyle style = EditorFormats::paragraphStyle(format);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(Qt::LeftToRight);
+    option.setTextDirection(direction);
     option.setAlignment(format.hasProperty(QTextFormat::BlockAlignment)
             ? format.alignment()
             : (Qt::AlignLeft | Qt::AlignAbsolute));
