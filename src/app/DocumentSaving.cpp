@@ -227,7 +227,7 @@ void DocumentSaving::runSavePanel(DocumentBase& document, QWidget* window, Compl
 
 bool DocumentSaving::canRevert(const DocumentBase& document)
 {
-    return document.isDocumentEdited() && !document.filePath().isEmpty();
+    return document.differsFromSavedVersion() && !document.filePath().isEmpty();
 }
 
 void DocumentSaving::revertToSaved(DocumentBase& document, QWidget* window)
