@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSemaphore>
+#include <QStandardPaths>
 
 #include <memory>
 
