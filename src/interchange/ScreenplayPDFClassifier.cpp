@@ -2,6 +2,9 @@
 
 #include "Parsers/FountainLineRules.h"
 
+#include <QMap>
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,18 +52,6 @@ bool endsSentence(const QString& text)
     return !t.isEmpty() && QStringLiteral(".!?…").contains(t.back());
 }
 
-// Whether a sentence ends on `text`: at its end or before a blank inside it.
-bool holdsSentenceEnd(const QString& text)
-{
-    if (endsSentence(text))
-        return true;
-    for (const QLatin1String end : { QLatin1String(". "), QLatin1String("? "), QLatin1String("! ") }) {
-        if (text.contains(end))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 ScreenplayPDFClassifier::ScreenplayPDFClassifier(
@@ -102,11 +93,7 @@ QString ScreenplayPDFClassifier::cueName(const QString& cue)
 QList<ScreenplayPDFElement> ScreenplayPDFClassifier::run(qsizetype firstBody)
 {
     m_elements.clear();
-    m_bodyBottom = 0;
-    for (qsizetype p = firstBody; p < m_pages.size(); ++p) {
-        for (const ScreenplayPDFLine& line : m_pages.at(p).lines)
-            m_bodyBottom = std::max(m_bodyBottom, line.bottom);
-    }
+    m_bodyBottom = footOfTextArea(firstBody);
     bool first = true;
     for (qsizetype p = firstBody; p < m_pages.size(); ++p) {
         const ScreenplayPDFPage& page = m_pages.at(p);
@@ -208,8 +195,8 @@ bool ScreenplayPDFClassifier::inSpeech() const
 
 // The first line of a page goes on with the action that ended the page before when that action's
 // last line wrapped into it, when that line ends in the middle of a sentence, or when the room
-// left at the foot of that page (in lines) was too small for the new page's first sentence: a
-// paginator breaks action between sentences and fills a page as far as whole sentences go.
+// left at the foot of that page was too small for the new page's first sentence run on after it:
+// a paginator breaks action between sentences and fills a page as far as whole sentences go.
 bool ScreenplayPDFClassifier::actionGoesOnOverPage(const ScreenplayPDFPage& page, qsizetype index) const
 {
     if (m_elements.isEmpty() || m_elements.last().type != ElementType::action)
@@ -221,28 +208,86 @@ bool ScreenplayPDFClassifier::actionGoesOnOverPage(const ScreenplayPDFPage& page
         return false;
     if (wrappedAfter(line, m_columns.actionRight))
         return true;
+    if (!endsSentence(m_elements.last().lines.last().text))
+        return true;
+    // The foot ends a sentence: either the page broke the paragraph between two sentences, or a
+    // new paragraph begins. A paginator that breaks between sentences moves a sentence over only
+    // when the room left at the foot cannot hold it run on after the foot's last line, and never
+    // puts the part that stays below the foot. So where the first sentence of the new page would
+    // have fitted run on, or the foot's last line lies below the foot of the text area (the
+    // paragraph was kept whole there), a new paragraph begins. Otherwise the paragraph goes on,
+    // even where a new paragraph would not have fitted either: a page cut through a paragraph of
+    // ours reads back whole.
     const double pitch = std::max(line.fontSize, m_columns.fontSize);
-    const double freeLines = (m_bodyBottom - m_lastBottom) / pitch;
-    int sentenceLines = 0;
+    const double room = (m_bodyBottom - m_lastBottom) / pitch + 0.5;
+    return room > 0 && linesAddedAtFoot(firstSentenceWords(page, index)) > room;
+}
+
+QStringList ScreenplayPDFClassifier::firstSentenceWords(const ScreenplayPDFPage& page, qsizetype index) const
+{
+    QStringList words;
     for (qsizetype i = index; i < page.lines.size(); ++i) {
         const ScreenplayPDFLine& current = page.lines.at(i);
         if (i > index && current.top - page.lines.at(i - 1).bottom > gapLimit(current))
             break;
         if (m_columns.bandOf(current) != Band::action)
             break;
-        ++sentenceLines;
-        if (holdsSentenceEnd(current.text))
-            break;
+        for (const QString& word : current.text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            words.append(word);
+            if (endsSentence(word))
+                return words;
+        }
     }
-    // The foot ends a sentence: the page broke the paragraph between two sentences, or a new
-    // paragraph begins. A paginator that breaks between sentences moves a sentence over only when
-    // the room left at the foot cannot hold it, so the paragraph goes on only then; where the room
-    // could have held the new page's first sentence, a new paragraph begins. Where it could not,
-    // both are possible (a new paragraph with its blank line did not fit either), and the
-    // paragraph goes on: a page cut through a paragraph of ours reads back whole.
-    if (!endsSentence(m_elements.last().lines.last().text))
-        return true;
-    return freeLines + 0.5 < sentenceLines;
+    return words;
+}
+
+double ScreenplayPDFClassifier::footOfTextArea(qsizetype firstBody) const
+{
+    // Most pages end full, at the foot of the text area; a page may end lower (a group that
+    // missed the page by a little) or higher (a group moved on whole), and a "(MORE)" stands
+    // under a speech that filled the page. So the foot is where most pages before the last end,
+    // "(MORE)" left out; the lowest line of all only when there is no such page.
+    QMap<int, int> feet; // half points -> pages
+    double lowest = 0;
+    for (qsizetype p = firstBody; p < m_pages.size(); ++p) {
+        const QList<ScreenplayPDFLine>& lines = m_pages.at(p).lines;
+        double bottom = 0;
+        for (const ScreenplayPDFLine& line : lines) {
+            if (!isMore(line.text))
+                bottom = std::max(bottom, line.bottom);
+        }
+        lowest = std::max(lowest, bottom);
+        if (p + 1 < m_pages.size() && !lines.isEmpty())
+            ++feet[int(std::lround(bottom * 2))];
+    }
+    int mostPages = 0;
+    double foot = lowest;
+    for (auto it = feet.cbegin(); it != feet.cend(); ++it) {
+        if (it.value() >= mostPages) {
+            mostPages = it.value();
+            foot = it.key() / 2.0;
+        }
+    }
+    return foot;
+}
+
+int ScreenplayPDFClassifier::linesAddedAtFoot(const QStringList& words) const
+{
+    // Monospaced wrapping as the action column wraps: a word goes on the line when it and the
+    // blank before it end inside the column.
+    const double limit = m_columns.actionRight - m_columns.charWidth * 0.5;
+    double right = m_lastRight;
+    int added = 0;
+    for (const QString& word : words) {
+        const double needed = (word.size() + 1) * m_columns.charWidth;
+        if (right + needed > limit) {
+            ++added;
+            right = m_columns.actionLeft + word.size() * m_columns.charWidth;
+        } else {
+            right += needed;
+        }
+    }
+    return added;
 }
 
 bool ScreenplayPDFClassifier::isRightAligned(const ScreenplayPDFLine& line) const

@@ -51,6 +51,12 @@ private:
     void takeDualDialogue(const ScreenplayPDFPage& page, qsizetype start, qsizetype end);
     bool inSpeech() const;
     bool actionGoesOnOverPage(const ScreenplayPDFPage& page, qsizetype index) const;
+    // Where the text area ends on the pages from `firstBody` on.
+    double footOfTextArea(qsizetype firstBody) const;
+    // The words of the first sentence of the action that starts at line `index` of `page`.
+    QStringList firstSentenceWords(const ScreenplayPDFPage& page, qsizetype index) const;
+    // How many lines `words` add when run on after the last line taken, in the action column.
+    int linesAddedAtFoot(const QStringList& words) const;
     void take(const ScreenplayPDFLine& line, double pageWidth, bool blankBefore,
         const ScreenplayPDFLine* next, bool joinedToNext, bool firstOnNewPage, bool actionOverPage);
     bool wrappedAfter(const ScreenplayPDFLine& line, double columnRight) const;
@@ -64,7 +70,7 @@ private:
     const ScreenplayPDFColumns m_columns;
     QList<ScreenplayPDFElement> m_elements;
     QString m_speaker; // the name of the last cue
-    double m_bodyBottom = 0; // the lowest line of any page: the foot of the text area
+    double m_bodyBottom = 0; // the foot of the text area (footOfTextArea)
     bool m_moreSeen = false;
     bool m_pageStart = false;
     bool m_pendingBreak = false;

@@ -69,9 +69,11 @@ void BlockSplitter::handlePageBreak(const PaginatedGroup& group)
 
 void BlockSplitter::splitPageByPage(const PaginatedGroup& group, qreal breakAt, SplitStep step)
 {
+    m_exactFitEndsPage = true;
     std::optional<Continuation> next = (this->*step)(group, breakAt);
     while (next) {
         const Continuation current = std::move(*next);
+        m_exactFitEndsPage = current.exactFitEndsPage;
         next = (this->*step)(current.group, current.breakAt);
     }
 }
@@ -91,25 +93,43 @@ std::optional<BlockSplitter::Continuation> BlockSplitter::splitDialogueBlockOnce
     if (!cue && decision.action != PageBreakRules::Action::FinishPageWithGroup)
         decision.action = PageBreakRules::Action::PushGroup;
 
-    // Carries out a decision of the rules; false for Continue.
-    const auto carryOut = [&](const PageBreakRules::Decision& rule) {
+    // A page that holds nothing when the split begins gains no room by moving on: there a
+    // decision to move the group is carried out by cutting it where the rules allow, and only a
+    // speech of which no page could hold more than the cue is placed whole.
+    const bool pageWasEmpty = !m_filler.currentPageHasElements();
+    const qsizetype smallestCut = PageBreakRules::CueAndOneElement;
+
+    // Carries out a decision of the rules: true with what goes on to the next page, if anything;
+    // false for Continue. What goes on is split again there like any speech, so it never runs
+    // past the foot of a page.
+    std::optional<Continuation> next;
+    const auto carryOut = [&](PageBreakRules::Decision rule) {
+        if (pageWasEmpty && cue && rule.action == PageBreakRules::Action::PushGroup && index >= smallestCut)
+            rule = PageBreakRules::Decision { PageBreakRules::Action::BreakBefore, index, rule.rule };
+        if (pageWasEmpty && rule.action == PageBreakRules::Action::BreakBefore && rule.at < smallestCut)
+            rule.action = PageBreakRules::Action::PushGroup;
         switch (rule.action) {
         case PageBreakRules::Action::PushGroup:
-            m_filler.pushGroup(group);
+            if (pageWasEmpty) {
+                m_filler.pushGroup(group);
+            } else {
+                m_filler.closeCurrentPage();
+                next = Continuation { group, m_filler.currentPage()->spaceLeftOnPage, false };
+            }
             return true;
         case PageBreakRules::Action::FinishPageWithGroup:
             m_filler.finishPageWithGroup(group);
             return true;
         case PageBreakRules::Action::BreakBefore: {
             // The page ends with G[0 ..< at] and MORE; the next page starts with the repeated
-            // cue and the rest of the group, unsplit.
+            // cue and the rest of the group.
             PaginatedGroup first = slice(group, 0, rule.at);
             if (m_context.metrics().automaticMoreAndContd)
                 first.append(moreElement());
             m_filler.finishPageWithGroup(first);
             PaginatedGroup rest { newCharacterCue(*cue) };
             rest += slice(group, rule.at, count);
-            m_filler.addToCurrentPage(rest);
+            next = Continuation { std::move(rest), m_filler.currentPage()->spaceLeftOnPage, false };
             return true;
         }
         case PageBreakRules::Action::Continue:
@@ -118,7 +138,7 @@ std::optional<BlockSplitter::Continuation> BlockSplitter::splitDialogueBlockOnce
         return false;
     };
     if (carryOut(decision))
-        return std::nullopt;
+        return next;
 
     const PaginatedElementPtr& overflowing = group.at(index);
     const SplitText split = splitPaginatedElementText(*overflowing, breakAt - fit.totalHeight);
@@ -126,10 +146,10 @@ std::optional<BlockSplitter::Continuation> BlockSplitter::splitDialogueBlockOnce
     const qsizetype afterLength = split.afterText.length();
     if (beforeLength == 0) {
         carryOut(PageBreakRules::speechWhenNothingOfTheLineFits(speech));
-        return std::nullopt;
+        return next;
     }
     if (carryOut(PageBreakRules::speechAfterSplitting(speech, beforeLength, afterLength)))
-        return std::nullopt;
+        return next;
 
     const Element& source = *overflowing->element;
     const Range afterRange = rangeOfContinuedText(source, split.afterText.string());
@@ -163,7 +183,7 @@ bool BlockSplitter::placeWholeGroupIfItFits(
 {
     if (fit.indexAtBreak != group.size())
         return false;
-    if (breakAt > fit.totalHeight)
+    if (breakAt > fit.totalHeight || !m_exactFitEndsPage)
         m_filler.addToCurrentPage(group);
     else
         m_filler.finishPageWithGroup(group);

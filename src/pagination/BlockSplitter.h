@@ -61,6 +61,10 @@ private:
     struct Continuation {
         PaginatedGroup group;
         qreal breakAt;
+        // Whether the group, should it fill the page to the point, ends the page. A rest moved
+        // whole to a fresh page is placed as the page filling would place it, leaving the page
+        // open, so that a speech ending a document exactly at a page's foot adds no empty page.
+        bool exactFitEndsPage = true;
     };
     using SplitStep = std::optional<Continuation> (BlockSplitter::*)(const PaginatedGroup&, qreal);
     // Runs `step` page after page in a loop rather than by recursion: a block of thousands of
@@ -70,7 +74,8 @@ private:
     std::optional<Continuation> splitDialogueBlockOnce(const PaginatedGroup& group, qreal breakAt);
     std::optional<Continuation> splitNonDialogueBlockOnce(const PaginatedGroup& group, qreal breakAt);
     // Places the whole group when all of it fits above the break: on the page, or as the page's
-    // last group when it ends exactly at the break. False when part of it falls below.
+    // last group when it ends exactly at the break (unless m_exactFitEndsPage is off). False when
+    // part of it falls below.
     bool placeWholeGroupIfItFits(
         const PaginatedGroup& group, qreal breakAt, const ElementHeights::GroupFit& fit);
     bool canSqueezeGroupOntoPage(const PaginatedGroup& group, qsizetype splitOnIndex, qreal breakAt);
@@ -98,6 +103,8 @@ private:
         std::vector<qsizetype> positions;
     };
     mutable MatchedTail m_matchedTail;
+    // For the step under way: whether a group that fits exactly ends the page.
+    bool m_exactFitEndsPage = true;
     // The last rest split off by lines and given a flush first line over its whole length.
     AttributedString m_flushRest;
 };

@@ -178,12 +178,20 @@ std::optional<QByteArray> TWPDFDocument::drawPages(
     return drawn;
 }
 
+qsizetype TWPDFDocument::drawingRunCount(qsizetype pageCount)
+{
+    return std::clamp<qsizetype>(pageCount / MinimumPagesPerRun, 1, MaximumDrawingRuns);
+}
+
 std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
 {
-    // Long documents are drawn in runs of consecutive pages on several threads.
+    // Long documents are drawn in runs of consecutive pages, side by side where the machine has
+    // the cores. Every run embeds the fonts it uses, so the number of runs shapes the file: it
+    // follows the page count alone, and the same document gives the same bytes on any machine.
+    // The cores decide only how many threads share the runs.
     const qsizetype pageCount = m_pages.size();
-    const int threads = std::clamp(QThread::idealThreadCount(), 1, MaximumDrawingThreads);
-    const qsizetype runs = std::clamp<qsizetype>(pageCount / MinimumPagesPerRun, 1, threads);
+    const qsizetype runs = drawingRunCount(pageCount);
+    const int threads = int(std::clamp<qsizetype>(QThread::idealThreadCount(), 1, runs));
     // Plain documents (recorded text and fills in fonts the writer can embed, nothing else) are
     // written directly; the drawing with QPdfWriter and the finishing below are for everything
     // else, and for a document whose direct writing fails.
@@ -229,15 +237,17 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
         // The first run is drawn on the calling thread.
         std::vector<std::optional<PDFFinisher::Run>> drawn;
         drawn.resize(size_t(runs));
-        LayoutThreads::run(int(runs), [this, &starts, &drawn, &finishes](int run) {
-            const qsizetype begin = starts.at(run);
-            const qsizetype end = starts.at(run + 1);
-            QList<QStringList> replacementTexts;
-            if (std::optional<QByteArray> pdf = drawPages(begin, end, &replacementTexts)) {
-                QList<PDFFinisher::PageFinish> pages = finishes.mid(begin, end - begin);
-                for (qsizetype i = 0; i < pages.size() && i < replacementTexts.size(); ++i)
-                    pages[i].replacementTexts = replacementTexts.at(i);
-                drawn[size_t(run)] = PDFFinisher::prepareRun(std::move(*pdf), pages);
+        LayoutThreads::run(threads, [this, &starts, &drawn, &finishes, runs, threads](int thread) {
+            for (qsizetype run = thread; run < runs; run += threads) {
+                const qsizetype begin = starts.at(run);
+                const qsizetype end = starts.at(run + 1);
+                QList<QStringList> replacementTexts;
+                if (std::optional<QByteArray> pdf = drawPages(begin, end, &replacementTexts)) {
+                    QList<PDFFinisher::PageFinish> pages = finishes.mid(begin, end - begin);
+                    for (qsizetype i = 0; i < pages.size() && i < replacementTexts.size(); ++i)
+                        pages[i].replacementTexts = replacementTexts.at(i);
+                    drawn[size_t(run)] = PDFFinisher::prepareRun(std::move(*pdf), pages);
+                }
             }
         });
         finishedRuns.reserve(size_t(runs));

@@ -83,9 +83,15 @@ public:
     // Writes the file to `path` atomically; false with `error` set on failure.
     bool write(const QString& path, Error* error = nullptr) const;
 
+    // How many runs of consecutive pages a document of `pageCount` pages is drawn in. It depends
+    // on the page count alone: each run embeds the fonts it uses, so the runs shape the file's
+    // bytes, which must not change with the machine.
+    static qsizetype drawingRunCount(qsizetype pageCount);
+
 private:
-    // At most this many threads draw one document, and each draws at least this many pages.
-    static constexpr int MaximumDrawingThreads = 4;
+    // A document is drawn in at most this many runs of consecutive pages, each of at least this
+    // many pages.
+    static constexpr int MaximumDrawingRuns = 4;
     static constexpr qsizetype MinimumPagesPerRun = 16;
 
     std::optional<QByteArray> produce(Error* error) const;
