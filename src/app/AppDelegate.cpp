@@ -10,6 +10,7 @@
 #include "app/SupportViewController.h"
 #include "app/WindowManager.h"
 #include "app/model/RecentDocuments.h"
+#include "app/model/TerminationSignals.h"
 #include "documents/Document.h"
 #include "documents/DocumentServices.h"
 #include "documents/DocumentTypes.h"
@@ -35,6 +36,7 @@
 #include "ui/TarnwickViewController.h"
 #include "ui/WindowThemeFollower.h"
 #include "ui/model/Delay.h"
+#include "window/DocumentContainerViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/PreviewViewController.h"
 #include "window/TouchBarManager.h"
@@ -45,12 +47,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QThreadPool>
+#include <QTimer>
+
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -234,16 +242,51 @@ void AppDelegate::didFinishLaunching()
 QList<DocumentBase*> AppDelegate::openFiles(const QStringList& paths, bool reportToStandardError)
 {
     QList<DocumentBase*> opened;
+    QList<OpenFailure> failures;
     for (const QString& path : paths) {
         Error error;
-        DocumentBase* document
-            = m_services.documents->openDocument(QFileInfo(path).absoluteFilePath(), true, &error);
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        DocumentBase* document = m_services.documents->openDocument(absolute, true, &error);
         if (document)
             opened.append(document);
         else
-            reportOpenFailure(error.localizedDescription, reportToStandardError);
+            failures.append({ absolute,
+                error.localizedDescription.isEmpty() ? QStringLiteral("The file could not be read.")
+                                                     : error.localizedDescription });
     }
+    reportOpenFailures(failures, reportToStandardError);
     return opened;
+}
+
+Alert AppDelegate::openFailureAlert(const QList<OpenFailure>& failures)
+{
+    Alert alert;
+    alert.style = Alert::Style::Critical;
+    if (failures.size() == 1) {
+        alert.messageText = QStringLiteral("The document “%1” could not be opened.")
+                                .arg(QFileInfo(failures.first().path).fileName());
+        alert.informativeText = failures.first().reason;
+        return alert;
+    }
+    alert.messageText = QStringLiteral("%1 documents could not be opened.").arg(failures.size());
+    QStringList lines;
+    for (const OpenFailure& failure : failures)
+        lines.append(QFileInfo(failure.path).fileName() + QStringLiteral(": ") + failure.reason);
+    alert.informativeText = lines.join(u'\n');
+    return alert;
+}
+
+void AppDelegate::reportOpenFailures(const QList<OpenFailure>& failures, bool toStandardError)
+{
+    if (failures.isEmpty())
+        return;
+    if (toStandardError) {
+        for (const OpenFailure& failure : failures)
+            std::fprintf(
+                stderr, "tarnwick: %s: %s\n", qUtf8Printable(failure.path), qUtf8Printable(failure.reason));
+        return;
+    }
+    m_services.alerts->beginSheet(openFailureAlert(failures), nullptr, [](int) {});
 }
 
 void AppDelegate::openReceivedFiles(const QStringList& paths)
@@ -366,12 +409,81 @@ void AppDelegate::reviewEditedDocuments(QList<QPointer<DocumentBase>> remaining)
     });
 }
 
+void AppDelegate::endSessionOnSignals()
+{
+    auto* signals_ = new TerminationSignals(this);
+    if (!signals_->install()) {
+        qCWarning(appLog, "The session's end signals could not be taken over; they end the process unsaved.");
+        delete signals_;
+    } else {
+        connect(signals_, &TerminationSignals::received, this, &AppDelegate::terminateWithoutQuestions);
+    }
+#if QT_CONFIG(sessionmanager)
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+            // Answered from the event loop: the session manager waits for this call to return
+            // and must not see the application gone before.
+            QTimer::singleShot(0, this, &AppDelegate::terminateWithoutQuestions);
+        });
+    }
+#endif
+}
+
+void AppDelegate::terminateWithoutQuestions()
+{
+    if (m_endingSession)
+        return;
+    m_endingSession = true;
+    // A sprint that did not run its course is never recorded; stopping it plays no sound and
+    // shows nothing.
+    if (m_services.sprintTimer && m_services.sprintTimer->isRunning())
+        m_services.sprintTimer->stop();
+    // Questions still open (the sprint's, a save's, a revert's) are left unanswered: their
+    // completions never run once the event loop has ended.
+    m_terminationAlert = 0;
+    m_reviewingDocuments = false;
+    quitNow();
+}
+
+QList<DocumentBase*> AppDelegate::documentsToKeep() const
+{
+    QList<DocumentBase*> documents;
+    for (DocumentBase* document : m_services.documents->documents()) {
+        if (!documents.contains(document))
+            documents.append(document);
+        // A folder window's pane holds a document of its own.
+        for (QObject* object : document->windowControllers()) {
+            auto* folderWindow = qobject_cast<FolderWindowController*>(object);
+            DocumentContainerViewController* pane = folderWindow ? folderWindow->documentPane() : nullptr;
+            Document* shown = pane ? pane->currentDocument() : nullptr;
+            if (shown && !documents.contains(shown))
+                documents.append(shown);
+        }
+    }
+    return documents;
+}
+
+QStringList AppDelegate::keepAllDocumentsWithoutQuestions()
+{
+    QStringList failures;
+    for (DocumentBase* document : documentsToKeep()) {
+        Error error;
+        if (!document->isClosed() && !DocumentSaving::keepWithoutQuestions(*document, &error))
+            failures.append(document->displayName() + QStringLiteral(": ") + error.localizedDescription);
+    }
+    return failures;
+}
+
 void AppDelegate::quitNow()
 {
     applicationWillTerminate();
     Q_EMIT terminated();
     if (m_quit)
         m_quit();
+    else if (m_endingSession)
+        // Not quit(): that first asks every window to close, and a window whose document
+        // would ask a question refuses, which would keep the application running at logout.
+        QCoreApplication::exit(0);
     else
         QCoreApplication::quit();
 }
@@ -392,16 +504,11 @@ void AppDelegate::applicationWillTerminate()
                 commands->cancelBuilds();
         }
     }
-    // Quitting never loses typing: open documents with unsaved changes are autosaved first
-    // (in place, or to the autosave copy of an untitled document).
+    // Quitting never loses typing: open documents with unsaved changes are written first (in
+    // place when that is safe, else to their autosave copies, which the next start reopens).
     // The questions before were answered, so a failure here can only be told on the way out.
-    for (DocumentBase* document : documents) {
-        Error error;
-        if (document->isDocumentEdited() && !document->autosave(&error))
-            reportOpenFailure(DocumentSaving::saveFailedMessage(document->displayName()) + u' '
-                    + error.localizedDescription,
-                true);
-    }
+    for (const QString& failure : keepAllDocumentsWithoutQuestions())
+        std::fprintf(stderr, "tarnwick: could not be saved: %s\n", qUtf8Printable(failure));
     LaunchRoad::willTerminate(launchServices());
     waitForBackgroundWork();
 }

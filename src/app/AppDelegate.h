@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/model/LaunchRoad.h"
+#include "platform/widgets/Alert.h"
 #include "services/ServiceClients.h"
 
 #include <QObject>
@@ -74,6 +75,13 @@ public:
     // Opens each path in a window of its own; returns the documents that opened. Failures are
     // shown as alerts (or, with `reportToStandardError`, written there).
     QList<DocumentBase*> openFiles(const QStringList& paths, bool reportToStandardError = false);
+    // The alert that tells which files could not be opened: one failure names its file and the
+    // reason; several make one alert listing them (each "name: reason").
+    struct OpenFailure {
+        QString path;
+        QString reason;
+    };
+    static Alert openFailureAlert(const QList<OpenFailure>& failures);
     // Files a later start of the application handed over: each opens in its window, or the
     // window that shows it already comes to the front; failures are shown as alerts. Without
     // files the front document window comes forward, or the launch window when none is open.
@@ -88,6 +96,17 @@ public:
 
     // Quitting (see above). Emits terminated() just before the application quits.
     void terminate();
+    // The end of the session (logout, shutdown, a terminating signal): quits at once, asking
+    // nothing. A running sprint stops unrecorded; every document's unsaved changes are kept as
+    // DocumentSaving::keepWithoutQuestions keeps them, folder panes included. Repeats while the
+    // quit runs do nothing.
+    void terminateWithoutQuestions();
+    // Makes SIGTERM, SIGHUP and SIGINT and the desktop's logout request (commitDataRequest) run
+    // terminateWithoutQuestions().
+    void endSessionOnSignals();
+    // The unsaved changes of every open document and of every document a folder pane shows,
+    // kept without questions; the failures, one line per document ("name: reason").
+    QStringList keepAllDocumentsWithoutQuestions();
     LaunchRoad::TerminateReply applicationShouldTerminate();
     void applicationWillTerminate();
     bool isTerminationPending() const { return m_terminationAlert != 0 || m_reviewingDocuments; }
@@ -170,6 +189,8 @@ private:
     void reviewEditedDocuments(QList<QPointer<DocumentBase>> remaining);
     void quitNow();
     void reportOpenFailure(const QString& message, bool toStandardError);
+    void reportOpenFailures(const QList<OpenFailure>& failures, bool toStandardError);
+    QList<DocumentBase*> documentsToKeep() const;
     Document* frontDocument();
 
     Services m_services;
@@ -188,6 +209,7 @@ private:
     std::unique_ptr<WindowManager> m_sprintHistory;
     quint64 m_terminationAlert = 0;
     bool m_reviewingDocuments = false;
+    bool m_endingSession = false;
     std::function<void()> m_quit;
 };
 

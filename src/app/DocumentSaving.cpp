@@ -10,6 +10,7 @@
 #include "platform/widgets/SavePanel.h"
 
 #include <QPointer>
+#include <QVariant>
 
 namespace tw {
 
@@ -120,7 +121,46 @@ bool isOutsideChange(const Error& error)
     return error.domain == DocumentBase::errorDomain() && error.code == DocumentBase::ChangedOnDisk;
 }
 
+// Counts the revert and outside-change questions open on a document (a dynamic property, so a
+// document that goes takes its count with it).
+constexpr const char* openQuestionsProperty = "tw_openQuestions";
+
+void noteQuestion(DocumentBase& document, int change)
+{
+    const int open = document.property(openQuestionsProperty).toInt() + change;
+    document.setProperty(openQuestionsProperty, open > 0 ? QVariant(open) : QVariant());
+}
+
 } // namespace
+
+bool DocumentSaving::hasOpenQuestion(const DocumentBase& document)
+{
+    return document.property(openQuestionsProperty).toInt() > 0;
+}
+
+bool DocumentSaving::keepWithoutQuestions(DocumentBase& document, Error* error)
+{
+    if (!document.isDocumentEdited())
+        return true;
+    const bool fileIsSafe = !document.filePath().isEmpty() && document.autosavesInPlace()
+        && !hasOpenQuestion(document) && !document.hasUnansweredOutsideChange()
+        && !document.isFileMissingOnDisk() && !document.lastReadFailed()
+        && document.fileStateOnDisk() == DocumentBase::DiskState::Unchanged;
+    if (fileIsSafe) {
+        Error inPlace;
+        if (document.saveToPath(
+                document.filePath(), document.fileType(), DocumentBase::SaveOperation::Autosave, &inPlace))
+            return true;
+    }
+    // The copy of a document with a file is named after it, so the next start shows whose
+    // text it holds.
+    if (document.autosavedContentsPath().isEmpty() && !document.filePath().isEmpty()) {
+        DocumentController& controller = document.controller();
+        document.setAutosavedContentsPath(controller.autosaveCopyPath(
+            DocumentController::recoveredName(document.displayName()), document.fileType()));
+    }
+    return document.autosaveToCopy(error);
+}
 
 void DocumentSaving::askAboutOutsideChange(
     DocumentBase& document, QWidget* window, std::function<void(bool keptThisVersion)> done)
@@ -133,7 +173,10 @@ void DocumentSaving::askAboutOutsideChange(
     alert.buttonTitles = { keepThisVersionButtonTitle(), loadVersionOnDiskButtonTitle() };
     const QPointer<DocumentBase> guard(&document);
     const QPointer<QWidget> windowGuard(window);
+    noteQuestion(document, 1);
     AlertPresenter::shared().beginSheet(alert, window, [guard, windowGuard, done](int response) {
+        if (guard)
+            noteQuestion(*guard, -1);
         if (!guard || guard->isClosed())
             return;
         if (response != Alert::firstButtonReturn && response != Alert::firstButtonReturn + 1) {
@@ -240,7 +283,10 @@ void DocumentSaving::revertToSaved(DocumentBase& document, QWidget* window)
     alert.buttonTitles = { revertButtonTitle(), cancelButtonTitle() };
     const QPointer<DocumentBase> guard(&document);
     const QPointer<QWidget> windowGuard(window);
+    noteQuestion(document, 1);
     AlertPresenter::shared().beginSheet(alert, window, [guard, windowGuard](int response) {
+        if (guard)
+            noteQuestion(*guard, -1);
         if (!guard || guard->isClosed() || response != Alert::firstButtonReturn)
             return;
         Error error;
