@@ -20,6 +20,7 @@
 #include "panels/CharactersViewController.h"
 #include "platform/AllOperationQueues.h"
 #include "platform/DocumentController.h"
+#include "platform/FileWrapper.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/AppLog.h"
@@ -48,6 +49,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -68,6 +70,29 @@ namespace tw {
 namespace {
 
 AppDelegate* s_shared = nullptr;
+
+// The Quit key in a window that has no Quit item of its own (the launch window, the
+// preferences, the characters and report windows): a key press of it that no shortcut took
+// quits as File > Quit does.
+class QuitKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        // Ctrl+Q also where the platform's key scheme names no Quit key (File > Quit shows it).
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->matches(QKeySequence::Quit)
+            && QKeySequence(key->keyCombination()) != QKeySequence(Qt::CTRL | Qt::Key_Q))
+            return false;
+        if (AppDelegate* app = AppDelegate::shared())
+            app->terminate();
+        return true;
+    }
+};
 
 // How long the end of the application waits for its background threads.
 constexpr int BackgroundWorkTimeoutMilliseconds = 3000;
@@ -122,6 +147,7 @@ AppDelegate::~AppDelegate()
         m_services.documents->setWindowControllerFactory({});
     DocumentServices::setWindowOpened({});
     DocumentServices::setEventLogger({});
+    FileWrapper::setDirectWriteBackupFolder(QString());
     delete m_launchScreen.data();
     delete m_gettingStarted.data();
     delete m_preferences.data();
@@ -150,9 +176,19 @@ void AppDelegate::installDocumentWindows()
     TouchBarManager::setExportAsPDFCommand(exportAsPDF);
 
     controller.setWindowControllerFactory([](DocumentBase& document) -> QObject* {
-        // A folder opened as a binder gets a folder window.
-        if (auto* folder = qobject_cast<FolderDocument*>(&document))
-            return FolderWindowController::makeFor(*folder);
+        // A folder opened as a binder gets a folder window, which, as a document window does,
+        // takes the launch window's place a second later.
+        if (auto* folder = qobject_cast<FolderDocument*>(&document)) {
+            FolderWindowController* made = FolderWindowController::makeFor(*folder);
+            if (made) {
+                constexpr int launchWindowCloseDelay = 1000;
+                QTimer::singleShot(launchWindowCloseDelay, made, [] {
+                    if (AppDelegate* app = AppDelegate::shared())
+                        app->closeLaunchScreen();
+                });
+            }
+            return made;
+        }
         std::unique_ptr<MainWindowController> made
             = SceneRegistry::shared().instantiateController<MainWindowController>(
                 QStringLiteral("Document"), QStringLiteral("Document Window Controller"));
@@ -190,6 +226,9 @@ void AppDelegate::installDocumentWindows()
     // Documents are written a few seconds after typing pauses, and at least every 30 seconds
     // while it goes on; never while an input method is composing in the focused text.
     controller.setAutosaveDelay(autosaveDelayMilliseconds);
+    // A writable file in a folder the user cannot write is written in place, its old bytes kept
+    // beside the autosave copies meanwhile.
+    FileWrapper::setDirectWriteBackupFolder(controller.autosaveFolder());
     controller.setAutosaveHold([] {
         const auto* text = qobject_cast<const QPlainTextEdit*>(QApplication::focusWidget());
         const QTextLayout* layout = text ? text->textCursor().block().layout() : nullptr;
@@ -200,6 +239,7 @@ void AppDelegate::installDocumentWindows()
             RecentDocuments(*m_services.defaults).noteDocumentPath(document->filePath());
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+    qApp->installEventFilter(new QuitKeyFilter(this));
 }
 
 void AppDelegate::connectOutsideChanges(DocumentBase& document, WindowController& windowController)
@@ -596,18 +636,39 @@ void AppDelegate::openLicenses()
     const QString base = m_services.cachesFolder.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
         : m_services.cachesFolder;
-    if (base.isEmpty()) {
+    // A failure says what went wrong: standard error is nowhere to be seen from a menu.
+    const auto fail = [this](const QString& reason) {
         SoundPlayer::shared().beep();
+        Alert alert;
+        alert.style = Alert::Style::Warning;
+        alert.messageText = licensesFailedMessage();
+        alert.informativeText = reason;
+        m_services.alerts->beginSheet(alert, nullptr, [](int) {});
+    };
+    if (base.isEmpty()) {
+        fail(QStringLiteral("There is no caches folder to put the page in."));
         return;
     }
     const QString folder = QDir(base).filePath(QStringLiteral("Tarnwick-2"));
     const QString path = QDir(folder).filePath(QStringLiteral("Licenses.html"));
     const QByteArray page = resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
+    if (page.isEmpty()) {
+        fail(QStringLiteral("The page is missing from the application."));
+        return;
+    }
     QSaveFile copy(path);
-    const bool written = !page.isEmpty() && QDir().mkpath(folder) && copy.open(QIODevice::WriteOnly)
-        && copy.write(page) == page.size() && copy.commit();
-    if (!written || !Workspace::shared().openFile(path))
-        SoundPlayer::shared().beep();
+    if (!QDir().mkpath(folder) || !copy.open(QIODevice::WriteOnly) || copy.write(page) != page.size()
+        || !copy.commit()) {
+        fail(QStringLiteral("The page could not be written to “%1”: %2").arg(path, copy.errorString()));
+        return;
+    }
+    if (!Workspace::shared().openFile(path))
+        fail(QStringLiteral("No program to show web pages could be started. The page is in “%1”.").arg(path));
+}
+
+QString AppDelegate::licensesFailedMessage()
+{
+    return QStringLiteral("The licenses could not be shown.");
 }
 
 bool AppDelegate::canOpenSampleDocuments() const

@@ -130,8 +130,11 @@ public:
     // The whole sprint history as a table in a window of its own; a new window each time.
     void openSprintHistory();
     // The licences of the libraries the application uses, written from the resources into the
-    // caches folder and handed to the desktop's browser; beeps when that cannot be done.
+    // caches folder and handed to the desktop's browser; when that cannot be done an alert
+    // says why.
     void openLicenses();
+    // The message of the alert that tells the licences could not be shown (the reason follows).
+    static QString licensesFailedMessage();
     // The maker's document library page; available only when the web service host is
     // configured.
     bool canOpenSampleDocuments() const;

@@ -1,6 +1,7 @@
 #include "app/DocumentSaving.h"
 
 #include "app/AppDelegate.h"
+#include "app/FolderWindowController.h"
 #include "app/model/RecentDocuments.h"
 #include "documents/Document.h"
 #include "platform/DocumentBase.h"
@@ -8,7 +9,10 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/SavePanel.h"
+#include "window/DocumentContainerViewController.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QVariant>
 
@@ -250,10 +254,22 @@ void DocumentSaving::runSavePanel(DocumentBase& document, QWidget* window, Compl
     if (auto* prepared = qobject_cast<Document*>(&document))
         proposed = prepared->prepareSavePanel();
     request.nameFieldValue = proposed.isEmpty() ? document.displayName() : proposed;
+    // Beside the document's file; an untitled document starts in the home folder.
+    request.directory
+        = document.filePath().isEmpty() ? QDir::homePath() : QFileInfo(document.filePath()).absolutePath();
     const QPointer<DocumentBase> guard(&document);
     const QPointer<QWidget> windowGuard(window);
+    request.refuses
+        = [guard](const QString& path) { return guard && !windowShowingFile(*guard, path).isEmpty(); };
     SavePanel::begin(request, window, [guard, windowGuard, done](const std::optional<QString>& path) {
         if (!guard || guard->isClosed() || !path || path->isEmpty()) {
+            finish(done, Outcome::Cancelled);
+            return;
+        }
+        // Two windows on one file would each write over the other's text.
+        if (const QString other = windowShowingFile(*guard, *path); !other.isEmpty()) {
+            AlertPresenter::shared().beginSheet(
+                openElsewhereAlert(QFileInfo(*path).fileName(), other), windowGuard, [](int) {});
             finish(done, Outcome::Cancelled);
             return;
         }
@@ -266,6 +282,42 @@ void DocumentSaving::runSavePanel(DocumentBase& document, QWidget* window, Compl
         noteRecent(guard->filePath());
         finish(done, Outcome::Saved);
     });
+}
+
+QString DocumentSaving::windowShowingFile(const DocumentBase& document, const QString& path)
+{
+    const QFileInfo target(path);
+    if (!target.exists())
+        return {};
+    const QString canonical = target.canonicalFilePath();
+    const auto sameFile = [&canonical](const DocumentBase& other) {
+        return !other.filePath().isEmpty() && QFileInfo(other.filePath()).canonicalFilePath() == canonical;
+    };
+    for (DocumentBase* open : document.controller().documents()) {
+        if (open == &document || open->isClosed())
+            continue;
+        if (sameFile(*open))
+            return open->displayName();
+        // A folder window's pane shows a document of its own.
+        for (QObject* object : open->windowControllers()) {
+            auto* folderWindow = qobject_cast<FolderWindowController*>(object);
+            DocumentContainerViewController* pane = folderWindow ? folderWindow->documentPane() : nullptr;
+            Document* shown = pane ? pane->currentDocument() : nullptr;
+            if (shown && shown != &document && sameFile(*shown))
+                return open->displayName();
+        }
+    }
+    return {};
+}
+
+Alert DocumentSaving::openElsewhereAlert(const QString& fileName, const QString& windowName)
+{
+    Alert alert;
+    alert.style = Alert::Style::Warning;
+    alert.messageText = QStringLiteral("“%1” is open in the window “%2”.").arg(fileName, windowName);
+    alert.informativeText = QStringLiteral(
+        "A file is saved from one window only. Close that window first, or choose another name.");
+    return alert;
 }
 
 bool DocumentSaving::canRevert(const DocumentBase& document)

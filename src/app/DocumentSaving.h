@@ -60,6 +60,13 @@ public:
     // Tells that reading the changed file of an unedited document failed.
     static void reportReloadFailure(const DocumentBase& document, const Error& error, QWidget* window);
 
+    // The name of the window that shows the file at `path`, when another document than
+    // `document` has it open (in a window of its own or in a folder window's pane); else empty.
+    // Save As refuses such a path before it asks whether to replace the file.
+    static QString windowShowingFile(const DocumentBase& document, const QString& path);
+    // The alert that refuses it.
+    static Alert openElsewhereAlert(const QString& fileName, const QString& windowName);
+
     // True while a revert or outside-change question about `document` waits for its answer.
     static bool hasOpenQuestion(const DocumentBase& document);
 

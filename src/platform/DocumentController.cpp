@@ -183,6 +183,21 @@ DocumentBase* DocumentController::openDocument(const QString& path, bool display
     if (!made)
         return nullptr;
     DocumentBase* document = made.get();
+    // A file opened through a link is named as the user named it; the document reads and
+    // writes the file the link points to.
+    const QString linkName = info.fileName();
+    if (info.isSymLink() && linkName != QFileInfo(resolved).fileName()) {
+        document->setDisplayName(linkName);
+        const QPointer<DocumentBase> guard(document);
+        // A save names the document after its file again: the link's name comes back while the
+        // file is still the one it points to.
+        connect(document, &DocumentBase::savedToFile, document,
+            [guard, resolved, linkName](const QString& written) {
+                if (guard && written == resolved && guard->filePath() == resolved
+                    && guard->displayName() != linkName)
+                    guard->setDisplayName(linkName);
+            });
+    }
     addDocument(std::move(made));
     if (display) {
         document->makeWindowControllers();

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -27,8 +28,28 @@ AlertPresenter::~AlertPresenter()
 
 quint64 AlertPresenter::beginSheet(const Alert& alert, QWidget* window, Completion completion)
 {
+    QWidget* shownOn = window ? window->window() : nullptr;
+    if (alert.effectiveButtonTitles().size() == 1 && !alert.accessoryView) {
+        for (auto it = m_open.begin(); it != m_open.end(); ++it) {
+            OpenAlert& open = it.value();
+            if (open.window != shownOn || open.alert.accessoryView || open.alert.style != alert.style
+                || open.alert.messageText != alert.messageText
+                || open.alert.informativeText != alert.informativeText
+                || open.alert.effectiveButtonTitles() != alert.effectiveButtonTitles())
+                continue;
+            if (completion) {
+                open.completion
+                    = [first = std::move(open.completion), second = std::move(completion)](int response) {
+                          if (first)
+                              first(response);
+                          second(response);
+                      };
+            }
+            return it.key();
+        }
+    }
     const quint64 id = m_nextId++;
-    m_open.insert(id, OpenAlert { nullptr, std::move(completion) });
+    m_open.insert(id, OpenAlert { nullptr, std::move(completion), alert, shownOn });
     if (m_answerer) {
         if (const std::optional<int> answer = m_answerer(alert)) {
             const int response = *answer;
@@ -57,6 +78,8 @@ void AlertPresenter::showDialog(quint64 id, const Alert& alert, QWidget* window)
         box->setIcon(QMessageBox::Critical);
         break;
     }
+    // Without a title the window manager calls the box "Untitled".
+    box->setWindowTitle(QGuiApplication::applicationDisplayName());
     box->setText(alert.messageText);
     box->setInformativeText(alert.informativeText);
     const QStringList titles = alert.effectiveButtonTitles();
