@@ -281,8 +281,32 @@ void AppDelegate::didFinishLaunching()
 
 QList<DocumentBase*> AppDelegate::openFiles(const QStringList& paths, bool reportToStandardError)
 {
-    QList<DocumentBase*> opened;
     QList<OpenFailure> failures;
+    const QList<DocumentBase*> opened = openFiles(paths, failures);
+    reportOpenFailures(failures, reportToStandardError);
+    return opened;
+}
+
+void AppDelegate::openFilesAtStart(const QStringList& paths, bool reopenedDocuments)
+{
+    QList<OpenFailure> failures;
+    const QList<DocumentBase*> opened = openFiles(paths, failures);
+    if (opened.isEmpty() && !reopenedDocuments)
+        applicationShouldOpenUntitledFile();
+    if (failures.isEmpty())
+        return;
+    // On the window that is in front by now, so the alert is not left behind it.
+    QWidget* window = m_launchScreen ? m_launchScreen->windowIfLoaded() : nullptr;
+    for (DocumentBase* document : opened)
+        for (QObject* object : document->windowControllers())
+            if (auto* controller = qobject_cast<WindowController*>(object); controller && !window)
+                window = controller->windowIfLoaded();
+    m_services.alerts->beginSheet(openFailureAlert(failures), window, [](int) {});
+}
+
+QList<DocumentBase*> AppDelegate::openFiles(const QStringList& paths, QList<OpenFailure>& failures)
+{
+    QList<DocumentBase*> opened;
     for (const QString& path : paths) {
         Error error;
         const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -294,7 +318,6 @@ QList<DocumentBase*> AppDelegate::openFiles(const QStringList& paths, bool repor
                 error.localizedDescription.isEmpty() ? QStringLiteral("The file could not be read.")
                                                      : error.localizedDescription });
     }
-    reportOpenFailures(failures, reportToStandardError);
     return opened;
 }
 

@@ -82,6 +82,10 @@ public:
         QString reason;
     };
     static Alert openFailureAlert(const QList<OpenFailure>& failures);
+    // The start: opens the files named on the command line; when none opened and no untitled
+    // document came back (`reopenedDocuments`), the launch window shows. Files that could not be
+    // opened are then named in one alert on the window in front.
+    void openFilesAtStart(const QStringList& paths, bool reopenedDocuments);
     // Files a later start of the application handed over: each opens in its window, or the
     // window that shows it already comes to the front; failures are shown as alerts. Without
     // files the front document window comes forward, or the launch window when none is open.
@@ -193,6 +197,7 @@ private:
     void quitNow();
     void reportOpenFailure(const QString& message, bool toStandardError);
     void reportOpenFailures(const QList<OpenFailure>& failures, bool toStandardError);
+    QList<DocumentBase*> openFiles(const QStringList& paths, QList<OpenFailure>& failures);
     QList<DocumentBase*> documentsToKeep() const;
     Document* frontDocument();
 

@@ -92,8 +92,7 @@ int main(int argc, char** argv)
     // alert.
     // Untitled documents a crash or kill left behind come back first, edited as they were.
     const bool reopened = !delegate.reopenUntitledDocuments().isEmpty();
-    if (delegate.openFiles(files).isEmpty() && !reopened)
-        delegate.applicationShouldOpenUntitledFile();
+    delegate.openFilesAtStart(files, reopened);
     if (instance) {
         QObject::connect(instance.get(), &SingleInstance::filesReceived, &delegate,
             [&delegate](const QStringList& paths) { delegate.openReceivedFiles(paths); });
