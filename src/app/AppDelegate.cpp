@@ -510,18 +510,13 @@ void AppDelegate::terminateWithoutQuestions()
 
 QList<DocumentBase*> AppDelegate::documentsToKeep() const
 {
-    QList<DocumentBase*> documents;
-    for (DocumentBase* document : m_services.documents->documents()) {
-        if (!documents.contains(document))
-            documents.append(document);
-        // A folder window's pane holds a document of its own.
-        for (QObject* object : document->windowControllers()) {
-            auto* folderWindow = qobject_cast<FolderWindowController*>(object);
-            DocumentContainerViewController* pane = folderWindow ? folderWindow->documentPane() : nullptr;
-            Document* shown = pane ? pane->currentDocument() : nullptr;
-            if (shown && !documents.contains(shown))
-                documents.append(shown);
-        }
+    QList<DocumentBase*> documents = m_services.documents->documents();
+    // A folder window's pane holds a document of its own, which the controller does not list.
+    for (FolderWindowController* folderWindow : FolderWindowController::all()) {
+        DocumentContainerViewController* pane = folderWindow->documentPane();
+        Document* shown = pane ? pane->currentDocument() : nullptr;
+        if (shown && !documents.contains(shown))
+            documents.append(shown);
     }
     return documents;
 }

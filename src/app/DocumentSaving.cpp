@@ -4,6 +4,7 @@
 #include "app/FolderWindowController.h"
 #include "app/model/RecentDocuments.h"
 #include "documents/Document.h"
+#include "documents/FolderDocument.h"
 #include "platform/DocumentBase.h"
 #include "platform/DocumentController.h"
 #include "platform/UserDefaults.h"
@@ -294,18 +295,16 @@ QString DocumentSaving::windowShowingFile(const DocumentBase& document, const QS
         return !other.filePath().isEmpty() && QFileInfo(other.filePath()).canonicalFilePath() == canonical;
     };
     for (DocumentBase* open : document.controller().documents()) {
-        if (open == &document || open->isClosed())
-            continue;
-        if (sameFile(*open))
+        if (open != &document && !open->isClosed() && sameFile(*open))
             return open->displayName();
-        // A folder window's pane shows a document of its own.
-        for (QObject* object : open->windowControllers()) {
-            auto* folderWindow = qobject_cast<FolderWindowController*>(object);
-            DocumentContainerViewController* pane = folderWindow ? folderWindow->documentPane() : nullptr;
-            Document* shown = pane ? pane->currentDocument() : nullptr;
-            if (shown && shown != &document && sameFile(*shown))
-                return open->displayName();
-        }
+    }
+    // A folder window's pane shows a document of its own; the window is the folder's.
+    for (FolderWindowController* folderWindow : FolderWindowController::all()) {
+        DocumentContainerViewController* pane = folderWindow->documentPane();
+        Document* shown = pane ? pane->currentDocument() : nullptr;
+        if (shown && shown != &document && sameFile(*shown))
+            return folderWindow->folderDocument() ? folderWindow->folderDocument()->displayName()
+                                                  : shown->displayName();
     }
     return {};
 }

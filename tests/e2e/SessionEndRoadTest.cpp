@@ -3,8 +3,14 @@
 #include "ShownDocument.h"
 
 #include "app/DocumentSaving.h"
+#include "app/FolderWindowController.h"
 #include "app/model/TerminationSignals.h"
+#include "window/BinderViewController.h"
+#include "window/DocumentContainerViewController.h"
+#include "window/FolderSplitViewController.h"
 #include "window/HideableToolbarView.h"
+#include "window/MainContainerViewController.h"
+#include "window/MainSplitViewController.h"
 
 #include "support/TestSupport.h"
 
@@ -13,10 +19,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <csignal>
 #include <cstdio>
@@ -227,8 +236,9 @@ public:
 class SessionEndQuitRoadTest : public AnsweredApplicationTest { };
 
 // The session's end during a sprint: the sprint stops unrecorded and without its question, the
-// edited documents of every kind are kept (a file in place, an untitled one in its copy) and
-// the application quits once; a second signal during the quit changes nothing.
+// edited documents of every kind are kept (a file in place, an untitled one in its copy, the
+// file a folder pane shows in place) and the application quits once; a second signal during
+// the quit changes nothing.
 TEST_F(SessionEndQuitRoadTest, TheSessionsEndStopsTheSprintWithoutItsQuestionAndKeepsEveryDocument)
 {
     const QString path = folder.filePath(u"Pier.fountain"_s);
@@ -244,6 +254,34 @@ TEST_F(SessionEndQuitRoadTest, TheSessionsEndStopsTheSprintWithoutItsQuestionAnd
     const ShownDocument fresh = ShownDocument::of(untitled);
     ASSERT_TRUE(fresh.view);
     fresh.typeAtEnd(u"EXT. LIGHTHOUSE"_s);
+
+    // A folder window whose pane shows an edited file.
+    const QString project = folder.filePath(u"Project"_s);
+    ASSERT_TRUE(QDir().mkpath(project));
+    const QString scene = project + u"/Scene 9.fountain"_s;
+    ASSERT_TRUE(write(scene, "INT. NINE - DAY\n\nNine.\n"));
+    const QList<DocumentBase*> opened = application->delegate.openFiles({ project }, true);
+    ASSERT_EQ(opened.size(), 1);
+    auto* folderWindow = qobject_cast<FolderWindowController*>(opened.first()->windowControllers().value(0));
+    ASSERT_TRUE(folderWindow);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return folderWindow->windowIfLoaded()->isVisible(); }));
+    QTreeView* outline = folderWindow->splitViewController()->binderViewController()->outlineView();
+    const QModelIndex sceneRow = outline->model()->index(0, 0);
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(sceneRow).center());
+    DocumentContainerViewController* pane = folderWindow->documentPane();
+    ASSERT_TRUE(pane->currentDocument());
+    QPlainTextEdit* paneText = nullptr;
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        paneText = pane->childViewController() && pane->childViewController()->mainContainer()
+            ? pane->childViewController()->mainContainer()->view()->findChild<QPlainTextEdit*>()
+            : nullptr;
+        return paneText && paneText->isVisible() && paneText->toPlainText().contains(u"INT. NINE"_s);
+    }));
+    folderWindow->windowIfLoaded()->activateWindow();
+    paneText->setFocus();
+    paneText->moveCursor(QTextCursor::End);
+    QTest::keyClicks(paneText, u"Bells."_s);
+    ASSERT_TRUE(pane->currentDocument()->isDocumentEdited());
 
     RunningSprintTimer sprint;
     InMemoryUsageEventRecorder recorder;
@@ -263,6 +301,7 @@ TEST_F(SessionEndQuitRoadTest, TheSessionsEndStopsTheSprintWithoutItsQuestionAnd
     const QMap<QString, QByteArray> copies = copiesIn(autosaveFolder());
     ASSERT_EQ(copies.size(), 1);
     EXPECT_TRUE(copies.first().startsWith("EXT. LIGHTHOUSE"));
+    EXPECT_TRUE(contents(scene).endsWith("Bells.")) << contents(scene).constData();
 }
 
 // The handler only writes to its pipe; the event loop tells every arrival, in order.

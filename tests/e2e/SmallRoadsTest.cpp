@@ -1,10 +1,15 @@
 #include "AnsweredApplicationTest.h"
 
 #include "app/DocumentSaving.h"
+#include "app/FolderWindowController.h"
 #include "app/MainWindowController.h"
 #include "pdf/PDFPageSelection.h"
 #include "platform/FileWrapper.h"
+#include "platform/widgets/Window.h"
 #include "platform/widgets/Workspace.h"
+#include "window/BinderViewController.h"
+#include "window/DocumentContainerViewController.h"
+#include "window/FolderSplitViewController.h"
 
 #include "support/TestSupport.h"
 
@@ -21,6 +26,7 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QTest>
+#include <QTreeView>
 
 #include <csignal>
 #include <functional>
@@ -119,6 +125,38 @@ TEST_F(SmallRoadsTest, EachSmallRoadEndsAsTheUserMeantIt)
                 ASSERT_TRUE(panelRequests.first().refuses);
                 EXPECT_TRUE(panelRequests.first().refuses(theirs));
                 EXPECT_FALSE(panelRequests.first().refuses(folder.filePath(u"New.fountain"_s)));
+            } },
+        { "Save As onto the file a folder pane shows is refused, naming the folder window",
+            [&] {
+                const QString project = folder.filePath(u"Project"_s);
+                ASSERT_TRUE(QDir().mkpath(project));
+                const QString scene = project + u"/Scene 9.fountain"_s;
+                {
+                    QFile file(scene);
+                    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                    file.write("INT. NINE - DAY\n");
+                }
+                const QList<DocumentBase*> opened = application->delegate.openFiles({ project }, true);
+                ASSERT_EQ(opened.size(), 1);
+                auto* folderWindow
+                    = qobject_cast<FolderWindowController*>(opened.first()->windowControllers().value(0));
+                ASSERT_TRUE(folderWindow);
+                ASSERT_TRUE(
+                    TestSupport::waitFor([&] { return folderWindow->windowIfLoaded()->isVisible(); }));
+                QTreeView* outline
+                    = folderWindow->splitViewController()->binderViewController()->outlineView();
+                QTest::mouseClick(outline->viewport(), Qt::LeftButton, {},
+                    outline->visualRect(outline->model()->index(0, 0)).center());
+                ASSERT_TRUE(folderWindow->documentPane()->currentDocument());
+                const ShownDocument shown = open(write(u"Other.fountain"_s, script));
+                panelAnswers = { scene };
+                DocumentSaving::saveAs(*shown.document, shown.window);
+                ASSERT_EQ(alerts.size(), 1);
+                EXPECT_EQ(
+                    alerts.first().messageText, u"“Scene 9.fountain” is open in the window “Project”."_s);
+                EXPECT_EQ(contents(scene), "INT. NINE - DAY\n");
+                folderWindow->windowIfLoaded()->closeWithoutAsking();
+                QApplication::processEvents();
             } },
         { "Save panels open beside the document's file, or in the home folder",
             [&] {
