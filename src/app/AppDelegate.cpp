@@ -10,6 +10,7 @@
 #include "app/SupportViewController.h"
 #include "app/WindowManager.h"
 #include "app/model/RecentDocuments.h"
+#include "app/model/TerminationSignals.h"
 #include "documents/Document.h"
 #include "documents/DocumentServices.h"
 #include "documents/DocumentTypes.h"
@@ -19,6 +20,7 @@
 #include "panels/CharactersViewController.h"
 #include "platform/AllOperationQueues.h"
 #include "platform/DocumentController.h"
+#include "platform/FileWrapper.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/AppLog.h"
@@ -35,6 +37,7 @@
 #include "ui/TarnwickViewController.h"
 #include "ui/WindowThemeFollower.h"
 #include "ui/model/Delay.h"
+#include "window/DocumentContainerViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/PreviewViewController.h"
 #include "window/TouchBarManager.h"
@@ -45,12 +48,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QThreadPool>
+#include <QTimer>
+
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -60,6 +70,29 @@ namespace tw {
 namespace {
 
 AppDelegate* s_shared = nullptr;
+
+// The Quit key in a window that has no Quit item of its own (the launch window, the
+// preferences, the characters and report windows): a key press of it that no shortcut took
+// quits as File > Quit does.
+class QuitKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        // Ctrl+Q also where the platform's key scheme names no Quit key (File > Quit shows it).
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->matches(QKeySequence::Quit)
+            && QKeySequence(key->keyCombination()) != QKeySequence(Qt::CTRL | Qt::Key_Q))
+            return false;
+        if (AppDelegate* app = AppDelegate::shared())
+            app->terminate();
+        return true;
+    }
+};
 
 // How long the end of the application waits for its background threads.
 constexpr int BackgroundWorkTimeoutMilliseconds = 3000;
@@ -114,6 +147,7 @@ AppDelegate::~AppDelegate()
         m_services.documents->setWindowControllerFactory({});
     DocumentServices::setWindowOpened({});
     DocumentServices::setEventLogger({});
+    FileWrapper::setDirectWriteBackupFolder(QString());
     delete m_launchScreen.data();
     delete m_gettingStarted.data();
     delete m_preferences.data();
@@ -142,9 +176,19 @@ void AppDelegate::installDocumentWindows()
     TouchBarManager::setExportAsPDFCommand(exportAsPDF);
 
     controller.setWindowControllerFactory([](DocumentBase& document) -> QObject* {
-        // A folder opened as a binder gets a folder window.
-        if (auto* folder = qobject_cast<FolderDocument*>(&document))
-            return FolderWindowController::makeFor(*folder);
+        // A folder opened as a binder gets a folder window, which, as a document window does,
+        // takes the launch window's place a second later.
+        if (auto* folder = qobject_cast<FolderDocument*>(&document)) {
+            FolderWindowController* made = FolderWindowController::makeFor(*folder);
+            if (made) {
+                constexpr int launchWindowCloseDelay = 1000;
+                QTimer::singleShot(launchWindowCloseDelay, made, [] {
+                    if (AppDelegate* app = AppDelegate::shared())
+                        app->closeLaunchScreen();
+                });
+            }
+            return made;
+        }
         std::unique_ptr<MainWindowController> made
             = SceneRegistry::shared().instantiateController<MainWindowController>(
                 QStringLiteral("Document"), QStringLiteral("Document Window Controller"));
@@ -182,6 +226,9 @@ void AppDelegate::installDocumentWindows()
     // Documents are written a few seconds after typing pauses, and at least every 30 seconds
     // while it goes on; never while an input method is composing in the focused text.
     controller.setAutosaveDelay(autosaveDelayMilliseconds);
+    // A writable file in a folder the user cannot write is written in place, its old bytes kept
+    // beside the autosave copies meanwhile.
+    FileWrapper::setDirectWriteBackupFolder(controller.autosaveFolder());
     controller.setAutosaveHold([] {
         const auto* text = qobject_cast<const QPlainTextEdit*>(QApplication::focusWidget());
         const QTextLayout* layout = text ? text->textCursor().block().layout() : nullptr;
@@ -192,6 +239,7 @@ void AppDelegate::installDocumentWindows()
             RecentDocuments(*m_services.defaults).noteDocumentPath(document->filePath());
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+    qApp->installEventFilter(new QuitKeyFilter(this));
 }
 
 void AppDelegate::connectOutsideChanges(DocumentBase& document, WindowController& windowController)
@@ -233,17 +281,75 @@ void AppDelegate::didFinishLaunching()
 
 QList<DocumentBase*> AppDelegate::openFiles(const QStringList& paths, bool reportToStandardError)
 {
+    QList<OpenFailure> failures;
+    const QList<DocumentBase*> opened = openFiles(paths, failures);
+    reportOpenFailures(failures, reportToStandardError);
+    return opened;
+}
+
+void AppDelegate::openFilesAtStart(const QStringList& paths, bool reopenedDocuments)
+{
+    QList<OpenFailure> failures;
+    const QList<DocumentBase*> opened = openFiles(paths, failures);
+    if (opened.isEmpty() && !reopenedDocuments)
+        applicationShouldOpenUntitledFile();
+    if (failures.isEmpty())
+        return;
+    // On the window that is in front by now, so the alert is not left behind it.
+    QWidget* window = m_launchScreen ? m_launchScreen->windowIfLoaded() : nullptr;
+    for (DocumentBase* document : opened)
+        for (QObject* object : document->windowControllers())
+            if (auto* controller = qobject_cast<WindowController*>(object); controller && !window)
+                window = controller->windowIfLoaded();
+    m_services.alerts->beginSheet(openFailureAlert(failures), window, [](int) {});
+}
+
+QList<DocumentBase*> AppDelegate::openFiles(const QStringList& paths, QList<OpenFailure>& failures)
+{
     QList<DocumentBase*> opened;
     for (const QString& path : paths) {
         Error error;
-        DocumentBase* document
-            = m_services.documents->openDocument(QFileInfo(path).absoluteFilePath(), true, &error);
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        DocumentBase* document = m_services.documents->openDocument(absolute, true, &error);
         if (document)
             opened.append(document);
         else
-            reportOpenFailure(error.localizedDescription, reportToStandardError);
+            failures.append({ absolute,
+                error.localizedDescription.isEmpty() ? QStringLiteral("The file could not be read.")
+                                                     : error.localizedDescription });
     }
     return opened;
+}
+
+Alert AppDelegate::openFailureAlert(const QList<OpenFailure>& failures)
+{
+    Alert alert;
+    alert.style = Alert::Style::Critical;
+    if (failures.size() == 1) {
+        alert.messageText = QStringLiteral("The document “%1” could not be opened.")
+                                .arg(QFileInfo(failures.first().path).fileName());
+        alert.informativeText = failures.first().reason;
+        return alert;
+    }
+    alert.messageText = QStringLiteral("%1 documents could not be opened.").arg(failures.size());
+    QStringList lines;
+    for (const OpenFailure& failure : failures)
+        lines.append(QFileInfo(failure.path).fileName() + QStringLiteral(": ") + failure.reason);
+    alert.informativeText = lines.join(u'\n');
+    return alert;
+}
+
+void AppDelegate::reportOpenFailures(const QList<OpenFailure>& failures, bool toStandardError)
+{
+    if (failures.isEmpty())
+        return;
+    if (toStandardError) {
+        for (const OpenFailure& failure : failures)
+            std::fprintf(
+                stderr, "tarnwick: %s: %s\n", qUtf8Printable(failure.path), qUtf8Printable(failure.reason));
+        return;
+    }
+    m_services.alerts->beginSheet(openFailureAlert(failures), nullptr, [](int) {});
 }
 
 void AppDelegate::openReceivedFiles(const QStringList& paths)
@@ -366,12 +472,76 @@ void AppDelegate::reviewEditedDocuments(QList<QPointer<DocumentBase>> remaining)
     });
 }
 
+void AppDelegate::endSessionOnSignals()
+{
+    auto* signals_ = new TerminationSignals(this);
+    if (!signals_->install()) {
+        qCWarning(appLog, "The session's end signals could not be taken over; they end the process unsaved.");
+        delete signals_;
+    } else {
+        connect(signals_, &TerminationSignals::received, this, &AppDelegate::terminateWithoutQuestions);
+    }
+#if QT_CONFIG(sessionmanager)
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+            // Answered from the event loop: the session manager waits for this call to return
+            // and must not see the application gone before.
+            QTimer::singleShot(0, this, &AppDelegate::terminateWithoutQuestions);
+        });
+    }
+#endif
+}
+
+void AppDelegate::terminateWithoutQuestions()
+{
+    if (m_endingSession)
+        return;
+    m_endingSession = true;
+    // A sprint that did not run its course is never recorded; stopping it plays no sound and
+    // shows nothing.
+    if (m_services.sprintTimer && m_services.sprintTimer->isRunning())
+        m_services.sprintTimer->stop();
+    // Questions still open (the sprint's, a save's, a revert's) are left unanswered: their
+    // completions never run once the event loop has ended.
+    m_terminationAlert = 0;
+    m_reviewingDocuments = false;
+    quitNow();
+}
+
+QList<DocumentBase*> AppDelegate::documentsToKeep() const
+{
+    QList<DocumentBase*> documents = m_services.documents->documents();
+    // A folder window's pane holds a document of its own, which the controller does not list.
+    for (FolderWindowController* folderWindow : FolderWindowController::all()) {
+        DocumentContainerViewController* pane = folderWindow->documentPane();
+        Document* shown = pane ? pane->currentDocument() : nullptr;
+        if (shown && !documents.contains(shown))
+            documents.append(shown);
+    }
+    return documents;
+}
+
+QStringList AppDelegate::keepAllDocumentsWithoutQuestions()
+{
+    QStringList failures;
+    for (DocumentBase* document : documentsToKeep()) {
+        Error error;
+        if (!document->isClosed() && !DocumentSaving::keepWithoutQuestions(*document, &error))
+            failures.append(document->displayName() + QStringLiteral(": ") + error.localizedDescription);
+    }
+    return failures;
+}
+
 void AppDelegate::quitNow()
 {
     applicationWillTerminate();
     Q_EMIT terminated();
     if (m_quit)
         m_quit();
+    else if (m_endingSession)
+        // Not quit(): that first asks every window to close, and a window whose document
+        // would ask a question refuses, which would keep the application running at logout.
+        QCoreApplication::exit(0);
     else
         QCoreApplication::quit();
 }
@@ -392,16 +562,11 @@ void AppDelegate::applicationWillTerminate()
                 commands->cancelBuilds();
         }
     }
-    // Quitting never loses typing: open documents with unsaved changes are autosaved first
-    // (in place, or to the autosave copy of an untitled document).
+    // Quitting never loses typing: open documents with unsaved changes are written first (in
+    // place when that is safe, else to their autosave copies, which the next start reopens).
     // The questions before were answered, so a failure here can only be told on the way out.
-    for (DocumentBase* document : documents) {
-        Error error;
-        if (document->isDocumentEdited() && !document->autosave(&error))
-            reportOpenFailure(DocumentSaving::saveFailedMessage(document->displayName()) + u' '
-                    + error.localizedDescription,
-                true);
-    }
+    for (const QString& failure : keepAllDocumentsWithoutQuestions())
+        std::fprintf(stderr, "tarnwick: could not be saved: %s\n", qUtf8Printable(failure));
     LaunchRoad::willTerminate(launchServices());
     waitForBackgroundWork();
 }
@@ -489,18 +654,39 @@ void AppDelegate::openLicenses()
     const QString base = m_services.cachesFolder.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
         : m_services.cachesFolder;
-    if (base.isEmpty()) {
+    // A failure says what went wrong: standard error is nowhere to be seen from a menu.
+    const auto fail = [this](const QString& reason) {
         SoundPlayer::shared().beep();
+        Alert alert;
+        alert.style = Alert::Style::Warning;
+        alert.messageText = licensesFailedMessage();
+        alert.informativeText = reason;
+        m_services.alerts->beginSheet(alert, nullptr, [](int) {});
+    };
+    if (base.isEmpty()) {
+        fail(QStringLiteral("There is no caches folder to put the page in."));
         return;
     }
     const QString folder = QDir(base).filePath(QStringLiteral("Tarnwick-2"));
     const QString path = QDir(folder).filePath(QStringLiteral("Licenses.html"));
     const QByteArray page = resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
+    if (page.isEmpty()) {
+        fail(QStringLiteral("The page is missing from the application."));
+        return;
+    }
     QSaveFile copy(path);
-    const bool written = !page.isEmpty() && QDir().mkpath(folder) && copy.open(QIODevice::WriteOnly)
-        && copy.write(page) == page.size() && copy.commit();
-    if (!written || !Workspace::shared().openFile(path))
-        SoundPlayer::shared().beep();
+    if (!QDir().mkpath(folder) || !copy.open(QIODevice::WriteOnly) || copy.write(page) != page.size()
+        || !copy.commit()) {
+        fail(QStringLiteral("The page could not be written to “%1”: %2").arg(path, copy.errorString()));
+        return;
+    }
+    if (!Workspace::shared().openFile(path))
+        fail(QStringLiteral("No program to show web pages could be started. The page is in “%1”.").arg(path));
+}
+
+QString AppDelegate::licensesFailedMessage()
+{
+    return QStringLiteral("The licenses could not be shown.");
 }
 
 bool AppDelegate::canOpenSampleDocuments() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/model/LaunchRoad.h"
+#include "platform/widgets/Alert.h"
 #include "services/ServiceClients.h"
 
 #include <QObject>
@@ -74,6 +75,17 @@ public:
     // Opens each path in a window of its own; returns the documents that opened. Failures are
     // shown as alerts (or, with `reportToStandardError`, written there).
     QList<DocumentBase*> openFiles(const QStringList& paths, bool reportToStandardError = false);
+    // The alert that tells which files could not be opened: one failure names its file and the
+    // reason; several make one alert listing them (each "name: reason").
+    struct OpenFailure {
+        QString path;
+        QString reason;
+    };
+    static Alert openFailureAlert(const QList<OpenFailure>& failures);
+    // The start: opens the files named on the command line; when none opened and no untitled
+    // document came back (`reopenedDocuments`), the launch window shows. Files that could not be
+    // opened are then named in one alert on the window in front.
+    void openFilesAtStart(const QStringList& paths, bool reopenedDocuments);
     // Files a later start of the application handed over: each opens in its window, or the
     // window that shows it already comes to the front; failures are shown as alerts. Without
     // files the front document window comes forward, or the launch window when none is open.
@@ -88,6 +100,17 @@ public:
 
     // Quitting (see above). Emits terminated() just before the application quits.
     void terminate();
+    // The end of the session (logout, shutdown, a terminating signal): quits at once, asking
+    // nothing. A running sprint stops unrecorded; every document's unsaved changes are kept as
+    // DocumentSaving::keepWithoutQuestions keeps them, folder panes included. Repeats while the
+    // quit runs do nothing.
+    void terminateWithoutQuestions();
+    // Makes SIGTERM, SIGHUP and SIGINT and the desktop's logout request (commitDataRequest) run
+    // terminateWithoutQuestions().
+    void endSessionOnSignals();
+    // The unsaved changes of every open document and of every document a folder pane shows,
+    // kept without questions; the failures, one line per document ("name: reason").
+    QStringList keepAllDocumentsWithoutQuestions();
     LaunchRoad::TerminateReply applicationShouldTerminate();
     void applicationWillTerminate();
     bool isTerminationPending() const { return m_terminationAlert != 0 || m_reviewingDocuments; }
@@ -111,8 +134,11 @@ public:
     // The whole sprint history as a table in a window of its own; a new window each time.
     void openSprintHistory();
     // The licences of the libraries the application uses, written from the resources into the
-    // caches folder and handed to the desktop's browser; beeps when that cannot be done.
+    // caches folder and handed to the desktop's browser; when that cannot be done an alert
+    // says why.
     void openLicenses();
+    // The message of the alert that tells the licences could not be shown (the reason follows).
+    static QString licensesFailedMessage();
     // The maker's document library page; available only when the web service host is
     // configured.
     bool canOpenSampleDocuments() const;
@@ -170,6 +196,9 @@ private:
     void reviewEditedDocuments(QList<QPointer<DocumentBase>> remaining);
     void quitNow();
     void reportOpenFailure(const QString& message, bool toStandardError);
+    void reportOpenFailures(const QList<OpenFailure>& failures, bool toStandardError);
+    QList<DocumentBase*> openFiles(const QStringList& paths, QList<OpenFailure>& failures);
+    QList<DocumentBase*> documentsToKeep() const;
     Document* frontDocument();
 
     Services m_services;
@@ -188,6 +217,7 @@ private:
     std::unique_ptr<WindowManager> m_sprintHistory;
     quint64 m_terminationAlert = 0;
     bool m_reviewingDocuments = false;
+    bool m_endingSession = false;
     std::function<void()> m_quit;
 };
 

@@ -187,11 +187,24 @@ void DocumentExportCommands::exportAsTextBundle()
     });
 }
 
+namespace {
+
+// Save panels open beside the document's file; for an untitled document in the home folder.
+QString panelDirectory(const DocumentBase& document)
+{
+    return document.filePath().isEmpty() ? QDir::homePath() : QFileInfo(document.filePath()).absolutePath();
+}
+
+} // namespace
+
 void DocumentExportCommands::exportWith(const QString& extension, Write write)
 {
     if (!m_document)
         return;
-    SavePanel::Request request { extension, ExportPlan::nameFieldValue(m_document->fileURL()) };
+    SavePanel::Request request;
+    request.allowedExtension = extension;
+    request.nameFieldValue = ExportPlan::nameFieldValue(m_document->fileURL());
+    request.directory = panelDirectory(*m_document);
     SavePanel::begin(request, documentWindow(),
         [self = QPointer<DocumentExportCommands>(this), write = std::move(write)](
             const std::optional<QString>& path) {
@@ -265,7 +278,10 @@ void DocumentExportCommands::exportAsPDF()
         SoundPlayer::shared().beep();
         return;
     }
-    SavePanel::Request request { QStringLiteral("pdf"), ExportPlan::nameFieldValue(m_document->fileURL()) };
+    SavePanel::Request request;
+    request.allowedExtension = QStringLiteral("pdf");
+    request.nameFieldValue = ExportPlan::nameFieldValue(m_document->fileURL());
+    request.directory = panelDirectory(*m_document);
     SavePanel::begin(
         request, window, [self = QPointer<DocumentExportCommands>(this)](const std::optional<QString>& path) {
             if (!self || !path || !self->m_document)

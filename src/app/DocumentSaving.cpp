@@ -1,15 +1,21 @@
 #include "app/DocumentSaving.h"
 
 #include "app/AppDelegate.h"
+#include "app/FolderWindowController.h"
 #include "app/model/RecentDocuments.h"
 #include "documents/Document.h"
+#include "documents/FolderDocument.h"
 #include "platform/DocumentBase.h"
 #include "platform/DocumentController.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/SavePanel.h"
+#include "window/DocumentContainerViewController.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QVariant>
 
 namespace tw {
 
@@ -120,7 +126,46 @@ bool isOutsideChange(const Error& error)
     return error.domain == DocumentBase::errorDomain() && error.code == DocumentBase::ChangedOnDisk;
 }
 
+// Counts the revert and outside-change questions open on a document (a dynamic property, so a
+// document that goes takes its count with it).
+constexpr const char* openQuestionsProperty = "tw_openQuestions";
+
+void noteQuestion(DocumentBase& document, int change)
+{
+    const int open = document.property(openQuestionsProperty).toInt() + change;
+    document.setProperty(openQuestionsProperty, open > 0 ? QVariant(open) : QVariant());
+}
+
 } // namespace
+
+bool DocumentSaving::hasOpenQuestion(const DocumentBase& document)
+{
+    return document.property(openQuestionsProperty).toInt() > 0;
+}
+
+bool DocumentSaving::keepWithoutQuestions(DocumentBase& document, Error* error)
+{
+    if (!document.isDocumentEdited())
+        return true;
+    const bool fileIsSafe = !document.filePath().isEmpty() && document.autosavesInPlace()
+        && !hasOpenQuestion(document) && !document.hasUnansweredOutsideChange()
+        && !document.isFileMissingOnDisk() && !document.lastReadFailed()
+        && document.fileStateOnDisk() == DocumentBase::DiskState::Unchanged;
+    if (fileIsSafe) {
+        Error inPlace;
+        if (document.saveToPath(
+                document.filePath(), document.fileType(), DocumentBase::SaveOperation::Autosave, &inPlace))
+            return true;
+    }
+    // The copy of a document with a file is named after it, so the next start shows whose
+    // text it holds.
+    if (document.autosavedContentsPath().isEmpty() && !document.filePath().isEmpty()) {
+        DocumentController& controller = document.controller();
+        document.setAutosavedContentsPath(controller.autosaveCopyPath(
+            DocumentController::recoveredName(document.displayName()), document.fileType()));
+    }
+    return document.autosaveToCopy(error);
+}
 
 void DocumentSaving::askAboutOutsideChange(
     DocumentBase& document, QWidget* window, std::function<void(bool keptThisVersion)> done)
@@ -133,7 +178,10 @@ void DocumentSaving::askAboutOutsideChange(
     alert.buttonTitles = { keepThisVersionButtonTitle(), loadVersionOnDiskButtonTitle() };
     const QPointer<DocumentBase> guard(&document);
     const QPointer<QWidget> windowGuard(window);
+    noteQuestion(document, 1);
     AlertPresenter::shared().beginSheet(alert, window, [guard, windowGuard, done](int response) {
+        if (guard)
+            noteQuestion(*guard, -1);
         if (!guard || guard->isClosed())
             return;
         if (response != Alert::firstButtonReturn && response != Alert::firstButtonReturn + 1) {
@@ -207,10 +255,22 @@ void DocumentSaving::runSavePanel(DocumentBase& document, QWidget* window, Compl
     if (auto* prepared = qobject_cast<Document*>(&document))
         proposed = prepared->prepareSavePanel();
     request.nameFieldValue = proposed.isEmpty() ? document.displayName() : proposed;
+    // Beside the document's file; an untitled document starts in the home folder.
+    request.directory
+        = document.filePath().isEmpty() ? QDir::homePath() : QFileInfo(document.filePath()).absolutePath();
     const QPointer<DocumentBase> guard(&document);
     const QPointer<QWidget> windowGuard(window);
+    request.refuses
+        = [guard](const QString& path) { return guard && !windowShowingFile(*guard, path).isEmpty(); };
     SavePanel::begin(request, window, [guard, windowGuard, done](const std::optional<QString>& path) {
         if (!guard || guard->isClosed() || !path || path->isEmpty()) {
+            finish(done, Outcome::Cancelled);
+            return;
+        }
+        // Two windows on one file would each write over the other's text.
+        if (const QString other = windowShowingFile(*guard, *path); !other.isEmpty()) {
+            AlertPresenter::shared().beginSheet(
+                openElsewhereAlert(QFileInfo(*path).fileName(), other), windowGuard, [](int) {});
             finish(done, Outcome::Cancelled);
             return;
         }
@@ -223,6 +283,40 @@ void DocumentSaving::runSavePanel(DocumentBase& document, QWidget* window, Compl
         noteRecent(guard->filePath());
         finish(done, Outcome::Saved);
     });
+}
+
+QString DocumentSaving::windowShowingFile(const DocumentBase& document, const QString& path)
+{
+    const QFileInfo target(path);
+    if (!target.exists())
+        return {};
+    const QString canonical = target.canonicalFilePath();
+    const auto sameFile = [&canonical](const DocumentBase& other) {
+        return !other.filePath().isEmpty() && QFileInfo(other.filePath()).canonicalFilePath() == canonical;
+    };
+    for (DocumentBase* open : document.controller().documents()) {
+        if (open != &document && !open->isClosed() && sameFile(*open))
+            return open->displayName();
+    }
+    // A folder window's pane shows a document of its own; the window is the folder's.
+    for (FolderWindowController* folderWindow : FolderWindowController::all()) {
+        DocumentContainerViewController* pane = folderWindow->documentPane();
+        Document* shown = pane ? pane->currentDocument() : nullptr;
+        if (shown && shown != &document && sameFile(*shown))
+            return folderWindow->folderDocument() ? folderWindow->folderDocument()->displayName()
+                                                  : shown->displayName();
+    }
+    return {};
+}
+
+Alert DocumentSaving::openElsewhereAlert(const QString& fileName, const QString& windowName)
+{
+    Alert alert;
+    alert.style = Alert::Style::Warning;
+    alert.messageText = QStringLiteral("“%1” is open in the window “%2”.").arg(fileName, windowName);
+    alert.informativeText = QStringLiteral(
+        "A file is saved from one window only. Close that window first, or choose another name.");
+    return alert;
 }
 
 bool DocumentSaving::canRevert(const DocumentBase& document)
@@ -240,7 +334,10 @@ void DocumentSaving::revertToSaved(DocumentBase& document, QWidget* window)
     alert.buttonTitles = { revertButtonTitle(), cancelButtonTitle() };
     const QPointer<DocumentBase> guard(&document);
     const QPointer<QWidget> windowGuard(window);
+    noteQuestion(document, 1);
     AlertPresenter::shared().beginSheet(alert, window, [guard, windowGuard](int response) {
+        if (guard)
+            noteQuestion(*guard, -1);
         if (!guard || guard->isClosed() || response != Alert::firstButtonReturn)
             return;
         Error error;

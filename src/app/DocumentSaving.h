@@ -60,6 +60,24 @@ public:
     // Tells that reading the changed file of an unedited document failed.
     static void reportReloadFailure(const DocumentBase& document, const Error& error, QWidget* window);
 
+    // The name of the window that shows the file at `path`, when another document than
+    // `document` has it open (in a window of its own or in a folder window's pane); else empty.
+    // Save As refuses such a path before it asks whether to replace the file.
+    static QString windowShowingFile(const DocumentBase& document, const QString& path);
+    // The alert that refuses it.
+    static Alert openElsewhereAlert(const QString& fileName, const QString& windowName);
+
+    // True while a revert or outside-change question about `document` waits for its answer.
+    static bool hasOpenQuestion(const DocumentBase& document);
+
+    // The end of the session (logout, shutdown, a terminating signal): keeps the unsaved
+    // changes of `document` without asking anything. A document with a file is written in place
+    // when that is safe; one with an open revert or outside-change question, whose file changed
+    // on disk, is gone or could not be read, and every untitled one, is written to its autosave
+    // copy instead, which the next start reopens. False (with `error`) when nothing could be
+    // written.
+    static bool keepWithoutQuestions(DocumentBase& document, Error* error);
+
     // The alert that tells writing `document` failed: its name and the reason.
     static Alert saveFailureAlert(const DocumentBase& document, const Error& error);
     // Shows that alert.

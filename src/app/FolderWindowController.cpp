@@ -10,12 +10,31 @@
 
 namespace tw {
 
+namespace {
+
+QList<FolderWindowController*>& liveControllers()
+{
+    static QList<FolderWindowController*> controllers;
+    return controllers;
+}
+
+} // namespace
+
 FolderWindowController::FolderWindowController(QObject* parent)
     : DocumentWindowBase(parent)
 {
+    liveControllers().append(this);
 }
 
-FolderWindowController::~FolderWindowController() = default;
+FolderWindowController::~FolderWindowController()
+{
+    liveControllers().removeAll(this);
+}
+
+QList<FolderWindowController*> FolderWindowController::all()
+{
+    return liveControllers();
+}
 
 FolderWindowController* FolderWindowController::makeFor(FolderDocument& folder)
 {

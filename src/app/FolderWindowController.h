@@ -39,6 +39,10 @@ public:
     // adds itself to the document's window controllers; nullptr when the scene is missing.
     static FolderWindowController* makeFor(FolderDocument& folder);
 
+    // Every folder window controller alive now, oldest first (the application's end keeps
+    // what their panes show).
+    static QList<FolderWindowController*> all();
+
     FolderDocument* folderDocument() const;
     FolderSplitViewController* splitViewController() const;
     DocumentContainerViewController* documentPane() const;

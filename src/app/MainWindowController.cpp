@@ -61,11 +61,20 @@ void MainWindowController::windowDidLoad()
         return;
     if (auto* document = qobject_cast<DocumentBase*>(this->document())) {
         connect(document, &DocumentBase::displayNameChanged, this, &MainWindowController::updateTitle);
+        connect(document, &DocumentBase::savedToFile, this, [this] { m_toldAutosaveFailure.clear(); });
+        connect(document, &DocumentBase::reloadedFromDisk, this, [this] { m_toldAutosaveFailure.clear(); });
         connect(document, &DocumentBase::documentEditedChanged, this, &MainWindowController::updateTitle);
         connect(document, &DocumentBase::autosaveFailed, this, [this](const Error& error) {
             auto* failed = qobject_cast<DocumentBase*>(this->document());
             if (!failed || m_autosaveAlertOpen)
                 return;
+            // A failure told once is not told again after every pause: only when its cause
+            // changed (another reason) or after the document was written meanwhile.
+            const QString cause
+                = error.domain + u'/' + QString::number(error.code) + u'/' + error.localizedDescription;
+            if (cause == m_toldAutosaveFailure)
+                return;
+            m_toldAutosaveFailure = cause;
             // One alert at a time: typing on keeps failing the same way until it is answered.
             m_autosaveAlertOpen = true;
             const Alert alert = DocumentSaving::saveFailureAlert(*failed, error);

@@ -93,6 +93,8 @@ private:
     // The user chose to close without the changes that could not be written.
     bool m_changesDiscarded = false;
     bool m_autosaveAlertOpen = false;
+    // The autosave failure last told (domain, code and reason); cleared by a write.
+    QString m_toldAutosaveFailure;
     QtTimerScheduler m_timers;
     WindowSizeRecorder m_sizeRecorder { m_timers, UserDefaults::standard() };
     // The content size this controller gave the window last (a resize to it is not the user's)

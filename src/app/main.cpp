@@ -84,13 +84,15 @@ int main(int argc, char** argv)
     AppDelegate delegate(services);
     delegate.installDocumentWindows();
     delegate.didFinishLaunching();
+    // Logout, shutdown and Ctrl+C end the application through its quit road, asking nothing.
+    delegate.endSessionOnSignals();
 
     // Every file named on the command line opens in its own window; without any (or when none
-    // could be opened) the launch window shows.
+    // could be opened) the launch window shows. Files that could not be opened are named in one
+    // alert.
     // Untitled documents a crash or kill left behind come back first, edited as they were.
     const bool reopened = !delegate.reopenUntitledDocuments().isEmpty();
-    if (delegate.openFiles(files, true).isEmpty() && !reopened)
-        delegate.applicationShouldOpenUntitledFile();
+    delegate.openFilesAtStart(files, reopened);
     if (instance) {
         QObject::connect(instance.get(), &SingleInstance::filesReceived, &delegate,
             [&delegate](const QStringList& paths) { delegate.openReceivedFiles(paths); });

@@ -34,6 +34,9 @@ std::optional<QByteArray> PDFPageSelection::pages(const QByteArray& pdf, int fir
         QPDFPageDocumentHelper helper(document);
         std::vector<QPDFPageObjectHelper> all = helper.getAllPages();
         const int count = int(all.size());
+        // A run that goes on past the end gives the pages there are, as a printer does.
+        if (first >= 0 && first < count && last >= count)
+            last = count - 1;
         if (first < 0 || last < first || last >= count) {
             Error::report(error,
                 selectionError(QCoreApplication::translate(

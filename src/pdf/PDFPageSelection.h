@@ -14,9 +14,10 @@ class PDFPageSelection {
 public:
     PDFPageSelection() = delete;
 
-    // The pages `first` to `last` (0-based, both included) of `pdf`. None, with `error` set
-    // (domain TWPDFDocument::errorDomain()), when the bytes are no PDF or the run lies outside
-    // its pages.
+    // The pages `first` to `last` (0-based, both included) of `pdf`; a run that starts on a
+    // page of the document and goes on past its end gives the pages from `first` to the last.
+    // None, with `error` set (domain TWPDFDocument::errorDomain()), when the bytes are no PDF or
+    // the run starts outside its pages.
     static std::optional<QByteArray> pages(
         const QByteArray& pdf, int first, int last, Error* error = nullptr);
 };

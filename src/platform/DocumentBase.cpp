@@ -720,4 +720,20 @@ void DocumentBase::close()
         controller->removeDocument(this);
 }
 
+bool DocumentBase::autosaveToCopy(Error* error)
+{
+    if (!isDocumentEdited())
+        return true;
+    if (m_autosavedContentsPath.isEmpty()) {
+        const QString folder = controller().autosaveFolder();
+        QDir().mkpath(folder);
+        QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString extension = controller().preferredExtensionForType(m_fileType);
+        if (!extension.isEmpty())
+            name += QLatin1Char('.') + extension;
+        m_autosavedContentsPath = folder + QLatin1Char('/') + name;
+    }
+    return saveToPath(m_autosavedContentsPath, m_fileType, SaveOperation::AutosaveElsewhere, error);
+}
+
 } // namespace tw

@@ -314,6 +314,12 @@ private:
     int m_autosaveHolds = 0;
     bool m_fileMissing = false;
     bool m_outsideChangeTold = false;
+
+public:
+    // Writes the unsaved changes to the autosave copy as for an untitled document, never to the
+    // document's file (used when the file must not be written unasked and the process ends).
+    // The document stays edited. Does nothing without unsaved changes.
+    bool autosaveToCopy(Error* error);
 };
 
 } // namespace tw

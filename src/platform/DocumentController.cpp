@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUuid>
 
 namespace tw {
 
@@ -180,6 +183,21 @@ DocumentBase* DocumentController::openDocument(const QString& path, bool display
     if (!made)
         return nullptr;
     DocumentBase* document = made.get();
+    // A file opened through a link is named as the user named it; the document reads and
+    // writes the file the link points to.
+    const QString linkName = info.fileName();
+    if (info.isSymLink() && linkName != QFileInfo(resolved).fileName()) {
+        document->setDisplayName(linkName);
+        const QPointer<DocumentBase> guard(document);
+        // A save names the document after its file again: the link's name comes back while the
+        // file is still the one it points to.
+        connect(document, &DocumentBase::savedToFile, document,
+            [guard, resolved, linkName](const QString& written) {
+                if (guard && written == resolved && guard->filePath() == resolved
+                    && guard->displayName() != linkName)
+                    guard->setDisplayName(linkName);
+            });
+    }
     addDocument(std::move(made));
     if (display) {
         document->makeWindowControllers();
@@ -196,7 +214,11 @@ void DocumentController::addDocument(std::unique_ptr<DocumentBase> document)
     raw->setParent(this);
     if (m_autosaveDelay > 0)
         raw->setAutosaveDelay(m_autosaveDelay);
+    nameUntitledDocument(raw);
     m_documents.append(raw);
+    // A named untitled document (a conversion) keeps its name in its autosave copy's.
+    nameAutosaveCopy(raw);
+    connect(raw, &DocumentBase::displayNameChanged, this, [raw] { nameAutosaveCopy(raw); });
     connect(raw, &DocumentBase::filePathChanged, this, &DocumentController::updateWatchedPaths);
     connect(raw, &DocumentBase::savedToFile, this, &DocumentController::updateWatchedPaths);
     updateWatchedPaths();
@@ -271,6 +293,96 @@ QString DocumentController::autosaveFolder() const
     return Paths::applicationSupport() + QStringLiteral("/Autosave Information");
 }
 
+namespace {
+
+const QString& untitledName()
+{
+    static const QString name = QStringLiteral("Untitled");
+    return name;
+}
+
+// "<name> ~<uuid>.<extension>": the name a copy comes back with, before a separator no name
+// produced by autosaveCopyPath contains.
+const QRegularExpression& namedCopyPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(.+) ~[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}(\\.[^.]*)?$"));
+    return pattern;
+}
+
+} // namespace
+
+bool DocumentController::isUntitledName(const QString& name)
+{
+    static const QRegularExpression numbered(QStringLiteral("^Untitled( [1-9][0-9]*)?$"));
+    return numbered.match(name).hasMatch();
+}
+
+QString DocumentController::recoveredName(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return (dot > 0 ? fileName.left(dot) : fileName) + QStringLiteral(" (recovered)");
+}
+
+QString DocumentController::autosaveCopyPath(const QString& displayName, const QString& typeName) const
+{
+    const QString folder = autosaveFolder();
+    QDir().mkpath(folder);
+    QString name;
+    if (!displayName.isEmpty() && !isUntitledName(displayName)) {
+        // One path component, never hidden, of a length every file system takes.
+        name = displayName;
+        name.replace(u'/', u'-');
+        name.replace(QChar(0), u'-');
+        while (name.startsWith(u'.'))
+            name.remove(0, 1);
+        name = name.left(120).trimmed();
+        if (!name.isEmpty())
+            name += QStringLiteral(" ~");
+    }
+    name += QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString extension = preferredExtensionForType(typeName);
+    if (!extension.isEmpty())
+        name += u'.' + extension;
+    return folder + u'/' + name;
+}
+
+QString DocumentController::displayNameOfAutosaveCopy(const QString& fileName)
+{
+    const QRegularExpressionMatch match = namedCopyPattern().match(fileName);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+void DocumentController::nameUntitledDocument(DocumentBase* document)
+{
+    if (!document->filePath().isEmpty() || document->displayName() != untitledName())
+        return;
+    QSet<int> taken;
+    for (const DocumentBase* open : std::as_const(m_documents)) {
+        if (!open->filePath().isEmpty() || open->isClosed())
+            continue;
+        const QString name = open->displayName();
+        if (name == untitledName())
+            taken.insert(1);
+        else if (isUntitledName(name))
+            taken.insert(name.mid(untitledName().size() + 1).toInt());
+    }
+    int number = 1;
+    while (taken.contains(number))
+        ++number;
+    if (number > 1)
+        document->setDisplayName(untitledName() + u' ' + QString::number(number));
+}
+
+void DocumentController::nameAutosaveCopy(DocumentBase* document)
+{
+    if (!document->filePath().isEmpty() || !document->autosavedContentsPath().isEmpty()
+        || isUntitledName(document->displayName()))
+        return;
+    document->setAutosavedContentsPath(
+        document->controller().autosaveCopyPath(document->displayName(), document->fileType()));
+}
+
 QList<DocumentBase*> DocumentController::reopenAutosavedDocuments(bool display, QList<Error>* failures)
 {
     QList<DocumentBase*> reopened;
@@ -305,6 +417,8 @@ QList<DocumentBase*> DocumentController::reopenAutosavedDocuments(bool display, 
             continue;
         }
         document->setAutosavedContentsPath(path);
+        if (const QString name = displayNameOfAutosaveCopy(copy.fileName()); !name.isEmpty())
+            document->setDisplayName(name);
         DocumentBase* raw = document.get();
         addDocument(std::move(document));
         // Its changes were never saved to a file: it is as edited as when the copy was written.

@@ -112,6 +112,19 @@ public:
     // unless another was set.
     QString autosaveFolder() const;
     void setAutosaveFolder(const QString& folder) { m_autosaveFolder = folder; }
+    // A new path in the autosave folder (made when missing) for a copy of a document of
+    // `typeName` that is to come back named `displayName`; an empty name (or an "Untitled" one)
+    // comes back with the next free "Untitled" name.
+    QString autosaveCopyPath(const QString& displayName, const QString& typeName) const;
+    // The name a copy made by autosaveCopyPath comes back with; empty for a copy without one.
+    static QString displayNameOfAutosaveCopy(const QString& fileName);
+    // The name the copy of a document with a file comes back with: the file's name without its
+    // extension, followed by " (recovered)".
+    static QString recoveredName(const QString& fileName);
+    // "Untitled", "Untitled 2", "Untitled 3", …: the names untitled documents get as they are
+    // added, the lowest one no open document has.
+    static bool isUntitledName(const QString& name);
+
     // Opens every autosave copy in the autosave folder as the untitled document it was, with
     // unsaved changes, and shows it with `display`. Copies of a kind no type reads, or that
     // fail to read, stay where they are and are reported through `failures`.
@@ -135,6 +148,8 @@ Q_SIGNALS:
 
 private:
     const DocumentType* findType(const QString& name) const;
+    void nameUntitledDocument(DocumentBase* document);
+    static void nameAutosaveCopy(DocumentBase* document);
     void updateWatchedPaths();
     void fileSystemChanged(const QString& path);
     void scheduleFileCheck(DocumentBase* document);

@@ -176,11 +176,75 @@ Error validate(const FileWrapper& wrapper)
     return Error();
 }
 
+QString& backupFolderSetting()
+{
+    static QString folder;
+    return folder;
+}
+
+// Writes `bytes` over the file at `path` in place (no temporary file).
+bool writeInPlace(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        *reason = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        *reason = errno != 0 ? QString::fromLocal8Bit(strerror(errno)) : file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// The write of a file whose folder is closed to us (see FileWrapper::setDirectWriteBackupFolder).
+// `refusal` is why the ordinary write could not start.
+Error writeDirectly(const QString& path, const QByteArray& contents, const QString& refusal)
+{
+    const QString folder = backupFolderSetting();
+    const QFileInfo target(path);
+    if (folder.isEmpty() || !target.isFile() || !target.isWritable()
+        || QFileInfo(target.absolutePath()).isWritable())
+        return writeError(path, refusal);
+    QFile old(path);
+    if (!old.open(QIODevice::ReadOnly))
+        return writeError(path, refusal);
+    const QByteArray before = old.readAll();
+    old.close();
+    // The old bytes are safe before the file is touched.
+    const QString backups = QDir(folder).filePath(QStringLiteral(".direct-write"));
+    const QString backup = QDir(backups).filePath(
+        QString::number(QRandomGenerator::global()->generate64(), 16) + u'-' + target.fileName().left(180));
+    QString reason;
+    if (!QDir().mkpath(backups) || !writeInPlace(backup, before, &reason))
+        return writeError(path, refusal);
+    if (writeInPlace(path, contents, &reason)) {
+        QFile::remove(backup);
+        return Error();
+    }
+    QString restoreReason;
+    if (writeInPlace(path, before, &restoreReason)) {
+        QFile::remove(backup);
+        return writeError(path, reason);
+    }
+    return writeError(path,
+        reason + u' '
+            + tr("The file may be cut short; its earlier content is kept in “%1”.")
+                  .arg(QDir::toNativeSeparators(backup)));
+}
+
 Error writeRegularFile(const QString& path, const QByteArray& contents)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return writeError(path, file.errorString());
+        return writeDirectly(path, contents, file.errorString());
     errno = 0;
     // QSaveFile::commit() can report success after its final flush failed, so the data is
     // flushed and checked first.
@@ -414,6 +478,16 @@ bool FileWrapper::removeFileWrapper(const QString& name)
         return false;
     d->children.remove(name);
     return true;
+}
+
+void FileWrapper::setDirectWriteBackupFolder(const QString& folder)
+{
+    backupFolderSetting() = folder;
+}
+
+QString FileWrapper::directWriteBackupFolder()
+{
+    return backupFolderSetting();
 }
 
 Error FileWrapper::write(const QString& destination) const

@@ -84,6 +84,14 @@ public:
     // contains `path` must exist. Returns a null Error on success.
     Error write(const QString& path) const;
 
+    // A regular file in a folder the user cannot write (so no temporary file can go beside it)
+    // is written directly when the file itself is writable: its old bytes are first copied
+    // into a hidden folder inside `folder`, put back when the write fails, and removed when it
+    // succeeds. A crash or power loss in the middle of such a write can still leave the file
+    // cut short; the copy then stays. Empty (the default) turns the fallback off.
+    static void setDirectWriteBackupFolder(const QString& folder);
+    static QString directWriteBackupFolder();
+
 private:
     QSharedDataPointer<FileWrapperData> d;
 };

@@ -236,14 +236,17 @@ TEST_F(DocumentBaseTest, UntitledCopiesComeBackEditedAndGoOnceSavedOrDiscarded)
     const QList<DocumentBase*> reopened = later.reopenAutosavedDocuments(false);
     ASSERT_EQ(reopened.size(), 2);
     QList<QByteArray> texts;
+    QStringList names;
     for (DocumentBase* document : reopened) {
         texts.append(static_cast<BytesDocument*>(document)->bytes);
+        names.append(document->displayName());
         EXPECT_TRUE(document->filePath().isEmpty());
-        EXPECT_EQ(document->displayName(), u"Untitled");
         EXPECT_TRUE(document->isDocumentEdited());
     }
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, QList<QByteArray>({ "first", "second" }));
+    // Untitled documents open side by side are told apart by number.
+    EXPECT_EQ(names, QStringList({ QStringLiteral("Untitled"), QStringLiteral("Untitled 2") }));
     EXPECT_TRUE(later.reopenAutosavedDocuments(false).isEmpty()) << "open copies are not opened twice";
 
     // Saved to a file, the copy goes; discarded, too.

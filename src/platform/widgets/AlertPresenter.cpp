@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -41,11 +42,31 @@ AlertPresenter::~AlertPresenter()
 
 quint64 AlertPresenter::beginSheet(const Alert& alert, QWidget* window, Completion completion)
 {
+    QWidget* shownOn = window ? window->window() : nullptr;
+    if (alert.effectiveButtonTitles().size() == 1 && !alert.accessoryView) {
+        for (auto it = m_open.begin(); it != m_open.end(); ++it) {
+            OpenAlert& open = it.value();
+            if (open.window != shownOn || open.alert.accessoryView || open.alert.style != alert.style
+                || open.alert.messageText != alert.messageText
+                || open.alert.informativeText != alert.informativeText
+                || open.alert.effectiveButtonTitles() != alert.effectiveButtonTitles())
+                continue;
+            if (completion) {
+                open.completion
+                    = [first = std::move(open.completion), second = std::move(completion)](int response) {
+                          if (first)
+                              first(response);
+                          second(response);
+                      };
+            }
+            return it.key();
+        }
+    }
     const quint64 id = m_nextId++;
     DocumentBase* document = documentShownIn(window);
     if (document)
         document->holdAutosave();
-    m_open.insert(id, OpenAlert { nullptr, std::move(completion), document });
+    m_open.insert(id, OpenAlert { nullptr, std::move(completion), alert, shownOn, document });
     if (m_answerer) {
         if (const std::optional<int> answer = m_answerer(alert)) {
             const int response = *answer;
@@ -74,6 +95,8 @@ void AlertPresenter::showDialog(quint64 id, const Alert& alert, QWidget* window)
         box->setIcon(QMessageBox::Critical);
         break;
     }
+    // Without a title the window manager calls the box "Untitled".
+    box->setWindowTitle(QGuiApplication::applicationDisplayName());
     box->setText(alert.messageText);
     box->setInformativeText(alert.informativeText);
     const QStringList titles = alert.effectiveButtonTitles();

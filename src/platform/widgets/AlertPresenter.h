@@ -38,7 +38,10 @@ public:
     AlertPresenter& operator=(const AlertPresenter&) = delete;
     ~AlertPresenter();
 
-    // Returns an identifier for endAlert() and isOpen(), never 0.
+    // Returns an identifier for endAlert() and isOpen(), never 0. An alert with one button
+    // that says exactly what an open one on the same window says is not shown again: the open
+    // one's identifier is returned and both completions run with its answer.
+    // Every alert window is titled with the application's name.
     quint64 beginSheet(const Alert& alert, QWidget* window, Completion completion);
     // Ends an open alert with `response`, running its completion. Ended or unknown ids do
     // nothing.
@@ -52,6 +55,10 @@ private:
     struct OpenAlert {
         QPointer<QMessageBox> box;
         Completion completion;
+        // What is shown, and where: a telling alert (one button) begun again while the same one
+        // is open is not shown twice; its completion joins the open one's.
+        Alert alert;
+        QPointer<QWidget> window;
         // The document shown in the alert's window: its timed autosaves wait for the answer.
         QPointer<DocumentBase> heldDocument;
     };

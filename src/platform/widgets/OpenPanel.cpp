@@ -1,8 +1,10 @@
 #include "platform/widgets/OpenPanel.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace tw {
@@ -38,7 +40,9 @@ public:
     void accept() override
     {
         const QStringList chosen = selectedFiles();
-        if (m_canChooseDirectories && chosen.size() == 1) {
+        // A selected folder opens as a folder window through the Open button; a folder's name
+        // typed in the name field and Return go into it, as in any file dialog.
+        if (m_canChooseDirectories && chosen.size() == 1 && !typedInNameField()) {
             const QFileInfo folder(chosen.constFirst());
             if (folder.isDir() && QDir(folder.absoluteFilePath()) != directory()) {
                 m_folder = folder.absoluteFilePath();
@@ -63,6 +67,14 @@ public:
     }
 
 private:
+    // Return in the name field accepts the dialog while the field has the focus; a click on
+    // the Open button moves the focus to the button.
+    bool typedInNameField() const
+    {
+        const auto* field = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+        return field && field->window() == this && !field->text().isEmpty();
+    }
+
     bool m_canChooseDirectories = false;
     QString m_folder;
     OpenPanel::Completion m_completion;

@@ -24,6 +24,11 @@ public:
     struct Request {
         QString allowedExtension;
         QString nameFieldValue;
+        // The folder the dialog opens in; empty for the dialog's own choice.
+        QString directory;
+        // A chosen path this answers true for ends the dialog at once, without the question
+        // whether to replace an existing file: the completion gets it and refuses it itself.
+        std::function<bool(const QString& path)> refuses;
     };
     using Completion = std::function<void(const std::optional<QString>& path)>;
     using Runner = std::function<void(const Request& request, QWidget* window, Completion completion)>;
