@@ -63,11 +63,9 @@ LineNumberRulerView::LineNumberRulerView(Document* document, TWTextView* textVie
     show();
 }
 
-LineNumberRulerView::~LineNumberRulerView()
-{
-    if (m_textView)
-        m_textView->removeEventFilter(this);
-}
+// The ruler is a child of the text view and goes while that view is being destroyed, when it is
+// no longer a whole TWTextView to ask; Qt drops a destroyed event filter from the view by itself.
+LineNumberRulerView::~LineNumberRulerView() = default;
 
 void LineNumberRulerView::clearTextView()
 {
