@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Parsers/Element.h"
+#include "Parsers/MarkupMatcher.h"
 #include "pagination/ImageSources.h"
 #include "pagination/Styles.h"
 #include "pagination/Templates/PageMetrics.h"
@@ -113,10 +114,10 @@ public:
     // "[title](target)" becomes the title in blue, underlined in blue, carrying
     // CustomLinkAttribute = target. Image mark-up is never a link.
     void processMarkdownLinks(AttributedString& text) const;
-    // Applies `traits` (FontSpec::Trait) over each span that `pattern` finds and removes its
-    // delimiters (capture groups 1 and 3).
+    // Applies `traits` (FontSpec::Trait) over each span of `kind` (Bold or Italic) and removes
+    // its delimiters (capture groups 1 and 3).
     void applyFontTraitsToAttributedString(
-        const QString& pattern, AttributedString& text, unsigned traits) const;
+        MarkupMatcher::Kind kind, AttributedString& text, unsigned traits) const;
     void applyUnderline(AttributedString& text) const;
     void applyStrikethrough(AttributedString& text) const;
     // Deletes every "[[ ... ]]" note, line ends included: notes never print.
@@ -139,7 +140,7 @@ private:
     // Applies `effect` once over all the matches of a delimited-span pattern, then deletes
     // every closing (group 3) and opening (group 1) delimiter at once: the work grows with the
     // length of the text, not with the number of spans times it.
-    void applyDelimitedSpans(const QString& pattern, AttributedString& text,
+    void applyDelimitedSpans(MarkupMatcher::Kind kind, AttributedString& text,
         const std::function<void(AttributedString&, const QList<Range>&)>& effect) const;
     AttributedString pipelineOfElementText(
         const Element& element, const AttributedString::Attributes& base) const;

@@ -525,6 +525,13 @@ void TextFormatter::activateTimerForResetSelection()
 
 // --- Helpers for the chain ----------------------------------------------------------------
 
+void TextFormatter::enumerateMarkup(MarkupMatcher::Kind kind, Range range, const MatchHandler& handler) const
+{
+    if (!m_host || range.isNotFound() || range.isEmpty())
+        return;
+    MarkupMatcher::enumerate(kind, m_host->string(), range, handler);
+}
+
 void TextFormatter::enumerateMatches(const Regex& pattern, Range range, const MatchHandler& handler) const
 {
     if (!m_host || range.isNotFound() || range.isEmpty())
