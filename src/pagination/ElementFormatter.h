@@ -133,6 +133,9 @@ public:
     // assets loads only as the image sources allow. A picture that cannot be loaded or is not
     // allowed is shown as the broken-image picture, with one warning per formatter naming it.
     QSizeF processMarkdownImages(AttributedString& text, const std::optional<QUrl>& parentFileURL) const;
+    // One sentence per picture that was named but not shown, naming it and saying why, in the
+    // order met.
+    const QStringList& pictureProblems() const { return m_pictureProblems; }
     // "#" headings of copied text: Helvetica 24, 18, 14 or 12 by level, marks removed.
     void processSectionHeaders(AttributedString& text) const;
 
@@ -152,6 +155,7 @@ private:
     // The picture references already warned about, so that a picture laid out more than once
     // warns once.
     mutable QSet<QString> m_warnedPictures;
+    mutable QStringList m_pictureProblems;
     // The width of an opening parenthesis in a body font, the hanging indent of every
     // parenthetical: laid out once per font rather than once per parenthetical. A formatter is
     // used by one thread at a time.
