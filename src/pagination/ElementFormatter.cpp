@@ -638,7 +638,7 @@ QSizeF ElementFormatter::processMarkdownImages(
         }
         if (!m_warnedPictures.contains(path)) {
             m_warnedPictures.insert(path);
-            const QString warning = QStringLiteral("The picture “%1” is not shown: %2.").arg(path, problem);
+            const QString warning = QStringLiteral("The picture \"%1\" is not shown: %2.").arg(path, problem);
             // Web pictures left out because the user turned remote loading off are the user's
             // choice, not a problem with the document: they are only logged.
             const bool remoteOff

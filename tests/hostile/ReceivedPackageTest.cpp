@@ -114,7 +114,7 @@ TEST(ReceivedPackage, PrintsOnlyThePicturesItCarries)
         EXPECT_EQ(sizes.contains(size), picture.prints) << list.toStdString();
         // A refused picture is named in the build's message, which the preview shows.
         if (!picture.prints) {
-            EXPECT_TRUE(errors.contains(QStringLiteral("“%1”").arg(picture.reference)))
+            EXPECT_TRUE(errors.contains(QStringLiteral("\"%1\"").arg(picture.reference)))
                 << errors.toStdString();
         }
     }
