@@ -1,9 +1,11 @@
 // A key typed into a paragraph of mark-up that never closes: "*a _b **c [[d /*e " 2,000 times
-// (36 KB), 4,000 times (72 KB) and 20,000 times (360 KB) in one action paragraph of a Fountain text, open in
-// a TWTextView (offscreen, 1000 × 800) with live styling. Each key restyles the whole paragraph it falls in;
-// with the emphasis, note and boneyard expressions that took a time that grew with the square of the
-// paragraph. Every key is timed on its own, through the view's key path, with the restyling, the layout and
-// the repaint; the counters give the median, the 99th percentile and the maximum in milliseconds.
+// (36 KB), 4,000 times (72 KB) and 20,000 times (360 KB) in one action paragraph of a Fountain
+// text (second argument 0), and in one paragraph of a Markdown text (1), open in a TWTextView
+// (offscreen, 1000 x 800) with live styling. Each key restyles the whole paragraph it falls in;
+// with the emphasis, note, boneyard and link expressions that took a time that grew with the
+// square of the paragraph. Every key is timed on its own, through the view's key path, with the
+// restyling, the layout and the repaint; the counters give the median, the 99th percentile and
+// the maximum in milliseconds.
 //
 // Run: build/dev/bench/tw_bench_editor --benchmark_filter=UnclosedMarkup
 
@@ -11,6 +13,7 @@
 #include "documents/TextStorage.h"
 #include "platform/UndoManager.h"
 #include "text/TWTextView.h"
+#include "text/model/MarkdownTextFormatter.h"
 #include "text/model/TextEngine.h"
 
 #include "EditorBenchStyling.h"
@@ -29,19 +32,37 @@ using namespace tw;
 
 namespace {
 
-QString unclosedParagraph(int pieces)
+QString unclosedParagraph(int pieces, bool markdown)
 {
-    QString text = QStringLiteral("INT. ROOM - DAY\n\n");
+    QString text = markdown ? QStringLiteral("# Notes\n\n") : QStringLiteral("INT. ROOM - DAY\n\n");
     for (int i = 0; i < pieces; ++i)
         text += QStringLiteral("*a _b **c [[d /*e ");
     return text + QStringLiteral("\n\nShe leaves.\n");
 }
 
+// The Markdown formatter, coloured as the editor sets it up, attached to the engine.
+class MarkdownStyling {
+public:
+    explicit MarkdownStyling(TextEngine& engine)
+    {
+        m_formatter.setTextColor(QColor(0x22, 0x22, 0x22));
+        m_formatter.setMarkupColor(QColor(0xAA, 0xAA, 0xAA));
+        m_formatter.setMaxColumnWidth(engine.maxColumnWidth());
+        m_formatter.attachToTextView(&engine);
+        engine.applyPendingParagraphStyles();
+    }
+    ~MarkdownStyling() { m_formatter.detachTextView(); }
+
+private:
+    MarkdownTextFormatter m_formatter;
+};
+
 void BM_KeystrokeUnclosedMarkup(benchmark::State& state)
 {
     editorBenchApplication();
     auto storage = std::make_shared<TextStorage>();
-    storage->setString(unclosedParagraph(int(state.range(0))));
+    const bool markdown = state.range(1) == 1;
+    storage->setString(unclosedParagraph(int(state.range(0)), markdown));
     UndoManager undo;
     auto engine = std::make_unique<TextEngine>(storage, &undo);
     auto view = std::make_unique<TWTextView>();
@@ -54,7 +75,12 @@ void BM_KeystrokeUnclosedMarkup(benchmark::State& state)
     view->setCanResizeMargins(true);
     view->resizeMargins();
     engine->setMaxColumnWidth(view->maxColumnWidth());
-    const std::unique_ptr<EditorBenchStyling> styling = EditorBenchStyling::attach(*engine);
+    std::unique_ptr<EditorBenchStyling> fountain;
+    std::unique_ptr<MarkdownStyling> markdownStyling;
+    if (markdown)
+        markdownStyling = std::make_unique<MarkdownStyling>(*engine);
+    else
+        fountain = EditorBenchStyling::attach(*engine);
     view->show();
     view->setFocus();
     QApplication::processEvents();
@@ -91,13 +117,17 @@ void BM_KeystrokeUnclosedMarkup(benchmark::State& state)
     }
     state.counters["characters"] = double(engine->length());
     view->hide();
+    fountain.reset();
+    markdownStyling.reset();
     view.reset();
     engine.reset();
 }
 BENCHMARK(BM_KeystrokeUnclosedMarkup)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(20000)
+    ->Args({ 2000, 0 })
+    ->Args({ 4000, 0 })
+    ->Args({ 20000, 0 })
+    ->Args({ 2000, 1 })
+    ->Args({ 20000, 1 })
     ->Iterations(100)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -82,8 +82,9 @@ Rule ruleFor(Kind kind)
     case Kind::Boneyard:
         return { { u'/', 1, u"\\", u"", u'*' }, { u'*', 1, u"\\", u"", u'/' }, Content::Anything, 0,
             Groups::TextOnly };
+    default:
+        return {};
     }
-    return {};
 }
 
 bool isLineEnd(char16_t c)
@@ -104,6 +105,145 @@ bool mayNotCross(Content content, char16_t c)
         return false;
     }
     return false;
+}
+
+// The first position at or after a given one whose character satisfies a test; asked with
+// positions that never decrease, it examines every character once.
+template <typename Test> class NextOf {
+public:
+    NextOf(QStringView text, Test test)
+        : m_text(text)
+        , m_test(test)
+    {
+    }
+
+    qsizetype from(qsizetype position)
+    {
+        if (m_found >= position)
+            return m_found;
+        qsizetype at = std::max(position, m_scanned);
+        while (at < m_text.size() && !m_test(m_text[at].unicode()))
+            ++at;
+        m_found = at;
+        m_scanned = at + 1;
+        return at;
+    }
+
+private:
+    QStringView m_text;
+    Test m_test;
+    qsizetype m_found = -1;
+    qsizetype m_scanned = 0;
+};
+
+template <typename Test> NextOf<Test> nextOf(QStringView text, Test test)
+{
+    return NextOf<Test>(text, test);
+}
+
+Regex::Match matchOfRanges(std::initializer_list<Range> ranges)
+{
+    Regex::Match match;
+    match.ranges = QList<Range>(ranges);
+    return match;
+}
+
+// "\{{2}[^\}]*\}{2}": from "{{" to the first "}", which must be doubled.
+void enumerateDirectives(QStringView text, qsizetype start, const MarkupMatcher::Visitor& visit)
+{
+    auto brace = nextOf(text, [](char16_t c) { return c == u'}'; });
+    for (qsizetype open = start; open + 1 < text.size();) {
+        if (text[open] != u'{' || text[open + 1] != u'{') {
+            ++open;
+            continue;
+        }
+        const qsizetype close = brace.from(open + 2);
+        if (close >= text.size())
+            break;
+        if (close + 1 < text.size() && text[close + 1] == u'}') {
+            visit(matchOfRanges({ Range(open, close + 2 - open) }));
+            open = close + 2;
+        } else {
+            ++open;
+        }
+    }
+}
+
+// "\[[^\]]*\]": from "[" to the first "]".
+void enumerateBracketPairs(QStringView text, qsizetype start, const MarkupMatcher::Visitor& visit)
+{
+    auto bracket = nextOf(text, [](char16_t c) { return c == u']'; });
+    for (qsizetype open = start; open < text.size();) {
+        if (text[open] != u'[') {
+            ++open;
+            continue;
+        }
+        const qsizetype close = bracket.from(open + 1);
+        if (close >= text.size())
+            break;
+        visit(matchOfRanges({ Range(open, close + 1 - open) }));
+        open = close + 1;
+    }
+}
+
+// "(\[)([^\]\n]*?)(\])(\((.*?)\))": a title up to the first "]" on its line, then "(" at
+// once and a target up to the first ")" before the line ends.
+void enumerateInlineLinks(QStringView text, qsizetype start, const MarkupMatcher::Visitor& visit)
+{
+    auto titleEnd = nextOf(text, [](char16_t c) { return c == u']' || c == u'\n'; });
+    auto targetEnd = nextOf(text, [](char16_t c) { return c == u')' || isLineEnd(c); });
+    for (qsizetype open = start; open < text.size();) {
+        if (text[open] != u'[') {
+            ++open;
+            continue;
+        }
+        const qsizetype close = titleEnd.from(open + 1);
+        if (close >= text.size())
+            break;
+        if (text[close] != u']' || close + 1 >= text.size() || text[close + 1] != u'(') {
+            ++open;
+            continue;
+        }
+        const qsizetype end = targetEnd.from(close + 2);
+        if (end >= text.size() || text[end] != u')') {
+            ++open;
+            continue;
+        }
+        visit(matchOfRanges({ Range(open, end + 1 - open), Range(open, 1), Range(open + 1, close - open - 1),
+            Range(close, 1), Range(close + 1, end + 1 - close - 1), Range(close + 2, end - close - 2) }));
+        open = end + 1;
+    }
+}
+
+// "(\[)([^\]\n]+?)(\]\[)([^\]\n]*?)(\])": a title of at least one character up to the first
+// "]" on its line, "[" at once, and an identifier up to the next "]" on the line.
+void enumerateReferenceLinks(QStringView text, qsizetype start, const MarkupMatcher::Visitor& visit)
+{
+    const auto bracketOrLineFeed = [](char16_t c) { return c == u']' || c == u'\n'; };
+    auto titleEnd = nextOf(text, bracketOrLineFeed);
+    auto identifierEnd = nextOf(text, bracketOrLineFeed);
+    for (qsizetype open = start; open < text.size();) {
+        if (text[open] != u'[' || open + 1 >= text.size() || bracketOrLineFeed(text[open + 1].unicode())) {
+            ++open;
+            continue;
+        }
+        const qsizetype middle = titleEnd.from(open + 2);
+        if (middle >= text.size())
+            break;
+        if (text[middle] != u']' || middle + 1 >= text.size() || text[middle + 1] != u'[') {
+            ++open;
+            continue;
+        }
+        const qsizetype close = identifierEnd.from(middle + 2);
+        if (close >= text.size() || text[close] != u']') {
+            ++open;
+            continue;
+        }
+        visit(
+            matchOfRanges({ Range(open, close + 1 - open), Range(open, 1), Range(open + 1, middle - open - 1),
+                Range(middle, 2), Range(middle + 2, close - middle - 2), Range(close, 1) }));
+        open = close + 1;
+    }
 }
 
 class Scan {
@@ -244,6 +384,14 @@ QString MarkupMatcher::pattern(Kind kind)
         return QStringLiteral(R"((\[{2})((.|\n)*?)(\]{2}))");
     case Kind::Boneyard:
         return QStringLiteral(R"((?<!\\)\/\*(.*?)(?<!\\)\*\/)");
+    case Kind::Directive:
+        return QStringLiteral(R"(\{{2}[^\}]*\}{2})");
+    case Kind::BracketPair:
+        return QStringLiteral(R"(\[[^\]]*\])");
+    case Kind::EditorInlineLink:
+        return QStringLiteral(R"((\[)([^\]\n]*?)(\])(\((.*?)\)))");
+    case Kind::EditorReferenceLink:
+        return QStringLiteral(R"((\[)([^\]\n]+?)(\]\[)([^\]\n]*?)(\]))");
     }
     return {};
 }
@@ -280,6 +428,18 @@ void MarkupMatcher::enumerate(Kind kind, QStringView text, Range range, const Vi
     // As with Regex over a range: a look-behind sees the characters before the range, but
     // nothing after the range exists.
     const QStringView region = text.first(end);
+    switch (kind) {
+    case Kind::Directive:
+        return enumerateDirectives(region, start, visit);
+    case Kind::BracketPair:
+        return enumerateBracketPairs(region, start, visit);
+    case Kind::EditorInlineLink:
+        return enumerateInlineLinks(region, start, visit);
+    case Kind::EditorReferenceLink:
+        return enumerateReferenceLinks(region, start, visit);
+    default:
+        break;
+    }
     const Rule rule = ruleFor(kind);
     Scan scan(region, rule);
     // Every later opening mark's text starts no earlier than this one's, so the closing mark

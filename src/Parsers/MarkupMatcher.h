@@ -10,7 +10,8 @@
 
 namespace tw {
 
-// The inline mark-up spans (emphasis, notes, highlights, boneyards) found in linear time.
+// The inline mark-up spans (emphasis, notes, highlights, boneyards, directives, links) found in
+// linear time.
 //
 // Each kind stands for one regular expression, given by pattern() and options(), and finds
 // exactly the matches that Regex would find for it, capture groups included, but in one pass
@@ -41,6 +42,13 @@ public:
         EditorNote,
         // Group: the text between the marks. Crosses line ends.
         Boneyard,
+        // Bracketed spans: no groups. "{{" ... "}}" across line ends; "[" ... "]" across line ends.
+        Directive,
+        BracketPair,
+        // Groups: "[", title, "]", "(target)", target.
+        EditorInlineLink,
+        // Groups: "[", title, "][", identifier, "]".
+        EditorReferenceLink,
     };
 
     using Visitor = std::function<void(const Regex::Match& match)>;

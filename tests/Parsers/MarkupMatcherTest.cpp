@@ -22,7 +22,8 @@ using Kind = MarkupMatcher::Kind;
 
 const Kind allKinds[] = { Kind::Bold, Kind::Italic, Kind::Underline, Kind::Strikethrough, Kind::Highlight,
     Kind::Note, Kind::EditorBoldItalic, Kind::EditorBold, Kind::EditorItalic, Kind::EditorHighlight,
-    Kind::EditorNote, Kind::Boneyard };
+    Kind::EditorNote, Kind::Boneyard, Kind::Directive, Kind::BracketPair, Kind::EditorInlineLink,
+    Kind::EditorReferenceLink };
 
 QString describe(const QList<Regex::Match>& matches)
 {
@@ -99,9 +100,11 @@ TEST(MarkupMatcher, MatchesTheExpressionsOverTextsDenseWithMarks)
         QStringLiteral("_"), QStringLiteral("__"), QStringLiteral("~~"), QStringLiteral("~"),
         QStringLiteral("+"), QStringLiteral("[["), QStringLiteral("]]"), QStringLiteral("["),
         QStringLiteral("]"), QStringLiteral("/*"), QStringLiteral("*/"), QStringLiteral("/"),
-        QStringLiteral("\\"), QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("bc"),
-        QStringLiteral("\n"), QStringLiteral("\n\n"), QStringLiteral("\r"), QStringLiteral("\u2028"),
-        QStringLiteral("\u0085"), QStringLiteral("\f"), QStringLiteral("\U0001F600") };
+        QStringLiteral("{{"), QStringLiteral("}}"), QStringLiteral("}"), QStringLiteral("]("),
+        QStringLiteral(")"), QStringLiteral("]["), QStringLiteral("("), QStringLiteral("\\"),
+        QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("bc"), QStringLiteral("\n"),
+        QStringLiteral("\n\n"), QStringLiteral("\r"), QStringLiteral("\u2028"), QStringLiteral("\u0085"),
+        QStringLiteral("\f"), QStringLiteral("\U0001F600") };
     QRandomGenerator random(64);
     for (int round = 0; round < 3000; ++round) {
         QString text;

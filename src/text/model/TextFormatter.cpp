@@ -483,8 +483,7 @@ void TextFormatter::colorDirectives()
 {
     if (!m_host || !affectedText().contains(u"{{"))
         return;
-    static const Regex directive(QStringLiteral(R"(\{{2}[^\}]*\}{2})"), Regex::AnchorsMatchLines);
-    enumerateMatches(directive, m_affectedRange,
+    enumerateMarkup(MarkupMatcher::Kind::Directive, m_affectedRange,
         [this](const Regex::Match& match) { colorTextInRange(match.range(), m_markupColor); });
 }
 
