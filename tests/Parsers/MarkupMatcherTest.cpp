@@ -43,11 +43,25 @@ int compareAll(const QString& text, const QString& source)
 {
     const Range ranges[] = { Range(0, text.size()), Range(1, text.size() - 2),
         Range(text.size() / 3, text.size() / 3), Range(text.size() / 2, text.size()) };
-    for (Kind kind : allKinds) {
-        const Regex regex(MarkupMatcher::pattern(kind), MarkupMatcher::options(kind));
-        EXPECT_TRUE(regex.isValid()) << MarkupMatcher::pattern(kind).toStdString();
+    // Each kind against its expression; the underline also against the form the print pipeline
+    // used, which tries only the first underscore of a run (possessively) and so finds the same
+    // spans in a whole text (not from inside a run, where a range may start).
+    struct Expression {
+        Kind kind;
+        QString pattern;
+        bool wholeTextOnly;
+    };
+    QList<Expression> expressions;
+    for (Kind kind : allKinds)
+        expressions.append({ kind, MarkupMatcher::pattern(kind), false });
+    expressions.append({ Kind::Underline,
+        QStringLiteral(R"((?:(?<![\\_])|(?<=\\_))(_++)(?![ _])([^\n]+?)(?<!\\)(?<![ ])(_+))"), true });
+    for (const auto& [kind, pattern, wholeTextOnly] : expressions) {
+        const Regex regex(pattern, MarkupMatcher::options(kind));
+        EXPECT_TRUE(regex.isValid()) << pattern.toStdString();
         for (const Range& range : ranges) {
-            if (range.location < 0 || range.length < 0 || range.location > text.size())
+            if (range.location < 0 || range.length < 0 || range.location > text.size()
+                || (wholeTextOnly && range != Range(0, text.size())))
                 continue;
             const QList<Regex::Match> expected = regex.matches(text, range);
             const QList<Regex::Match> found = MarkupMatcher::matches(kind, text, range);
