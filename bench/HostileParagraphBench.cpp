@@ -2,14 +2,17 @@
 // length of the text, not with its square. N x "plain **bold** " in one action paragraph at
 // N = 1,000, 10,000 and 100,000 (the fitted complexity should read N); nested emphasis marks;
 // a line of underscores; a word of a million letters in a screenplay and in Markdown; one
-// paragraph of 125,000 hard lines. Each iteration paginates a freshly parsed copy; parsing is
-// timed too, as a render does it.
+// paragraph of 125,000 hard lines; marks that never close, "*a _b **c [[d /*e " at N = 2,000
+// and 20,000 (36 and 360 KB; the expressions of those spans took 5 s and a minute over them,
+// ending in ICU's time-out). Each iteration paginates a freshly parsed copy; parsing is timed
+// too, as a render does it. Last, a PDF build handed a 60 MB text: it must refuse it at once.
 
 #include "BenchSupport.h"
 
 #include "Parsers/ParsedDocument.h"
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"
+#include "pdf/BuildPDFOperation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +95,28 @@ void ParagraphOfHardLines(benchmark::State& state)
     screenplay(state, heading + repeated(QStringLiteral("He walks across the room.\n"), 125000));
 }
 
+void UnclosedMarkup(benchmark::State& state)
+{
+    screenplay(state, heading + repeated(QStringLiteral("*a _b **c [[d /*e "), state.range(0)) + u'\n');
+    state.SetComplexityN(state.range(0));
+}
+
+void BuildRefusesTextTooLongToTypeset(benchmark::State& state)
+{
+    const QString text = heading + repeated(QStringLiteral("The rain falls.\n"), 3800000);
+    QString message;
+    for (auto _ : state) {
+        BuildPDFOperation::Input input;
+        input.string = text;
+        BuildPDFOperation build(std::move(input));
+        build.start();
+        message = build.results().errorMessage.value_or(QString());
+    }
+    if (!message.contains(QStringLiteral("too long to typeset")))
+        state.SkipWithError("the build did not refuse the text");
+    state.counters["characters"] = double(text.size());
+}
+
 } // namespace
 
 BENCHMARK(EmphasisInOneParagraph)
@@ -106,3 +131,5 @@ BENCHMARK(LineOfUnderscores)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(MillionLetterWordScreenplay)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(MillionLetterWordMarkdown)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ParagraphOfHardLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(UnclosedMarkup)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BuildRefusesTextTooLongToTypeset)->Unit(benchmark::kMillisecond)->Iterations(3);

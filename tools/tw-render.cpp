@@ -11,23 +11,34 @@
 // registered defaults: settings live in a private temporary home (ToolSupport), so the tool
 // neither reads nor changes the user's settings. OUT.pdf must end in ".pdf" and must not be FILE.
 //
+// A text file whose text is longer than a PDF build typesets is refused with the build's own
+// message before it is opened: filling a document's text with tens of megabytes takes far
+// longer than the build takes to refuse it. Only a file whose text would be the document's text
+// as it stands (UTF-8, no metadata blocks to take out) is judged so; any other goes the
+// ordinary road, where the build refuses it.
+//
 // Exit status: 0 on success, 1 when the file cannot be read or the PDF cannot be produced or
 // written, 2 on a usage error.
 
+#include "Parsers/StringRegex.h"
 #include "common/UserDefaultsHandler.h"
 #include "documents/Document.h"
 #include "documents/DocumentClassForType.h"
 #include "documents/DocumentTypes.h"
+#include "documents/MetadataBlock.h"
 #include "documents/TemplateType.h"
+#include "pdf/BuildPDFOperation.h"
 #include "pdf/PDFOutput.h"
 #include "pdf/TWPDFDocument.h"
 #include "platform/Error.h"
 
 #include "ToolSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
@@ -52,6 +63,23 @@ QString typeNameForPath(const QString& path)
     if (suffix == u"txt")
         return DocumentTypes::plainText();
     return DocumentTypes::fountain();
+}
+
+// The length of the document text that `path` gives, when the file's text is that text as it
+// stands; nothing for a package, a text that is not UTF-8 or one that may hold metadata blocks.
+std::optional<qsizetype> lengthOfPlainText(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(file.readAll());
+    if (decoder.hasError())
+        return std::nullopt;
+    text = stringByCleaningNewlines(text);
+    if (MetadataBlock::mayHoldBlocks(text))
+        return std::nullopt;
+    return text.size();
 }
 
 // How long a build may take before the tool gives up: far beyond any real document.
@@ -118,6 +146,16 @@ int main(int argc, char** argv)
     PDFOutput::setPaperSizeProvider([paper](const Document&) { return paper; });
 
     std::unique_ptr<Document> document = makeDocumentForExtension(QFileInfo(input).suffix());
+    // A file the document would not read at all is left to its refusal.
+    const qint64 readLimit = document ? document->maximumFileSize() : 0;
+    if (document && (readLimit <= 0 || QFileInfo(input).size() <= readLimit)) {
+        if (const std::optional<qsizetype> length = lengthOfPlainText(input);
+            length && *length > BuildPDFOperation::MaximumTypesetLength) {
+            std::fprintf(
+                stderr, "tw-render: %s\n", qUtf8Printable(BuildPDFOperation::textTooLongMessage(*length)));
+            return 1;
+        }
+    }
     Error error;
     if (!document || !document->readFromPath(input, typeNameForPath(input), &error)) {
         std::fprintf(stderr, "tw-render: cannot read %s: %s\n", qUtf8Printable(input),

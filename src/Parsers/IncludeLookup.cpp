@@ -66,15 +66,18 @@ std::optional<QUrl> IncludeLookup::webURL(const QString& decodedPath)
 }
 
 std::optional<QUrl> IncludeLookup::matchSecureURLWithIdentifier(
-    const QString& identifier, const QMap<QString, QByteArray>& includes)
+    const QString& identifier, const QMap<QString, QByteArray>& includes, QString* refusal)
 {
     const auto entry = includes.constFind(identifier);
     if (entry == includes.constEnd())
         return std::nullopt;
     Error error;
     std::optional<QUrl> url = Bookmark::resolve(entry.value(), &error);
-    if (!url)
+    if (!url) {
         qCWarning(parsersLog).noquote() << error.localizedDescription;
+        if (refusal)
+            *refusal = error.localizedDescription;
+    }
     return url;
 }
 

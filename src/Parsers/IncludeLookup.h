@@ -35,9 +35,10 @@ public:
     static std::optional<QUrl> webURL(const QString& decodedPath);
 
     // The file URL of the bookmark stored under exactly `identifier` (case-sensitive). No entry
-    // gives nothing; bookmark data that does not resolve gives nothing and logs why.
+    // gives nothing; bookmark data that does not resolve gives nothing, logs why and, with
+    // `refusal`, says why there (naming the file, never the secret).
     static std::optional<QUrl> matchSecureURLWithIdentifier(
-        const QString& identifier, const QMap<QString, QByteArray>& includes);
+        const QString& identifier, const QMap<QString, QByteArray>& includes, QString* refusal = nullptr);
 };
 
 } // namespace tw

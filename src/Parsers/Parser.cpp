@@ -193,7 +193,17 @@ ElementList Parser::importElementsAtURL(const QString& path, Range overwriteRang
 {
     hasIncludes = true;
     const std::optional<QUrl> url = secureURLWithPath(path);
-    if (!url || !includeResolver || !includeResolver->startAccessing(*url))
+    if (!url) {
+        const std::optional<QString> name = IncludeLookup::removingPercentEncoding(path);
+        QString refusal;
+        if (name && !IncludeLookup::isWebAddress(*name) && includes.contains(*name)) {
+            IncludeLookup::matchSecureURLWithIdentifier(*name, includes, &refusal);
+            const QString line = QStringLiteral("The included file “%1” is not read. %2").arg(*name, refusal);
+            errorMessage = errorMessage && !errorMessage->isEmpty() ? *errorMessage + u'\n' + line : line;
+        }
+        return {};
+    }
+    if (!includeResolver || !includeResolver->startAccessing(*url))
         return {};
     if (includeResolver->isPDF(*url))
         return { std::make_shared<Element>(*url, overwriteRange) };

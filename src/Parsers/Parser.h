@@ -96,8 +96,10 @@ private:
     // `overwriteRange` (the directive's range). A PDF gives one pdf element; any other file is
     // read as text through includeResolver and parsed by this parser (its assets, if any, join
     // includedAssets). A file that cannot be read sets errorMessage to "Unable to read file at: "
-    // + `path`; a path without a resolvable bookmark, a web address, or no resolver gives
-    // nothing and no message.
+    // + `path`. A bookmark that does not resolve (made by another installation, or its file
+    // gone) gives nothing and adds a line naming the include and why to errorMessage, so that
+    // the preview tells it; a path without a bookmark (the preview's asset check tells it), a
+    // web address, or no resolver gives nothing and no message.
     ElementList importElementsAtURL(const QString& path, Range overwriteRange);
     // The include's URL by the bookmarks in `includes` (see IncludeLookup).
     std::optional<QUrl> secureURLWithPath(const QString& path) const;

@@ -10,6 +10,7 @@
 #include "documents/GlobalStrings.h"
 #include "documents/MetadataBlock.h"
 #include "documents/PDFBuild.h"
+#include "documents/PackagePictures.h"
 #include "documents/TarnwickZipDocument.h"
 #include "documents/TemplateController.h"
 #include "documents/TextStorage.h"
@@ -28,6 +29,7 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTextCursor>
 #include <QThreadPool>
 #include <QUuid>
 
@@ -569,10 +571,30 @@ void Document::convertToTarnwickDocument()
     converted->setTemplateType(m_templateType);
     converted->setDisplayName(withoutPathExtension(displayName()) + QStringLiteral(" (converted)"));
     converted->setSuppressFileTypeReadingFromUserDefaults(true);
+    // A package shows pictures only from its own assets: the pictures a Markdown text shows
+    // from beside its file go into the new package, and its mark-up points at them once the
+    // new window stands (this document's file never sees the change).
+    PackagePictures::Taken pictures;
+    if (m_mode == DocumentMode::markdown && m_textStorage && !filePath().isEmpty()) {
+        FileWrapper assets = converted->assets().value_or(FileWrapper());
+        pictures = PackagePictures::takeInto(m_textStorage->string(), fileURL(), assets);
+        if (!pictures.replacements.isEmpty())
+            converted->setAssets(assets);
+    }
     converted->setTextStorage(m_textStorage);
     converted->makeWindowControllers();
     if (converted->windowControllers().isEmpty())
         return;
+    if (!pictures.replacements.isEmpty()) {
+        QTextCursor cursor(m_textStorage.get());
+        cursor.beginEditBlock();
+        for (const auto& [range, path] : pictures.replacements) {
+            cursor.setPosition(int(range.location));
+            cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
+            cursor.insertText(path);
+        }
+        cursor.endEditBlock();
+    }
     converted->showWindows();
     // The new document holds the text and has never been saved: it is asked about when it
     // closes and autosaved meanwhile. An untitled original leaves no copy behind to come back.

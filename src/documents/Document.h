@@ -377,6 +377,10 @@ public:
     // document that has a file edited; a plain-text file is left alone until something it
     // stores changes, and its cursor block is written when it is saved for that.
     virtual bool storesViewState() const { return false; }
+    // Whether the document is a package (a ".tarnwick" archive, a TextBundle folder): it then
+    // takes pictures only from its own assets, never from the disk around it. A received
+    // package lies in a downloads or home folder with the user's own files beside it.
+    virtual bool isPackage() const { return false; }
     bool viewStateChangeMarksEdited() const { return !filePath().isEmpty() && storesViewState(); }
     qint64 maximumFileSize() const override { return MaximumTextFileSize; }
     void makeWindowControllers() override;

@@ -50,6 +50,7 @@ public:
     FileWrapper fileWrapperOfType(const QString& typeName, Error* error) override;
     // The archive keeps the sideboard tab and width.
     bool storesViewState() const override { return true; }
+    bool isPackage() const override { return true; }
     qint64 maximumFileSize() const override { return MaximumArchiveSize; }
 
     bool readZipFile(const QByteArray& data, Error* error) override;

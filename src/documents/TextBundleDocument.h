@@ -43,6 +43,7 @@ public:
     bool readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error) override;
     FileWrapper fileWrapperOfType(const QString& typeName, Error* error) override;
     bool autosavesInPlace() const override { return true; }
+    bool isPackage() const override { return true; }
 
     // Sets the document's file type from type(): "Markdown", "Fountain" or "Plain Text";
     // an unknown type counts as Markdown.

@@ -1,6 +1,7 @@
 #include "pagination/ElementFormatter.h"
 
 #include "Parsers/AttributedStringHelpers.h"
+#include "Parsers/MarkupMatcher.h"
 #include "Parsers/StringRegex.h"
 #include "common/ColorHex.h"
 #include "pagination/ImageLoader.h"
@@ -20,50 +21,9 @@ using Alignment = ParagraphStyle::Alignment;
 
 namespace {
 
-// The patterns of the mark-up passes. In the bold and italic patterns the line feed inside the
-// brackets is a literal character; elsewhere "\n" is the pattern's own escape. Both exclude a
-// line feed, so no span crosses a line end.
-const QString& boldPattern()
-{
-    static const QString pattern = QStringLiteral("(?<!\\\\)(\\*{2})(?![ ])([^\n]+?)(?<!\\\\|[ ])(\\*{2})");
-    return pattern;
-}
-
-const QString& italicPattern()
-{
-    static const QString pattern = QStringLiteral("(?<!\\\\|\\*)(\\*)(?![ ])([^\n]+?)(?<!\\\\|\\*|[ ])(\\*)");
-    return pattern;
-}
-
-// The opening underscores run to the end of their run (nothing may follow them but a letter
-// other than a blank or an underscore), so every start inside one run gives the same match
-// from there on: only the run's first underscore is tried, or its second when a backslash
-// escapes the first. Trying every start would make a long run of underscores quadratic.
-const QString& underlinePattern()
-{
-    static const QString pattern
-        = QStringLiteral(R"((?:(?<![\\_])|(?<=\\_))(_++)(?![ _])([^\n]+?)(?<!\\)(?<![ ])(_+))");
-    return pattern;
-}
-
-const QString& strikethroughPattern()
-{
-    static const QString pattern = QStringLiteral(R"((?<!\\)(~{2})(?![ _])([^\n]+?)(?<!\\)(?<![ ])(~{2}))");
-    return pattern;
-}
-
-QString highlightPattern()
-{
-    const QString delimiter = stringByEscapingForRegex(ElementFormatter::HighlightMarkup);
-    return QStringLiteral(R"((?<!\\)()") + delimiter + QStringLiteral(R"()(?![ _])([^\n]+?)(?<!\\)(?<![ ])()")
-        + delimiter + QStringLiteral(")");
-}
-
-const QString& notePattern()
-{
-    static const QString pattern = QStringLiteral(R"((?<!\\)(\[{2})(.*?)(?<!\\)(\]{2}))");
-    return pattern;
-}
+// The delimited spans (bold, italic, underline, strikethrough, highlight, notes) are found by
+// MarkupMatcher, which gives the matches of their expressions in linear time; the expressions
+// themselves are MarkupMatcher::pattern().
 
 const QString& linkPattern()
 {
@@ -475,8 +435,8 @@ AttributedString ElementFormatter::attributedString(const QString& string,
         processMarkdownLinks(result);
     if (result.string().contains(QLatin1Char('*'))) {
         if (result.string().contains(QLatin1String("**")))
-            applyFontTraitsToAttributedString(boldPattern(), result, FontSpec::Bold);
-        applyFontTraitsToAttributedString(italicPattern(), result, FontSpec::Italic);
+            applyFontTraitsToAttributedString(MarkupMatcher::Kind::Bold, result, FontSpec::Bold);
+        applyFontTraitsToAttributedString(MarkupMatcher::Kind::Italic, result, FontSpec::Italic);
     }
     if (result.string().contains(QLatin1Char('_')))
         applyUnderline(result);
@@ -526,8 +486,8 @@ AttributedString ElementFormatter::attributedStringForCopy(const QString& string
 {
     AttributedString result(stringToCopy);
     if (result.string().contains(QLatin1Char('*'))) {
-        applyFontTraitsToAttributedString(boldPattern(), result, FontSpec::Bold);
-        applyFontTraitsToAttributedString(italicPattern(), result, FontSpec::Italic);
+        applyFontTraitsToAttributedString(MarkupMatcher::Kind::Bold, result, FontSpec::Bold);
+        applyFontTraitsToAttributedString(MarkupMatcher::Kind::Italic, result, FontSpec::Italic);
     }
     if (result.string().contains(QLatin1Char('_')))
         applyUnderline(result);
@@ -552,10 +512,10 @@ void ElementFormatter::processMarkdownLinks(AttributedString& text) const
     text.replaceCharacters(std::move(replacements));
 }
 
-void ElementFormatter::applyDelimitedSpans(const QString& pattern, AttributedString& text,
+void ElementFormatter::applyDelimitedSpans(MarkupMatcher::Kind kind, AttributedString& text,
     const std::function<void(AttributedString&, const QList<Range>&)>& effect) const
 {
-    const QList<Regex::Match> matches = matchesLastFirst(pattern, Regex::AnchorsMatchLines, text.string());
+    const QList<Regex::Match> matches = MarkupMatcher::matches(kind, text.string());
     if (matches.isEmpty())
         return;
     // Spans never overlap, so marking them all and then taking out all their delimiters gives
@@ -574,24 +534,25 @@ void ElementFormatter::applyDelimitedSpans(const QString& pattern, AttributedStr
 }
 
 void ElementFormatter::applyFontTraitsToAttributedString(
-    const QString& pattern, AttributedString& text, unsigned traits) const
+    MarkupMatcher::Kind kind, AttributedString& text, unsigned traits) const
 {
-    applyDelimitedSpans(pattern, text, [traits](AttributedString& target, const QList<Range>& spans) {
+    applyDelimitedSpans(kind, text, [traits](AttributedString& target, const QList<Range>& spans) {
         target.applyFontTraits(traits, spans);
     });
 }
 
 void ElementFormatter::applyUnderline(AttributedString& text) const
 {
-    applyDelimitedSpans(underlinePattern(), text, [](AttributedString& target, const QList<Range>& spans) {
-        target.changeAttributes(spans, [](Attributes& a) { a.setUnderlineStyle(1); });
-    });
+    applyDelimitedSpans(
+        MarkupMatcher::Kind::Underline, text, [](AttributedString& target, const QList<Range>& spans) {
+            target.changeAttributes(spans, [](Attributes& a) { a.setUnderlineStyle(1); });
+        });
 }
 
 void ElementFormatter::applyStrikethrough(AttributedString& text) const
 {
     applyDelimitedSpans(
-        strikethroughPattern(), text, [](AttributedString& target, const QList<Range>& spans) {
+        MarkupMatcher::Kind::Strikethrough, text, [](AttributedString& target, const QList<Range>& spans) {
             target.changeAttributes(spans, [](Attributes& a) { a.setStrikethroughStyle(1); });
         });
 }
@@ -600,7 +561,7 @@ void ElementFormatter::applyHighlight(AttributedString& text, const PageMetrics&
 {
     const QColor color = colorFromHex(pageMetrics.highlightBackgroundColor, 1);
     applyDelimitedSpans(
-        highlightPattern(), text, [&color](AttributedString& target, const QList<Range>& spans) {
+        MarkupMatcher::Kind::Highlight, text, [&color](AttributedString& target, const QList<Range>& spans) {
             target.changeAttributes(spans, [&color](Attributes& a) { a.setBackgroundColor(color); });
         });
 }
@@ -608,8 +569,7 @@ void ElementFormatter::applyHighlight(AttributedString& text, const PageMetrics&
 void ElementFormatter::applyNote(AttributedString& text) const
 {
     QList<Range> notes;
-    for (const Regex::Match& match :
-        matchesLastFirst(notePattern(), Regex::DotMatchesLineSeparators, text.string()))
+    for (const Regex::Match& match : MarkupMatcher::matches(MarkupMatcher::Kind::Note, text.string()))
         notes.append(match.range());
     text.deleteCharacters(notes);
 }
@@ -678,8 +638,14 @@ QSizeF ElementFormatter::processMarkdownImages(
         }
         if (!m_warnedPictures.contains(path)) {
             m_warnedPictures.insert(path);
-            qCWarning(paginationLog).noquote()
-                << QStringLiteral("The picture \"%1\" is not shown: %2.").arg(path, problem);
+            const QString warning = QStringLiteral("The picture \"%1\" is not shown: %2.").arg(path, problem);
+            // Web pictures left out because the user turned remote loading off are the user's
+            // choice, not a problem with the document: they are only logged.
+            const bool remoteOff
+                = url && url->scheme() == QLatin1String("https") && !m_imageSources.loadRemoteImages;
+            if (!remoteOff)
+                m_pictureProblems.append(warning);
+            qCWarning(paginationLog).noquote() << warning;
         }
         const QImage broken = ImageLoader::brokenImage();
         if (!broken.isNull())

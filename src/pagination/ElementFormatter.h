@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Parsers/Element.h"
+#include "Parsers/MarkupMatcher.h"
 #include "pagination/ImageSources.h"
 #include "pagination/Styles.h"
 #include "pagination/Templates/PageMetrics.h"
@@ -113,10 +114,10 @@ public:
     // "[title](target)" becomes the title in blue, underlined in blue, carrying
     // CustomLinkAttribute = target. Image mark-up is never a link.
     void processMarkdownLinks(AttributedString& text) const;
-    // Applies `traits` (FontSpec::Trait) over each span that `pattern` finds and removes its
-    // delimiters (capture groups 1 and 3).
+    // Applies `traits` (FontSpec::Trait) over each span of `kind` (Bold or Italic) and removes
+    // its delimiters (capture groups 1 and 3).
     void applyFontTraitsToAttributedString(
-        const QString& pattern, AttributedString& text, unsigned traits) const;
+        MarkupMatcher::Kind kind, AttributedString& text, unsigned traits) const;
     void applyUnderline(AttributedString& text) const;
     void applyStrikethrough(AttributedString& text) const;
     // Deletes every "[[ ... ]]" note, line ends included: notes never print.
@@ -132,6 +133,9 @@ public:
     // assets loads only as the image sources allow. A picture that cannot be loaded or is not
     // allowed is shown as the broken-image picture, with one warning per formatter naming it.
     QSizeF processMarkdownImages(AttributedString& text, const std::optional<QUrl>& parentFileURL) const;
+    // One sentence per picture that was named but not shown, naming it and saying why, in the
+    // order met.
+    const QStringList& pictureProblems() const { return m_pictureProblems; }
     // "#" headings of copied text: Helvetica 24, 18, 14 or 12 by level, marks removed.
     void processSectionHeaders(AttributedString& text) const;
 
@@ -139,7 +143,7 @@ private:
     // Applies `effect` once over all the matches of a delimited-span pattern, then deletes
     // every closing (group 3) and opening (group 1) delimiter at once: the work grows with the
     // length of the text, not with the number of spans times it.
-    void applyDelimitedSpans(const QString& pattern, AttributedString& text,
+    void applyDelimitedSpans(MarkupMatcher::Kind kind, AttributedString& text,
         const std::function<void(AttributedString&, const QList<Range>&)>& effect) const;
     AttributedString pipelineOfElementText(
         const Element& element, const AttributedString::Attributes& base) const;
@@ -151,6 +155,7 @@ private:
     // The picture references already warned about, so that a picture laid out more than once
     // warns once.
     mutable QSet<QString> m_warnedPictures;
+    mutable QStringList m_pictureProblems;
     // The width of an opening parenthesis in a body font, the hanging indent of every
     // parenthetical: laid out once per font rather than once per parenthetical. A formatter is
     // used by one thread at a time.

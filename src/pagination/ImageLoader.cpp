@@ -117,6 +117,8 @@ QImage ImageLoader::imageFromURL(const QUrl& url, const ImageSources& sources, Q
     if (url.isLocalFile()) {
         if (!url.host().isEmpty() && url.host() != QLatin1String("localhost"))
             return refuse(QStringLiteral("it names a file on another computer"));
+        if (sources.packageOnly)
+            return refuse(QStringLiteral("a package takes pictures only from its own assets"));
         if (!sources.documentURL.isLocalFile())
             return refuse(
                 QStringLiteral("pictures on disk are loaded only from the folder of a saved document"));

@@ -13,6 +13,8 @@ namespace tw {
 //   path (symbolic links followed) lies inside the folder of `documentURL`; "..", links and
 //   absolute paths that lead elsewhere are refused. Without a document location nothing local
 //   loads.
+// - A package (`packageOnly`) loads no local picture at all: it takes pictures only from its
+//   own assets ("assets/<name>"), which the formatter looks up itself.
 // - Pictures on the web load only when `loadRemoteImages` is on (the user's choice, off unless
 //   set) and only over https; plain http is never fetched, since it would tell anyone on the way
 //   when and where the document was opened.
@@ -23,6 +25,8 @@ struct ImageSources {
     // The bytes of an https picture, or a null array; RemoteImageFetcher::fetch when unset.
     // Called on the formatting thread.
     std::function<QByteArray(const QUrl&)> fetch;
+    // The document is a package: no picture is read from the disk around it.
+    bool packageOnly = false;
 };
 
 } // namespace tw

@@ -28,6 +28,7 @@ BuildPDFOperation::Input BuildPDFOperation::Input::fromDocument(
     input.fileURL = document.fileURL();
     input.includes = document.includes();
     input.assets = document.assets();
+    input.isPackage = document.isPackage();
     input.includeSynopsesInPDF = document.includeSynopsesInPDF();
     input.appendNotesToPDF = document.appendNotesToPDF();
     input.printLineNumbersInPDF = document.printLineNumbersInPDF();
@@ -138,7 +139,8 @@ void BuildPDFOperation::main()
     const FileWrapper assets = collectAssets(*parsed);
     auto paginator = std::make_shared<Paginator>(parsed);
     paginator->setAssets(assets);
-    paginator->setImageSources(ImageSources { m_input.fileURL, m_input.settings.loadRemoteImages, {} });
+    paginator->setImageSources(
+        ImageSources { m_input.fileURL, m_input.settings.loadRemoteImages, {}, m_input.isPackage });
     paginator->setIncludeSynopses(m_input.includeSynopsesInPDF);
     paginator->setAppendEndNotes(m_input.appendNotesToPDF);
     std::shared_ptr<PageMetrics> metrics
@@ -184,7 +186,7 @@ void BuildPDFOperation::main()
     m_results.errorMessage = parsed->errorMessage;
     // What the presenters had to leave out is told as the build's message when nothing worse is.
     if (!m_results.errorMessage) {
-        QStringList warnings;
+        QStringList warnings = paginator->elementFormatter().pictureProblems();
         for (const PDFPrintablePagePtr& page : paginator->printedPages()) {
             if (page)
                 warnings += page->warnings;

@@ -60,6 +60,8 @@ public:
         QUrl fileURL;
         QMap<QString, QByteArray> includes;
         std::optional<FileWrapper> assets;
+        // The document is a package: its pictures come from its assets only.
+        bool isPackage = false;
         bool includeSynopsesInPDF = false;
         bool appendNotesToPDF = false;
         bool printLineNumbersInPDF = false;

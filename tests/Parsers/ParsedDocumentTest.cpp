@@ -62,7 +62,9 @@ TEST(ParsedDocumentTest, FountainCopiesBackTheSideResultsAndKeepsTheText)
     EXPECT_EQ(document.attributedString, text);
     EXPECT_EQ(document.titlePage.value(QStringLiteral("title")), QStringList { QStringLiteral("T") });
     EXPECT_TRUE(document.hasIncludes);
-    EXPECT_FALSE(document.errorMessage);
+    // The include's bookmark does not resolve: the message names the include, for the preview.
+    ASSERT_TRUE(document.errorMessage);
+    EXPECT_TRUE(document.errorMessage->contains(QStringLiteral("“a.fountain”")));
     EXPECT_FALSE(document.footnotes);
     ASSERT_FALSE(document.elements.isEmpty());
     EXPECT_EQ(document.elements.first()->type, ElementType::sceneHeader);

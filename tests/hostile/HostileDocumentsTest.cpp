@@ -1,7 +1,8 @@
 // Documents a hostile sender could make, each within the input limits, rendered by the real
 // render tool under a 2 GiB address-space cap: every one must end with a PDF or a clear
-// refusal, never with an abort or a hang. A guard, not a speed check: the inputs are made at
-// test time and the time allowed is generous.
+// refusal, never with an abort or a hang, and no search may give up on its time limit (a
+// search that gives up leaves its mark-up unprocessed). A guard, not a speed check: the inputs
+// are made at test time and the time allowed is generous.
 
 #include "interchange/ZipArchiveWriter.h"
 #include "support/TestSupport.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace tw;
@@ -38,6 +40,19 @@ Render render(const QString& input, const QString& output)
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.errors = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+// The text of a PDF as poppler extracts it; nothing when pdftotext is not installed.
+std::optional<QString> textOfPDF(const QString& path)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(tool, { path, QStringLiteral("-") });
+    if (!process.waitForFinished(5 * 60 * 1000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 QByteArray repeated(const QByteArray& piece, qsizetype count)
@@ -73,10 +88,16 @@ TEST(HostileDocuments, RenderUnderAnAddressSpaceCapOrAreRefused)
     QByteArray contact;
     for (int line = 0; line < 50000; ++line)
         contact += "    line " + QByteArray::number(line) + '\n';
+    // Marks that never close, 20,000 times (360 KB) in one paragraph. Each "*a ... /*" is an
+    // italic span in print (the slash does not stop a closing asterisk there); every other mark
+    // stays as written, so the page shows two asterisks ("**c") and one "_b" per piece.
+    const qsizetype unclosedPieces = 20000;
+    const QByteArray unclosed = repeated("*a _b **c [[d /*e ", unclosedPieces) + '\n';
     struct Case {
         const char* name;
         QByteArray contents;
         bool refused;
+        bool unclosedMarks = false;
     };
     const Case cases[] = {
         { "emphasis.fountain", heading + repeated("plain **bold** ", 100000) + '\n', false },
@@ -88,6 +109,10 @@ TEST(HostileDocuments, RenderUnderAnAddressSpaceCapOrAreRefused)
         { "title.fountain",
             "Title: " + QByteArray(5000000, 'T') + "\nContact:\n" + contact + '\n' + heading + "Hello.\n",
             false },
+        { "unclosed.fountain", heading + unclosed, false, true },
+        { "unclosed.md", unclosed, false, true },
+        // 60 MB of short lines: refused before the text is laid out.
+        { "large.fountain", heading + repeated("The rain falls.\n", 3800000), true },
         { "large.tarnwick",
             package(
                 heading + repeated("The rain keeps falling on the roof of the house tonight.\n\n", 1100000)),
@@ -107,6 +132,8 @@ TEST(HostileDocuments, RenderUnderAnAddressSpaceCapOrAreRefused)
         const QString output = folder.filePath(QStringLiteral("out.pdf"));
         QFile::remove(output);
         const Render result = render(input, output);
+        EXPECT_FALSE(result.errors.contains(QStringLiteral("U_REGEX_TIME_OUT")))
+            << result.errors.toStdString();
         if (test.refused) {
             EXPECT_EQ(result.exitCode, 1) << result.errors.toStdString();
             EXPECT_TRUE(result.errors.contains(QStringLiteral("too long to typeset")))
@@ -114,6 +141,13 @@ TEST(HostileDocuments, RenderUnderAnAddressSpaceCapOrAreRefused)
         } else {
             EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
             EXPECT_GT(QFileInfo(output).size(), 0);
+        }
+        if (test.unclosedMarks) {
+            if (const std::optional<QString> text = textOfPDF(output)) {
+                EXPECT_EQ(text->count(u'*'), 2 * unclosedPieces);
+                EXPECT_EQ(text->count(QStringLiteral("_b")), unclosedPieces);
+                EXPECT_FALSE(text->contains(QStringLiteral("/*")));
+            }
         }
         QFile::remove(input);
     }

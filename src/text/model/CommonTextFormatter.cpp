@@ -1,6 +1,7 @@
 #include "text/model/CommonTextFormatter.h"
 
 #include "Parsers/FountainLineRules.h"
+#include "Parsers/MarkupMatcher.h"
 #include "common/Global.h"
 #include "platform/UserDefaults.h"
 #include "text/model/FormatterHost.h"
@@ -17,6 +18,11 @@ using Attributes = AttributedString::Attributes;
 
 constexpr Regex::Options lines = Regex::AnchorsMatchLines;
 
+// The emphasis, underline, strikethrough, note, highlight and boneyard spans are found by
+// MarkupMatcher (their expressions are MarkupMatcher::pattern()): in linear time, so that a
+// paragraph full of marks that never close costs no more to restyle than any other.
+using Markup = MarkupMatcher::Kind;
+
 const Regex& sectionHeaderPattern()
 {
     static const Regex pattern(QStringLiteral(R"(^(#+[ ]*)[^\n]*$)"), lines);
@@ -26,34 +32,6 @@ const Regex& sectionHeaderPattern()
 const Regex& synopsisPattern()
 {
     static const Regex pattern(QStringLiteral(R"(^(=(?!=)[ ]*)(.*?)$)"), lines);
-    return pattern;
-}
-
-const Regex& underlinePattern()
-{
-    static const Regex pattern(QStringLiteral(R"((?<!\\)(_+)(?![ _])([^\n]+?)(?<!\\)(?<![ ])(_+))"), lines);
-    return pattern;
-}
-
-const Regex& boldItalicPattern()
-{
-    static const Regex pattern(
-        QStringLiteral(R"(((?<!\*)\*{3}(?![\* ]))(.+?)((?<![\* ])\*{3}(?!\*)))"), lines);
-    return pattern;
-}
-
-const Regex& boldPattern()
-{
-    static const Regex pattern(
-        QStringLiteral(R"(((?<!\*)\*{2}(?![\* ]))(.+?)((?<![\* ])\*{2}(?!\*)))"), lines);
-    return pattern;
-}
-
-// An asterisk after a backslash or a slash opens nothing: "\*" is escaped, "/*" opens a boneyard.
-const Regex& italicPattern()
-{
-    static const Regex pattern(
-        QStringLiteral(R"(((?<!\*|\\|\/)\*(?![\* ]))(.+?)((?<![\/\* \\])\*(?!\*)))"), lines);
     return pattern;
 }
 
@@ -69,26 +47,6 @@ const Regex& forcedRightPattern()
     return pattern;
 }
 
-const Regex& notePattern()
-{
-    static const Regex pattern(QStringLiteral(R"((\[{2})((.|\n)*?)(\]{2}))"), lines);
-    return pattern;
-}
-
-// "+" opens unless escaped or followed by a space, and closes unless after a space or backslash.
-const Regex& forcedHighlightPattern()
-{
-    static const Regex pattern(QStringLiteral(R"(((?<!\\)\+(?![ ]))([^\n]+?)((?<![\\ ])\+))"), lines);
-    return pattern;
-}
-
-const Regex& strikethroughPattern()
-{
-    static const Regex pattern(
-        QStringLiteral(R"((?<!\\)(~{2})(?![ _])([^\n]+?)(?<!\\)(?<![ ])(~{2}))"), lines);
-    return pattern;
-}
-
 const Regex& webAddressPattern()
 {
     static const Regex pattern(
@@ -99,13 +57,6 @@ const Regex& webAddressPattern()
 const Regex& webAddressGatePattern()
 {
     static const Regex pattern(QStringLiteral(R"((https?:\/\/))"), lines);
-    return pattern;
-}
-
-const Regex& boneyardPattern()
-{
-    static const Regex pattern(
-        QStringLiteral(R"((?<!\\)\/\*(.*?)(?<!\\)\*\/)"), Regex::DotMatchesLineSeparators);
     return pattern;
 }
 
@@ -206,7 +157,7 @@ void CommonTextFormatter::styleSynopsis()
 void CommonTextFormatter::styleUnderlineInRange(Range range, const QString& maskedText)
 {
     FormatterHost* host = textView();
-    const QList<Regex::Match> matches = underlinePattern().matches(maskedText);
+    const QList<Regex::Match> matches = MarkupMatcher::matches(Markup::Underline, maskedText);
     for (const Regex::Match& match : matches)
         host->addAttribute(Attributes::UnderlineStyleKey, 1,
             Range(range.location + match.range().location, match.range().length));
@@ -218,9 +169,10 @@ void CommonTextFormatter::styleEmphasis()
     const auto traitOnText = [host](unsigned traits) {
         return [host, traits](const Regex::Match& match) { host->applyFontTraits(traits, match.range(2)); };
     };
-    enumerateMatches(boldItalicPattern(), affectedRange(), traitOnText(FontSpec::Bold | FontSpec::Italic));
-    enumerateMatches(boldPattern(), affectedRange(), traitOnText(FontSpec::Bold));
-    enumerateMatches(italicPattern(), affectedRange(), traitOnText(FontSpec::Italic));
+    enumerateMarkup(
+        Markup::EditorBoldItalic, affectedRange(), traitOnText(FontSpec::Bold | FontSpec::Italic));
+    enumerateMarkup(Markup::EditorBold, affectedRange(), traitOnText(FontSpec::Bold));
+    enumerateMarkup(Markup::EditorItalic, affectedRange(), traitOnText(FontSpec::Italic));
 }
 
 void CommonTextFormatter::styleAlignedLines(const Regex& pattern, ParagraphStyle::Alignment alignment)
@@ -235,7 +187,7 @@ void CommonTextFormatter::styleAlignedLines(const Regex& pattern, ParagraphStyle
 void CommonTextFormatter::styleStrikethroughs()
 {
     FormatterHost* host = textView();
-    enumerateMatches(strikethroughPattern(), affectedRange(), [host](const Regex::Match& match) {
+    enumerateMarkup(Markup::Strikethrough, affectedRange(), [host](const Regex::Match& match) {
         host->addAttribute(Attributes::StrikethroughStyleKey, 1, match.range());
     });
 }
@@ -257,11 +209,11 @@ void CommonTextFormatter::colorize()
     if (text.contains(u"==="))
         colorPageBreaks();
     if (text.contains(u'_'))
-        colorGroupsInMarkup(underlinePattern(), { 1, 3 });
+        colorGroupsInMarkup(Markup::Underline, { 1, 3 });
     if (text.contains(u'*')) {
-        colorGroupsInMarkup(boldItalicPattern(), { 1, 3 });
-        colorGroupsInMarkup(boldPattern(), { 1, 3 });
-        colorGroupsInMarkup(italicPattern(), { 1, 3 });
+        colorGroupsInMarkup(Markup::EditorBoldItalic, { 1, 3 });
+        colorGroupsInMarkup(Markup::EditorBold, { 1, 3 });
+        colorGroupsInMarkup(Markup::EditorItalic, { 1, 3 });
     }
     if (text.contains(u'<'))
         colorGroupsInMarkup(centeredPattern(), { 1, 2 });
@@ -272,7 +224,7 @@ void CommonTextFormatter::colorize()
     if (text.contains(u'>'))
         colorGroupsInMarkup(forcedRightPattern(), { 1 });
     if (text.contains(u'~'))
-        colorGroupsInMarkup(strikethroughPattern(), { 1, 3 });
+        colorGroupsInMarkup(Markup::Strikethrough, { 1, 3 });
     host->endEditing();
     updateTypingAttributes();
 }
@@ -329,10 +281,18 @@ void CommonTextFormatter::colorGroupsInMarkup(const Regex& pattern, std::initial
     });
 }
 
+void CommonTextFormatter::colorGroupsInMarkup(MarkupMatcher::Kind kind, std::initializer_list<int> groups)
+{
+    enumerateMarkup(kind, affectedRange(), [this, groups](const Regex::Match& match) {
+        for (int group : groups)
+            colorTextInRange(match.range(group), markupColor());
+    });
+}
+
 void CommonTextFormatter::colorNotes()
 {
     FormatterHost* host = textView();
-    enumerateMatches(notePattern(), affectedRange(), [this, host](const Regex::Match& match) {
+    enumerateMarkup(Markup::EditorNote, affectedRange(), [this, host](const Regex::Match& match) {
         // A note that runs across a blank line is no note.
         if (QStringView(host->string()).mid(match.range().location, match.range().length).contains(u"\n\n"))
             return;
@@ -344,7 +304,7 @@ void CommonTextFormatter::colorNotes()
 void CommonTextFormatter::colorForcedHighlights()
 {
     FormatterHost* host = textView();
-    enumerateMatches(forcedHighlightPattern(), affectedRange(), [this, host](const Regex::Match& match) {
+    enumerateMarkup(Markup::EditorHighlight, affectedRange(), [this, host](const Regex::Match& match) {
         colorTextInRange(match.range(), m_highlightTextColor);
         if (m_highlightBackgroundColor.isValid())
             host->addAttribute(FormatterHost::ForcedHighlightKey,
@@ -360,7 +320,7 @@ void CommonTextFormatter::colorBoneyards(const QString& string)
         return;
     Attributes attributes;
     attributes.setForegroundColor(markupColor());
-    const QList<Regex::Match> matches = boneyardPattern().matches(string);
+    const QList<Regex::Match> matches = MarkupMatcher::matches(Markup::Boneyard, string);
     for (const Regex::Match& match : matches)
         addDrawingAttributes(match.range(), attributes);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Parsers/MarkupMatcher.h"
 #include "text/model/TextFormatter.h"
 
 namespace tw {
@@ -70,6 +71,7 @@ private:
     void colorSynopsis();
     void colorPageBreaks();
     void colorGroupsInMarkup(const Regex& pattern, std::initializer_list<int> groups);
+    void colorGroupsInMarkup(MarkupMatcher::Kind kind, std::initializer_list<int> groups);
     void colorNotes();
     void colorForcedHighlights();
 

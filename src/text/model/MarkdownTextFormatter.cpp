@@ -60,24 +60,6 @@ const Regex& horizontalRulePattern()
     return pattern;
 }
 
-const Regex& bracketGatePattern()
-{
-    static const Regex pattern(QStringLiteral(R"(\[[^\]]*\])"), lines);
-    return pattern;
-}
-
-const Regex& inlineLinkPattern()
-{
-    static const Regex pattern(QStringLiteral(R"((\[)([^\]\n]*?)(\])(\((.*?)\)))"), lines);
-    return pattern;
-}
-
-const Regex& referencedLinkPattern()
-{
-    static const Regex pattern(QStringLiteral(R"((\[)([^\]\n]+?)(\]\[)([^\]\n]*?)(\]))"), lines);
-    return pattern;
-}
-
 // Every character that is not a letter or digit, escaped, so a link id is matched as written
 // whatever it holds.
 QString literalPattern(QStringView text)
@@ -240,7 +222,8 @@ void MarkdownTextFormatter::colorize()
         colorListMarkers();
     if (text.contains(u'>'))
         colorBlockquotes();
-    if (bracketGatePattern().isMatched(host->string(), affectedRange())) {
+    if (!MarkupMatcher::matches(MarkupMatcher::Kind::BracketPair, host->string(), affectedRange())
+             .isEmpty()) {
         colorInlineLine();
         colorReferencedLink();
     }
@@ -267,10 +250,11 @@ void MarkdownTextFormatter::colorBlockquotes()
 
 void MarkdownTextFormatter::colorInlineLine()
 {
-    enumerateMatches(inlineLinkPattern(), affectedRange(), [this](const Regex::Match& match) {
-        colorTextInRange(match.range(), markupColor());
-        colorTextInRange(match.range(2), m_linkColor);
-    });
+    enumerateMarkup(
+        MarkupMatcher::Kind::EditorInlineLink, affectedRange(), [this](const Regex::Match& match) {
+            colorTextInRange(match.range(), markupColor());
+            colorTextInRange(match.range(2), m_linkColor);
+        });
 }
 
 void MarkdownTextFormatter::colorReferencedLink()
@@ -278,13 +262,14 @@ void MarkdownTextFormatter::colorReferencedLink()
     FormatterHost* host = textView();
     // The definitions to colour, found after the walk over the links.
     QList<QString> ids;
-    enumerateMatches(referencedLinkPattern(), affectedRange(), [this, host, &ids](const Regex::Match& match) {
-        colorTextInRange(match.range(), markupColor());
-        colorTextInRange(match.range(2), m_linkColor);
-        const QString id = match.captured(host->string(), 4);
-        if (!id.isEmpty())
-            ids.append(id);
-    });
+    enumerateMarkup(MarkupMatcher::Kind::EditorReferenceLink, affectedRange(),
+        [this, host, &ids](const Regex::Match& match) {
+            colorTextInRange(match.range(), markupColor());
+            colorTextInRange(match.range(2), m_linkColor);
+            const QString id = match.captured(host->string(), 4);
+            if (!id.isEmpty())
+                ids.append(id);
+        });
     for (const QString& id : std::as_const(ids)) {
         // "[id]: target title" lines: brackets, colon, target and title in the mark-up colour.
         const Regex definition = Regex::cached(

@@ -483,8 +483,7 @@ void TextFormatter::colorDirectives()
 {
     if (!m_host || !affectedText().contains(u"{{"))
         return;
-    static const Regex directive(QStringLiteral(R"(\{{2}[^\}]*\}{2})"), Regex::AnchorsMatchLines);
-    enumerateMatches(directive, m_affectedRange,
+    enumerateMarkup(MarkupMatcher::Kind::Directive, m_affectedRange,
         [this](const Regex::Match& match) { colorTextInRange(match.range(), m_markupColor); });
 }
 
@@ -524,6 +523,13 @@ void TextFormatter::activateTimerForResetSelection()
 }
 
 // --- Helpers for the chain ----------------------------------------------------------------
+
+void TextFormatter::enumerateMarkup(MarkupMatcher::Kind kind, Range range, const MatchHandler& handler) const
+{
+    if (!m_host || range.isNotFound() || range.isEmpty())
+        return;
+    MarkupMatcher::enumerate(kind, m_host->string(), range, handler);
+}
 
 void TextFormatter::enumerateMatches(const Regex& pattern, Range range, const MatchHandler& handler) const
 {

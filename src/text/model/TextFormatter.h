@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Parsers/MarkupMatcher.h"
 #include "platform/AttributedString.h"
 #include "platform/FontSpec.h"
 #include "platform/ParagraphStyle.h"
@@ -189,6 +190,8 @@ protected:
     // Every match of `pattern` in the host's text within `range`, in order. Matching is
     // confined to the range as if it were the whole text ("^" matches at its start).
     void enumerateMatches(const Regex& pattern, Range range, const MatchHandler& handler) const;
+    // The same for a mark-up span, found in linear time (MarkupMatcher).
+    void enumerateMarkup(MarkupMatcher::Kind kind, Range range, const MatchHandler& handler) const;
     // The characters of affectedRange() (a view into the host's text, valid during a pass).
     QStringView affectedText() const;
     // Width in points of `text` set in the formatter's font on one unbounded line, trailing
