@@ -18,6 +18,7 @@
 #include "text/InsertionPoint.h"
 #include "text/model/TextEngine.h"
 #include "ui/ActivatableButton.h"
+#include "ui/PreviewButton.h"
 #include "window/HideableToolbarView.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
