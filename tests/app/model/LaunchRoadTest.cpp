@@ -6,7 +6,6 @@
 #include "services/ServiceSettings.h"
 #include "services/UsageEventRecorder.h"
 #include "services/WebFormLoader.h"
-#include "services/WebFormLoader.h"
 #include "window/model/PreviewCache.h"
 
 #include <gtest/gtest.h>
