@@ -12,12 +12,14 @@
 #include "editor/StandardTitlePageEditorViewController.h"
 #include "panels/AssetsViewController.h"
 #include "panels/CharactersViewController.h"
+#include "panels/CheatSheetWindows.h"
 #include "panels/FountainCheatSheetViewController.h"
 #include "panels/GenderViewController.h"
 #include "panels/LinksViewController.h"
 #include "panels/MarkdownCheatSheetViewController.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/Window.h"
+#include "platform/widgets/WindowController.h"
 #include "progress/SprintHistoryViewController.h"
 #include "progress/SprintViewController.h"
 #include "progress/StatisticsViewController.h"
@@ -29,6 +31,12 @@
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/TemplatesViewController.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+
+#include <functional>
+#include <memory>
 
 namespace tw {
 
@@ -56,6 +64,37 @@ std::unique_ptr<QObject> makeMainContainer()
     return container;
 }
 
+// A window without a menu bar of its own cannot reach File > Close: it takes every key the
+// platform binds to Close (Ctrl+W, Ctrl+F4) itself.
+void installCloseKeys(Window* window)
+{
+    if (!window)
+        return;
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Close)) {
+        auto* shortcut = new QShortcut(key, window);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, window, [window] { window->performClose(); });
+    }
+}
+
+// Registers what `registerScenes` registers, with the initial scene of each of `storyboards`
+// making windows that close by the platform's Close keys.
+void registerClosingByKeys(SceneRegistry& registry, const std::function<void(SceneRegistry&)>& registerScenes,
+    const QStringList& storyboards)
+{
+    registerScenes(registry);
+    auto originals = std::make_shared<SceneRegistry>();
+    registerScenes(*originals);
+    for (const QString& storyboard : storyboards) {
+        registry.registerScene(storyboard, QString(), [originals, storyboard] {
+            std::unique_ptr<QObject> made = originals->instantiate(storyboard);
+            if (auto* controller = qobject_cast<WindowController*>(made.get()))
+                installCloseKeys(controller->window());
+            return made;
+        });
+    }
+}
+
 } // namespace
 
 void ApplicationScenes::registerAll(SceneRegistry& registry)
@@ -76,17 +115,25 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     StatisticsViewController::registerScenes(registry, openReport);
     ThemesViewController::registerScene(registry);
     LaunchScreenViewController::registerScene(registry);
-    FeedbackViewController::registerScene(registry);
-    SupportViewController::registerScene(registry);
-    GettingStartedWindowController::registerScene(registry);
-    PreferencesViewController::registerScenes(registry);
+    registerClosingByKeys(
+        registry, FeedbackViewController::registerScene, { QStringLiteral("FeedbackWindow") });
+    registerClosingByKeys(
+        registry, SupportViewController::registerScene, { QStringLiteral("SupportWindow") });
+    registerClosingByKeys(
+        registry, GettingStartedWindowController::registerScene, { QStringLiteral("GettingStarted") });
+    registerClosingByKeys(registry, PreferencesViewController::registerScenes,
+        { QStringLiteral("Preferences"), QStringLiteral("DebugPreferences") });
     ReportWindowController::registerScene(registry);
     SprintViewController::registerScene(registry, openReport);
-    SprintHistoryViewController::registerScene(registry);
-    ReleaseNotesViewController::registerScene(registry);
+    registerClosingByKeys(
+        registry, SprintHistoryViewController::registerScene, { QStringLiteral("SprintHistory") });
+    registerClosingByKeys(
+        registry, ReleaseNotesViewController::registerScene, { QStringLiteral("ReleaseNotes") });
     StandardTitlePageEditorViewController::registerScene(registry);
-    FountainCheatSheetViewController::registerScene(registry);
-    MarkdownCheatSheetViewController::registerScene(registry);
+    registerClosingByKeys(registry, FountainCheatSheetViewController::registerScene,
+        { CheatSheetWindows::fountainStoryboard() });
+    registerClosingByKeys(registry, MarkdownCheatSheetViewController::registerScene,
+        { CheatSheetWindows::markdownStoryboard() });
     TemplatesViewController::registerScene(registry);
     registry.registerScene(QStringLiteral("Folder"), {}, [] {
         auto controller = std::make_unique<FolderWindowController>();
@@ -95,7 +142,8 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
         controller->setContentViewController(split);
         return std::unique_ptr<QObject>(controller.release());
     });
-    CharactersViewController::registerScenes(registry);
+    registerClosingByKeys(
+        registry, CharactersViewController::registerScenes, { CharactersViewController::storyboardName() });
     GenderViewController::registerScene(registry);
     CompareViewController::registerScene(registry);
 }

@@ -287,7 +287,8 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
         const char* title;
         MainSplitViewController::SideboardPanel panel;
     } panels[] = {
-        // In the order of the sideboard's buttons, so Ctrl+Alt+N opens the panel of the Nth icon.
+        // In the order of the sideboard's buttons, so Ctrl+N and Ctrl+Alt+N open the panel of the
+        // Nth icon (the icons' tooltips name Ctrl+N).
         { "Navigator", MainSplitViewController::SideboardPanel::Navigator },
         { "Bin", MainSplitViewController::SideboardPanel::Bin },
         { "Statistics", MainSplitViewController::SideboardPanel::Statistics },
@@ -297,14 +298,16 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
     int number = 1;
     for (const auto& entry : panels) {
         const MainSplitViewController::SideboardPanel panel = entry.panel;
-        addItem(
+        const Qt::Key digit = Qt::Key(Qt::Key_0 + number++);
+        QAction* item = addItem(
             view, QString::fromLatin1(entry.title),
             [splitGuard, panel] {
                 if (splitGuard)
                     splitGuard->switchToPanel(panel);
             },
-            [splitGuard] { return bool(splitGuard); },
-            QKeySequence(Qt::CTRL | Qt::ALT | (Qt::Key_0 + number++)));
+            [splitGuard] { return bool(splitGuard); });
+        item->setShortcuts({ QKeySequence(Qt::CTRL | digit), QKeySequence(Qt::CTRL | Qt::ALT | digit) });
+        item->setShortcutContext(Qt::WindowShortcut);
     }
     view->addSeparator();
     addViewSettingItems(view, container);

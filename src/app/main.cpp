@@ -12,6 +12,7 @@
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/ScreenGlyphs.h"
 #include "platform/widgets/SoundPlayer.h"
+#include "progress/LogindIdleInhibitor.h"
 #include "progress/model/MilestonesManager.h"
 #include "progress/model/SprintHistoryManager.h"
 #include "progress/model/SprintTimer.h"
@@ -74,6 +75,11 @@ int main(int argc, char** argv)
     SprintTimer& sprintTimer = SprintTimer::sharedTimer();
     sprintTimer.setCompletionSound(
         [](const QString& name, double volume) { SoundPlayer::shared().play(name, volume); });
+    // A running sprint keeps the system from idling; the timer lets go before the inhibitor goes.
+    LogindIdleInhibitor idleInhibitor;
+    sprintTimer.setIdleInhibitor(&idleInhibitor);
+    const std::unique_ptr<SprintTimer, void (*)(SprintTimer*)> unsetInhibitor(
+        &sprintTimer, [](SprintTimer* timer) { timer->setIdleInhibitor(nullptr); });
     AppDelegate::Services services;
     services.defaults = &UserDefaults::standard();
     services.recorder = &RecordKeeper::manager();

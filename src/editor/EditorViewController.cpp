@@ -980,6 +980,7 @@ void EditorViewController::adjustTextViewUp(const Notification& notification)
         return;
     m_textView->setTopPadding(100.0);
     m_textView->resizeMargins();
+    reselectAfterInsetChange();
 }
 
 void EditorViewController::adjustTextViewDown(const Notification& notification)
@@ -989,6 +990,22 @@ void EditorViewController::adjustTextViewDown(const Notification& notification)
     m_textView->setTopPadding(
         UserDefaults::standard().boolForKey(Keys::typewriterScrolling()) ? 120.0 : 140.0);
     m_textView->resizeMargins();
+    reselectAfterInsetChange();
+}
+
+void EditorViewController::reselectAfterInsetChange()
+{
+    // Selecting away and back once the new inset has settled makes the view scroll the selection
+    // into place again and draw everything at the new offset.
+    QPointer<EditorViewController> self(this);
+    m_timers->schedule(0.1, [self] {
+        if (!self || !self->m_engine || !self->m_textView)
+            return;
+        const Range noted = self->m_engine->selectedRange();
+        self->m_engine->setSelectedRange(Range(0, 0));
+        self->m_engine->setSelectedRange(noted);
+        self->m_textView->viewport()->update();
+    });
 }
 
 void EditorViewController::editorFontDidChange()

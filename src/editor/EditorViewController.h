@@ -135,6 +135,8 @@ public:
     void flashText(const Notification& notification);
     void adjustTextViewUp(const Notification& notification);
     void adjustTextViewDown(const Notification& notification);
+    // 0.1 s later: selects (0,0) and the noted selection again, and repaints the text view.
+    void reselectAfterInsetChange();
     // The editor font preference changed: the font is applied and the text restyled
     // fontUpdateDelay seconds after the last change of a burst.
     static constexpr double fontUpdateDelay = 0.1;

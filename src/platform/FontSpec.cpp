@@ -57,6 +57,13 @@ FontSpec FontSpec::withFamily(const QString& family) const
     return copy;
 }
 
+FontSpec FontSpec::withMediumWeight(bool medium) const
+{
+    FontSpec copy(*this);
+    copy.m_medium = medium;
+    return copy;
+}
+
 FontSpec FontSpec::withTraits(unsigned traitMask) const
 {
     FontSpec copy(*this);
@@ -124,7 +131,7 @@ bool monospacedThrough(const FontSpec& spec, const QFont& probe)
     static QMutex mutex;
     static QHash<QString, bool> known;
     const QString key = spec.family() + QLatin1StringView(spec.isBold() ? "|b" : "|")
-        + QLatin1StringView(spec.isItalic() ? "i" : "");
+        + QLatin1StringView(spec.isItalic() ? "i" : "") + QLatin1StringView(spec.isMediumWeight() ? "m" : "");
     {
         const QMutexLocker lock(&mutex);
         const auto found = known.constFind(key);
@@ -176,6 +183,8 @@ QFont FontSpec::toQFont() const
     QFont font
         = isSystemFont() ? FontResolver::systemFont(m_pointSize) : FontResolver::font(m_family, m_pointSize);
     font.setBold(m_bold);
+    if (m_medium && !m_bold)
+        font.setWeight(QFont::Medium);
     font.setItalic(m_italic);
     return font;
 }

@@ -42,6 +42,10 @@ public:
     FontSpec withFamily(const QString& family) const;
     // Bold and Italic add a trait, Unbold and Unitalic take one away; other bits are ignored.
     FontSpec withTraits(unsigned traitMask) const;
+    // A face between regular and bold, for text the design sets in a "medium" weight. Bold
+    // outranks it; a family without such a face draws its nearest one.
+    FontSpec withMediumWeight(bool medium = true) const;
+    bool isMediumWeight() const { return m_medium; }
 
     // True for the system font and for families FontResolver can resolve.
     bool exists() const;
@@ -71,6 +75,7 @@ private:
     qreal m_pointSize = 12;
     bool m_bold = false;
     bool m_italic = false;
+    bool m_medium = false;
 };
 
 } // namespace tw

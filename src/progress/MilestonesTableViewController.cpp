@@ -1,6 +1,7 @@
 #include "progress/MilestonesTableViewController.h"
 
 #include "documents/Document.h"
+#include "progress/MilestoneView.h"
 #include "progress/model/StatisticsPanelModel.h"
 #include "reports/model/ReportLayout.h"
 #include "ui/ColoredCellView.h"
@@ -42,6 +43,11 @@ MilestonesTableViewController::MilestonesTableViewController(QObject* parent)
     : QObject(parent)
     , m_cellViewFactory(makeCell)
 {
+}
+
+QString MilestonesTableViewController::ringColumn()
+{
+    return QStringLiteral("Ring");
 }
 
 QString MilestonesTableViewController::dateColumn()
@@ -95,6 +101,18 @@ void MilestonesTableViewController::reloadData()
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < table->columnCount(); ++column) {
             const QString identifier = columnIdentifier(column);
+            if (identifier == ringColumn()) {
+                auto* holder = new QWidget;
+                auto* layout = new QHBoxLayout(holder);
+                layout->setContentsMargins(2, 2, 2, 2);
+                auto* ring = new MilestoneView(holder);
+                ring->setFixedSize(MilestoneView::ringSize, MilestoneView::ringSize);
+                ring->setText(StatisticsPanelModel::milestoneShortLabel(m_dataSource.at(row)));
+                ring->setTextColor(m_textColor);
+                layout->addWidget(ring, 0, Qt::AlignLeft | Qt::AlignVCenter);
+                table->setCellWidget(row, column, holder);
+                continue;
+            }
             QWidget* cell = viewFor(identifier, row);
             if (!cell)
                 continue;

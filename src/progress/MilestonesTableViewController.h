@@ -18,8 +18,9 @@ namespace tw {
 class Document;
 
 // The statistics panel's milestones table: the document's five newest milestones, newest first,
-// each with its date (medium style) in the "Date" column and its goal with the unit in the
-// "Count" column. A placeholder shows instead when there are none.
+// each with its ring and short goal label (a MilestoneView) in the "Ring" column, its date
+// (medium style) in the "Date" column and its goal with the unit in the "Count" column. A
+// placeholder shows instead when there are none.
 //
 // The table is a QTableWidget whose columns carry their identifier ("Date", "Count") as the
 // header item's Qt::UserRole data. updateMilestones() rebuilds the list without touching the
@@ -35,7 +36,10 @@ public:
 
     explicit MilestonesTableViewController(QObject* parent = nullptr);
 
+    static QString ringColumn(); // "Ring"
     static QString dateColumn(); // "Date"
+    // The width and height of a ring's cell: the ring with a margin of 2 all round.
+    static constexpr int ringCellSize = 31;
     static QString countColumn(); // "Count"
 
     QTableWidget* tableView() const { return m_tableView; }

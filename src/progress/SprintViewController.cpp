@@ -112,6 +112,8 @@ void SprintViewController::loadView()
         { QStringLiteral("Date"), QStringLiteral("Duration"), QStringLiteral("Words") });
     m_tableView->verticalHeader()->hide();
     m_tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // A date with its time is the longest cell: its column takes the width it needs, uncut.
+    m_tableView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
     column->addWidget(m_tableView);

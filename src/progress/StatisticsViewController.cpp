@@ -173,18 +173,22 @@ void StatisticsViewController::loadView()
     column->addLayout(counts);
 
     column->addWidget(new QLabel(tr("Milestones"), view));
-    m_milestonesTable = new QTableWidget(0, 2, view);
-    const QString columns[]
-        = { MilestonesTableViewController::dateColumn(), MilestonesTableViewController::countColumn() };
-    for (int index = 0; index < 2; ++index) {
-        auto* header = new QTableWidgetItem(index == 0 ? tr("Date") : tr("Goal"));
+    m_milestonesTable = new QTableWidget(0, 3, view);
+    const QString columns[] = { MilestonesTableViewController::ringColumn(),
+        MilestonesTableViewController::dateColumn(), MilestonesTableViewController::countColumn() };
+    const QString titles[] = { tr("Milestone"), tr("Date"), tr("Goal") };
+    for (int index = 0; index < 3; ++index) {
+        auto* header = new QTableWidgetItem(titles[index]);
         header->setData(Qt::UserRole, columns[index]);
         m_milestonesTable->setHorizontalHeaderItem(index, header);
     }
     m_milestonesTable->horizontalHeader()->hide();
     m_milestonesTable->verticalHeader()->hide();
     m_milestonesTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_milestonesTable->verticalHeader()->setDefaultSectionSize(22);
+    // The ring keeps its own size; the date and the goal share what is left.
+    m_milestonesTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    m_milestonesTable->horizontalHeader()->resizeSection(0, MilestonesTableViewController::ringCellSize);
+    m_milestonesTable->verticalHeader()->setDefaultSectionSize(MilestonesTableViewController::ringCellSize);
     m_milestonesTable->setShowGrid(false);
     m_milestonesTable->setFrameShape(QFrame::NoFrame);
     m_milestonesTable->setSelectionMode(QAbstractItemView::NoSelection);

@@ -34,6 +34,8 @@ void MainSplitViewController::loadView()
 {
     m_splitView = new DividerColorSplitView(Qt::Horizontal);
     m_splitView->setHandleWidth(1);
+    // Dragging the divider changes the editor's width: its live margins are laid out again.
+    connect(m_splitView, &QSplitter::splitterMoved, this, &MainSplitViewController::updateLiveMargins);
     setView(m_splitView);
 }
 

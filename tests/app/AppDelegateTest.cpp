@@ -33,6 +33,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QListView>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
@@ -283,18 +284,65 @@ TEST_F(AppDelegateTest, DarkLaunchScreenColoursApplyAtEachAppearance)
     UserDefaults::standard().removeObject(Global::UserDefaults::darkLaunchScreen());
 }
 
-TEST_F(AppDelegateTest, InstallationDateIsWrittenByTheFirstLaunchWindowOnly)
+// The first launch window writes the installation date and reads both help documents once,
+// into documents that are added to the controller and removed again without a window; later
+// launch windows read nothing. A missing help document ends the preloading before anything is
+// read, with the date already written.
+TEST_F(AppDelegateTest, TheFirstLaunchWindowWritesTheDateAndPreloadsTheHelpDocumentsOnce)
 {
-    UserDefaults::standard().removeObject(Global::UserDefaults::installationDate());
-    int helpReads = 0;
-    LaunchScreenViewController::setHelpDocumentReader([&](const QString&) { ++helpReads; });
+    namespace Keys = Global::UserDefaults;
+    QStringList read;
+    QStringList texts;
+    QStringList events;
+    LaunchScreenViewController::setHelpDocumentReader([&](const QString& path) {
+        read.append(QFileInfo(path).fileName());
+        std::unique_ptr<DocumentBase> document = LaunchScreenViewController::readHelpDocument(path);
+        if (auto* shipped = qobject_cast<Document*>(document.get()))
+            texts.append(shipped->textStorage()->string());
+        return document;
+    });
+    QObject::connect(&m_documents, &DocumentController::documentAdded, &m_documents,
+        [&](DocumentBase*) { events.append(u"added"_qs); });
+    QObject::connect(&m_documents, &DocumentController::documentRemoved, &m_documents,
+        [&](DocumentBase*) { events.append(u"removed"_qs); });
+    auto shownWindows = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += qobject_cast<Window*>(widget) && widget->isVisible();
+        return count;
+    };
+
+    UserDefaults::standard().removeObject(Keys::installationDate());
     m_delegate->openLaunchScreen();
-    const QVariant first = UserDefaults::standard().objectForKey(Global::UserDefaults::installationDate());
+    const QVariant first = UserDefaults::standard().objectForKey(Keys::installationDate());
     ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(read,
+        QStringList(
+            { u"Tarnwick 2 for Screenwriters.tarnwick"_qs, u"Getting Started with Tarnwick 2.tarnwick"_qs }));
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts.at(0).contains(u"INT. WRITING ROOM"));
+    EXPECT_TRUE(texts.at(1).startsWith(u"# Getting Started with Tarnwick 2"));
+    EXPECT_EQ(events, QStringList({ u"added"_qs, u"added"_qs, u"removed"_qs, u"removed"_qs }));
+    EXPECT_TRUE(m_documents.documents().isEmpty());
+    EXPECT_EQ(shownWindows(), 1); // the launch window alone
+
+    read.clear();
     m_delegate->openLaunchScreen();
-    EXPECT_EQ(UserDefaults::standard().objectForKey(Global::UserDefaults::installationDate()), first);
-    // The help documents are not shipped yet, so nothing was read.
-    EXPECT_EQ(helpReads, 0);
+    EXPECT_EQ(UserDefaults::standard().objectForKey(Keys::installationDate()), first);
+    EXPECT_TRUE(read.isEmpty());
+
+    // Only one of the two documents where the help documents are looked for.
+    QTemporaryDir help;
+    ASSERT_TRUE(QFile::copy(u":/help/Tarnwick 2 for Screenwriters.tarnwick"_qs,
+        help.filePath(u"Tarnwick 2 for Screenwriters.tarnwick"_qs)));
+    LaunchScreenViewController::setHelpDocumentFolder(help.path());
+    UserDefaults::standard().removeObject(Keys::installationDate());
+    m_delegate->closeLaunchScreen();
+    m_delegate->openLaunchScreen();
+    EXPECT_TRUE(UserDefaults::standard().objectForKey(Keys::installationDate()).isValid());
+    EXPECT_TRUE(read.isEmpty());
+
+    LaunchScreenViewController::setHelpDocumentFolder({});
     LaunchScreenViewController::setHelpDocumentReader({});
 }
 

@@ -114,7 +114,8 @@ TEST_F(MainWindowControllerTest, ScreenplayItemsFollowTheModeAndSplitRulesFollow
     EXPECT_FALSE(menus->itemTitled(QStringLiteral("Convert to .tarnwick..."))->isEnabled());
 }
 
-// The View menu's panel items and their keys go in the order of the sideboard's icons.
+// The View menu's panel items and their keys (Ctrl+N, and Ctrl+Alt+N) go in the order of the
+// sideboard's icons.
 TEST_F(MainWindowControllerTest, PanelKeysOpenThePanelsInTheIconsOrder)
 {
     OpenWindow& open = openWindow();
@@ -131,7 +132,9 @@ TEST_F(MainWindowControllerTest, PanelKeysOpenThePanelsInTheIconsOrder)
         const auto& panel = panels[index];
         QAction* item = menus->itemTitled(QString::fromLatin1(panel.title));
         ASSERT_TRUE(item) << panel.title;
-        EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | (Qt::Key_1 + panel.tab)))
+        const Qt::Key digit = Qt::Key(Qt::Key_1 + panel.tab);
+        EXPECT_EQ(item->shortcuts(),
+            QList<QKeySequence>({ QKeySequence(Qt::CTRL | digit), QKeySequence(Qt::CTRL | Qt::ALT | digit) }))
             << panel.title;
         item->trigger();
         EXPECT_EQ(sideboard->selectedIndex(), panel.tab) << panel.title;

@@ -157,10 +157,25 @@ TEST(FolderBinder, SymbolicLinksAreNotFollowed)
     EXPECT_TRUE(loop->childItems().isEmpty());
 }
 
+// Paths no one can list, root included: one below a regular file and one inside a loop of
+// symbolic links. Each gives an empty tree while a readable folder beside them still lists.
 TEST(FolderBinder, UnlistableFolderGivesEmptyTree)
 {
-    auto document = openFolder(u"/nonexistent/folder/for/binder"_s);
-    EXPECT_TRUE(document->binder()->rootItem().childItems().isEmpty());
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"Readable/a.fountain"_s), "INT. HOUSE - DAY\n");
+    writeFile(dir.filePath(u"file.txt"_s), "not a folder");
+    ASSERT_TRUE(QFile::link(dir.filePath(u"loop-b"_s), dir.filePath(u"loop-a"_s)));
+    ASSERT_TRUE(QFile::link(dir.filePath(u"loop-a"_s), dir.filePath(u"loop-b"_s)));
+
+    const QString unlistable[] = { dir.filePath(u"file.txt/folder"_s), dir.filePath(u"loop-a/folder"_s),
+        dir.filePath(u"loop-a"_s), u"/nonexistent/folder/for/binder"_s };
+    for (const QString& path : unlistable) {
+        ASSERT_FALSE(QDir(path).exists()) << path.toStdString();
+        auto document = openFolder(path);
+        EXPECT_TRUE(document->binder()->rootItem().childItems().isEmpty()) << path.toStdString();
+    }
+    auto readable = openFolder(dir.filePath(u"Readable"_s));
+    EXPECT_EQ(names(readable->binder()->rootItem()), QStringList({ u"a.fountain"_s }));
 }
 
 TEST(FolderBinder, DirectoriesOpenAsFoldersUnlessAnExtensionClaimsThem)

@@ -135,8 +135,8 @@ TEST_P(PaginatorStylesheetsTest, PaginatesADocumentOfItsMode)
     if (parsedTypeOf(type) == ParsedDocumentType::markdown) {
         const auto document
             = parse(readData(u"pagination/sample-markdown.md"_s), ParsedDocumentType::markdown);
-        if (document->elements.isEmpty())
-            GTEST_SKIP() << "Markdown text parses to no elements";
+        // A parse that yields nothing is a fault of the parser, not a case to pass over.
+        ASSERT_FALSE(document->elements.isEmpty()) << name << ": the Markdown text parses to no elements";
         expectLaidOut({ document, document->attributedString.string() }, type, name + " (parsed)");
     }
 }

@@ -9,7 +9,9 @@
 #include "progress/model/SprintTimer.h"
 #include "support/ManualTimerScheduler.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +82,28 @@ TEST_F(SprintViewControllerTest, ShowsTheModelAndStartsASprint)
     EXPECT_EQ(m_defaults.integerForKey(Global::UserDefaults::lastDodarIzorizDuration()), 20);
     EXPECT_TRUE(m_opened.isEmpty()) << "no composer host is configured";
     m_timer.stop();
+}
+
+// A sprint's date with its time is the widest cell of the popover's table: it is shown whole,
+// not cut to "14 Dec 2026 …".
+TEST_F(SprintViewControllerTest, TheSprintDateIsNotCut)
+{
+    QSignalSpy added(&m_history, &SprintHistoryManager::sprintAdded);
+    m_history.addSprint(QDateTime(QDate(2026, 12, 14), QTime(17, 45)), 1800, {}, { QStringLiteral("Words") });
+    ASSERT_TRUE(added.wait(5000));
+    const auto controller = makeController();
+    controller->view()->resize(320, 300);
+    controller->viewWillAppear();
+    controller->viewDidAppear();
+    QTableWidget* table = controller->tableView();
+    ASSERT_EQ(table->rowCount(), 1);
+    table->show();
+    QApplication::processEvents();
+    const QString date = table->item(0, 0)->text();
+    ASSERT_FALSE(date.isEmpty());
+    EXPECT_GE(table->columnWidth(0), table->fontMetrics().horizontalAdvance(date)) << date.toStdString();
+    controller->viewWillDisappear();
+    controller->viewDidDisappear();
 }
 
 TEST_F(SprintViewControllerTest, SessionRows)

@@ -5,6 +5,7 @@
 #include "platform/Progress.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "progress/GoalPopoverController.h"
+#include "progress/MilestoneView.h"
 #include "progress/MilestonesTableViewController.h"
 #include "progress/StatsPopoverViewController.h"
 #include "progress/model/StatisticsPanelModel.h"
@@ -119,9 +120,18 @@ TEST(StatisticsViewControllerTest, ListsTheNewestFiveMilestones)
     // count colour.
     QTableWidget* table = panel->milestonesTable();
     ASSERT_EQ(table->rowCount(), 5);
-    auto* date = qobject_cast<ColoredCellView*>(table->cellWidget(0, 0));
-    auto* count = qobject_cast<ColoredCellView*>(table->cellWidget(4, 1));
+    auto* date = qobject_cast<ColoredCellView*>(table->cellWidget(0, 1));
+    auto* count = qobject_cast<ColoredCellView*>(table->cellWidget(4, 2));
     ASSERT_TRUE(date && count);
+    // Each row starts with the milestone's ring in the platform red, labelled with its goal.
+    for (int row = 0; row < table->rowCount(); ++row) {
+        auto* ring
+            = table->cellWidget(row, 0) ? table->cellWidget(row, 0)->findChild<MilestoneView*>() : nullptr;
+        ASSERT_TRUE(ring) << row;
+        EXPECT_EQ(ring->text(), QStringLiteral("1K"));
+        EXPECT_EQ(ring->color(), QColor(255, 0, 0));
+        EXPECT_EQ(ring->textColor(), panel->milestonesTableViewController()->textColor());
+    }
     EXPECT_EQ(date->findChild<QLabel*>()->text(), rows.first().first);
     EXPECT_EQ(count->findChild<QLabel*>()->text(), rows.last().second);
     const MilestonesTableViewController& controller = *panel->milestonesTableViewController();

@@ -7,7 +7,11 @@
 #include "app/launch/LaunchWindowContentView.h"
 #include "app/model/RecentDocuments.h"
 #include "common/Global.h"
+#include "documents/DocumentTypes.h"
+#include "documents/TarnwickZipDocument.h"
 #include "panels/CalloutTabViewController.h"
+#include "platform/DocumentController.h"
+#include "platform/Error.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AwakeFromNib.h"
 #include "platform/widgets/SceneRegistry.h"
@@ -19,6 +23,7 @@
 #include "window/TouchBarManager.h"
 
 #include <QAbstractListModel>
+#include <QDir>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QHBoxLayout>
@@ -39,6 +44,12 @@ LaunchScreenViewController::HelpDocumentReader& helpDocumentReader()
 {
     static LaunchScreenViewController::HelpDocumentReader reader;
     return reader;
+}
+
+QString& helpDocumentFolder()
+{
+    static QString folder = QStringLiteral(":/help");
+    return folder;
 }
 
 constexpr int windowWidth = 980;
@@ -240,8 +251,27 @@ void LaunchScreenViewController::registerScene(SceneRegistry& registry)
 
 QStringList LaunchScreenViewController::helpDocumentPaths()
 {
-    return { QStringLiteral(":/help/Tarnwick 2 for Screenwriters.tarnwick"),
-        QStringLiteral(":/help/Getting Started with Tarnwick 2.tarnwick") };
+    const QDir folder(helpDocumentFolder());
+    return { folder.filePath(QStringLiteral("Tarnwick 2 for Screenwriters.tarnwick")),
+        folder.filePath(QStringLiteral("Getting Started with Tarnwick 2.tarnwick")) };
+}
+
+void LaunchScreenViewController::setHelpDocumentFolder(const QString& folder)
+{
+    helpDocumentFolder() = folder.isEmpty() ? QStringLiteral(":/help") : folder;
+}
+
+std::unique_ptr<DocumentBase> LaunchScreenViewController::readHelpDocument(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > TarnwickZipDocument::MaximumArchiveSize)
+        return nullptr;
+    std::unique_ptr<TarnwickZipDocument> document = Document::make<TarnwickZipDocument>();
+    document->setFileType(DocumentTypes::tarnwick());
+    Error error;
+    if (!document->readFromData(file.readAll(), DocumentTypes::tarnwick(), &error))
+        return nullptr;
+    return document;
 }
 
 void LaunchScreenViewController::setHelpDocumentReader(HelpDocumentReader reader)
@@ -413,11 +443,21 @@ void LaunchScreenViewController::preloadHelpDocuments()
         if (!QFile::exists(path))
             return;
     }
-    // Reading them once warms the document machinery; no window is made and nothing is kept.
+    // Reading them once warms the document machinery; no window is made and nothing is kept. A
+    // document that cannot be read is left out.
+    const HelpDocumentReader read = helpDocumentReader() ? helpDocumentReader() : &readHelpDocument;
+    QList<DocumentBase*> readDocuments;
+    DocumentController& controller
+        = AppDelegate::shared() ? AppDelegate::shared()->documents() : DocumentController::shared();
     for (const QString& path : paths) {
-        if (helpDocumentReader())
-            helpDocumentReader()(path);
+        std::unique_ptr<DocumentBase> document = read(path);
+        if (!document)
+            continue;
+        readDocuments.append(document.get());
+        controller.addDocument(std::move(document));
     }
+    for (DocumentBase* document : std::as_const(readDocuments))
+        controller.removeDocument(document);
 }
 
 void LaunchScreenViewController::loadRecentDocuments()

@@ -15,6 +15,8 @@ class QListView;
 
 namespace tw {
 
+class DocumentBase;
+
 class ActionButton;
 class CalloutTabViewController;
 class ContainerView;
@@ -43,9 +45,15 @@ public:
     // LaunchWindow with this controller as content).
     static void registerScene(SceneRegistry& registry);
 
-    // The help documents read on the first run, as resource paths; tests replace the opener.
+    // The help documents read on the first run: "Tarnwick 2 for Screenwriters.tarnwick" and
+    // "Getting Started with Tarnwick 2.tarnwick" in the help folder (the resources' ":/help"
+    // unless a test names another one).
     static QStringList helpDocumentPaths();
-    using HelpDocumentReader = std::function<void(const QString& path)>;
+    static void setHelpDocumentFolder(const QString& folder);
+    // Reads one help document into a new document of the application's own format; nullptr
+    // when it cannot be read. Tests may put a reader of their own in its place ({} restores it).
+    using HelpDocumentReader = std::function<std::unique_ptr<DocumentBase>(const QString& path)>;
+    static std::unique_ptr<DocumentBase> readHelpDocument(const QString& path);
     static void setHelpDocumentReader(HelpDocumentReader reader);
 
     const LaunchScreenModel& model() const { return m_model; }

@@ -8,10 +8,10 @@
 #include "services/ServiceClients.h"
 #include "services/ServiceSettings.h"
 #include "services/UsageEventRecorder.h"
+#include "services/WebFormLoader.h"
 #include "window/model/PreviewCache.h"
 
 #include <QFile>
-#include <QSysInfo>
 
 namespace tw {
 
@@ -83,7 +83,7 @@ QString LaunchRoad::buildNumber(const QString& applicationVersion)
 
 QString LaunchRoad::osVersion()
 {
-    return QSysInfo::prettyProductName();
+    return WebFormLoader::osVersion();
 }
 
 QString LaunchRoad::machineModel()

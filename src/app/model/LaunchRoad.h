@@ -65,7 +65,7 @@ public:
 
     // The application's version, or "-" when it has none.
     static QString buildNumber(const QString& applicationVersion);
-    // The running system, as the usage events describe it.
+    // The running system's version as major.minor.patch, the form the feedback form sends.
     static QString osVersion();
     // The machine's model name as the firmware reports it, or "Just an Apple Computer" when it
     // reports none.

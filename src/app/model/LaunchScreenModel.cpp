@@ -35,7 +35,7 @@ LaunchScreenModel::ButtonLook filled(const QString& text)
 
 LaunchScreenModel::LaunchScreenModel()
     : m_gettingStarted(outlined(QStringLiteral("Getting Started"), true))
-    , m_browse(outlined(QStringLiteral("Browse...  Ctrl+O"), true))
+    , m_browse(outlined(QStringLiteral("Browse... Ctrl+O"), true))
     , m_new(filled(QStringLiteral("New   Ctrl+N")))
     , m_open(outlined(QStringLiteral("Open"), false))
 {

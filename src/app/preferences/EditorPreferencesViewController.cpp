@@ -72,6 +72,11 @@ void EditorPreferencesViewController::loadView()
     addOption(QStringLiteral("Suggest completions"), Keys::enableAutocompletion());
     addOption(QStringLiteral("Link editor and preview scrolling"), Keys::linkScrolling());
     addOption(QStringLiteral("Remember the cursor position"), Keys::saveCursorPosition());
+    // How the window looks while writing: these belong to the window state, which restoring the
+    // defaults leaves alone.
+    addOption(QStringLiteral("Hide the toolbar while typing"), Keys::autoHideToolbar());
+    addOption(QStringLiteral("Live margins for transitions and centred text"), Keys::liveMargins());
+    addOption(QStringLiteral("Large invisible characters"), Keys::useLargeInvisibles());
     setView(view);
 }
 

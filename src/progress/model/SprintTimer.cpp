@@ -57,6 +57,8 @@ void SprintTimer::start()
     m_cancelled = false;
     setElapsedTime(m_duration);
     scheduleTick();
+    if (m_idleInhibitor)
+        m_idleInhibitor->hold(idleInhibitReason());
 }
 
 void SprintTimer::stop()
@@ -65,6 +67,8 @@ void SprintTimer::stop()
         m_scheduler.cancel(m_tick);
     m_tick = 0;
     setElapsedTime(m_duration);
+    if (m_idleInhibitor)
+        m_idleInhibitor->release();
 }
 
 void SprintTimer::scheduleTick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TimerScheduler.h"
+#include "progress/model/IdleInhibitor.h"
 #include "progress/model/SprintTimerAccess.h"
 
 #include <QDateTime>
@@ -22,6 +23,9 @@ namespace tw {
 // cancelled() when the user stops one. Every assignment of elapsedTime emits
 // elapsedTimeChanged, equal values included. Main thread only; ticks and the hand-over run
 // through the scheduler.
+//
+// While a sprint runs the timer holds its idle inhibitor, if one is set: from start() until
+// stop(), which a cancel, the sprint's completion and quitting all go through.
 class SprintTimer : public QObject, public SprintTimerAccess {
     Q_OBJECT
     Q_PROPERTY(double elapsedTime READ elapsedTime WRITE setElapsedTime NOTIFY elapsedTimeChanged)
@@ -56,6 +60,11 @@ public:
     static constexpr double completionSoundVolume = 0.5;
     // Asked to play the completion sound at the natural end of a sprint.
     void setCompletionSound(Sound sound) { m_completionSound = std::move(sound); }
+    // Held while a sprint runs; not owned. An inhibitor that goes before the timer is unset first
+    // (it lets go of what it holds as it goes).
+    void setIdleInhibitor(IdleInhibitor* inhibitor) { m_idleInhibitor = inhibitor; }
+    // The reason handed to the idle inhibitor.
+    static QString idleInhibitReason() { return QStringLiteral("Good Reason"); }
 
     bool isRunning() const override { return m_tick != 0; }
     double duration() const override { return m_duration; }
@@ -96,6 +105,7 @@ private:
     QDateTime m_startTime = QDateTime::currentDateTime();
     HandOver m_handOver;
     Sound m_completionSound;
+    IdleInhibitor* m_idleInhibitor = nullptr;
 };
 
 } // namespace tw

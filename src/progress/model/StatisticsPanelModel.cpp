@@ -59,6 +59,23 @@ QString StatisticsPanelModel::milestoneCountString(const Milestone& milestone, c
     return locale.toString(milestone.goal) + u' ' + unit;
 }
 
+QString StatisticsPanelModel::milestoneShortLabel(const Milestone& milestone)
+{
+    const qint64 goal = milestone.goal;
+    QString label;
+    if (goal < 1000) {
+        label = QString::number(goal);
+    } else {
+        const bool millions = goal >= 1000000;
+        const qint64 tenths = goal / (millions ? 100000 : 100);
+        label = QString::number(tenths / 10);
+        if (tenths % 10 != 0 && tenths < 1000)
+            label += u'.' + QString::number(tenths % 10);
+        label += millions ? u'M' : u'K';
+    }
+    return milestone.units == Milestone::Units::pages ? label + u'p' : label;
+}
+
 QRect StatisticsPanelModel::goalPopoverAnchor(const QSize& ringSize, int goal)
 {
     // The upper half of the ring moved up by 10 points (a goal) or down by 12 (none).

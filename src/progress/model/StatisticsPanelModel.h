@@ -52,6 +52,10 @@ public:
     // A milestone's goal grouped by `locale`, a blank and its unit ("1,000 words"): every
     // milestone of one goal reads the same, told apart by its date.
     static QString milestoneCountString(const Milestone& milestone, const QLocale& locale = QLocale());
+    // The goal as it fits inside a milestone ring: up to three digits as they are, thousands with
+    // "K" and millions with "M" (one decimal, dropped when it is 0, cut rather than rounded so a
+    // label never claims more than the goal: 2,500 → "2.5K", 1,999 → "1.9K"); pages add "p".
+    static QString milestoneShortLabel(const Milestone& milestone);
 
     // The rectangle, in the ring's own coordinates (y down), whose bottom edge the goal popover
     // hangs from: the ring's width and half its height, lifted by 10 points above the ring's top

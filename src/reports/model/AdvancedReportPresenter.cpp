@@ -106,7 +106,7 @@ void AdvancedReportPresenter::assembleMilestones(const QList<Milestone>& milesto
 
     const CardStyle style(m);
     const FontSpec figureFont = ReportLayout::font(boldFamilies(), m.rowHeadingFontSize);
-    const FontSpec dateFont = FontSpec::systemFont(m.fontSize);
+    const FontSpec dateFont = FontSpec::systemFont(m.fontSize).withMediumWeight();
     const qreal p = style.body.pointSize();
     const qreal q = figureFont.pointSize();
     const qreal cp = m.cellPadding;

@@ -5,12 +5,14 @@
 #include "services/ServiceClients.h"
 #include "services/ServiceSettings.h"
 #include "services/UsageEventRecorder.h"
+#include "services/WebFormLoader.h"
 #include "window/model/PreviewCache.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace tw;
@@ -34,7 +36,7 @@ protected:
         m_services.analytics = &m_analytics;
         m_services.cachesFolder = m_folder.filePath(QStringLiteral("caches"));
         m_services.buildNumber = QStringLiteral("2.0");
-        m_services.osVersion = QStringLiteral("Debian 12");
+        m_services.osVersion = QStringLiteral("12.5.0");
         m_services.machineModel = QStringLiteral("Model X");
     }
 
@@ -56,6 +58,16 @@ protected:
     LaunchRoad::Services m_services;
 };
 
+// The system's version goes into "App Launch" as the feedback form sends it: major.minor.patch,
+// never a distribution's product name.
+TEST(LaunchRoadVersionTest, TheSystemVersionIsMajorMinorPatch)
+{
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral(R"(^\d+\.\d+\.\d+$)")).match(LaunchRoad::osVersion()).hasMatch())
+        << qPrintable(LaunchRoad::osVersion());
+    EXPECT_EQ(LaunchRoad::osVersion(), WebFormLoader::osVersion());
+}
+
 TEST_F(LaunchRoadTest, LaunchClearsStalePreviewsRegistersDefaultsAndRecordsBothEvents)
 {
     const QString previews = makePreviews();
@@ -76,7 +88,7 @@ TEST_F(LaunchRoadTest, LaunchClearsStalePreviewsRegistersDefaultsAndRecordsBothE
     EXPECT_EQ(m_recorder.events()[0].detail2, u"Model X");
     EXPECT_TRUE(m_recorder.events()[0].onlyOnce);
     EXPECT_EQ(m_recorder.events()[1].name, u"App Launch");
-    EXPECT_EQ(m_recorder.events()[1].detail2, u"Debian 12");
+    EXPECT_EQ(m_recorder.events()[1].detail2, u"12.5.0");
     EXPECT_FALSE(m_recorder.events()[1].onlyOnce);
     EXPECT_EQ(m_recorder.configuration().appName, u"Tarnwick 2 Pro (Beta)");
     EXPECT_EQ(m_recorder.configuration().versionHeader, u"application/vnd.fernvaleworks.record_keeper.v1");

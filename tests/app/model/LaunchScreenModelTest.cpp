@@ -65,6 +65,9 @@ TEST_F(LaunchScreenModelTest, OnlyDocumentRowsSelectAndSelectingMovesTheEmphasis
     EXPECT_FALSE(model.shouldSelectRow(-1));
     EXPECT_TRUE(model.newButton().filled);
     EXPECT_FALSE(model.openButton().enabled);
+    // The key hints keep the design's spacing: one space after "Browse...", three after "New".
+    EXPECT_EQ(model.browseButton().text, u"Browse... Ctrl+O");
+    EXPECT_EQ(model.newButton().text, u"New   Ctrl+N");
 
     model.loadRecentDocuments({ touch(QStringLiteral("A.fountain")) });
     EXPECT_FALSE(model.shouldSelectRow(1));

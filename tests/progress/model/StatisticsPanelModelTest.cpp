@@ -92,6 +92,32 @@ TEST(StatisticsPanelModelTest, MilestoneCountShowsTheGoalGroupedByLocale)
     EXPECT_EQ(StatisticsPanelModel::milestoneCountString(pages, english), u"25 pages"_s);
 }
 
+TEST(StatisticsPanelModelTest, MilestoneRingLabelIsShortAndNeverOverstatesTheGoal)
+{
+    const struct {
+        int goal;
+        Milestone::Units units;
+        const char16_t* label;
+    } cases[] = {
+        { 0, Milestone::Units::words, u"0" },
+        { 999, Milestone::Units::words, u"999" },
+        { 1000, Milestone::Units::words, u"1K" },
+        { 1999, Milestone::Units::words, u"1.9K" },
+        { 2500, Milestone::Units::words, u"2.5K" },
+        { 50000, Milestone::Units::words, u"50K" },
+        { 123456, Milestone::Units::words, u"123K" },
+        { 1500000, Milestone::Units::words, u"1.5M" },
+        { 120, Milestone::Units::pages, u"120p" },
+        { 1000, Milestone::Units::pages, u"1Kp" },
+    };
+    for (const auto& entry : cases) {
+        Milestone milestone = milestoneOnDay(1, entry.goal);
+        milestone.units = entry.units;
+        EXPECT_EQ(StatisticsPanelModel::milestoneShortLabel(milestone), QString::fromUtf16(entry.label))
+            << entry.goal;
+    }
+}
+
 TEST(StatisticsPanelModelTest, GoalPopoverHangsNearTheRingsMiddle)
 {
     // A popover below the anchor: just above the ring's middle with a goal, just under it without.

@@ -158,6 +158,16 @@ TEST(AdvancedReportPresenter, FiguresAreColouredAndOnlyTheMilestoneFigureIsBold)
         EXPECT_EQ(dynamic_cast<const ReportText*>(column->cells().at(3).get())->attributedString().string(),
             c.detail);
     }
+    // The milestone's date is in the system font at medium weight.
+    const auto* date = dynamic_cast<const ReportText*>(card(objects.at(1), 0)->cells().at(4).get());
+    ASSERT_TRUE(date);
+    const std::optional<FontSpec> dateFont = date->attributedString().attributesAt(0).font();
+    ASSERT_TRUE(dateFont);
+    EXPECT_TRUE(dateFont->isSystemFont());
+    EXPECT_TRUE(dateFont->isMediumWeight());
+    EXPECT_FALSE(dateFont->isBold());
+    EXPECT_EQ(dateFont->pointSize(), 9);
+    EXPECT_EQ(dateFont->toQFont().weight(), QFont::Medium);
     const QString title = dynamic_cast<const ReportText*>(asRow(objects.at(0))->cells().first().get())
                               ->attributedString()
                               .string();
