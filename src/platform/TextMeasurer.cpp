@@ -3,6 +3,7 @@
 #include "platform/FontResolver.h"
 
 #include "platform/AttributedString.h"
+#include "platform/TextShaping.h"
 
 #include <QGlyphRun>
 #include <QPaintDevice>
@@ -167,36 +168,6 @@ bool hasOverlongWord(const QString& text)
 bool isSimpleText(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0300; });
-}
-
-bool isMark(char32_t c)
-{
-    const QChar::Category category = QChar::category(c);
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-        || category == QChar::Mark_Enclosing;
-}
-
-// Whether `text` holds characters that only a shaping engine places right: combining marks
-// (which take no room of their own and sit on their letter), right-to-left, joining and
-// reordering scripts, and characters beyond the first plane. A monospaced face is otherwise laid
-// out without shaping, one cell a character, which such text does not survive.
-bool needsShaping(QStringView text)
-{
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x0300)
-            continue;
-        if ((u >= 0x0590 && u <= 0x1CFF) || (u >= 0xA800 && u <= 0xABFF) || (u >= 0xFB1D && u <= 0xFDFF)
-            || (u >= 0xFE70 && u <= 0xFEFF) || c.isSurrogate() || isMark(u))
-            return true;
-    }
-    return false;
-}
-
-bool hasMark(QStringView text)
-{
-    return std::any_of(
-        text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0300 && isMark(c.unicode()); });
 }
 
 // Whether `text` holds a character beyond the first plane: Qt's own text maps name only the
@@ -368,7 +339,7 @@ struct Paragraph {
     std::unique_ptr<QTextLayout> layout;
     // Attachment characters of the paragraph: position in the paragraph and image.
     std::vector<std::pair<qsizetype, QImage>> attachments;
-    // Laid out with the shaping engine in every face (see needsShaping()).
+    // Laid out with the shaping engine in every face (see TextShaping::needsShaping()).
     bool shaped = false;
     // Where letters are drawn with their marks in a face of their own (Layout::clusterFaces()):
     // start and end in the paragraph, in order.
@@ -473,50 +444,26 @@ std::vector<Layout::FaceOverride> Layout::clusterFaces(
     const AttributedString& whole, qsizetype paragraphStart, const QString& text)
 {
     std::vector<FaceOverride> overrides;
-    if (std::none_of(
-            text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0300 && isMark(c.unicode()); }))
+    if (!TextShaping::hasMark(text))
         return overrides;
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
     for (qsizetype end = clusters.toNextBoundary(); end > 0; start = end, end = clusters.toNextBoundary()) {
         const QStringView cluster = QStringView(text).mid(start, end - start);
-        const QList<uint> characters = cluster.toUcs4();
-        if (characters.size() < 2
-            || std::none_of(characters.begin() + 1, characters.end(), [](uint c) { return isMark(c); }))
+        if (cluster.size() < 2)
             continue;
         const FontSpec spec = fontSpecOf(whole.attributesAt(paragraphStart + start));
-        const QStringList families = m_fonts->font(spec).families();
-        // The face the font's fallback gives each character: the first that has it.
-        const auto faceOf = [&](uint character) {
-            for (qsizetype index = 0; index < families.size(); ++index) {
-                if (m_fonts->faceRawFont(spec, families.at(index)).supportsCharacter(character))
-                    return index;
-            }
-            return qsizetype(-1);
-        };
-        const qsizetype baseFace = faceOf(characters.first());
-        if (baseFace < 0 || std::all_of(characters.begin() + 1, characters.end(), [&](uint c) {
-                return faceOf(c) == baseFace;
-            }))
+        const QString family = TextShaping::clusterFamily(cluster, m_fonts->font(spec).families(),
+            [&](const QString& name) { return m_fonts->faceRawFont(spec, name); });
+        if (family.isEmpty())
             continue;
-        const QList<uint> composed = cluster.toString().normalized(QString::NormalizationForm_C).toUcs4();
-        for (const QString& family : families) {
-            const QRawFont raw = m_fonts->faceRawFont(spec, family);
-            const auto draws = [&](const QList<uint>& wanted) {
-                return std::all_of(
-                    wanted.begin(), wanted.end(), [&](uint c) { return raw.supportsCharacter(c); });
-            };
-            if (draws(characters) || draws(composed)) {
-                // Neighbouring letters drawn in one face share one format.
-                if (!overrides.empty() && overrides.back().start + overrides.back().length == int(start)
-                    && overrides.back().family == family && overrides.back().spec == spec)
-                    overrides.back().length += int(end - start);
-                else
-                    overrides.push_back(FaceOverride {
-                        int(start), int(end - start), spec, family, m_fonts->faceFont(spec, family) });
-                break;
-            }
-        }
+        // Neighbouring letters drawn in one face share one format.
+        if (!overrides.empty() && overrides.back().start + overrides.back().length == int(start)
+            && overrides.back().family == family && overrides.back().spec == spec)
+            overrides.back().length += int(end - start);
+        else
+            overrides.push_back(
+                FaceOverride { int(start), int(end - start), spec, family, m_fonts->faceFont(spec, family) });
     }
     return overrides;
 }
@@ -629,7 +576,7 @@ bool Layout::recordLines(
                         // Marks placed on their letter stand off the baseline, where extraction
                         // takes them for words of their own.
                         const bool needsText = glyphRun.isRightToLeft() || hasSupplementary(text)
-                            || hasMark(text)
+                            || TextShaping::hasMark(text)
                             || (!isSimpleText(text)
                                 && !readsBack(glyphRun.rawFont(), text, glyphRun.glyphIndexes()));
                         // Text a fallback face draws glyph by glyph is left to the layout as before;
@@ -755,7 +702,7 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
     // with one format over it all; without formats Qt finds the font's engine from the font
     // itself, which is much faster. Drawing from the layout needs the formats' colours, and
     // attachments need theirs for their width.
-    paragraph.shaped = needsShaping(layoutText);
+    paragraph.shaped = TextShaping::needsShaping(layoutText);
     const bool shaped = paragraph.shaped;
     std::vector<FaceOverride> overrides;
     if (shaped)

@@ -1,6 +1,10 @@
 #include "text/model/EditorFormats.h"
 
+#include "platform/TextShaping.h"
+
 #include <QHash>
+#include <QRawFont>
+#include <QTextBoundaryFinder>
 
 namespace tw {
 
@@ -17,6 +21,10 @@ struct CharFormatKey {
     QRgb underlineColor = 0;
     bool hasUnderlineColor = false;
     int strikethrough = 0;
+    // Laid out with the shaping engine even where the font is monospaced.
+    bool shaped = false;
+    // The one face drawing the text, without fallback; empty for the font's own fallback order.
+    QString face;
 
     bool operator==(const CharFormatKey&) const = default;
 };
@@ -40,13 +48,74 @@ size_t qHash(const FontKey& key, size_t seed = 0)
 size_t qHash(const CharFormatKey& key, size_t seed = 0)
 {
     return qHashMulti(seed, hashFont(key.font), key.foreground, key.hasForeground, key.background,
-        key.hasBackground, key.underline, key.underlineColor, key.strikethrough);
+        key.hasBackground, key.underline, key.underlineColor, key.strikethrough, key.shaped, key.face);
+}
+
+// `font` laid out with the shaping engine, and in `face` alone when one is named.
+QFont shapedFont(QFont font, const QString& face)
+{
+    QFont::StyleStrategy strategy = QFont::StyleStrategy(font.styleStrategy() & ~QFont::PreferNoShaping);
+    if (!face.isEmpty()) {
+        font.setFamilies({ face });
+        strategy = QFont::StyleStrategy(strategy | QFont::NoFontMerging);
+    }
+    font.setStyleStrategy(strategy);
+    return font;
+}
+
+// The face of `family` in the weight and slant of `font`, for its character map. Main thread only.
+QRawFont faceOf(const QFont& font, const QString& family)
+{
+    static QHash<QString, QRawFont> faces;
+    const QString key = family + QChar(u'|') + QString::number(font.bold()) + QString::number(font.italic());
+    const auto found = faces.constFind(key);
+    if (found != faces.constEnd())
+        return *found;
+    QRawFont raw = QRawFont::fromFont(shapedFont(font, family));
+    faces.insert(key, raw);
+    return raw;
+}
+
+// A letter with its marks laid out in one face: `start` and `length` in the paragraph.
+struct ClusterFace {
+    qsizetype start;
+    qsizetype length;
+    QString face;
+};
+
+// The letters of `text` whose combining marks the font's fallback would draw in another face
+// than the letter, each with the face that draws them together (TextShaping::clusterFamily());
+// neighbours in one face merged. The font is that of each letter's attributes.
+QList<ClusterFace> clusterFaces(
+    const AttributedString& paragraph, const QString& text, const FontSpec& baseFont)
+{
+    QList<ClusterFace> faces;
+    if (!TextShaping::hasMark(text))
+        return faces;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = clusters.toNextBoundary(); end > 0; start = end, end = clusters.toNextBoundary()) {
+        if (end - start < 2)
+            continue;
+        const QFont font = EditorFormats::screenFont(paragraph.attributesAt(start).font().value_or(baseFont));
+        const QString face = TextShaping::clusterFamily(QStringView(text).mid(start, end - start),
+            font.families(), [&](const QString& family) { return faceOf(font, family); });
+        if (face.isEmpty())
+            continue;
+        if (!faces.isEmpty() && faces.last().start + faces.last().length == start
+            && faces.last().face == face)
+            faces.last().length += end - start;
+        else
+            faces.append({ start, end - start, face });
+    }
+    return faces;
 }
 
 QTextCharFormat makeCharFormat(const CharFormatKey& key)
 {
     QTextCharFormat format;
-    format.setFont(EditorFormats::screenFont(key.font), QTextCharFormat::FontPropertiesAll);
+    const QFont screen = EditorFormats::screenFont(key.font);
+    format.setFont(key.shaped ? shapedFont(screen, key.face) : screen, QTextCharFormat::FontPropertiesAll);
     if (key.hasForeground)
         format.setForeground(QColor::fromRgba(key.foreground));
     if (key.hasBackground)
@@ -74,8 +143,8 @@ QFont EditorFormats::screenFont(const FontSpec& font)
     return screen;
 }
 
-QTextCharFormat EditorFormats::charFormat(
-    const AttributedString::Attributes& attributes, const FontSpec& baseFont)
+QTextCharFormat EditorFormats::charFormat(const AttributedString::Attributes& attributes,
+    const FontSpec& baseFont, bool shaped, const QString& face)
 {
     static QHash<CharFormatKey, QTextCharFormat> cache;
     CharFormatKey key;
@@ -96,6 +165,8 @@ QTextCharFormat EditorFormats::charFormat(
         }
     }
     key.strikethrough = attributes.strikethroughStyle();
+    key.shaped = shaped || !face.isEmpty();
+    key.face = face;
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
@@ -113,14 +184,40 @@ QList<QTextLayout::FormatRange> EditorFormats::formatRanges(
     const qsizetype textLength = paragraph.length() - 1;
     if (textLength <= 0)
         return ranges;
+    const QStringView text = QStringView(paragraph.string()).left(textLength);
+    const bool shaped = TextShaping::needsShaping(text);
+    const QList<ClusterFace> faces
+        = shaped ? clusterFaces(paragraph, text.toString(), baseFont) : QList<ClusterFace>();
+    qsizetype nextFace = 0;
+    const auto append = [&](const QTextCharFormat& format, qsizetype start, qsizetype length) {
+        if (!ranges.isEmpty() && ranges.last().format == format) {
+            ranges.last().length += int(length);
+            return;
+        }
+        ranges.append({ int(start), int(length), format });
+    };
     paragraph.enumerateAttributes(
         Range(0, textLength), [&](const AttributedString::Attributes& attributes, Range range, bool&) {
-            QTextCharFormat format = charFormat(attributes, baseFont);
-            if (!ranges.isEmpty() && ranges.last().format == format) {
-                ranges.last().length += int(range.length);
-                return;
+            const QTextCharFormat format = charFormat(attributes, baseFont, shaped);
+            // Letters drawn with their marks in a face of their own split the run.
+            qsizetype at = range.location;
+            const qsizetype end = range.location + range.length;
+            while (at < end) {
+                while (nextFace < faces.size() && faces.at(nextFace).start + faces.at(nextFace).length <= at)
+                    ++nextFace;
+                if (nextFace == faces.size() || faces.at(nextFace).start >= end) {
+                    append(format, at, end - at);
+                    break;
+                }
+                const ClusterFace& face = faces.at(nextFace);
+                if (face.start > at) {
+                    append(format, at, face.start - at);
+                    at = face.start;
+                }
+                const qsizetype faceEnd = std::min(end, face.start + face.length);
+                append(charFormat(attributes, baseFont, true, face.face), at, faceEnd - at);
+                at = faceEnd;
             }
-            ranges.append({ int(range.location), int(range.length), format });
         });
     return ranges;
 }

@@ -42,12 +42,17 @@ public:
     static QFont screenFont(const FontSpec& font);
 
     // The character format of text carrying `attributes`; `baseFont` where they name no font.
-    // Cached: main thread only.
-    static QTextCharFormat charFormat(
-        const AttributedString::Attributes& attributes, const FontSpec& baseFont);
+    // A monospaced font is laid out one cell a character, without shaping, unless `shaped`;
+    // with a `face`, the text is shaped in that face alone. Cached: main thread only.
+    static QTextCharFormat charFormat(const AttributedString::Attributes& attributes,
+        const FontSpec& baseFont, bool shaped = false, const QString& face = QString());
 
     // The format ranges of one paragraph (its separator left out), adjacent equal formats merged.
     // Custom attributes (highlights, page breaks) are drawn by the layout manager, not here.
+    // A paragraph the pages lay out with shaping (TextShaping::needsShaping()) is shaped here
+    // too, so that a letter's marks sit on it and joining scripts join; a letter whose marks the
+    // font's fallback would draw in another face is set, with them, in the one face that draws
+    // them together. Other paragraphs keep the monospaced cells and cost a scan of their text.
     static QList<QTextLayout::FormatRange> formatRanges(
         const AttributedString& paragraph, const FontSpec& baseFont);
 
