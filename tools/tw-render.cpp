@@ -8,8 +8,8 @@
 // The stylesheet is a display name ("Screenplay", "Modern Standard", "Stage Play" ...) or a
 // template name ("Modern", "MLA", "Raw" ...), in any case, and defaults to the one the document
 // chooses for itself. The paper defaults to US Letter. Preferences are the application's
-// registered defaults: settings live in a private temporary home (ToolSupport), so the tool
-// neither reads nor changes the user's settings. OUT.pdf must end in ".pdf" and must not be FILE.
+// registered defaults, kept in memory (ToolSupport), so the tool neither reads nor changes the
+// user's settings and writes no settings file. OUT.pdf must end in ".pdf" and must not be FILE.
 //
 // Exit status: 0 on success, 1 when the file cannot be read or the PDF cannot be produced or
 // written, 2 on a usage error.
@@ -113,6 +113,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    const std::jthread fonts = ToolSupport::startLoadingFonts();
     UserDefaultsHandler::registerDefaults();
     PDFOutput::install();
     PDFOutput::setPaperSizeProvider([paper](const Document&) { return paper; });

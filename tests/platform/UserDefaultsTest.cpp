@@ -245,3 +245,25 @@ TEST_F(UserDefaultsTest, TheStandardStoreLivesInTheConfigurationFolder)
     EXPECT_TRUE(expected.startsWith(TestSupport::temporaryHome())) << "tests never touch the real home";
     EXPECT_EQ(&UserDefaults::standard(), &UserDefaults::standard());
 }
+
+// A store without a file (the command-line tools' standard store) keeps what is set for the
+// process and touches no file: not the working folder, not the configuration folder.
+TEST_F(UserDefaultsTest, AStoreWithoutAFileKeepsValuesInMemoryAlone)
+{
+    UserDefaults defaults { QString() };
+    EXPECT_TRUE(defaults.filePath().isEmpty());
+    defaults.registerDefaults(UserDefaults::OrderedDefaults { { QStringLiteral("Live Margins"), true } });
+    int announced = 0;
+    QObject::connect(&defaults, &UserDefaults::changed, [&announced](const QString&) { ++announced; });
+    defaults.set(QStringLiteral("Active Stylesheet"), QStringLiteral("Novel"));
+    defaults.set(QStringLiteral("Live Margins"), false);
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("Active Stylesheet")), QStringLiteral("Novel"));
+    EXPECT_FALSE(defaults.boolForKey(QStringLiteral("Live Margins")));
+    defaults.removeObject(QStringLiteral("Live Margins"));
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("Live Margins")));
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("Active Stylesheet")), QStringLiteral("Novel"));
+    EXPECT_EQ(announced, 3);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("Tarnwick.ini")));
+    EXPECT_FALSE(QFile::exists(UserDefaults::standardFilePath()));
+}
