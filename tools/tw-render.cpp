@@ -54,6 +54,17 @@ QString typeNameForPath(const QString& path)
     return DocumentTypes::fountain();
 }
 
+// True for the kinds of file whose documents read their text through the plain-text reader
+// (Fountain, Markdown, plain text), which keeps it without text storage when there is none.
+bool readsAsPlainText(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().toLower();
+    return info.isFile()
+        && (suffix == u"fountain" || suffix == u"md" || suffix == u"markdown" || suffix == u"mdown"
+            || suffix == u"txt");
+}
+
 // How long a build may take before the tool gives up: far beyond any real document.
 constexpr int BuildTimeoutMilliseconds = 10 * 60 * 1000;
 
@@ -119,6 +130,10 @@ int main(int argc, char** argv)
     PDFOutput::setPaperSizeProvider([paper](const Document&) { return paper; });
 
     std::unique_ptr<Document> document = makeDocumentForExtension(QFileInfo(input).suffix());
+    // Nothing shows the text: a plain-text file is read as a string, without a text document.
+    // Packages and imported formats fill the storage themselves and keep it.
+    if (document && readsAsPlainText(input))
+        document->setTextStorage(nullptr);
     Error error;
     if (!document || !document->readFromPath(input, typeNameForPath(input), &error)) {
         std::fprintf(stderr, "tw-render: cannot read %s: %s\n", qUtf8Printable(input),
