@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -247,9 +248,13 @@ TEST_F(UserDefaultsTest, TheStandardStoreLivesInTheConfigurationFolder)
 }
 
 // A store without a file (the command-line tools' standard store) keeps what is set for the
-// process and touches no file: not the working folder, not the configuration folder.
+// process, announces it as any store does, and writes no file (the tools' own test shows that
+// their configuration folder stays empty).
 TEST_F(UserDefaultsTest, AStoreWithoutAFileKeepsValuesInMemoryAlone)
 {
+    // A relative path would land in the working folder: make it this test's empty folder.
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
     UserDefaults defaults { QString() };
     EXPECT_TRUE(defaults.filePath().isEmpty());
     defaults.registerDefaults(UserDefaults::OrderedDefaults { { QStringLiteral("Live Margins"), true } });
@@ -264,6 +269,6 @@ TEST_F(UserDefaultsTest, AStoreWithoutAFileKeepsValuesInMemoryAlone)
     EXPECT_TRUE(defaults.synchronize());
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("Active Stylesheet")), QStringLiteral("Novel"));
     EXPECT_EQ(announced, 3);
-    EXPECT_FALSE(QFile::exists(QStringLiteral("Tarnwick.ini")));
-    EXPECT_FALSE(QFile::exists(UserDefaults::standardFilePath()));
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QDir::setCurrent(working);
 }
