@@ -1,8 +1,11 @@
 #!/bin/sh
 # Whole-process timings of tw-render on three generated screenplays: two pages, a feature of
 # about 93 pages, and about 1,450 pages (the feature's body repeated). For each: the median wall
-# time of RUNS runs, the median CPU time (user + system) per printed page, and the median minor
-# page faults per page, with the machine's load before and after.
+# time of RUNS runs in milliseconds, the median CPU time (user + system) in milliseconds and per
+# printed page, the cores used (CPU over wall) and the median minor page faults per page, with the
+# machine's load before and after. Then, where valgrind is installed, the instructions one
+# two-page render executes (callgrind's count, every thread and the loader included).
+# Times come from wait4()'s resource use in microseconds (python3), not /usr/bin/time's 10 ms steps.
 #   bench/render-timings.sh build/ci/tools/tw-render [RUNS] [WORK]
 set -eu
 render=$1
@@ -35,21 +38,27 @@ for name in two feature long; do
     script=$work/$name.fountain
     QT_QPA_PLATFORM=offscreen "$render" "$script" "$work/$name.pdf" >/dev/null 2>&1
     pages=$(pdfinfo "$work/$name.pdf" | awk '/^Pages:/ { print $2 }')
-    : >"$work/$name.times"
-    i=0
-    while [ "$i" -lt "$runs" ]; do
-        i=$((i + 1))
-        QT_QPA_PLATFORM=offscreen /usr/bin/time -f '%e %U %S %R' -a -o "$work/$name.times" \
-            "$render" "$script" "$work/$name.pdf" >/dev/null 2>&1
-    done
-    awk -v pages="$pages" -v name="$name" '
-        { wall[NR] = $1 * 1000; cpu[NR] = ($2 + $3) * 1000 / pages; faults[NR] = $4 / pages }
-        function median(a, n,   i, j, t) {
-            for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
-            return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-        }
-        END { printf "%-8s %5d pages  wall %7.1f ms  CPU %.3f ms/page  minor faults %.1f /page\n",
-            name, pages, median(wall, NR), median(cpu, NR), median(faults, NR) }
-    ' "$work/$name.times"
+    QT_QPA_PLATFORM=offscreen python3 - "$name" "$pages" "$runs" "$render" "$script" "$work/$name.pdf" <<'PY'
+import os, statistics, subprocess, sys, time
+name, pages, runs, command = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:]
+wall, cpu, faults = [], [], []
+for _ in range(runs):
+    start = time.perf_counter()
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall.append((time.perf_counter() - start) * 1000)
+    if status != 0:
+        sys.exit(f"{name}: tw-render failed ({status})")
+    cpu.append((usage.ru_utime + usage.ru_stime) * 1000)
+    faults.append(usage.ru_minflt)
+w, c = statistics.median(wall), statistics.median(cpu)
+print(f"{name:<8} {pages:5d} pages  wall {w:7.1f} ms (min {min(wall):.1f})  CPU {c:7.1f} ms"
+      f" = {c / pages:.3f} ms/page, {c / w:.2f} cores  minor faults {statistics.median(faults) / pages:.1f} /page")
+PY
 done
 echo "load after: $(uptime)"
+if command -v valgrind >/dev/null 2>&1; then
+    QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$work/two.callgrind" \
+        "$render" "$work/two.fountain" "$work/two.pdf" 2>"$work/two.valgrind" >/dev/null
+    awk '/Collected/ { printf "two-page render: %\047d instructions (callgrind)\n", $NF }' "$work/two.valgrind"
+fi

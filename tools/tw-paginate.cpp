@@ -143,6 +143,7 @@ int main(int argc, char** argv)
     if (path.isEmpty())
         return usage();
 
+    const std::jthread fonts = ToolSupport::startLoadingFonts();
     Error problem;
     const std::optional<QByteArray> bytes = ToolSupport::readInput(path, &problem);
     if (!bytes) {

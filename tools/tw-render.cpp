@@ -8,8 +8,8 @@
 // The stylesheet is a display name ("Screenplay", "Modern Standard", "Stage Play" ...) or a
 // template name ("Modern", "MLA", "Raw" ...), in any case, and defaults to the one the document
 // chooses for itself. The paper defaults to US Letter. Preferences are the application's
-// registered defaults: settings live in a private temporary home (ToolSupport), so the tool
-// neither reads nor changes the user's settings. OUT.pdf must end in ".pdf" and must not be FILE.
+// registered defaults, kept in memory (ToolSupport), so the tool neither reads nor changes the
+// user's settings and writes no settings file. OUT.pdf must end in ".pdf" and must not be FILE.
 //
 // A text file whose text is longer than a PDF build typesets is refused with the build's own
 // message before it is opened: filling a document's text with tens of megabytes takes far
@@ -82,6 +82,17 @@ std::optional<qsizetype> lengthOfPlainText(const QString& path)
     return text.size();
 }
 
+// True for the kinds of file whose documents read their text through the plain-text reader
+// (Fountain, Markdown, plain text), which keeps it without text storage when there is none.
+bool readsAsPlainText(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().toLower();
+    return info.isFile()
+        && (suffix == u"fountain" || suffix == u"md" || suffix == u"markdown" || suffix == u"mdown"
+            || suffix == u"txt");
+}
+
 // How long a build may take before the tool gives up: far beyond any real document.
 constexpr int BuildTimeoutMilliseconds = 10 * 60 * 1000;
 
@@ -141,6 +152,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    const std::jthread fonts = ToolSupport::startLoadingFonts();
     UserDefaultsHandler::registerDefaults();
     PDFOutput::install();
     PDFOutput::setPaperSizeProvider([paper](const Document&) { return paper; });
@@ -156,6 +168,10 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // Nothing shows the text: a plain-text file is read as a string, without a text document.
+    // Packages and imported formats fill the storage themselves and keep it.
+    if (document && readsAsPlainText(input))
+        document->setTextStorage(nullptr);
     Error error;
     if (!document || !document->readFromPath(input, typeNameForPath(input), &error)) {
         std::fprintf(stderr, "tw-render: cannot read %s: %s\n", qUtf8Printable(input),

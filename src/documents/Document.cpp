@@ -772,8 +772,6 @@ Range Document::scanRange(const QString& content)
 
 void Document::readContents(const QString& fileText)
 {
-    if (!m_textStorage)
-        return;
     QString text = stringByCleaningNewlines(fileText);
     m_readCursorBlock.reset();
     if (MetadataBlock::mayHoldBlocks(text)) {
@@ -783,7 +781,14 @@ void Document::readContents(const QString& fileText)
         text = MetadataBlock::removeRangesFromString(text, readCharacterHighlightingAndReturnRange(text));
         text = MetadataBlock::removeRangesFromString(text, readCursorPositionAndReturnRange(text));
     }
-    m_textStorage->setString(text);
+    if (m_textStorage) {
+        m_textStorage->setString(text);
+    } else {
+        // What the storage would give back: it cannot keep a paragraph separator apart from the
+        // line feeds that end its paragraphs.
+        text.replace(QChar::ParagraphSeparator, u'\n');
+        m_textWithoutStorage = text;
+    }
     // The selection is set once the text it points into is in place.
     finishCursor(text.size());
 }

@@ -202,6 +202,10 @@ public:
     // it (a converted document, the editor).
     std::shared_ptr<TextStorage> textStorage() const { return m_textStorage; }
     void setTextStorage(std::shared_ptr<TextStorage> storage);
+    // The text a document without text storage read: a program that shows no editor (a
+    // command-line tool) removes the storage before reading, so no text document is built for a
+    // text nobody edits. Paragraphs end in line feeds, as the storage's snapshot gives them.
+    const QString& textWithoutStorage() const { return m_textWithoutStorage; }
 
     quint32 documentDidUpdate() const { return m_documentDidUpdate; }
     void setDocumentDidUpdate(quint32 token);
@@ -436,6 +440,7 @@ private:
     std::shared_ptr<Progress> m_progress;
     DocumentMode m_mode = DocumentMode::fountain;
     std::shared_ptr<TextStorage> m_textStorage;
+    QString m_textWithoutStorage;
     QMetaObject::Connection m_textStorageConnection;
     quint32 m_documentDidUpdate = 0;
     quint32 m_statsDidUpdate = 0;

@@ -24,6 +24,8 @@ BuildPDFOperation::Input BuildPDFOperation::Input::fromDocument(
     Input input;
     if (const std::shared_ptr<TextStorage> storage = document.textStorage())
         input.text = storage->snapshot();
+    else
+        input.string = document.textWithoutStorage();
     input.mode = document.mode();
     input.fileURL = document.fileURL();
     input.includes = document.includes();

@@ -223,6 +223,13 @@ QFont FontResolver::systemFont(qreal pointSize)
     return font;
 }
 
+void FontResolver::loadInstalledFamilies()
+{
+    Cache& c = cache();
+    QMutexLocker lock(&c.mutex);
+    loadInstalled(c);
+}
+
 void FontResolver::clearCache()
 {
     Cache& c = cache();

@@ -44,6 +44,12 @@ public:
     // can draw (it would print as an empty box). Cheap for characters already checked.
     static void reportMissingGlyphs(const QString& text, const QFont& font);
 
+    // Registers the corrected faces and reads the installed families now, as the first lookup
+    // would. Starting up fonts is a large fixed cost (fontconfig's configuration, then the
+    // font database); a program that will measure text soon calls this on a spare thread while
+    // it reads its input, and lookups on other threads wait for it instead of doing it again.
+    static void loadInstalledFamilies();
+
     // Forgets the installed families and every cached answer (not the characters reported).
     static void clearCache();
 };

@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -203,15 +204,32 @@ UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
     , m_filePath(filePath)
 {
     registerStreamedTypes();
-    load();
+    if (!m_filePath.isEmpty())
+        load();
 }
 
 UserDefaults::~UserDefaults() = default;
 
+namespace {
+
+std::atomic<bool>& standardInMemory()
+{
+    static std::atomic<bool> inMemory { false };
+    return inMemory;
+}
+
+} // namespace
+
+void UserDefaults::keepStandardInMemory()
+{
+    standardInMemory().store(true);
+}
+
 UserDefaults& UserDefaults::standard()
 {
     static UserDefaults* const defaults = [] {
-        auto* created = new UserDefaults(standardFilePath()); // never freed
+        auto* created
+            = new UserDefaults(standardInMemory().load() ? QString() : standardFilePath()); // never freed
         // First use may come from a build thread; the store belongs with the application.
         if (QCoreApplication* application = QCoreApplication::instance())
             created->moveToThread(application->thread());
@@ -228,6 +246,8 @@ QString UserDefaults::standardFilePath()
 
 bool UserDefaults::load()
 {
+    if (m_filePath.isEmpty())
+        return true;
     QSettings settings(m_filePath, QSettings::IniFormat);
     settings.sync();
     QHash<QString, QVariant> stored;
@@ -426,14 +446,16 @@ void UserDefaults::set(const QString& key, const QVariant& value)
     {
         std::lock_guard lock(m_mutex);
         m_stored.insert(key, value);
-        // A short-lived QSettings writes synchronously when it goes out of scope and is never
-        // touched by another thread's event loop.
-        QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-        QSettings settings(m_filePath, QSettings::IniFormat);
-        settings.setValue(key, *encoded);
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
-            qCWarning(platformLog, "UserDefaults: cannot write %s", qUtf8Printable(m_filePath));
+        if (!m_filePath.isEmpty()) {
+            // A short-lived QSettings writes synchronously when it goes out of scope and is never
+            // touched by another thread's event loop.
+            QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+            QSettings settings(m_filePath, QSettings::IniFormat);
+            settings.setValue(key, *encoded);
+            settings.sync();
+            if (settings.status() != QSettings::NoError)
+                qCWarning(platformLog, "UserDefaults: cannot write %s", qUtf8Printable(m_filePath));
+        }
     }
     Q_EMIT changed(key);
 }
@@ -445,11 +467,13 @@ void UserDefaults::removeObject(const QString& key)
     {
         std::lock_guard lock(m_mutex);
         m_stored.remove(key);
-        QSettings settings(m_filePath, QSettings::IniFormat);
-        settings.remove(key);
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
-            qCWarning(platformLog, "UserDefaults: cannot write %s", qUtf8Printable(m_filePath));
+        if (!m_filePath.isEmpty()) {
+            QSettings settings(m_filePath, QSettings::IniFormat);
+            settings.remove(key);
+            settings.sync();
+            if (settings.status() != QSettings::NoError)
+                qCWarning(platformLog, "UserDefaults: cannot write %s", qUtf8Printable(m_filePath));
+        }
     }
     Q_EMIT changed(key);
 }

@@ -34,13 +34,19 @@ class UserDefaults : public QObject {
 public:
     using OrderedDefaults = QList<QPair<QString, QVariant>>;
 
-    // A store over the INI file at `filePath` (created on the first write).
+    // A store over the INI file at `filePath` (created on the first write). An empty path makes
+    // a store kept in memory alone: it reads no file and writes none.
     explicit UserDefaults(const QString& filePath, QObject* parent = nullptr);
     ~UserDefaults() override;
 
     // The application's store at <generic config>/Tarnwick/Tarnwick.ini; lives for the process.
     static UserDefaults& standard();
     static QString standardFilePath();
+    // Makes standard() a store kept in memory alone, for programs that must neither read nor
+    // change the user's settings and should not pay for synced writes (the command-line tools):
+    // reads see the registered values and what the program itself set. Call before the first
+    // use of standard(); later calls change nothing.
+    static void keepStandardInMemory();
 
     QString filePath() const { return m_filePath; }
 

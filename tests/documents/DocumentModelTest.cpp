@@ -8,11 +8,13 @@
 #include "documents/MarkdownDocument.h"
 #include "documents/PlainTextDocument.h"
 #include "documents/TextStorage.h"
+#include "pdf/BuildPDFOperation.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QMetaProperty>
 
 #include <atomic>
@@ -272,4 +274,34 @@ TEST(DocumentModelTest, ClearingKeepsIdentityGoalOptionsBundleInfoAndViewState)
     EXPECT_EQ(document->viewState(), viewState);
     EXPECT_EQ(document->templateType(), TemplateType::Novel);
     EXPECT_EQ(document->mode(), DocumentMode::markdown);
+}
+
+// A program that shows no editor reads without text storage; the text its build gets must be
+// the text the storage would have handed over, metadata blocks taken out and line ends alike.
+TEST(DocumentModelTest, ADocumentReadWithoutTextStorageBuildsFromTheSameText)
+{
+    QFile blocks(TestSupport::dataPath(QStringLiteral("documents/blocks.fountain")));
+    ASSERT_TRUE(blocks.open(QIODevice::ReadOnly));
+    const QByteArray withBlocks = blocks.readAll();
+    const QByteArray texts[] = {
+        withBlocks,
+        "INT. HOUSE - DAY\r\n\r\nA door opens.\r\n",
+        "Paragraph\xe2\x80\xa9separator and line\xe2\x80\xa8separator, no-break\xc2\xa0space\n",
+        "\n\n\nTrailing blank lines\n\n\n",
+        "",
+    };
+    for (const QByteArray& bytes : texts) {
+        std::unique_ptr<Document> shown = Document::make<FountainDocument>();
+        std::unique_ptr<Document> headless = Document::make<FountainDocument>();
+        headless->setTextStorage(nullptr);
+        Error error;
+        ASSERT_TRUE(shown->readFromData(bytes, QStringLiteral("Fountain"), &error));
+        ASSERT_TRUE(headless->readFromData(bytes, QStringLiteral("Fountain"), &error));
+        const BuildPDFOperation::Input fromStorage = BuildPDFOperation::Input::fromDocument(*shown, {});
+        const BuildPDFOperation::Input withoutStorage = BuildPDFOperation::Input::fromDocument(*headless, {});
+        EXPECT_TRUE(fromStorage.string.isEmpty());
+        EXPECT_EQ(withoutStorage.string, fromStorage.text.toString()) << bytes.toStdString();
+        EXPECT_EQ(headless->cursorPosition(), shown->cursorPosition()) << bytes.toStdString();
+        EXPECT_EQ(headless->scratchPad().string(), shown->scratchPad().string()) << bytes.toStdString();
+    }
 }

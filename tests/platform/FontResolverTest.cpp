@@ -182,3 +182,63 @@ TEST(FontSpecTest, ScreenFontIsInWholePixelsAndUnshapedWhenMonospaced)
         EXPECT_EQ((screen.styleStrategy() & QFont::PreferNoShaping) != 0, c.unshaped);
     }
 }
+
+// Every family the stylesheets ask for resolves to the same face when a program has started the
+// installed fonts loading on a spare thread at start-up (as the command-line tools do) and its
+// build resolves while that load is still running.
+TEST(FontResolverTest, StylesheetFamiliesResolveAlikeWhileFontsLoadOnASpareThread)
+{
+    struct Case {
+        const char16_t* requested;
+        const char16_t* installed; // empty: missing, the stylesheet moves on to its next choice
+    };
+    const Case cases[] = {
+        { u"Ledgerline Mono", u"Courier Prime" },
+        { u"Courier", u"Nimbus Mono PS" },
+        { u"Times New Roman", u"Liberation Serif" },
+        { u"Times", u"Liberation Serif" },
+        { u"Arial", u"Liberation Sans" },
+        { u"Helvetica", u"Liberation Sans" },
+        { u"Helvetica Neue", u"Liberation Sans" },
+        { u"Lucida Grande", u"DejaVu Sans" },
+        { u"SF UI Display", u"Inter" },
+        { u"Tarnwick Sans", u"Inter" },
+        { u"Lato", u"Lato" },
+        { u"Avenir Next Condensed", u"Nimbus Sans Narrow" },
+        { u"Avenir Next", u"" },
+        { u"Avenir", u"" },
+        { u"Baskerville Regular", u"" },
+        { u"Georgia", u"" },
+        { u"Merriweather", u"" },
+        { u"Optima", u"" },
+        { u"SF UI Display ", u"" },
+        { u"SF UI Display Heavy", u"" },
+    };
+    FontResolver::clearCache();
+    std::thread loader(&FontResolver::loadInstalledFamilies);
+    std::vector<QStringList> answers(4);
+    std::vector<std::thread> builds;
+    for (QStringList& found : answers) {
+        builds.emplace_back([&cases, &found] {
+            for (const Case& c : cases)
+                found.append(FontResolver::resolveFamily(QString::fromUtf16(c.requested)));
+        });
+    }
+    loader.join();
+    for (std::thread& build : builds)
+        build.join();
+    for (const QStringList& found : answers) {
+        ASSERT_EQ(found.size(), qsizetype(std::size(cases)));
+        for (qsizetype i = 0; i < found.size(); ++i)
+            EXPECT_EQ(found.at(i), QString::fromUtf16(cases[i].installed))
+                << QString::fromUtf16(cases[i].requested).toStdString();
+    }
+    for (const Case& c : cases) {
+        const QString installed = QString::fromUtf16(c.installed);
+        if (installed.isEmpty())
+            continue;
+        const QString drawn = QFontInfo(FontResolver::font(QString::fromUtf16(c.requested), 12)).family();
+        EXPECT_EQ(drawn.section(QStringLiteral(" ["), 0, 0), installed)
+            << QString::fromUtf16(c.requested).toStdString();
+    }
+}

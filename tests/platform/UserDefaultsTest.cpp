@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -244,4 +245,30 @@ TEST_F(UserDefaultsTest, TheStandardStoreLivesInTheConfigurationFolder)
     EXPECT_EQ(UserDefaults::standard().filePath(), expected);
     EXPECT_TRUE(expected.startsWith(TestSupport::temporaryHome())) << "tests never touch the real home";
     EXPECT_EQ(&UserDefaults::standard(), &UserDefaults::standard());
+}
+
+// A store without a file (the command-line tools' standard store) keeps what is set for the
+// process, announces it as any store does, and writes no file (the tools' own test shows that
+// their configuration folder stays empty).
+TEST_F(UserDefaultsTest, AStoreWithoutAFileKeepsValuesInMemoryAlone)
+{
+    // A relative path would land in the working folder: make it this test's empty folder.
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    UserDefaults defaults { QString() };
+    EXPECT_TRUE(defaults.filePath().isEmpty());
+    defaults.registerDefaults(UserDefaults::OrderedDefaults { { QStringLiteral("Live Margins"), true } });
+    int announced = 0;
+    QObject::connect(&defaults, &UserDefaults::changed, [&announced](const QString&) { ++announced; });
+    defaults.set(QStringLiteral("Active Stylesheet"), QStringLiteral("Novel"));
+    defaults.set(QStringLiteral("Live Margins"), false);
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("Active Stylesheet")), QStringLiteral("Novel"));
+    EXPECT_FALSE(defaults.boolForKey(QStringLiteral("Live Margins")));
+    defaults.removeObject(QStringLiteral("Live Margins"));
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("Live Margins")));
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("Active Stylesheet")), QStringLiteral("Novel"));
+    EXPECT_EQ(announced, 3);
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QDir::setCurrent(working);
 }

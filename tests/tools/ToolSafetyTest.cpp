@@ -182,6 +182,40 @@ TEST_F(ToolSafetyTest, ToolsLeaveTheUsersSettingsAloneAndNeedNoRuntimeFolder)
     EXPECT_FALSE(render.errors.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << render.errors.toStdString();
 }
 
+// The tools kept their settings in a private home, where each run still wrote a settings file
+// with three synced writes. Without a private home (the temporary folder cannot hold one) the
+// tools fall back on the given configuration folder, so anything written shows there.
+TEST_F(ToolSafetyTest, ToolsWriteNoSettingsFile)
+{
+    const QString notAFolder = path("not-a-folder");
+    writeFile(notAFolder, QByteArray());
+    const QString runtime = path("runtime");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString config = path("config");
+    environment.insert(QStringLiteral("TMPDIR"), notAFolder);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    const QString markdown = path("b.md");
+    writeFile(markdown, "# Title\n\nSome prose.\n");
+    struct Case {
+        const char* tool;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        { "tw-render", { m_script, path("out.pdf") } },
+        { "tw-render", { markdown, path("b.pdf"), QStringLiteral("--stylesheet"), QStringLiteral("Novel") } },
+        { "tw-paginate", { m_script } },
+        { "tw-convert", { m_script, path("out.tarnwick") } },
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(QString::fromLatin1(c.tool), c.arguments, QString(), environment);
+        EXPECT_EQ(run.exitCode, 0) << c.tool << run.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(config)) << c.tool;
+    }
+}
+
 // A size limit killed the tool with SIGXFSZ; a disk-full write said "Unknown error".
 TEST_F(ToolSafetyTest, WriteLimitsAreReportedByName)
 {

@@ -3,6 +3,8 @@
 #include "documents/IncludedDocumentReader.h"
 #include "documents/TarnwickZipDocument.h"
 #include "imports/DocumentImports.h"
+#include "platform/FontResolver.h"
+#include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,6 +99,7 @@ void ToolSupport::prepareEnvironment()
             qputenv(variable, QFile::encodeName(path));
         }
     }
+    UserDefaults::keepStandardInMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::signal(SIGXFSZ, SIG_IGN);
@@ -106,6 +109,12 @@ void ToolSupport::startUp()
 {
     DocumentImports::install();
     TarnwickZipDocument::removeStaleUnzipFolders();
+}
+
+std::jthread ToolSupport::startLoadingFonts()
+{
+    // A build that needs the fonts before the load is done waits for it under the resolver's lock.
+    return std::jthread(&FontResolver::loadInstalledFamilies);
 }
 
 QString ToolSupport::errorDomain()

@@ -8,15 +8,18 @@
 #include <QStringList>
 
 #include <optional>
+#include <thread>
 
 namespace tw {
 
 // What every developer tool does the same way: where it keeps settings, how it reads its input,
 // what it refuses to write over, how it names stylesheets and reports write errors.
 //
-// A tool never writes the user's settings: prepareEnvironment() points the settings and
-// application-data folders (and the runtime folder) at a private temporary home that is removed
-// at exit. Caches stay the user's, so startUp() can remove what a crashed run left there.
+// A tool never reads or writes the user's settings: prepareEnvironment() keeps the preferences
+// in memory alone (the registered defaults and what the tool sets; no settings file is written,
+// so no synced write slows a run), and points the settings and application-data folders (and
+// the runtime folder) at a private temporary home that is removed at exit. Caches stay the
+// user's, so startUp() can remove what a crashed run left there.
 class ToolSupport {
 public:
     ToolSupport() = delete;
@@ -42,6 +45,12 @@ public:
     // Call after the application object exists: installs the import document types and the
     // include reader, and removes stale unzip folders.
     static void startUp();
+    // For a tool that measures or draws text: starts the installed fonts loading on a spare
+    // thread, so they are ready when its build first resolves a face while the tool reads and
+    // parses its input meanwhile. Keep the thread in a local declared after the application
+    // object: it joins on destruction, so a tool that returns early does not take down the
+    // application's font database under the load.
+    [[nodiscard]] static std::jthread startLoadingFonts();
 
     // The bytes of the input `path` through the application's checked reader: a regular file
     // (a symbolic link to one is followed) of at most maximumInputSize bytes; "-" reads
