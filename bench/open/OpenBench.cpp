@@ -117,6 +117,14 @@ public:
         m_longest = outside;
     }
     double longest() const { return m_longest; }
+    // Its own wake-ups cost the main thread about 10 ms a second: stopped while CPU is measured
+    // without it.
+    void pause() { m_timer.stop(); }
+    void resume()
+    {
+        m_timer.start();
+        reset();
+    }
 
 private:
     QTimer m_timer;
@@ -379,11 +387,21 @@ int main(int argc, char** argv)
 
     // A fast typist, on the navigator and with the sidebar collapsed; then the idle window. Each
     // starts once the PDF build of the pause before it has finished.
+    // The PDF build of a pause runs for seconds after its timer fired: settling waits until the
+    // process's CPU stays under a tenth of a core for half a second (two minutes at most).
     const auto settle = [&] {
         runFor(300);
         waitFor([&] { return !big.document->isBuildPending(); }, 600000);
-        runFor(700);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 120000) {
+            const double process0 = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+            runFor(500);
+            if (cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process0 < 50)
+                break;
+        }
     };
+    heartbeat.pause();
     settle();
     reportFastKeys("navigator shown", view, keys, 51);
     settle();
@@ -395,6 +413,7 @@ int main(int argc, char** argv)
     reportIdle("sidebar collapsed", 3);
     big.split->toggleSidebar();
     settle();
+    heartbeat.resume();
 
     // The preview.
     auto* tabs = big.split->findChild<MainTabViewController*>();
