@@ -12,7 +12,8 @@
 //   median and 99th percentile;
 // - for keys 51 ms apart (a fast typist), the process's CPU per key interval, background work
 //   included, with the sidebar on the navigator and then collapsed (as its key collapses it);
-// - the main thread's CPU per second of an idle focused window (the caret blinking);
+// - the main thread's CPU per second of an idle focused window: before any edit (the caret
+//   blinking), and after the keys (the autosave of the edits included);
 // - the longest main-thread block in the 3 s after switching to the preview;
 // - the time to close the long script and the resident memory afterwards, against the baseline.
 //
@@ -209,6 +210,9 @@ void reportFastKeys(const char* name, TWTextView* view, int keys, int interval)
 {
     std::vector<double> process;
     std::vector<double> mainThread;
+    // On the monotonic clock, so a profile recorded with it (perf record -k CLOCK_MONOTONIC) can
+    // be cut to the keys (perf report --time START,END).
+    const double start = cpuMilliseconds(CLOCK_MONOTONIC) / 1000;
     for (int typed = 0; typed < keys; ++typed) {
         const double process0 = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
         const double thread0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
@@ -224,6 +228,8 @@ void reportFastKeys(const char* name, TWTextView* view, int keys, int interval)
                 "%.2f p99 %.2f ms; load %s\n",
         interval, name, percentile(process, 50), percentile(process, 99), percentile(mainThread, 50),
         percentile(mainThread, 99), loadAverage().constData());
+    std::fprintf(stderr, "keys %d ms apart, %s: monotonic %.6f,%.6f\n", interval, name, start,
+        cpuMilliseconds(CLOCK_MONOTONIC) / 1000);
     std::fflush(stdout);
 }
 
@@ -232,7 +238,10 @@ void reportIdle(const char* name, int seconds)
 {
     const double thread0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
     const double process0 = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double start = cpuMilliseconds(CLOCK_MONOTONIC) / 1000;
     runFor(seconds * 1000);
+    std::fprintf(
+        stderr, "idle %s: monotonic %.6f,%.6f\n", name, start, cpuMilliseconds(CLOCK_MONOTONIC) / 1000);
     std::printf("idle %s: main thread %.2f ms per second, process %.2f ms per second; load %s\n", name,
         (cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread0) / seconds,
         (cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / seconds, loadAverage().constData());
@@ -363,6 +372,10 @@ int main(int argc, char** argv)
         view->ensureCursorVisible();
     }
     runFor(1000);
+    // Idle before any edit: nothing to save or rebuild, the caret blinking.
+    heartbeat.pause();
+    reportIdle("on the navigator before any edit", 5);
+    heartbeat.resume();
     std::vector<double> mainThread;
     std::vector<double> keyWall;
     double longestKeyBlock = 0;
