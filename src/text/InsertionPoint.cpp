@@ -7,8 +7,6 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 
-#include <cmath>
-
 namespace tw {
 
 namespace {
@@ -55,19 +53,10 @@ void InsertionPoint::setRoundCorners(bool round)
     update();
 }
 
-qreal InsertionPoint::paintedAlpha(qreal alpha)
-{
-    return std::round(alpha * fadeSteps) / fadeSteps;
-}
-
 void InsertionPoint::setAlpha(qreal alpha)
 {
-    const qreal painted = paintedAlpha(m_alpha);
     m_alpha = std::clamp<qreal>(alpha, 0, 1);
-    // Every repaint of the caret repaints the text under it; a fade repaints only when the
-    // painted level changes, not on every animation frame.
-    if (paintedAlpha(m_alpha) != painted)
-        update();
+    update();
 }
 
 void InsertionPoint::fadeTo(qreal alpha)
@@ -118,12 +107,11 @@ void InsertionPoint::restartBlinkTimer()
 
 void InsertionPoint::paintEvent(QPaintEvent* event)
 {
-    const qreal alpha = paintedAlpha(m_alpha);
-    if (alpha <= 0)
+    if (m_alpha <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(alpha);
+    painter.setOpacity(m_alpha);
     const qreal radius = TextColumnGeometry::caretCornerRadius(width(), m_roundCorners);
     QPainterPath path;
     path.addRoundedRect(QRectF(event->rect()), radius, radius);

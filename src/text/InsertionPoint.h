@@ -28,11 +28,8 @@ public:
     // Every blink timer waits twice this long.
     double blinkInterval() const { return m_blinkInterval; }
 
-    // The fade's alpha; the caret is painted at the nearest of fadeSteps + 1 levels.
     qreal alpha() const { return m_alpha; }
     void setAlpha(qreal alpha);
-    static constexpr int fadeSteps = 3;
-    static qreal paintedAlpha(qreal alpha);
 
     // Stops the pending blink and fades the caret in (`gradually`) or shows it at once; unhides it.
     void show(bool gradually);
