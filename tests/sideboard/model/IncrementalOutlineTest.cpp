@@ -208,7 +208,8 @@ TEST(IncrementalOutlineTest, AnOverstatedChangeOrNewFlagsStillMatchAFullScan)
     full.setAttributedString(AttributedString(text));
     expectEqual(followed, { full.items(), full.selectedItemIndex() }, "new flags");
     // Everything but the boneyard is read again.
-    EXPECT_EQ(outline.charactersRescanned(), text.size() - (text.indexOf(u"*/"_qs) + 2 - text.indexOf(u"/*"_qs)));
+    EXPECT_EQ(
+        outline.charactersRescanned(), text.size() - (text.indexOf(u"*/"_qs) + 2 - text.indexOf(u"/*"_qs)));
 }
 
 // A key in a long script reads its own paragraph again, not the script.
