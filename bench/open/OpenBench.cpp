@@ -10,11 +10,17 @@
 // - the resident memory when interactive, when styled, and its peak;
 // - for typed keys in the middle of the text (one every 150 ms): main-thread CPU per key interval,
 //   median and 99th percentile;
+// - for keys 51 ms apart (a fast typist), the process's CPU per key interval, background work
+//   included, with the sidebar on the navigator and then collapsed (as its key collapses it);
+// - the main thread's CPU per second of an idle focused window: before any edit (the caret
+//   blinking), and after the keys (the autosave of the edits included);
 // - the longest main-thread block in the 3 s after switching to the preview;
 // - the time to close the long script and the resident memory afterwards, against the baseline.
 //
 // Run under a display (xvfb-run -a) or offscreen:
 //   build/ci/bench/tw_bench_open --pages N | --megabytes M | --file PATH  [--keys K]
+// Every figure line ends with the machine's load average at the time, since the process CPU
+// figures include what a loaded machine costs in cache misses and migrations.
 // --pages writes the generated screenplay of N pages; --megabytes repeats the body of a
 // 120-page script (title page left out) until the text holds M million characters. Neither
 // file is kept.
@@ -112,6 +118,14 @@ public:
         m_longest = outside;
     }
     double longest() const { return m_longest; }
+    // Its own wake-ups cost the main thread about 10 ms a second: stopped while CPU is measured
+    // without it.
+    void pause() { m_timer.stop(); }
+    void resume()
+    {
+        m_timer.start();
+        reset();
+    }
 
 private:
     QTimer m_timer;
@@ -167,6 +181,71 @@ Opened open(AppDelegate& delegate, const QString& path)
     result.split = qobject_cast<MainSplitViewController*>(result.controller->contentViewController());
     result.editor = result.split ? result.split->findChild<EditorViewController*>() : nullptr;
     return result;
+}
+
+// The 1, 5 and 15 minute load averages, as /proc/loadavg gives them.
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.size() >= 3 ? fields.mid(0, 3).join(' ') : QByteArray("?");
+}
+
+// One typed character (a letter, every sixth a space) sent through the view's key path.
+void typeKey(TWTextView* view, int typed)
+{
+    const int code = typed % 6 == 5 ? int(Qt::Key_Space) : int(Qt::Key_A) + typed % 26;
+    const QString character = typed % 6 == 5 ? QStringLiteral(" ") : QString(QChar(u'a' + typed % 26));
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, character);
+    QApplication::sendEvent(view, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, character);
+    QApplication::sendEvent(view, &release);
+}
+
+// Keys `interval` ms apart; the whole process's CPU over each key's interval, background work
+// included, median and 99th percentile.
+void reportFastKeys(const char* name, TWTextView* view, int keys, int interval)
+{
+    std::vector<double> process;
+    std::vector<double> mainThread;
+    // On the monotonic clock, so a profile recorded with it (perf record -k CLOCK_MONOTONIC) can
+    // be cut to the keys (perf report --time START,END).
+    const double start = cpuMilliseconds(CLOCK_MONOTONIC) / 1000;
+    for (int typed = 0; typed < keys; ++typed) {
+        const double process0 = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double thread0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        QElapsedTimer wall;
+        wall.start();
+        typeKey(view, typed);
+        QApplication::processEvents();
+        runFor(int(std::max<qint64>(1, interval - wall.elapsed())));
+        process.push_back(cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process0);
+        mainThread.push_back(cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread0);
+    }
+    std::printf("keys %d ms apart, %s: process CPU per key median %.2f p99 %.2f ms; main thread median "
+                "%.2f p99 %.2f ms; load %s\n",
+        interval, name, percentile(process, 50), percentile(process, 99), percentile(mainThread, 50),
+        percentile(mainThread, 99), loadAverage().constData());
+    std::fprintf(stderr, "keys %d ms apart, %s: monotonic %.6f,%.6f\n", interval, name, start,
+        cpuMilliseconds(CLOCK_MONOTONIC) / 1000);
+    std::fflush(stdout);
+}
+
+// The main thread's CPU per second while the focused window sits idle for `seconds`.
+void reportIdle(const char* name, int seconds)
+{
+    const double thread0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+    const double process0 = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double start = cpuMilliseconds(CLOCK_MONOTONIC) / 1000;
+    runFor(seconds * 1000);
+    std::fprintf(
+        stderr, "idle %s: monotonic %.6f,%.6f\n", name, start, cpuMilliseconds(CLOCK_MONOTONIC) / 1000);
+    std::printf("idle %s: main thread %.2f ms per second, process %.2f ms per second; load %s\n", name,
+        (cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread0) / seconds,
+        (cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / seconds, loadAverage().constData());
+    std::fflush(stdout);
 }
 
 QString script(const QStringList& arguments, int& pagesOrMegabytes, bool& byPages)
@@ -293,20 +372,19 @@ int main(int argc, char** argv)
         view->ensureCursorVisible();
     }
     runFor(1000);
+    // Idle before any edit: nothing to save or rebuild, the caret blinking.
+    heartbeat.pause();
+    reportIdle("on the navigator before any edit", 5);
+    heartbeat.resume();
     std::vector<double> mainThread;
     std::vector<double> keyWall;
     double longestKeyBlock = 0;
     for (int typed = 0; typed < keys; ++typed) {
-        const int code = typed % 6 == 5 ? int(Qt::Key_Space) : int(Qt::Key_A) + typed % 26;
-        const QString character = typed % 6 == 5 ? QStringLiteral(" ") : QString(QChar(u'a' + typed % 26));
         const double thread0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         QElapsedTimer wall;
         wall.start();
         heartbeat.reset();
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, character);
-        QApplication::sendEvent(view, &press);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, character);
-        QApplication::sendEvent(view, &release);
+        typeKey(view, typed);
         QApplication::processEvents();
         keyWall.push_back(double(wall.nsecsElapsed()) / 1e6);
         runFor(int(std::max<qint64>(1, 150 - wall.elapsed())));
@@ -315,10 +393,40 @@ int main(int argc, char** argv)
     }
     std::printf(
         "typing %d keys: main thread per key median %.2f p99 %.2f ms; key wall median %.2f p99 %.2f ms; "
-        "longest block %.0f ms; resident %.0f MB\n",
+        "longest block %.0f ms; resident %.0f MB; load %s\n",
         keys, percentile(mainThread, 50), percentile(mainThread, 99), percentile(keyWall, 50),
-        percentile(keyWall, 99), longestKeyBlock, StartupLog::residentMegabytes());
+        percentile(keyWall, 99), longestKeyBlock, StartupLog::residentMegabytes(), loadAverage().constData());
     std::fflush(stdout);
+
+    // A fast typist, on the navigator and with the sidebar collapsed; then the idle window. Each
+    // starts once the PDF build of the pause before it has finished.
+    // The PDF build of a pause runs for seconds after its timer fired: settling waits until the
+    // process's CPU stays under a tenth of a core for half a second (two minutes at most).
+    const auto settle = [&] {
+        runFor(300);
+        waitFor([&] { return !big.document->isBuildPending(); }, 600000);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 120000) {
+            const double process0 = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+            runFor(500);
+            if (cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process0 < 50)
+                break;
+        }
+    };
+    heartbeat.pause();
+    settle();
+    reportFastKeys("navigator shown", view, keys, 51);
+    settle();
+    reportIdle("on the navigator", 3);
+    big.split->toggleSidebar();
+    settle();
+    reportFastKeys("sidebar collapsed", view, keys, 51);
+    settle();
+    reportIdle("sidebar collapsed", 3);
+    big.split->toggleSidebar();
+    settle();
+    heartbeat.resume();
 
     // The preview.
     auto* tabs = big.split->findChild<MainTabViewController*>();
@@ -355,5 +463,7 @@ int main(int argc, char** argv)
             peakResidentMegabytes());
     }
     std::fflush(stdout);
+    // _exit skips every destructor, the temporary home's too.
+    home.remove();
     _exit(0);
 }

@@ -245,6 +245,8 @@ int main(int argc, char** argv)
     bench.run(" (sidebar closed)", keys);
     std::printf("resident at the end %.1f MB\n", StartupLog::residentMegabytes());
     std::fflush(stdout);
-    // The window and documents go with the process; closing them is not what is measured.
+    // The window and documents go with the process; closing them is not what is measured. _exit
+    // skips every destructor, the temporary home's too.
+    home.remove();
     _exit(0);
 }

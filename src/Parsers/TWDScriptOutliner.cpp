@@ -232,20 +232,39 @@ void TWDScriptOutliner::extractItemsFromString(
     if (string.isEmpty())
         return;
     const Range selection = selectedRange();
-    const QString pattern = patternsToMatch();
-    if (pattern.isEmpty()) {
+    if (patternsToMatch().isEmpty()) {
         // Nothing to look for. An empty pattern would match the empty string everywhere, and
         // that only moves the selected index to the end of the (unchanged) list.
         if (!selection.isNotFound() && selection.end() >= offset)
             setSelectedItemIndex(quint64(items.size()));
         return;
     }
+    const bool valid
+        = enumerateMatches(string, offset, [&](Range range, std::optional<TWDOutlineObject> item) {
+              if (!selection.isNotFound() && selection.end() >= range.location)
+                  setSelectedItemIndex(quint64(items.size()));
+              if (item)
+                  items.append(std::move(*item));
+          });
+    if (!valid) {
+        const Regex full
+            = Regex::cached(patternsToMatch(), Regex::CaseInsensitive | Regex::AnchorsMatchLines);
+        qCWarning(parsersLog).noquote() << full.error().localizedDescription;
+    }
+}
+
+bool TWDScriptOutliner::enumerateMatches(
+    const QString& string, qsizetype offset, const MatchHandler& handler) const
+{
+    if (string.isEmpty())
+        return true;
+    const QString pattern = patternsToMatch();
+    if (pattern.isEmpty())
+        return true;
     const Regex::Options options = Regex::CaseInsensitive | Regex::AnchorsMatchLines;
     const Regex full = Regex::cached(pattern, options);
-    if (!full.isValid()) {
-        qCWarning(parsersLog).noquote() << full.error().localizedDescription;
-        return;
-    }
+    if (!full.isValid())
+        return false;
 
     // Every alternative matches within one line, and those that start with a bracket or a
     // brace need their closing pair ("]]", "}}", "][", "](") later in that line. Their lazy
@@ -272,11 +291,8 @@ void TWDScriptOutliner::extractItemsFromString(
         regex->enumerateMatches(run, Range(0, run.size()), [&](const Regex::Match& match, bool&) {
             const Range matched = match.range();
             const Range range(matched.location + start + offset, matched.length);
-            if (!selection.isNotFound() && selection.end() >= range.location)
-                setSelectedItemIndex(quint64(items.size()));
             const QString text = matchBlanks.trimmed(run.mid(matched.location, matched.length));
-            if (std::optional<TWDOutlineObject> item = itemForText(text, range))
-                items.append(*item);
+            handler(range, itemForText(text, range));
         });
     };
 
@@ -301,6 +317,7 @@ void TWDScriptOutliner::extractItemsFromString(
         lineStart = lineEnd + 1;
     }
     scanRun(runStart, string.size(), runClosers);
+    return true;
 }
 
 std::optional<TWDOutlineObject> TWDScriptOutliner::itemForText(const QString& text, Range range) const

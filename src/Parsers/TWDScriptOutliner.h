@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QRecursiveMutex>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace tw {
@@ -60,6 +61,17 @@ public:
         linkCloser = 8, // "](" (images and links)
         allClosers = 15,
     };
+
+    // Receives each match of the combined pattern in order of position: its untrimmed range
+    // moved by the stretch's offset, and the item its trimmed text gives (none when the text is
+    // of no kind; a match without an item still counts for selectedItemIndex()).
+    using MatchHandler = std::function<void(Range range, std::optional<TWDOutlineObject> item)>;
+    // Scans `string`, a stretch of text without comments that starts at `offset` in the
+    // document, with the current flags. Every match lies within one line, and a stretch edge
+    // acts as a line edge, so a stretch cut at line ends (or at comment markers) gives the
+    // same matches the whole text gives there. False (and nothing reported) when the combined
+    // pattern does not compile; true with nothing reported when every flag is off.
+    bool enumerateMatches(const QString& string, qsizetype offset, const MatchHandler& handler) const;
 
     // Sets levels in place: a section header keeps its own; a scene heading sits one below the
     // last section header (0 before any); every other item one below the last section header

@@ -160,9 +160,13 @@ void MainSplitViewController::setInitialOpenState()
     SplitViewItem* sidebar = sidebarItem();
     if (!shown || !sidebar)
         return;
-    sidebar->setCollapsed(MainSplitRules::startsCollapsed(
-        UserDefaults::standard().boolForKey(Global::UserDefaults::sidebarIsOpen()),
-        shown->suppressSidebar()));
+    const bool collapsed = MainSplitRules::startsCollapsed(
+        UserDefaults::standard().boolForKey(Global::UserDefaults::sidebarIsOpen()), shown->suppressSidebar());
+    if (!collapsed)
+        showSidebarPane(*sidebar, true);
+    sidebar->setCollapsed(collapsed);
+    if (collapsed)
+        showSidebarPane(*sidebar, false);
 }
 
 bool MainSplitViewController::isSidebarCollapsed() const
@@ -190,13 +194,10 @@ void MainSplitViewController::openSidebar(const Notification* notification)
     if (!sidebar)
         return;
     if (sidebar->isCollapsed()) {
-        // Collapsing keeps the pane's view shown, so the appearance calls come from here.
-        ViewController* controller = sidebar->viewController();
-        if (controller)
-            controller->viewWillAppear();
+        // Showing the pane again gives the sideboard and the panel it shows their appearance
+        // calls, as choosing a panel does.
+        showSidebarPane(*sidebar, true);
         sidebar->setCollapsed(false);
-        if (controller)
-            controller->viewDidAppear();
     }
     writeOpenSidebar(true);
 }
@@ -209,14 +210,21 @@ void MainSplitViewController::collapseSidebar(const Notification* notification)
     if (!sidebar)
         return;
     if (!sidebar->isCollapsed()) {
-        ViewController* controller = sidebar->viewController();
-        if (controller)
-            controller->viewWillDisappear();
+        // The pane is hidden, not only squeezed to no width: hiding it gives the sideboard and the
+        // panel it shows (down to the navigator, which then stops outlining) their disappearance
+        // calls, as choosing another panel does. Hidden after collapsing, so that the width it
+        // had is remembered for reopening.
         sidebar->setCollapsed(true);
-        if (controller)
-            controller->viewDidDisappear();
+        showSidebarPane(*sidebar, false);
     }
     writeOpenSidebar(false);
+}
+
+void MainSplitViewController::showSidebarPane(SplitViewItem& sidebar, bool shown)
+{
+    ViewController* controller = sidebar.viewController();
+    if (controller && controller->isViewLoaded())
+        controller->view()->setVisible(shown);
 }
 
 void MainSplitViewController::writeOpenSidebar(bool open)

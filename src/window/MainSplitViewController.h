@@ -104,6 +104,8 @@ private:
     void saveWindowState(const Notification& notification);
     void windowWillClose(const Notification& notification);
     void updateDividerColor();
+    // Shows or hides the sidebar pane's view (the appearance calls of the panes follow).
+    static void showSidebarPane(SplitViewItem& sidebar, bool shown);
     void writeOpenSidebar(bool open);
     void removeWindowObservers();
     bool isOwnWindow(const QObject* object) const;

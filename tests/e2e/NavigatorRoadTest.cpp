@@ -15,6 +15,7 @@
 #include "sideboard/NavigatorTableController.h"
 #include "sideboard/NavigatorTableView.h"
 #include "sideboard/NavigatorViewController.h"
+#include "sideboard/model/NavigatorOutlineModel.h"
 #include "text/InsertionPoint.h"
 #include "text/model/TextEngine.h"
 #include "ui/ActivatableButton.h"
@@ -182,6 +183,71 @@ TEST(NavigatorRoadTest, ClickingASceneWhileThePreviewShowsTurnsThePreviewToItsPa
     EXPECT_EQ(tabs->selectedTabViewItemIndex(), 1);
     EXPECT_EQ(container->activeButton(), static_cast<ActivatableButton*>(container->previewButton()));
     EXPECT_EQ(windowController->menuController()->viewToggleMenuItem()->text(), u"Go to Editor");
+
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+// The sidebar's key (Toggle Sidebar, Ctrl+Alt+S) collapses the sidebar the way choosing another
+// panel hides the navigator: the navigator disappears and edits build no outline until the
+// sidebar opens again, which brings the outline up to date at once.
+TEST(NavigatorRoadTest, CollapsingTheSidebarStopsTheOutlineUntilItOpens)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"night-walk.tarnwick"_qs);
+    ASSERT_TRUE(QFile::copy(TestSupport::dataPath(u"e2e/night-walk.tarnwick"_qs), path));
+
+    LaunchedApplication application(folder.filePath(u"caches"_qs));
+    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
+    ASSERT_TRUE(document);
+    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
+    ASSERT_TRUE(windowController);
+    const QPointer<Window> window = windowController->windowIfLoaded();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
+    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
+    ASSERT_TRUE(split);
+    split->switchToPanel(MainSplitViewController::SideboardPanel::Navigator);
+    auto* navigator = split->findChild<NavigatorViewController*>();
+    ASSERT_TRUE(navigator);
+    auto* editor = split->findChild<EditorViewController*>();
+    ASSERT_TRUE(editor);
+    NavigatorTableView* table = navigator->tableView();
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        return navigator->isViewAppeared() && editor->isViewAppeared() && table->rowCount() == 5;
+    })) << table->rowCount();
+    ASSERT_FALSE(navigator->outline()->isSuspended());
+
+    MainMenuController* menus = windowController->menuController();
+    QAction* toggle = menus->itemTitled(u"Toggle Sidebar"_qs);
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    menus->validateMenuItems();
+    ASSERT_TRUE(toggle->isEnabled());
+    toggle->trigger();
+    ASSERT_TRUE(split->isSidebarCollapsed());
+    EXPECT_FALSE(navigator->isViewAppeared());
+    EXPECT_TRUE(navigator->outline()->isSuspended());
+
+    // Typing a new scene at the end builds nothing while the sidebar is collapsed.
+    const quint64 builds = navigator->outline()->buildsRequested();
+    const qsizetype end = editor->engine()->length();
+    ASSERT_TRUE(editor->engine()->replaceCharacters(Range(end, 0), u"\n\nINT. CELLAR - NIGHT\n"_qs));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(navigator->outline()->buildsRequested(), builds);
+    EXPECT_EQ(table->rowCount(), 5);
+
+    // Opening it again shows the outline with the new scene.
+    toggle->trigger();
+    ASSERT_FALSE(split->isSidebarCollapsed());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return navigator->isViewAppeared(); }));
+    EXPECT_FALSE(navigator->outline()->isSuspended());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return table->rowCount() == 6; })) << table->rowCount();
+    EXPECT_EQ(navigator->tableController()->items().last().text, u"INT. CELLAR - NIGHT"_qs);
 
     EXPECT_TRUE(window->performClose());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));

@@ -6,14 +6,26 @@
 #include "documents/TextStorage.h"
 #include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
+#include "sideboard/model/IncrementalOutline.h"
 
+#include <deque>
 #include <utility>
 
 namespace tw {
 
+struct NavigatorOutlineModel::Follower {
+    std::mutex lock;
+    IncrementalOutline outline;
+    // The build whose text the outline holds.
+    quint64 build = 0;
+    // The change each build that took a text made since the build before it that took one.
+    std::deque<std::pair<quint64, IncrementalOutline::Change>> changes;
+};
+
 NavigatorOutlineModel::NavigatorOutlineModel(TimerScheduler* timers, QObject* parent)
     : QObject(parent)
     , m_timers(timers)
+    , m_follower(std::make_shared<Follower>())
     , m_highlightQueue(std::make_unique<OperationQueue>())
     , m_queue(std::make_unique<OperationQueue>())
 {
@@ -34,8 +46,16 @@ void NavigatorOutlineModel::bind(Document* document)
 {
     unbind();
     m_document = document;
+    // Changes made while unbound went unseen.
+    m_changeKnown = false;
     if (!document)
         return;
+    // A document handed another storage is followed afresh.
+    m_connections.append(
+        connect(document, &Document::textStorageChanged, this, [this] { bind(m_document); }));
+    if (const std::shared_ptr<TextStorage> storage = document->textStorage())
+        m_connections.append(connect(
+            storage.get(), &QTextDocument::contentsChange, this, &NavigatorOutlineModel::textChanged));
     m_connections.append(connect(document, &Document::documentDidUpdateChanged, this, [this] {
         m_suppressHighlighting = true;
         updateOutline();
@@ -44,6 +64,27 @@ void NavigatorOutlineModel::bind(Document* document)
         document, &Document::selectedRangeChanged, this, &NavigatorOutlineModel::highlightSelectedRange));
     m_connections.append(connect(
         document, &Document::navigatorItemsDidChangeChanged, this, &NavigatorOutlineModel::outlineDocument));
+}
+
+void NavigatorOutlineModel::textChanged(int position, int charsRemoved, int charsAdded)
+{
+    if (!m_changeKnown)
+        return;
+    // A report that does not fit the text as followed so far (the storage reports its closing
+    // paragraph separator at times) makes the next build read everything.
+    if (position < 0 || charsRemoved < 0 || charsAdded < 0 || position + charsRemoved > m_trackedSize) {
+        m_changeKnown = false;
+        return;
+    }
+    m_unchangedPrefix = std::min<qsizetype>(m_unchangedPrefix, position);
+    m_unchangedSuffix = std::min<qsizetype>(m_unchangedSuffix, m_trackedSize - position - charsRemoved);
+    m_trackedSize += charsAdded - charsRemoved;
+}
+
+qsizetype NavigatorOutlineModel::charactersRescanned() const
+{
+    std::lock_guard guard(m_follower->lock);
+    return m_follower->outline.charactersRescanned();
 }
 
 void NavigatorOutlineModel::unbind()
@@ -143,30 +184,66 @@ void NavigatorOutlineModel::startBuild(quint64 build)
     if (!document || !document->textStorage())
         return;
     BuildInput input = inputFromDocument(*document);
+    // What changed since the text the previous build read; from here on, changes count from
+    // this text.
+    const qsizetype size = input.text.size();
+    const IncrementalOutline::Change change = m_changeKnown && m_trackedSize == size
+        ? IncrementalOutline::unchangedOutside(m_unchangedPrefix, m_unchangedSuffix)
+        : IncrementalOutline::fullChange();
+    m_changeKnown = true;
+    m_trackedSize = size;
+    m_unchangedPrefix = size;
+    m_unchangedSuffix = size;
+    {
+        std::lock_guard guard(m_follower->lock);
+        m_follower->changes.emplace_back(build, change);
+    }
 
     QPointer<NavigatorOutlineModel> self(this);
-    auto operation = Operation::create([self, build, input = std::move(input)](Operation& op) {
-        if (op.isCancelled())
-            return;
-        TWDScriptOutliner outliner;
-        configureOutliner(outliner, input);
-        if (op.isCancelled())
-            return;
-        // An empty text would keep a scanner's earlier items; a new scanner has none.
-        if (!input.text.isEmpty())
-            outliner.setAttributedString(AttributedString(input.text.toString()));
-        if (op.isCancelled())
-            return;
-        QList<TWDOutlineObject> items = outliner.items();
-        const quint64 selected = outliner.selectedItemIndex();
-        if (op.isCancelled())
-            return;
-        const std::shared_ptr<Operation> keep = op.shared_from_this();
-        MainQueue::post([self, keep, build, items = std::move(items), selected] {
-            if (self && !keep->isCancelled())
-                self->showOutline(build, items, selected);
-        });
-    });
+    auto operation
+        = Operation::create([self, build, follower = m_follower, input = std::move(input)](Operation& op) {
+              if (op.isCancelled())
+                  return;
+              TWDScriptOutliner outliner;
+              configureOutliner(outliner, input);
+              if (op.isCancelled())
+                  return;
+              IncrementalOutline::Result outline;
+              {
+                  std::lock_guard guard(follower->lock);
+                  // A newer build has already read a newer text; this one's result would not be shown.
+                  if (follower->build > build)
+                      return;
+                  // The changes of the builds in between (cancelled before they ran) add up.
+                  IncrementalOutline::Change since { 0, 0, false };
+                  bool first = true;
+                  while (!follower->changes.empty() && follower->changes.front().first <= build) {
+                      const IncrementalOutline::Change& next = follower->changes.front().second;
+                      since.full = since.full || next.full;
+                      since.prefix = first ? next.prefix : std::min(since.prefix, next.prefix);
+                      since.suffix = first ? next.suffix : std::min(since.suffix, next.suffix);
+                      first = false;
+                      follower->changes.pop_front();
+                  }
+                  if (first)
+                      since = IncrementalOutline::fullChange();
+                  const ChunkedText& text = input.text;
+                  outline = follower->outline.update(
+                      text.size(),
+                      [&text](qsizetype position, qsizetype length) { return text.mid(position, length); },
+                      since, outliner);
+                  follower->build = build;
+              }
+              if (op.isCancelled())
+                  return;
+              QList<TWDOutlineObject> items = std::move(outline.items);
+              const quint64 selected = outline.selectedItemIndex;
+              const std::shared_ptr<Operation> keep = op.shared_from_this();
+              MainQueue::post([self, keep, build, items = std::move(items), selected] {
+                  if (self && !keep->isCancelled())
+                      self->showOutline(build, items, selected);
+              });
+          });
     m_queue->addOperation(operation);
 }
 

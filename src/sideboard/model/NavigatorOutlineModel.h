@@ -14,11 +14,13 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace tw {
 
 class Document;
+class IncrementalOutline;
 class TWDScriptOutliner;
 
 // The navigator's list without a widget: it builds the outline of a document in the background,
@@ -33,7 +35,9 @@ class TWDScriptOutliner;
 // the mark-up setting) is copied on the main thread on the event-loop turn after the request; the
 // scan runs on a queue of its own and its result comes back to the main thread. Only the newest
 // build changes the list: a cancelling request (updateOutline) drops every build requested before
-// it, and a result older than the one on screen is never shown.
+// it, and a result older than the one on screen is never shown. A build re-reads only what the
+// text storage reported as changed since the text the last build read (the outline keeps the
+// matches of the rest); a storage change it could not follow makes the next build read all.
 //
 // Highlights: a selection change waits 0.25 s (a newer one restarts the wait), then the row of the
 // last item starting before the end of the selection is found over a copy of the rows and marked
@@ -123,6 +127,8 @@ public:
 
     // Builds requested so far (for tests and diagnostics).
     quint64 buildsRequested() const { return m_nextBuild - 1; }
+    // Characters the last finished build read again (for tests and diagnostics).
+    qsizetype charactersRescanned() const;
 
 Q_SIGNALS:
     // The rows were replaced; the table reloads. hasItems tells the outline from the placeholder.
@@ -134,7 +140,11 @@ Q_SIGNALS:
     void activeRowChanged(int row);
 
 private:
+    // The outline kept between builds, shared with the build operations.
+    struct Follower;
+
     void startBuild(quint64 build);
+    void textChanged(int position, int charsRemoved, int charsAdded);
     void showOutline(quint64 build, const QList<TWDOutlineObject>& items, quint64 selectedItemIndex);
     void replaceItems(QList<TWDOutlineObject> items);
     void highlightRow(quint64 request, int row);
@@ -159,6 +169,14 @@ private:
     quint64 m_nextHighlight = 1;
     quint64 m_lastHighlight = 0;
     TimerScheduler::Handle m_highlightTimer = 0;
+
+    // What changed since the text the last build read: the first m_unchangedPrefix and the last
+    // m_unchangedSuffix characters of the m_trackedSize characters now there are as they were.
+    bool m_changeKnown = false;
+    qsizetype m_trackedSize = 0;
+    qsizetype m_unchangedPrefix = 0;
+    qsizetype m_unchangedSuffix = 0;
+    std::shared_ptr<Follower> m_follower;
 
     // Declared last: destroyed first, so no queued work outlives the fields it reports to.
     std::unique_ptr<OperationQueue> m_highlightQueue;

@@ -1,4 +1,5 @@
 #include "sideboard/model/NavigatorOutlineModel.h"
+#include "Parsers/TWDScriptOutliner.h"
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
 #include "platform/TimerScheduler.h"
@@ -6,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,52 @@ TEST_F(NavigatorOutlineModelTest, OnlyTheNewestBuildIsShown)
     m_model->outlineDocument();
     ASSERT_TRUE(TestSupport::waitFor([&] { return shown.size() >= 2; }));
     EXPECT_EQ(texts(m_model->allItems()), QStringList({ u"INT. THIRD - DAY"_qs }));
+}
+
+// Edits made in the text storage, some while a build is queued and some between builds, only
+// re-read what they touched; every outline shown equals a full scan of the text at that time.
+TEST_F(NavigatorOutlineModelTest, OutlinesAfterEditsEqualAFullScan)
+{
+    buildAndWait();
+    const auto edit = [&](int position, int removed, const QString& inserted) {
+        QTextCursor cursor(m_document->textStorage().get());
+        cursor.setPosition(position);
+        cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
+        cursor.insertText(inserted);
+    };
+    const auto fullScan = [&] {
+        TWDScriptOutliner outliner;
+        NavigatorOutlineModel::configureOutliner(
+            outliner, NavigatorOutlineModel::inputFromDocument(*m_document));
+        outliner.setAttributedString(AttributedString(m_document->textStorage()->string()));
+        return outliner.items();
+    };
+    struct Step {
+        int position;
+        int removed;
+        QString inserted;
+        bool buildBetween;
+    };
+    const Step steps[] = {
+        { 5, 0, u"x"_qs, false }, // a key in the section
+        { 0, 0, u"INT. TOP - DAY\n"_qs, true }, // a scene on the first line
+        { 30, 12, QString(), false }, // across the synopsis and the scene
+        { 40, 0, u"/* "_qs, true }, // an unclosed boneyard
+        { 60, 0, u" */"_qs, false }, // closed later
+        { 20, 0, u"\n## Two\n"_qs, true },
+    };
+    for (const Step& step : steps) {
+        const int size = int(m_document->textStorage()->string().size());
+        edit(std::min(step.position, size), std::min(step.removed, size - std::min(step.position, size)),
+            step.inserted);
+        if (step.buildBetween) {
+            buildAndWait();
+            EXPECT_EQ(m_model->allItems(), fullScan()) << step.position;
+        }
+    }
+    buildAndWait();
+    EXPECT_EQ(m_model->allItems(), fullScan());
+    EXPECT_LT(m_model->charactersRescanned(), m_document->textStorage()->string().size());
 }
 
 TEST_F(NavigatorOutlineModelTest, AnEditSuppressesHighlightsUntilItsOutlineShows)
