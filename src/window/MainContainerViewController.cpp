@@ -67,6 +67,8 @@ private:
 
 // The template popover hangs from this many points at the right end of the format button.
 constexpr int templateAnchorWidth = 50;
+// What a popover adds around its content, and the gap left below it at the window's edge.
+constexpr int popoverChrome = 12;
 
 ViewController* defaultTemplatePopoverContent(QWidget* parentWindow, Document* document)
 {
@@ -608,6 +610,11 @@ void MainContainerViewController::openPopoverOfKind(PopoverKind kind)
         content = templatePopoverContentFactory()(own, shown);
         if (!content)
             return;
+        // The popover hangs below the toolbar inside the window: its list scrolls within what
+        // is left rather than running past the window's edge.
+        if (auto* templates = qobject_cast<TemplatesViewController*>(content); templates && own)
+            templates->fitHeight(
+                own->height() - m_toolbar->mapTo(own, QPoint(0, m_toolbar->height())).y() - popoverChrome);
         break;
     case PopoverKind::Sprint: {
         std::unique_ptr<SprintViewController> panel
