@@ -33,7 +33,7 @@ MainSplitViewController::~MainSplitViewController()
 void MainSplitViewController::loadView()
 {
     m_splitView = new DividerColorSplitView(Qt::Horizontal);
-    m_splitView->setHandleWidth(1);
+    m_splitView->setHandleWidth(MainSplitRules::dividerThickness);
     setView(m_splitView);
 }
 
@@ -161,6 +161,14 @@ void MainSplitViewController::setInitialOpenState()
     sidebar->setCollapsed(MainSplitRules::startsCollapsed(
         UserDefaults::standard().boolForKey(Global::UserDefaults::sidebarIsOpen()),
         shown->suppressSidebar()));
+    updateWindowMinimumWidth();
+}
+
+void MainSplitViewController::updateWindowMinimumWidth()
+{
+    // The window grows when the sideboard opens in a window narrower than both need.
+    if (Window* own = window())
+        own->setMinimumWidth(MainSplitRules::windowMinimumWidth(!isSidebarCollapsed()));
 }
 
 bool MainSplitViewController::isSidebarCollapsed() const
@@ -196,6 +204,7 @@ void MainSplitViewController::openSidebar(const Notification* notification)
         if (controller)
             controller->viewDidAppear();
     }
+    updateWindowMinimumWidth();
     writeOpenSidebar(true);
 }
 
@@ -214,6 +223,7 @@ void MainSplitViewController::collapseSidebar(const Notification* notification)
         if (controller)
             controller->viewDidDisappear();
     }
+    updateWindowMinimumWidth();
     writeOpenSidebar(false);
 }
 

@@ -105,6 +105,8 @@ private:
     void windowWillClose(const Notification& notification);
     void updateDividerColor();
     void writeOpenSidebar(bool open);
+    // The window's minimum width for the sideboard's state (MainSplitRules::windowMinimumWidth).
+    void updateWindowMinimumWidth();
     void removeWindowObservers();
     bool isOwnWindow(const QObject* object) const;
 

@@ -11,11 +11,11 @@
 using namespace tw;
 using namespace Qt::StringLiterals;
 
-namespace SheetPlacementRoadTests {
+namespace WindowPlacementRoadTests {
 
 // Each sheet and panel chosen from its menu opens over the middle of its document window, not
 // where a new window would go (the screen's corner under a bare window manager).
-TEST(SheetPlacementRoadTest, SheetsOpenCentredOverTheirWindow)
+TEST(WindowPlacementRoadTest, SheetsOpenCentredOverTheirWindow)
 {
     HideableToolbarView::setAnimationDurationScale(0);
     PDFOutput::install();
@@ -56,4 +56,44 @@ TEST(SheetPlacementRoadTest, SheetsOpenCentredOverTheirWindow)
     EXPECT_TRUE(shown.window->performClose());
 }
 
-} // namespace SheetPlacementRoadTests
+// With the sideboard open the window keeps room for its 264-point minimum and a usable editor
+// column beside it: opening it in a narrow window widens the window; closing it lets the window
+// narrow again.
+TEST(WindowPlacementRoadTest, AnOpenSideboardLeavesTheEditorAUsableColumn)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"note.md"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("A few words.\n");
+    }
+    LaunchedApplication application(folder.filePath(u"caches"_s));
+    const ShownDocument shown = ShownDocument::of(application.delegate.openFiles({ path }, true).value(0));
+    ASSERT_TRUE(shown.window && shown.split);
+    shown.split->collapseSidebar();
+    shown.window->resize(400, 300);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shown.window->width(), 400);
+
+    shown.split->openSidebar();
+    QCoreApplication::processEvents();
+    EXPECT_GE(shown.window->width(), 264 + 400);
+    QWidget* editorColumn = shown.split->mainContainer()->view();
+    EXPECT_GE(editorColumn->width(), 400);
+    shown.window->resize(400, 300);
+    QCoreApplication::processEvents();
+    EXPECT_GE(shown.window->width(), 264 + 400) << "the window keeps room for both";
+
+    shown.split->collapseSidebar();
+    shown.window->resize(400, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.window->width(), 400);
+    // New windows open with the sideboard as it was left: open, as it was before.
+    shown.split->openSidebar();
+    shown.document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    EXPECT_TRUE(shown.window->performClose());
+}
+
+} // namespace WindowPlacementRoadTests
