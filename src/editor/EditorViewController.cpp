@@ -468,7 +468,7 @@ void EditorViewController::addLineNumberRulerToTextView()
     m_lineNumberRuler->setBackgroundColor(Qt::transparent);
     m_lineNumberRuler->setDrawLineNumbers(UserDefaults::standard().boolForKey(Keys::showLineNumbers()));
     m_lineNumberRuler->setLineSpacing(m_lineSpacing);
-    m_lineNumberRuler->setTextColor(theme()->markupColor());
+    m_lineNumberRuler->setTextColor(ThemePalette::lineNumbers(*theme()));
 }
 
 void EditorViewController::removeLineNumberRulerToTextView()
@@ -803,7 +803,7 @@ void EditorViewController::updateColors()
         m_textView->layoutManager().setInvisiblesColor(colors.invisiblesColor());
         m_textView->layoutManager().setMarkupColor(colors.markupColor());
         if (m_lineNumberRuler)
-            m_lineNumberRuler->setTextColor(colors.markupColor());
+            m_lineNumberRuler->setTextColor(ThemePalette::lineNumbers(colors));
     }
     if (m_floatingView)
         m_floatingView->setBackgroundColor(colors.textColor());

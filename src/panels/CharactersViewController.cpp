@@ -428,6 +428,9 @@ CharacterCellView* CharactersViewController::makeCellView(int row, int column)
     else if (identifier == highlightColumn())
         cellIdentifier = CharacterCellView::highlightCellIdentifier();
     auto* cell = new CharacterCellView(cellIdentifier);
+    // Every cell starts on the table's surface: a row with a colour keeps the background it was
+    // made with, and a white one under a dark theme's light text cannot be read.
+    cell->setBackgroundColor(cellBackgroundColor());
     cell->setObjectValue(objectValue(row));
     const HighlightColors& colors = shown->charactersToHighlight();
     const auto color = colors.constFind(characters().at(row).name);

@@ -49,8 +49,11 @@ void CheatSheetViewController::loadPage()
     // The completion runs on this (the main) thread; the view may be gone by then.
     QPointer<WebView> shown = webView();
     downloader.download(*m_url, [shown](const std::optional<QString>& html) {
-        if (html && shown)
-            shown->loadHTMLString(*html);
+        if (!html || !shown)
+            return;
+        shown->loadHTMLString(*html);
+        // The page sets no margin of its own; without one its text touches the window's edge.
+        shown->document()->setDocumentMargin(textMargin);
     });
 }
 

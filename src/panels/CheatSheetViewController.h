@@ -22,6 +22,9 @@ class CheatSheetViewController : public WebViewController {
     Q_OBJECT
 
 public:
+    // The margin kept around the sheet's text, the standard margin of a window's content.
+    static constexpr int textMargin = 20;
+
     explicit CheatSheetViewController(UserDefaults& defaults, QObject* parent = nullptr);
     ~CheatSheetViewController() override;
 

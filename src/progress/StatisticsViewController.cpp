@@ -449,9 +449,11 @@ void StatisticsViewController::updateColors()
     QPalette countPalette = m_actualWordCountLabel->palette();
     countPalette.setColor(QPalette::WindowText, countColor);
     m_actualWordCountLabel->setPalette(countPalette);
+    // Outlined buttons write their captions in their colour, on the sidebar.
+    const QColor caption = ThemePalette::onGround(m_secondaryColor, current.sidebarBackgroundColor());
     for (ActionButton* button : { m_viewAllMilestonesButton, m_setGoalButton }) {
-        button->setInactiveColor(m_secondaryColor);
-        button->setActiveColor(m_secondaryColor);
+        button->setInactiveColor(caption);
+        button->setActiveColor(caption);
     }
     m_goalResetButton->setInactiveColor(m_textColor);
     m_goalResetButton->setActiveColor(m_textColor);

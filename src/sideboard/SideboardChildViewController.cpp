@@ -168,8 +168,13 @@ void SideboardChildViewController::exportContents()
         storage->setString(*text);
     created->setSuppressSidebar(true);
     created->makeWindowControllers();
-    if (!created->windowControllers().isEmpty())
-        created->showWindows();
+    if (created->windowControllers().isEmpty())
+        return;
+    created->showWindows();
+    // The new document holds text that was never saved: closing it asks first, as for any
+    // document with unsaved text, and it is autosaved meanwhile.
+    if (!text->isEmpty())
+        created->updateChangeCount(DocumentBase::ChangeType::Done);
 }
 
 void SideboardChildViewController::prepareExportDocument(Document& created) const

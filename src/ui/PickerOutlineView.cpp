@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tw {
 
 PickerOutlineView::PickerOutlineView(const QMargins& margins, QWidget* parent)
@@ -39,6 +41,38 @@ void PickerOutlineView::setRows(const QList<std::shared_ptr<OutlineItem>>& items
         m_layout->insertWidget(index++, view);
         m_rows.append({ item, view });
     }
+}
+
+int PickerOutlineView::fittedHeight(const QList<int>& rowHeights, int top, int bottom, int available)
+{
+    int whole = top + bottom;
+    for (const int height : rowHeights)
+        whole += height;
+    if (whole <= available)
+        return whole;
+    int shown = top;
+    for (qsizetype index = 0; index < rowHeights.size(); ++index) {
+        if (index > 0 && shown + rowHeights[index] > available)
+            break;
+        shown += rowHeights[index];
+    }
+    return shown;
+}
+
+void PickerOutlineView::fitHeight(int available)
+{
+    QList<int> heights;
+    for (const Row& row : std::as_const(m_rows)) {
+        if (row.view)
+            heights.append(std::max(row.view->minimumHeight(), row.view->sizeHint().height()));
+    }
+    const QMargins margins = rowMargins();
+    const int height = fittedHeight(heights, margins.top(), margins.bottom(), available);
+    int whole = margins.top() + margins.bottom();
+    for (const int rowHeight : heights)
+        whole += rowHeight;
+    setFixedHeight(height);
+    setVerticalScrollBarPolicy(height < whole ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
 }
 
 QPalette PickerOutlineView::lightPalette()

@@ -42,6 +42,14 @@ public:
     // row's own click), and `makeRow` makes a view for each item in order, parented to `host`.
     void setRows(const QList<std::shared_ptr<OutlineItem>>& items, const RowFactory& makeRow);
 
+    // The height that shows rows of `rowHeights` (in order, between `top` and `bottom` margins)
+    // in at most `available` pixels: all of them when they fit; else it ends at the bottom of the
+    // last row that fits whole, so no row shows cut (at least one row, however small `available`).
+    static int fittedHeight(const QList<int>& rowHeights, int top, int bottom, int available);
+    // Fits the view to at most `available` pixels (fittedHeight() of its rows); while rows lie
+    // out of sight the vertical scroll bar shows, so the list visibly scrolls.
+    void fitHeight(int available);
+
     // The fixed look of a picker popover: light grey window, near-black text, grey placeholder.
     static QPalette lightPalette();
     // A section heading of a picker: `text` in 11-pixel semibold, slightly spaced, in the

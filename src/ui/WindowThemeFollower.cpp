@@ -2,6 +2,7 @@
 
 #include "common/NotificationNames.h"
 #include "platform/NotificationCenter.h"
+#include "ui/ControlFrameStyle.h"
 #include "ui/model/Theme.h"
 #include "ui/model/ThemeController.h"
 #include "ui/model/ThemePalette.h"
@@ -64,8 +65,10 @@ void WindowThemeFollower::refresh()
     std::shared_ptr<Theme> theme = m_source ? m_source() : nullptr;
     if (!theme)
         theme = rememberedTheme();
-    if (theme)
-        m_window->setPalette(ThemePalette::window(*theme));
+    if (!theme)
+        return;
+    m_window->setPalette(ThemePalette::window(*theme));
+    ControlFrameStyle::apply(m_window);
 }
 
 bool WindowThemeFollower::eventFilter(QObject* watched, QEvent* event)

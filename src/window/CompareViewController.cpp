@@ -18,8 +18,6 @@ namespace {
 struct SideWidgets {
     QRadioButton* thisFile = nullptr;
     QRadioButton* anotherFile = nullptr;
-    QPushButton* load = nullptr;
-    QLabel* filename = nullptr;
 };
 
 SideWidgets makeSide(const QString& title, QBoxLayout* into)
@@ -32,26 +30,21 @@ SideWidgets makeSide(const QString& title, QBoxLayout* into)
     // The model decides which choice is on; the buttons do not switch each other.
     side.thisFile->setAutoExclusive(false);
     side.anotherFile->setAutoExclusive(false);
-    side.load = new QPushButton(QStringLiteral("Load File…"), box);
-    side.filename = new QLabel(box);
+    // No file can be loaded and nothing is compared yet, so the sheet offers no load button and
+    // no file name: a button that does nothing would look broken.
     column->addWidget(side.thisFile);
     column->addWidget(side.anotherFile);
-    column->addWidget(side.load);
-    column->addWidget(side.filename);
     column->addStretch();
     into->addWidget(box);
     return side;
 }
 
-void showSide(const CompareSheetModel::Side& side, QRadioButton* thisFile, QRadioButton* anotherFile,
-    QPushButton* load, QLabel* filename)
+void showSide(const CompareSheetModel::Side& side, QRadioButton* thisFile, QRadioButton* anotherFile)
 {
-    if (!thisFile || !anotherFile || !load || !filename)
+    if (!thisFile || !anotherFile)
         return;
     thisFile->setChecked(side.thisFileOn);
     anotherFile->setChecked(side.anotherFileOn);
-    load->setHidden(side.loadButtonHidden);
-    filename->setHidden(side.filenameHidden);
 }
 
 } // namespace
@@ -83,12 +76,8 @@ void CompareViewController::loadView()
     const SideWidgets fresh = makeSide(QStringLiteral("New Version"), sides);
     m_oldThisFileButton = old.thisFile;
     m_oldAnotherFileButton = old.anotherFile;
-    m_oldLoadFileButton = old.load;
-    m_oldFilename = old.filename;
     m_newThisFileButton = fresh.thisFile;
     m_newAnotherFileButton = fresh.anotherFile;
-    m_newLoadFileButton = fresh.load;
-    m_newFilename = fresh.filename;
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -99,11 +88,9 @@ void CompareViewController::loadView()
     connect(m_oldThisFileButton, &QAbstractButton::clicked, this, &CompareViewController::chooseOldThisFile);
     connect(m_oldAnotherFileButton, &QAbstractButton::clicked, this,
         &CompareViewController::chooseOldAnotherFile);
-    connect(m_oldLoadFileButton, &QAbstractButton::clicked, this, &CompareViewController::oldLoadFile);
     connect(m_newThisFileButton, &QAbstractButton::clicked, this, &CompareViewController::chooseNewThisFile);
     connect(m_newAnotherFileButton, &QAbstractButton::clicked, this,
         &CompareViewController::chooseNewAnotherFile);
-    connect(m_newLoadFileButton, &QAbstractButton::clicked, this, &CompareViewController::newLoadFile);
     connect(m_cancelButton, &QAbstractButton::clicked, this, &CompareViewController::cancelWindow);
     setView(view);
 }
@@ -116,10 +103,8 @@ void CompareViewController::viewDidLoad()
 
 void CompareViewController::showModel()
 {
-    showSide(
-        m_model.oldSide(), m_oldThisFileButton, m_oldAnotherFileButton, m_oldLoadFileButton, m_oldFilename);
-    showSide(
-        m_model.newSide(), m_newThisFileButton, m_newAnotherFileButton, m_newLoadFileButton, m_newFilename);
+    showSide(m_model.oldSide(), m_oldThisFileButton, m_oldAnotherFileButton);
+    showSide(m_model.newSide(), m_newThisFileButton, m_newAnotherFileButton);
 }
 
 void CompareViewController::chooseOldThisFile()
@@ -134,11 +119,6 @@ void CompareViewController::chooseOldAnotherFile()
     showModel();
 }
 
-void CompareViewController::oldLoadFile()
-{
-    m_model.oldLoadFile();
-}
-
 void CompareViewController::chooseNewThisFile()
 {
     m_model.chooseNewThisFile();
@@ -149,11 +129,6 @@ void CompareViewController::chooseNewAnotherFile()
 {
     m_model.chooseNewAnotherFile();
     showModel();
-}
-
-void CompareViewController::newLoadFile()
-{
-    m_model.newLoadFile();
 }
 
 void CompareViewController::cancelWindow()

@@ -13,11 +13,10 @@ namespace tw {
 class SceneRegistry;
 
 // The content of the compare sheet (storyboard "Compare"): an old and a new side, each with a
-// "This File" and an "Another File" choice, a load button shown while another file is chosen
-// and a file-name field that stays hidden; and a Cancel button that closes the sheet's window.
-// CompareSheetModel decides what each side shows; this controller only mirrors it. Loading and
-// comparing are not offered yet, so the load buttons change nothing and nothing is reported
-// back to the window the sheet was opened on.
+// "This File" and an "Another File" choice, and a Cancel button that closes the sheet's window.
+// CompareSheetModel decides which choice is on; this controller only mirrors it. Loading and
+// comparing are not offered yet, so the sheet has no load buttons and no file names, and nothing
+// is reported back to the window the sheet was opened on.
 class CompareViewController : public ViewController {
     Q_OBJECT
 
@@ -33,21 +32,15 @@ public:
 
     QRadioButton* oldThisFileButton() const { return m_oldThisFileButton; }
     QRadioButton* oldAnotherFileButton() const { return m_oldAnotherFileButton; }
-    QPushButton* oldLoadFileButton() const { return m_oldLoadFileButton; }
-    QLabel* oldFilename() const { return m_oldFilename; }
     QRadioButton* newThisFileButton() const { return m_newThisFileButton; }
     QRadioButton* newAnotherFileButton() const { return m_newAnotherFileButton; }
-    QPushButton* newLoadFileButton() const { return m_newLoadFileButton; }
-    QLabel* newFilename() const { return m_newFilename; }
     QPushButton* cancelButton() const { return m_cancelButton; }
 
     // Actions.
     void chooseOldThisFile();
     void chooseOldAnotherFile();
-    void oldLoadFile();
     void chooseNewThisFile();
     void chooseNewAnotherFile();
-    void newLoadFile();
     // Closes the sheet's window, when the view lies in one.
     void cancelWindow();
 
@@ -62,12 +55,8 @@ private:
     CompareSheetModel m_model;
     QRadioButton* m_oldThisFileButton = nullptr;
     QRadioButton* m_oldAnotherFileButton = nullptr;
-    QPushButton* m_oldLoadFileButton = nullptr;
-    QLabel* m_oldFilename = nullptr;
     QRadioButton* m_newThisFileButton = nullptr;
     QRadioButton* m_newAnotherFileButton = nullptr;
-    QPushButton* m_newLoadFileButton = nullptr;
-    QLabel* m_newFilename = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };
 

@@ -1,6 +1,9 @@
 #include "window/FolderRowView.h"
 
+#include "ui/model/ColorContrast.h"
+#include "ui/model/Theme.h"
 #include "ui/model/ThemeController.h"
+#include "ui/model/ThemePalette.h"
 #include "window/model/BinderOutlineModel.h"
 
 #include <QApplication>
@@ -23,11 +26,21 @@ QColor FolderRowView::selectionColor()
     return controller.currentTheme()->binActiveBackgroundColor();
 }
 
+QColor FolderRowView::selectedTextColor() const
+{
+    ThemeController controller;
+    controller.loadCurrentTheme();
+    const Theme& theme = *controller.currentTheme();
+    return ColorContrast::readable(
+        m_textColor, ThemePalette::chosenRowText(theme), theme.binActiveBackgroundColor());
+}
+
 void FolderRowView::paint(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     painter->save();
-    if (option.state.testFlag(QStyle::State_Selected))
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    if (selected)
         painter->fillRect(option.rect, selectionColor());
     const bool folder = index.data(BinderOutlineModel::IsFolderRole).toBool();
     const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
@@ -39,7 +52,7 @@ void FolderRowView::paint(
     QFont font = option.font;
     font.setBold(folder);
     painter->setFont(font);
-    painter->setPen(m_textColor);
+    painter->setPen(selected ? selectedTextColor() : m_textColor);
     const QRect textRect = option.rect.adjusted(iconRect.right() + 6 - option.rect.left(), 0, -4, 0);
     const QString text = QFontMetrics(font).elidedText(
         index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, textRect.width());

@@ -21,6 +21,9 @@ public:
 
     // The selection colour of the current theme.
     static QColor selectionColor();
+    // The text of a selected row, read on selectionColor(): the row's text colour where it reads
+    // there, else the theme's text for the bin's active background.
+    QColor selectedTextColor() const;
 
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

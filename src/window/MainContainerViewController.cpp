@@ -26,6 +26,7 @@
 #include "ui/ThemesViewController.h"
 #include "ui/model/Delay.h"
 #include "ui/model/Theme.h"
+#include "ui/model/ThemePalette.h"
 #include "window/HideableToolbarView.h"
 #include "window/MainContainerView.h"
 #include "window/MainTabViewController.h"
@@ -66,6 +67,8 @@ private:
 
 // The template popover hangs from this many points at the right end of the format button.
 constexpr int templateAnchorWidth = 50;
+// What a popover adds around its content, and the gap left below it at the window's edge.
+constexpr int popoverChrome = 12;
 
 ViewController* defaultTemplatePopoverContent(QWidget* parentWindow, Document* document)
 {
@@ -423,6 +426,13 @@ bool MainContainerViewController::isOwnWindow(const QObject* object) const
     return own && object == own;
 }
 
+QColor MainContainerViewController::formatLabelColor(bool popoverShown) const
+{
+    const Theme& current = *theme();
+    return ThemePalette::onGround(
+        popoverShown ? current.themePrimaryColor() : current.inactiveColor(), current.backgroundColor());
+}
+
 void MainContainerViewController::updateColors()
 {
     TarnwickViewController::updateColors();
@@ -433,19 +443,26 @@ void MainContainerViewController::updateColors()
     m_toolbar->setBackgroundColor(current.backgroundColor());
     m_toolbar->setBorderColor(current.borderColor());
     m_toolbar->update();
+    // The toolbar's glyphs and the stylesheet's name keep the theme's hues, shaded where they
+    // would not read on the toolbar.
+    const QColor ground = current.backgroundColor();
+    const QColor activeGlyph
+        = ThemePalette::onGround(current.themePrimaryColor(), ground, ThemePalette::controlRatio);
+    const QColor inactiveGlyph
+        = ThemePalette::onGround(current.inactiveColor(), ground, ThemePalette::controlRatio);
     for (ActivatableButton* button :
         { static_cast<ActivatableButton*>(m_editorButton), static_cast<ActivatableButton*>(m_previewButton),
             static_cast<ActivatableButton*>(m_sidebarButton) }) {
-        button->setActiveColor(current.themePrimaryColor());
-        button->setInactiveColor(current.inactiveColor());
+        button->setActiveColor(activeGlyph);
+        button->setInactiveColor(inactiveGlyph);
     }
-    m_themeButton->setActiveColor(current.themePrimaryColor());
+    m_themeButton->setActiveColor(activeGlyph);
     m_themeButton->update();
-    m_themeButton->setInactiveColor(current.inactiveColor());
+    m_themeButton->setInactiveColor(inactiveGlyph);
     m_themeButton->update();
     if (DotView* dot = m_selection.dotView())
         dot->setColor(current.themePrimaryColor());
-    m_formatButton->setTextColor(current.inactiveColor());
+    m_formatButton->setTextColor(formatLabelColor(false));
     m_sprintBarController->setColors(current.themePrimaryColor(), current.inactiveColor());
 }
 
@@ -593,6 +610,11 @@ void MainContainerViewController::openPopoverOfKind(PopoverKind kind)
         content = templatePopoverContentFactory()(own, shown);
         if (!content)
             return;
+        // The popover hangs below the toolbar inside the window: its list scrolls within what
+        // is left rather than running past the window's edge.
+        if (auto* templates = qobject_cast<TemplatesViewController*>(content); templates && own)
+            templates->fitHeight(
+                own->height() - m_toolbar->mapTo(own, QPoint(0, m_toolbar->height())).y() - popoverChrome);
         break;
     case PopoverKind::Sprint: {
         std::unique_ptr<SprintViewController> panel
@@ -621,7 +643,7 @@ void MainContainerViewController::openPopoverOfKind(PopoverKind kind)
         break;
     case PopoverKind::Template: {
         if (shown)
-            m_formatButton->setTextColor(theme()->themePrimaryColor());
+            m_formatButton->setTextColor(formatLabelColor(true));
         anchorView = m_toolbar;
         const QRect frame = m_formatButton->geometry();
         anchor = QRect(
@@ -657,7 +679,7 @@ void MainContainerViewController::popoverWillClose()
     if (isViewAppeared())
         bindToolbarHiding();
     if (m_formatButton)
-        m_formatButton->setTextColor(theme()->inactiveColor());
+        m_formatButton->setTextColor(formatLabelColor(false));
     if (m_themeButton)
         m_themeButton->setActive(false);
 }

@@ -157,6 +157,9 @@ protected:
     void loadView() override;
 
 private:
+    // The stylesheet label's colour: the accent while its popover is shown, else the inactive
+    // colour, each shaded where it would not read on the toolbar.
+    QColor formatLabelColor(bool popoverShown) const;
     // In a narrow window the toolbar keeps what fits, never laying controls over one another:
     // the editor and preview buttons always, then the theme button and the sprint bar, then the
     // format button.

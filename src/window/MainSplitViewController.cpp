@@ -33,7 +33,7 @@ MainSplitViewController::~MainSplitViewController()
 void MainSplitViewController::loadView()
 {
     m_splitView = new DividerColorSplitView(Qt::Horizontal);
-    m_splitView->setHandleWidth(1);
+    m_splitView->setHandleWidth(MainSplitRules::dividerThickness);
     // Dragging the divider changes the editor's width: its live margins are laid out again.
     connect(m_splitView, &QSplitter::splitterMoved, this, &MainSplitViewController::updateLiveMargins);
     setView(m_splitView);
@@ -167,6 +167,14 @@ void MainSplitViewController::setInitialOpenState()
     sidebar->setCollapsed(collapsed);
     if (collapsed)
         showSidebarPane(*sidebar, false);
+    updateWindowMinimumWidth();
+}
+
+void MainSplitViewController::updateWindowMinimumWidth()
+{
+    // The window grows when the sideboard opens in a window narrower than both need.
+    if (Window* own = window())
+        own->setMinimumWidth(MainSplitRules::windowMinimumWidth(!isSidebarCollapsed()));
 }
 
 bool MainSplitViewController::isSidebarCollapsed() const
@@ -199,6 +207,7 @@ void MainSplitViewController::openSidebar(const Notification* notification)
         showSidebarPane(*sidebar, true);
         sidebar->setCollapsed(false);
     }
+    updateWindowMinimumWidth();
     writeOpenSidebar(true);
 }
 
@@ -217,6 +226,7 @@ void MainSplitViewController::collapseSidebar(const Notification* notification)
         sidebar->setCollapsed(true);
         showSidebarPane(*sidebar, false);
     }
+    updateWindowMinimumWidth();
     writeOpenSidebar(false);
 }
 

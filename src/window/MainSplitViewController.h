@@ -107,6 +107,8 @@ private:
     // Shows or hides the sidebar pane's view (the appearance calls of the panes follow).
     static void showSidebarPane(SplitViewItem& sidebar, bool shown);
     void writeOpenSidebar(bool open);
+    // The window's minimum width for the sideboard's state (MainSplitRules::windowMinimumWidth).
+    void updateWindowMinimumWidth();
     void removeWindowObservers();
     bool isOwnWindow(const QObject* object) const;
 

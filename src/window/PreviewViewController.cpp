@@ -12,9 +12,11 @@
 #include "platform/widgets/ScrollerStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/ContainerView.h"
+#include "ui/ControlFrameStyle.h"
 #include "ui/SavePDFButton.h"
 #include "ui/ToolbarView.h"
 #include "ui/model/Theme.h"
+#include "ui/model/ThemePalette.h"
 #include "window/TWPDFView.h"
 #include "window/TouchBarManager.h"
 #include "window/model/PreviewCache.h"
@@ -571,6 +573,8 @@ void PreviewViewController::updateColors()
     m_bottomBarView->update();
     m_savePDFButton->setActiveColor(current.themePrimaryColor());
     m_savePDFButton->setInactiveColor(current.themeSecondaryColor());
+    m_savePDFButton->setTextColor(
+        ThemePalette::captionOnFills({ current.themePrimaryColor(), current.themeSecondaryColor() }));
     for (QCheckBox* box : { m_includeSynopsesCheckBox, m_printLineNumbers, m_appendNotesCheckBox }) {
         QFont font = box->font();
         font.setPixelSize(13);
@@ -578,9 +582,14 @@ void PreviewViewController::updateColors()
         QPalette boxPalette = box->palette();
         boxPalette.setColor(QPalette::WindowText, current.textColor());
         boxPalette.setColor(QPalette::ButtonText, current.textColor());
+        // The box's frame is measured against the bar it stands on and its own fill.
+        boxPalette.setColor(QPalette::Window, current.backgroundColor());
+        boxPalette.setColor(QPalette::Base, current.backgroundColor());
+        boxPalette.setColor(QPalette::Text, current.textColor());
         box->setPalette(boxPalette);
         box->update();
     }
+    ControlFrameStyle::apply(m_bottomBarView);
     m_pdfView->viewport()->update();
 }
 

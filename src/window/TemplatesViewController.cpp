@@ -250,6 +250,14 @@ void TemplatesViewController::reloadData()
         std::min(height + margins.top() + margins.bottom(), maximumOutlineHeight));
 }
 
+void TemplatesViewController::fitHeight(int available)
+{
+    QWidget* root = view();
+    const QMargins outer = root->layout() ? root->layout()->contentsMargins() : QMargins();
+    m_outlineView->fitHeight(std::min(maximumOutlineHeight, available - outer.top() - outer.bottom()));
+    root->adjustSize();
+}
+
 QWidget* TemplatesViewController::makeRowView(const std::shared_ptr<OutlineItem>& item, QWidget* host)
 {
     m_model.prepareItem(*item, view()->palette().color(QPalette::WindowText));

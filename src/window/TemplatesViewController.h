@@ -62,6 +62,9 @@ public:
 
     // Rebuilds the row views from the outline, every item expanded.
     void reloadData();
+    // Keeps the whole view within `available` pixels of height: the list of stylesheets then
+    // ends at a whole row and scrolls with its scroll bar shown.
+    void fitHeight(int available);
     void showOrHideFontOptions();
     // Refills the pop-ups and selects the stored fonts, when a font choice is stored.
     void loadFontOptions();

@@ -10,6 +10,7 @@
 #include "ui/EditorButton.h"
 #include "ui/PreviewButton.h"
 #include "window/MainSplitViewController.h"
+#include "window/model/MainSplitRules.h"
 #include "window/model/MainWindowGeometry.h"
 
 #include <QAction>
@@ -48,8 +49,10 @@ TEST_F(MainWindowControllerTest, StoredSizeOrColumnWidthSizesTheWindowCentredAtT
     UserDefaults::standard().removeObject(QStringLiteral("WindowHeight"));
     UserDefaults::standard().set(Global::UserDefaults::columnWidthIndex(), 7);
     OpenWindow& narrow = openWindow();
-    // 300 wide is asked for; no window is narrower than the smallest one.
-    EXPECT_EQ(narrow.window->width(), MainWindowGeometry::minimumWidth);
+    // 300 wide is asked for; no window is narrower than the smallest one, which leaves room for
+    // the sideboard while it is open.
+    EXPECT_EQ(
+        narrow.window->width(), MainSplitRules::windowMinimumWidth(!narrow.split->isSidebarCollapsed()));
     // 2000 high, cut down to the screen.
     EXPECT_EQ(narrow.window->frame().height(), visible.height());
 }

@@ -90,7 +90,9 @@ TEST(NarrowWindowRoadTest, TextAndToolbarFitAtEveryWidth)
     ASSERT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared() && editor->textView(); }));
     TWTextView* view = editor->textView();
 
-    // The smallest window is usable and no larger than 400 x 300.
+    // The smallest window is usable and no larger than 400 x 300 (with the sideboard collapsed;
+    // an open one keeps its own room beside the editor).
+    split->collapseSidebar();
     const QSize minimum = window->minimumSize();
     EXPECT_GT(minimum.width(), 0);
     EXPECT_LE(minimum.width(), 400);
@@ -135,6 +137,8 @@ TEST(NarrowWindowRoadTest, TextAndToolbarFitAtEveryWidth)
         EXPECT_TRUE(container->previewButton()->isVisible());
     }
 
+    // New windows open with the sideboard as it was left: open, as it was before.
+    split->openSidebar();
     document->updateChangeCount(DocumentBase::ChangeType::Cleared);
     EXPECT_TRUE(window->performClose());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
 using namespace tw;
 
@@ -110,6 +111,11 @@ TEST_F(CheatSheetWindowTest, WithoutAHostNothingIsSentAndTheBundledPageShows)
         const auto controller = c.make(m_defaults);
         EXPECT_TRUE(showAndWait(*controller).startsWith(QString::fromUtf8(c.title)));
         EXPECT_TRUE(m_server.requests().isEmpty());
+        // The text keeps a standard margin from the window's edges.
+        WebView* view = controller->webView();
+        QApplication::processEvents();
+        EXPECT_GE(
+            view->cursorRect(QTextCursor(view->document())).left(), CheatSheetViewController::textMargin);
         m_window.setContentViewController(nullptr);
     }
 }

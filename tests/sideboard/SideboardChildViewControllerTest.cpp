@@ -85,6 +85,8 @@ TEST_F(SideboardChildViewControllerTest, ExportOpensTheTextAsANewDocumentOfTheSo
     EXPECT_TRUE(created->suppressFileTypeReadingFromUserDefaults());
     EXPECT_TRUE(created->filePath().isEmpty());
     EXPECT_EQ(created->windowControllers().size(), 1);
+    // Its text was never saved, so closing it asks first.
+    EXPECT_TRUE(created->isDocumentEdited());
 }
 
 TEST_F(SideboardChildViewControllerTest, WithoutADocumentExportIsMarkdownAndNoStringExportsNothing)
@@ -97,6 +99,7 @@ TEST_F(SideboardChildViewControllerTest, WithoutADocumentExportIsMarkdownAndNoSt
     EXPECT_EQ(created->fileType(), u"Markdown");
     EXPECT_EQ(created->mode(), DocumentMode::markdown);
     EXPECT_TRUE(created->textStorage()->string().isEmpty());
+    EXPECT_FALSE(created->isDocumentEdited()) << "nothing to lose";
 
     panel.m_export.reset();
     panel.exportContents();

@@ -35,11 +35,10 @@ protected:
         DocumentWindowFixture::TearDown();
     }
 
-    // This-file on, another-file on, load shown, for one side.
-    static std::tuple<bool, bool, bool> side(
-        QRadioButton* thisFile, QRadioButton* anotherFile, QPushButton* load)
+    // This-file on, another-file on, for one side.
+    static std::pair<bool, bool> side(QRadioButton* thisFile, QRadioButton* anotherFile)
     {
-        return { thisFile->isChecked(), anotherFile->isChecked(), load->isVisible() };
+        return { thisFile->isChecked(), anotherFile->isChecked() };
     }
 
     std::unique_ptr<WindowController> m_sheet;
@@ -53,18 +52,12 @@ TEST_F(CompareViewControllerTest, OpensOnThisFileForBothSidesAndClicksSwitchOneS
     ASSERT_TRUE(TestSupport::waitFor([&] { return sheet->view()->isVisible(); }));
     EXPECT_EQ(open.window->attachedSheet(), sheet->window());
 
-    const auto oldSide = [&] {
-        return side(sheet->oldThisFileButton(), sheet->oldAnotherFileButton(), sheet->oldLoadFileButton());
-    };
-    const auto newSide = [&] {
-        return side(sheet->newThisFileButton(), sheet->newAnotherFileButton(), sheet->newLoadFileButton());
-    };
-    const std::tuple<bool, bool, bool> thisFile { true, false, false };
-    const std::tuple<bool, bool, bool> anotherFile { false, true, true };
+    const auto oldSide = [&] { return side(sheet->oldThisFileButton(), sheet->oldAnotherFileButton()); };
+    const auto newSide = [&] { return side(sheet->newThisFileButton(), sheet->newAnotherFileButton()); };
+    const std::pair<bool, bool> thisFile { true, false };
+    const std::pair<bool, bool> anotherFile { false, true };
     EXPECT_EQ(oldSide(), thisFile);
     EXPECT_EQ(newSide(), thisFile);
-    EXPECT_FALSE(sheet->oldFilename()->isVisible());
-    EXPECT_FALSE(sheet->newFilename()->isVisible());
 
     QTest::mouseClick(sheet->oldAnotherFileButton(), Qt::LeftButton);
     EXPECT_EQ(oldSide(), anotherFile);
@@ -72,9 +65,11 @@ TEST_F(CompareViewControllerTest, OpensOnThisFileForBothSidesAndClicksSwitchOneS
     // A click on the choice that is already on leaves it on.
     QTest::mouseClick(sheet->oldAnotherFileButton(), Qt::LeftButton);
     EXPECT_EQ(oldSide(), anotherFile);
-    QTest::mouseClick(sheet->oldLoadFileButton(), Qt::LeftButton);
-    EXPECT_EQ(oldSide(), anotherFile);
-    EXPECT_FALSE(sheet->oldFilename()->isVisible());
+    // Nothing can be loaded, so no load button is offered on either choice: Cancel is the
+    // sheet's only push button.
+    const QList<QPushButton*> pushButtons = sheet->view()->findChildren<QPushButton*>();
+    ASSERT_EQ(pushButtons.size(), 1);
+    EXPECT_EQ(pushButtons.first(), sheet->cancelButton());
 
     QTest::mouseClick(sheet->newAnotherFileButton(), Qt::LeftButton);
     QTest::mouseClick(sheet->oldThisFileButton(), Qt::LeftButton);

@@ -25,6 +25,7 @@
 #include "ui/ThemesViewController.h"
 #include "ui/model/Theme.h"
 #include "ui/model/ThemeController.h"
+#include "ui/model/ThemePalette.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -98,8 +99,10 @@ TEST_F(MainContainerCommandsTest, EachToolbarControlTogglesItsPopoverWhichHoldsT
     MainContainerViewController* container = open.container;
     HideableToolbarView* toolbar = container->toolbar();
     ASSERT_TRUE(toolbar->allowHiding());
-    const QColor primary = container->theme()->themePrimaryColor();
-    const QColor inactive = container->theme()->inactiveColor();
+    // The stylesheet label's colours, shaded where they would not read on the toolbar.
+    const Theme& theme = *container->theme();
+    const QColor primary = ThemePalette::onGround(theme.themePrimaryColor(), theme.backgroundColor());
+    const QColor inactive = ThemePalette::onGround(theme.inactiveColor(), theme.backgroundColor());
 
     const struct {
         const char* name;
@@ -206,7 +209,9 @@ TEST_F(MainContainerCommandsTest, AThemePickedInOneWindowRecoloursOnlyThatWindow
     EXPECT_EQ(second.container->theme()->name(), before);
     EXPECT_TRUE(first.container->themePopover()->isShown()) << "the popover stays open after a pick";
     first.container->themePopover()->performClose();
-    EXPECT_EQ(first.container->formatButton()->textColor(), first.container->theme()->inactiveColor());
+    const Theme& picked = *first.container->theme();
+    EXPECT_EQ(first.container->formatButton()->textColor(),
+        ThemePalette::onGround(picked.inactiveColor(), picked.backgroundColor()));
 }
 
 TEST_F(MainContainerCommandsTest, TheSprintBarFollowsTheSharedTimerInEveryWindow)

@@ -111,7 +111,9 @@ void GettingStartedViewController::loadView()
     buttons->addWidget(next);
     right->addLayout(buttons);
     row->addLayout(right, 1);
-    view->resize(1000, 640);
+    // One size for every page: a page's own content (a longer text, a clip) never resizes the
+    // window as the user steps through.
+    view->setFixedSize(1000, 640);
     setView(view);
 }
 

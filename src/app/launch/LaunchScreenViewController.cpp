@@ -162,7 +162,7 @@ public:
             = QLocale().toString(value.value(QStringLiteral("date")).toDateTime(), QLocale::ShortFormat);
         painter->drawText(QRect(textLeft, row.top() + 27, nameRect.width(), 16),
             Qt::AlignLeft | Qt::AlignVCenter,
-            date + QStringLiteral("  ·  .") + value.value(QStringLiteral("fileExtension")).toString());
+            LaunchScreenModel::subtitle(date, value.value(QStringLiteral("fileExtension")).toString()));
         painter->restore();
     }
 };

@@ -64,11 +64,17 @@ std::optional<QVariantMap> LaunchScreenModel::objectValue(int row) const
     return QVariantMap {
         { QStringLiteral("name"), data.name },
         { QStringLiteral("date"), data.date },
-        { QStringLiteral("fileExtension"), QFileInfo(data.path).suffix().toLower() },
+        { QStringLiteral("fileExtension"),
+            QFileInfo(data.path).isDir() ? QString() : QFileInfo(data.path).suffix().toLower() },
         { QStringLiteral("showIcon"), true },
         { QStringLiteral("textColor"), m_colors.textColor },
         { QStringLiteral("subtextColor"), subtextColor() },
     };
+}
+
+QString LaunchScreenModel::subtitle(const QString& date, const QString& fileExtension)
+{
+    return fileExtension.isEmpty() ? date : date + QStringLiteral("  ·  .") + fileExtension;
 }
 
 std::optional<QString> LaunchScreenModel::pathToOpen(int row) const

@@ -69,8 +69,11 @@ public:
     bool isDocumentRow(int row) const { return row >= 0 && row < rowCount() - 1; }
     double heightOfRow(int row) const { return isSpacerRow(row) ? spacerRowHeight : documentRowHeight; }
     // Nothing for the spacer row and for rows outside the list; otherwise "name", "date",
-    // "fileExtension" (lower case), "showIcon" (true), "textColor" and "subtextColor".
+    // "fileExtension" (lower case; empty for a folder, whose name has no extension),
+    // "showIcon" (true), "textColor" and "subtextColor".
     std::optional<QVariantMap> objectValue(int row) const;
+    // A row's second line: the date, then "  ·  ." and the extension when there is one.
+    static QString subtitle(const QString& date, const QString& fileExtension);
     // The path a row opens: nothing for the spacer and rows outside the list.
     std::optional<QString> pathToOpen(int row) const;
 

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tw {
 
 Window::Window(QWidget* parent, Qt::WindowFlags flags)
@@ -195,8 +197,30 @@ bool Window::beginSheet(Window* sheet, std::function<void(int response)> complet
     sheet->setParent(this, Qt::Sheet);
     sheet->setWindowModality(Qt::WindowModal);
     m_sheetConnection = connect(sheet, &Window::willClose, this, [this] { finishSheet(0); });
+    // Over the middle of this window, wherever the window manager would put a new window: placed
+    // before it shows, and again once it is shown and its decoration is known.
+    if (!sheet->testAttribute(Qt::WA_Resized))
+        sheet->adjustSize();
+    const auto centre = [this, sheet] {
+        const QScreen* screen = this->screen();
+        sheet->move(sheetPosition(
+            sheet->frameGeometry().size(), frameGeometry(), screen ? screen->availableGeometry() : QRect()));
+    };
+    centre();
     sheet->show();
+    centre();
     return true;
+}
+
+QPoint Window::sheetPosition(const QSize& sheetSize, const QRect& window, const QRect& screen)
+{
+    QPoint position(window.left() + (window.width() - sheetSize.width()) / 2,
+        window.top() + (window.height() - sheetSize.height()) / 2);
+    if (screen.isEmpty())
+        return position;
+    position.setX(std::max(screen.left(), std::min(position.x(), screen.right() + 1 - sheetSize.width())));
+    position.setY(std::max(screen.top(), std::min(position.y(), screen.bottom() + 1 - sheetSize.height())));
+    return position;
 }
 
 void Window::endSheet(Window* sheet, int response)

@@ -98,6 +98,9 @@ public:
     // attached is refused (returns false, the completion is not called).
     bool beginSheet(Window* sheet, std::function<void(int response)> completion = {});
     void endSheet(Window* sheet, int response = 0);
+    // Where a sheet of `sheetSize` opens: centred over `window` (both with their decorations),
+    // moved inside `screen` where it would cross its edges (an empty screen bounds nothing).
+    static QPoint sheetPosition(const QSize& sheetSize, const QRect& window, const QRect& screen);
     Window* attachedSheet() const { return m_sheet.data(); }
 
 Q_SIGNALS:

@@ -1,6 +1,7 @@
 #include "text/model/SpellChecker.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
@@ -87,13 +88,27 @@ QList<Range> SpellChecker::words(const QString& text, Range range)
     return result;
 }
 
+bool SpellChecker::isInAddress(const QString& text, Range word)
+{
+    qsizetype start = std::clamp<qsizetype>(word.location, 0, text.size());
+    while (start > 0 && !text.at(start - 1).isSpace())
+        --start;
+    qsizetype end = std::clamp<qsizetype>(word.end(), start, text.size());
+    while (end < text.size() && !text.at(end).isSpace())
+        ++end;
+    // The run of text between spaces, less the brackets and quotes that often enclose an address.
+    static const QRegularExpression address(QStringLiteral(
+        R"(^[<(\["'“‘]*(?:[A-Za-z][A-Za-z0-9+.\-]*://|www\.|mailto:|[^\s@<(\["'“‘]+@[^\s@]+\.[^\s@]))"));
+    return address.match(QStringView(text).mid(start, end - start)).hasMatch();
+}
+
 QList<Range> SpellChecker::misspelledRanges(const QString& text, Range range) const
 {
     QList<Range> result;
     if (!m_handle)
         return result;
     for (const Range& word : words(text, range)) {
-        if (!isCorrect(text.mid(word.location, word.length)))
+        if (!isCorrect(text.mid(word.location, word.length)) && !isInAddress(text, word))
             result.append(word);
     }
     return result;

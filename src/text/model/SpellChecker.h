@@ -16,7 +16,8 @@ namespace tw {
 // told otherwise). One checker may be used from several threads: calls are serialised.
 //
 // A word is a run of letters, with apostrophes (straight or curly) inside it. Words with digits
-// and words written wholly in capitals (scene headings, character cues) are never flagged.
+// and words written wholly in capitals (scene headings, character cues) are never flagged, nor
+// are the words of a web or mail address (isInAddress()).
 class SpellChecker {
 public:
     // A checker over the dictionary files `<folder>/<language>.aff` and `.dic`; invalid when they
@@ -35,6 +36,11 @@ public:
     // The misspelled words of `range` of `text`, in order; whole words only (a word cut by the
     // range's edges is checked whole).
     QList<Range> misspelledRanges(const QString& text, Range range) const;
+
+    // Whether `word` lies in an address: the run of text between spaces around it begins with a
+    // scheme ("https://", "ftp://"), "www." or "mailto:", or reads name@host.domain (brackets and
+    // quotes before it aside).
+    static bool isInAddress(const QString& text, Range word);
 
     // The words of `range` of `text`, widened to whole words.
     static QList<Range> words(const QString& text, Range range);

@@ -3,6 +3,8 @@
 #include "ui/model/ColorContrast.h"
 #include "ui/model/Theme.h"
 
+#include <algorithm>
+
 namespace tw::ThemePalette {
 
 QColor selectedText(const Theme& theme)
@@ -18,6 +20,64 @@ void applySelection(QPalette& palette, const Theme& theme)
         palette.setColor(group, QPalette::Highlight, theme.textSelectionColor());
         palette.setColor(group, QPalette::HighlightedText, text);
     }
+}
+
+QColor onGround(const QColor& color, const QColor& ground, double minimum)
+{
+    return ColorContrast::shaded(color, ground, minimum);
+}
+
+QColor lineNumbers(const Theme& theme)
+{
+    return onGround(theme.markupColor(), theme.backgroundColor());
+}
+
+QColor captionOnFills(std::initializer_list<QColor> fills)
+{
+    const QColor white(Qt::white), black(Qt::black);
+    double whiteWorst = 21, blackWorst = 21;
+    for (const QColor& fill : fills) {
+        whiteWorst = std::min(whiteWorst, ColorContrast::ratio(white, fill));
+        blackWorst = std::min(blackWorst, ColorContrast::ratio(black, fill));
+    }
+    return whiteWorst >= ColorContrast::readableRatio || whiteWorst >= blackWorst ? white : black;
+}
+
+QColor chosenRowText(const Theme& theme)
+{
+    return ColorContrast::readable(
+        theme.sidebarTextColor(), theme.binActiveTextColor(), theme.binActiveBackgroundColor());
+}
+
+QColor controlFrame(const QPalette& palette)
+{
+    const QColor window = palette.color(QPalette::Window);
+    const QColor base = palette.color(QPalette::Base);
+    // The toolkit's own frame: the window colour a little darker.
+    const QColor own = window.darker(140);
+    auto reads = [&](const QColor& frame) {
+        return ColorContrast::ratio(frame, window) >= controlRatio
+            && ColorContrast::ratio(frame, ColorContrast::composited(base, window)) >= controlRatio;
+    };
+    if (reads(own))
+        return own;
+    // Toward the window text: the frame then stands out from both grounds as text does.
+    const QColor text = palette.color(QPalette::WindowText);
+    for (int step = 1; step <= 20; ++step) {
+        const float t = float(step) / 20;
+        const QColor mixed = QColor::fromRgbF(window.redF() + (text.redF() - window.redF()) * t,
+            window.greenF() + (text.greenF() - window.greenF()) * t,
+            window.blueF() + (text.blueF() - window.blueF()) * t);
+        if (reads(mixed))
+            return mixed;
+    }
+    return text;
+}
+
+QColor focusRing(const QPalette& palette)
+{
+    return ColorContrast::shaded(
+        palette.color(QPalette::Highlight), palette.color(QPalette::Window), controlRatio);
 }
 
 SearchFieldColors searchField(const Theme& theme)

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QPalette>
 
+#include <initializer_list>
+
 namespace tw {
 
 class Theme;
@@ -39,6 +41,36 @@ QColor selectedText(const Theme& theme);
 
 // Sets `palette`'s selection roles (Highlight, HighlightedText, in every group) from `theme`.
 void applySelection(QPalette& palette, const Theme& theme);
+
+// The least contrast of controls that are not text (icons, check-box frames, focus rings) on
+// what lies around them (WCAG's non-text contrast).
+inline constexpr double controlRatio = 3.0;
+
+// A theme colour used for text or a glyph on `ground` (an accent caption, a toolbar icon, the
+// editor's line numbers): the colour itself where it reaches `minimum`, else its hue shaded
+// toward black or white until it does.
+QColor onGround(const QColor& color, const QColor& ground, double minimum = 4.5);
+
+// The editor's line numbers: the mark-up colour, shaded where it does not read on the editor.
+QColor lineNumbers(const Theme& theme);
+
+// The caption of a filled button whose fill is any of `fills` (idle, pressed): white where it
+// reads on every fill, else whichever of white and black reads best on the worst of them.
+QColor captionOnFills(std::initializer_list<QColor> fills);
+
+// The text of a chosen row in the side lists that mark the choice with the bin's active
+// background (the folder window): the sidebar's text where it reads there, else the bin's
+// active text colour.
+QColor chosenRowText(const Theme& theme);
+
+// The frame of a check box or radio button drawn in `palette`: the style's own shade where it
+// reaches the control ratio on both the window and the box's fill (Base), else the window
+// text's hue shaded until it does.
+QColor controlFrame(const QPalette& palette);
+
+// The focus ring of such a control: the palette's selection colour where it reaches the control
+// ratio on the window, else that hue shaded until it does.
+QColor focusRing(const QPalette& palette);
 
 } // namespace ThemePalette
 

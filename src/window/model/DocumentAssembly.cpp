@@ -30,6 +30,9 @@ DocumentAssembly::Result DocumentAssembly::assemble(const Document* source, Docu
     copyInto(*target, *source, assembler, *text);
     target->makeWindowControllers();
     target->showWindows();
+    // The assembled text was never saved: closing its window asks first, as for any document
+    // with unsaved text, and it is autosaved meanwhile.
+    target->updateChangeCount(DocumentBase::ChangeType::Done);
     return { Outcome::Opened, target };
 }
 

@@ -17,6 +17,19 @@ public:
     static constexpr double sidebarMinimumThickness = 264;
     static constexpr double sidebarMaximumThickness = 500;
 
+    // The narrowest usable editor column beside an open sideboard: as wide as the narrowest
+    // document window without one.
+    static constexpr int editorMinimumWidth = 400;
+    // The divider between the sideboard and the main area.
+    static constexpr int dividerThickness = 1;
+    // The document window's minimum width: the editor column alone with the sideboard
+    // collapsed, the sideboard's minimum and the divider beside it while it is open.
+    static int windowMinimumWidth(bool sidebarOpen)
+    {
+        return sidebarOpen ? int(sidebarMinimumThickness) + dividerThickness + editorMinimumWidth
+                           : editorMinimumWidth;
+    }
+
     // A window opens with its sideboard collapsed unless "Open Sidebar" is on and the document
     // does not suppress it.
     static bool startsCollapsed(bool openSidebarDefault, bool suppressSidebar);

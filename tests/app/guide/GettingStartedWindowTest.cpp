@@ -114,6 +114,18 @@ TEST_F(GettingStartedWindowTest, ButtonsStepThroughThePages)
     EXPECT_FALSE(m_window.isVisible());
 }
 
+// The window keeps one size from the first page to the last, whatever each page holds.
+TEST_F(GettingStartedWindowTest, EveryPageKeepsTheWindowsSize)
+{
+    const QSize first = m_window.size();
+    for (int page = 1; page < GettingStartedModel::pageCount; ++page) {
+        click(QStringLiteral("next"));
+        QApplication::processEvents();
+        ASSERT_EQ(m_guide.model().currentPageIndex(), page);
+        EXPECT_EQ(m_window.size(), first) << "page " << page;
+    }
+}
+
 TEST_F(GettingStartedWindowTest, TheActiveTitleIsDrawnBold)
 {
     // The same title drawn as the active and as a ready dot: bold strokes cover more pixels.

@@ -56,6 +56,34 @@ TEST_F(LaunchScreenModelTest, MissingFilesAreSkippedAndTheSpacerRowComesLast)
     EXPECT_EQ(notesValue.value(QStringLiteral("date")).toDateTime(), QFileInfo(notes).lastModified());
 }
 
+// A row's second line names the extension of a file, and nothing for a folder (no "· .").
+TEST_F(LaunchScreenModelTest, TheSecondLineShowsAnExtensionOnlyForFiles)
+{
+    const QString script = touch(QStringLiteral("Pilot.fountain"));
+    QDir().mkpath(m_folder.filePath(QStringLiteral("Binder")));
+    QDir().mkpath(m_folder.filePath(QStringLiteral("Season.2")));
+    LaunchScreenModel model;
+    model.loadRecentDocuments({ script, m_folder.filePath(QStringLiteral("Binder")),
+        m_folder.filePath(QStringLiteral("Season.2")) });
+    ASSERT_EQ(model.rowCount(), 4);
+    const struct {
+        int row;
+        QString subtitle;
+    } cases[] = {
+        { 0, QStringLiteral("today  ·  .fountain") },
+        { 1, QStringLiteral("today") },
+        // A dot in a folder's name starts no extension.
+        { 2, QStringLiteral("today") },
+    };
+    for (const auto& row : cases) {
+        const QVariantMap value = model.objectValue(row.row).value();
+        EXPECT_EQ(LaunchScreenModel::subtitle(
+                      QStringLiteral("today"), value.value(QStringLiteral("fileExtension")).toString()),
+            row.subtitle)
+            << row.row;
+    }
+}
+
 TEST_F(LaunchScreenModelTest, OnlyDocumentRowsSelectAndSelectingMovesTheEmphasisToOpen)
 {
     LaunchScreenModel model;

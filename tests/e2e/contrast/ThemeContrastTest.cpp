@@ -5,7 +5,11 @@
 #include "documents/Document.h"
 #include "documents/Milestone.h"
 #include "editor/EditorViewController.h"
+#include "panels/CharacterCellView.h"
+#include "panels/CharactersViewController.h"
+#include "pdf/PDFOutput.h"
 #include "platform/widgets/Window.h"
+#include "platform/widgets/WindowController.h"
 #include "progress/StatisticsViewController.h"
 #include "sideboard/BinCellView.h"
 #include "sideboard/BinViewController.h"
@@ -18,9 +22,11 @@
 #include "text/model/TextEngine.h"
 #include "ui/BorderedView.h"
 #include "ui/CustomSearchField.h"
+#include "ui/WindowThemeFollower.h"
 #include "ui/model/ColorContrast.h"
 #include "ui/model/OutlineItem.h"
 #include "ui/model/ThemeController.h"
+#include "ui/model/ThemePalette.h"
 #include "ui/model/ThemePickerModel.h"
 #include "window/HideableToolbarView.h"
 #include "window/MainSplitViewController.h"
@@ -29,12 +35,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QLabel>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -262,6 +272,106 @@ TEST_F(ThemeContrastTest, PaintedTextReadsInEveryShippedTheme)
     }
     EXPECT_TRUE(window->performClose());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+// The Characters window in every shipped theme: a row whose name carries a highlight colour is
+// drawn on the table's surface like the others (it stayed white under light text in the dark
+// themes), every cell of it readable. With TW_SHOTS_DIR set, the Midnight picture is saved there.
+TEST_F(ThemeContrastTest, CharactersRowsWithAHighlightColourReadInEveryShippedTheme)
+{
+    PDFOutput::install();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"hall.fountain"_qs);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("INT. HALL - DAY\n\nANNA\nWhere were you?\n\nBEN\nOut.\n\nANNA\nStay.\n");
+    }
+    LaunchedApplication application(folder.filePath(u"caches"_qs));
+    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
+    ASSERT_TRUE(document);
+    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
+    ASSERT_TRUE(windowController);
+    const QPointer<Window> window = windowController->windowIfLoaded();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
+    HighlightColors colors;
+    colors.insert(u"ANNA"_qs, QColor(0xff, 0xe8, 0x7a));
+    document->setCharactersToHighlight(colors);
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return document->paginator() && !document->isBuildPending(); }, 30000));
+    application.delegate.openCharactersPanel();
+    WindowController* charactersController = application.delegate.charactersWindowController();
+    ASSERT_TRUE(charactersController);
+    auto* list = qobject_cast<CharactersViewController*>(charactersController->contentViewController());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return list->isViewAppeared(); }));
+    Window* charactersWindow = charactersController->windowIfLoaded();
+    ASSERT_TRUE(charactersWindow);
+
+    QStringList themes;
+    for (const ListedTheme& listed : ThemeController::readThemesFromApplicationSupport())
+        themes.append(listed.name);
+    ASSERT_EQ(themes.size(), 4);
+    ThemePickerModel picker;
+    for (const QString& theme : themes) {
+        ASSERT_TRUE(picker.select(OutlineItem(OutlineItemType::Theme, theme, 0), document, window));
+        QCoreApplication::processEvents();
+        list->extractCharacters();
+        list->reloadData();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(list->characters().size(), 2);
+        ASSERT_EQ(list->characters().first().name, u"ANNA");
+        ASSERT_TRUE(list->characters().first().isHighlighted);
+        const QImage painted = picture(charactersWindow);
+        for (int column = 0; column < 3; ++column) {
+            CharacterCellView* cell = list->cellView(0, column);
+            ASSERT_TRUE(cell && cell->textField());
+            QLabel* label = cell->textField();
+            const QRect written(label->contentsRect().topLeft(),
+                QSize(std::min(label->contentsRect().width(),
+                          label->fontMetrics().horizontalAdvance(label->text()) + 24),
+                    label->contentsRect().height()));
+            QRect area = areaIn(charactersWindow, label, written);
+            if (label->alignment() & Qt::AlignRight)
+                area.moveRight(areaIn(charactersWindow, label, label->contentsRect()).right());
+            expectReadable(read(painted, area), theme, "highlighted character row");
+        }
+        if (theme == u"Midnight" && qEnvironmentVariableIsSet("TW_SHOTS_DIR"))
+            painted.save(
+                QDir(qEnvironmentVariable("TW_SHOTS_DIR")).filePath(u"characters-highlight-midnight.png"_qs));
+    }
+    charactersWindow->close();
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+// An empty check box in a window of standard controls shows its frame in every shipped theme
+// (the toolkit's frame, a shade darker than the window, measured 1.1:1 in the dark ones).
+TEST_F(ThemeContrastTest, EmptyCheckBoxFramesShowInEveryShippedTheme)
+{
+    QList<ListedTheme> themes = ThemeController::readThemesFromApplicationSupport();
+    ASSERT_EQ(themes.size(), 4);
+    for (const ListedTheme& listed : themes) {
+        QWidget dialog;
+        auto* column = new QVBoxLayout(&dialog);
+        auto* box = new QCheckBox(u"Include Synopses"_qs, &dialog);
+        column->addWidget(box);
+        auto theme = std::make_shared<Theme>(listed.theme);
+        WindowThemeFollower::attach(&dialog, [theme] { return theme; });
+        dialog.setAttribute(Qt::WA_DontShowOnScreen);
+        dialog.show();
+        QCoreApplication::processEvents();
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const Reading reading = read(picture(&dialog), areaIn(&dialog, box, indicator));
+        EXPECT_GE(reading.ratio, ThemePalette::controlRatio)
+            << qPrintable(listed.name) << ": " << qPrintable(reading.text.name()) << " on "
+            << qPrintable(reading.background.name());
+    }
 }
 
 } // namespace ThemeContrastTests

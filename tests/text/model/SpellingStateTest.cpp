@@ -42,6 +42,31 @@ TEST(SpellChecker, FlagsMisspellingsButNotCapitalsNumbersOrContractions)
     EXPECT_FALSE(SpellChecker(QStringLiteral("xx_XX"), QStringLiteral("/nonexistent")).isValid());
 }
 
+// The words of web and mail addresses are never flagged; the words around them still are.
+TEST(SpellChecker, AddressesAreNotSpellChecked)
+{
+    const std::shared_ptr<SpellChecker> checker = checkerOrSkip();
+    if (!checker)
+        GTEST_SKIP() << "no en_US dictionary";
+    const struct {
+        QString text;
+        QStringList flagged;
+    } cases[] = {
+        { QStringLiteral("See https://exmpl.org/pagez?qury=blorp now"), {} },
+        { QStringLiteral("Go to www.wrtng-tols.com/dwnload."), {} },
+        { QStringLiteral("(ftp://fles.exmpl.net/arhive)"), {} },
+        { QStringLiteral("Mail mailto:kasia@wrtrs.org or kasia@wrtrs.org, thx"), { QStringLiteral("thx") } },
+        { QStringLiteral("Teh link <https://qwzx.io> is here"), { QStringLiteral("Teh") } },
+        // Not addresses: a bare "word.word" and a lone at sign.
+        { QStringLiteral("The qwzx.blorp and qwzx @ home"),
+            { QStringLiteral("qwzx"), QStringLiteral("blorp"), QStringLiteral("qwzx") } },
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(
+            words(row.text, checker->misspelledRanges(row.text, Range(0, row.text.size()))), row.flagged)
+            << qPrintable(row.text);
+}
+
 TEST(SpellChecker, SuggestsCorrectionsAndCompletesPartialWords)
 {
     const std::shared_ptr<SpellChecker> checker = checkerOrSkip();

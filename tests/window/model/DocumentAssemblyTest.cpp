@@ -87,6 +87,8 @@ TEST_F(DocumentAssemblyTest, TheNewDocumentHoldsTheResolvedTextWithTheSourcesTyp
     ASSERT_TRUE(made);
     EXPECT_TRUE(m_controller.documents().contains(made));
     EXPECT_EQ(m_windowsMadeFor, QList<DocumentBase*>({ made }));
+    // The assembled text was never saved, so closing it asks first.
+    EXPECT_TRUE(made->isDocumentEdited());
 
     EXPECT_EQ(made->textStorage()->string(),
         QStringLiteral("Start\nINT. HALL - DAY\n\nFirst part.\nSecond part.\nEnd"));
