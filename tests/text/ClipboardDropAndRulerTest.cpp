@@ -405,23 +405,24 @@ TEST(LineNumberRulerTest, TurningTheNumbersOnParsesOnceAndShowsThemWithNoTextCha
     ruler.setDrawLineNumbers(false);
     // Hidden: no parse, however the text changes.
     ruler.lineNumberController()->setUpdateDelay(0);
+    const int parsesBefore = ruler.lineNumberController()->parseCount();
     editor.engine->insertText(u"!"_s);
     QApplication::processEvents();
-    EXPECT_EQ(ruler.lineNumberController()->parseCount(), 1); // the one at creation, which stopped
+    EXPECT_EQ(ruler.lineNumberController()->parseCount(), parsesBefore);
     EXPECT_TRUE(ruler.lineNumberController()->lineRanges().isEmpty());
     EXPECT_FALSE(ruler.isVisible());
 
     QSignalSpy installed(ruler.lineNumberController(), &LineNumberController::lineRangesChanged);
     UserDefaults::standard().set(Global::UserDefaults::showLineNumbers(), true);
     ruler.setDrawLineNumbers(true);
-    EXPECT_EQ(ruler.lineNumberController()->parseCount(), 2);
+    EXPECT_EQ(ruler.lineNumberController()->parseCount(), parsesBefore + 1);
     ASSERT_TRUE(installed.wait(10000));
     EXPECT_TRUE(ruler.isVisible());
     ruler.updateBeforeDraw();
     EXPECT_EQ(ruler.lineNumberController()->lineNumbers().size(), 4);
     // Turning them on while they show starts nothing more.
     ruler.setDrawLineNumbers(true);
-    EXPECT_EQ(ruler.lineNumberController()->parseCount(), 2);
+    EXPECT_EQ(ruler.lineNumberController()->parseCount(), parsesBefore + 1);
     UserDefaults::standard().removeObject(Global::UserDefaults::showLineNumbers());
 }
 

@@ -190,7 +190,10 @@ TEST(TWTextView, KeysAndPageStartsRepaintOnlyWhatChanged)
     editor.view.setTextCursor(cursor);
     QWidget* viewport = editor.view.viewport();
     PaintedArea painted(viewport);
-    painted.take();
+    // Turning spelling and page marks on repaints the whole view once their passes are in; on a
+    // busy machine that can come late, so the key is typed once the view has settled.
+    for (int turn = 0; turn < 100 && !painted.take().isEmpty(); ++turn)
+        QTest::qWait(5);
 
     QTest::keyClick(&editor.view, Qt::Key_X);
     const QRect typed = painted.take().boundingRect();

@@ -262,13 +262,17 @@ TEST_F(ThemeContrastTest, PaintedTextReadsInEveryShippedTheme)
         }
         ASSERT_TRUE(caption);
         expectReadable(read(painted, areaIn(window, caption, caption->rect())), theme, "sidebar caption");
-        for (int column = 0; column < 2; ++column) {
+        // The row's texts (its first cell is the ring, drawn in its fixed red).
+        int texts = 0;
+        for (int column = 0; column < milestones->columnCount(); ++column) {
             QWidget* cell = milestones->cellWidget(0, column);
-            ASSERT_TRUE(cell);
-            auto* label = cell->findChild<QLabel*>();
-            ASSERT_TRUE(label);
+            auto* label = cell ? cell->findChild<QLabel*>() : nullptr;
+            if (!label)
+                continue;
+            ++texts;
             expectReadable(read(painted, areaIn(window, label, label->rect())), theme, "milestone row");
         }
+        EXPECT_EQ(texts, 2);
     }
     EXPECT_TRUE(window->performClose());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
