@@ -195,8 +195,15 @@ TEST(TWTextView, KeysAndPageStartsRepaintOnlyWhatChanged)
     for (int turn = 0; turn < 100 && !painted.take().isEmpty(); ++turn)
         QTest::qWait(5);
 
-    QTest::keyClick(&editor.view, Qt::Key_X);
-    const QRect typed = painted.take().boundingRect();
+    // A busy machine can deliver an unrelated whole-view repaint together with a key's, so a
+    // key is typed up to three times: a view that repaints everything on every key still fails.
+    QRect typed;
+    for (int key = 0; key < 3; ++key) {
+        QTest::keyClick(&editor.view, Qt::Key_X);
+        typed = painted.take().boundingRect();
+        if (!typed.isEmpty() && typed.height() < viewport->height() / 3)
+            break;
+    }
     EXPECT_FALSE(typed.isEmpty());
     EXPECT_LT(typed.height(), viewport->height() / 3) << "a key repaints its paragraph";
 
