@@ -73,6 +73,19 @@ QPDFObjectHandle linkAnnotation(QPDF& pdf, const PDFLinkAnnotation& annotation, 
     return pdf.makeIndirectObject(dictionary);
 }
 
+// How many source codes begin each line of the CMap section that `line` opens or closes: 1 after
+// "beginbfchar", 2 after "beginbfrange", -1 after an "endbf…" line; nothing for any other line.
+std::optional<int> sourceTokensAfter(const QByteArray& line)
+{
+    if (line.endsWith("beginbfchar"))
+        return 1;
+    if (line.endsWith("beginbfrange"))
+        return 2;
+    if (line.startsWith("endbf"))
+        return -1;
+    return std::nullopt;
+}
+
 // A ToUnicode CMap with every single-unit target of its bfchar and bfrange sections passed
 // through extractedCharacter(); the source codes and everything else are kept as they are.
 QByteArray withExtractedCharacters(const QByteArray& cmap, const std::function<QString(char16_t)>& textOf)
@@ -82,12 +95,8 @@ QByteArray withExtractedCharacters(const QByteArray& cmap, const std::function<Q
     for (const QByteArray& line : cmap.split('\n')) {
         if (!result.isEmpty())
             result.append('\n');
-        if (line.endsWith("beginbfchar")) {
-            sourceTokens = 1;
-        } else if (line.endsWith("beginbfrange")) {
-            sourceTokens = 2;
-        } else if (line.startsWith("endbf")) {
-            sourceTokens = -1;
+        if (const std::optional<int> section = sourceTokensAfter(line)) {
+            sourceTokens = *section;
         } else if (sourceTokens > 0) {
             QByteArray rewritten;
             int token = 0;
@@ -198,12 +207,8 @@ std::set<uint> mappedCodes(const QByteArray& cmap)
     std::set<uint> codes;
     int sourceTokens = -1;
     for (const QByteArray& line : cmap.split('\n')) {
-        if (line.endsWith("beginbfchar")) {
-            sourceTokens = 1;
-        } else if (line.endsWith("beginbfrange")) {
-            sourceTokens = 2;
-        } else if (line.startsWith("endbf")) {
-            sourceTokens = -1;
+        if (const std::optional<int> section = sourceTokensAfter(line)) {
+            sourceTokens = *section;
         } else if (sourceTokens > 0) {
             QRegularExpressionMatchIterator it = code.globalMatch(QString::fromLatin1(line));
             const uint first = it.hasNext() ? it.next().captured(1).toUInt(nullptr, 16) : 0;

@@ -339,16 +339,27 @@ bool DocumentBase::autosave(Error* error)
     return saveToPath(m_autosavedContentsPath, m_fileType, SaveOperation::AutosaveElsewhere, error);
 }
 
+namespace {
+
+// Removes a copy the document keeps beside its file (a package copy is a folder; a link is
+// removed, never followed) and forgets its path.
+void removeKeptCopy(QString& path)
+{
+    if (path.isEmpty())
+        return;
+    const QFileInfo copy(path);
+    if (copy.isDir() && !copy.isSymLink())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+    path.clear();
+}
+
+} // namespace
+
 void DocumentBase::discardAutosavedContents()
 {
-    if (m_autosavedContentsPath.isEmpty())
-        return;
-    const QFileInfo copy(m_autosavedContentsPath);
-    if (copy.isDir() && !copy.isSymLink())
-        QDir(m_autosavedContentsPath).removeRecursively();
-    else
-        QFile::remove(m_autosavedContentsPath);
-    m_autosavedContentsPath.clear();
+    removeKeptCopy(m_autosavedContentsPath);
 }
 
 void DocumentBase::setAutosaveDelay(int milliseconds)
@@ -494,14 +505,7 @@ void DocumentBase::keepSavedVersion()
 
 void DocumentBase::discardSavedVersion()
 {
-    if (m_savedVersionPath.isEmpty())
-        return;
-    const QFileInfo copy(m_savedVersionPath);
-    if (copy.isDir() && !copy.isSymLink())
-        QDir(m_savedVersionPath).removeRecursively();
-    else
-        QFile::remove(m_savedVersionPath);
-    m_savedVersionPath.clear();
+    removeKeptCopy(m_savedVersionPath);
 }
 
 bool DocumentBase::restoreSavedVersion(Error* error)
