@@ -12,7 +12,7 @@ FUZZ_SECONDS ?= 900
 # SANITIZE=0 leaves out the sanitized run (a quick local check); CI keeps the default.
 SANITIZE ?= 1
 
-.PHONY: all test test-sanitizers run setup clean fuzz format check-format
+.PHONY: all test test-sanitizers test-sanitizers-app run setup clean fuzz format check-format
 
 all:
 	cmake --preset dev
@@ -36,6 +36,13 @@ test-sanitizers: setup
 	cmake --preset asan-ubsan
 	cmake --build --preset asan-ubsan-core -j $(JOBS)
 	ctest --preset asan-ubsan-core -j $(JOBS)
+
+# The whole application under the sanitizers, driven by the end-to-end checks. Left out of
+# make test: a clean sanitized build of the windows on two cores would not fit its time.
+test-sanitizers-app: setup
+	cmake --preset asan-ubsan
+	cmake --build --preset asan-ubsan-app -j $(JOBS)
+	ctest --preset asan-ubsan-app
 
 run: setup
 	cmake --preset dev

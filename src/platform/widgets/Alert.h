@@ -27,7 +27,8 @@ struct Alert {
     QString informativeText;
     Style style = Style::Warning;
     QStringList buttonTitles;
-    // Shown below the texts; the alert's dialog takes it over while it shows.
+    // Shown below the texts; the alert's dialog takes it over while it shows. One without a
+    // parent belongs to the alert and goes when the alert ends.
     QPointer<QWidget> accessoryView;
 
     // The error's description as the message, with one "OK" button.

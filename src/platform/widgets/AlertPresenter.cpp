@@ -143,6 +143,9 @@ void AlertPresenter::finish(quint64 id, int response)
         // finds the alert already ended.
         open.box->hide();
         open.box->deleteLater();
+    } else if (QWidget* accessory = open.alert.accessoryView; accessory && !accessory->parent()) {
+        // An alert answered without being shown never took its accessory over; it goes with it.
+        accessory->deleteLater();
     }
     if (open.completion)
         open.completion(response);
