@@ -1,0 +1,240 @@
+#include "LaunchedApplication.h"
+#include "ShownDocument.h"
+
+#include "app/AppDelegate.h"
+#include "documents/Document.h"
+#include "panels/CharactersViewController.h"
+#include "pdf/PDFOutput.h"
+#include "platform/widgets/WindowController.h"
+#include "ui/TWPopover.h"
+#include "window/HideableToolbarView.h"
+#include "window/MainContainerViewController.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <utility>
+
+using namespace tw;
+using namespace Qt::StringLiterals;
+
+namespace QuitWithWindowsRoadTests {
+
+// Opens one auxiliary window or popover of `shown`'s window as its menu item or toolbar control
+// does; returns false when it could not.
+using Opening = std::function<bool(LaunchedApplication&, const ShownDocument&)>;
+
+struct WindowCase {
+    const char* name;
+    Opening open;
+};
+
+bool chooseMenuItem(const ShownDocument& shown, const QString& title)
+{
+    QAction* item = shown.menuItem(title);
+    EXPECT_TRUE(item && item->isEnabled()) << title.toStdString();
+    if (!item || !item->isEnabled())
+        return false;
+    item->trigger();
+    return true;
+}
+
+Opening menuItem(const char* title)
+{
+    return [title](LaunchedApplication&, const ShownDocument& shown) {
+        return chooseMenuItem(shown, QString::fromUtf8(title));
+    };
+}
+
+CharactersViewController* openCharacters(LaunchedApplication& application, const ShownDocument& shown)
+{
+    if (!chooseMenuItem(shown, u"Characters"_s))
+        return nullptr;
+    WindowController* window = application.delegate.charactersWindowController();
+    auto* list = window ? qobject_cast<CharactersViewController*>(window->contentViewController()) : nullptr;
+    if (!list
+        || !TestSupport::waitFor([&] { return list->isViewAppeared() && !list->characters().isEmpty(); }))
+        return nullptr;
+    return list;
+}
+
+MainContainerViewController* container(const ShownDocument& shown)
+{
+    return shown.split ? shown.split->mainContainer() : nullptr;
+}
+
+const WindowCase windowCases[] = {
+    { "getting-started", menuItem("Getting Started") },
+    { "characters",
+        [](LaunchedApplication& application, const ShownDocument& shown) {
+            return openCharacters(application, shown) != nullptr;
+        } },
+    { "characters-colour",
+        [](LaunchedApplication& application, const ShownDocument& shown) {
+            CharactersViewController* list = openCharacters(application, shown);
+            if (!list)
+                return false;
+            // A click on the first row, where its colour circle is, opens the row's colour popover.
+            QTableWidget* table = list->tableView();
+            const QRect row = table->visualRect(table->model()->index(0, 0));
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+            return TestSupport::waitFor(
+                [&] { return list->colorPickerPopover() && list->colorPickerPopover()->isShown(); });
+        } },
+    { "characters-colour-dismissed",
+        [](LaunchedApplication& application, const ShownDocument& shown) {
+            CharactersViewController* list = openCharacters(application, shown);
+            if (!list)
+                return false;
+            // The second click on the row dismisses the popover the first one opened.
+            QTableWidget* table = list->tableView();
+            const QRect row = table->visualRect(table->model()->index(0, 0));
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+            if (!TestSupport::waitFor([&] { return list->colorPickerPopover(); }))
+                return false;
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+            return TestSupport::waitFor([&] { return !list->colorPickerPopover(); });
+        } },
+    { "fountain-cheat-sheet", menuItem("Fountain Cheat Sheet") },
+    { "markdown-cheat-sheet", menuItem("Markdown Cheat Sheet") },
+    { "sprint-history", menuItem("Sprint History") },
+    { "release-notes", menuItem("Release Notes") },
+    { "preferences", menuItem("Preferences…") },
+    { "writing-report", menuItem("Writing Report") },
+    { "writing-sessions", menuItem("Show Sessions") },
+    { "gender-analysis", menuItem("Gender Analysis") },
+    { "stylesheet-popover",
+        [](LaunchedApplication&, const ShownDocument& shown) {
+            MainContainerViewController* main = container(shown);
+            if (!main)
+                return false;
+            main->openTemplatePopover();
+            return TestSupport::waitFor(
+                [&] { return main->templatePopover() && main->templatePopover()->isShown(); });
+        } },
+    { "sprint-popover",
+        [](LaunchedApplication&, const ShownDocument& shown) {
+            MainContainerViewController* main = container(shown);
+            if (!main)
+                return false;
+            main->openSprintPopover();
+            return TestSupport::waitFor(
+                [&] { return main->sprintPopover() && main->sprintPopover()->isShown(); });
+        } },
+};
+
+int visibleWindowCount()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += widget->isVisible() ? 1 : 0;
+    return count;
+}
+
+// The widget a key press goes to: the open popup, else the focus, else the active window.
+QWidget* keyboardReceiver(const ShownDocument& shown)
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return shown.view;
+}
+
+// The child's part: opens an unedited screenplay in its window, opens the auxiliary window the
+// parent names, then quits as the parent says: Ctrl+Q where the keyboard is, or File > Quit. The event loop
+// must end with 0; a window that refuses to close, or a nested event loop that keeps the quit from finishing,
+// leaves it running until the bound ends it with 3.
+TEST(QuitWithWindowsRoadChild, QuitsWithTheWindowOpen)
+{
+    const QByteArray wanted = qgetenv("TW_QUIT_WITH_WINDOW");
+    if (wanted.isEmpty())
+        GTEST_SKIP() << "runs only as the child of QuitWithWindowsRoadTest";
+    const WindowCase* chosen = nullptr;
+    for (const WindowCase& windowCase : windowCases)
+        chosen = wanted == windowCase.name ? &windowCase : chosen;
+    ASSERT_TRUE(chosen) << wanted.constData();
+
+    HideableToolbarView::setAnimationDurationScale(0);
+    PDFOutput::install();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"hall.fountain"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("INT. HALL - DAY\n\nANNA\nWhere were you?\n\nBEN\nOut.\n");
+    }
+    LaunchedApplication application(folder.filePath(u"caches"_s));
+    const ShownDocument shown = ShownDocument::of(application.delegate.openFiles({ path }, true).value(0));
+    ASSERT_TRUE(shown.view);
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return shown.document->paginator() && !shown.document->isBuildPending(); }, 30000));
+    ASSERT_FALSE(shown.document->isDocumentEdited());
+
+    const int before = visibleWindowCount();
+    ASSERT_TRUE(chosen->open(application, shown)) << chosen->name;
+    ASSERT_TRUE(TestSupport::waitFor([&] { return visibleWindowCount() > before; }))
+        << chosen->name << " showed no window";
+
+    QTimer::singleShot(0, [&] {
+        if (qgetenv("TW_QUIT_ROAD") == "menu")
+            shown.menuItem(u"Quit"_s)->trigger();
+        else
+            QTest::keyClick(keyboardReceiver(shown), Qt::Key_Q, Qt::ControlModifier);
+    });
+    // Bounds a quit that never comes; exit() also ends nested event loops.
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(3); });
+    ASSERT_EQ(QApplication::exec(), 0) << chosen->name;
+    std::fputs("quit\n", stdout);
+    std::fflush(stdout);
+}
+
+// With each auxiliary window or popover of a document window open over an unedited document,
+// Ctrl+Q where the keyboard is, and File > Quit of the document window, end the application
+// normally.
+TEST(QuitWithWindowsRoadTest, QuitEndsTheApplicationWithAnyAuxiliaryWindowOpen)
+{
+    QList<std::pair<QString, WindowCase>> roads;
+    for (const QString& road : { u"key"_s, u"menu"_s })
+        for (const WindowCase& windowCase : windowCases)
+            roads.append({ road, windowCase });
+    for (const auto& [road, windowCase] : roads) {
+        SCOPED_TRACE((road + u' ' + QString::fromUtf8(windowCase.name)).toStdString());
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"TW_QUIT_WITH_WINDOW"_s, QString::fromUtf8(windowCase.name));
+        environment.insert(u"TW_QUIT_ROAD"_s, road);
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+            { u"--gtest_filter=QuitWithWindowsRoadChild.*"_s, u"--gtest_brief=1"_s });
+        ASSERT_TRUE(child.waitForStarted());
+        if (!child.waitForFinished(180000)) {
+            child.kill();
+            child.waitForFinished();
+            ADD_FAILURE() << "the child never ended";
+            continue;
+        }
+        const QByteArray said = child.readAllStandardOutput();
+        const QByteArray complained = child.readAllStandardError();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << complained.constData();
+        EXPECT_EQ(child.exitCode(), 0) << said.constData() << complained.constData();
+        EXPECT_TRUE(said.contains("quit\n")) << said.constData() << complained.constData();
+    }
+}
+
+} // namespace QuitWithWindowsRoadTests
