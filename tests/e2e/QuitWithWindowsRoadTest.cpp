@@ -3,8 +3,11 @@
 
 #include "app/AppDelegate.h"
 #include "documents/Document.h"
+#include "panels/CharacterHighlightView.h"
 #include "panels/CharactersViewController.h"
+#include "panels/ColorPickerViewController.h"
 #include "pdf/PDFOutput.h"
+#include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/WindowController.h"
 #include "ui/TWPopover.h"
 #include "window/HideableToolbarView.h"
@@ -106,6 +109,27 @@ const WindowCase windowCases[] = {
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
             return TestSupport::waitFor([&] { return !list->colorPickerPopover(); });
         } },
+    { "characters-colour-chosen",
+        [](LaunchedApplication& application, const ShownDocument& shown) {
+            CharactersViewController* list = openCharacters(application, shown);
+            if (!list)
+                return false;
+            QTableWidget* table = list->tableView();
+            const QRect row = table->visualRect(table->model()->index(0, 0));
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+            if (!TestSupport::waitFor([&] { return list->colorPickerPopover(); }))
+                return false;
+            auto* picker = qobject_cast<ColorPickerViewController*>(
+                list->colorPickerPopover()->contentViewController());
+            if (!picker || picker->circles().isEmpty())
+                return false;
+            // Choosing a highlight colour closes the popover and edits the document.
+            CharacterHighlightView* circle = picker->circles().first();
+            QTest::mouseMove(circle, circle->rect().center());
+            QTest::mouseClick(circle, Qt::LeftButton, {}, circle->rect().center());
+            return TestSupport::waitFor(
+                [&] { return !list->colorPickerPopover() && shown.document->isDocumentEdited(); });
+        } },
     { "fountain-cheat-sheet", menuItem("Fountain Cheat Sheet") },
     { "markdown-cheat-sheet", menuItem("Markdown Cheat Sheet") },
     { "sprint-history", menuItem("Sprint History") },
@@ -184,6 +208,12 @@ TEST(QuitWithWindowsRoadChild, QuitsWithTheWindowOpen)
         [&] { return shown.document->paginator() && !shown.document->isBuildPending(); }, 30000));
     ASSERT_FALSE(shown.document->isDocumentEdited());
 
+    // A question, were one asked, is answered without saving, so that it cannot hold the quit.
+    int asked = 0;
+    AlertPresenter::shared().setAnswerer([&](const Alert& alert) -> std::optional<int> {
+        ++asked;
+        return alert.responseForButton(u"Don't Save"_s);
+    });
     const int before = visibleWindowCount();
     ASSERT_TRUE(chosen->open(application, shown)) << chosen->name;
     ASSERT_TRUE(TestSupport::waitFor([&] { return visibleWindowCount() > before; }))
@@ -198,11 +228,15 @@ TEST(QuitWithWindowsRoadChild, QuitsWithTheWindowOpen)
     // Bounds a quit that never comes; exit() also ends nested event loops.
     QTimer::singleShot(60000, [] { QCoreApplication::exit(3); });
     ASSERT_EQ(QApplication::exec(), 0) << chosen->name;
+    AlertPresenter::shared().setAnswerer({});
+    // A document with a file keeps its changes without a question.
+    EXPECT_EQ(asked, 0);
     std::fputs("quit\n", stdout);
     std::fflush(stdout);
 }
 
-// With each auxiliary window or popover of a document window open over an unedited document,
+// With each auxiliary window or popover of a document window open over an unedited document (and
+// with a highlight colour chosen in the Characters window, which edits it),
 // Ctrl+Q where the keyboard is, and File > Quit of the document window, end the application
 // normally.
 TEST(QuitWithWindowsRoadTest, QuitEndsTheApplicationWithAnyAuxiliaryWindowOpen)
