@@ -326,17 +326,7 @@ bool DocumentBase::autosave(Error* error)
         return true;
     if (autosavesInPlace() && !m_filePath.isEmpty())
         return saveToPath(m_filePath, m_fileType, SaveOperation::Autosave, error);
-
-    if (m_autosavedContentsPath.isEmpty()) {
-        const QString folder = controller().autosaveFolder();
-        QDir().mkpath(folder);
-        QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        const QString extension = controller().preferredExtensionForType(m_fileType);
-        if (!extension.isEmpty())
-            name += QLatin1Char('.') + extension;
-        m_autosavedContentsPath = folder + QLatin1Char('/') + name;
-    }
-    return saveToPath(m_autosavedContentsPath, m_fileType, SaveOperation::AutosaveElsewhere, error);
+    return autosaveToCopy(error);
 }
 
 namespace {

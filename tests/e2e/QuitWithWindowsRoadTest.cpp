@@ -72,6 +72,15 @@ CharactersViewController* openCharacters(LaunchedApplication& application, const
     return list;
 }
 
+// A click on the first row, where its colour circle is: it opens (or, once open, closes) the
+// row's colour popover.
+void clickFirstRow(CharactersViewController& list)
+{
+    QTableWidget* table = list.tableView();
+    const QRect row = table->visualRect(table->model()->index(0, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+}
+
 MainContainerViewController* container(const ShownDocument& shown)
 {
     return shown.split ? shown.split->mainContainer() : nullptr;
@@ -88,10 +97,7 @@ const WindowCase windowCases[] = {
             CharactersViewController* list = openCharacters(application, shown);
             if (!list)
                 return false;
-            // A click on the first row, where its colour circle is, opens the row's colour popover.
-            QTableWidget* table = list->tableView();
-            const QRect row = table->visualRect(table->model()->index(0, 0));
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+            clickFirstRow(*list);
             return TestSupport::waitFor(
                 [&] { return list->colorPickerPopover() && list->colorPickerPopover()->isShown(); });
         } },
@@ -101,12 +107,10 @@ const WindowCase windowCases[] = {
             if (!list)
                 return false;
             // The second click on the row dismisses the popover the first one opened.
-            QTableWidget* table = list->tableView();
-            const QRect row = table->visualRect(table->model()->index(0, 0));
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+            clickFirstRow(*list);
             if (!TestSupport::waitFor([&] { return list->colorPickerPopover(); }))
                 return false;
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+            clickFirstRow(*list);
             return TestSupport::waitFor([&] { return !list->colorPickerPopover(); });
         } },
     { "characters-colour-chosen",
@@ -114,9 +118,7 @@ const WindowCase windowCases[] = {
             CharactersViewController* list = openCharacters(application, shown);
             if (!list)
                 return false;
-            QTableWidget* table = list->tableView();
-            const QRect row = table->visualRect(table->model()->index(0, 0));
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+            clickFirstRow(*list);
             if (!TestSupport::waitFor([&] { return list->colorPickerPopover(); }))
                 return false;
             auto* picker = qobject_cast<ColorPickerViewController*>(
