@@ -160,7 +160,11 @@ int main(int argc, char** argv)
     std::unique_ptr<Document> document = makeDocumentForExtension(QFileInfo(input).suffix());
     // A file the document would not read at all is left to its refusal.
     const qint64 readLimit = document ? document->maximumFileSize() : 0;
-    if (document && (readLimit <= 0 || QFileInfo(input).size() <= readLimit)) {
+    // UTF-8 never gives more UTF-16 units than it has bytes, so only a file larger than the limit
+    // is read twice to judge it.
+    const qint64 inputSize = QFileInfo(input).size();
+    if (document && inputSize > BuildPDFOperation::MaximumTypesetLength
+        && (readLimit <= 0 || inputSize <= readLimit)) {
         if (const std::optional<qsizetype> length = lengthOfPlainText(input);
             length && *length > BuildPDFOperation::MaximumTypesetLength) {
             std::fprintf(
