@@ -27,11 +27,15 @@ struct ShownDocument {
     QPointer<MainWindowController> controller;
     QPointer<Window> window;
     QPointer<MainSplitViewController> split;
+    QPointer<EditorViewController> editor;
     QPointer<TWTextView> view;
 
     QString text() const { return view && view->engine() ? view->engine()->string() : QString(); }
+    MainContainerViewController* container() const { return split ? split->mainContainer() : nullptr; }
+    MainMenuController* menus() const { return controller ? controller->menuController() : nullptr; }
 
-    // Waits until the window shows and its editor appeared.
+    // Waits until the window shows and its editor appeared. Each part is set as far as it was
+    // found; a test asserts on `view` to know that all of them were.
     static ShownDocument of(DocumentBase* opened)
     {
         ShownDocument shown;
@@ -44,14 +48,12 @@ struct ShownDocument {
         shown.window = shown.controller->windowIfLoaded();
         shown.split = qobject_cast<MainSplitViewController*>(shown.controller->contentViewController());
         EXPECT_TRUE(TestSupport::waitFor([&] { return shown.window && shown.window->isVisible(); }));
-        auto* editor = shown.split && shown.split->mainContainer()
-            ? shown.split->mainContainer()->findChild<EditorViewController*>()
-            : nullptr;
-        EXPECT_TRUE(editor);
-        if (!editor)
+        shown.editor = shown.container() ? shown.container()->findChild<EditorViewController*>() : nullptr;
+        EXPECT_TRUE(shown.editor);
+        if (!shown.editor)
             return shown;
-        EXPECT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared(); }));
-        shown.view = editor->textView();
+        EXPECT_TRUE(TestSupport::waitFor([&] { return shown.editor && shown.editor->isViewAppeared(); }));
+        shown.view = shown.editor ? shown.editor->textView() : nullptr;
         return shown;
     }
 
@@ -78,11 +80,11 @@ struct ShownDocument {
     // The window's menu item, validated as the menu bar validates it before showing.
     QAction* menuItem(const QString& title) const
     {
-        MainMenuController* menus = controller ? controller->menuController() : nullptr;
-        if (!menus)
+        MainMenuController* bar = menus();
+        if (!bar)
             return nullptr;
-        menus->validateMenuItems();
-        return menus->itemTitled(title);
+        bar->validateMenuItems();
+        return bar->itemTitled(title);
     }
 };
 

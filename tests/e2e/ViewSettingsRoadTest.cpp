@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
@@ -64,26 +65,11 @@ QByteArray screenplay()
 }
 
 // One document window of the real application, shown, with its editor appeared.
-struct ShownWindow {
-    QPointer<Document> document;
-    QPointer<MainWindowController> controller;
-    QPointer<Window> window;
-    QPointer<EditorViewController> editor;
-
+struct ShownWindow : ShownDocument {
     bool open(AppDelegate& delegate, const QString& path)
     {
-        const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
-        document = qobject_cast<Document*>(opened.value(0));
-        if (!document || document->windowControllers().isEmpty())
-            return false;
-        controller = qobject_cast<MainWindowController*>(document->windowControllers().first());
-        window = controller ? controller->windowIfLoaded() : nullptr;
-        if (!window || !TestSupport::waitFor([&] { return window->isVisible(); }))
-            return false;
-        auto* split = qobject_cast<MainSplitViewController*>(controller->contentViewController());
-        editor = split && split->mainContainer() ? split->mainContainer()->findChild<EditorViewController*>()
-                                                 : nullptr;
-        if (!editor || !TestSupport::waitFor([&] { return editor->isViewAppeared(); }))
+        static_cast<ShownDocument&>(*this) = ShownDocument::of(delegate.openFiles({ path }, true).value(0));
+        if (!view)
             return false;
         window->activateWindow();
         return TestSupport::waitFor([&] { return QApplication::activeWindow() == window; });
