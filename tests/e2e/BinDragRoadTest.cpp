@@ -40,9 +40,7 @@ TEST(BinDragRoadTest, ABinCardMovedIntoTheEditorLeavesTheBin)
     LaunchedApplication application(folder.filePath(u"caches"_s));
     AppDelegate& delegate = application.delegate;
 
-    const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const ShownDocument shown = ShownDocument::of(opened.first());
+    const ShownDocument shown = ShownDocument::open(delegate, path);
     ASSERT_TRUE(shown.view && shown.view->engine());
     const QPointer<Document> document = shown.document;
     const QStringList cards = { u"First card"_s, u"Second card\nwith two lines"_s };

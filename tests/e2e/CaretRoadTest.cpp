@@ -71,9 +71,7 @@ TEST(CaretRoadTest, TheCaretBlinksOnAndSitsAtTheInsertionPointAfterTheLineMoves)
         file.write("INT. ROOM - DAY\n\nShe leaves.\n");
     }
     LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const ShownDocument shown = ShownDocument::of(opened.first());
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view && shown.editor->engine());
     const QPointer<Document> document = shown.document;
     const QPointer<Window> window = shown.window;

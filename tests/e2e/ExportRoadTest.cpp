@@ -75,9 +75,7 @@ TEST(ExportRoadTest, TypedTextReachesTheFilesOfTheExportMenu)
     LaunchedApplication application(folder.filePath(u"caches"_s));
     AppDelegate& delegate = application.delegate;
 
-    const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const ShownDocument shown = ShownDocument::of(opened.first());
+    const ShownDocument shown = ShownDocument::open(delegate, path);
     ASSERT_TRUE(shown.view);
     const QPointer<Document> document = shown.document;
     const QPointer<Window> window = shown.window;
@@ -145,9 +143,7 @@ TEST(ExportRoadTest, ExportedPDFReadsBackEveryScriptInReadingOrder)
         });
 
     LaunchedApplication application(folder.filePath(u"caches"_s));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const ShownDocument shown = ShownDocument::of(opened.first());
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view);
     const QPointer<Document> document = shown.document;
     const QPointer<Window> window = shown.window;

@@ -63,8 +63,7 @@ struct OpenScript {
         if (file.open(QIODevice::WriteOnly))
             file.write(text.toUtf8());
         file.close();
-        const ShownDocument shown
-            = ShownDocument::of(application.delegate.openFiles({ path }, true).value(0));
+        const ShownDocument shown = ShownDocument::open(application.delegate, path);
         document = shown.document;
         controller = shown.controller;
         window = shown.window;

@@ -59,9 +59,7 @@ TEST(IncludeFilesRoadTest, TheFileChosenInTheDialogIsIncluded)
     }
 
     LaunchedApplication application(folder.filePath(u"caches"_s));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const ShownDocument shown = ShownDocument::of(opened.first());
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view);
     const QPointer<Document> document = shown.document;
     const QPointer<Window> window = shown.window;

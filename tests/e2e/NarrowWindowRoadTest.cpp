@@ -76,9 +76,7 @@ TEST(NarrowWindowRoadTest, TextAndToolbarFitAtEveryWidth)
             "from the window)\nOnly me.\n\nCUT TO:\n");
     }
     LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const ShownDocument lighthouse = ShownDocument::of(opened.first());
+    const ShownDocument lighthouse = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(lighthouse.view);
     const QPointer<Document> document = lighthouse.document;
     const QPointer<Window> window = lighthouse.window;
@@ -158,9 +156,7 @@ TEST(NarrowWindowRoadTest, TheWideColumnInANarrowerWindowKeepsItsTextInView)
             "turning.\n");
     }
     LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const ShownDocument shown = ShownDocument::of(opened.first());
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view);
     const QPointer<Document> document = shown.document;
     const QPointer<Window> window = shown.window;

@@ -57,9 +57,7 @@ TEST(NavigatorRoadTest, ClickingASceneInTheNavigatorMovesTheEditorThere)
     LaunchedApplication application(folder.filePath(u"caches"_qs));
     AppDelegate& delegate = application.delegate;
 
-    const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const ShownDocument shown = ShownDocument::of(opened.first());
+    const ShownDocument shown = ShownDocument::open(delegate, path);
     ASSERT_TRUE(shown.view);
     const QPointer<Document> document = shown.document;
     ASSERT_EQ(document->mode(), DocumentMode::fountain);
@@ -119,15 +117,13 @@ TEST(NavigatorRoadTest, ClickingASceneWhileThePreviewShowsTurnsThePreviewToItsPa
     }
 
     LaunchedApplication application(folder.filePath(u"caches"_qs));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const ShownDocument rooms = ShownDocument::of(opened.first());
+    const ShownDocument rooms = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(rooms.view);
     const QPointer<Document> document = rooms.document;
     const QPointer<Window> window = rooms.window;
     MainSplitViewController* split = rooms.split;
     MainContainerViewController* container = rooms.container();
-    auto* tabs = qobject_cast<MainTabViewController*>(container->tabViewController());
+    MainTabViewController* tabs = rooms.tabs();
     ASSERT_TRUE(tabs);
     PreviewViewController* preview = tabs->previewViewController();
     ASSERT_TRUE(preview);
@@ -192,9 +188,7 @@ TEST(NavigatorRoadTest, CollapsingTheSidebarStopsTheOutlineUntilItOpens)
     ASSERT_TRUE(QFile::copy(TestSupport::dataPath(u"e2e/night-walk.tarnwick"_qs), path));
 
     LaunchedApplication application(folder.filePath(u"caches"_qs));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const ShownDocument shown = ShownDocument::of(opened.first());
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view);
     const QPointer<Document> document = shown.document;
     const QPointer<Window> window = shown.window;

@@ -125,9 +125,7 @@ TEST(OpenDocumentRoadTest, ALongScriptIsStyledInPiecesWhileTheWindowTakesKeys)
         file.write(longScript(1800).toUtf8());
     }
     LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const ShownDocument shown = ShownDocument::of(opened.first());
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view);
     Document* document = shown.document;
     EditorViewController* editor = shown.editor;

@@ -65,12 +65,12 @@ TEST(PreviewOptionsRoadTest, EachPrintOptionGivesOneRebuildThatThePreviewShows)
                    "ANN\nWho is there?\n\nBEN ^\nOnly me.\n");
     }
     LaunchedApplication application(folder.filePath(u"caches"_s));
-    const ShownDocument shown = ShownDocument::of(application.delegate.openFiles({ path }, true).value(0));
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view);
     const QPointer<Document> document = shown.document;
     const QPointer<Window> window = shown.window;
     MainWindowController* controller = shown.controller;
-    auto* tabs = qobject_cast<MainTabViewController*>(shown.container()->tabViewController());
+    MainTabViewController* tabs = shown.tabs();
     ASSERT_TRUE(tabs);
     PreviewViewController* preview = tabs->previewViewController();
     controller->menuController()->viewToggleMenuItem()->trigger();
@@ -156,12 +156,12 @@ TEST(PreviewOptionsRoadTest, TheLinkedPageStaysThroughRebuildsAndZoom)
             file.write("Action line " + QByteArray::number(line) + " of a long scene.\n\n");
     }
     LaunchedApplication application(folder.filePath(u"caches"_s));
-    const ShownDocument shown = ShownDocument::of(application.delegate.openFiles({ path }, true).value(0));
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view);
     const QPointer<Document> document = shown.document;
     const QPointer<Window> window = shown.window;
     MainWindowController* controller = shown.controller;
-    auto* tabs = qobject_cast<MainTabViewController*>(shown.container()->tabViewController());
+    MainTabViewController* tabs = shown.tabs();
     PreviewViewController* preview = tabs->previewViewController();
     const auto shownLatest = [&] {
         return document->pdf() && !document->isBuildPending()

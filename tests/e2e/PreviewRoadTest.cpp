@@ -84,7 +84,7 @@ TEST(PreviewRoadTest, TypedTextReachesThePreviewsPDFAndTheCacheGoesAtQuit)
     ASSERT_TRUE(storm.view);
     const QPointer<Document> document = storm.document;
     const QPointer<Window> window = storm.window;
-    auto* tabs = qobject_cast<MainTabViewController*>(storm.container()->tabViewController());
+    MainTabViewController* tabs = storm.tabs();
     ASSERT_TRUE(tabs);
     EditorViewController* editor = tabs->editorViewController();
     PreviewViewController* preview = tabs->previewViewController();

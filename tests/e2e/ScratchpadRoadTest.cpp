@@ -42,9 +42,7 @@ TEST(ScratchpadRoadTest, ClickingClickHereToEditKeepsWhatIsTyped)
         file.write(script);
     }
     LaunchedApplication application(folder.filePath(u"caches"_qs));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const ShownDocument shown = ShownDocument::of(opened.first());
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view && shown.editor->engine());
     const QPointer<Document> document = shown.document;
     const QPointer<Window> window = shown.window;

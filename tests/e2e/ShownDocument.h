@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
 #include "app/MainWindowController.h"
 #include "documents/Document.h"
@@ -9,6 +10,7 @@
 #include "text/model/TextEngine.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
+#include "window/MainTabViewController.h"
 
 #include "support/TestSupport.h"
 
@@ -33,6 +35,18 @@ struct ShownDocument {
     QString text() const { return view && view->engine() ? view->engine()->string() : QString(); }
     MainContainerViewController* container() const { return split ? split->mainContainer() : nullptr; }
     MainMenuController* menus() const { return controller ? controller->menuController() : nullptr; }
+    MainTabViewController* tabs() const
+    {
+        return container() ? qobject_cast<MainTabViewController*>(container()->tabViewController()) : nullptr;
+    }
+
+    // Opens the file at `path` as main() opens the files it is given, in a window of its own.
+    static ShownDocument open(AppDelegate& delegate, const QString& path)
+    {
+        const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
+        EXPECT_EQ(opened.size(), 1);
+        return of(opened.value(0));
+    }
 
     // Waits until the window shows and its editor appeared. Each part is set as far as it was
     // found; a test asserts on `view` to know that all of them were.

@@ -43,9 +43,7 @@ TEST(ThemedWindowsRoadTest, ToolWindowsFollowThePickedTheme)
     }
     LaunchedApplication application(folder.filePath(u"caches"_qs));
     AppDelegate& delegate = application.delegate;
-    const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const ShownDocument shown = ShownDocument::of(opened.first());
+    const ShownDocument shown = ShownDocument::open(delegate, path);
     ASSERT_TRUE(shown.view);
     const QPointer<Document> document = shown.document;
     const QPointer<Window> window = shown.window;

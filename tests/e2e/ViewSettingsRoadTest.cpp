@@ -68,7 +68,7 @@ QByteArray screenplay()
 struct ShownWindow : ShownDocument {
     bool open(AppDelegate& delegate, const QString& path)
     {
-        static_cast<ShownDocument&>(*this) = ShownDocument::of(delegate.openFiles({ path }, true).value(0));
+        static_cast<ShownDocument&>(*this) = ShownDocument::open(delegate, path);
         if (!view)
             return false;
         window->activateWindow();

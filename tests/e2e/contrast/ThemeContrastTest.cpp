@@ -288,9 +288,7 @@ TEST_F(ThemeContrastTest, CharactersRowsWithAHighlightColourReadInEveryShippedTh
         file.write("INT. HALL - DAY\n\nANNA\nWhere were you?\n\nBEN\nOut.\n\nANNA\nStay.\n");
     }
     LaunchedApplication application(folder.filePath(u"caches"_qs));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const ShownDocument shown = ShownDocument::of(opened.first());
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view);
     const QPointer<Document> document = shown.document;
     const QPointer<Window> window = shown.window;
