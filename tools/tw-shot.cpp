@@ -54,7 +54,6 @@
 #include "text/model/FountainTextFormatter.h"
 #include "text/model/MarkdownTextFormatter.h"
 #include "text/model/TextEngine.h"
-#include "ui/ControlsSheet.h"
 #include "ui/ThemesViewController.h"
 #include "ui/model/Theme.h"
 #include "ui/model/ThemeController.h"
@@ -63,6 +62,7 @@
 #include "window/MainSplitViewController.h"
 #include "window/PreviewViewController.h"
 
+#include "ControlsSheet.h"
 #include "ToolSupport.h"
 
 #include <QApplication>

@@ -61,69 +61,113 @@ QAction* MainMenuController::addItem(
     return action;
 }
 
+namespace {
+
+// The application runs in every window but the ones tests build without it: its commands are
+// then disabled.
+std::function<void()> appCommand(void (AppDelegate::*command)())
+{
+    return [command] {
+        if (AppDelegate* app = AppDelegate::shared())
+            (app->*command)();
+    };
+}
+
+bool hasApp()
+{
+    return AppDelegate::shared() != nullptr;
+}
+
+std::function<bool()> appAllows(bool (AppDelegate::*check)() const)
+{
+    return [check] {
+        const AppDelegate* app = AppDelegate::shared();
+        return app && (app->*check)();
+    };
+}
+
+} // namespace
+
 QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewController* split)
 {
     m_window = window;
     m_split = split;
     auto* bar = new QMenuBar(window);
     m_menuBar = bar;
-    const QPointer<MainSplitViewController> splitGuard(split);
-    const QPointer<Window> windowGuard(window);
-    auto app = [] { return AppDelegate::shared(); };
-    auto hasApp = [app] { return app() != nullptr; };
-    auto container = [splitGuard]() -> MainContainerViewController* {
+    addFileMenu(bar);
+    addEditMenu(bar);
+    addFormatMenu(bar);
+    addViewMenu(bar);
+    addToolsMenu(bar);
+    addWindowMenu(bar);
+    addHelpMenu(bar);
+    attachToWindow(bar);
+    return bar;
+}
+
+QAction* MainMenuController::addAppItem(
+    QMenu* menu, const QString& title, void (AppDelegate::*command)(), const QKeySequence& shortcut)
+{
+    return addItem(menu, title, appCommand(command), hasApp, shortcut);
+}
+
+std::function<MainContainerViewController*()> MainMenuController::containerLookup() const
+{
+    const QPointer<MainSplitViewController> splitGuard(m_split);
+    return [splitGuard]() -> MainContainerViewController* {
         return splitGuard ? splitGuard->mainContainer() : nullptr;
     };
-    auto splitRule = [splitGuard](const QString& title) -> Rule {
-        return [splitGuard, title] { return splitGuard && splitGuard->validateMenuItem(title); };
-    };
+}
+
+MainMenuController::EditorLookup MainMenuController::shownEditorLookup() const
+{
     // The editing commands reach the editor only while its tab is the one showing.
-    auto shownEditor = [container]() -> EditorViewController* {
+    return [container = containerLookup()]() -> EditorViewController* {
         MainContainerViewController* main = container();
         TabViewController* tabs = main ? main->tabViewController() : nullptr;
         auto* editor = tabs ? qobject_cast<EditorViewController*>(tabs->selectedViewController()) : nullptr;
         return editor && editor->engine() ? editor : nullptr;
     };
-    auto editorCommands = [shownEditor]() -> EditorCommandsController* {
+}
+
+MainMenuController::Rule MainMenuController::splitRule(const QString& title) const
+{
+    const QPointer<MainSplitViewController> splitGuard(m_split);
+    return [splitGuard, title] { return splitGuard && splitGuard->validateMenuItem(title); };
+}
+
+QAction* MainMenuController::addEditorItem(QMenu* menu, const QString& title,
+    void (EditorCommandsController::*command)(), const QKeySequence& shortcut, Rule extraRule)
+{
+    auto editorCommands = [shownEditor = shownEditorLookup()]() -> EditorCommandsController* {
         EditorViewController* editor = shownEditor();
         return editor ? editor->commands() : nullptr;
     };
-    auto addEditorItem = [this, editorCommands](QMenu* menu, const QString& title,
-                             void (EditorCommandsController::*command)(), const QKeySequence& shortcut = {},
-                             Rule extraRule = {}) {
-        return addItem(
-            menu, title,
-            [editorCommands, command] {
-                if (EditorCommandsController* commands = editorCommands())
-                    (commands->*command)();
-            },
-            [editorCommands, title, extraRule] {
-                EditorCommandsController* commands = editorCommands();
-                return commands && commands->validateMenuItem(title) && (!extraRule || extraRule());
-            },
-            shortcut);
-    };
+    return addItem(
+        menu, title,
+        [editorCommands, command] {
+            if (EditorCommandsController* commands = editorCommands())
+                (commands->*command)();
+        },
+        [editorCommands, title, extraRule = std::move(extraRule)] {
+            EditorCommandsController* commands = editorCommands();
+            return commands && commands->validateMenuItem(title) && (!extraRule || extraRule());
+        },
+        shortcut);
+}
 
+void MainMenuController::addFileMenu(QMenuBar* bar)
+{
+    const QPointer<MainSplitViewController> splitGuard(m_split);
+    const QPointer<Window> windowGuard(m_window);
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    addItem(
-        file, QStringLiteral("New"),
-        [app] {
-            if (app())
-                app()->newDocument();
-        },
-        hasApp, QKeySequence::New);
-    addItem(
-        file, QStringLiteral("New Fountain Document"),
-        [app] {
-            if (app())
-                app()->newFountainDocument();
-        },
-        hasApp);
+    addAppItem(file, QStringLiteral("New"), &AppDelegate::newDocument, QKeySequence::New);
+    addAppItem(file, QStringLiteral("New Fountain Document"), &AppDelegate::newFountainDocument);
     addItem(
         file, QStringLiteral("Open…"),
-        [app, windowGuard] {
-            if (app())
-                app()->openDocumentWithChooser(windowGuard);
+        [windowGuard] {
+            if (AppDelegate* app = AppDelegate::shared())
+                app->openDocumentWithChooser(windowGuard);
         },
         hasApp, QKeySequence::Open);
     addOpenRecentMenu(file);
@@ -176,17 +220,15 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
         splitRule(QStringLiteral("Convert to .tarnwick...")));
     m_exportToMenu = file->addMenu(QStringLiteral("Export"));
     m_exportToMenu->setEnabled(false);
-    addExportItems(file, split);
+    addExportItems(file, m_split);
     file->addSeparator();
-    QAction* quit = addItem(
-        file, QStringLiteral("Quit"),
-        [app] {
-            if (app())
-                app()->terminate();
-        },
-        hasApp, QKeySequence::Quit);
+    QAction* quit = addAppItem(file, QStringLiteral("Quit"), &AppDelegate::terminate, QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
+}
 
+void MainMenuController::addEditMenu(QMenuBar* bar)
+{
+    const EditorLookup shownEditor = shownEditorLookup();
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     addStandardEditItems(edit, shownEditor);
     edit->addSeparator();
@@ -202,15 +244,13 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
     addSpellingItems(edit);
     addCompletionItem(edit, shownEditor);
     edit->addSeparator();
-    QAction* preferences = addItem(
-        edit, QStringLiteral("Preferences…"),
-        [app] {
-            if (app())
-                app()->openPreferences();
-        },
-        hasApp, QKeySequence::Preferences);
+    QAction* preferences = addAppItem(
+        edit, QStringLiteral("Preferences…"), &AppDelegate::openPreferences, QKeySequence::Preferences);
     preferences->setMenuRole(QAction::PreferencesRole);
+}
 
+void MainMenuController::addFormatMenu(QMenuBar* bar)
+{
     m_formatMenu = bar->addMenu(QStringLiteral("F&ormat"));
     const Rule screenplayOnly = [this] { return m_screenplayItemsAllowed; };
     m_addSceneNumbersMenuItem = addEditorItem(m_formatMenu, QStringLiteral("Add Scene Numbers"),
@@ -246,6 +286,7 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
     for (const auto& entry : markup)
         addEditorItem(m_formatMenu, QString::fromUtf8(entry.title), entry.command, entry.shortcut);
     // The editor's link and include commands, allowed in every mode.
+    const EditorLookup shownEditor = shownEditorLookup();
     auto editorCommand = [shownEditor](void (EditorViewController::*command)()) {
         return [shownEditor, command] {
             if (EditorViewController* found = shownEditor())
@@ -262,7 +303,12 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
         editorCommand(&EditorViewController::convertLinksToReferences), hasEditor);
     addItem(m_formatMenu, QStringLiteral("Include Files…"),
         editorCommand(&EditorViewController::includeFiles), hasEditor);
+}
 
+void MainMenuController::addViewMenu(QMenuBar* bar)
+{
+    const QPointer<MainSplitViewController> splitGuard(m_split);
+    const auto container = containerLookup();
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     // The document window's tab controller titles the item after the tab that is not showing
     // and performs it.
@@ -313,9 +359,11 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
     addViewSettingItems(view, container);
     view->addSeparator();
     addFullScreenItem(view);
+}
 
-    addToolsMenu(bar, split);
-
+void MainMenuController::addWindowMenu(QMenuBar* bar)
+{
+    const QPointer<Window> windowGuard(m_window);
     QMenu* windowMenu = bar->addMenu(QStringLiteral("&Window"));
     addItem(
         windowMenu, QStringLiteral("Minimize"),
@@ -324,21 +372,17 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
                 windowGuard->showMinimized();
         },
         {}, QKeySequence(Qt::CTRL | Qt::Key_M));
-    addItem(
-        windowMenu, QStringLiteral("Launch Screen"),
-        [app] {
-            if (app())
-                app()->openLaunchScreen();
-        },
-        hasApp);
+    addAppItem(windowMenu, QStringLiteral("Launch Screen"), &AppDelegate::openLaunchScreen);
+}
 
-    addHelpMenu(bar);
-
+void MainMenuController::attachToWindow(QMenuBar* bar)
+{
     for (QMenu* menu : bar->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, &MainMenuController::validateMenuItems);
     qApp->installEventFilter(this);
-    if (window && window->layout())
-        window->layout()->setMenuBar(bar);
+    if (m_window && m_window->layout())
+        m_window->layout()->setMenuBar(bar);
+    MainSplitViewController* split = m_split.data();
     if (split) {
         connect(split, &MainSplitViewController::menusShouldFollowMode, this,
             &MainMenuController::updateMenuItemsForMode);
@@ -357,7 +401,6 @@ QMenuBar* MainMenuController::buildMenuBar(Window* window, MainSplitViewControll
     if (split && split->document())
         updateMenuItemsForMode(split->document()->mode());
     validateMenuItems();
-    return bar;
 }
 
 QKeySequence MainMenuController::previewToggleShortcut()
@@ -431,17 +474,10 @@ void MainMenuController::addFullScreenItem(QMenu* view)
     (*item)->setShortcutContext(Qt::WindowShortcut);
 }
 
-void MainMenuController::addToolsMenu(QMenuBar* bar, MainSplitViewController* split)
+void MainMenuController::addToolsMenu(QMenuBar* bar)
 {
-    const QPointer<MainSplitViewController> splitGuard(split);
-    auto app = [] { return AppDelegate::shared(); };
-    const Rule hasApp = [app] { return app() != nullptr; };
-    auto container = [splitGuard]() -> MainContainerViewController* {
-        return splitGuard ? splitGuard->mainContainer() : nullptr;
-    };
-    auto splitRule = [splitGuard](const QString& title) -> Rule {
-        return [splitGuard, title] { return splitGuard && splitGuard->validateMenuItem(title); };
-    };
+    const QPointer<MainSplitViewController> splitGuard(m_split);
+    const auto container = containerLookup();
 
     m_toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
     addItem(
@@ -458,13 +494,7 @@ void MainMenuController::addToolsMenu(QMenuBar* bar, MainSplitViewController* sp
                 splitGuard->showGenderAnalysis();
         },
         splitRule(QStringLiteral("Gender Analysis")));
-    addItem(
-        m_toolsMenu, QStringLiteral("Characters"),
-        [app] {
-            if (app())
-                app()->openCharactersPanel();
-        },
-        hasApp);
+    addAppItem(m_toolsMenu, QStringLiteral("Characters"), &AppDelegate::openCharactersPanel);
     m_toolsMenu->addSeparator();
     // The document's text with its included files resolved, as a new untitled document.
     addItem(
@@ -487,56 +517,21 @@ void MainMenuController::addToolsMenu(QMenuBar* bar, MainSplitViewController* sp
             return own && !own->attachedSheet();
         });
     m_toolsMenu->addSeparator();
-    addItem(
-        m_toolsMenu, QStringLiteral("Writing Report"),
-        [app] {
-            if (app())
-                app()->openReport();
-        },
-        hasApp);
-    addItem(
-        m_toolsMenu, QStringLiteral("Sprint History"),
-        [app] {
-            if (app())
-                app()->openSprintHistory();
-        },
-        hasApp);
+    addAppItem(m_toolsMenu, QStringLiteral("Writing Report"), &AppDelegate::openReport);
+    addAppItem(m_toolsMenu, QStringLiteral("Sprint History"), &AppDelegate::openSprintHistory);
 }
 
 void MainMenuController::addHelpMenu(QMenuBar* bar)
 {
-    auto app = [] { return AppDelegate::shared(); };
-    const Rule hasApp = [app] { return app() != nullptr; };
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    addItem(
-        help, QStringLiteral("Getting Started"),
-        [app] {
-            if (app())
-                app()->showGettingStarted();
-        },
-        hasApp);
+    addAppItem(help, QStringLiteral("Getting Started"), &AppDelegate::showGettingStarted);
     // The web forms and pages of the maker's site are offered only when its hosts are configured.
-    addItem(
-        help, QStringLiteral("Send Feedback"),
-        [app] {
-            if (app())
-                app()->openFeedback();
-        },
-        [app] { return app() && app()->canOpenFeedback(); });
-    addItem(
-        help, QStringLiteral("Priority Support"),
-        [app] {
-            if (app())
-                app()->openSupport();
-        },
-        [app] { return app() && app()->canOpenSupport(); });
-    addItem(
-        help, QStringLiteral("Privacy Policy"),
-        [app] {
-            if (app())
-                app()->openPrivacyPolicy();
-        },
-        [app] { return app() && app()->canOpenPrivacyPolicy(); });
+    addItem(help, QStringLiteral("Send Feedback"), appCommand(&AppDelegate::openFeedback),
+        appAllows(&AppDelegate::canOpenFeedback));
+    addItem(help, QStringLiteral("Priority Support"), appCommand(&AppDelegate::openSupport),
+        appAllows(&AppDelegate::canOpenSupport));
+    addItem(help, QStringLiteral("Privacy Policy"), appCommand(&AppDelegate::openPrivacyPolicy),
+        appAllows(&AppDelegate::canOpenPrivacyPolicy));
     // The reference pages of the two mark-ups; the sheets need no document.
     help->addSeparator();
     addItem(help, QStringLiteral("Fountain Cheat Sheet"), [] {
@@ -547,38 +542,16 @@ void MainMenuController::addHelpMenu(QMenuBar* bar)
         CheatSheetWindows::show(
             CheatSheetWindows::markdownStoryboard(), QStringLiteral("Markdown Cheat Sheet"));
     });
-    addItem(
-        help, QStringLiteral("Sample Documents"),
-        [app] {
-            if (app())
-                app()->openSampleDocumentsLink();
-        },
-        [app] { return app() && app()->canOpenSampleDocuments(); });
+    addItem(help, QStringLiteral("Sample Documents"), appCommand(&AppDelegate::openSampleDocumentsLink),
+        appAllows(&AppDelegate::canOpenSampleDocuments));
     help->addSeparator();
-    addItem(
-        help, QStringLiteral("Release Notes"),
-        [app] {
-            if (app())
-                app()->openReleaseNotes();
-        },
-        hasApp);
-    addItem(
-        help, QStringLiteral("Licenses"),
-        [app] {
-            if (app())
-                app()->openLicenses();
-        },
-        hasApp);
+    addAppItem(help, QStringLiteral("Release Notes"), &AppDelegate::openReleaseNotes);
+    addAppItem(help, QStringLiteral("Licenses"), &AppDelegate::openLicenses);
     help->addSeparator();
     m_checkForUpdatesMenuItem = addItem(help, QStringLiteral("Check for Updates…"));
     m_checkForUpdatesMenuItem->setVisible(false);
-    m_debugPreferencesMenuItem = addItem(
-        help, QStringLiteral("Debug Preferences…"),
-        [app] {
-            if (app())
-                app()->openDebugPreferences();
-        },
-        hasApp);
+    m_debugPreferencesMenuItem
+        = addAppItem(help, QStringLiteral("Debug Preferences…"), &AppDelegate::openDebugPreferences);
     updateDebugItem();
     connect(&UserDefaults::standard(), &UserDefaults::changed, this, [this](const QString& key) {
         if (key == Global::UserDefaults::enableDebugMode())

@@ -15,6 +15,8 @@
 
 namespace tw {
 
+class AppDelegate;
+class EditorCommandsController;
 class MainContainerViewController;
 class EditorViewController;
 class MainSplitViewController;
@@ -110,12 +112,41 @@ private:
     void addViewSettingItems(QMenu* view, const std::function<MainContainerViewController*()>& container);
     // Full screen on and off: F11 and the platform's full-screen key.
     void addFullScreenItem(QMenu* view);
+    // One function a menu, in the order of the bar. The File menu: new, open, close, save,
+    // revert, convert, export, print and quit.
+    void addFileMenu(QMenuBar* bar);
+    // The Edit menu: the standard editing items, the bin and marker commands, find, spelling,
+    // completion and the preferences.
+    void addEditMenu(QMenuBar* bar);
+    // The Format menu: the screenplay-only items, the mark-up commands, links and includes.
+    void addFormatMenu(QMenuBar* bar);
+    // The View menu: Editor/Preview, the sideboard and its panels, the editor's settings and
+    // full screen.
+    void addViewMenu(QMenuBar* bar);
     // The Tools menu: the split's and container's document commands and the progress windows.
-    void addToolsMenu(QMenuBar* bar, MainSplitViewController* split);
+    void addToolsMenu(QMenuBar* bar);
+    // The Window menu: minimise and the launch screen.
+    void addWindowMenu(QMenuBar* bar);
     // The Help menu: the guide, the maker's forms and pages, the cheat sheets, the release
     // notes and the licences.
     void addHelpMenu(QMenuBar* bar);
+    // Puts the bar in its window, validates the items before a menu opens and keeps the
+    // screenplay-only items and the view toggle in step with the split.
+    void attachToWindow(QMenuBar* bar);
+
+    // An item whose command goes to the application, enabled while one runs.
+    QAction* addAppItem(
+        QMenu* menu, const QString& title, void (AppDelegate::*command)(), const QKeySequence& shortcut = {});
+    // An item whose command goes to the editing commands of the editor showing, which decide by
+    // the item's title whether it can be chosen (and `extraRule`, when given, must allow it too).
+    QAction* addEditorItem(QMenu* menu, const QString& title, void (EditorCommandsController::*command)(),
+        const QKeySequence& shortcut = {}, Rule extraRule = {});
     using EditorLookup = std::function<EditorViewController*()>;
+    // Lookups over the split the bar was built for, empty once it has gone.
+    std::function<MainContainerViewController*()> containerLookup() const;
+    EditorLookup shownEditorLookup() const;
+    // The split's own rule for the item titled `title`.
+    Rule splitRule(const QString& title) const;
     // Undo, Redo, Cut, Copy, Paste and Select All, sent to the focused text widget, with the
     // editor's Copy as Rich Text and Paste as Markdown beside Copy and Paste.
     void addStandardEditItems(QMenu* edit, const EditorLookup& shownEditor);

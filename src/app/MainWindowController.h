@@ -61,6 +61,8 @@ public:
 
     // True once the window's first show has settled: a resize from then on is the user's.
     bool isSizeSettled() const { return m_sizeRecorder.isSettled(); }
+    // True while a size the user gave the window waits to be stored.
+    bool isSizeStorePending() const { return m_sizeRecorder.isStorePending(); }
 
     TouchBar* touchBar() const { return m_touchBar.get(); }
     int touchBarGeneration() const { return m_touchBarGeneration; }

@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using namespace tw;
 using namespace Qt::StringLiterals;
 
@@ -255,8 +257,24 @@ TEST_F(DocumentExportCommandsTest, TheTextOfTheCommandIsWrittenAndACancelledPane
     });
     commands->exportAsHTML();
     commands->exportAsPDF();
-    EXPECT_FALSE(TestSupport::waitFor([&] { return finished.size() > 1; }, 300));
-    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList { u"Later.fdx"_s });
+    // The same commands once more, answered: each kind of export finishes its work in the order
+    // it was asked for, so whatever the cancelled ones had started would be reported first.
+    SavePanel::setRunner(
+        [&](const SavePanel::Request& request, QWidget*, const SavePanel::Completion& completion) {
+            completion(m_folder.filePath(u"After."_s + request.allowedExtension));
+        });
+    commands->exportAsHTML();
+    commands->exportAsPDF();
+    const auto reported = [&](const QString& name) {
+        return std::any_of(finished.cbegin(), finished.cend(), [&](const QList<QVariant>& arguments) {
+            return arguments.at(0).toString() == m_folder.filePath(name);
+        });
+    };
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return reported(u"After.html"_s) && reported(u"After.pdf"_s); }, 60000));
+    EXPECT_EQ(finished.size(), 3);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files),
+        (QStringList { u"After.html"_s, u"After.pdf"_s, u"Later.fdx"_s }));
 }
 
 TEST_F(DocumentExportCommandsTest, AFailedWriteShowsAnAlertNamingTheFileAndTheReason)

@@ -58,7 +58,10 @@ TEST_F(WebFormWindowsTest, OfflineTheLoadingPageStays)
     show(feedback);
     EXPECT_EQ(m_window.title(), u"Loading...");
     EXPECT_TRUE(feedback.webView()->toPlainText().contains(u"Loading"));
-    EXPECT_FALSE(TestSupport::waitFor([&] { return m_window.title() != u"Loading..."; }, 200));
+    // Only the loader replaces the loading page, and offline it asked nothing.
+    EXPECT_FALSE(feedback.loader().isRunning());
+    ASSERT_TRUE(TestSupport::drainMainQueue());
+    EXPECT_EQ(m_window.title(), u"Loading...");
     EXPECT_FALSE(feedback.shownURL().isValid());
     EXPECT_TRUE(m_server.requests().isEmpty());
     EXPECT_TRUE(m_opened.isEmpty());

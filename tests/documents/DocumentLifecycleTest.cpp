@@ -326,8 +326,11 @@ TEST_F(DocumentLifecycleTest, BurstOfEditsBuildsOnceAndCountsOnce)
     EXPECT_GE(clock.elapsed() - lastEdit, 95);
     ASSERT_TRUE(stats.waitForCount(1));
     EXPECT_GE(clock.elapsed() - lastEdit, 195);
-    // Give stray timers the chance to fire before counting.
-    EXPECT_FALSE(waitFor([&] { return builds.count() > 1 || stats.count() > 1; }, 400));
+    // Neither timer runs any more and each has delivered its one run: nothing more can come.
+    EXPECT_FALSE(document->isBuildPending());
+    EXPECT_FALSE(document->isAnalysisPending());
+    EXPECT_EQ(builds.count(), 1);
+    EXPECT_EQ(stats.count(), 1);
     EXPECT_EQ(analyses.load(), 1);
     EXPECT_EQ(document->wordCount(), 5);
     NotificationCenter::defaultCenter().removeObserver(token);

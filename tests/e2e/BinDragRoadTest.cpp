@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -39,27 +40,18 @@ TEST(BinDragRoadTest, ABinCardMovedIntoTheEditorLeavesTheBin)
     LaunchedApplication application(folder.filePath(u"caches"_s));
     AppDelegate& delegate = application.delegate;
 
-    const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    ASSERT_TRUE(document);
+    const ShownDocument shown = ShownDocument::open(delegate, path);
+    ASSERT_TRUE(shown.view && shown.view->engine());
+    const QPointer<Document> document = shown.document;
     const QStringList cards = { u"First card"_s, u"Second card\nwith two lines"_s };
     ASSERT_EQ(document->binnedObjects(), cards);
-    auto* controller = qobject_cast<MainWindowController*>(document->windowControllers().value(0));
-    ASSERT_TRUE(controller);
-    const QPointer<Window> window = controller->windowIfLoaded();
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible(); }));
+    const QPointer<Window> window = shown.window;
 
-    auto* bin = controller->findChild<BinViewController*>();
+    auto* bin = shown.controller->findChild<BinViewController*>();
     ASSERT_TRUE(bin);
     ASSERT_TRUE(bin->view());
     ASSERT_EQ(bin->tableView()->model()->rowCount(), 2);
-    TWTextView* editor = nullptr;
-    ASSERT_TRUE(TestSupport::waitFor([&] {
-        editor = window->findChild<TWTextView*>();
-        return editor && editor->engine();
-    }));
+    TWTextView* editor = shown.view;
     const QString text = editor->engine()->string();
 
     // The drag as the table starts it, and the drop as the editor receives it.

@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -70,23 +71,12 @@ TEST(CaretRoadTest, TheCaretBlinksOnAndSitsAtTheInsertionPointAfterTheLineMoves)
         file.write("INT. ROOM - DAY\n\nShe leaves.\n");
     }
     LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    ASSERT_TRUE(document);
-    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    ASSERT_TRUE(windowController);
-    const QPointer<Window> window = windowController->windowIfLoaded();
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible(); }));
-    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
-    ASSERT_TRUE(split && split->mainContainer());
-    auto* editor = split->mainContainer()->findChild<EditorViewController*>();
-    ASSERT_TRUE(editor);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared(); }));
-    TWTextView* view = editor->textView();
-    TextEngine* engine = editor->engine();
-    ASSERT_TRUE(view && engine);
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view && shown.editor->engine());
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
+    TWTextView* view = shown.view;
+    TextEngine* engine = shown.editor->engine();
 
     ManualTimerScheduler clock;
     view->setTimerScheduler(&clock);

@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
@@ -44,18 +45,14 @@ TEST(CharactersRoadTest, TheCharactersWindowAndTheGenderSheetShowTheOpenScreenpl
     }
     LaunchedApplication application(folder.filePath(u"caches"_s));
     AppDelegate& delegate = application.delegate;
-    const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    ASSERT_TRUE(document);
-    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    ASSERT_TRUE(windowController);
-    const QPointer<Window> window = windowController->windowIfLoaded();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
+    const ShownDocument shown = ShownDocument::open(delegate, path);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
     ASSERT_TRUE(
         TestSupport::waitFor([&] { return document->paginator() && !document->isBuildPending(); }, 30000));
 
-    MainMenuController* menus = windowController->menuController();
+    MainMenuController* menus = shown.menus();
     menus->validateMenuItems();
     QAction* characters = menus->itemTitled(u"Characters"_s);
     ASSERT_TRUE(characters && characters->isEnabled());
@@ -74,7 +71,7 @@ TEST(CharactersRoadTest, TheCharactersWindowAndTheGenderSheetShowTheOpenScreenpl
     QAction* gender = menus->itemTitled(u"Gender Analysis"_s);
     ASSERT_TRUE(gender && gender->isEnabled());
     gender->trigger();
-    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
+    MainSplitViewController* split = shown.split;
     ASSERT_TRUE(split && split->genderWindowController());
     auto* sheet
         = qobject_cast<GenderViewController*>(split->genderWindowController()->contentViewController());
@@ -118,13 +115,12 @@ TEST(CharactersRoadTest, ClosingTheShownScreenplaysWindowMovesTheListToTheOneSti
     AppDelegate& delegate = application.delegate;
     const QList<DocumentBase*> opened = delegate.openFiles({ staying, leaving }, true);
     ASSERT_EQ(opened.size(), 2);
-    const QPointer<Document> kept = qobject_cast<Document*>(opened.at(0));
-    const QPointer<Document> closing = qobject_cast<Document*>(opened.at(1));
-    ASSERT_TRUE(kept && closing);
-    auto* closingController = qobject_cast<MainWindowController*>(closing->windowControllers().first());
-    ASSERT_TRUE(closingController);
-    const QPointer<Window> closingWindow = closingController->windowIfLoaded();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return closingWindow && closingWindow->isVisible(); }));
+    const ShownDocument keptShown = ShownDocument::of(opened.at(0));
+    const ShownDocument closingShown = ShownDocument::of(opened.at(1));
+    ASSERT_TRUE(keptShown.view && closingShown.view);
+    const QPointer<Document> kept = keptShown.document;
+    const QPointer<Document> closing = closingShown.document;
+    const QPointer<Window> closingWindow = closingShown.window;
     // The list is made from the laid-out pages.
     for (const QPointer<Document>& document : { kept, closing })
         ASSERT_TRUE(TestSupport::waitFor(
@@ -151,9 +147,8 @@ TEST(CharactersRoadTest, ClosingTheShownScreenplaysWindowMovesTheListToTheOneSti
     charactersController->windowIfLoaded()->close();
     EXPECT_TRUE(TestSupport::waitFor([&] { return !charactersController; }, 3000));
     kept->updateChangeCount(DocumentBase::ChangeType::Cleared);
-    auto* keptController = qobject_cast<MainWindowController*>(kept->windowControllers().first());
-    ASSERT_TRUE(keptController);
-    EXPECT_TRUE(keptController->windowIfLoaded()->performClose());
+    ASSERT_TRUE(keptShown.window);
+    EXPECT_TRUE(keptShown.window->performClose());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !kept; }, 3000));
 }
 

@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -49,22 +50,14 @@ TEST(EditorTypingRoadTest, ASceneTypedIntoAFountainFileIsStyledCountedAndSaved)
 
     const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
     ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    ASSERT_TRUE(document);
+    const ShownDocument shown = ShownDocument::of(opened.first());
+    ASSERT_TRUE(shown.view && shown.editor->engine());
+    const QPointer<Document> document = shown.document;
     ASSERT_EQ(document->windowControllers().size(), 1);
-    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    ASSERT_TRUE(windowController);
-    const QPointer<Window> window = windowController->windowIfLoaded();
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible(); }));
-    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
-    ASSERT_TRUE(split && split->mainContainer());
-    auto* editor = split->mainContainer()->findChild<EditorViewController*>();
-    ASSERT_TRUE(editor);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared(); }));
-    TWTextView* view = editor->textView();
+    const QPointer<Window> window = shown.window;
+    EditorViewController* editor = shown.editor;
+    TWTextView* view = shown.view;
     TextEngine* engine = editor->engine();
-    ASSERT_TRUE(view && engine);
     EXPECT_EQ(engine->string(), u"Title: Rain\n\nFADE IN:\n");
 
     // Type a scene after the transition, line by line with Return: heading, action, cue, dialogue.

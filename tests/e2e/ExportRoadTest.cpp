@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/DocumentExportCommands.h"
@@ -74,28 +75,15 @@ TEST(ExportRoadTest, TypedTextReachesTheFilesOfTheExportMenu)
     LaunchedApplication application(folder.filePath(u"caches"_s));
     AppDelegate& delegate = application.delegate;
 
-    const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    ASSERT_TRUE(document);
-    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    ASSERT_TRUE(windowController);
-    const QPointer<Window> window = windowController->windowIfLoaded();
-    ASSERT_TRUE(window && TestSupport::waitFor([&] { return window->isVisible(); }));
-    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
-    auto* editor = split->mainContainer()->findChild<EditorViewController*>();
-    ASSERT_TRUE(editor && TestSupport::waitFor([&] { return editor->isViewAppeared(); }));
+    const ShownDocument shown = ShownDocument::open(delegate, path);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
 
-    window->activateWindow();
-    editor->textView()->setFocus();
-    QTextCursor cursor = editor->textView()->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    editor->textView()->setTextCursor(cursor);
-    QTest::keyClicks(editor->textView(), u"Rain hammers the greenhouse."_s);
-    QTest::keyClick(editor->textView(), Qt::Key_Escape);
-    ASSERT_TRUE(editor->engine()->string().endsWith(u"Rain hammers the greenhouse."_s));
+    shown.typeAtEnd(u"Rain hammers the greenhouse."_s);
+    ASSERT_TRUE(shown.editor->engine()->string().endsWith(u"Rain hammers the greenhouse."_s));
 
-    MainMenuController* menus = windowController->menuController();
+    MainMenuController* menus = shown.menus();
     ASSERT_TRUE(menus);
     menus->validateMenuItems();
     // The document's own format is named by its mode.
@@ -155,16 +143,12 @@ TEST(ExportRoadTest, ExportedPDFReadsBackEveryScriptInReadingOrder)
         });
 
     LaunchedApplication application(folder.filePath(u"caches"_s));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    ASSERT_TRUE(document);
-    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    ASSERT_TRUE(windowController);
-    const QPointer<Window> window = windowController->windowIfLoaded();
-    ASSERT_TRUE(window && TestSupport::waitFor([&] { return window->isVisible(); }));
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
 
-    MainMenuController* menus = windowController->menuController();
+    MainMenuController* menus = shown.menus();
     menus->validateMenuItems();
     DocumentExportCommands* commands = DocumentExportCommands::commandsFor(document);
     QSignalSpy finished(commands, &DocumentExportCommands::exportFinished);

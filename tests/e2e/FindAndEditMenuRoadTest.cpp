@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
@@ -62,19 +63,14 @@ struct OpenScript {
         if (file.open(QIODevice::WriteOnly))
             file.write(text.toUtf8());
         file.close();
-        const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-        document = opened.isEmpty() ? nullptr : qobject_cast<Document*>(opened.first());
-        if (!document || document->windowControllers().isEmpty())
+        const ShownDocument shown = ShownDocument::open(application.delegate, path);
+        document = shown.document;
+        controller = shown.controller;
+        window = shown.window;
+        editor = shown.editor;
+        if (!shown.view)
             return;
-        controller = qobject_cast<MainWindowController*>(document->windowControllers().first());
-        window = controller ? controller->windowIfLoaded() : nullptr;
-        auto* split = controller ? qobject_cast<MainSplitViewController*>(controller->contentViewController())
-                                 : nullptr;
-        editor = split && split->mainContainer() ? split->mainContainer()->findChild<EditorViewController*>()
-                                                 : nullptr;
-        if (!window || !editor || !TestSupport::waitFor([&] { return editor->isViewAppeared(); }))
-            return;
-        view = editor->textView();
+        view = shown.view;
         engine = editor->engine();
         window->activateWindow();
         TestSupport::waitFor([&] { return QApplication::activeWindow() == window; });

@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
@@ -58,15 +59,12 @@ TEST(IncludeFilesRoadTest, TheFileChosenInTheDialogIsIncluded)
     }
 
     LaunchedApplication application(folder.filePath(u"caches"_s));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    auto* controller = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    const QPointer<Window> window = controller->windowIfLoaded();
-    ASSERT_TRUE(window && TestSupport::waitFor([&] { return window->isVisible(); }));
-    auto* editor = controller->contentViewController()->findChild<EditorViewController*>();
-    ASSERT_TRUE(editor && TestSupport::waitFor([&] { return editor->isViewAppeared(); }));
-    MainMenuController* menus = controller->menuController();
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
+    EditorViewController* editor = shown.editor;
+    MainMenuController* menus = shown.menus();
     QAction* include = menus->itemTitled(u"Include Files…"_s);
     ASSERT_TRUE(include);
 

@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
@@ -90,14 +91,7 @@ enum class Reach {
     NotWithoutHosts, // disabled while the maker's hosts are not configured (as in this test)
 };
 
-struct OpenDocument {
-    QPointer<Document> document;
-    QPointer<MainWindowController> controller;
-    QPointer<Window> window;
-    QPointer<MainSplitViewController> split;
-    QPointer<MainContainerViewController> container;
-    QPointer<EditorViewController> editor;
-};
+using OpenDocument = ShownDocument;
 
 struct Snapshot {
     QList<QPointer<DocumentBase>> documents;
@@ -192,27 +186,14 @@ public:
 
     OpenDocument open(const QString& path)
     {
-        OpenDocument open;
         const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
         EXPECT_EQ(opened.size(), 1);
         if (opened.size() != 1)
-            return open;
-        open.document = qobject_cast<Document*>(opened.first());
-        open.controller = qobject_cast<MainWindowController*>(open.document->windowControllers().first());
-        open.window = open.controller->windowIfLoaded();
-        EXPECT_TRUE(open.window && TestSupport::waitFor([&] { return open.window->isVisible(); }));
-        open.split = qobject_cast<MainSplitViewController*>(open.controller->contentViewController());
-        open.container = open.split->mainContainer();
-        open.editor = open.split->findChild<EditorViewController*>();
-        EXPECT_TRUE(open.editor && TestSupport::waitFor([&] { return open.editor->isViewAppeared(); }));
-        open.window->activateWindow();
-        open.editor->textView()->setFocus();
+            return {};
+        const OpenDocument open = ShownDocument::of(opened.first());
         // A line typed at the end, as a writer would: the document has unsaved changes.
-        QTextCursor cursor = open.editor->textView()->textCursor();
-        cursor.movePosition(QTextCursor::End);
-        open.editor->textView()->setTextCursor(cursor);
-        QTest::keyClick(open.editor->textView(), Qt::Key_Return);
-        QTest::keyClicks(open.editor->textView(), u"Rain on the glass."_s);
+        if (open.view)
+            open.typeAtEnd(u"\nRain on the glass."_s);
         return open;
     }
 
@@ -237,8 +218,8 @@ public:
             shot.text = open.editor->engine()->string();
             shot.selection = open.editor->engine()->selectedRange();
         }
-        if (open.container && open.container->tabViewController())
-            shot.tab = open.container->tabViewController()->selectedTabViewItemIndex();
+        if (open.container() && open.container()->tabViewController())
+            shot.tab = open.container()->tabViewController()->selectedTabViewItemIndex();
         if (open.split) {
             shot.sidebarCollapsed = open.split->isSidebarCollapsed();
             if (auto* sideboard = open.split->findChild<SideboardViewController*>())
@@ -249,7 +230,7 @@ public:
             shot.minimized = open.window->isMinimized();
             shot.fullScreen = open.window->isFullScreen();
         }
-        shot.popover = open.container && open.container->openPopover();
+        shot.popover = open.container() && open.container()->openPopover();
         shot.windows = shownWindows();
         // What the clipboard holds, in every form (a rich-text copy leaves no plain text).
         if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
@@ -343,8 +324,8 @@ public:
     void cleanUp(OpenDocument& open, const Snapshot& before)
     {
         settle();
-        if (open.container && open.container->openPopover())
-            open.container->openPopover()->performClose();
+        if (open.container() && open.container()->openPopover())
+            open.container()->openPopover()->performClose();
         if (open.window && open.window->attachedSheet())
             open.window->endSheet(open.window->attachedSheet());
         if (open.editor && open.editor->findBar() && !before.findBar)
@@ -369,9 +350,9 @@ public:
         }
         if (open.split && open.split->isSidebarCollapsed() != before.sidebarCollapsed)
             open.split->toggleSidebar();
-        if (open.container && open.container->tabViewController()
-            && open.container->tabViewController()->selectedTabViewItemIndex() != 0) {
-            open.container->switchToEditor();
+        if (open.container() && open.container()->tabViewController()
+            && open.container()->tabViewController()->selectedTabViewItemIndex() != 0) {
+            open.container()->switchToEditor();
             EXPECT_TRUE(open.editor && TestSupport::waitFor([&] { return open.editor->isViewAppeared(); }));
         }
         // The commands that act on the focused text find the editor's.
@@ -539,7 +520,7 @@ const QList<Row>& toolbarRows()
             } },
         { u"editorButton"_s, Effect::TabChanged, Reach::Always,
             [](OpenDocument& open) {
-                open.container->switchToPreview();
+                open.container()->switchToPreview();
                 QApplication::processEvents();
             } },
         { u"previewButton"_s, Effect::TabChanged, Reach::Always },
@@ -589,7 +570,7 @@ TEST(MenuWalkRoadTest, EveryItemAndControlOfTheDocumentWindowDoesWhatItSays)
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
         OpenDocument open = walk.open(fixture.file);
-        ASSERT_TRUE(open.document && open.window && open.container && open.editor);
+        ASSERT_TRUE(open.document && open.window && open.container() && open.editor);
         ASSERT_EQ(open.document->mode(), fixture.mode);
         MainMenuController* menus = open.controller->menuController();
         ASSERT_TRUE(menus && menus->menuBar());
@@ -654,7 +635,7 @@ TEST(MenuWalkRoadTest, EveryItemAndControlOfTheDocumentWindowDoesWhatItSays)
 
         // The toolbar's controls.
         QList<QWidget*> controls;
-        for (QWidget* control : open.container->toolbar()->findChildren<QWidget*>()) {
+        for (QWidget* control : open.container()->toolbar()->findChildren<QWidget*>()) {
             if (qobject_cast<ActivatableButton*>(control) || qobject_cast<QAbstractButton*>(control))
                 controls.append(control);
         }

@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -75,20 +76,13 @@ TEST(NarrowWindowRoadTest, TextAndToolbarFitAtEveryWidth)
             "from the window)\nOnly me.\n\nCUT TO:\n");
     }
     LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    ASSERT_TRUE(windowController);
-    const QPointer<Window> window = windowController->windowIfLoaded();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
-    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
-    ASSERT_TRUE(split && split->mainContainer());
-    MainContainerViewController* container = split->mainContainer();
-    auto* editor = container->findChild<EditorViewController*>();
-    ASSERT_TRUE(editor);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared() && editor->textView(); }));
-    TWTextView* view = editor->textView();
+    const ShownDocument lighthouse = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(lighthouse.view);
+    const QPointer<Document> document = lighthouse.document;
+    const QPointer<Window> window = lighthouse.window;
+    MainSplitViewController* split = lighthouse.split;
+    MainContainerViewController* container = lighthouse.container();
+    TWTextView* view = lighthouse.view;
 
     // The smallest window is usable and no larger than 400 x 300 (with the sideboard collapsed;
     // an open one keeps its own room beside the editor).
@@ -162,16 +156,11 @@ TEST(NarrowWindowRoadTest, TheWideColumnInANarrowerWindowKeepsItsTextInView)
             "turning.\n");
     }
     LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    const QPointer<Window> window = windowController->windowIfLoaded();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
-    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
-    auto* editor = split->mainContainer()->findChild<EditorViewController*>();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared() && editor->textView(); }));
-    TWTextView* view = editor->textView();
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
+    TWTextView* view = shown.view;
     window->resize(950, 700);
     QApplication::processEvents();
     QApplication::processEvents();

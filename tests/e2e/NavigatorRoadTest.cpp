@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
@@ -56,26 +57,18 @@ TEST(NavigatorRoadTest, ClickingASceneInTheNavigatorMovesTheEditorThere)
     LaunchedApplication application(folder.filePath(u"caches"_qs));
     AppDelegate& delegate = application.delegate;
 
-    const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    ASSERT_TRUE(document);
+    const ShownDocument shown = ShownDocument::open(delegate, path);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
     ASSERT_EQ(document->mode(), DocumentMode::fountain);
-    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    ASSERT_TRUE(windowController);
-    const QPointer<Window> window = windowController->windowIfLoaded();
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible(); }));
-    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
-    ASSERT_TRUE(split);
+    const QPointer<Window> window = shown.window;
+    MainSplitViewController* split = shown.split;
     split->switchToPanel(MainSplitViewController::SideboardPanel::Navigator);
 
     auto* navigator = split->findChild<NavigatorViewController*>();
     ASSERT_TRUE(navigator);
-    auto* editor = split->findChild<EditorViewController*>();
-    ASSERT_TRUE(editor);
-    ASSERT_TRUE(
-        TestSupport::waitFor([&] { return editor->isViewAppeared() && navigator->isViewAppeared(); }));
+    EditorViewController* editor = shown.editor;
+    ASSERT_TRUE(TestSupport::waitFor([&] { return navigator->isViewAppeared(); }));
 
     // The outline: the section (mark-up shown, as by default) and the three scenes, behind the
     // blank first row.
@@ -124,18 +117,13 @@ TEST(NavigatorRoadTest, ClickingASceneWhileThePreviewShowsTurnsThePreviewToItsPa
     }
 
     LaunchedApplication application(folder.filePath(u"caches"_qs));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    ASSERT_TRUE(document);
-    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    ASSERT_TRUE(windowController);
-    const QPointer<Window> window = windowController->windowIfLoaded();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
-    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
-    ASSERT_TRUE(split);
-    MainContainerViewController* container = split->mainContainer();
-    auto* tabs = qobject_cast<MainTabViewController*>(container->tabViewController());
+    const ShownDocument rooms = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(rooms.view);
+    const QPointer<Document> document = rooms.document;
+    const QPointer<Window> window = rooms.window;
+    MainSplitViewController* split = rooms.split;
+    MainContainerViewController* container = rooms.container();
+    MainTabViewController* tabs = rooms.tabs();
     ASSERT_TRUE(tabs);
     PreviewViewController* preview = tabs->previewViewController();
     ASSERT_TRUE(preview);
@@ -182,7 +170,7 @@ TEST(NavigatorRoadTest, ClickingASceneWhileThePreviewShowsTurnsThePreviewToItsPa
     // The window stayed on the preview, and the toolbar says so.
     EXPECT_EQ(tabs->selectedTabViewItemIndex(), 1);
     EXPECT_EQ(container->activeButton(), static_cast<ActivatableButton*>(container->previewButton()));
-    EXPECT_EQ(windowController->menuController()->viewToggleMenuItem()->text(), u"Go to Editor");
+    EXPECT_EQ(rooms.menus()->viewToggleMenuItem()->text(), u"Go to Editor");
 
     EXPECT_TRUE(window->performClose());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
@@ -200,28 +188,22 @@ TEST(NavigatorRoadTest, CollapsingTheSidebarStopsTheOutlineUntilItOpens)
     ASSERT_TRUE(QFile::copy(TestSupport::dataPath(u"e2e/night-walk.tarnwick"_qs), path));
 
     LaunchedApplication application(folder.filePath(u"caches"_qs));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    ASSERT_TRUE(document);
-    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    ASSERT_TRUE(windowController);
-    const QPointer<Window> window = windowController->windowIfLoaded();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
-    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
-    ASSERT_TRUE(split);
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
+    MainSplitViewController* split = shown.split;
     split->switchToPanel(MainSplitViewController::SideboardPanel::Navigator);
     auto* navigator = split->findChild<NavigatorViewController*>();
     ASSERT_TRUE(navigator);
-    auto* editor = split->findChild<EditorViewController*>();
-    ASSERT_TRUE(editor);
+    EditorViewController* editor = shown.editor;
     NavigatorTableView* table = navigator->tableView();
     ASSERT_TRUE(TestSupport::waitFor([&] {
         return navigator->isViewAppeared() && editor->isViewAppeared() && table->rowCount() == 5;
     })) << table->rowCount();
     ASSERT_FALSE(navigator->outline()->isSuspended());
 
-    MainMenuController* menus = windowController->menuController();
+    MainMenuController* menus = shown.menus();
     QAction* toggle = menus->itemTitled(u"Toggle Sidebar"_qs);
     ASSERT_TRUE(toggle);
     EXPECT_EQ(toggle->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));

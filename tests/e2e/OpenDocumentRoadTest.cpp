@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -58,23 +59,18 @@ TEST(OpenDocumentRoadTest, AFountainFileOpensInItsWindowAndClosingItLetsTheDocum
 
     const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
     ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    ASSERT_TRUE(document);
-    EXPECT_EQ(DocumentController::shared().documents(), QList<DocumentBase*>({ document.data() }));
-
     // Its window: found through the document, shown, titled, with a menu bar, the toolbar, the
     // sideboard slot and the editor slot showing the text.
+    const ShownDocument shown = ShownDocument::of(opened.first());
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    EXPECT_EQ(DocumentController::shared().documents(), QList<DocumentBase*>({ document.data() }));
     ASSERT_EQ(document->windowControllers().size(), 1);
-    const QPointer<MainWindowController> controller
-        = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    ASSERT_TRUE(controller);
-    const QPointer<Window> window = controller->windowIfLoaded();
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible(); }));
+    const QPointer<MainWindowController> controller = shown.controller;
+    const QPointer<Window> window = shown.window;
     EXPECT_EQ(window->title(), u"screenplay.fountain");
     EXPECT_TRUE(controller->menuBar());
-    auto* split = qobject_cast<MainSplitViewController*>(controller->contentViewController());
-    ASSERT_TRUE(split);
+    MainSplitViewController* split = shown.split;
     ASSERT_EQ(split->splitViewItems().size(), 2);
     MainContainerViewController* container = split->mainContainer();
     ASSERT_TRUE(container);
@@ -129,19 +125,10 @@ TEST(OpenDocumentRoadTest, ALongScriptIsStyledInPiecesWhileTheWindowTakesKeys)
         file.write(longScript(1800).toUtf8());
     }
     LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    auto* document = qobject_cast<Document*>(opened.first());
-    ASSERT_TRUE(document && !document->windowControllers().isEmpty());
-    auto* controller = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    ASSERT_TRUE(controller);
-    Window* window = controller->windowIfLoaded();
-    ASSERT_TRUE(window);
-    auto* split = qobject_cast<MainSplitViewController*>(controller->contentViewController());
-    ASSERT_TRUE(split);
-    auto* editor = split->findChild<EditorViewController*>();
-    ASSERT_TRUE(editor);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible() && editor->isViewAppeared(); }));
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view);
+    Document* document = shown.document;
+    EditorViewController* editor = shown.editor;
 
     TextEngine* engine = editor->engine();
     ASSERT_TRUE(engine);

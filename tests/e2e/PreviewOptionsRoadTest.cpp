@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/MainMenuController.h"
 #include "app/MainWindowController.h"
@@ -64,15 +65,12 @@ TEST(PreviewOptionsRoadTest, EachPrintOptionGivesOneRebuildThatThePreviewShows)
                    "ANN\nWho is there?\n\nBEN ^\nOnly me.\n");
     }
     LaunchedApplication application(folder.filePath(u"caches"_s));
-    const QPointer<Document> document
-        = qobject_cast<Document*>(application.delegate.openFiles({ path }, true).value(0));
-    ASSERT_TRUE(document);
-    auto* controller = qobject_cast<MainWindowController*>(document->windowControllers().value(0));
-    ASSERT_TRUE(controller);
-    const QPointer<Window> window = controller->windowIfLoaded();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
-    auto* split = qobject_cast<MainSplitViewController*>(controller->contentViewController());
-    auto* tabs = qobject_cast<MainTabViewController*>(split->mainContainer()->tabViewController());
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
+    MainWindowController* controller = shown.controller;
+    MainTabViewController* tabs = shown.tabs();
     ASSERT_TRUE(tabs);
     PreviewViewController* preview = tabs->previewViewController();
     controller->menuController()->viewToggleMenuItem()->trigger();
@@ -158,14 +156,12 @@ TEST(PreviewOptionsRoadTest, TheLinkedPageStaysThroughRebuildsAndZoom)
             file.write("Action line " + QByteArray::number(line) + " of a long scene.\n\n");
     }
     LaunchedApplication application(folder.filePath(u"caches"_s));
-    const QPointer<Document> document
-        = qobject_cast<Document*>(application.delegate.openFiles({ path }, true).value(0));
-    ASSERT_TRUE(document);
-    auto* controller = qobject_cast<MainWindowController*>(document->windowControllers().value(0));
-    const QPointer<Window> window = controller->windowIfLoaded();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
-    auto* split = qobject_cast<MainSplitViewController*>(controller->contentViewController());
-    auto* tabs = qobject_cast<MainTabViewController*>(split->mainContainer()->tabViewController());
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
+    MainWindowController* controller = shown.controller;
+    MainTabViewController* tabs = shown.tabs();
     PreviewViewController* preview = tabs->previewViewController();
     const auto shownLatest = [&] {
         return document->pdf() && !document->isBuildPending()

@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
@@ -79,30 +80,20 @@ TEST(PreviewRoadTest, TypedTextReachesThePreviewsPDFAndTheCacheGoesAtQuit)
 
     const QList<DocumentBase*> opened = delegate->openFiles({ path }, true);
     ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    ASSERT_TRUE(windowController);
-    const QPointer<Window> window = windowController->windowIfLoaded();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
-    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
-    auto* tabs = qobject_cast<MainTabViewController*>(split->mainContainer()->tabViewController());
+    const ShownDocument storm = ShownDocument::of(opened.first());
+    ASSERT_TRUE(storm.view);
+    const QPointer<Document> document = storm.document;
+    const QPointer<Window> window = storm.window;
+    MainTabViewController* tabs = storm.tabs();
     ASSERT_TRUE(tabs);
     EditorViewController* editor = tabs->editorViewController();
     PreviewViewController* preview = tabs->previewViewController();
-    ASSERT_TRUE(editor && preview);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared() && editor->textView(); }));
+    ASSERT_TRUE(editor == storm.editor && preview);
 
-    TWTextView* view = editor->textView();
-    window->activateWindow();
-    view->setFocus();
-    QTextCursor cursor = view->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    view->setTextCursor(cursor);
-    QTest::keyClicks(view, u"Lightning splits the old oak."_qs);
-    QTest::keyClick(view, Qt::Key_Escape);
+    storm.typeAtEnd(u"Lightning splits the old oak."_qs);
     ASSERT_TRUE(editor->engine()->string().endsWith(u"Lightning splits the old oak."));
 
-    QAction* toggle = windowController->menuController()->viewToggleMenuItem();
+    QAction* toggle = storm.menus()->viewToggleMenuItem();
     ASSERT_EQ(toggle->text(), u"Go to Preview");
     toggle->trigger();
     EXPECT_EQ(tabs->selectedTabViewItemIndex(), 1);

@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -70,22 +71,10 @@ public:
         const QList<DocumentBase*> opened = application.delegate.openFiles({ m_path }, true);
         if (opened.size() != 1)
             return false;
-        document = qobject_cast<Document*>(opened.first());
-        if (!document)
-            return false;
-        auto* controller = qobject_cast<MainWindowController*>(document->windowControllers().value(0));
-        if (!controller)
-            return false;
-        window = controller->windowIfLoaded();
-        if (!window || !TestSupport::waitFor([&] { return window->isVisible(); }))
-            return false;
-        auto* split = qobject_cast<MainSplitViewController*>(controller->contentViewController());
-        if (!split || !split->mainContainer())
-            return false;
-        auto* editor = split->mainContainer()->findChild<EditorViewController*>();
-        if (!editor || !TestSupport::waitFor([&] { return editor->isViewAppeared(); }))
-            return false;
-        view = editor->textView();
+        const ShownDocument shown = ShownDocument::of(opened.first());
+        document = shown.document;
+        window = shown.window;
+        view = shown.view;
         return view != nullptr;
     }
 

@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
@@ -57,21 +58,13 @@ TEST(SavingScreenshots, EditedTitleFileMenuAndSaveChangesAlert)
     DocumentController::shared().setAutosaveFolder(folder.filePath(QStringLiteral("autosave")));
     LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
     application.delegate.newFountainDocument();
-    auto* document = qobject_cast<Document*>(DocumentController::shared().documents().value(0));
-    ASSERT_TRUE(document);
-    auto* controller = qobject_cast<MainWindowController*>(document->windowControllers().value(0));
-    ASSERT_TRUE(controller);
-    Window* window = controller->windowIfLoaded();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible(); }));
+    const ShownDocument shown = ShownDocument::of(DocumentController::shared().documents().value(0));
+    ASSERT_TRUE(shown.view);
+    MainWindowController* controller = shown.controller;
+    Window* window = shown.window;
     window->resize(1100, 700);
     window->move(60, 40);
-    auto* split = qobject_cast<MainSplitViewController*>(controller->contentViewController());
-    auto* editor = split->mainContainer()->findChild<EditorViewController*>();
-    ASSERT_TRUE(editor && TestSupport::waitFor([&] { return editor->isViewAppeared(); }));
-    window->activateWindow();
-    editor->textView()->setFocus();
-    QTest::keyClicks(editor->textView(), QStringLiteral("INT. LIGHTHOUSE - NIGHT"));
-    QTest::keyClick(editor->textView(), Qt::Key_Escape);
+    shown.typeAtEnd(QStringLiteral("INT. LIGHTHOUSE - NIGHT"));
     ASSERT_TRUE(TestSupport::waitFor([&] { return window->title() == u"Untitled — Edited"; }));
     shoot(shots, QStringLiteral("edited-title.png"));
 

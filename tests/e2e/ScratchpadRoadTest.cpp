@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/MainWindowController.h"
 #include "documents/Document.h"
@@ -41,19 +42,14 @@ TEST(ScratchpadRoadTest, ClickingClickHereToEditKeepsWhatIsTyped)
         file.write(script);
     }
     LaunchedApplication application(folder.filePath(u"caches"_qs));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    ASSERT_TRUE(document);
-    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    const QPointer<Window> window = windowController->windowIfLoaded();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view && shown.editor->engine());
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
-    ASSERT_TRUE(split);
-    auto* editor = split->findChild<EditorViewController*>();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return editor && editor->isViewAppeared() && editor->engine(); }));
+    MainSplitViewController* split = shown.split;
+    EditorViewController* editor = shown.editor;
     const QString text = editor->engine()->string();
 
     split->switchToPanel(MainSplitViewController::SideboardPanel::Scratchpad);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
 #include "app/MainWindowController.h"
 #include "documents/Document.h"
@@ -9,6 +10,7 @@
 #include "text/model/TextEngine.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
+#include "window/MainTabViewController.h"
 
 #include "support/TestSupport.h"
 
@@ -27,11 +29,27 @@ struct ShownDocument {
     QPointer<MainWindowController> controller;
     QPointer<Window> window;
     QPointer<MainSplitViewController> split;
+    QPointer<EditorViewController> editor;
     QPointer<TWTextView> view;
 
     QString text() const { return view && view->engine() ? view->engine()->string() : QString(); }
+    MainContainerViewController* container() const { return split ? split->mainContainer() : nullptr; }
+    MainMenuController* menus() const { return controller ? controller->menuController() : nullptr; }
+    MainTabViewController* tabs() const
+    {
+        return container() ? qobject_cast<MainTabViewController*>(container()->tabViewController()) : nullptr;
+    }
 
-    // Waits until the window shows and its editor appeared.
+    // Opens the file at `path` as main() opens the files it is given, in a window of its own.
+    static ShownDocument open(AppDelegate& delegate, const QString& path)
+    {
+        const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
+        EXPECT_EQ(opened.size(), 1);
+        return of(opened.value(0));
+    }
+
+    // Waits until the window shows and its editor appeared. Each part is set as far as it was
+    // found; a test asserts on `view` to know that all of them were.
     static ShownDocument of(DocumentBase* opened)
     {
         ShownDocument shown;
@@ -44,14 +62,12 @@ struct ShownDocument {
         shown.window = shown.controller->windowIfLoaded();
         shown.split = qobject_cast<MainSplitViewController*>(shown.controller->contentViewController());
         EXPECT_TRUE(TestSupport::waitFor([&] { return shown.window && shown.window->isVisible(); }));
-        auto* editor = shown.split && shown.split->mainContainer()
-            ? shown.split->mainContainer()->findChild<EditorViewController*>()
-            : nullptr;
-        EXPECT_TRUE(editor);
-        if (!editor)
+        shown.editor = shown.container() ? shown.container()->findChild<EditorViewController*>() : nullptr;
+        EXPECT_TRUE(shown.editor);
+        if (!shown.editor)
             return shown;
-        EXPECT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared(); }));
-        shown.view = editor->textView();
+        EXPECT_TRUE(TestSupport::waitFor([&] { return shown.editor && shown.editor->isViewAppeared(); }));
+        shown.view = shown.editor ? shown.editor->textView() : nullptr;
         return shown;
     }
 
@@ -78,11 +94,11 @@ struct ShownDocument {
     // The window's menu item, validated as the menu bar validates it before showing.
     QAction* menuItem(const QString& title) const
     {
-        MainMenuController* menus = controller ? controller->menuController() : nullptr;
-        if (!menus)
+        MainMenuController* bar = menus();
+        if (!bar)
             return nullptr;
-        menus->validateMenuItems();
-        return menus->itemTitled(title);
+        bar->validateMenuItems();
+        return bar->itemTitled(title);
     }
 };
 

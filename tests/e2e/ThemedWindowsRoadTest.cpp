@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -42,17 +43,11 @@ TEST(ThemedWindowsRoadTest, ToolWindowsFollowThePickedTheme)
     }
     LaunchedApplication application(folder.filePath(u"caches"_qs));
     AppDelegate& delegate = application.delegate;
-    const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    ASSERT_TRUE(document);
-    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    ASSERT_TRUE(windowController);
-    const QPointer<Window> window = windowController->windowIfLoaded();
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible(); }));
-    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
-    ASSERT_TRUE(split);
+    const ShownDocument shown = ShownDocument::open(delegate, path);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
+    MainSplitViewController* split = shown.split;
 
     ThemePickerModel picker;
     ASSERT_TRUE(picker.select(OutlineItem(OutlineItemType::Theme, u"Midnight"_qs, 0), document, window));

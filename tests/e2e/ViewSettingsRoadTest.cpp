@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
@@ -64,26 +65,11 @@ QByteArray screenplay()
 }
 
 // One document window of the real application, shown, with its editor appeared.
-struct ShownWindow {
-    QPointer<Document> document;
-    QPointer<MainWindowController> controller;
-    QPointer<Window> window;
-    QPointer<EditorViewController> editor;
-
+struct ShownWindow : ShownDocument {
     bool open(AppDelegate& delegate, const QString& path)
     {
-        const QList<DocumentBase*> opened = delegate.openFiles({ path }, true);
-        document = qobject_cast<Document*>(opened.value(0));
-        if (!document || document->windowControllers().isEmpty())
-            return false;
-        controller = qobject_cast<MainWindowController*>(document->windowControllers().first());
-        window = controller ? controller->windowIfLoaded() : nullptr;
-        if (!window || !TestSupport::waitFor([&] { return window->isVisible(); }))
-            return false;
-        auto* split = qobject_cast<MainSplitViewController*>(controller->contentViewController());
-        editor = split && split->mainContainer() ? split->mainContainer()->findChild<EditorViewController*>()
-                                                 : nullptr;
-        if (!editor || !TestSupport::waitFor([&] { return editor->isViewAppeared(); }))
+        static_cast<ShownDocument&>(*this) = ShownDocument::open(delegate, path);
+        if (!view)
             return false;
         window->activateWindow();
         return TestSupport::waitFor([&] { return QApplication::activeWindow() == window; });
@@ -354,10 +340,11 @@ TEST_F(ViewSettingsRoadTest, WindowSizeIsRememberedAndFullScreenComesAndGoes)
         shown.controller->menuController()->validateMenuItems();
         EXPECT_TRUE(
             shown.controller->menuController()->itemTitled(MainMenuController::fullScreenTitle(true)));
-        // The full-screen size is never stored, however long the window stays so.
-        EXPECT_FALSE(TestSupport::waitFor(
-            [&] { return defaults.doubleForKey(MainWindowGeometry::windowWidthKey()) != frame.width(); },
-            1000));
+        // The full-screen size is never stored, however long the window stays so: once the
+        // window has taken the screen's size, no store waits.
+        ASSERT_TRUE(TestSupport::waitFor([&] { return shown.window->frame().size() != frame; }));
+        EXPECT_FALSE(shown.controller->isSizeStorePending());
+        EXPECT_EQ(defaults.doubleForKey(MainWindowGeometry::windowWidthKey()), frame.width());
         // Escape in the editor, with nothing else to close, leaves full screen; a second one
         // changes nothing.
         QTest::keyClick(view, Qt::Key_Escape);
@@ -371,10 +358,11 @@ TEST_F(ViewSettingsRoadTest, WindowSizeIsRememberedAndFullScreenComesAndGoes)
     ShownWindow next;
     ASSERT_TRUE(next.open(application.delegate, second));
     EXPECT_EQ(next.window->frame().size(), stored);
-    // Opening placed the window at the remembered size; nothing new was stored.
-    EXPECT_FALSE(TestSupport::waitFor(
-        [&] { return defaults.doubleForKey(MainWindowGeometry::windowHeightKey()) != stored.height(); },
-        1000));
+    // Opening placed the window at the remembered size; once the first show has settled, no
+    // store waits and nothing new was stored.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return next.controller->isSizeSettled(); }));
+    EXPECT_FALSE(next.controller->isSizeStorePending());
+    EXPECT_EQ(defaults.doubleForKey(MainWindowGeometry::windowHeightKey()), stored.height());
     EXPECT_TRUE(next.close());
 }
 

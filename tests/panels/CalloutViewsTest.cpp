@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -244,7 +245,11 @@ TEST_F(CalloutViewsTest, ACardFadesInOnceAndThenKeepsItsTexts)
     EXPECT_TRUE(TestSupport::waitFor([&] { return controller->isViewAppeared(); }));
     EXPECT_EQ(shown(controller->headlineField()), u"First");
     EXPECT_EQ(controller->contentAlpha(), 1.0);
-    EXPECT_FALSE(faded.wait(100));
+    // A fade is started from the main queue after the card appears: none was.
+    ASSERT_TRUE(TestSupport::drainMainQueue());
+    for (const QPropertyAnimation* animation : controller->findChildren<QPropertyAnimation*>())
+        EXPECT_NE(animation->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(faded.size(), 1);
 
     // Without a card it starts over.
     controller->setCalloutTemplate(std::nullopt);

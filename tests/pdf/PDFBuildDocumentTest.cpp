@@ -90,8 +90,10 @@ TEST_F(PDFBuildDocumentTest, BurstOfEditsGivesOneBuildFromASnapshot)
         document->setDocumentDidUpdate(quint32(i + 1));
     }
     ASSERT_TRUE(waitFor([&] { return finished == 1; }));
-    EXPECT_FALSE(waitFor([&] { return finished > 1 || m_builds.size() > 1; }, 400));
+    // No rebuild waits, and the one build made has delivered: nothing more can come.
+    EXPECT_FALSE(document->isBuildPending());
     ASSERT_EQ(m_builds.size(), 1u);
+    EXPECT_EQ(finished, 1);
     // The text was copied when the build was made, after the last edit.
     EXPECT_TRUE(m_builds.front()->input().string.endsWith(u"Beat 4.\n"_s));
     EXPECT_EQ(m_builds.front()->input().paperSize, PDFOutput::A4PaperSize);
@@ -113,8 +115,9 @@ TEST_F(PDFBuildDocumentTest, ClosedDocumentBuildsNothingMore)
         document->setDocumentDidUpdate(1);
         ASSERT_TRUE(document->isBuildPending());
         document->close();
+        // Builds are made when the rebuild timer fires, and it no longer runs.
         EXPECT_FALSE(document->isBuildPending());
-        EXPECT_FALSE(waitFor([&] { return !m_builds.empty(); }, 300));
+        EXPECT_TRUE(m_builds.empty());
     }
 
     // Closed while its build is queued or running: the build is cancelled and nothing arrives.
@@ -127,7 +130,9 @@ TEST_F(PDFBuildDocumentTest, ClosedDocumentBuildsNothingMore)
     document->close();
     EXPECT_TRUE(m_builds.front()->isCancelled());
     ASSERT_TRUE(m_builds.front()->waitUntilFinished(10000));
-    EXPECT_FALSE(waitFor([&] { return finished > 0; }, 300));
+    // A finished build hands its results to the main queue from its completion.
+    ASSERT_TRUE(TestSupport::drainMainQueue());
+    EXPECT_EQ(finished, 0);
     EXPECT_FALSE(document->pdf());
     EXPECT_FALSE(m_builds.front()->results().pdf);
 }
@@ -145,7 +150,8 @@ TEST_F(PDFBuildDocumentTest, ResultsOvertakenByAnEditAreDropped)
     ASSERT_TRUE(m_builds.front()->waitUntilFinished(10000));
     ASSERT_TRUE(m_builds.front()->results().pdf);
     document->reset();
-    EXPECT_FALSE(waitFor([&] { return finished > 0; }, 300));
+    ASSERT_TRUE(TestSupport::drainMainQueue());
+    EXPECT_EQ(finished, 0);
     EXPECT_FALSE(document->pdf());
 }
 
@@ -181,5 +187,6 @@ TEST_F(PDFBuildDocumentTest, PaginatorReachesTheDelegateOnTheMainThreadWhileBoth
     ASSERT_TRUE(m_builds.back()->waitUntilFinished(10000));
     ASSERT_TRUE(m_builds.back()->results().paginator);
     document->close();
-    EXPECT_FALSE(waitFor([&] { return *calls > 1; }, 300));
+    ASSERT_TRUE(TestSupport::drainMainQueue());
+    EXPECT_EQ(*calls, 1);
 }

@@ -161,7 +161,9 @@ TEST(PDFBuildOperation, CancellingDuringPaginationLeavesNoPDF)
     EXPECT_TRUE(build->isCancelled());
     EXPECT_TRUE(build->isFinished());
     expectNothingPublished(build->results());
-    EXPECT_FALSE(TestSupport::waitFor([&] { return handedOver; }, 300));
+    // A paginator would have been posted to the main queue before the build finished.
+    ASSERT_TRUE(TestSupport::drainMainQueue());
+    EXPECT_FALSE(handedOver);
 }
 
 // The paginator reaches its receiver on the main thread once the build is done, never on the

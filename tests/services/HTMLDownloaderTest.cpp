@@ -54,7 +54,9 @@ protected:
             });
         }
         EXPECT_TRUE(TestSupport::waitFor([&] { return done; }));
-        EXPECT_FALSE(TestSupport::waitFor([&] { return calls > 1; }, 20));
+        // Only a reply calls back later; once they are all gone, none can.
+        EXPECT_TRUE(TestSupport::waitFor([&] { return m_network.allRepliesGone(); }));
+        EXPECT_EQ(calls, 1);
         return result;
     }
 

@@ -94,8 +94,10 @@ TEST_F(RecordKeeperTest, InstallGoesOnceAcrossLaunchesWhileLaunchGoesEveryTimeWi
         keeper->logEvent(QStringLiteral("App Install"), QStringLiteral("2.0"), QStringLiteral("PC"), true);
         keeper->logEvent(QStringLiteral("App Launch"), QStringLiteral("2.0"), QStringLiteral("Debian 12"));
     }
+    // A record is sent when it is logged: three were, and all three arrived.
+    EXPECT_EQ(m_network.started, 3);
     ASSERT_TRUE(waitForRequests(3));
-    EXPECT_FALSE(TestSupport::waitFor([&] { return m_server.requests().size() > 3; }, 50));
+    EXPECT_EQ(m_server.requests().size(), 3);
 
     QStringList names;
     for (const auto& request : m_server.requests())

@@ -140,8 +140,10 @@ TEST_F(WebFormLoaderTest, SendsNothingWithoutBothHosts)
         // The command that would open such a window is not offered.
         EXPECT_FALSE(WebFormLoader::canLoad(m_defaults, formPath)) << c.probe.toStdString();
     }
-    EXPECT_FALSE(TestSupport::waitFor([&] { return m_reachable > 0; }, 50));
+    // Every answer comes through a reply, and none was made.
     EXPECT_EQ(m_network.started, 0);
+    EXPECT_EQ(m_reachable, 0);
+    EXPECT_FALSE(finished());
     EXPECT_TRUE(m_server.requests().isEmpty());
     useServer();
     EXPECT_TRUE(WebFormLoader::canLoad(m_defaults, formPath));
@@ -229,7 +231,11 @@ TEST_F(WebFormLoaderTest, CancelDropsTheRoad)
     m_loader.cancel();
     EXPECT_FALSE(m_loader.isRunning());
     m_server.stall = false;
-    EXPECT_FALSE(TestSupport::waitFor([&] { return m_reachable > 0 || finished(); }, 100));
+    // Once the dropped reply is gone, nothing can answer for it.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return m_network.allRepliesGone(); }));
+    ASSERT_TRUE(TestSupport::drainMainQueue());
+    EXPECT_EQ(m_reachable, 0);
+    EXPECT_FALSE(finished());
 }
 
 } // namespace WebFormLoaderTests

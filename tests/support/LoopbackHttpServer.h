@@ -5,9 +5,13 @@
 #include <QHostAddress>
 #include <QList>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
+
+#include <algorithm>
 
 // An HTTP/1.1 server on 127.0.0.1 for the network models' tests. It keeps every request it got,
 // parsed and as raw bytes, and answers each with the configured status and body, or not at all
@@ -108,16 +112,28 @@ private:
     QList<Request> m_requests;
 };
 
-// Counts the requests started through it, so a test can show that nothing was sent at all.
+// Counts the requests started through it, so a test can show that nothing was sent at all, and
+// keeps track of their replies: once every reply is gone, no reply can answer any more.
 class CountingNetworkAccessManager : public QNetworkAccessManager {
 public:
     int started = 0;
+
+    bool allRepliesGone() const
+    {
+        return std::none_of(
+            m_replies.cbegin(), m_replies.cend(), [](const auto& reply) { return bool(reply); });
+    }
 
 protected:
     QNetworkReply* createRequest(
         Operation operation, const QNetworkRequest& request, QIODevice* outgoingData) override
     {
         ++started;
-        return QNetworkAccessManager::createRequest(operation, request, outgoingData);
+        QNetworkReply* reply = QNetworkAccessManager::createRequest(operation, request, outgoingData);
+        m_replies.append(reply);
+        return reply;
     }
+
+private:
+    QList<QPointer<QNetworkReply>> m_replies;
 };

@@ -233,8 +233,14 @@ TEST(CompletionPopup, TheNormalModeOpensNoList)
 {
     CompletingEditor editor(u"Action.\n\n"_qs);
     editor.view.setEditorMode(TWTextView::EditorMode::normal);
+    int parses = 0;
+    QObject::connect(editor.view.completion(), &CompletionTrigger::parseStarted, [&parses] { ++parses; });
     QTest::keyClicks(&editor.view, u"INT"_qs);
-    EXPECT_FALSE(TestSupport::waitFor([&] { return editor.view.completionPopup()->isVisible(); }, 300));
+    // The list opens from the parse that the completion wait ends in; once the wait is over
+    // without one, no list can come.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !editor.view.completion()->isCompletionPending(); }));
+    EXPECT_EQ(parses, 0);
+    EXPECT_FALSE(editor.view.completionPopup()->isVisible());
 }
 
 } // namespace CompletionPopupTests

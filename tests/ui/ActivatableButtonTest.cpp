@@ -210,7 +210,9 @@ TEST(ActivatableButtonTest, PlaceholderFiresOnPressOnALaterTurn)
     host.pressNow();
     host.button->setEnabled(true);
     host.button->setAction({});
-    EXPECT_FALSE(TestSupport::waitFor([&] { return host.fired != 2; }, 50));
+    // The presses' work runs from the main queue, before anything posted after it.
+    ASSERT_TRUE(TestSupport::drainMainQueue());
+    EXPECT_EQ(host.fired, 2);
 
     // A button gone before the work runs sends nothing.
     int lateFired = 0;
@@ -221,7 +223,8 @@ TEST(ActivatableButtonTest, PlaceholderFiresOnPressOnALaterTurn)
         Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(late, &event);
     delete late;
-    EXPECT_FALSE(TestSupport::waitFor([&] { return lateFired != 0; }, 50));
+    ASSERT_TRUE(TestSupport::drainMainQueue());
+    EXPECT_EQ(lateFired, 0);
 }
 
 TEST(ActivatableButtonTest, GoalCancelDrawsTheCloseGlyphAndPressesOnlyWhileEnabled)

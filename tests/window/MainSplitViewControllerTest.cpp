@@ -86,7 +86,9 @@ TEST_F(MainSplitViewControllerTest, TenLiveMarginRequestsInABurstGiveOnePost)
     for (int i = 0; i < 10; ++i)
         open.split->updateLiveMargins();
     EXPECT_TRUE(TestSupport::waitFor([&] { return posts > 0; }, 2000));
-    EXPECT_FALSE(TestSupport::waitFor([&] { return posts > 1; }, 150));
+    // Every post the burst could have caused falls due within one interval of it.
+    const int interval = int(MainSplitViewController::liveMarginsInterval * 1000);
+    ASSERT_TRUE(TestSupport::passTimersDueWithin(interval));
     EXPECT_EQ(posts, 1);
 }
 

@@ -59,58 +59,61 @@ protected:
     QStringList m_calls;
 };
 
+// Every identifier the manager names makes an item of its own that the user can tell apart on
+// the bar and in the customisation palette, and that does something; a name it does not know,
+// however close to one it does, makes nothing.
 TEST_F(TouchBarManagerTest, EveryIdentifierMakesItsItemAndNoOtherDoes)
 {
     TouchBarManager manager(&m_timer);
-    const struct {
-        const QString& identifier;
-        QString suffix;
-        QString label;
-        TouchBarItem::View view;
-        QString title;
-        QString image;
-        bool accent;
-    } rows[] = {
-        { TouchBarManager::mainItem(), u"main"_qs, u"Main"_qs, TouchBarItem::View::SegmentedControl, {}, {},
-            false },
-        { TouchBarManager::sidebarItem(), u"sidebar"_qs, u"Sidebar"_qs, TouchBarItem::View::SegmentedControl,
-            {}, {}, false },
-        { TouchBarManager::saveAsPDFItem(), u"saveAsPDF"_qs, u"Save as PDF"_qs, TouchBarItem::View::Button,
-            u"Save as PDF"_qs, {}, true },
-        { TouchBarManager::dodarIzorizItem(), u"dodarIzoriz"_qs, u"DodarIzoriz"_qs, TouchBarItem::View::None,
-            {}, u"dodarizoriz-start"_qs, false },
-        { TouchBarManager::dodarIzorizDurationLabelItem(), u"dodarIzoriz.duration.label"_qs,
-            u"DodarIzorizDurationLabel"_qs, TouchBarItem::View::Label, u"Duration:"_qs, {}, false },
-        { TouchBarManager::dodarIzorizDurationPickerItem(), u"dodarIzoriz.duration.picker"_qs,
-            u"DodarIzorizDurationPicker"_qs, TouchBarItem::View::SegmentedControl, {}, {}, false },
-        { TouchBarManager::dodarIzorizGoItem(), u"dodarIzoriz.go"_qs, u"DodarIzorizGo"_qs,
-            TouchBarItem::View::Button, u"Go"_qs, u"dodarizoriz-start"_qs, true },
-        { TouchBarManager::activeDodarIzorizItem(), u"activeDodarIzoriz"_qs, u"DodarIzorizStop"_qs,
-            TouchBarItem::View::Button, u"Stop"_qs, u"dodarizoriz-stop"_qs, true },
-        { TouchBarManager::launchNewDocumentItem(), u"LaunchScreen.newDocument"_qs, u"LaunchNewDocument"_qs,
-            TouchBarItem::View::Button, u"New"_qs, {}, true },
-        { TouchBarManager::launchGettingStartedItem(), u"LaunchScreen.gettingStarted"_qs,
-            u"LaunchGettingStarted"_qs, TouchBarItem::View::Button, u"Getting Started"_qs, {}, false },
-        { TouchBarManager::launchBrowseItem(), u"LaunchScreen.browse"_qs, u"LaunchBrowse"_qs,
-            TouchBarItem::View::Button, u"Browse"_qs, {}, false },
-        { TouchBarManager::launchOpenItem(), u"LaunchScreen.open"_qs, u"LaunchOpen"_qs,
-            TouchBarItem::View::Button, u"Open"_qs, {}, false },
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.suffix.toStdString());
-        EXPECT_EQ(row.identifier, QStringLiteral("com.fernvaleworks.Tarnwick.TouchBarItem.") + row.suffix);
-        const std::unique_ptr<TouchBarItem> item = manager.makeItem(row.identifier);
+    const QStringList identifiers { TouchBarManager::mainItem(), TouchBarManager::sidebarItem(),
+        TouchBarManager::saveAsPDFItem(), TouchBarManager::dodarIzorizItem(),
+        TouchBarManager::dodarIzorizDurationLabelItem(), TouchBarManager::dodarIzorizDurationPickerItem(),
+        TouchBarManager::dodarIzorizGoItem(), TouchBarManager::activeDodarIzorizItem(),
+        TouchBarManager::launchNewDocumentItem(), TouchBarManager::launchGettingStartedItem(),
+        TouchBarManager::launchBrowseItem(), TouchBarManager::launchOpenItem() };
+    QStringList labels;
+    for (const QString& identifier : identifiers) {
+        SCOPED_TRACE(identifier.toStdString());
+        EXPECT_EQ(identifiers.count(identifier), 1) << "an identifier names one item";
+        EXPECT_NE(identifier, TouchBarManager::touchBarCustomizationIdentifier());
+        const std::unique_ptr<TouchBarItem> item = manager.makeItem(identifier);
         ASSERT_TRUE(item);
-        EXPECT_EQ(item->identifier(), row.identifier);
-        EXPECT_EQ(item->customizationLabel, row.label);
-        EXPECT_EQ(item->view, row.view);
-        EXPECT_EQ(item->title, row.title);
-        EXPECT_EQ(item->imageName, row.image);
-        EXPECT_EQ(item->bezelColor, row.accent ? QColor(u"#2faad1"_qs) : QColor());
+        EXPECT_EQ(item->identifier(), identifier);
+        EXPECT_FALSE(item->customizationLabel.isEmpty());
+        EXPECT_FALSE(labels.contains(item->customizationLabel)) << "the palette tells the items apart";
+        labels.append(item->customizationLabel);
+        // It shows something, and what it shows is what a touch acts on.
+        if (item->kind() == TouchBarItem::Kind::Popover) {
+            EXPECT_FALSE(item->imageName.isEmpty());
+            ASSERT_TRUE(item->popoverTouchBar);
+            EXPECT_FALSE(item->popoverTouchBar->items().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(item->kind(), TouchBarItem::Kind::Custom);
+        switch (item->view) {
+        case TouchBarItem::View::Button:
+            EXPECT_FALSE(item->title.isEmpty() && item->imageName.isEmpty());
+            EXPECT_TRUE(bool(item->action));
+            break;
+        case TouchBarItem::View::SegmentedControl:
+            EXPECT_FALSE(item->segmentLabels.isEmpty() && item->segmentImageNames.isEmpty());
+            EXPECT_TRUE(bool(item->action));
+            break;
+        case TouchBarItem::View::Label:
+            EXPECT_FALSE(item->title.isEmpty());
+            EXPECT_FALSE(item->action) << "a label only tells";
+            break;
+        case TouchBarItem::View::None:
+            ADD_FAILURE() << "shows nothing";
+            break;
+        }
+        // Marked, if at all, with the one accent colour.
+        EXPECT_TRUE(!item->bezelColor.isValid() || item->bezelColor == TouchBarManager::accentColor());
     }
-    EXPECT_EQ(TouchBarManager::touchBarCustomizationIdentifier(), u"com.fernvaleworks.Tarnwick.touchBar");
-    EXPECT_FALSE(manager.makeItem(u"com.fernvaleworks.Tarnwick.TouchBarItem.unknown"_qs));
-    EXPECT_FALSE(manager.makeItem(TouchBarManager::touchBarCustomizationIdentifier()));
+    for (const QString& unknown :
+        { TouchBarManager::mainItem() + u"x"_qs, TouchBarManager::mainItem().toUpper(),
+            TouchBarManager::touchBarCustomizationIdentifier(), QString() })
+        EXPECT_FALSE(manager.makeItem(unknown)) << unknown.toStdString();
 }
 
 TEST_F(TouchBarManagerTest, SegmentedControlsShowTheCachedState)

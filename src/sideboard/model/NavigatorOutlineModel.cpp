@@ -353,6 +353,11 @@ void NavigatorOutlineModel::highlightSelectedRange()
     });
 }
 
+bool NavigatorOutlineModel::isHighlightPending() const
+{
+    return m_highlightTimer != 0 || m_highlightQueue->operationCount() > 0;
+}
+
 void NavigatorOutlineModel::addHighlightOperation()
 {
     if (m_suppressHighlighting || !m_document)

@@ -89,6 +89,9 @@ public:
     void setSuppressHighlighting(bool suppress) { m_suppressHighlighting = suppress; }
     // The row last marked active by a highlight; -1 before the first one and after the rows change.
     int foundItemIndex() const { return m_foundItemIndex; }
+    // Whether a highlight is under way: its delay runs or its search has not finished. A search
+    // that found a row has handed it to the main queue by the time it finishes.
+    bool isHighlightPending() const;
     // Clears the active flag of every row.
     void clearHighlighting();
 

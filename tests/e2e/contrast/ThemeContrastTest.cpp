@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -140,18 +141,13 @@ TEST_F(ThemeContrastTest, PaintedTextReadsInEveryShippedTheme)
     document->setMilestones({ milestone });
     document->setBinnedObjects({ u"A card of words kept aside"_qs });
 
-    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    ASSERT_TRUE(windowController);
-    const QPointer<Window> window = windowController->windowIfLoaded();
-    ASSERT_TRUE(window);
+    const ShownDocument shown = ShownDocument::of(document);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Window> window = shown.window;
     window->resize(1200, 800);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible(); }));
-    auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
-    ASSERT_TRUE(split);
-    auto* editor = split->findChild<EditorViewController*>();
-    ASSERT_TRUE(editor);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return editor->isViewAppeared(); }));
-    TWTextView* view = editor->textView();
+    MainSplitViewController* split = shown.split;
+    EditorViewController* editor = shown.editor;
+    TWTextView* view = shown.view;
 
     QStringList themes;
     for (const ListedTheme& listed : ThemeController::readThemesFromApplicationSupport())
@@ -292,14 +288,10 @@ TEST_F(ThemeContrastTest, CharactersRowsWithAHighlightColourReadInEveryShippedTh
         file.write("INT. HALL - DAY\n\nANNA\nWhere were you?\n\nBEN\nOut.\n\nANNA\nStay.\n");
     }
     LaunchedApplication application(folder.filePath(u"caches"_qs));
-    const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
-    ASSERT_EQ(opened.size(), 1);
-    const QPointer<Document> document = qobject_cast<Document*>(opened.first());
-    ASSERT_TRUE(document);
-    auto* windowController = qobject_cast<MainWindowController*>(document->windowControllers().first());
-    ASSERT_TRUE(windowController);
-    const QPointer<Window> window = windowController->windowIfLoaded();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window && window->isVisible(); }));
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
     HighlightColors colors;
     colors.insert(u"ANNA"_qs, QColor(0xff, 0xe8, 0x7a));
     document->setCharactersToHighlight(colors);

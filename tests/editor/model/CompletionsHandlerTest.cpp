@@ -152,12 +152,16 @@ TEST(CompletionLists, RefreshOnlyForTheOwnWindow)
     int finished = 0;
     const auto token = center.addObserver(
         NotificationName::autocompleteFinished(), &window, [&finished](const Notification&) { ++finished; });
+    int parses = 0;
+    QObject::connect(&editor.trigger, &CompletionTrigger::parseStarted, [&parses] { ++parses; });
 
     editor.handler.shouldUpdateLists(
         Notification { NotificationName::updateAutocompletionList(), &otherWindow, {} });
     editor.handler.shouldUpdateLists(
         Notification { NotificationName::updateAutocompletionList(), nullptr, {} });
-    TestSupport::waitFor([] { return false; }, 50);
+    // A refresh parses first, from the main queue: none was asked for.
+    ASSERT_TRUE(TestSupport::drainMainQueue());
+    EXPECT_EQ(parses, 0);
     EXPECT_EQ(finished, 0);
     EXPECT_TRUE(editor.handler.charactersList().isEmpty());
 

@@ -88,7 +88,7 @@ TEST(CalloutImageLoaderTest, AGoneRequesterHearsNothing)
 {
     LoopbackHttpServer server;
     server.body = pngOfSize(4, 4);
-    QNetworkAccessManager network;
+    CountingNetworkAccessManager network;
     const CalloutImageLoader loader(&network);
     bool called = false;
     {
@@ -96,7 +96,9 @@ TEST(CalloutImageLoaderTest, AGoneRequesterHearsNothing)
         ASSERT_TRUE(loader.load(
             server.url(QStringLiteral("/a.png")), &context, [&](const QImage&) { called = true; }));
     }
-    EXPECT_FALSE(TestSupport::waitFor([&] { return called; }, 300));
+    // Only the reply calls back; once it is gone, nothing can.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return network.allRepliesGone(); }));
+    EXPECT_FALSE(called);
 }
 
 } // namespace CalloutImageLoaderTests

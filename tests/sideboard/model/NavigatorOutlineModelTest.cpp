@@ -280,7 +280,9 @@ TEST_F(NavigatorOutlineModelTest, HighlightMarksTheRowAtTheSelectionAfterTheDela
     // Inside "INT. HOUSE - DAY" (row 3: blank, section, synopsis, heading).
     m_document->setSelectedRange(Range(30, 0));
     m_timers.advance(0.2);
-    EXPECT_FALSE(TestSupport::waitFor([&] { return !active.isEmpty(); }, 50));
+    // The delay still runs, and the search starts only when it ends: nothing is marked yet.
+    ASSERT_EQ(m_timers.pendingCount(), 1u);
+    EXPECT_TRUE(active.isEmpty());
     m_timers.advance(0.05);
     ASSERT_TRUE(active.wait(5000));
     EXPECT_EQ(active.last().at(0).toInt(), 3);
@@ -309,7 +311,10 @@ TEST_F(NavigatorOutlineModelTest, HighlightMarksTheRowAtTheSelectionAfterTheDela
     m_model->setSuppressHighlighting(true);
     m_document->setSelectedRange(Range(30, 0));
     m_timers.advance(0.25);
-    EXPECT_FALSE(TestSupport::waitFor([&] { return active.size() > 3; }, 50));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !m_model->isHighlightPending(); }));
+    ASSERT_TRUE(TestSupport::drainMainQueue());
+    EXPECT_EQ(active.size(), 3);
+    EXPECT_EQ(m_model->foundItemIndex(), 5);
 }
 
 } // namespace NavigatorOutlineModelTests

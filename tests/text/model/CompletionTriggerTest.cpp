@@ -148,8 +148,10 @@ TEST(CompletionTrigger, OnlyTheFountainModeParses)
     bool ran = false;
     editor.trigger.loadScreenplayWithBlock([&ran] { ran = true; });
     editor.trigger.loadScreenplayWithoutCompletion();
-    EXPECT_FALSE(TestSupport::waitFor([&ran] { return ran; }, 100));
+    // A block would be parsed for from the main queue; with no parse started, it cannot run.
+    ASSERT_TRUE(TestSupport::drainMainQueue());
     EXPECT_EQ(editor.parses, 0);
+    EXPECT_FALSE(ran);
     EXPECT_FALSE(editor.trigger.screenplay());
 
     editor.trigger.setFountainMode(true);
@@ -190,7 +192,8 @@ TEST(CompletionTrigger, ANewParseDropsTheResultOfTheOneBefore)
     // Queued after the first: its parse cancels the first one's.
     editor.trigger.loadScreenplayWithBlock([&secondRan] { ++secondRan; });
     EXPECT_TRUE(TestSupport::waitFor([&secondRan] { return secondRan == 1; }));
-    TestSupport::waitFor([] { return false; }, 30);
+    // The parses run one after the other and the main queue runs their results in order: the
+    // first one's result, had it been delivered, would have come before the second's.
     EXPECT_EQ(firstRan, 0);
 }
 

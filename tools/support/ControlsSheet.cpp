@@ -1,4 +1,4 @@
-#include "ui/ControlsSheet.h"
+#include "ControlsSheet.h"
 
 #include "platform/widgets/AwakeFromNib.h"
 #include "ui/ActionButton.h"
