@@ -47,6 +47,55 @@ std::optional<bool> onOff(const QString& value)
     return std::nullopt;
 }
 
+// What the command line asks for; nothing on a usage error.
+struct Request {
+    QString path;
+    StylingDump::Options options;
+    bool modeGiven = false;
+    bool optionGiven = false;
+};
+
+std::optional<Request> readArguments(const QStringList& arguments)
+{
+    Request request;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == u"--mode" || argument == u"--live-margins" || argument == u"--italic-synopses"
+            || argument == u"--highlight") {
+            if (++i >= arguments.size())
+                return std::nullopt;
+            const QString& value = arguments.at(i);
+            request.optionGiven = true;
+            if (argument == u"--mode") {
+                if (value == u"fountain")
+                    request.options.mode = StylingDump::Mode::fountain;
+                else if (value == u"markdown")
+                    request.options.mode = StylingDump::Mode::markdown;
+                else
+                    return std::nullopt;
+                request.modeGiven = true;
+            } else if (argument == u"--highlight") {
+                request.options.highlighted.append(value);
+            } else {
+                const std::optional<bool> on = onOff(value);
+                if (!on)
+                    return std::nullopt;
+                (argument == u"--live-margins" ? request.options.liveMargins : request.options.italicSynopses)
+                    = *on;
+            }
+        } else if (argument.startsWith(u'-') && argument != u"-") {
+            return std::nullopt;
+        } else if (request.path.isEmpty()) {
+            request.path = argument;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (request.path.isEmpty())
+        return std::nullopt;
+    return request;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -55,54 +104,17 @@ int main(int argc, char** argv)
     ToolSupport::prepareEnvironment();
     QGuiApplication app(argc, argv);
     ToolSupport::startUp();
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-
-    QString path;
-    StylingDump::Options options;
-    bool modeGiven = false;
-    bool optionGiven = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (argument == u"--mode" || argument == u"--live-margins" || argument == u"--italic-synopses"
-            || argument == u"--highlight") {
-            if (++i >= arguments.size())
-                return usage();
-            const QString& value = arguments.at(i);
-            optionGiven = true;
-            if (argument == u"--mode") {
-                if (value == u"fountain")
-                    options.mode = StylingDump::Mode::fountain;
-                else if (value == u"markdown")
-                    options.mode = StylingDump::Mode::markdown;
-                else
-                    return usage();
-                modeGiven = true;
-            } else if (argument == u"--highlight") {
-                options.highlighted.append(value);
-            } else {
-                const std::optional<bool> on = onOff(value);
-                if (!on)
-                    return usage();
-                (argument == u"--live-margins" ? options.liveMargins : options.italicSynopses) = *on;
-            }
-        } else if (argument.startsWith(u'-') && argument != u"-") {
-            return usage();
-        } else if (path.isEmpty()) {
-            path = argument;
-        } else {
-            return usage();
-        }
-    }
-    if (path.isEmpty())
+    std::optional<Request> request = readArguments(QCoreApplication::arguments().mid(1));
+    if (!request)
         return usage();
-    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QString suffix = QFileInfo(request->path).suffix().toLower();
     const bool caseFile = suffix == u"case";
-    if (caseFile && optionGiven)
+    if (caseFile && request->optionGiven)
         return usage();
 
     const std::jthread fonts = ToolSupport::startLoadingFonts();
     Error problem;
-    const std::optional<QByteArray> bytes = ToolSupport::readInput(path, &problem);
+    const std::optional<QByteArray> bytes = ToolSupport::readInput(request->path, &problem);
     if (!bytes) {
         std::fprintf(stderr, "tw-style: cannot read %s\n", qUtf8Printable(problem.localizedDescription));
         return 1;
@@ -115,15 +127,15 @@ int main(int argc, char** argv)
         QString why;
         const std::optional<StylingDump::Case> file = StylingDump::readCase(text, &why);
         if (!file) {
-            std::fprintf(stderr, "tw-style: %s is no styling case file: %s\n", qUtf8Printable(path),
+            std::fprintf(stderr, "tw-style: %s is no styling case file: %s\n", qUtf8Printable(request->path),
                 qUtf8Printable(why));
             return 1;
         }
         result = StylingDump::writeCase(*file, StylingDump::styleAndDump(file->text, file->options));
     } else {
-        if (!modeGiven && (suffix == u"md" || suffix == u"markdown" || suffix == u"mdown"))
-            options.mode = StylingDump::Mode::markdown;
-        result = StylingDump::styleAndDump(text, options);
+        if (!request->modeGiven && (suffix == u"md" || suffix == u"markdown" || suffix == u"mdown"))
+            request->options.mode = StylingDump::Mode::markdown;
+        result = StylingDump::styleAndDump(text, request->options);
     }
     const QByteArray dump = result.toUtf8();
     std::fwrite(dump.constData(), 1, size_t(dump.size()), stdout);

@@ -294,7 +294,25 @@ void EditorViewController::setupInitialLoad()
     Document* owner = document();
     if (!owner || !m_textView || !owner->textStorage())
         return;
-    // The view edits the document's own storage from now on.
+    takeDocumentStorage(*owner);
+    configureTextViewFont();
+    m_textView->resizeMargins();
+    owner->setPaginatorDelegate(m_paginatorDelegate);
+
+    const ModeChoice choice = modeChoice(owner->mode());
+    m_textView->setEditorMode(choice.editorMode);
+    if (m_currentDocumentMode && *m_currentDocumentMode == owner->mode()) {
+        attachedTextFormatter();
+    } else {
+        m_currentDocumentMode = owner->mode();
+        changeFormat(choice.name, choice.formatter, choice.completionType);
+    }
+    connectCompletions(*owner);
+    m_textView->completion()->loadScreenplayWithoutCompletion();
+}
+
+void EditorViewController::takeDocumentStorage(Document& owner)
+{
     for (const QMetaObject::Connection& connection : std::as_const(m_engineConnections))
         disconnect(connection);
     m_engineConnections.clear();
@@ -309,10 +327,10 @@ void EditorViewController::setupInitialLoad()
     // The old engine goes first: going, it tells the storage that no editor records its
     // changes, which must not outlast the new engine's word.
     m_engine.reset();
-    m_engine = std::make_unique<TextEngine>(owner->textStorage(), owner->undoManager());
+    m_engine = std::make_unique<TextEngine>(owner.textStorage(), owner.undoManager());
     m_textView->setEngine(m_engine.get());
     // The document takes the view's text changes and selection.
-    QPointer<Document> weakOwner(owner);
+    QPointer<Document> weakOwner(&owner);
     m_engineConnections.append(connect(m_engine.get(), &TextEngine::textDidChange, this, [this, weakOwner] {
         if (weakOwner && m_engine)
             weakOwner->textDidChange(m_engine->selectedRange());
@@ -323,25 +341,16 @@ void EditorViewController::setupInitialLoad()
             if (weakOwner && m_engine)
                 weakOwner->setSelectedRange(m_engine->selectedRange());
         }));
+}
 
-    configureTextViewFont();
-    m_textView->resizeMargins();
-    owner->setPaginatorDelegate(m_paginatorDelegate);
-
-    const ModeChoice choice = modeChoice(owner->mode());
-    m_textView->setEditorMode(choice.editorMode);
-    if (m_currentDocumentMode && *m_currentDocumentMode == owner->mode()) {
-        attachedTextFormatter();
-    } else {
-        m_currentDocumentMode = owner->mode();
-        changeFormat(choice.name, choice.formatter, choice.completionType);
-    }
-
-    // Completions: the handler answers the view's list and refreshes for this window only.
+void EditorViewController::connectCompletions(Document& owner)
+{
+    // Lists are refreshed for this window only.
     CompletionTrigger* trigger = m_textView->completion();
     CompletionsHandler* handler = m_completionsHandler.get();
     handler->setTextView(trigger);
     trigger->setCompletionProvider([handler] { return handler->completions(); });
+    QPointer<Document> weakOwner(&owner);
     trigger->setFileURLProvider([weakOwner] { return weakOwner ? weakOwner->fileURL() : QUrl(); });
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.removeObserver(m_completionObserver);
@@ -349,7 +358,6 @@ void EditorViewController::setupInitialLoad()
         handler, [handler](const Notification& notification) { handler->shouldUpdateLists(notification); });
     handler->setCompleteLocations(true);
     handler->setCompleteCharacters(true);
-    trigger->loadScreenplayWithoutCompletion();
 }
 
 void EditorViewController::addNotificationObservers()

@@ -195,6 +195,10 @@ protected:
 
 private:
     void setupInitialLoad();
+    // The view edits `owner`'s own text storage from now on, through an engine of its own.
+    void takeDocumentStorage(Document& owner);
+    // The completion handler answers the view's completion list, for this window only.
+    void connectCompletions(Document& owner);
     void addNotificationObservers();
     void removeNotificationObservers();
     void addLineNumberRulerToTextView();
