@@ -6,6 +6,7 @@
 #include "ui/model/Theme.h"
 #include "ui/model/ThemePalette.h"
 
+#include "support/DistinctTheme.h"
 #include "support/ManualTimerScheduler.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,6 @@
 using namespace tw;
 
 namespace {
-
-// A theme whose colours all differ, so a view painted from the wrong field shows.
-Theme distinctTheme()
-{
-    Theme theme;
-    for (int field = 0; field < Theme::colorCount; ++field)
-        theme.setColor(Theme::Color(field), QColor::fromHsv(field * 359 / Theme::colorCount, 180, 200));
-    return theme;
-}
 
 struct EditorViews {
     ManualTimerScheduler timers;
@@ -45,7 +37,7 @@ struct EditorViews {
 
 TEST(EditorThemeColors, TheViewsTakeTheirFieldsAndTheBadgeIsInverted)
 {
-    const Theme theme = distinctTheme();
+    const Theme theme = TestSupport::distinctTheme();
     EditorViews views;
     EditorThemeColors::apply(views.all(), theme, true);
 
@@ -79,7 +71,7 @@ TEST(EditorThemeColors, TheViewsTakeTheirFieldsAndTheBadgeIsInverted)
 
 TEST(EditorThemeColors, WithoutADocumentTheSelectionKeepsTheToolkitsColours)
 {
-    const Theme theme = distinctTheme();
+    const Theme theme = TestSupport::distinctTheme();
     EditorViews views;
     const QPalette before = views.textView.palette();
     EditorThemeColors::apply(views.all(), theme, false);

@@ -4,29 +4,17 @@
 #include "text/model/MarkdownTextFormatter.h"
 #include "ui/model/Theme.h"
 
+#include "support/DistinctTheme.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace tw;
 
-namespace {
-
-// A theme whose every colour field differs from every other, so a colour taken from the wrong
-// field shows.
-Theme distinctTheme()
-{
-    Theme theme;
-    for (int field = 0; field < Theme::colorCount; ++field)
-        theme.setColor(Theme::Color(field), QColor::fromHsv(field * 359 / Theme::colorCount, 180, 200));
-    return theme;
-}
-
-} // namespace
-
 TEST(FormatterThemeColors, EachFormatterTakesTheColoursOfTheMarkupItStyles)
 {
-    const Theme theme = distinctTheme();
+    const Theme theme = TestSupport::distinctTheme();
     MarkdownTextFormatter markdown;
     FountainTextFormatter fountain;
     TextFormatter raw;
