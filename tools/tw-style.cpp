@@ -3,7 +3,7 @@
 // tw-style CASE.case
 //
 // Styles a UTF-8 text file as the editor's live styling does and prints the styled runs in the
-// form of text/model/StylingDump.h. The mode comes from --mode, else from the file's extension
+// form of editor/model/StylingDump.h. The mode comes from --mode, else from the file's extension
 // (md, markdown, mdown: Markdown), else Fountain. --highlight names a character (upper case)
 // whose dialogue is highlighted; repeat it for more.
 //
@@ -15,7 +15,7 @@
 // error.
 
 #include "common/UserDefaultsHandler.h"
-#include "text/model/StylingDump.h"
+#include "editor/model/StylingDump.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

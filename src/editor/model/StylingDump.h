@@ -11,8 +11,8 @@ class TextFormatter;
 
 // A stable text form of what live styling gives a text, for case files and inspection: the
 // text is styled as the editor styles it (in "Ledgerline Mono" 12 pt, on a column of 500 points,
-// with a fixed palette whose colours are printed by the name of their theme role), then dumped
-// paragraph by paragraph.
+// the formatter coloured from a theme whose colours all differ, each printed by the name of its
+// theme field), then dumped paragraph by paragraph.
 //
 //   geometry column=500 letter=7.2 indent=51 tab=29
 //   ¶ {0,17} first=51 head=51 tail=432.68 [align=right|center|left|justified] [lineHeight=1.1]
@@ -25,9 +25,10 @@ class TextFormatter;
 // not the palette's text colour ("colour=none" for no colour), then every other attribute by its
 // key ("UnderlineStyle=1", "CharacterHighlight=BOB", "TWCodeHighlight=codeBackground", ...) and
 // "drawn=" for a colour drawn over the text without being stored in it (a boneyard). Colours
-// print as their role ("markup", "link"), a role at another opacity as "link@0.2", a highlighted
-// character's colour as the character's name, anything else as "#rrggbb". Numbers have at most
-// two decimals. Strings are quoted as ElementDump quotes them.
+// print as their theme field ("markup", "sceneHeader", "codeBlockBackground"), a field's colour
+// at another opacity as "link@0.2", a highlighted character's colour as the character's name,
+// anything else as "#rrggbb". Numbers have at most two decimals. Strings are quoted as
+// ElementDump quotes them.
 //
 // The format changes only deliberately: case files depend on it. Main thread only (the
 // formatters measure text with the GUI's fonts).

@@ -1,4 +1,4 @@
-#include "text/model/StylingDump.h"
+#include "editor/model/StylingDump.h"
 
 #include "support/TestSupport.h"
 
@@ -41,7 +41,7 @@ TEST(TwStyleToolTest, ACaseFileComesBackWithItsDump)
 {
     if (!QFileInfo::exists(TestSupport::toolPath(QStringLiteral("tw-style"))))
         GTEST_SKIP() << "tw-style is not built";
-    QFile stored(TestSupport::dataPath(QStringLiteral("text/styling/fountain-highlighted-characters.case")));
+    QFile stored(TestSupport::dataPath(QStringLiteral("editor/styling/fountain-highlighted-characters.case")));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     const QByteArray content = stored.readAll();
     QTemporaryDir dir;

@@ -1,9 +1,9 @@
-// Runs every styling case file under tests/data/text/styling (format: text/model/StylingDump.h):
+// Runs every styling case file under tests/data/editor/styling (format: editor/model/StylingDump.h):
 // the text is styled as the editor styles it and the dump must equal the file's expected part.
 // `tw-style CASE.case` prints a case file with a fresh dump; take it over only after checking
 // the new dump by hand against the styling rules.
 
-#include "text/model/StylingDump.h"
+#include "editor/model/StylingDump.h"
 
 #include "support/TestSupport.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 std::vector<std::string> styledCases()
 {
-    const QDir dir(TestSupport::dataPath(QStringLiteral("text/styling")));
+    const QDir dir(TestSupport::dataPath(QStringLiteral("editor/styling")));
     std::vector<std::string> names;
     for (const QString& name : dir.entryList({ QStringLiteral("*.case") }, QDir::Files, QDir::Name))
         names.push_back(QFileInfo(name).completeBaseName().toStdString());
@@ -34,7 +34,7 @@ class StylingCaseTest : public ::testing::TestWithParam<std::string> { };
 TEST_P(StylingCaseTest, StyledRunsMatch)
 {
     QFile file(TestSupport::dataPath(
-        QStringLiteral("text/styling/%1.case").arg(QString::fromStdString(GetParam()))));
+        QStringLiteral("editor/styling/%1.case").arg(QString::fromStdString(GetParam()))));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << GetParam();
     QString why;
     const std::optional<StylingDump::Case> styled

@@ -1,15 +1,16 @@
-#include "text/model/StylingDump.h"
+#include "editor/model/StylingDump.h"
 
 #include "Parsers/ElementDump.h"
 #include "common/Global.h"
+#include "editor/model/FormatterThemeColors.h"
 #include "platform/AttributedString.h"
 #include "platform/FontSpec.h"
 #include "platform/ParagraphStyle.h"
 #include "platform/UserDefaults.h"
 #include "text/model/AttributedFormatterHost.h"
-#include "text/model/CommonTextFormatter.h"
 #include "text/model/FountainTextFormatter.h"
 #include "text/model/MarkdownTextFormatter.h"
+#include "ui/model/Theme.h"
 
 #include <QColor>
 #include <QHash>
@@ -30,67 +31,24 @@ FontSpec dumpFont()
     return FontSpec(QStringLiteral("Ledgerline Mono"), 12);
 }
 
-struct Role {
-    QString name;
-    QColor color;
-};
-
-// One colour per theme role, each unlike the others and unlike the formatters' own defaults, so
-// that a colour taken from the wrong role, or no role at all, shows.
-const QList<Role>& palette()
+// The palette: a theme whose colours all differ (hues 12° apart), so that a colour taken from
+// the wrong field, or from no theme at all, shows.
+const Theme& palette()
 {
-    static const QList<Role> roles = {
-        { QStringLiteral("text"), QColor(0x20, 0x20, 0x20) },
-        { QStringLiteral("markup"), QColor(0x99, 0x99, 0x99) },
-        { QStringLiteral("sceneHeader"), QColor(0xc0, 0x20, 0x60) },
-        { QStringLiteral("sectionHeader"), QColor(0x20, 0x60, 0xc0) },
-        { QStringLiteral("synopsis"), QColor(0x20, 0x90, 0x40) },
-        { QStringLiteral("notes"), QColor(0x10, 0x80, 0x80) },
-        { QStringLiteral("highlightText"), QColor(0xd0, 0x10, 0x10) },
-        { QStringLiteral("highlightBackground"), QColor(0xf0, 0xe0, 0x30) },
-        { QStringLiteral("highlightedDialogue"), QColor(0x90, 0x30, 0x10) },
-        { QStringLiteral("link"), QColor(0x10, 0x30, 0xe0) },
-        { QStringLiteral("codeText"), QColor(0x80, 0x10, 0x80) },
-        { QStringLiteral("codeBackground"), QColor(0xe0, 0xe0, 0xe8) },
-    };
-    return roles;
+    static const Theme theme = [] {
+        Theme distinct;
+        for (int field = 0; field < Theme::colorCount; ++field)
+            distinct.setColor(
+                Theme::Color(field), QColor::fromHsv(field * 359 / Theme::colorCount, 180, 200));
+        return distinct;
+    }();
+    return theme;
 }
 
-QColor role(const QString& name)
-{
-    for (const Role& entry : palette()) {
-        if (entry.name == name)
-            return entry.color;
-    }
-    return QColor();
-}
-
-// The colour of the n-th highlighted character.
+// The colour of the n-th highlighted character: paler than any colour of the palette.
 QColor characterColor(qsizetype index)
 {
-    return QColor::fromHsv(int(40 + 70 * index) % 360, 120, 250);
-}
-
-void applyPalette(TextFormatter& formatter)
-{
-    formatter.setTextColor(role(QStringLiteral("text")));
-    formatter.setMarkupColor(role(QStringLiteral("markup")));
-    if (auto* common = dynamic_cast<CommonTextFormatter*>(&formatter)) {
-        common->setSectionHeaderColor(role(QStringLiteral("sectionHeader")));
-        common->setSynopsisColor(role(QStringLiteral("synopsis")));
-        common->setNotesColor(role(QStringLiteral("notes")));
-        common->setHighlightTextColor(role(QStringLiteral("highlightText")));
-        common->setHighlightBackgroundColor(role(QStringLiteral("highlightBackground")));
-    }
-    if (auto* prose = dynamic_cast<MarkdownTextFormatter*>(&formatter)) {
-        prose->setLinkColor(role(QStringLiteral("link")));
-        prose->setCodeBlockTextColor(role(QStringLiteral("codeText")));
-        prose->setCodeBlockBackgroundColor(role(QStringLiteral("codeBackground")));
-    }
-    if (auto* screenplay = dynamic_cast<FountainTextFormatter*>(&formatter)) {
-        screenplay->setSceneHeaderColor(role(QStringLiteral("sceneHeader")));
-        screenplay->setCharacterHighlightingTextColor(role(QStringLiteral("highlightedDialogue")));
-    }
+    return QColor::fromHsv(int(40 + 70 * index) % 360, 90, 250);
 }
 
 QString number(qreal value)
@@ -109,9 +67,9 @@ QString colorName(const QColor& color, const QStringList& highlighted)
         return QStringLiteral("none");
     const QString alpha = color.alphaF() < 1 ? u"@"_qs + number(color.alphaF()) : QString();
     const QRgb rgb = color.rgb();
-    for (const Role& entry : palette()) {
-        if (entry.color.rgb() == rgb)
-            return entry.name + alpha;
+    for (const Theme::ColorField& field : Theme::colorFields()) {
+        if (palette().color(field.color).rgb() == rgb)
+            return field.propertyName.chopped(field.propertyName.endsWith(u"Color") ? 5 : 0) + alpha;
     }
     for (qsizetype index = 0; index < highlighted.size(); ++index) {
         if (characterColor(index).rgb() == rgb)
@@ -273,7 +231,7 @@ QString StylingDump::styleAndDump(const QString& text, const Options& options)
         screenplay->setCharacterNameColorPairs(pairs);
         formatter = std::move(screenplay);
     }
-    applyPalette(*formatter);
+    FormatterThemeColors::apply(*formatter, palette());
     formatter->setMaxColumnWidth(ColumnWidth);
     formatter->setLiveMargins(options.liveMargins);
     formatter->attachToTextView(&host);
