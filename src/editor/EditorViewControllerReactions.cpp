@@ -1,3 +1,8 @@
+// The controller's reactions once it is set up: format switching, theme colours and fonts, the
+// status bar's counts, the application's editor notifications, the Touch Bar and the menu
+// commands that act on the editor itself. Construction, the view and the life cycle are in
+// EditorViewController.cpp.
+
 #include "editor/EditorViewController.h"
 
 #include "common/Global.h"
@@ -29,11 +34,6 @@
 
 #include <QFileDialog>
 #include <QLabel>
-
-// The controller's reactions once it is set up: format switching, theme colours and fonts, the
-// status bar's counts, the application's editor notifications, the Touch Bar and the menu
-// commands that act on the editor itself. Construction, the view and the life cycle are in
-// EditorViewController.cpp.
 
 namespace tw {
 

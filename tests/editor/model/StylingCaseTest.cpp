@@ -5,7 +5,7 @@
 
 #include "editor/model/StylingDump.h"
 
-#include "support/TestSupport.h"
+#include "support/CaseFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +22,7 @@ namespace {
 
 std::vector<std::string> styledCases()
 {
-    const QDir dir(TestSupport::dataPath(QStringLiteral("editor/styling")));
-    std::vector<std::string> names;
-    for (const QString& name : dir.entryList({ QStringLiteral("*.case") }, QDir::Files, QDir::Name))
-        names.push_back(QFileInfo(name).completeBaseName().toStdString());
-    return names;
+    return TestSupport::caseFileNames(QStringLiteral("editor/styling"));
 }
 
 class StylingCaseTest : public ::testing::TestWithParam<std::string> { };
@@ -46,12 +42,7 @@ TEST_P(StylingCaseTest, StyledRunsMatch)
 
 std::string testName(const ::testing::TestParamInfo<std::string>& caseInfo)
 {
-    std::string name = caseInfo.param;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
+    return TestSupport::caseTestName(caseInfo.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StylingCaseTest, ::testing::ValuesIn(styledCases()), testName);

@@ -1,30 +1,21 @@
 #include "editor/model/StylingDump.h"
 
 #include "support/TestSupport.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace tw;
 
 namespace {
 
-struct StyleRun {
-    int exitCode = -1;
-    QByteArray output;
-};
-
-StyleRun runStyle(const QStringList& arguments)
+TestSupport::ToolRun runStyle(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(TestSupport::toolPath(QStringLiteral("tw-style")), arguments);
-    process.waitForFinished(60000);
-    return StyleRun { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        process.readAllStandardOutput() };
+    return TestSupport::runTool(QStringLiteral("tw-style"), arguments);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -41,7 +32,8 @@ TEST(TwStyleToolTest, ACaseFileComesBackWithItsDump)
 {
     if (!QFileInfo::exists(TestSupport::toolPath(QStringLiteral("tw-style"))))
         GTEST_SKIP() << "tw-style is not built";
-    QFile stored(TestSupport::dataPath(QStringLiteral("editor/styling/fountain-highlighted-characters.case")));
+    QFile stored(
+        TestSupport::dataPath(QStringLiteral("editor/styling/fountain-highlighted-characters.case")));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     const QByteArray content = stored.readAll();
     QTemporaryDir dir;
@@ -50,7 +42,7 @@ TEST(TwStyleToolTest, ACaseFileComesBackWithItsDump)
     ASSERT_TRUE(file);
     ASSERT_TRUE(writeFile(stale, StylingDump::writeCase(*file, u"old dump\n"_qs).toUtf8()));
 
-    const StyleRun run = runStyle({ stale });
+    const TestSupport::ToolRun run = runStyle({ stale });
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output.toStdString(), content.toStdString());
 }
@@ -72,8 +64,8 @@ TEST(TwStyleToolTest, ATextFileTakesItsOptionsFromTheCommandLine)
     options.liveMargins = false;
     options.italicSynopses = true;
     options.highlighted = { u"BOB"_qs };
-    const StyleRun run = runStyle({ path, u"--mode"_qs, u"fountain"_qs, u"--live-margins"_qs, u"off"_qs,
-        u"--italic-synopses"_qs, u"on"_qs, u"--highlight"_qs, u"BOB"_qs });
+    const TestSupport::ToolRun run = runStyle({ path, u"--mode"_qs, u"fountain"_qs, u"--live-margins"_qs,
+        u"off"_qs, u"--italic-synopses"_qs, u"on"_qs, u"--highlight"_qs, u"BOB"_qs });
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(QString::fromUtf8(run.output), StylingDump::styleAndDump(text, options));
 }
