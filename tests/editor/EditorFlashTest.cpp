@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QScrollBar>
 
 using namespace tw;
 using namespace ShownEditor;

@@ -1,11 +1,7 @@
 #include "ShownEditor.h"
 
-#include "common/NotificationNames.h"
-#include "documents/TextStorage.h"
-#include "platform/NotificationCenter.h"
 #include "text/InsertionPoint.h"
 #include "text/TWTextView.h"
-#include "text/model/TextEngine.h"
 
 #include <gtest/gtest.h>
 
