@@ -2,6 +2,7 @@
 
 #include "documents/DocumentMode.h"
 #include "documents/DocumentSideData.h"
+#include "editor/EditorStyling.h"
 #include "editor/FloatingView.h"
 #include "editor/ProgressOverlay.h"
 #include "editor/StatusBarView.h"
@@ -15,7 +16,6 @@
 #include "text/model/CompletionType.h"
 #include "ui/TarnwickViewController.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
@@ -29,6 +29,8 @@
 namespace tw {
 
 class CompletionsHandler;
+class EditorFlash;
+class EditorScrollPosition;
 class EditorCommandsController;
 class FountainTextFormatter;
 class LineNumberRulerView;
@@ -90,7 +92,7 @@ public:
     CompletionsHandler* completionsHandler() const { return m_completionsHandler.get(); }
     StatusBarCounter& statusBarCounter() const { return *m_counter; }
     ProgressOverlay* progressIndicator() const { return m_progressIndicator; }
-    std::optional<Range> flashedRange() const { return m_flashedRange; }
+    std::optional<Range> flashedRange() const;
     // The editing commands of the menus (mark-up, scene numbers, lists, markers, bin).
     EditorCommandsController* commands() const { return m_commands; }
 
@@ -116,15 +118,15 @@ public:
     // optionally under the progress overlay; every step runs later on the main thread, in order.
     void update(bool showProgress, const std::optional<QString>& progressMessage = std::nullopt);
     // A text longer than this is styled piece by piece between events (what the view shows
-    // first), with a progress bar under the text; a shorter one at once.
-    static constexpr qsizetype WholeStylingLimit = 65536;
+    // first), with a progress bar under the text; a shorter one at once (see EditorStyling).
+    static constexpr qsizetype WholeStylingLimit = EditorStyling::WholeStylingLimit;
+    EditorStyling& styling() const { return *m_styling; }
     // True while a long text is still being styled piece by piece.
-    bool isStylingInProgress() const;
+    bool isStylingInProgress() const { return m_styling->isInProgress(); }
     // The bar that shows how much of a long text is styled; hidden otherwise.
-    QProgressBar* stylingProgressBar() const { return m_stylingProgress; }
-    // Styles what is left of a long text for at most `milliseconds` (the timer calls it with a
-    // short budget; tests with a long one), then shows the progress or hides the bar.
-    void continueStyling(int milliseconds);
+    QProgressBar* stylingProgressBar() const { return m_styling->progressBar(); }
+    // Styles what is left of a long text for at most `milliseconds`.
+    void continueStyling(int milliseconds) { m_styling->continueStyling(milliseconds); }
     void setCharactersToHighlight(const HighlightColors& colors);
 
     // --- status bar --------------------------------------------------------------------------
@@ -193,27 +195,18 @@ protected:
 
 private:
     void setupInitialLoad();
+    // The view edits `owner`'s own text storage from now on, through an engine of its own.
+    void takeDocumentStorage(Document& owner);
+    // The completion handler answers the view's completion list, for this window only.
+    void connectCompletions(Document& owner);
     void addNotificationObservers();
     void removeNotificationObservers();
     void addLineNumberRulerToTextView();
     void removeLineNumberRulerToTextView();
     void bindLayoutManagerToDocument();
     void configureForNewDocument();
-    // Stores the view's scroll position in the document once a burst of scrolling is over.
-    void scheduleScrollMeasure();
-    void measureScrollPosition();
-    // Takes a measure that is still waiting at once (the window closes, the view goes).
-    void measurePendingScrollPosition();
-    void applyFontToFormatters(const FontSpec& font);
     bool passesWindowCheck(const Notification& notification) const;
     void showProgress(const QString& message);
-    // Attaches `formatter` to the engine, or restyles the whole text with the current one; a
-    // long text is styled where the view shows it now and the rest is left to the timer.
-    void attachFormatter(TextFormatter* formatter);
-    void restyleWholeText();
-    void startStylingInPieces();
-    // The first character the view shows.
-    qsizetype topOfView() const;
 
     SchedulerHolder m_timers;
     QPointer<TWTextView> m_textView;
@@ -232,19 +225,14 @@ private:
     std::unique_ptr<StatusBarCounter> m_counter;
     std::shared_ptr<PaginatorDelegate> m_paginatorDelegate;
     QPointer<ProgressOverlay> m_progressIndicator;
-    QPointer<QProgressBar> m_stylingProgress;
-    QTimer m_stylingTimer;
-    // When piece-by-piece styling last gave freed memory back.
-    QElapsedTimer m_stylingTrimClock;
+    // Collaborators: the text's live styling, the document's scroll position, flashed ranges.
+    std::unique_ptr<EditorStyling> m_styling;
+    std::unique_ptr<EditorScrollPosition> m_scrollPosition;
+    std::unique_ptr<EditorFlash> m_flash;
     QPointer<LineNumberRulerView> m_lineNumberRuler;
     int m_lineSpacingIndex = 0;
     qreal m_lineSpacing = 0;
     std::optional<DocumentMode> m_currentDocumentMode;
-    std::optional<Range> m_flashedRange;
-    // A scroll happened and its position is measured on the next event-loop turn.
-    bool m_scrollMeasurePending = false;
-    // In a long text, the measure that waits for the scrolling to pause.
-    TimerScheduler::Handle m_scrollMeasureTimer = 0;
     bool m_initialLoad = true;
     bool m_documentDidLaunch = true;
     SprintTimerAccess* m_sprintTimer = nullptr;

@@ -10,6 +10,7 @@
 #include "Parsers/ElementDump.h"
 #include "Parsers/ParsedDocument.h"
 #include "platform/Bookmark.h"
+#include "support/CaseFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +36,7 @@ QString includesFolder()
 
 std::vector<std::string> caseNames()
 {
-    const QDir dir(includesFolder());
-    std::vector<std::string> names;
-    for (const QString& name : dir.entryList({ QStringLiteral("*.case") }, QDir::Files, QDir::Name))
-        names.push_back(QFileInfo(name).completeBaseName().toStdString());
-    return names;
+    return TestSupport::caseFileNames(QStringLiteral("Parsers/includes"));
 }
 
 struct IncludeCase {
@@ -107,12 +104,7 @@ TEST_P(IncludeCaseTest, DumpMatches)
 
 std::string testName(const ::testing::TestParamInfo<std::string>& caseInfo)
 {
-    std::string name = caseInfo.param;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
+    return TestSupport::caseTestName(caseInfo.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Includes, IncludeCaseTest, ::testing::ValuesIn(caseNames()), testName);

@@ -4,6 +4,7 @@
 // with the line before the separator; its final line feed belongs to the separator.
 
 #include "Parsers/ElementDump.h"
+#include "support/CaseFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,10 @@ struct CaseParam {
 
 std::vector<CaseParam> caseFiles(const std::string& folder, ParsedDocumentType mode)
 {
-    const QDir dir(TestSupport::dataPath(QStringLiteral("Parsers/") + QString::fromStdString(folder)));
     std::vector<CaseParam> cases;
-    for (const QString& name : dir.entryList({ QStringLiteral("*.case") }, QDir::Files, QDir::Name))
-        cases.push_back({ folder, mode, QFileInfo(name).completeBaseName().toStdString() });
+    for (const std::string& name :
+        TestSupport::caseFileNames(QStringLiteral("Parsers/") + QString::fromStdString(folder)))
+        cases.push_back({ folder, mode, name });
     return cases;
 }
 
@@ -74,12 +75,7 @@ TEST_P(ParserCaseTest, DumpMatches)
 
 std::string testName(const ::testing::TestParamInfo<CaseParam>& caseInfo)
 {
-    std::string name = caseInfo.param.name;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
+    return TestSupport::caseTestName(caseInfo.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fountain, ParserCaseTest,

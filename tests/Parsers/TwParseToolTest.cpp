@@ -1,29 +1,20 @@
 #include "Parsers/ElementDump.h"
 #include "support/TestSupport.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace tw;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray output;
-};
-
-ToolRun runTool(const QStringList& arguments)
+TestSupport::ToolRun runTool(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(TestSupport::toolPath(QStringLiteral("tw-parse")), arguments);
-    process.waitForFinished(60000);
-    return ToolRun { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        process.readAllStandardOutput() };
+    return TestSupport::runTool(QStringLiteral("tw-parse"), arguments);
 }
 
 } // namespace
@@ -40,16 +31,17 @@ TEST(TwParseToolTest, PrintsTheDumpOfEachMode)
     file.write(text.toUtf8());
     file.close();
 
-    const ToolRun fountain = runTool({ path });
+    const TestSupport::ToolRun fountain = runTool({ path });
     EXPECT_EQ(fountain.exitCode, 0);
     EXPECT_EQ(
         QString::fromUtf8(fountain.output), ElementDump::parseAndDump(text, ParsedDocumentType::fountain));
 
-    const ToolRun raw = runTool({ path, QStringLiteral("--mode"), QStringLiteral("raw") });
+    const TestSupport::ToolRun raw = runTool({ path, QStringLiteral("--mode"), QStringLiteral("raw") });
     EXPECT_EQ(raw.exitCode, 0);
     EXPECT_EQ(QString::fromUtf8(raw.output), ElementDump::parseAndDump(text, ParsedDocumentType::raw));
 
-    const ToolRun markdown = runTool({ QStringLiteral("--mode"), QStringLiteral("markdown"), path });
+    const TestSupport::ToolRun markdown
+        = runTool({ QStringLiteral("--mode"), QStringLiteral("markdown"), path });
     EXPECT_EQ(markdown.exitCode, 0);
 }
 

@@ -8,7 +8,7 @@
 #include "PaginatorFixtures.h"
 
 #include "pagination/PaginationDump.h"
-#include "support/TestSupport.h"
+#include "support/CaseFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +35,7 @@ QString goldenPath(const QString& name)
 
 std::vector<std::string> caseFiles()
 {
-    const QDir dir(TestSupport::dataPath(QStringLiteral("pagination/golden")));
-    std::vector<std::string> names;
-    for (const QString& name : dir.entryList({ QStringLiteral("*.case") }, QDir::Files, QDir::Name))
-        names.push_back(QFileInfo(name).completeBaseName().toStdString());
-    return names;
+    return TestSupport::caseFileNames(QStringLiteral("pagination/golden"));
 }
 
 struct CaseFile {
@@ -107,12 +103,7 @@ TEST_P(PaginationGoldenTest, PagesMatch)
 
 std::string testName(const ::testing::TestParamInfo<std::string>& caseInfo)
 {
-    std::string name = caseInfo.param;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
+    return TestSupport::caseTestName(caseInfo.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaginationGoldenTest, ::testing::ValuesIn(caseFiles()), testName);

@@ -2,12 +2,12 @@
 
 #include "pagination/PaginationDump.h"
 #include "support/TestSupport.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace tw;
@@ -17,18 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString output;
-};
-
-ToolRun runTool(const QStringList& arguments)
+TestSupport::ToolRun runTool(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(TestSupport::toolPath(u"tw-paginate"_s), arguments);
-    process.waitForFinished(60000);
-    return ToolRun { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardOutput()) };
+    return TestSupport::runTool(u"tw-paginate"_s, arguments);
 }
 
 bool toolBuilt()
@@ -72,7 +63,7 @@ TEST(TwPaginateToolTest, PrintsThePagesOfTheStylesheet)
             TemplateType::Stageplay, { 595, 842 }, 0 },
     };
     for (const Case& testCase : cases) {
-        const ToolRun run = runTool(testCase.arguments);
+        const TestSupport::ToolRun run = runTool(testCase.arguments);
         EXPECT_EQ(run.exitCode, 0);
         std::shared_ptr<PageMetrics> metrics
             = TemplateController::pageMetricsForTemplateType(testCase.stylesheet);
@@ -86,7 +77,7 @@ TEST(TwPaginateToolTest, PrintsThePagesOfTheStylesheet)
 
     // The mode follows the extension; plain text takes the plain-text template.
     const QString plain = writeFile(dir, u"notes.txt"_s, u"One paragraph.\n\nAnother one."_s);
-    const ToolRun raw = runTool({ plain });
+    const TestSupport::ToolRun raw = runTool({ plain });
     EXPECT_EQ(raw.exitCode, 0);
     const auto paginator = paginate(parse(u"One paragraph.\n\nAnother one."_s, ParsedDocumentType::raw),
         withApplicationSettings(PageMetrics::PlainText()));

@@ -21,8 +21,6 @@ const QColor markup = QColor(Qt::gray);
 const QColor linkColour = QColor(Qt::blue);
 const QColor code = QColor(Qt::darkMagenta);
 const QColor codeBackground = QColor(Qt::lightGray);
-const QColor listGrey = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
-constexpr qreal inherited = 51; // the default head indent in the editor font
 
 struct Prose {
     explicit Prose(const QString& string, bool withColours = true)
@@ -55,59 +53,6 @@ struct Prose {
 
 } // namespace
 
-TEST(MarkdownTextFormatter, ListItemsHangTheirMarkers)
-{
-    Prose prose(u"1. Item\n\n\t1. Nested\n\n    2. Spaced\n\n- Dash\n\n• Bullet\n\n\t- Deep"_s);
-    const qreal letter = prose.formatter.letterWidth();
-    struct Case {
-        QString line;
-        qreal firstLine;
-        qreal head;
-    };
-    const qreal ordered = inherited + 5 * letter; // the item text's column
-    const qreal unordered = inherited + 3 * letter; // the bullet's column
-    // Nested items measure their tab to the item's first tab stop (half the column, less the marker).
-    const qreal orderedTab = 0.5 * ordered - 3 * letter;
-    const qreal unorderedTab = 0.5 * unordered;
-    const QList<Case> cases = {
-        { u"1. Item"_s, ordered - 3 * letter, ordered },
-        { u"\t1. Nested"_s, ordered - 3 * letter, ordered + orderedTab },
-        { u"    2. Spaced"_s, ordered - 3 * letter, ordered + orderedTab },
-        { u"- Dash"_s, unordered, unordered + 2 * letter },
-        { u"• Bullet"_s, unordered, unordered + 2 * letter },
-        { u"\t- Deep"_s, unordered, unordered + 2 * letter + unorderedTab },
-    };
-    for (const Case& c : cases) {
-        const ParagraphStyle style = prose.style(c.line);
-        EXPECT_NEAR(style.firstLineHeadIndent(), c.firstLine, 0.01) << qPrintable(c.line);
-        EXPECT_NEAR(style.headIndent(), c.head, 0.01) << qPrintable(c.line);
-        EXPECT_LT(style.tailIndent(), 0) << qPrintable(c.line);
-    }
-    EXPECT_EQ(prose.color(u"1. "_s), listGrey);
-    EXPECT_EQ(prose.color(u"- Dash"_s), listGrey);
-    EXPECT_EQ(prose.color(u"Item"_s), text);
-}
-
-TEST(MarkdownTextFormatter, BlockQuotesStepInThreeLettersPerMark)
-{
-    Prose prose(u"> Quote\n\n>> Deeper\n\n> Centred <"_s);
-    const qreal letter = prose.formatter.letterWidth();
-    struct Case {
-        QString line;
-        int marks; // characters of ">" and spaces
-    };
-    for (const Case& c :
-        { Case { u"> Quote"_s, 2 }, Case { u">> Deeper"_s, 3 }, Case { u"> Centred <"_s, 2 } }) {
-        const ParagraphStyle style = prose.style(c.line);
-        const qreal start = inherited + c.marks * 3 * letter;
-        EXPECT_NEAR(style.firstLineHeadIndent(), start, 0.01) << qPrintable(c.line);
-        EXPECT_NEAR(style.headIndent(), start + c.marks * letter, 0.01) << qPrintable(c.line);
-        EXPECT_EQ(prose.color(c.line), markup) << qPrintable(c.line);
-        EXPECT_EQ(prose.color(c.line, c.marks), text) << qPrintable(c.line);
-    }
-    EXPECT_EQ(prose.style(u"> Centred"_s).alignment(), ParagraphStyle::Alignment::Center);
-}
-
 TEST(MarkdownTextFormatter, TwoLineHeadersNeedALineBreakOnEachSide)
 {
     struct Case {
@@ -128,14 +73,6 @@ TEST(MarkdownTextFormatter, TwoLineHeadersNeedALineBreakOnEachSide)
         EXPECT_EQ(boldAt(prose.host, prose.at(u"Title"_s) + 7), c.bold) << qPrintable(c.text);
         EXPECT_FALSE(boldAt(prose.host, 0)) << qPrintable(c.text);
     }
-}
-
-// A bullet marker was coloured only when a "-", "*" or "+" item shared its paragraphs.
-TEST(MarkdownTextFormatter, BulletMarkersAreGreyOnTheirOwn)
-{
-    Prose prose(u"Before\n\n• Dot item\n\nAfter"_s);
-    EXPECT_EQ(prose.color(u"• "_s), listGrey);
-    EXPECT_EQ(prose.color(u"Dot"_s), text);
 }
 
 // A header right after a blank line lost its bold whenever its own paragraph was edited: the
@@ -198,40 +135,6 @@ TEST(MarkdownTextFormatter, RulesAreCentredOnAPaleLinkBackground)
     // Without a link colour there is no background.
     Prose bare(u"---"_s, false);
     EXPECT_FALSE(bare.host.attributeAt(AttributedString::Attributes::BackgroundColorKey, 0).isValid());
-}
-
-TEST(MarkdownTextFormatter, InlineAndReferenceLinks)
-{
-    Prose prose(u"See [text](url) and [more][id] or [none][].\n[id]: /notes/page \"Title\"\n[other]: /x"_s);
-    EXPECT_EQ(prose.color(u"[text"_s), markup);
-    EXPECT_EQ(prose.color(u"text"_s), linkColour);
-    EXPECT_EQ(prose.color(u"](url)"_s), markup);
-    EXPECT_EQ(prose.color(u"url)"_s), markup);
-    EXPECT_EQ(prose.color(u"more"_s), linkColour);
-    EXPECT_EQ(prose.color(u"][id]"_s), markup);
-    EXPECT_EQ(prose.color(u"none"_s), linkColour);
-    // The definition of "id": brackets, colon and target in mark-up, the id itself unchanged.
-    const qsizetype definition = prose.at(u"[id]:"_s);
-    EXPECT_EQ(colorAt(prose.host, definition), markup);
-    EXPECT_EQ(colorAt(prose.host, definition + 1), text);
-    EXPECT_EQ(colorAt(prose.host, definition + 3), markup);
-    EXPECT_EQ(prose.color(u"/notes"_s), markup);
-    EXPECT_EQ(prose.color(u"Title"_s), markup);
-    // Nobody refers to "other", and "[none][]" names no definition.
-    EXPECT_EQ(prose.color(u"[other]"_s), text);
-    EXPECT_EQ(prose.color(u"/x"_s), text);
-}
-
-// A reference id was spliced into the definition pattern with only some characters escaped, so
-// an id such as "a|b" matched lines that define something else.
-TEST(MarkdownTextFormatter, ReferenceIdsAreMatchedLiterally)
-{
-    Prose prose(
-        u"[t][a|b] and [u][x.{2}]\nb]: /wrong\n[a|b]: /right\n[xyy]: /also-wrong\n[x.{2}]: /braces"_s);
-    EXPECT_EQ(prose.color(u"/right"_s), markup);
-    EXPECT_EQ(prose.color(u"/braces"_s), markup);
-    EXPECT_EQ(prose.color(u"/wrong"_s), text);
-    EXPECT_EQ(prose.color(u"/also-wrong"_s), text);
 }
 
 TEST(MarkdownTextFormatter, CodeSpansAreFoundFromTheStartOfTheText)

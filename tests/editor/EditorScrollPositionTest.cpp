@@ -1,0 +1,82 @@
+#include "ShownEditor.h"
+
+#include "text/InsertionPoint.h"
+#include "text/TWTextView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+
+using namespace tw;
+using namespace ShownEditor;
+
+// The scroll position a file keeps in its cursor block is in points: opening the file scrolls the
+// editor that far down, and scrolling stores the new distance in points again.
+TEST(EditorScrollPositionTest, TheCursorBlocksPointsAreRestoredAndKept)
+{
+    InsertionPoint::setFadeDuration(0);
+    ManualTimerScheduler timers;
+    std::unique_ptr<Document> document = Document::make();
+    document->setMode(DocumentMode::fountain);
+    document->readContents(
+        scenes(60) + u"\n/*[Tarnwick-CursorPosition-Start]\n{5,600.0}\n[Tarnwick-CursorPosition-End]*/\n"_qs);
+    ASSERT_EQ(document->lastScrollPosition(), 600.0);
+    const std::unique_ptr<EditorViewController> shown = shownEditor(*document, timers);
+    ASSERT_TRUE(shown);
+    TWTextView* view = shown->textView();
+    timers.advance(0.1);
+    QApplication::processEvents();
+    // The view scrolls by lines: it starts at the line that covers the 600th point.
+    const qreal lineHeight = view->fontMetrics().lineSpacing() * 2;
+    EXPECT_LE(view->verticalScrollOffset(), 600.0);
+    EXPECT_GT(view->verticalScrollOffset(), 600.0 - lineHeight);
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
+
+    struct Case {
+        qreal points;
+    };
+    for (const Case c : { Case { 0 }, Case { 250 }, Case { 1200 } }) {
+        view->scrollToVerticalOffset(c.points);
+        QApplication::processEvents();
+        EXPECT_EQ(document->lastScrollPosition(), view->verticalScrollOffset()) << c.points;
+        EXPECT_LE(document->lastScrollPosition(), c.points) << c.points;
+        EXPECT_GT(document->lastScrollPosition(), c.points - lineHeight) << c.points;
+    }
+}
+
+// In a long text the measure walks every paragraph above the view: a burst of scrolling is
+// measured once, a quarter second after its last step, and a measure still waiting is taken when
+// the view goes.
+TEST(EditorScrollPositionTest, ALongTextIsMeasuredOnceTheScrollingPauses)
+{
+    InsertionPoint::setFadeDuration(0);
+    ManualTimerScheduler timers;
+    std::unique_ptr<Document> document = Document::make();
+    document->setMode(DocumentMode::fountain);
+    document->readContents(scenes(1100));
+    const std::unique_ptr<EditorViewController> shown = shownEditor(*document, timers);
+    ASSERT_TRUE(shown);
+    TWTextView* view = shown->textView();
+    ASSERT_TRUE(view->estimatesScrollingHeights());
+    timers.advance(0.1);
+    QApplication::processEvents();
+    document->setLastScrollPosition(-1);
+
+    view->scrollToVerticalOffset(3000);
+    QApplication::processEvents();
+    timers.advance(0.2);
+    view->scrollToVerticalOffset(6000);
+    QApplication::processEvents();
+    timers.advance(0.2);
+    EXPECT_EQ(document->lastScrollPosition(), -1) << "measured while the scrolling went on";
+    timers.advance(0.05);
+    EXPECT_GT(document->lastScrollPosition(), 5000);
+    EXPECT_EQ(document->lastScrollPosition(), view->verticalScrollOffset());
+
+    view->scrollToVerticalOffset(9000);
+    QApplication::processEvents();
+    shown->viewDidDisappear();
+    EXPECT_EQ(document->lastScrollPosition(), view->verticalScrollOffset());
+    EXPECT_GT(document->lastScrollPosition(), 8000);
+}
