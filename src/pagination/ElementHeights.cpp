@@ -3,7 +3,6 @@
 #include "pagination/LayoutThreads.h"
 
 #include <QHash>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -284,7 +283,7 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const
 
     // The calling thread fills the pages; helpers only where there is more than one text.
     const int threads
-        = int(std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount(), qsizetype(jobs.size())),
+        = int(std::clamp<qsizetype>(std::min<qsizetype>(LayoutThreads::threadCount(), qsizetype(jobs.size())),
             1, LayoutThreads::MaximumThreads));
     std::atomic<size_t> next { 0 };
     std::atomic<bool> filled { false };
