@@ -252,8 +252,12 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const
             if (known != jobForText.cend()) {
                 Job& job = jobs[*known];
                 const bool same = job.text == text;
-                if (same && text.length() >= LongTextLength)
+                // Without the helpers each use of a long text is laid out again (long texts are
+                // not kept once taken), so each counts towards the work they would take on.
+                if (same && text.length() >= LongTextLength) {
                     ++job.uses;
+                    characters += text.length();
+                }
                 // A short text in other attributes is left to the page filling, which finds
                 // the first among the measured texts.
                 if (same || text.length() < LongTextLength)

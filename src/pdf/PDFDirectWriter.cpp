@@ -12,7 +12,11 @@
 #include <QPainterPath>
 #include <QRawFont>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <deque>
 #include <initializer_list>
@@ -212,22 +216,31 @@ void appendNumber(QByteArray& out, double value, int decimals = 6)
         = { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000 };
     const qint64 scale = Scales[decimals];
     qint64 scaled = std::llround(value * double(scale));
+    // A sign, 19 digits, a point and the decimals: written here and appended at once, since
+    // pages hold numbers by the ten thousand.
+    char text[32];
+    char* end = text;
     if (scaled < 0) {
-        out.append('-');
+        *end++ = '-';
         scaled = -scaled;
     }
-    out.append(QByteArray::number(scaled / scale));
+    end = std::to_chars(end, text + sizeof text, scaled / scale).ptr;
     qint64 fraction = scaled % scale;
-    if (fraction == 0)
-        return;
-    int digits = decimals;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --digits;
+    if (fraction != 0) {
+        int digits = decimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        *end++ = '.';
+        // The fraction's digits, right-aligned in `digits` places with leading zeros.
+        for (int place = digits - 1; place >= 0; --place) {
+            end[place] = char('0' + fraction % 10);
+            fraction /= 10;
+        }
+        end += digits;
     }
-    out.append('.');
-    const QByteArray text = QByteArray::number(fraction);
-    out.append(QByteArray(digits - text.size(), '0')).append(text);
+    out.append(text, end - text);
 }
 
 // Numbers separated by single spaces.
@@ -245,10 +258,9 @@ void appendNumbers(QByteArray& out, std::initializer_list<double> values, int de
 void appendHex16(QByteArray& out, quint32 value)
 {
     static constexpr char Digits[] = "0123456789ABCDEF";
-    out.append(Digits[value >> 12 & 0xF])
-        .append(Digits[value >> 8 & 0xF])
-        .append(Digits[value >> 4 & 0xF])
-        .append(Digits[value & 0xF]);
+    const char text[4] = { Digits[value >> 12 & 0xF], Digits[value >> 8 & 0xF], Digits[value >> 4 & 0xF],
+        Digits[value & 0xF] };
+    out.append(text, 4);
 }
 
 // A literal string of arbitrary bytes: delimiters and backslashes escaped, everything outside
@@ -302,11 +314,42 @@ void appendName(QByteArray& out, QByteArrayView text)
     }
 }
 
+// `data` as one zlib stream (deflate at CompressionLevel, default window and memory, flushed at
+// once, as compress2() makes it). Each thread keeps one compressor and resets it between
+// streams: setting one up clears its 256 KiB of tables, which costs more than packing a page.
 QByteArray compressed(const QByteArray& data)
 {
-    // qCompress puts the uncompressed length in front of the zlib stream.
-    QByteArray packed = qCompress(data, CompressionLevel);
-    packed.remove(0, 4);
+    struct Compressor {
+        z_stream stream {};
+        bool ready = false;
+        Compressor() { ready = deflateInit(&stream, CompressionLevel) == Z_OK; }
+        ~Compressor()
+        {
+            if (ready)
+                deflateEnd(&stream);
+        }
+        Compressor(const Compressor&) = delete;
+        Compressor& operator=(const Compressor&) = delete;
+    };
+    thread_local Compressor compressor;
+    z_stream& stream = compressor.stream;
+    if (!compressor.ready || deflateReset(&stream) != Z_OK || data.size() > qsizetype(UINT_MAX / 2)) {
+        QByteArray packed = qCompress(data, CompressionLevel);
+        packed.remove(0, 4); // qCompress puts the uncompressed length in front of the stream
+        return packed;
+    }
+    QByteArray packed(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    // deflateBound() leaves room for the whole stream, so one call finishes it.
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
+        packed = qCompress(data, CompressionLevel);
+        packed.remove(0, 4);
+        return packed;
+    }
+    packed.truncate(qsizetype(stream.total_out));
     return packed;
 }
 
