@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -808,15 +809,39 @@ QByteArray PDFDirectWriter::toUnicodeMap(const OpenTypeFont& font, const std::ve
 
 bool PDFDirectWriter::canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages, TextRecords* made)
 {
-    Faces faces;
-    TextDrawing::Fonts fonts;
     for (const std::shared_ptr<TWPDFPage>& page : pages) {
         if (!page || (page->watermark() && !page->watermark()->isEmpty()))
             return false;
-        for (const PDFPrintableObjectPtr& object : page->printableObjects()) {
-            if (object && !isPlain(*object, faces, fonts, made))
-                return false;
+    }
+    // Long documents are walked in shares of consecutive pages side by side: the texts left
+    // unrecorded (running headers and the like) are laid out on every page. Each share keeps
+    // its own records, joined afterwards (an item met in two shares is laid out alike in both).
+    constexpr qsizetype MinimumPagesPerShare = 16;
+    const qsizetype pageCount = pages.size();
+    const qsizetype shares
+        = std::clamp<qsizetype>(pageCount / MinimumPagesPerShare, 1, LayoutThreads::threadCount());
+    std::vector<TextRecords> records(static_cast<std::size_t>(shares));
+    std::atomic<bool> refused { false };
+    LayoutThreads::run(int(shares), [&](int share) {
+        Faces faces;
+        TextDrawing::Fonts fonts;
+        TextRecords* const kept = made ? &records[std::size_t(share)] : nullptr;
+        const qsizetype begin = pageCount * share / shares;
+        const qsizetype end = pageCount * (share + 1) / shares;
+        for (qsizetype index = begin; index < end && !refused.load(std::memory_order_relaxed); ++index) {
+            for (const PDFPrintableObjectPtr& object : pages.at(index)->printableObjects()) {
+                if (object && !isPlain(*object, faces, fonts, kept)) {
+                    refused.store(true, std::memory_order_relaxed);
+                    return;
+                }
+            }
         }
+    });
+    if (refused.load())
+        return false;
+    if (made) {
+        for (TextRecords& share : records)
+            made->merge(share);
     }
     return true;
 }
