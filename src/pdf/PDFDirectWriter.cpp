@@ -85,7 +85,10 @@ private:
         if (found == m_programs.end())
             found = m_programs.emplace(key, OpenTypeFont::fromRawFont(raw)).first;
         std::shared_ptr<const OpenTypeFont> program = found->second;
-        if (program && !drawsOutlinesAsTheyAre(raw, *program))
+        // Only a bold, medium or slanted request can be drawn thickened or slanted; a regular
+        // upright one is the face as it is, and asking costs a face made from the program.
+        const bool mayBeSynthesized = spec.isBold() || spec.isMediumWeight() || spec.isItalic();
+        if (program && mayBeSynthesized && !drawsOutlinesAsTheyAre(raw, *program))
             program = nullptr;
         // Qt gives the glyphs of a proportional CFF face the widths of its hinted outlines, which
         // can differ from the font's metrics, and text extraction places characters by them;

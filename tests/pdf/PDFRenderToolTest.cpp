@@ -8,7 +8,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace tw;
 
@@ -151,7 +154,45 @@ TEST(TwRenderTool, UsageAndReadErrors)
     EXPECT_EQ(runTool(tool(), { input, output, u"--paper"_s, u"legal"_s }).exitCode, 2);
     EXPECT_EQ(runTool(tool(), { input, output, u"--stylesheet"_s, u"No Such Sheet"_s }).exitCode, 2);
     EXPECT_EQ(runTool(tool(), { dir.filePath(u"missing.fountain"_s), output }).exitCode, 1);
+    for (const QString& threads : { u"0"_s, u"9"_s, u"two"_s })
+        EXPECT_EQ(runTool(tool(), { input, output, u"--threads"_s, threads }).exitCode, 2)
+            << threads.toStdString();
     EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+// poppler and the libraries it brings are loaded only by a program that reads a PDF: a render
+// does not map them, an import of a PDF loads them and reads its words.
+TEST(TwRenderTool, OnlyReadingAPDFLoadsThePDFReader)
+{
+    const QString convert = TestSupport::toolPath(u"tw-convert"_s);
+    if (!QFileInfo::exists(tool()) || !QFileInfo::exists(convert))
+        GTEST_SKIP() << "tw-render or tw-convert is not built";
+    QTemporaryDir dir;
+    const QString rendered = dir.filePath(u"script.pdf"_s);
+    const struct {
+        QString program;
+        QStringList arguments;
+        bool readsAPDF;
+    } cases[] = {
+        { tool(), { TestSupport::dataPath(u"pdf/render/plain.txt"_s), rendered }, false },
+        { convert, { rendered, dir.filePath(u"script.fountain"_s) }, true },
+    };
+    for (const auto& [program, arguments, readsAPDF] : cases) {
+        SCOPED_TRACE(QFileInfo(program).fileName().toStdString());
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LD_DEBUG"_s, u"libs"_s);
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 0);
+        const QByteArray loader = process.readAllStandardError();
+        EXPECT_EQ(loader.contains("libpoppler"), readsAPDF);
+    }
+    QFile imported(dir.filePath(u"script.fountain"_s));
+    ASSERT_TRUE(imported.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(imported.readAll().trimmed().isEmpty());
 }
 
 } // namespace PDFRenderToolTests
