@@ -1,8 +1,6 @@
 #include "interchange/ScreenplayPDFExtractor.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
+#include "platform/Modules.h"
 
 #include <limits>
 
@@ -13,27 +11,11 @@ namespace {
 // tarnwick_read_pdf_words() of the module that reads PDF words with poppler.
 using ReadWords = int (*)(const char* data, int size, QList<ScreenplayPDFPageWords>* pages);
 
-// The module's function, loaded the first time it is needed and kept: from the build's own
-// folder, else where the program is installed. Null when neither has it.
+// The module's function, loaded the first time it is needed; null when it is not installed.
 ReadWords readWords()
 {
-    static const ReadWords function = []() -> ReadWords {
-        const QString name = QStringLiteral("tarnwick-poppler-words.so");
-        QStringList folders { QStringLiteral(TW_MODULE_BUILD_DIR) };
-        if (QCoreApplication::instance())
-            folders.append(
-                QCoreApplication::applicationDirPath() + QStringLiteral("/" TW_MODULE_FROM_PROGRAM));
-        folders.append(QStringLiteral(TW_MODULE_INSTALL_DIR));
-        for (const QString& folder : folders) {
-            const QString path = folder + u'/' + name;
-            if (!QFileInfo::exists(path))
-                continue;
-            QLibrary library(path);
-            if (const auto found = reinterpret_cast<ReadWords>(library.resolve("tarnwick_read_pdf_words")))
-                return found;
-        }
-        return nullptr;
-    }();
+    static const ReadWords function = reinterpret_cast<ReadWords>(
+        Modules::function(QStringLiteral("tarnwick-poppler-words.so"), "tarnwick_read_pdf_words"));
     return function;
 }
 
