@@ -160,25 +160,29 @@ TEST(TwRenderTool, UsageAndReadErrors)
     EXPECT_FALSE(QFileInfo::exists(output));
 }
 
-// poppler and the libraries it brings are loaded only by a program that reads a PDF: a render
-// does not map them, an import of a PDF loads them and reads its words.
-TEST(TwRenderTool, OnlyReadingAPDFLoadsThePDFReader)
+// The large libraries that few runs need are loaded only by a run that uses them: a render maps
+// neither poppler, nor libzip, nor Qt's network stack; an import of a PDF loads poppler and reads
+// its words; writing a zip package loads libzip.
+TEST(TwRenderTool, LargeLibrariesAreLoadedOnlyWhenUsed)
 {
     const QString convert = TestSupport::toolPath(u"tw-convert"_s);
     if (!QFileInfo::exists(tool()) || !QFileInfo::exists(convert))
         GTEST_SKIP() << "tw-render or tw-convert is not built";
     QTemporaryDir dir;
     const QString rendered = dir.filePath(u"script.pdf"_s);
+    const QString imported = dir.filePath(u"script.fountain"_s);
     const struct {
         QString program;
         QStringList arguments;
-        bool readsAPDF;
+        QList<QByteArray> loaded;
     } cases[] = {
-        { tool(), { TestSupport::dataPath(u"pdf/render/plain.txt"_s), rendered }, false },
-        { convert, { rendered, dir.filePath(u"script.fountain"_s) }, true },
+        { tool(), { TestSupport::dataPath(u"pdf/render/plain.txt"_s), rendered }, {} },
+        { convert, { rendered, imported }, { "libpoppler" } },
+        { convert, { imported, dir.filePath(u"script.tarnwick"_s) }, { "libzip" } },
     };
-    for (const auto& [program, arguments, readsAPDF] : cases) {
-        SCOPED_TRACE(QFileInfo(program).fileName().toStdString());
+    for (const auto& [program, arguments, loaded] : cases) {
+        SCOPED_TRACE(
+            (QFileInfo(program).fileName() + u' ' + QFileInfo(arguments.last()).fileName()).toStdString());
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"LD_DEBUG"_s, u"libs"_s);
@@ -188,11 +192,12 @@ TEST(TwRenderTool, OnlyReadingAPDFLoadsThePDFReader)
         ASSERT_TRUE(process.waitForFinished(120000));
         EXPECT_EQ(process.exitCode(), 0);
         const QByteArray loader = process.readAllStandardError();
-        EXPECT_EQ(loader.contains("libpoppler"), readsAPDF);
+        for (const char* library : { "libpoppler", "libzip", "libQt6Network" }) {
+            EXPECT_EQ(loader.contains(QByteArray(library) + ".so"), loaded.contains(QByteArray(library)))
+                << library;
+        }
+        EXPECT_TRUE(QFileInfo(arguments.last()).size() > 0);
     }
-    QFile imported(dir.filePath(u"script.fountain"_s));
-    ASSERT_TRUE(imported.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(imported.readAll().trimmed().isEmpty());
 }
 
 } // namespace PDFRenderToolTests
