@@ -4,7 +4,9 @@
 # time of RUNS runs in milliseconds, the median CPU time (user + system) in milliseconds and per
 # printed page, the cores used (CPU over wall) and the median minor page faults per page, with the
 # machine's load before and after. Then, where valgrind is installed, the instructions one
-# two-page render executes (callgrind's count, every thread and the loader included).
+# two-page render executes (callgrind's count, every thread and the loader included; perf's
+# hardware counters are not available in every virtual machine) and the ten programs and
+# libraries that execute most of them.
 # Times come from wait4()'s resource use in microseconds (python3), not /usr/bin/time's 10 ms steps.
 #   bench/render-timings.sh build/ci/tools/tw-render [RUNS] [WORK]
 set -eu
@@ -61,4 +63,19 @@ if command -v valgrind >/dev/null 2>&1; then
     QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$work/two.callgrind" \
         "$render" "$work/two.fountain" "$work/two.pdf" 2>"$work/two.valgrind" >/dev/null
     awk '/Collected/ { printf "two-page render: %\047d instructions (callgrind)\n", $NF }' "$work/two.valgrind"
+    # Where they go, by the program or library that executes them (the loader's relocations
+    # count under ld-linux, fontconfig's start under libfontconfig and libexpat).
+    callgrind_annotate --inclusive=no --threshold=100 "$work/two.callgrind" 2>/dev/null | python3 -c '
+import collections, re, sys
+totals = collections.Counter()
+for line in sys.stdin:
+    match = re.match(r"\s*([\d,]+)\s+\(\s*[\d.]+%\)\s+(.*)$", line)
+    if not match or "PROGRAM TOTALS" in line:
+        continue
+    where = re.search(r"\[([^\]]+)\]\s*$", match.group(2))
+    totals[where.group(1).rsplit("/", 1)[-1] if where else "?"] += int(match.group(1).replace(",", ""))
+whole = sum(totals.values()) or 1
+for name, count in totals.most_common(10):
+    print(f"  {count / 1e6:7.1f} M  {100 * count / whole:4.1f}%  {name}")
+'
 fi

@@ -1,4 +1,4 @@
-// tw-render FILE OUT.pdf [--stylesheet NAME] [--paper letter|a4]
+// tw-render FILE OUT.pdf [--stylesheet NAME] [--paper letter|a4] [--threads N]
 //
 // Renders a document to PDF through the application's own background build: the document is
 // opened as the application opens a file of its kind, the PDF output is installed as at
@@ -7,9 +7,10 @@
 //
 // The stylesheet is a display name ("Screenplay", "Modern Standard", "Stage Play" ...) or a
 // template name ("Modern", "MLA", "Raw" ...), in any case, and defaults to the one the document
-// chooses for itself. The paper defaults to US Letter. Preferences are the application's
-// registered defaults, kept in memory (ToolSupport), so the tool neither reads nor changes the
-// user's settings and writes no settings file. OUT.pdf must end in ".pdf" and must not be FILE.
+// chooses for itself. The paper defaults to US Letter. --threads sets how many threads lay out
+// and write the pages (1 to 8) in place of the machine's cores; the PDF is the same either way. Preferences
+// are the application's registered defaults, kept in memory (ToolSupport), so the tool neither reads nor
+// changes the user's settings and writes no settings file. OUT.pdf must end in ".pdf" and must not be FILE.
 //
 // A text file whose text is longer than a PDF build typesets is refused with the build's own
 // message before it is opened: filling a document's text with tens of megabytes takes far
@@ -27,6 +28,7 @@
 #include "documents/DocumentTypes.h"
 #include "documents/MetadataBlock.h"
 #include "documents/TemplateType.h"
+#include "pagination/LayoutThreads.h"
 #include "pdf/BuildPDFOperation.h"
 #include "pdf/PDFOutput.h"
 #include "pdf/TWPDFDocument.h"
@@ -51,7 +53,8 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: tw-render FILE OUT.pdf [--stylesheet NAME] [--paper letter|a4]\n", stderr);
+    std::fputs(
+        "usage: tw-render FILE OUT.pdf [--stylesheet NAME] [--paper letter|a4] [--threads N]\n", stderr);
     return 2;
 }
 
@@ -113,11 +116,17 @@ int main(int argc, char** argv)
     QSizeF paper = PDFOutput::LetterPaperSize;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
-        if (argument == u"--stylesheet" || argument == u"--paper") {
+        if (argument == u"--stylesheet" || argument == u"--paper" || argument == u"--threads") {
             if (++i >= arguments.size())
                 return usage();
             const QString& value = arguments.at(i);
-            if (argument == u"--stylesheet") {
+            if (argument == u"--threads") {
+                bool number = false;
+                const int count = value.toInt(&number);
+                if (!number || count < 1 || count > LayoutThreads::MaximumThreads)
+                    return usage();
+                LayoutThreads::forceThreadCount(count);
+            } else if (argument == u"--stylesheet") {
                 stylesheet = ToolSupport::stylesheetNamed(value);
                 if (!stylesheet) {
                     std::fprintf(stderr, "tw-render: unknown stylesheet %s\n%s\n", qUtf8Printable(value),

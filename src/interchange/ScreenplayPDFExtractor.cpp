@@ -1,56 +1,22 @@
 #include "interchange/ScreenplayPDFExtractor.h"
 
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-page.h>
+#include "platform/Modules.h"
 
-#include <memory>
-#include <mutex>
+#include <limits>
 
 namespace tw {
 
 namespace {
 
-void quietPoppler(const std::string&, void*) { }
+// tarnwick_read_pdf_words() of the module that reads PDF words with poppler.
+using ReadWords = int (*)(const char* data, int size, QList<ScreenplayPDFPageWords>* pages);
 
-QString fromUstring(const poppler::ustring& text)
+// The module's function, loaded the first time it is needed; null when it is not installed.
+ReadWords readWords()
 {
-    const poppler::byte_array bytes = text.to_utf8();
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
-
-ScreenplayPDFPageWords wordsOfPage(const poppler::page& page)
-{
-    ScreenplayPDFPageWords result;
-    const poppler::rectf rect = page.page_rect();
-    result.width = rect.width();
-    result.height = rect.height();
-    for (const poppler::text_box& box : page.text_list(poppler::page::text_list_include_font)) {
-        if (box.rotation() != 0)
-            continue;
-        const QString text = fromUstring(box.text()).trimmed();
-        if (text.isEmpty())
-            continue;
-        const poppler::rectf bbox = box.bbox();
-        ScreenplayPDFWord word;
-        word.left = bbox.left();
-        word.right = bbox.right();
-        word.top = bbox.top();
-        word.bottom = bbox.bottom();
-        word.fontSize = box.has_font_info() ? box.get_font_size() : bbox.height();
-        if (word.fontSize <= 0)
-            word.fontSize = bbox.height();
-        word.spaceAfter = box.has_space_after();
-        if (box.has_font_info()) {
-            const QString font = QString::fromStdString(box.get_font_name());
-            word.bold = font.contains(QLatin1String("Bold"), Qt::CaseInsensitive);
-            word.italic = font.contains(QLatin1String("Italic"), Qt::CaseInsensitive)
-                || font.contains(QLatin1String("Oblique"), Qt::CaseInsensitive);
-        }
-        word.text = text;
-        result.words.append(word);
-    }
-    return result;
+    static const ReadWords function = reinterpret_cast<ReadWords>(
+        Modules::function(QStringLiteral("tarnwick-poppler-words.so"), "tarnwick_read_pdf_words"));
+    return function;
 }
 
 } // namespace
@@ -63,36 +29,35 @@ QString ScreenplayPDFExtractor::errorDomain()
 std::optional<QList<ScreenplayPDFPageWords>> ScreenplayPDFExtractor::extract(
     const QByteArray& data, Error* error)
 {
-    // poppler reports every oddity of a damaged file on stderr.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { poppler::set_debug_error_function(quietPoppler, nullptr); });
-
     const Error notAPDF(
         errorDomain(), NotAPDF, QStringLiteral("The data is not a PDF document poppler can read."));
-    const Error encrypted(errorDomain(), Encrypted, QStringLiteral("The PDF is protected by a password."));
     if (!data.startsWith("%PDF-") && data.left(1024).indexOf("%PDF-") < 0) {
         Error::report(error, notAPDF);
         return std::nullopt;
     }
-    std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_raw_data(data.constData(), int(data.size())));
-    if (!document) {
-        // poppler answers a password-protected file with no document as well; tell them apart.
-        Error::report(error, data.contains("/Encrypt") ? encrypted : notAPDF);
+    const ReadWords read = readWords();
+    if (!read) {
+        Error::report(error,
+            Error(errorDomain(), ReaderMissing,
+                QStringLiteral("The PDF reader (tarnwick-poppler-words.so) is not installed.")));
         return std::nullopt;
     }
-    if (document->is_locked()) {
-        Error::report(error, encrypted);
+    if (data.size() > std::numeric_limits<int>::max()) {
+        Error::report(error, notAPDF);
         return std::nullopt;
     }
     QList<ScreenplayPDFPageWords> pages;
-    const int pageCount = document->pages();
-    for (int i = 0; i < pageCount; ++i) {
-        std::unique_ptr<poppler::page> page(document->create_page(i));
-        if (page)
-            pages.append(wordsOfPage(*page));
+    switch (read(data.constData(), int(data.size()), &pages)) {
+    case 0:
+        return pages;
+    case 2:
+        Error::report(
+            error, Error(errorDomain(), Encrypted, QStringLiteral("The PDF is protected by a password.")));
+        return std::nullopt;
+    default:
+        Error::report(error, notAPDF);
+        return std::nullopt;
     }
-    return pages;
 }
 
 } // namespace tw

@@ -14,11 +14,15 @@ namespace tw {
 // Reads the words of every page of a PDF, with their positions and faces, through poppler.
 // Rotated text is skipped; poppler's complaints about damaged files are silenced (the caller
 // reports a failed read itself). Thread-safe: each call has its own poppler document.
+//
+// poppler lives in a module of its own (interchange/poppler), loaded the first time a PDF is
+// read, so that programs that never read one do not load it and its libraries at start-up.
 class ScreenplayPDFExtractor {
 public:
     enum ErrorCode {
         NotAPDF = 1, // no PDF header, or poppler cannot read the bytes
         Encrypted = 2, // the PDF needs a password
+        ReaderMissing = 3, // the module that reads PDFs is not installed
     };
     static QString errorDomain(); // "ScreenplayPDFExtractor"
 

@@ -3,7 +3,6 @@
 #include "pagination/LayoutThreads.h"
 
 #include <QHash>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -253,8 +252,12 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const
             if (known != jobForText.cend()) {
                 Job& job = jobs[*known];
                 const bool same = job.text == text;
-                if (same && text.length() >= LongTextLength)
+                // Without the helpers each use of a long text is laid out again (long texts are
+                // not kept once taken), so each counts towards the work they would take on.
+                if (same && text.length() >= LongTextLength) {
                     ++job.uses;
+                    characters += text.length();
+                }
                 // A short text in other attributes is left to the page filling, which finds
                 // the first among the measured texts.
                 if (same || text.length() < LongTextLength)
@@ -284,7 +287,7 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const
 
     // The calling thread fills the pages; helpers only where there is more than one text.
     const int threads
-        = int(std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount(), qsizetype(jobs.size())),
+        = int(std::clamp<qsizetype>(std::min<qsizetype>(LayoutThreads::threadCount(), qsizetype(jobs.size())),
             1, LayoutThreads::MaximumThreads));
     std::atomic<size_t> next { 0 };
     std::atomic<bool> filled { false };

@@ -1,8 +1,10 @@
 #include "pagination/LayoutThreads.h"
 
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -24,7 +26,20 @@ QThreadPool& pool()
     return *threads;
 }
 
+std::atomic<int> forcedThreads { 0 };
+
 } // namespace
+
+int LayoutThreads::threadCount()
+{
+    const int forced = forcedThreads.load(std::memory_order_relaxed);
+    return std::clamp(forced > 0 ? forced : QThread::idealThreadCount(), 1, MaximumThreads);
+}
+
+void LayoutThreads::forceThreadCount(int count)
+{
+    forcedThreads.store(count > 0 ? std::min(count, MaximumThreads) : 0, std::memory_order_relaxed);
+}
 
 void LayoutThreads::run(int count, const std::function<void(int)>& work)
 {

@@ -12,7 +12,15 @@ public:
     LayoutThreads() = delete;
 
     // At most this many threads share one run, the calling thread included.
-    static constexpr int MaximumThreads = 4;
+    static constexpr int MaximumThreads = 8;
+
+    // How many threads work that is split among threads uses: the forced count when one is set,
+    // else the machine's cores; always between 1 and MaximumThreads. Results must not depend on
+    // it: a forced count exists to show that they do not.
+    static int threadCount();
+    // Forces threadCount() to `count` (held between 1 and MaximumThreads) whatever the machine
+    // has; 0 or less goes back to the cores. Any thread.
+    static void forceThreadCount(int count);
 
     // Calls `work` with 0 on the calling thread and with 1 ... count - 1 on kept threads, all at
     // once, and returns when every call has returned. `count` is held between 1 and

@@ -1,14 +1,10 @@
 #include "pagination/RemoteImageFetcher.h"
 
+#include "platform/Modules.h"
+
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QThread>
-#include <QTimer>
 #include <atomic>
-#include <memory>
 
 namespace tw {
 
@@ -16,8 +12,6 @@ namespace {
 
 std::atomic<qint64> g_timeoutMilliseconds { RemoteImageFetcher::Limits().timeout.count() };
 std::atomic<qint64> g_maximumBytes { RemoteImageFetcher::Limits().maximumBytes };
-
-constexpr int maximumRedirects = 5;
 
 } // namespace
 
@@ -44,50 +38,15 @@ QByteArray RemoteImageFetcher::fetch(const QUrl& url)
     if (!application || QThread::currentThread() == application->thread())
         return QByteArray();
 
+    // Qt's network stack comes with a module of its own, loaded on the first fetch.
+    using Fetch = void (*)(const QUrl* url, qint64 timeoutMs, qint64 maximumBytes, QByteArray* body);
+    static const Fetch fetchUrl = reinterpret_cast<Fetch>(
+        Modules::function(QStringLiteral("tarnwick-remote-fetch.so"), "tarnwick_fetch_url"));
+    if (!fetchUrl)
+        return QByteArray();
     const Limits current = limits();
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(maximumRedirects);
-    request.setTransferTimeout(int(current.timeout.count()));
-
-    const std::unique_ptr<QNetworkReply> reply(manager.get(request));
     QByteArray body;
-    bool failed = false;
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-
-    const auto giveUp = [&] {
-        failed = true;
-        reply->abort();
-    };
-    QObject::connect(&deadline, &QTimer::timeout, &loop, giveUp);
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > current.maximumBytes)
-            giveUp();
-    });
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-        body += reply->readAll();
-        if (body.size() > current.maximumBytes)
-            giveUp();
-    });
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-
-    deadline.start(current.timeout);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    deadline.stop();
-
-    if (failed || reply->error() != QNetworkReply::NoError)
-        return QByteArray();
-    body += reply->readAll();
-    if (body.size() > current.maximumBytes)
-        return QByteArray();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status >= 300)
-        return QByteArray();
+    fetchUrl(&url, current.timeout.count(), current.maximumBytes, &body);
     return body;
 }
 

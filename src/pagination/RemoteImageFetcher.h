@@ -15,7 +15,8 @@ namespace tw {
 // or the body would exceed the size cap; a build thus waits at most the timeout per picture.
 //
 // Only http and https are fetched; redirects are followed at most five times and never from
-// https to http.
+// https to http. The network stack is loaded with a module (pagination/network) on the first
+// fetch; without the module nothing is fetched.
 class RemoteImageFetcher {
 public:
     struct Limits {

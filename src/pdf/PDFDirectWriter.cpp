@@ -12,7 +12,12 @@
 #include <QPainterPath>
 #include <QRawFont>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <deque>
 #include <initializer_list>
@@ -80,7 +85,10 @@ private:
         if (found == m_programs.end())
             found = m_programs.emplace(key, OpenTypeFont::fromRawFont(raw)).first;
         std::shared_ptr<const OpenTypeFont> program = found->second;
-        if (program && !drawsOutlinesAsTheyAre(raw, *program))
+        // Only a bold, medium or slanted request can be drawn thickened or slanted; a regular
+        // upright one is the face as it is, and asking costs a face made from the program.
+        const bool mayBeSynthesized = spec.isBold() || spec.isMediumWeight() || spec.isItalic();
+        if (program && mayBeSynthesized && !drawsOutlinesAsTheyAre(raw, *program))
             program = nullptr;
         // Qt gives the glyphs of a proportional CFF face the widths of its hinted outlines, which
         // can differ from the font's metrics, and text extraction places characters by them;
@@ -212,22 +220,31 @@ void appendNumber(QByteArray& out, double value, int decimals = 6)
         = { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000 };
     const qint64 scale = Scales[decimals];
     qint64 scaled = std::llround(value * double(scale));
+    // A sign, 19 digits, a point and the decimals: written here and appended at once, since
+    // pages hold numbers by the ten thousand.
+    char text[32];
+    char* end = text;
     if (scaled < 0) {
-        out.append('-');
+        *end++ = '-';
         scaled = -scaled;
     }
-    out.append(QByteArray::number(scaled / scale));
+    end = std::to_chars(end, text + sizeof text, scaled / scale).ptr;
     qint64 fraction = scaled % scale;
-    if (fraction == 0)
-        return;
-    int digits = decimals;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --digits;
+    if (fraction != 0) {
+        int digits = decimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        *end++ = '.';
+        // The fraction's digits, right-aligned in `digits` places with leading zeros.
+        for (int place = digits - 1; place >= 0; --place) {
+            end[place] = char('0' + fraction % 10);
+            fraction /= 10;
+        }
+        end += digits;
     }
-    out.append('.');
-    const QByteArray text = QByteArray::number(fraction);
-    out.append(QByteArray(digits - text.size(), '0')).append(text);
+    out.append(text, end - text);
 }
 
 // Numbers separated by single spaces.
@@ -245,10 +262,9 @@ void appendNumbers(QByteArray& out, std::initializer_list<double> values, int de
 void appendHex16(QByteArray& out, quint32 value)
 {
     static constexpr char Digits[] = "0123456789ABCDEF";
-    out.append(Digits[value >> 12 & 0xF])
-        .append(Digits[value >> 8 & 0xF])
-        .append(Digits[value >> 4 & 0xF])
-        .append(Digits[value & 0xF]);
+    const char text[4] = { Digits[value >> 12 & 0xF], Digits[value >> 8 & 0xF], Digits[value >> 4 & 0xF],
+        Digits[value & 0xF] };
+    out.append(text, 4);
 }
 
 // A literal string of arbitrary bytes: delimiters and backslashes escaped, everything outside
@@ -302,11 +318,42 @@ void appendName(QByteArray& out, QByteArrayView text)
     }
 }
 
+// `data` as one zlib stream (deflate at CompressionLevel, default window and memory, flushed at
+// once, as compress2() makes it). Each thread keeps one compressor and resets it between
+// streams: setting one up clears its 256 KiB of tables, which costs more than packing a page.
 QByteArray compressed(const QByteArray& data)
 {
-    // qCompress puts the uncompressed length in front of the zlib stream.
-    QByteArray packed = qCompress(data, CompressionLevel);
-    packed.remove(0, 4);
+    struct Compressor {
+        z_stream stream {};
+        bool ready = false;
+        Compressor() { ready = deflateInit(&stream, CompressionLevel) == Z_OK; }
+        ~Compressor()
+        {
+            if (ready)
+                deflateEnd(&stream);
+        }
+        Compressor(const Compressor&) = delete;
+        Compressor& operator=(const Compressor&) = delete;
+    };
+    thread_local Compressor compressor;
+    z_stream& stream = compressor.stream;
+    if (!compressor.ready || deflateReset(&stream) != Z_OK || data.size() > qsizetype(UINT_MAX / 2)) {
+        QByteArray packed = qCompress(data, CompressionLevel);
+        packed.remove(0, 4); // qCompress puts the uncompressed length in front of the stream
+        return packed;
+    }
+    QByteArray packed(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    // deflateBound() leaves room for the whole stream, so one call finishes it.
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
+        packed = qCompress(data, CompressionLevel);
+        packed.remove(0, 4);
+        return packed;
+    }
+    packed.truncate(qsizetype(stream.total_out));
     return packed;
 }
 
@@ -765,15 +812,39 @@ QByteArray PDFDirectWriter::toUnicodeMap(const OpenTypeFont& font, const std::ve
 
 bool PDFDirectWriter::canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages, TextRecords* made)
 {
-    Faces faces;
-    TextDrawing::Fonts fonts;
     for (const std::shared_ptr<TWPDFPage>& page : pages) {
         if (!page || (page->watermark() && !page->watermark()->isEmpty()))
             return false;
-        for (const PDFPrintableObjectPtr& object : page->printableObjects()) {
-            if (object && !isPlain(*object, faces, fonts, made))
-                return false;
+    }
+    // Long documents are walked in shares of consecutive pages side by side: the texts left
+    // unrecorded (running headers and the like) are laid out on every page. Each share keeps
+    // its own records, joined afterwards (an item met in two shares is laid out alike in both).
+    constexpr qsizetype MinimumPagesPerShare = 16;
+    const qsizetype pageCount = pages.size();
+    const qsizetype shares
+        = std::clamp<qsizetype>(pageCount / MinimumPagesPerShare, 1, LayoutThreads::threadCount());
+    std::vector<TextRecords> records(static_cast<std::size_t>(shares));
+    std::atomic<bool> refused { false };
+    LayoutThreads::run(int(shares), [&](int share) {
+        Faces faces;
+        TextDrawing::Fonts fonts;
+        TextRecords* const kept = made ? &records[std::size_t(share)] : nullptr;
+        const qsizetype begin = pageCount * share / shares;
+        const qsizetype end = pageCount * (share + 1) / shares;
+        for (qsizetype index = begin; index < end && !refused.load(std::memory_order_relaxed); ++index) {
+            for (const PDFPrintableObjectPtr& object : pages.at(index)->printableObjects()) {
+                if (object && !isPlain(*object, faces, fonts, kept)) {
+                    refused.store(true, std::memory_order_relaxed);
+                    return;
+                }
+            }
         }
+    });
+    if (refused.load())
+        return false;
+    if (made) {
+        for (TextRecords& share : records)
+            made->merge(share);
     }
     return true;
 }

@@ -43,8 +43,8 @@ public:
     static bool canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages, TextRecords* made = nullptr);
 
     // The file for `pages`, each of which canWrite() accepted; the page contents are made in
-    // `runs` runs of consecutive pages side by side (the calling thread takes one), the rest on
-    // the calling thread. None when a page turns out not to be plain after all.
+    // `runs` runs of consecutive pages side by side (the calling thread takes one). The bytes do
+    // not depend on `runs`. None when a page turns out not to be plain after all.
     // Records in `made` (from canWrite() over the same pages) are drawn as they are.
     static std::optional<QByteArray> write(const QList<std::shared_ptr<TWPDFPage>>& pages,
         const QString& creator, int runs, const TextRecords* made = nullptr);

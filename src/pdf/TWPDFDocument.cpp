@@ -16,7 +16,6 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
-#include <QThread>
 #include <cerrno>
 #include <cstring>
 
@@ -191,7 +190,7 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
     // The cores decide only how many threads share the runs.
     const qsizetype pageCount = m_pages.size();
     const qsizetype runs = drawingRunCount(pageCount);
-    const int threads = int(std::clamp<qsizetype>(QThread::idealThreadCount(), 1, runs));
+    const int threads = int(std::clamp<qsizetype>(LayoutThreads::threadCount(), 1, runs));
     // Plain documents (recorded text and fills in fonts the writer can embed, nothing else) are
     // written directly; the drawing with QPdfWriter and the finishing below are for everything
     // else, and for a document whose direct writing fails.
@@ -205,7 +204,11 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
         }
         PDFDirectWriter::TextRecords made;
         if (drawn.size() == m_pages.size() && PDFDirectWriter::canWrite(drawn, &made)) {
-            if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), int(runs), &made))
+            // The direct writer's file does not depend on how its pages are shared out, so
+            // every core may take a share of at least MinimumPagesPerRun pages.
+            const qsizetype shares
+                = std::clamp<qsizetype>(pageCount / MinimumPagesPerRun, 1, LayoutThreads::threadCount());
+            if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), int(shares), &made))
                 return file;
         }
     }

@@ -110,11 +110,14 @@ QTextOption::WrapMode qtWrapMode(ParagraphStyle::LineBreakMode mode)
 }
 
 // Qt scales tab positions by the font's resolution over the screen's default one, which is
-// not fixed; measuring one tab gives the factor for this process.
-qreal tabScale()
+// not fixed; measuring one tab gives the factor for this process. Every font the layouts use is
+// made for the point device, so any of them gives the same factor: it is measured in the first
+// one asked for, whose face is loaded for its text anyway (the application's default font would
+// cost a face of its own, and fontconfig's matching and fallback sort with it).
+qreal tabScale(const QFont& layoutFont)
 {
-    static const qreal scale = [] {
-        QTextLayout layout(QStringLiteral("\t"), QFont(QFont(), &pointDevice()));
+    static const qreal scale = [&layoutFont] {
+        QTextLayout layout(QStringLiteral("\t"), layoutFont, &pointDevice());
         QTextOption option;
         option.setUseDesignMetrics(true);
         option.setTabs({ QTextOption::Tab(96, QTextOption::LeftTab) });
@@ -130,7 +133,7 @@ qreal tabScale()
 }
 
 // The paragraph's tab stops for a line that starts `indent` points in from the leading edge.
-QList<QTextOption::Tab> lineTabs(const ParagraphStyle& style, qreal indent)
+QList<QTextOption::Tab> lineTabs(const ParagraphStyle& style, qreal indent, qreal scale)
 {
     QList<QTextOption::Tab> tabs;
     for (const ParagraphStyle::TabStop& stop : style.tabStops()) {
@@ -141,7 +144,7 @@ QList<QTextOption::Tab> lineTabs(const ParagraphStyle& style, qreal indent)
             type = QTextOption::RightTab;
         else if (stop.alignment == ParagraphStyle::Alignment::Center)
             type = QTextOption::CenterTab;
-        tabs.append(QTextOption::Tab((stop.location - indent) / tabScale(), type));
+        tabs.append(QTextOption::Tab((stop.location - indent) / scale, type));
     }
     return tabs;
 }
@@ -762,6 +765,8 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
         }
     }
 
+    const QFont paragraphFont = font(fontSpecOf(firstAttributes), shaped);
+    const qreal scale = tabScale(paragraphFont);
     QTextOption option;
     option.setUseDesignMetrics(true);
     QTextOption::WrapMode wrapMode = qtWrapMode(style.lineBreakMode());
@@ -786,15 +791,14 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
         option.setTextDirection(shaped && layoutText.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         break;
     }
-    option.setTabStopDistance(
-        (style.defaultTabInterval() > 0 ? style.defaultTabInterval() : 28.0) / tabScale());
+    option.setTabStopDistance((style.defaultTabInterval() > 0 ? style.defaultTabInterval() : 28.0) / scale);
 
     // Tab stops count from the text area's leading edge, Qt's from the start of each line. Qt
     // also re-reads the stops when asked for positions after layout, so one set must serve every
     // line: it is exact on lines that start at the first-line indent.
-    option.setTabs(lineTabs(style, style.firstLineHeadIndent()));
+    option.setTabs(lineTabs(style, style.firstLineHeadIndent(), scale));
 
-    paragraph.layout = std::make_unique<QTextLayout>(layoutText, font(fontSpecOf(firstAttributes), shaped));
+    paragraph.layout = std::make_unique<QTextLayout>(layoutText, paragraphFont);
     QTextLayout& layout = *paragraph.layout;
     layout.setTextOption(option);
     if (usesFormats)

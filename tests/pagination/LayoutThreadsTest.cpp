@@ -55,3 +55,20 @@ TEST(LayoutThreadsTest, RunsEveryShareOnceAndWaitsForAll)
         EXPECT_FALSE(helpers.count(QThread::currentThread()));
     }
 }
+
+// A forced count replaces the machine's cores within bounds; none (0 or less) gives them back.
+TEST(LayoutThreadsTest, ForcedThreadCountReplacesTheCores)
+{
+    const int cores = std::clamp(QThread::idealThreadCount(), 1, LayoutThreads::MaximumThreads);
+    const struct {
+        int forced;
+        int expected;
+    } cases[] = { { 1, 1 }, { 3, 3 }, { LayoutThreads::MaximumThreads, LayoutThreads::MaximumThreads },
+        { LayoutThreads::MaximumThreads + 4, LayoutThreads::MaximumThreads }, { 0, cores }, { -3, cores } };
+    for (const auto& [forced, expected] : cases) {
+        SCOPED_TRACE(forced);
+        LayoutThreads::forceThreadCount(forced);
+        EXPECT_EQ(LayoutThreads::threadCount(), expected);
+    }
+    LayoutThreads::forceThreadCount(0);
+}

@@ -8,7 +8,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace tw;
 
@@ -151,7 +154,50 @@ TEST(TwRenderTool, UsageAndReadErrors)
     EXPECT_EQ(runTool(tool(), { input, output, u"--paper"_s, u"legal"_s }).exitCode, 2);
     EXPECT_EQ(runTool(tool(), { input, output, u"--stylesheet"_s, u"No Such Sheet"_s }).exitCode, 2);
     EXPECT_EQ(runTool(tool(), { dir.filePath(u"missing.fountain"_s), output }).exitCode, 1);
+    for (const QString& threads : { u"0"_s, u"9"_s, u"two"_s })
+        EXPECT_EQ(runTool(tool(), { input, output, u"--threads"_s, threads }).exitCode, 2)
+            << threads.toStdString();
     EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+// The large libraries that few runs need are loaded only by a run that uses them: a render maps
+// neither poppler, nor libzip, nor Qt's network stack; an import of a PDF loads poppler and reads
+// its words; writing a zip package loads libzip.
+TEST(TwRenderTool, LargeLibrariesAreLoadedOnlyWhenUsed)
+{
+    const QString convert = TestSupport::toolPath(u"tw-convert"_s);
+    if (!QFileInfo::exists(tool()) || !QFileInfo::exists(convert))
+        GTEST_SKIP() << "tw-render or tw-convert is not built";
+    QTemporaryDir dir;
+    const QString rendered = dir.filePath(u"script.pdf"_s);
+    const QString imported = dir.filePath(u"script.fountain"_s);
+    const struct {
+        QString program;
+        QStringList arguments;
+        QList<QByteArray> loaded;
+    } cases[] = {
+        { tool(), { TestSupport::dataPath(u"pdf/render/plain.txt"_s), rendered }, {} },
+        { convert, { rendered, imported }, { "libpoppler" } },
+        { convert, { imported, dir.filePath(u"script.tarnwick"_s) }, { "libzip" } },
+    };
+    for (const auto& [program, arguments, loaded] : cases) {
+        SCOPED_TRACE(
+            (QFileInfo(program).fileName() + u' ' + QFileInfo(arguments.last()).fileName()).toStdString());
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LD_DEBUG"_s, u"libs"_s);
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 0);
+        const QByteArray loader = process.readAllStandardError();
+        for (const char* library : { "libpoppler", "libzip", "libQt6Network" }) {
+            EXPECT_EQ(loader.contains(QByteArray(library) + ".so"), loaded.contains(QByteArray(library)))
+                << library;
+        }
+        EXPECT_TRUE(QFileInfo(arguments.last()).size() > 0);
+    }
 }
 
 } // namespace PDFRenderToolTests
