@@ -8,8 +8,9 @@ namespace tw {
 // libraries with them (poppler, the network stack) which most runs never use, loaded the first
 // time one of their functions is asked for rather than by the loader at every start.
 //
-// A module is looked for in the build's own module folder, then beside the installed program
-// (lib/tarnwick below the installation's library folder). Once loaded it stays loaded.
+// A module is looked for in the build's own module folder (only by a program run from that
+// build), then beside the installed program (lib/tarnwick below the installation's library
+// folder). Once loaded it stays loaded.
 class Modules {
 public:
     Modules() = delete;
