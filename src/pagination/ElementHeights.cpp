@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace tw {
 
@@ -138,9 +139,73 @@ ElementHeights::MeasuredTextPtr ElementHeights::recentlyMeasured(
     return nullptr;
 }
 
+void ElementHeights::SharedLayouts::adopt(Batch batch)
+{
+    MeasuredTexts earlier;
+    {
+        const std::lock_guard lock(m_mutex);
+        earlier = std::exchange(m_texts, std::move(batch.m_texts));
+    }
+    // The layouts no longer kept are freed here, outside the lock.
+}
+
+void ElementHeights::SharedLayouts::clear()
+{
+    adopt(Batch());
+}
+
+bool ElementHeights::SharedLayouts::isEmpty() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_texts.isEmpty();
+}
+
+ElementHeights::MeasuredTexts ElementHeights::SharedLayouts::snapshot() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_texts;
+}
+
+ElementHeights::SharedLayouts::Batch ElementHeights::usedLayouts() const
+{
+    // What is computed on first use is computed now, on this run's thread, so that the entries
+    // are only read from here on, by whichever thread finds them.
+    for (const QList<MeasuredTextPtr>& bucket : m_used) {
+        for (const MeasuredTextPtr& entry : bucket) {
+            entry->boundingHeight();
+            entry->drawing();
+        }
+    }
+    SharedLayouts::Batch batch;
+    batch.m_texts = m_used;
+    return batch;
+}
+
+ElementHeights::MeasuredTextPtr ElementHeights::findIn(
+    const MeasuredTexts& texts, const AttributedString& text, qreal width)
+{
+    const auto found = texts.constFind(text.string());
+    if (found == texts.cend())
+        return nullptr;
+    for (const MeasuredTextPtr& entry : *found) {
+        if (entry->width == width && entry->text == text)
+            return entry;
+    }
+    return nullptr;
+}
+
 const ElementHeights::MeasuredText& ElementHeights::remember(MeasuredTextPtr entry)
 {
     const MeasuredText& result = *entry;
+    // Only a text laid out whole on its own is offered to later runs: its lines are those of
+    // the text alone, whatever it was cut from.
+    if (entry->isWholeStore() && m_usedCharacters + entry->text.length() <= SharedLayouts::LimitCharacters) {
+        QList<MeasuredTextPtr>& bucket = m_used[entry->text.string()];
+        if (!bucket.contains(entry)) {
+            bucket.append(entry);
+            m_usedCharacters += entry->text.length();
+        }
+    }
     if (entry->text.length() < LongTextLength) {
         QList<MeasuredTextPtr>& bucket = m_measuredTexts[entry->text.string()];
         if (!bucket.contains(entry))
@@ -158,13 +223,12 @@ const ElementHeights::MeasuredText& ElementHeights::measured(const AttributedStr
     if (MeasuredTextPtr recent = recentlyMeasured(text, width))
         return remember(std::move(recent));
     if (text.length() < LongTextLength) {
-        const auto found = m_measuredTexts.constFind(text.string());
-        if (found != m_measuredTexts.cend()) {
-            for (const MeasuredTextPtr& entry : *found) {
-                if (entry->width == width && entry->text == text)
-                    return remember(entry);
-            }
-        }
+        if (MeasuredTextPtr known = findIn(m_measuredTexts, text, width))
+            return remember(std::move(known));
+    }
+    if (!m_shared.isEmpty()) {
+        if (MeasuredTextPtr earlier = findIn(m_shared, text, width))
+            return remember(std::move(earlier));
     }
     if (!m_inAdvance.isEmpty()) {
         const auto found = m_inAdvance.find(text.string());
@@ -247,6 +311,9 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const
             // Long blocks are few; laid out where they are asked for, on the calling thread,
             // they keep the helpers' memory small.
             if (text.length() >= LongestInAdvance)
+                continue;
+            // Laid out by an earlier run: found where it is measured.
+            if (!m_shared.isEmpty() && findIn(m_shared, text, element->frame.width()))
                 continue;
             const std::pair<QString, qreal> key { text.string(), element->frame.width() };
             const auto known = jobForText.constFind(key);

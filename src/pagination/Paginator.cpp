@@ -40,6 +40,7 @@ void Paginator::paginate()
     m_context.elementFormatter.setAssets(m_assets);
     m_context.elementFormatter.setImageSources(m_imageSources);
     m_filler.setFootnotes(m_parsedDocument->footnotes);
+    m_heights.setSharedLayouts(m_sharedLayouts);
 
     m_groupingProgress = Progress::create(m_parsedDocument->elements.size());
     m_progress->addChild(m_groupingProgress, 1);
@@ -133,6 +134,8 @@ void Paginator::paginate()
         delegate->paginationDidFinish(*this);
 
     m_parsedDocument = std::make_shared<ParsedDocument>();
+    if (m_sharedLayouts)
+        m_usedLayouts = m_heights.usedLayouts();
     m_heights.clearCache();
     m_progress->setCompletedUnitCount(m_progress->totalUnitCount());
 }

@@ -7,6 +7,7 @@
 #include "documents/TextStorage.h"
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"
+#include "pdf/BuildReuse.h"
 #include "pdf/PDFPrintablePage.h"
 #include "pdf/TWPDFDocument.h"
 #include "platform/AttributedString.h"
@@ -155,6 +156,8 @@ void BuildPDFOperation::main()
     paginator->setCharactersToHighlight(m_input.charactersToHighlight);
     if (m_input.presenters)
         paginator->setPresenters(m_input.presenters);
+    if (m_input.reuse)
+        paginator->setSharedLayouts(m_input.reuse->layouts());
 
     m_progress->addChild(paginator->progress(), 1);
     paginator->paginate();
@@ -165,6 +168,8 @@ void BuildPDFOperation::main()
 
     auto pdf = std::make_shared<TWPDFDocument>(paginator);
     pdf->setAssets(assets);
+    if (m_input.reuse)
+        pdf->setPageCache(m_input.reuse->pages());
     // Without printed pages the rendering has no units to count; its share is done at once, so
     // that the build still reaches completion.
     if (pdf->progress()->totalUnitCount() > 0)
@@ -180,6 +185,12 @@ void BuildPDFOperation::main()
     if (isCancelled()) {
         clear(*parsed);
         return;
+    }
+
+    // Finished uncancelled: what it laid out serves the builds after it.
+    if (m_input.reuse) {
+        m_input.reuse->layouts()->adopt(paginator->takeUsedLayouts());
+        m_input.reuse->pages()->adopt(pdf->takeWrittenPages());
     }
 
     m_results.paginator = paginator;

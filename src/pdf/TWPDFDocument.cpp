@@ -205,7 +205,8 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
         }
         PDFDirectWriter::TextRecords made;
         if (drawn.size() == m_pages.size() && PDFDirectWriter::canWrite(drawn, &made)) {
-            if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), int(runs), &made))
+            if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), int(runs), &made,
+                    m_pageCache.get(), m_pageCache ? &m_writtenPages : nullptr))
                 return file;
         }
     }
