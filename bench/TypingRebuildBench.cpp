@@ -6,7 +6,8 @@
 // document lets them go.
 //
 // Counters: cpu_ms_per_key (the process's CPU time over all threads for one rebuild, letting go
-// of the superseded one included), pages and bytes of the last build.
+// of the superseded one included), pages and bytes of the last build, and rss_MB (the resident
+// memory after the last key; run one case alone to compare it).
 //
 // Run alone: build/ci/bench/tw_bench --benchmark_filter=TypingRebuild
 
@@ -22,12 +23,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+
 #include <ctime>
 #include <memory>
+#include <unistd.h>
 
 using namespace tw;
 
 namespace {
+
+// The process's resident memory now, from /proc/self/statm.
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
+                             : 0;
+}
 
 double processCPUMilliseconds()
 {
@@ -76,6 +91,8 @@ void BM_TypingRebuild275Pages(benchmark::State& state)
     state.counters["cpu_ms_per_key"] = state.iterations() > 0 ? cpu / double(state.iterations()) : 0.0;
     state.counters["pages"] = previous.pageCount;
     state.counters["bytes"] = double(bytes);
+    // What the last build and the state handed on hold, with the text and the fonts.
+    state.counters["rss_MB"] = residentMegabytes();
 }
 BENCHMARK(BM_TypingRebuild275Pages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(40);
 

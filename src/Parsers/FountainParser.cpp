@@ -93,7 +93,12 @@ ElementList FountainParser::parse(const AttributedString& input)
 
     const AttributedString content = extractContent(text);
     const QList<Token> tokens = tokenize(content);
+    // A parse nobody waits for any more (its build was cancelled) stops between passes.
+    if (progress && progress->isCancelled())
+        return {};
     ElementList elements = analyzeTokens(tokens);
+    if (progress && progress->isCancelled())
+        return {};
 
     extractSceneNumbers(elements);
     importAdditionalDocuments(elements);

@@ -226,6 +226,15 @@ const ElementHeights::MeasuredText& ElementHeights::measured(const AttributedStr
         if (MeasuredTextPtr known = findIn(m_measuredTexts, text, width))
             return remember(std::move(known));
     }
+    if (!m_foundEarlier.isEmpty()) {
+        const auto found = m_foundEarlier.constFind(text.string());
+        if (found != m_foundEarlier.cend()) {
+            for (const FoundText& known : *found) {
+                if (known.entry->width == width && known.text == text)
+                    return remember(known.entry);
+            }
+        }
+    }
     if (!m_shared.isEmpty()) {
         if (MeasuredTextPtr earlier = findIn(m_shared, text, width))
             return remember(std::move(earlier));
@@ -281,7 +290,8 @@ ElementHeights::MeasuredTextPtr ElementHeights::takeAdvanceJob(size_t index)
     return job.result;
 }
 
-void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const std::function<void()>& fill)
+void ElementHeights::measureInAdvance(
+    const QList<PaginatedGroup>& groups, const std::function<void()>& fill, const Progress* progress)
 {
     // Below this many characters, starting threads costs more than it saves.
     constexpr qsizetype MinimumCharacters = 20000;
@@ -299,6 +309,10 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const
     // handed to every element that will ask for it, since long texts are not kept once taken.
     QHash<std::pair<QString, qreal>, size_t> jobForText;
     for (const PaginatedGroup& group : groups) {
+        if (progress && progress->isCancelled()) {
+            fill();
+            return;
+        }
         for (const PaginatedElementPtr& element : group) {
             if (!element || !element->element || element->attributedString.isEmpty())
                 continue;
@@ -312,9 +326,14 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const
             // they keep the helpers' memory small.
             if (text.length() >= LongestInAdvance)
                 continue;
-            // Laid out by an earlier run: found where it is measured.
-            if (!m_shared.isEmpty() && findIn(m_shared, text, element->frame.width()))
-                continue;
+            // Laid out by an earlier run: kept with the element's own text, which measuring
+            // it then finds by comparing the text with itself (the same characters and runs).
+            if (!m_shared.isEmpty()) {
+                if (MeasuredTextPtr earlier = findIn(m_shared, text, element->frame.width())) {
+                    m_foundEarlier[text.string()].append(FoundText { text, std::move(earlier) });
+                    continue;
+                }
+            }
             const std::pair<QString, qreal> key { text.string(), element->frame.width() };
             const auto known = jobForText.constFind(key);
             if (known != jobForText.cend()) {

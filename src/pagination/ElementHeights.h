@@ -3,6 +3,7 @@
 #include "pagination/Padding.h"
 #include "pagination/PaginationContext.h"
 #include "platform/AttributedString.h"
+#include "platform/Progress.h"
 #include "platform/TextMeasurer.h"
 
 #include <QHash>
@@ -162,8 +163,10 @@ public:
     // and sleeps only when there are none. So the filling runs beside the helpers, and the
     // results are the same whoever measured. Returns when `fill` has returned and the helpers
     // have stopped. Short documents are left to `fill` alone. `fill` must not start a run of
-    // LayoutThreads.
-    void measureInAdvance(const QList<PaginatedGroup>& groups, const std::function<void()>& fill);
+    // LayoutThreads. Once `progress` (when given) is cancelled, nothing more is prepared and
+    // `fill` is left to stop by itself.
+    void measureInAdvance(const QList<PaginatedGroup>& groups, const std::function<void()>& fill,
+        const Progress* progress = nullptr);
 
     // Where this run looks for texts laid out by earlier runs before laying them out; set
     // before the first measurement.
@@ -179,6 +182,7 @@ public:
     void clearCache()
     {
         m_shared.clear();
+        m_foundEarlier.clear();
         m_used.clear();
         m_usedCharacters = 0;
         m_measuredTexts.clear();
@@ -275,6 +279,14 @@ private:
     MeasuredTexts m_measuredTexts;
     // What earlier runs laid out (SharedLayouts), as it was when this run began.
     MeasuredTexts m_shared;
+    // Texts of this run's elements found in m_shared before measuring, each with the text as
+    // the element held it, which compares equal to the element's at a glance while it shares
+    // its characters and runs.
+    struct FoundText {
+        AttributedString text;
+        MeasuredTextPtr entry;
+    };
+    QHash<QString, QList<FoundText>> m_foundEarlier;
     // The texts laid out whole that this run used, for usedLayouts(), up to the limit.
     MeasuredTexts m_used;
     qsizetype m_usedCharacters = 0;

@@ -47,6 +47,8 @@ void Paginator::paginate()
     ElementGrouper grouper(
         m_context, ElementGrouper::Options { m_includeSynopses, m_skipPagination, m_compressBlankLines });
     m_groups += grouper.groupElements(m_parsedDocument->elements, m_groupingProgress.get());
+    if (m_progress->isCancelled())
+        return;
     m_filler.startFirstPage();
 
     const qsizetype groupCount = m_groups.size();
@@ -116,7 +118,7 @@ void Paginator::paginate()
     if (m_skipPagination)
         fill();
     else
-        m_heights.measureInAdvance(m_groups, fill);
+        m_heights.measureInAdvance(m_groups, fill, m_progress.get());
     if (m_progress->isCancelled())
         return;
 
