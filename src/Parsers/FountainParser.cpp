@@ -132,8 +132,13 @@ ElementList FountainParser::analyzeTokens(const QList<Token>& tokens)
 {
     ElementList elements;
     const QList<QList<Token>> groups = groupTokensByParagraphs(cleanWhitespaceAroundBoneyardTokens(tokens));
-    for (const QList<Token>& group : groups)
+    qsizetype counted = 0;
+    for (const QList<Token>& group : groups) {
+        // A parse nobody waits for any more stops here; its caller discards what it made.
+        if (++counted % 256 == 0 && progress && progress->isCancelled())
+            break;
         elements.append(processTokenGroupIntoElements(group));
+    }
     advanceProgress();
     return elements;
 }

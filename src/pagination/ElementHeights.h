@@ -60,7 +60,9 @@ public:
             MeasuredTexts m_texts;
         };
 
-        static constexpr qsizetype LimitCharacters = 8LL * 1024 * 1024;
+        // A layout with its drawing takes some 14 bytes a character: the limit keeps about 30 MB,
+        // the texts of some 1,000 pages of a screenplay; the texts after it are laid out anew.
+        static constexpr qsizetype LimitCharacters = 2LL * 1024 * 1024;
 
         // Keeps `batch` in place of everything kept before.
         void adopt(Batch batch);
