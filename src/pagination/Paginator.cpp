@@ -47,8 +47,10 @@ void Paginator::paginate()
     ElementGrouper grouper(
         m_context, ElementGrouper::Options { m_includeSynopses, m_skipPagination, m_compressBlankLines });
     m_groups += grouper.groupElements(m_parsedDocument->elements, m_groupingProgress.get());
-    if (m_progress->isCancelled())
+    if (m_progress->isCancelled()) {
+        m_heights.clearCache();
         return;
+    }
     m_filler.startFirstPage();
 
     const qsizetype groupCount = m_groups.size();
@@ -119,8 +121,11 @@ void Paginator::paginate()
         fill();
     else
         m_heights.measureInAdvance(m_groups, fill, m_progress.get());
-    if (m_progress->isCancelled())
+    if (m_progress->isCancelled()) {
+        // The fonts belong to this thread; whoever lets go of the rest may be on another.
+        m_heights.clearCache();
         return;
+    }
 
     m_filler.closeCurrentPage();
     m_pageBreakLocations += m_filler.determinePageBreakLocations();

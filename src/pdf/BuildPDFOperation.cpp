@@ -14,6 +14,7 @@
 #include "platform/MainQueue.h"
 
 #include <QPointer>
+#include <QThreadPool>
 
 #include <utility>
 
@@ -57,12 +58,17 @@ BuildPDFOperation::BuildPDFOperation(Input input)
 
 BuildPDFOperation::~BuildPDFOperation() = default;
 
-void BuildPDFOperation::clear(ParsedDocument& parsed)
+namespace {
+
+// Lets go of what a build made on a pool thread: freeing it (many small objects) then keeps
+// neither this build's finish nor the next build of the queue waiting. Nothing passed holds
+// anything of this thread's own (the paginator lets go of its fonts when its run ends).
+template <typename... Objects> void releaseElsewhere(std::shared_ptr<Objects>... objects)
 {
-    parsed.elements.clear();
-    parsed.includedAssets.clear();
-    parsed.titlePage.clear();
+    QThreadPool::globalInstance()->start([... held = std::move(objects)]() mutable { (held.reset(), ...); });
 }
+
+} // namespace
 
 FileWrapper BuildPDFOperation::collectAssets(const ParsedDocument& parsed) const
 {
@@ -135,7 +141,7 @@ void BuildPDFOperation::main()
     parsed->includes = m_input.includes;
     parsed->parse(AttributedString(m_input.string));
     if (isCancelled()) {
-        clear(*parsed);
+        releaseElsewhere(std::move(parsed));
         return;
     }
 
@@ -162,7 +168,7 @@ void BuildPDFOperation::main()
     m_progress->addChild(paginator->progress(), 1);
     paginator->paginate();
     if (isCancelled()) {
-        clear(*parsed);
+        releaseElsewhere(std::move(parsed), std::move(paginator));
         return;
     }
 
@@ -183,7 +189,7 @@ void BuildPDFOperation::main()
     if (!isCancelled())
         pdf->dataRepresentation();
     if (isCancelled()) {
-        clear(*parsed);
+        releaseElsewhere(std::move(parsed), std::move(paginator), std::move(pdf));
         return;
     }
 
@@ -214,7 +220,9 @@ void BuildPDFOperation::main()
     m_results.pageCount = int(paginator->pages().size());
     m_results.locationsOfPageBreaks = paginator->locationsOfPageBreaks();
     m_results.hasTitlePage = !parsed->titlePage.isEmpty();
-    clear(*parsed);
+    // Nothing else holds the parsed document: its elements, title page and included assets go
+    // with it.
+    releaseElsewhere(std::move(parsed));
     // Handed over only now: rendering reads the paginator, and the receiver's owner may read it
     // on the main thread at any time once it has it.
     if (m_input.paginatorReceiver)

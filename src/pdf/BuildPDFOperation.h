@@ -101,7 +101,6 @@ protected:
 
 private:
     FileWrapper collectAssets(const ParsedDocument& parsed) const;
-    static void clear(ParsedDocument& parsed);
 
     Input m_input;
     std::shared_ptr<Progress> m_progress;
