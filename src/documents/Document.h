@@ -156,6 +156,8 @@ public:
     // them (the PDF layer), freed with the document.
     const std::shared_ptr<BuildReuse>& buildReuse() const { return m_buildReuse; }
     void setBuildReuse(std::shared_ptr<BuildReuse> reuse) { m_buildReuse = std::move(reuse); }
+    // Lets go of it, off the calling thread; a closed document's builds hand nothing on.
+    void releaseBuildReuse();
     std::shared_ptr<Paginator> paginator() const { return m_paginator; }
     void setPaginator(std::shared_ptr<Paginator> paginator) { m_paginator = std::move(paginator); }
     std::shared_ptr<Progress> progress() const { return m_progress; }
