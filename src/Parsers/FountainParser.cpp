@@ -123,6 +123,7 @@ AttributedString FountainParser::extractContent(AttributedString& text)
 QList<Token> FountainParser::tokenize(const AttributedString& text)
 {
     FountainTokenizer tokenizer(text);
+    tokenizer.setProgress(progress.get());
     tokenizer.tokenize(text);
     advanceProgress();
     return tokenizer.tokens();
