@@ -93,7 +93,12 @@ ElementList FountainParser::parse(const AttributedString& input)
 
     const AttributedString content = extractContent(text);
     const QList<Token> tokens = tokenize(content);
+    // A parse nobody waits for any more (its build was cancelled) stops between passes.
+    if (progress && progress->isCancelled())
+        return {};
     ElementList elements = analyzeTokens(tokens);
+    if (progress && progress->isCancelled())
+        return {};
 
     extractSceneNumbers(elements);
     importAdditionalDocuments(elements);
@@ -118,6 +123,7 @@ AttributedString FountainParser::extractContent(AttributedString& text)
 QList<Token> FountainParser::tokenize(const AttributedString& text)
 {
     FountainTokenizer tokenizer(text);
+    tokenizer.setProgress(progress.get());
     tokenizer.tokenize(text);
     advanceProgress();
     return tokenizer.tokens();
@@ -127,8 +133,13 @@ ElementList FountainParser::analyzeTokens(const QList<Token>& tokens)
 {
     ElementList elements;
     const QList<QList<Token>> groups = groupTokensByParagraphs(cleanWhitespaceAroundBoneyardTokens(tokens));
-    for (const QList<Token>& group : groups)
+    qsizetype counted = 0;
+    for (const QList<Token>& group : groups) {
+        // A parse nobody waits for any more stops here; its caller discards what it made.
+        if (++counted % 256 == 0 && progress && progress->isCancelled())
+            break;
         elements.append(processTokenGroupIntoElements(group));
+    }
     advanceProgress();
     return elements;
 }

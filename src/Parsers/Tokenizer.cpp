@@ -181,6 +181,8 @@ void Tokenizer::tokenizeText(const QString& text, TokenType tokenType, QStringVi
 
 void Tokenizer::runPass(const std::function<void(const Token& textToken)>& cut)
 {
+    if (m_progress && m_progress->isCancelled())
+        return;
     const QList<Token> previous = std::move(m_tokens);
     m_tokens = QList<Token>();
     // Passes mostly split tokens; room for that avoids regrowing a long list several times.

@@ -2,6 +2,7 @@
 
 #include "Parsers/Token.h"
 #include "platform/AttributedString.h"
+#include "platform/Progress.h"
 
 #include <QList>
 #include <QString>
@@ -27,6 +28,10 @@ public:
     virtual void tokenize(const AttributedString& text) = 0;
 
     const QList<Token>& tokens() const { return m_tokens; }
+
+    // Once `progress` is cancelled, the passes not yet begun are skipped: the result is then
+    // incomplete, for a caller that discards it.
+    void setProgress(const Progress* progress) { m_progress = progress; }
 
 protected:
     Tokenizer() = default;
@@ -80,6 +85,7 @@ private:
     std::optional<AttributedString::Attributes> m_uniformAttributes;
     AttributedString m_lineBreakText;
     AttributedString m_paragraphBreakText;
+    const Progress* m_progress = nullptr;
 };
 
 } // namespace tw

@@ -163,6 +163,7 @@ Document::Document(CreationKey, QObject* parent)
         m_buildTimer.stop();
         ++m_buildGeneration;
         m_paginationQueue.cancelAllOperations();
+        releaseBuildReuse();
     });
 
     setTextStorage(std::make_shared<TextStorage>());
@@ -174,6 +175,16 @@ Document::~Document()
     m_analysisTimer.stop();
     m_paginationQueue.cancelAllOperations();
     m_analyzerQueue.cancelAllOperations();
+    releaseBuildReuse();
+}
+
+void Document::releaseBuildReuse()
+{
+    // What the builds handed on (the layouts of a whole document) is many small objects: they
+    // are freed on a worker thread, unless a build still holds them, which then frees them.
+    if (m_buildReuse)
+        QThreadPool::globalInstance()->start(
+            [reuse = std::exchange(m_buildReuse, nullptr)]() mutable { reuse.reset(); });
 }
 
 void Document::finishCreation()

@@ -29,6 +29,7 @@
 
 namespace tw {
 
+class BuildReuse;
 class Paginator;
 class PaginatorDelegate;
 class TWPDFDocument;
@@ -151,6 +152,12 @@ public:
     QString difficultyRating() const { return m_difficultyRating; }
     void setDifficultyRating(const QString& text) { m_difficultyRating = text; }
 
+    // What the document's background PDF builds hand on to the next one; made by the first of
+    // them (the PDF layer), freed with the document.
+    const std::shared_ptr<BuildReuse>& buildReuse() const { return m_buildReuse; }
+    void setBuildReuse(std::shared_ptr<BuildReuse> reuse) { m_buildReuse = std::move(reuse); }
+    // Lets go of it, off the calling thread; a closed document's builds hand nothing on.
+    void releaseBuildReuse();
     std::shared_ptr<Paginator> paginator() const { return m_paginator; }
     void setPaginator(std::shared_ptr<Paginator> paginator) { m_paginator = std::move(paginator); }
     std::shared_ptr<Progress> progress() const { return m_progress; }
@@ -437,6 +444,7 @@ private:
     double m_gradeLevel = 0;
     QString m_difficultyRating;
     std::shared_ptr<Paginator> m_paginator;
+    std::shared_ptr<BuildReuse> m_buildReuse;
     std::shared_ptr<Progress> m_progress;
     DocumentMode m_mode = DocumentMode::fountain;
     std::shared_ptr<TextStorage> m_textStorage;

@@ -61,8 +61,12 @@ QList<PaginatedGroup> ElementGrouper::groupElements(const ElementList& input, Pr
     // Progress moves in hundredths: each report runs up the chain of parents.
     const qint64 reportEvery = std::max<qint64>(1, elements.size() / 100);
     for (const ElementPtr& element : elements) {
-        if (progress && ++counted % reportEvery == 0)
+        if (progress && ++counted % reportEvery == 0) {
+            // Groups nobody waits for any more are not made; the caller discards the rest.
+            if (progress->isCancelled())
+                break;
             progress->setCompletedUnitCount(counted);
+        }
         if (!element)
             continue;
         const ElementType kind = element->type;

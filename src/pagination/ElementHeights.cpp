@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace tw {
 
@@ -137,9 +138,73 @@ ElementHeights::MeasuredTextPtr ElementHeights::recentlyMeasured(
     return nullptr;
 }
 
+void ElementHeights::SharedLayouts::adopt(Batch batch)
+{
+    MeasuredTexts earlier;
+    {
+        const std::lock_guard lock(m_mutex);
+        earlier = std::exchange(m_texts, std::move(batch.m_texts));
+    }
+    // The layouts no longer kept are freed here, outside the lock.
+}
+
+void ElementHeights::SharedLayouts::clear()
+{
+    adopt(Batch());
+}
+
+bool ElementHeights::SharedLayouts::isEmpty() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_texts.isEmpty();
+}
+
+ElementHeights::MeasuredTexts ElementHeights::SharedLayouts::snapshot() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_texts;
+}
+
+ElementHeights::SharedLayouts::Batch ElementHeights::usedLayouts() const
+{
+    // What is computed on first use is computed now, on this run's thread, so that the entries
+    // are only read from here on, by whichever thread finds them.
+    for (const QList<MeasuredTextPtr>& bucket : m_used) {
+        for (const MeasuredTextPtr& entry : bucket) {
+            entry->boundingHeight();
+            entry->drawing();
+        }
+    }
+    SharedLayouts::Batch batch;
+    batch.m_texts = m_used;
+    return batch;
+}
+
+ElementHeights::MeasuredTextPtr ElementHeights::findIn(
+    const MeasuredTexts& texts, const AttributedString& text, qreal width)
+{
+    const auto found = texts.constFind(text.string());
+    if (found == texts.cend())
+        return nullptr;
+    for (const MeasuredTextPtr& entry : *found) {
+        if (entry->width == width && entry->text == text)
+            return entry;
+    }
+    return nullptr;
+}
+
 const ElementHeights::MeasuredText& ElementHeights::remember(MeasuredTextPtr entry)
 {
     const MeasuredText& result = *entry;
+    // Only a text laid out whole on its own is offered to later runs: its lines are those of
+    // the text alone, whatever it was cut from.
+    if (entry->isWholeStore() && m_usedCharacters + entry->text.length() <= SharedLayouts::LimitCharacters) {
+        QList<MeasuredTextPtr>& bucket = m_used[entry->text.string()];
+        if (!bucket.contains(entry)) {
+            bucket.append(entry);
+            m_usedCharacters += entry->text.length();
+        }
+    }
     if (entry->text.length() < LongTextLength) {
         QList<MeasuredTextPtr>& bucket = m_measuredTexts[entry->text.string()];
         if (!bucket.contains(entry))
@@ -157,13 +222,21 @@ const ElementHeights::MeasuredText& ElementHeights::measured(const AttributedStr
     if (MeasuredTextPtr recent = recentlyMeasured(text, width))
         return remember(std::move(recent));
     if (text.length() < LongTextLength) {
-        const auto found = m_measuredTexts.constFind(text.string());
-        if (found != m_measuredTexts.cend()) {
-            for (const MeasuredTextPtr& entry : *found) {
-                if (entry->width == width && entry->text == text)
-                    return remember(entry);
+        if (MeasuredTextPtr known = findIn(m_measuredTexts, text, width))
+            return remember(std::move(known));
+    }
+    if (!m_foundEarlier.isEmpty()) {
+        const auto found = m_foundEarlier.constFind(text.string());
+        if (found != m_foundEarlier.cend()) {
+            for (const FoundText& known : *found) {
+                if (known.entry->width == width && known.text == text)
+                    return remember(known.entry);
             }
         }
+    }
+    if (!m_shared.isEmpty()) {
+        if (MeasuredTextPtr earlier = findIn(m_shared, text, width))
+            return remember(std::move(earlier));
     }
     if (!m_inAdvance.isEmpty()) {
         const auto found = m_inAdvance.find(text.string());
@@ -216,7 +289,8 @@ ElementHeights::MeasuredTextPtr ElementHeights::takeAdvanceJob(size_t index)
     return job.result;
 }
 
-void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const std::function<void()>& fill)
+void ElementHeights::measureInAdvance(
+    const QList<PaginatedGroup>& groups, const std::function<void()>& fill, const Progress* progress)
 {
     // Below this many characters, starting threads costs more than it saves.
     constexpr qsizetype MinimumCharacters = 20000;
@@ -234,6 +308,10 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const
     // handed to every element that will ask for it, since long texts are not kept once taken.
     QHash<std::pair<QString, qreal>, size_t> jobForText;
     for (const PaginatedGroup& group : groups) {
+        if (progress && progress->isCancelled()) {
+            fill();
+            return;
+        }
         for (const PaginatedElementPtr& element : group) {
             if (!element || !element->element || element->attributedString.isEmpty())
                 continue;
@@ -247,6 +325,14 @@ void ElementHeights::measureInAdvance(const QList<PaginatedGroup>& groups, const
             // they keep the helpers' memory small.
             if (text.length() >= LongestInAdvance)
                 continue;
+            // Laid out by an earlier run: kept with the element's own text, which measuring
+            // it then finds by comparing the text with itself (the same characters and runs).
+            if (!m_shared.isEmpty()) {
+                if (MeasuredTextPtr earlier = findIn(m_shared, text, element->frame.width())) {
+                    m_foundEarlier[text.string()].append(FoundText { text, std::move(earlier) });
+                    continue;
+                }
+            }
             const std::pair<QString, qreal> key { text.string(), element->frame.width() };
             const auto known = jobForText.constFind(key);
             if (known != jobForText.cend()) {

@@ -3,6 +3,7 @@
 #include "pagination/Padding.h"
 #include "pagination/PaginationContext.h"
 #include "platform/AttributedString.h"
+#include "platform/Progress.h"
 #include "platform/TextMeasurer.h"
 
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -25,8 +27,57 @@ namespace tw {
 // kept, by text and width, until clearCache(); long texts are kept only while they are among
 // the last few measured, which is where the pieces of a split block find them. One object
 // serves one run on one thread.
+//
+// Runs that follow one another (a document's builds) may share what they laid out through
+// SharedLayouts: a later run takes a text laid out by an earlier one instead of laying it out
+// again.
 class ElementHeights {
+    struct MeasuredText;
+    using MeasuredTextPtr = std::shared_ptr<const MeasuredText>;
+    using MeasuredTexts = QHash<QString, QList<MeasuredTextPtr>>;
+
 public:
+    // The texts laid out by the last run that was adopted, for the runs after it. A text's
+    // lines and drawing depend on its characters, their attributes (fonts, paragraph styles,
+    // colours, pictures: everything the stylesheet, the page size and the print options put
+    // there) and the width alone, so a text is found only when all of these are equal, and
+    // whatever changed the attributes never finds a stale layout.
+    //
+    // Memory is bounded: adopting a run's layouts replaces the earlier ones, so what is kept is
+    // what the last adopted run used, and a run keeps at most LimitCharacters characters of them.
+    // A run offers its layouts only when asked (usedLayouts()), and the owner adopts them only
+    // for a run whose result it takes: a cancelled or superseded run adds nothing. Thread-safe;
+    // the entries are complete and never changed once offered.
+    class SharedLayouts {
+    public:
+        // The layouts of one run, as offered by usedLayouts().
+        class Batch {
+        public:
+            bool isEmpty() const { return m_texts.isEmpty(); }
+
+        private:
+            friend class ElementHeights;
+            MeasuredTexts m_texts;
+        };
+
+        // A layout with its drawing takes some 14 bytes a character: the limit keeps about 30 MB,
+        // the texts of some 1,000 pages of a screenplay; the texts after it are laid out anew.
+        static constexpr qsizetype LimitCharacters = 2LL * 1024 * 1024;
+
+        // Keeps `batch` in place of everything kept before.
+        void adopt(Batch batch);
+        // Forgets everything kept.
+        void clear();
+        bool isEmpty() const;
+
+    private:
+        friend class ElementHeights;
+        MeasuredTexts snapshot() const;
+
+        mutable std::mutex m_mutex;
+        MeasuredTexts m_texts;
+    };
+
     // The part of a group that fits a height: the summed height of its leading elements that
     // fit and how many they are (the index of the first one that does not).
     struct GroupFit {
@@ -114,12 +165,28 @@ public:
     // and sleeps only when there are none. So the filling runs beside the helpers, and the
     // results are the same whoever measured. Returns when `fill` has returned and the helpers
     // have stopped. Short documents are left to `fill` alone. `fill` must not start a run of
-    // LayoutThreads.
-    void measureInAdvance(const QList<PaginatedGroup>& groups, const std::function<void()>& fill);
+    // LayoutThreads. Once `progress` (when given) is cancelled, nothing more is prepared and
+    // `fill` is left to stop by itself.
+    void measureInAdvance(const QList<PaginatedGroup>& groups, const std::function<void()>& fill,
+        const Progress* progress = nullptr);
+
+    // Where this run looks for texts laid out by earlier runs before laying them out; set
+    // before the first measurement.
+    void setSharedLayouts(const std::shared_ptr<SharedLayouts>& layouts)
+    {
+        m_shared = layouts ? layouts->snapshot() : MeasuredTexts();
+    }
+    // The texts laid out whole for this run so far (found or made), ready to be adopted by a
+    // SharedLayouts.
+    SharedLayouts::Batch usedLayouts() const;
 
     // Forgets the measured texts and lets go of the fonts, which belong to the calling thread.
     void clearCache()
     {
+        m_shared.clear();
+        m_foundEarlier.clear();
+        m_used.clear();
+        m_usedCharacters = 0;
         m_measuredTexts.clear();
         m_recent.clear();
         m_inAdvance.clear();
@@ -187,7 +254,6 @@ private:
         // Whether the lines are those of the store as laid out (a text measured on its own).
         bool isWholeStore() const { return own.isEmpty() && first == 0 && offset == 0; }
     };
-    using MeasuredTextPtr = std::shared_ptr<const MeasuredText>;
     const MeasuredText& measured(const AttributedString& text, qreal width);
     static std::shared_ptr<const LineStore> makeStore(
         const AttributedString& text, QList<TextMeasurer::Line> lines, TextDrawing::LineList drawing);
@@ -208,8 +274,24 @@ private:
     const MeasuredText& measuredContinuedText(
         const AttributedString& whole, qreal width, qsizetype offset, const AttributedString& continued);
 
+    // Finds `text` at `width` in `texts`.
+    static MeasuredTextPtr findIn(const MeasuredTexts& texts, const AttributedString& text, qreal width);
+
     // Short texts by string; each bucket holds the widths and attribute sets measured.
-    QHash<QString, QList<MeasuredTextPtr>> m_measuredTexts;
+    MeasuredTexts m_measuredTexts;
+    // What earlier runs laid out (SharedLayouts), as it was when this run began.
+    MeasuredTexts m_shared;
+    // Texts of this run's elements found in m_shared before measuring, each with the text as
+    // the element held it, which compares equal to the element's at a glance while it shares
+    // its characters and runs.
+    struct FoundText {
+        AttributedString text;
+        MeasuredTextPtr entry;
+    };
+    QHash<QString, QList<FoundText>> m_foundEarlier;
+    // The texts laid out whole that this run used, for usedLayouts(), up to the limit.
+    MeasuredTexts m_used;
+    qsizetype m_usedCharacters = 0;
     // The texts measured or asked for last, newest first.
     QList<MeasuredTextPtr> m_recent;
     // A text to lay out in advance. Its state moves from pending to taken (by the helper or the

@@ -40,12 +40,17 @@ void Paginator::paginate()
     m_context.elementFormatter.setAssets(m_assets);
     m_context.elementFormatter.setImageSources(m_imageSources);
     m_filler.setFootnotes(m_parsedDocument->footnotes);
+    m_heights.setSharedLayouts(m_sharedLayouts);
 
     m_groupingProgress = Progress::create(m_parsedDocument->elements.size());
     m_progress->addChild(m_groupingProgress, 1);
     ElementGrouper grouper(
         m_context, ElementGrouper::Options { m_includeSynopses, m_skipPagination, m_compressBlankLines });
     m_groups += grouper.groupElements(m_parsedDocument->elements, m_groupingProgress.get());
+    if (m_progress->isCancelled()) {
+        m_heights.clearCache();
+        return;
+    }
     m_filler.startFirstPage();
 
     const qsizetype groupCount = m_groups.size();
@@ -115,9 +120,12 @@ void Paginator::paginate()
     if (m_skipPagination)
         fill();
     else
-        m_heights.measureInAdvance(m_groups, fill);
-    if (m_progress->isCancelled())
+        m_heights.measureInAdvance(m_groups, fill, m_progress.get());
+    if (m_progress->isCancelled()) {
+        // The fonts belong to this thread; whoever lets go of the rest may be on another.
+        m_heights.clearCache();
         return;
+    }
 
     m_filler.closeCurrentPage();
     m_pageBreakLocations += m_filler.determinePageBreakLocations();
@@ -133,6 +141,8 @@ void Paginator::paginate()
         delegate->paginationDidFinish(*this);
 
     m_parsedDocument = std::make_shared<ParsedDocument>();
+    if (m_sharedLayouts)
+        m_usedLayouts = m_heights.usedLayouts();
     m_heights.clearCache();
     m_progress->setCompletedUnitCount(m_progress->totalUnitCount());
 }

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace tw {
 
@@ -112,6 +113,15 @@ public:
         m_presenters = std::move(presenters);
     }
 
+    // Texts laid out by earlier runs, looked up before laying a text out; none unless set.
+    void setSharedLayouts(std::shared_ptr<ElementHeights::SharedLayouts> layouts)
+    {
+        m_sharedLayouts = std::move(layouts);
+    }
+    // The texts this run laid out or found, offered once the run has finished when shared
+    // layouts were set; empty otherwise. Taken once.
+    ElementHeights::SharedLayouts::Batch takeUsedLayouts() { return std::exchange(m_usedLayouts, {}); }
+
     // Progress of the run (two units: grouping and page filling); callers attach it to theirs.
     const std::shared_ptr<Progress>& progress() const { return m_progress; }
 
@@ -175,6 +185,8 @@ private:
     std::shared_ptr<PaginatorPresenters> m_presenters;
     std::optional<FileWrapper> m_assets;
     ImageSources m_imageSources;
+    std::shared_ptr<ElementHeights::SharedLayouts> m_sharedLayouts;
+    ElementHeights::SharedLayouts::Batch m_usedLayouts;
     qreal m_currentProgress = 0;
     std::shared_ptr<Progress> m_paginationProgress;
     std::shared_ptr<Progress> m_groupingProgress;

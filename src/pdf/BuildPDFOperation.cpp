@@ -7,12 +7,14 @@
 #include "documents/TextStorage.h"
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"
+#include "pdf/BuildReuse.h"
 #include "pdf/PDFPrintablePage.h"
 #include "pdf/TWPDFDocument.h"
 #include "platform/AttributedString.h"
 #include "platform/MainQueue.h"
 
 #include <QPointer>
+#include <QThreadPool>
 
 #include <utility>
 
@@ -56,12 +58,17 @@ BuildPDFOperation::BuildPDFOperation(Input input)
 
 BuildPDFOperation::~BuildPDFOperation() = default;
 
-void BuildPDFOperation::clear(ParsedDocument& parsed)
+namespace {
+
+// Lets go of what a build made on a pool thread: freeing it (many small objects) then keeps
+// neither this build's finish nor the next build of the queue waiting. Nothing passed holds
+// anything of this thread's own (the paginator lets go of its fonts when its run ends).
+template <typename... Objects> void releaseElsewhere(std::shared_ptr<Objects>... objects)
 {
-    parsed.elements.clear();
-    parsed.includedAssets.clear();
-    parsed.titlePage.clear();
+    QThreadPool::globalInstance()->start([... held = std::move(objects)]() mutable { (held.reset(), ...); });
 }
+
+} // namespace
 
 FileWrapper BuildPDFOperation::collectAssets(const ParsedDocument& parsed) const
 {
@@ -134,7 +141,7 @@ void BuildPDFOperation::main()
     parsed->includes = m_input.includes;
     parsed->parse(AttributedString(m_input.string));
     if (isCancelled()) {
-        clear(*parsed);
+        releaseElsewhere(std::move(parsed));
         return;
     }
 
@@ -155,16 +162,20 @@ void BuildPDFOperation::main()
     paginator->setCharactersToHighlight(m_input.charactersToHighlight);
     if (m_input.presenters)
         paginator->setPresenters(m_input.presenters);
+    if (m_input.reuse)
+        paginator->setSharedLayouts(m_input.reuse->layouts());
 
     m_progress->addChild(paginator->progress(), 1);
     paginator->paginate();
     if (isCancelled()) {
-        clear(*parsed);
+        releaseElsewhere(std::move(parsed), std::move(paginator));
         return;
     }
 
     auto pdf = std::make_shared<TWPDFDocument>(paginator);
     pdf->setAssets(assets);
+    if (m_input.reuse)
+        pdf->setPageCache(m_input.reuse->pages());
     // Without printed pages the rendering has no units to count; its share is done at once, so
     // that the build still reaches completion.
     if (pdf->progress()->totalUnitCount() > 0)
@@ -178,8 +189,14 @@ void BuildPDFOperation::main()
     if (!isCancelled())
         pdf->dataRepresentation();
     if (isCancelled()) {
-        clear(*parsed);
+        releaseElsewhere(std::move(parsed), std::move(paginator), std::move(pdf));
         return;
+    }
+
+    // Finished uncancelled: what it laid out serves the builds after it.
+    if (m_input.reuse) {
+        m_input.reuse->layouts()->adopt(paginator->takeUsedLayouts());
+        m_input.reuse->pages()->adopt(pdf->takeWrittenPages());
     }
 
     m_results.paginator = paginator;
@@ -203,7 +220,9 @@ void BuildPDFOperation::main()
     m_results.pageCount = int(paginator->pages().size());
     m_results.locationsOfPageBreaks = paginator->locationsOfPageBreaks();
     m_results.hasTitlePage = !parsed->titlePage.isEmpty();
-    clear(*parsed);
+    // Nothing else holds the parsed document: its elements, title page and included assets go
+    // with it.
+    releaseElsewhere(std::move(parsed));
     // Handed over only now: rendering reads the paginator, and the receiver's owner may read it
     // on the main thread at any time once it has it.
     if (m_input.paginatorReceiver)

@@ -20,6 +20,7 @@
 
 namespace tw {
 
+class BuildReuse;
 class Document;
 class Paginator;
 class PaginatorPresenters;
@@ -75,6 +76,9 @@ public:
         std::function<void(const std::shared_ptr<Paginator>&)> paginatorReceiver;
         // The user's layout choices, read from the preferences with the rest of the input.
         PaginationSettings settings;
+        // What the document's earlier builds hand on; none for a build from nothing (printing,
+        // exporting).
+        std::shared_ptr<BuildReuse> reuse;
         // The presenters of this build; the installed ones when null.
         std::shared_ptr<PaginatorPresenters> presenters;
 
@@ -97,7 +101,6 @@ protected:
 
 private:
     FileWrapper collectAssets(const ParsedDocument& parsed) const;
-    static void clear(ParsedDocument& parsed);
 
     Input m_input;
     std::shared_ptr<Progress> m_progress;

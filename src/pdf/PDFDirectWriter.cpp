@@ -9,6 +9,7 @@
 #include "platform/TextDrawing.h"
 #include "platform/TextMeasurer.h"
 
+#include <QHashFunctions>
 #include <QPainterPath>
 #include <QRawFont>
 
@@ -24,6 +25,7 @@
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -362,9 +364,13 @@ QByteArray compressed(const QByteArray& data)
 // The glyphs one drawing thread used, per font program.
 using GlyphUse = std::unordered_map<const OpenTypeFont*, std::vector<bool>>;
 
+// The glyphs one page uses, per font program, each glyph once.
+using PageGlyphs = std::vector<std::pair<const OpenTypeFont*, std::vector<quint32>>>;
+
 struct PageContent {
     QByteArray stream; // compressed
     std::vector<const OpenTypeFont*> fonts; // resource /F1, /F2 ... in order of first use
+    PageGlyphs glyphs;
 };
 
 // Makes the content stream of one page at a time. The stream turns the page upside down first, so
@@ -388,6 +394,7 @@ public:
         m_inText = false;
         m_font = nullptr;
         m_size = 0;
+        m_glyphs.clear();
         m_height = page.pageSize().height();
         // Everything below is in Qt's page space, y downwards, as the layout measured it.
         m_out.append("1 0 0 -1 0 ");
@@ -398,7 +405,13 @@ public:
                 return std::nullopt;
         }
         endText();
-        return PageContent { compressed(m_out), m_fonts };
+        // The page's marks are cleared for the next page; the run keeps its own.
+        for (const auto& [program, glyphs] : m_glyphs) {
+            std::vector<bool>& marks = m_pageUse[program];
+            for (const quint32 glyph : glyphs)
+                marks[glyph] = false;
+        }
+        return PageContent { compressed(m_out), m_fonts, std::move(m_glyphs) };
     }
 
 private:
@@ -460,6 +473,15 @@ private:
         m_out.append(" re f\n");
     }
 
+    std::vector<quint32>& glyphsOfPage(const OpenTypeFont* program)
+    {
+        for (auto& [font, glyphs] : m_glyphs) {
+            if (font == program)
+                return glyphs;
+        }
+        return m_glyphs.emplace_back(program, std::vector<quint32>()).second;
+    }
+
     int resourceIndex(const OpenTypeFont* program)
     {
         const auto found = std::find(m_fonts.begin(), m_fonts.end(), program);
@@ -484,6 +506,10 @@ private:
         std::vector<bool>& used = m_use[program];
         if (used.empty())
             used.assign(std::size_t(program->glyphCount()), false);
+        std::vector<bool>& pageUsed = m_pageUse[program];
+        if (pageUsed.empty())
+            pageUsed.assign(std::size_t(program->glyphCount()), false);
+        std::vector<quint32>* pageGlyphs = nullptr;
 
         // Qt places each glyph at its position in 1/64 points, cut towards zero; the same sums
         // give the same places.
@@ -520,6 +546,12 @@ private:
             if (glyph >= quint32(program->glyphCount()))
                 return false;
             used[glyph] = true;
+            if (!pageUsed[glyph]) {
+                pageUsed[glyph] = true;
+                if (!pageGlyphs)
+                    pageGlyphs = &glyphsOfPage(program);
+                pageGlyphs->push_back(glyph);
+            }
             m_targets[index] = fixed(runX + glyphs.offsets[index]) - x;
         }
         const double spacing = count > 1 ? commonSpacing(glyphs, advanceOf) : (m_spacing ? *m_spacing : 0.0);
@@ -614,6 +646,9 @@ private:
     std::vector<qint64> m_differences;
     std::optional<double> m_spacing;
     GlyphUse& m_use;
+    // The glyphs marked on the page being written, as marks and as a list.
+    GlyphUse m_pageUse;
+    PageGlyphs m_glyphs;
     const PDFDirectWriter::TextRecords* m_made = nullptr;
     QByteArray m_out;
     std::vector<const OpenTypeFont*> m_fonts;
@@ -630,6 +665,130 @@ public:
         return std::nearbyint(advance * unitsToText);
     }
 };
+
+// Everything that decides the content stream of one page (see PDFDirectWriter::PageCache).
+struct PageKey {
+    struct Item {
+        QRectF frame;
+        std::optional<QColor> color;
+        // The text drawn, none when there is none, and the width it is laid out at.
+        std::optional<AttributedString> text;
+        qreal width = 0;
+        // Drawn from the record pagination made, rather than laid out here.
+        bool recorded = false;
+        qsizetype children = 0;
+
+        bool operator==(const Item&) const = default;
+    };
+
+    qreal height = 0;
+    // The page's items and their children, each before its children.
+    std::vector<Item> items;
+    std::size_t hash = 0;
+
+    bool operator==(const PageKey& other) const
+    {
+        return hash == other.hash && height == other.height && items == other.items;
+    }
+};
+
+void addItems(PageKey& key, const PDFPrintableObject& object)
+{
+    PageKey::Item item;
+    item.frame = object.frame;
+    item.color = object.color;
+    if (object.attributedString && !object.attributedString->isEmpty()) {
+        if (object.textDrawing) {
+            item.text = object.textDrawing->text();
+            item.width = object.textDrawing->width();
+            item.recorded = true;
+        } else {
+            item.text = *object.attributedString;
+            item.width = object.frame.width();
+        }
+    }
+    item.children = object.children.size();
+    key.hash = qHashMulti(key.hash, item.frame.x(), item.frame.y(), item.frame.width(), item.frame.height(),
+        item.color ? item.color->rgba() : 0u, item.text ? qHash(item.text->string()) : 0u, item.width,
+        item.recorded, item.children);
+    key.items.push_back(std::move(item));
+    for (const PDFPrintableObjectPtr& child : object.children) {
+        if (child)
+            addItems(key, *child);
+    }
+}
+
+PageKey keyOf(const TWPDFPage& page)
+{
+    PageKey key;
+    key.height = page.pageSize().height();
+    key.hash = qHash(key.height);
+    for (const PDFPrintableObjectPtr& object : page.printableObjects()) {
+        if (object)
+            addItems(key, *object);
+    }
+    return key;
+}
+
+// Marks the glyphs of a page in a run's use.
+void markGlyphs(GlyphUse& use, const PageGlyphs& glyphs)
+{
+    for (const auto& [program, list] : glyphs) {
+        std::vector<bool>& used = use[program];
+        if (used.empty())
+            used.assign(std::size_t(program->glyphCount()), false);
+        for (const quint32 glyph : list)
+            used[glyph] = true;
+    }
+}
+
+} // namespace
+
+struct PDFWrittenPages {
+    struct Page {
+        PageKey key;
+        PageContent content;
+    };
+    using PagePtr = std::shared_ptr<const Page>;
+
+    PagePtr find(const PageKey& key) const
+    {
+        const auto found = pages.find(key.hash);
+        if (found == pages.end())
+            return nullptr;
+        for (const PagePtr& page : found->second) {
+            if (page->key == key)
+                return page;
+        }
+        return nullptr;
+    }
+
+    std::unordered_map<std::size_t, std::vector<PagePtr>> pages;
+};
+
+void PDFDirectWriter::PageCache::adopt(Batch batch)
+{
+    std::shared_ptr<const PDFWrittenPages> earlier;
+    {
+        const std::lock_guard lock(m_mutex);
+        earlier = std::exchange(m_pages, std::move(batch.m_pages));
+    }
+    // The pages no longer kept are freed here, outside the lock.
+}
+
+bool PDFDirectWriter::PageCache::isEmpty() const
+{
+    const std::lock_guard lock(m_mutex);
+    return !m_pages;
+}
+
+std::shared_ptr<const PDFWrittenPages> PDFDirectWriter::PageCache::snapshot() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_pages;
+}
+
+namespace {
 
 // --- Fonts ----------------------------------------------------------------------------------
 
@@ -850,19 +1009,40 @@ bool PDFDirectWriter::canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages, T
 }
 
 std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWPDFPage>>& pages,
-    const QString& creator, int runCount, const TextRecords* made)
+    const QString& creator, int runCount, const TextRecords* made, const PageCache* cache,
+    PageCache::Batch* written)
 {
     const qsizetype pageCount = pages.size();
     std::vector<std::optional<PageContent>> contents(static_cast<std::size_t>(pageCount));
     const qsizetype runs = std::clamp(runCount, 1, LayoutThreads::MaximumThreads);
     std::vector<GlyphUse> uses(static_cast<std::size_t>(runs));
+    const std::shared_ptr<const PDFWrittenPages> earlier = cache ? cache->snapshot() : nullptr;
+    std::vector<PDFWrittenPages::PagePtr> kept(written ? std::size_t(pageCount) : 0);
     LayoutThreads::run(int(runs), [&](int run) {
         Faces faces;
-        ContentWriter writer(faces, uses[std::size_t(run)], made);
+        GlyphUse& use = uses[std::size_t(run)];
+        ContentWriter writer(faces, use, made);
         const qsizetype begin = pageCount * run / runs;
         const qsizetype end = pageCount * (run + 1) / runs;
-        for (qsizetype index = begin; index < end; ++index)
-            contents[std::size_t(index)] = writer.page(*pages.at(index));
+        for (qsizetype index = begin; index < end; ++index) {
+            const std::size_t slot = std::size_t(index);
+            if (!earlier && !written) {
+                contents[slot] = writer.page(*pages.at(index));
+                continue;
+            }
+            PageKey key = keyOf(*pages.at(index));
+            if (PDFWrittenPages::PagePtr page = earlier ? earlier->find(key) : nullptr) {
+                contents[slot] = page->content;
+                markGlyphs(use, page->content.glyphs);
+                if (written)
+                    kept[slot] = std::move(page);
+                continue;
+            }
+            contents[slot] = writer.page(*pages.at(index));
+            if (written && contents[slot])
+                kept[slot] = std::make_shared<const PDFWrittenPages::Page>(
+                    PDFWrittenPages::Page { std::move(key), *contents[slot] });
+        }
     });
 
     // Fonts are numbered in the order the pages first use them.
@@ -968,7 +1148,18 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
             file.end();
         }
     }
-    return file.finish(InfoObject);
+    std::optional<QByteArray> result = file.finish(InfoObject);
+    if (written && result) {
+        auto all = std::make_shared<PDFWrittenPages>();
+        for (PDFWrittenPages::PagePtr& page : kept) {
+            std::vector<PDFWrittenPages::PagePtr>& bucket = all->pages[page->key.hash];
+            if (std::none_of(bucket.begin(), bucket.end(),
+                    [&page](const PDFWrittenPages::PagePtr& other) { return other->key == page->key; }))
+                bucket.push_back(std::move(page));
+        }
+        written->m_pages = std::move(all);
+    }
+    return result;
 }
 
 } // namespace tw

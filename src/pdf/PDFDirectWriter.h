@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,8 @@
 namespace tw {
 
 class OpenTypeFont;
+// The pages a PDFDirectWriter wrote for one file, as its PageCache keeps them.
+struct PDFWrittenPages;
 class PDFPrintableObject;
 class TextDrawing;
 class TWPDFPage;
@@ -37,6 +40,38 @@ public:
     // such text is laid out once rather than once to check it and again to write it.
     using TextRecords = std::unordered_map<const PDFPrintableObject*, std::shared_ptr<const TextDrawing>>;
 
+    // The content streams of the pages of earlier files, for the next file of the same document:
+    // a page whose items would write the same stream takes it instead of writing it again. A
+    // page's stream depends on its height and, item by item, on the frame, the fill colour and
+    // the text with the width it is laid out at (each font is named per page, in the order the
+    // page first uses it), so that is what a page is found by; the glyphs it uses are kept with
+    // it for the fonts' subsets. Memory is bounded: adopting a file's pages replaces what was
+    // kept. Thread-safe; what is kept is never changed.
+    class PageCache {
+    public:
+        // The pages of one file, as write() leaves them.
+        class Batch {
+        public:
+            bool isEmpty() const { return !m_pages; }
+
+        private:
+            friend class PDFDirectWriter;
+            friend class PageCache;
+            std::shared_ptr<const PDFWrittenPages> m_pages;
+        };
+
+        // Keeps `batch` in place of everything kept before.
+        void adopt(Batch batch);
+        bool isEmpty() const;
+
+    private:
+        friend class PDFDirectWriter;
+        std::shared_ptr<const PDFWrittenPages> snapshot() const;
+
+        mutable std::mutex m_mutex;
+        std::shared_ptr<const PDFWrittenPages> m_pages;
+    };
+
     // Whether every page can be written here. It walks the items, resolves each font once per
     // process and lays out the text pagination left unrecorded, keeping those records in
     // `made` when given. Call on the thread that will call write().
@@ -46,8 +81,11 @@ public:
     // `runs` runs of consecutive pages side by side (the calling thread takes one). The bytes do
     // not depend on `runs`. None when a page turns out not to be plain after all.
     // Records in `made` (from canWrite() over the same pages) are drawn as they are.
+    // With `cache`, pages are taken from there where they can be, and `written` (when given)
+    // receives every page of this file for the cache to adopt.
     static std::optional<QByteArray> write(const QList<std::shared_ptr<TWPDFPage>>& pages,
-        const QString& creator, int runs, const TextRecords* made = nullptr);
+        const QString& creator, int runs, const TextRecords* made = nullptr, const PageCache* cache = nullptr,
+        PageCache::Batch* written = nullptr);
 
     // The ToUnicode map written for the glyphs of `font` marked in `used`: each glyph to the
     // character it stands for (OpenTypeFont::characters()), a CJK radical or compatibility

@@ -1,9 +1,11 @@
 #include "pdf/PDFOutput.h"
 
+#include "documents/Document.h"
 #include "documents/DocumentPrintInfo.h"
 #include "documents/DocumentServices.h"
 #include "pagination/PaginatorPresenters.h"
 #include "pdf/BuildPDFOperation.h"
+#include "pdf/BuildReuse.h"
 #include "pdf/PDFPresenters.h"
 
 #include <mutex>
@@ -56,8 +58,12 @@ void PDFOutput::install()
 
 std::shared_ptr<PDFBuild> PDFOutput::makeBuild(Document& document)
 {
-    return std::make_shared<BuildPDFOperation>(
-        BuildPDFOperation::Input::fromDocument(document, paperSize(document)));
+    BuildPDFOperation::Input input = BuildPDFOperation::Input::fromDocument(document, paperSize(document));
+    // The background builds of a document hand their work on to the next one.
+    if (!document.buildReuse())
+        document.setBuildReuse(std::make_shared<BuildReuse>());
+    input.reuse = document.buildReuse();
+    return std::make_shared<BuildPDFOperation>(std::move(input));
 }
 
 void PDFOutput::setPaperSizeProvider(PaperSizeProvider newProvider)

@@ -208,7 +208,8 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
             // every core may take a share of at least MinimumPagesPerRun pages.
             const qsizetype shares
                 = std::clamp<qsizetype>(pageCount / MinimumPagesPerRun, 1, LayoutThreads::threadCount());
-            if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), int(shares), &made))
+            if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), int(shares), &made,
+                    m_pageCache.get(), m_pageCache ? &m_writtenPages : nullptr))
                 return file;
         }
     }

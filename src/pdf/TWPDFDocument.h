@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pagination/PDFPageReference.h"
+#include "pdf/PDFDirectWriter.h"
 #include "platform/Error.h"
 #include "platform/FileWrapper.h"
 #include "platform/Progress.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace tw {
 
@@ -63,6 +65,19 @@ public:
     // The build's asset collection, kept alive as long as the PDF; not read here.
     const std::optional<FileWrapper>& assets() const { return m_assets; }
     void setAssets(const std::optional<FileWrapper>& assets) { m_assets = assets; }
+    // The pages written for earlier files of the same document, from which the file takes the
+    // content of every page it would write the same way; set before the file is made.
+    void setPageCache(std::shared_ptr<const PDFDirectWriter::PageCache> cache)
+    {
+        m_pageCache = std::move(cache);
+    }
+    // The pages written for the file, for a page cache to adopt; empty when there is no page
+    // cache or the file was not written directly. Taken once.
+    PDFDirectWriter::PageCache::Batch takeWrittenPages()
+    {
+        const std::lock_guard lock(m_fileMutex);
+        return std::exchange(m_writtenPages, {});
+    }
 
     // Appends one page per printed page of the paginator, after the pages already present.
     // Does nothing when the paginator is gone. Call once, before the file is first produced.
@@ -109,6 +124,8 @@ private:
 
     mutable std::mutex m_fileMutex;
     mutable bool m_produced = false;
+    std::shared_ptr<const PDFDirectWriter::PageCache> m_pageCache;
+    mutable PDFDirectWriter::PageCache::Batch m_writtenPages;
     mutable std::optional<QByteArray> m_file;
     mutable Error m_fileError;
 };

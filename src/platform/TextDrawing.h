@@ -128,6 +128,9 @@ public:
 
     // Whether this drawing is of `text` laid out at `width`: the same characters and attributes.
     bool matches(const AttributedString& text, qreal width) const;
+    // What the lines were laid out for.
+    const AttributedString& text() const { return m_text; }
+    qreal width() const { return m_width; }
     qsizetype lineCount() const { return qsizetype(m_lines.size()); }
 
     // Draws the lines with the text area's top-left corner at `topLeft` (y downwards), on a

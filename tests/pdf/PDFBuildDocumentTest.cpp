@@ -106,6 +106,33 @@ TEST_F(PDFBuildDocumentTest, BurstOfEditsGivesOneBuildFromASnapshot)
     EXPECT_DOUBLE_EQ(document->progress()->fractionCompleted(), 1.0);
 }
 
+TEST_F(PDFBuildDocumentTest, BuildsAfterAnEditReuseTheLastBuildAndGiveTheBytesOfAFreshOne)
+{
+    const auto document = Document::make();
+    int finished = 0;
+    QObject::connect(document.get(), &Document::buildFinished, document.get(), [&] { ++finished; });
+    QString text = Screenplay.repeated(30);
+    document->textStorage()->setPlainText(text);
+    document->buildPDF();
+    ASSERT_TRUE(waitFor([&] { return finished == 1; }));
+    text.insert(text.indexOf(u"flicker"_s, text.size() / 2), u"slowly "_s);
+    document->textStorage()->setPlainText(text);
+    document->buildPDF();
+    ASSERT_TRUE(waitFor([&] { return finished == 2; }));
+
+    ASSERT_EQ(m_builds.size(), 2u);
+    ASSERT_TRUE(m_builds.at(0)->input().reuse);
+    EXPECT_EQ(m_builds.at(1)->input().reuse, m_builds.at(0)->input().reuse);
+    BuildPDFOperation::Input fresh = m_builds.at(1)->input();
+    fresh.reuse = nullptr;
+    auto fromNothing = std::make_shared<BuildPDFOperation>(fresh);
+    fromNothing->start();
+    ASSERT_TRUE(fromNothing->results().pdf && document->pdf());
+    const std::optional<QByteArray> expected = fromNothing->results().pdf->dataRepresentation();
+    ASSERT_TRUE(expected);
+    EXPECT_TRUE(document->pdf()->dataRepresentation() == expected);
+}
+
 TEST_F(PDFBuildDocumentTest, ClosedDocumentBuildsNothingMore)
 {
     // Closed while the rebuild waits for its timer: no build is made.
