@@ -74,6 +74,7 @@ enum class Shows {
 struct Visit {
     const char* title;
     Shows shows;
+    bool screenplaysOnly = false; // offered for screenplays only
 };
 
 // Every window, sheet, panel and switch a document window's menus reach.
@@ -83,7 +84,7 @@ const Visit visits[] = {
     { "Statistics", Shows::Panel },
     { "Scratchpad", Shows::Panel },
     { "Characters", Shows::Window },
-    { "Gender Analysis", Shows::Window },
+    { "Gender Analysis", Shows::Window, true },
     { "Writing Report", Shows::Window },
     { "Sprint History", Shows::Window },
     { "Getting Started", Shows::Window },
@@ -148,6 +149,8 @@ bool choose(const ShownDocument& shown, const char* title)
 void visit(const ShownDocument& shown, const Visit& item)
 {
     SCOPED_TRACE(item.title);
+    if (item.screenplaysOnly && shown.document->mode() != DocumentMode::fountain)
+        return;
     const QList<QWidget*> before = shownWindows();
     const bool checked = shown.menuItem(QString::fromUtf8(item.title))
         && shown.menuItem(QString::fromUtf8(item.title))->isChecked();
@@ -348,6 +351,8 @@ TEST(LongRunRoadChild, OneLongSessionThenQuit)
     writeFile(hall,
         "Title: Hall\n\nINT. HALL - DAY\n\nANNA\nWhere were you?\n\nBEN\nOut.\n\n= The argument starts.\n\n"
         "[[A note.]]\n\nEXT. GARDEN - NIGHT\n\nRain.\n");
+    const QString notes = folder.filePath(u"Notes.md"_s);
+    writeFile(notes, "# Notes\n\nA [link](https://example.org), *words* and **more**.\n\n- one\n- two\n");
     const QString book = folder.filePath(u"Book.fountain"_s);
     writeFile(book, "INT. BOOK - DAY\n\n{{include: Part.fountain}}\n");
     writeFile(folder.filePath(u"Part.fountain"_s), "INT. PART - DAY\n\nA part.\n");
@@ -397,6 +402,13 @@ TEST(LongRunRoadChild, OneLongSessionThenQuit)
         shown.typeAtEnd(u"\nBEN\nIt does."_s);
     }
     highlightFirstCharacter(delegate, shown);
+    // A Markdown text in a second window, visited the same way while the first stays open.
+    const ShownDocument prose = ShownDocument::of(delegate.openFiles({ notes }, true).value(0));
+    ASSERT_TRUE(prose.view);
+    prose.typeAtEnd(u"\nA line typed in the second window."_s);
+    for (const Visit& item : visits)
+        visit(prose, item);
+    visitPreview(prose);
     runSprint(shown, sprintClock);
     exportAll(shown);
     workInAFolder(delegate, project);
