@@ -1,7 +1,8 @@
 # make test          install what is missing, check the formatting, configure (warnings are
 #                    errors), build, run every
-#                    test; then build the core library's tests and the fuzz replays with
-#                    AddressSanitizer and UndefinedBehaviorSanitizer and run them
+#                    test; then build the core library's tests, the fuzz replays and the whole
+#                    application with its end-to-end checks with AddressSanitizer and
+#                    UndefinedBehaviorSanitizer and run them
 # make run           build and start the application; with no display it runs on Xvfb, saves
 #                    build/run-screenshot.png once the first window shows, and exits
 # make fuzz          build the libFuzzer programs (clang) and run each for FUZZ_SECONDS
@@ -28,17 +29,19 @@ test: setup
 	ctest --preset ci -j $(JOBS)
 ifneq ($(SANITIZE),0)
 	$(MAKE) test-sanitizers
+	$(MAKE) test-sanitizers-app
 endif
 
-# The widget areas stay out of the sanitized run: with them a clean build on two cores would
-# take too long for continuous integration. Their model halves are in the core areas.
+# The widget areas' tests stay out of the sanitized run: with them a clean build on two cores
+# would take too long for continuous integration. Their model halves are in the core areas, and
+# the windows run sanitized under the end-to-end checks (test-sanitizers-app).
 test-sanitizers: setup
 	cmake --preset asan-ubsan
 	cmake --build --preset asan-ubsan-core -j $(JOBS)
 	ctest --preset asan-ubsan-core -j $(JOBS)
 
-# The whole application under the sanitizers, driven by the end-to-end checks. Left out of
-# make test: a clean sanitized build of the windows on two cores would not fit its time.
+# The whole application under the sanitizers, driven by the end-to-end checks (a part of make
+# test; the widget areas' own tests stay out, their model halves run in the core areas).
 test-sanitizers-app: setup
 	cmake --preset asan-ubsan
 	cmake --build --preset asan-ubsan-app -j $(JOBS)

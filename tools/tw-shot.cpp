@@ -86,7 +86,9 @@ int usage()
     std::fputs(
         "usage: tw-shot --scene NAME OUT.png [--theme NAME] [--size WxH] [--dpr RATIO] [--file DOCUMENT]\n"
         "       tw-shot FILE OUT.png --tab editor [--theme NAME] [--size WxH] [--dpr RATIO]\n"
-        "       tw-shot --scene document-window OUT.png --tab preview [--file DOCUMENT] [--theme NAME]\n",
+        "       tw-shot --scene document-window OUT.png --tab preview|editor-after-preview [--file "
+        "DOCUMENT]\n"
+        "               [--theme NAME]\n",
         stderr);
     return 2;
 }
@@ -316,7 +318,10 @@ int main(int argc, char** argv)
         UserDefaults::standard().set(Global::UserDefaults::sidebarTextSize(),
             arguments->options.value(QStringLiteral("--sidebar-text-size")).toInt());
     const bool editorTab = arguments->options.value(QStringLiteral("--tab")) == u"editor";
-    const bool previewTab = arguments->options.value(QStringLiteral("--tab")) == u"preview";
+    // "editor-after-preview": the Editor tab again after the Preview tab showed its PDF.
+    const bool backFromPreview = arguments->options.value(QStringLiteral("--tab")) == u"editor-after-preview";
+    const bool previewTab
+        = backFromPreview || arguments->options.value(QStringLiteral("--tab")) == u"preview";
     if (arguments->options.contains(QStringLiteral("--tab")) && !editorTab && !previewTab)
         return usage();
     if (previewTab && arguments->options.value(QStringLiteral("--scene")) != u"document-window")
@@ -442,6 +447,11 @@ int main(int argc, char** argv)
             previewFile = preview->pdfFilePath();
             if (previewFile.isEmpty())
                 return fail(QStringLiteral("the preview got no PDF"));
+            if (backFromPreview) {
+                container->switchToEditor();
+                for (int round = 0; round < 10; ++round)
+                    QApplication::processEvents();
+            }
         }
         const int status = shoot(*window, size, ratio, output, [&] {
             auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());

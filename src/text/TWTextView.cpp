@@ -20,12 +20,14 @@
 #include "text/model/EditorKeyDispatch.h"
 #include "text/model/LineGeometry.h"
 #include "text/model/ParagraphLayout.h"
+#include "text/model/SelectionColors.h"
 #include "text/model/SpellChecker.h"
 #include "text/model/SpellingState.h"
 #include "text/model/TextEngine.h"
 #include "text/model/TypingSoundManager.h"
 #include "ui/TableActionSource.h"
 #include "ui/TableRowDrag.h"
+#include "ui/model/ColorContrast.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -914,6 +916,7 @@ void TWTextView::paintEvent(QPaintEvent* event)
     CleanTextView::paintEvent(event);
 
     QPainter painter(viewport());
+    paintSelectedTextColours(painter, event->rect());
     painter.setClipRect(event->rect());
     if (m_layoutManager.showInvisibles()) {
         const TextEngine* engine = m_engine;
@@ -938,6 +941,60 @@ void TWTextView::paintEvent(QPaintEvent* event)
             }
         }
     }
+}
+
+void TWTextView::paintSelectedTextColours(QPainter& painter, const QRect& clip)
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return;
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    const QPalette& colours = palette();
+    const QColor base = viewport()->palette().color(viewport()->backgroundRole());
+    const QColor ground = ColorContrast::composited(colours.color(group, QPalette::Highlight), base);
+    const QColor selectedText = colours.color(group, QPalette::HighlightedText);
+    const int selectionStart = cursor.selectionStart();
+    const int selectionEnd = cursor.selectionEnd();
+    painter.save();
+    painter.setPen(colours.color(group, QPalette::Text));
+    // The paragraphs stacked from the first visible one, as the text view draws them.
+    QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && offset.y() <= clip.bottom();
+         block = block.next()) {
+        const QRectF box = blockBoundingRect(block).translated(offset);
+        const QPointF at = offset;
+        offset.ry() += box.height();
+        const int start = block.position();
+        if (start >= selectionEnd)
+            break;
+        if (!block.isVisible() || start + block.length() <= selectionStart || box.bottom() < clip.top())
+            continue;
+        QTextLayout* layout = block.layout();
+        const QList<QTextLayout::FormatRange> kept = SelectionColors::keptColours(
+            layout->formats(), selectionStart - start, selectionEnd - start, ground, selectedText);
+        if (kept.isEmpty())
+            continue;
+        // Only the kept stretches are drawn again: the layout draws its whole text first, then
+        // covers each stretch with the selection and its own colours.
+        QRegion stretches;
+        const QPointF origin = at + layout->position();
+        for (const QTextLayout::FormatRange& range : kept) {
+            for (int index = 0; index < layout->lineCount(); ++index) {
+                const QTextLine line = layout->lineAt(index);
+                const int from = std::max(range.start, line.textStart());
+                const int to = std::min(range.start + range.length, line.textStart() + line.textLength());
+                if (to <= from)
+                    continue;
+                const qreal left = line.cursorToX(from);
+                const qreal right = line.cursorToX(to);
+                const QRectF rect(std::min(left, right), line.y(), std::abs(right - left), line.height());
+                stretches += rect.translated(origin).toRect();
+            }
+        }
+        painter.setClipRegion(stretches & clip);
+        layout->draw(&painter, at, kept, QRectF(clip));
+    }
+    painter.restore();
 }
 
 void TWTextView::magnify(int steps)

@@ -210,6 +210,9 @@ private:
     // An opaque background is drawn by paintEvent(), around opaque highlights; a see-through one
     // is left to the viewport's own fill, which draws what lies behind the view first.
     void updateBackgroundFilling();
+    // Draws the selected characters whose own colour reads on the selection again in that
+    // colour (the text view draws all selected text in the palette's HighlightedText).
+    void paintSelectedTextColours(QPainter& painter, const QRect& clip);
     void viewSelectionChanged();
     void engineSelectionChanged();
     void engineTextChanged(Range editedRange, qsizetype changeInLength);

@@ -119,6 +119,10 @@ void AlertPresenter::showDialog(quint64 id, const Alert& alert, QWidget* window)
     QObject::connect(box, &QDialog::finished, box, [this, id] { finish(id, Alert::abortResponse); });
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box->show();
+    // A question waits for its answer: it comes to the front even where another of the
+    // application's windows (the Characters window, a cheat sheet) covers the one it is about.
+    box->raise();
+    box->activateWindow();
 }
 
 void AlertPresenter::endAlert(quint64 id, int response)

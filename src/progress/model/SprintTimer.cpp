@@ -7,11 +7,22 @@
 
 namespace tw {
 
+namespace {
+
+TimerScheduler* sharedTimerScheduler = nullptr;
+
+} // namespace
+
+void SprintTimer::setSharedTimerScheduler(TimerScheduler* scheduler)
+{
+    sharedTimerScheduler = scheduler;
+}
+
 SprintTimer& SprintTimer::sharedTimer()
 {
     // Both live as long as the process, on the main thread's event loop.
-    static QtTimerScheduler* scheduler = new QtTimerScheduler;
     static SprintTimer* instance = [] {
+        TimerScheduler* scheduler = sharedTimerScheduler ? sharedTimerScheduler : new QtTimerScheduler;
         auto* timer = new SprintTimer(*scheduler);
         timer->setHandOver([](const FinishedSprint& sprint) {
             SprintHistoryManager::sharedManager().addSprint(

@@ -50,6 +50,9 @@ public:
     // The shared timer, on the main thread's event loop, handing finished sprints to the shared
     // sprint history.
     static SprintTimer& sharedTimer();
+    // Makes the shared timer count on `scheduler` instead of the event loop (tests that move time
+    // by hand). Only before the first sharedTimer(); `scheduler` must outlive the timer's use.
+    static void setSharedTimerScheduler(TimerScheduler* scheduler);
 
     explicit SprintTimer(TimerScheduler& scheduler, QObject* parent = nullptr);
     ~SprintTimer() override;

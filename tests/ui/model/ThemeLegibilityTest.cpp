@@ -5,6 +5,7 @@
 #include "ui/model/ThemePalette.h"
 
 #include "common/ColorHex.h"
+#include "text/model/SelectionColors.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,16 @@ QColor role(const Theme& theme, QPalette::ColorRole which)
     return windowPalette(theme).color(QPalette::Active, which);
 }
 
+QColor selection(const Theme& theme)
+{
+    return ColorContrast::composited(theme.textSelectionColor(), theme.backgroundColor());
+}
+
+QColor selectedColour(const Theme& theme, const QColor& own)
+{
+    return SelectionColors::shownColour(own, selection(theme), ThemePalette::selectedText(theme));
+}
+
 const std::vector<Pair>& drawnPairs()
 {
     using T = const Theme&;
@@ -72,6 +83,15 @@ const std::vector<Pair>& drawnPairs()
         { "selected text", [](T t) { return ThemePalette::selectedText(t); },
             [](T t) { return ColorContrast::composited(t.textSelectionColor(), t.backgroundColor()); },
             text },
+        // Selected text keeps its own colour only where that reads on the selection.
+        { "selected mark-up", [](T t) { return selectedColour(t, t.markupColor()); }, selection, text },
+        { "selected synopsis", [](T t) { return selectedColour(t, t.synopsisColor()); }, selection, text },
+        { "selected scene header", [](T t) { return selectedColour(t, t.sceneHeaderColor()); }, selection,
+            text },
+        { "selected section header", [](T t) { return selectedColour(t, t.sectionHeaderColor()); }, selection,
+            text },
+        { "selected note", [](T t) { return selectedColour(t, t.notesColor()); }, selection, text },
+        { "selected link", [](T t) { return selectedColour(t, t.linkColor()); }, selection, text },
         { "line numbers", [](T t) { return ThemePalette::lineNumbers(t); },
             [](T t) { return t.backgroundColor(); }, text },
         { "insertion point", [](T t) { return t.insertionPointColor(); },
