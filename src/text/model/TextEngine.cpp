@@ -328,7 +328,10 @@ void TextEngine::pasteText(const QString& text)
 
 void TextEngine::beginEditing()
 {
-    ++m_editingLevel;
+    // A batch's paragraphs are put on screen again only where they end up looking different:
+    // a restyle that clears a block and styles it again leaves most of it as it was.
+    if (m_editingLevel++ == 0)
+        m_store.beginComparing();
 }
 
 void TextEngine::holdScreenFormats()
