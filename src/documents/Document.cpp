@@ -174,6 +174,8 @@ Document::~Document()
     m_analysisTimer.stop();
     m_paginationQueue.cancelAllOperations();
     m_analyzerQueue.cancelAllOperations();
+    // A long text goes piece by piece when this was its last holder (its editor went first).
+    TextStorage::releaseInPieces(std::move(m_textStorage));
 }
 
 void Document::finishCreation()
