@@ -47,8 +47,6 @@ void AttributeStore::reset(const QString& text)
     // A copy of its own, made now: sharing the caller's string (the document's kept text) made
     // the first edit copy the whole text while the key waited.
     m_text = QString(text.constData(), text.size());
-    m_before.clear();
-    m_comparing = false;
     m_blocks.clear();
     qsizetype start = 0;
     while (true) {
@@ -122,10 +120,10 @@ template <typename Body> void AttributeStore::forEachParagraph(Range range, Body
     while (index < int(m_blocks.size()) && start < range.end()) {
         const qsizetype length = m_blocks[size_t(index)].length();
         const Range local = Range(start, length).intersection(range);
-        // The body says whether it would change anything; unchanged paragraphs keep their
-        // formats.
-        if (local.length > 0)
-            body(index, m_blocks[size_t(index)], Range(local.location - start, local.length));
+        // The body says whether it changed anything; unchanged paragraphs keep their formats.
+        if (local.length > 0
+            && body(index, m_blocks[size_t(index)], Range(local.location - start, local.length)))
+            noteChanged(index, index);
         start += length;
         ++index;
     }
@@ -172,38 +170,8 @@ void AttributeStore::noteChanged(int first, int last)
     m_changedLast = std::max(m_changedLast, last);
 }
 
-void AttributeStore::beginComparing()
-{
-    m_comparing = true;
-}
-
-void AttributeStore::willChangeAttributes(int index)
-{
-    if (m_comparing)
-        m_before.try_emplace(index, m_blocks[size_t(index)]);
-    else
-        noteChanged(index, index);
-}
-
-void AttributeStore::stopComparing()
-{
-    for (const auto& [index, before] : m_before)
-        noteChanged(index, index);
-    m_before.clear();
-    m_comparing = false;
-}
-
 std::pair<int, int> AttributeStore::takeChangedParagraphs()
 {
-    for (auto& [index, before] : m_before) {
-        AttributedString& now = m_blocks[size_t(index)];
-        if (now == before)
-            now = std::move(before);
-        else
-            noteChanged(index, index);
-    }
-    m_before.clear();
-    m_comparing = false;
     const std::pair<int, int> changed { m_changedFirst, std::min(m_changedLast, int(m_blocks.size()) - 1) };
     m_changedFirst = m_changedLast = -1;
     return changed;
@@ -211,8 +179,6 @@ std::pair<int, int> AttributeStore::takeChangedParagraphs()
 
 int AttributeStore::replaceCharacters(Range range, const QString& text)
 {
-    // The paragraphs kept for comparing are numbered as before the change.
-    stopComparing();
     range = clamped(range);
     int first = paragraphAt(range.location);
     // Text inserted at a paragraph's start takes the attributes of the separator before it.
@@ -347,10 +313,9 @@ QVariant AttributeStore::attribute(const QString& key, qsizetype index, Range* e
 
 void AttributeStore::setAttributes(const AttributedString::Attributes& attributes, Range range)
 {
-    forEachParagraph(range, [&](int index, AttributedString& block, Range local) {
+    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
         if (!anyRun(block, local, [&](const AttributedString::Attributes& a) { return !(a == attributes); }))
             return false;
-        willChangeAttributes(index);
         block.setAttributes(attributes, local);
         return true;
     });
@@ -358,11 +323,10 @@ void AttributeStore::setAttributes(const AttributedString::Attributes& attribute
 
 void AttributeStore::addAttribute(const QString& key, const QVariant& value, Range range)
 {
-    forEachParagraph(range, [&](int index, AttributedString& block, Range local) {
+    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
         if (!anyRun(
                 block, local, [&](const AttributedString::Attributes& a) { return a.value(key) != value; }))
             return false;
-        willChangeAttributes(index);
         block.addAttribute(key, value, local);
         return true;
     });
@@ -370,7 +334,7 @@ void AttributeStore::addAttribute(const QString& key, const QVariant& value, Ran
 
 void AttributeStore::addAttributes(const AttributedString::Attributes& attributes, Range range)
 {
-    forEachParagraph(range, [&](int index, AttributedString& block, Range local) {
+    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
         const auto differs = [&](const AttributedString::Attributes& a) {
             for (auto it = attributes.values().cbegin(); it != attributes.values().cend(); ++it) {
                 if (a.value(it.key()) != it.value())
@@ -380,7 +344,6 @@ void AttributeStore::addAttributes(const AttributedString::Attributes& attribute
         };
         if (!anyRun(block, local, differs))
             return false;
-        willChangeAttributes(index);
         block.addAttributes(attributes, local);
         return true;
     });
@@ -388,10 +351,9 @@ void AttributeStore::addAttributes(const AttributedString::Attributes& attribute
 
 void AttributeStore::removeAttribute(const QString& key, Range range)
 {
-    forEachParagraph(range, [&](int index, AttributedString& block, Range local) {
+    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
         if (!anyRun(block, local, [&](const AttributedString::Attributes& a) { return a.contains(key); }))
             return false;
-        willChangeAttributes(index);
         block.removeAttribute(key, local);
         return true;
     });
@@ -399,7 +361,7 @@ void AttributeStore::removeAttribute(const QString& key, Range range)
 
 void AttributeStore::applyFontTraits(unsigned traitMask, Range range, const FontSpec& baseFont)
 {
-    forEachParagraph(range, [&](int index, AttributedString& block, Range local) {
+    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
         bool changed = false;
         // Run by run: text without a font takes `baseFont` with the traits.
         for (const AttributedString::Run& run : block.runs(local)) {
@@ -407,8 +369,6 @@ void AttributeStore::applyFontTraits(unsigned traitMask, Range range, const Font
             const FontSpec wanted = font.value_or(baseFont).withTraits(traitMask);
             if (font && *font == wanted)
                 continue;
-            if (!changed)
-                willChangeAttributes(index);
             block.addAttribute(AttributedString::Attributes::FontKey, QVariant::fromValue(wanted), run.range);
             changed = true;
         }
@@ -443,6 +403,8 @@ void AttributeStore::setParagraphStyle(const ParagraphStyle& style, Range range)
     if (paragraphStart(index) < from)
         ++index;
     const int count = int(m_blocks.size());
+    int first = -1;
+    int last = -1;
     for (; index < count; ++index) {
         const qsizetype start = paragraphStart(index);
         const bool finalEmpty = index == count - 1 && start == m_text.size();
@@ -454,10 +416,14 @@ void AttributeStore::setParagraphStyle(const ParagraphStyle& style, Range range)
         if (anyRun(block, whole, [&](const AttributedString::Attributes& a) {
                 return a.value(AttributedString::Attributes::ParagraphStyleKey) != value;
             })) {
-            willChangeAttributes(index);
             block.addAttribute(AttributedString::Attributes::ParagraphStyleKey, value, whole);
+            if (first < 0)
+                first = index;
+            last = index;
         }
     }
+    if (first >= 0)
+        noteChanged(first, last);
 }
 
 std::optional<ParagraphStyle> AttributeStore::paragraphStyleAt(qsizetype index) const

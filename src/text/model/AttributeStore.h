@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <map>
 #include <vector>
 
 namespace tw {
@@ -81,15 +80,7 @@ public:
 
     // First and last paragraph whose attributes changed since the last takeChangedParagraphs(),
     // or {-1, -1} when none did. Text changes count as changes of the paragraphs they touch.
-    // Ends a comparing batch (see beginComparing).
     std::pair<int, int> takeChangedParagraphs();
-    // Until the next takeChangedParagraphs(), a paragraph whose attributes change counts as
-    // changed only when it ends up different from what it was here: a styling pass that clears
-    // a block and styles it again changes only what really looks different, and the paragraphs
-    // it gave back their old attributes keep their old (shared) copy. Text changes and
-    // markChanged() count as ever; a text change ends the comparing, counting every paragraph
-    // touched so far as changed.
-    void beginComparing();
     void markAllChanged() { noteChanged(0, int(m_blocks.size()) - 1); }
 
 private:
@@ -99,11 +90,6 @@ private:
     template <typename Body> void forEachParagraph(Range range, Body body);
     template <typename Body> void forEachParagraph(Range range, Body body) const;
     void noteChanged(int first, int last);
-    // Called before paragraph `index` changes its attributes: while comparing, keeps its
-    // attributes as they were; otherwise counts it as changed.
-    void willChangeAttributes(int index);
-    // Counts the paragraphs kept while comparing as changed, without comparing them.
-    void stopComparing();
     void rebuildStarts(int from) const;
 
     QString m_text;
@@ -114,9 +100,6 @@ private:
     mutable int m_startsValidUpTo = 0;
     int m_changedFirst = -1;
     int m_changedLast = -1;
-    bool m_comparing = false;
-    // While comparing: the paragraphs whose attributes changed, as they were before.
-    std::map<int, AttributedString> m_before;
     // The distinct attribute sets in use, by a hash of their values.
     QHash<size_t, QList<AttributedString::Attributes>> m_sharedAttributes;
     qsizetype m_sharedAttributeCount = 0;

@@ -331,10 +331,7 @@ void TextEngine::pasteText(const QString& text)
 
 void TextEngine::beginEditing()
 {
-    // A batch's paragraphs are put on screen again only where they end up looking different:
-    // a restyle that clears a block and styles it again leaves most of it as it was.
-    if (m_editingLevel++ == 0)
-        m_store.beginComparing();
+    ++m_editingLevel;
 }
 
 void TextEngine::holdScreenFormats()

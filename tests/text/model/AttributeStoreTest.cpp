@@ -4,8 +4,6 @@
 
 #include <QRandomGenerator>
 
-#include <functional>
-
 using namespace tw;
 
 namespace {
@@ -148,71 +146,6 @@ TEST(AttributeStore, ReportsOnlyTheParagraphsItChanged)
     store.replaceCharacters(Range(10, 1), QStringLiteral("N"));
     EXPECT_EQ(store.takeChangedParagraphs(), std::make_pair(4, 4));
     EXPECT_EQ(store.paragraphCount(), 6);
-}
-
-// While comparing, what a batch changed and changed back is no change; a text change in the
-// middle of the batch counts everything touched so far, as it would have counted without
-// comparing.
-TEST(AttributeStore, AComparingBatchReportsOnlyParagraphsThatEndUpDifferent)
-{
-    struct Case {
-        const char* name;
-        std::function<void(AttributeStore&)> batch;
-        std::pair<int, int> changed;
-    };
-    const QString key = QStringLiteral("k");
-    const Case cases[] = {
-        { "cleared and set again",
-            [&](AttributeStore& store) {
-                store.removeAttribute(key, Range(0, 14));
-                store.addAttribute(key, 1, Range(0, 14));
-            },
-            { -1, -1 } },
-        { "one paragraph set to another value",
-            [&](AttributeStore& store) {
-                store.removeAttribute(key, Range(0, 14));
-                store.addAttribute(key, 1, Range(0, 14));
-                store.addAttribute(key, 2, Range(7, 2));
-            },
-            { 2, 2 } },
-        { "paragraph style reset and given back",
-            [&](AttributeStore& store) {
-                ParagraphStyle indented;
-                indented.setHeadIndent(30);
-                store.setParagraphStyle(ParagraphStyle(), Range(0, 14));
-                store.setParagraphStyle(indented, Range(3, 3));
-                store.setParagraphStyle(indented, Range(12, 2));
-            },
-            { 4, 4 } },
-        { "a text change in the batch",
-            [&](AttributeStore& store) {
-                store.removeAttribute(key, Range(0, 3));
-                store.replaceCharacters(Range(10, 0), QStringLiteral("x"));
-            },
-            { 0, 3 } },
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        AttributeStore store;
-        store.reset(QStringLiteral("p0\np1\np2\np3\np4"));
-        store.addAttribute(key, 1, Range(0, 14));
-        ParagraphStyle indented;
-        indented.setHeadIndent(30);
-        store.setParagraphStyle(ParagraphStyle(), Range(0, 14));
-        store.setParagraphStyle(indented, Range(3, 3));
-        store.takeChangedParagraphs();
-        const AttributedString before = store.attributedSubstring(Range(0, store.length()));
-
-        store.beginComparing();
-        test.batch(store);
-        EXPECT_EQ(store.takeChangedParagraphs(), test.changed);
-        if (test.changed.first < 0) {
-            EXPECT_TRUE(store.attributedSubstring(Range(0, store.length())) == before);
-        }
-        // The comparing ends with the report: a later change counts at once.
-        store.addAttribute(key, 3, Range(0, 1));
-        EXPECT_EQ(store.takeChangedParagraphs(), std::make_pair(0, 0));
-    }
 }
 
 // Paragraphs styled alike hold one copy of each attribute set between them; what they read does
