@@ -61,8 +61,10 @@ struct DocumentBase::BackgroundWrite {
         finished.wait(lock, [this] { return done; });
     }
 
-    // On the worker: encodes, writes atomically, and stamps the file with the bytes' digest.
-    void run()
+    // On the worker: encodes, writes atomically, and stamps the file with the bytes' digest;
+    // then calls `handBack` and only after it counts as done, so the document (whose
+    // destructor waits for that) is still there while `handBack` posts to it.
+    void run(const std::function<void()>& handBack)
     {
         Error failure;
         FileStamp written;
@@ -77,9 +79,13 @@ struct DocumentBase::BackgroundWrite {
                 = Error(errorDomain(), NotImplemented, DocumentBase::tr("The document could not be saved."));
         }
         data = nullptr; // the snapshot goes with the worker, not with the main thread
+        {
+            std::lock_guard lock(mutex);
+            error = failure;
+            stamp = written;
+        }
+        handBack();
         std::lock_guard lock(mutex);
-        error = failure;
-        stamp = written;
         done = true;
         finished.notify_all();
     }
@@ -813,16 +819,17 @@ bool DocumentBase::autosaveInBackground()
     m_backgroundWrite = write;
     const QPointer<DocumentBase> guard(this);
     QThreadPool::globalInstance()->start([write, guard] {
-        write->run();
-        // Handed back to the main thread; a document destroyed meanwhile waited for the
-        // worker and drops the call with its other pending events.
-        QMetaObject::invokeMethod(
-            guard.data(),
-            [guard, write] {
-                if (guard && guard->m_backgroundWrite == write)
-                    guard->finishBackgroundWrite();
-            },
-            Qt::QueuedConnection);
+        // Handed back to the main thread, where it is taken in unless something took it in
+        // first; a document destroyed after this drops the call with its other pending events.
+        write->run([&write, &guard] {
+            QMetaObject::invokeMethod(
+                guard.data(),
+                [guard, write] {
+                    if (guard && guard->m_backgroundWrite == write)
+                        guard->finishBackgroundWrite();
+                },
+                Qt::QueuedConnection);
+        });
     });
     return true;
 }
