@@ -51,11 +51,43 @@ qint64 residentBytes()
     return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
+// The fifty lines the paste benchmarks paste: a cue every five lines.
+QString fiftyLines()
+{
+    QStringList fifty;
+    for (int line = 0; line < 50; ++line)
+        fifty.append(line % 5 == 0 ? QStringLiteral("MARA")
+                                   : QStringLiteral("The tide comes in over the stones, line %1.").arg(line));
+    return fifty.join(u'\n');
+}
+
+// The 300-page script ending in one block of 800 lines with no blank line between them, so
+// that an edit there is widened to the whole block: action lines (0), which a pasted cue turns
+// into dialogue from the cue on, or the lines of sixteen earlier pastes of the fifty lines (1),
+// whose styles a further paste leaves as they are.
+const QString& text300LongBlock(int kind)
+{
+    static const QString action = [] {
+        BenchScreenplay::Choices choices(800u);
+        QStringList lines;
+        for (int line = 0; line < 800; ++line)
+            lines.append(BenchScreenplay::sentence(choices, 6 + int(choices.below(6))));
+        return text300() + lines.join(u'\n') + u'\n';
+    }();
+    static const QString pasted = [] {
+        QStringList pastes;
+        for (int paste = 0; paste < 16; ++paste)
+            pastes.append(fiftyLines());
+        return text300() + pastes.join(u'\n') + u'\n';
+    }();
+    return kind == 0 ? action : pasted;
+}
+
 // One open editor: the text, its engine with live styling, and a shown view.
 struct Editor {
-    Editor()
+    explicit Editor(const QString& text = text300())
     {
-        storage->setString(text300());
+        storage->setString(text);
         engine = std::make_unique<TextEngine>(storage, &undo);
         view = std::make_unique<TWTextView>();
         view->setAttribute(Qt::WA_DontShowOnScreen);
@@ -203,6 +235,45 @@ BENCHMARK(BM_KeystrokeMiddle)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A paste of 50 lines into the middle of the 800-line block at the end of the script, undone
+// after each paste so that every paste meets the same block.
+void BM_KeystrokePasteLongBlock(benchmark::State& state)
+{
+    editorBenchApplication();
+    static Editor* opened[2] = {};
+    const int kind = int(state.range(0));
+    if (!opened[kind])
+        opened[kind] = new Editor(text300LongBlock(kind));
+    Editor* open = opened[kind];
+    const QString& text = open->engine->string();
+    qsizetype lineStart = text300().size();
+    for (int line = 0; line < 400; ++line)
+        lineStart = text.indexOf(u'\n', lineStart) + 1;
+    QApplication::clipboard()->setText(fiftyLines() + u'\n');
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        open->moveTo(lineStart);
+        state.ResumeTiming();
+        timer.start();
+        open->key(Qt::Key_V, QString(), Qt::ControlModifier);
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(elapsed / 1000);
+        times.push_back(elapsed);
+        state.PauseTiming();
+        open->undo.undo();
+        state.ResumeTiming();
+    }
+    reportTimes(state, times);
+}
+BENCHMARK(BM_KeystrokePasteLongBlock)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(100)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

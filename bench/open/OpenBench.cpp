@@ -13,17 +13,20 @@
 // - for keys 51 ms apart (a fast typist), the process's CPU per key interval, background work
 //   included, with the sidebar on the navigator and then collapsed (as its key collapses it);
 // - the main thread's CPU per second of an idle focused window: before any edit (the caret
-//   blinking), and after the keys (the autosave of the edits included);
+//   blinking), after the keys, and over the 10 s after a few keys (the timed autosave of the
+//   edits, 5 s after the last, included);
 // - the longest main-thread block in the 3 s after switching to the preview;
 // - the time to close the long script and the resident memory afterwards, against the baseline.
 //
 // Run under a display (xvfb-run -a) or offscreen:
 //   build/ci/bench/tw_bench_open --pages N | --megabytes M | --file PATH  [--keys K]
+//       [--main-thread-writes]
 // Every figure line ends with the machine's load average at the time, since the process CPU
 // figures include what a loaded machine costs in cache misses and migrations.
 // --pages writes the generated screenplay of N pages; --megabytes repeats the body of a
 // 120-page script (title page left out) until the text holds M million characters. Neither
-// file is kept.
+// file is kept. --main-thread-writes writes the autosave on the main thread, as before the
+// application wrote it in the background.
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -287,6 +290,8 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     WindowBench::setUpApplication();
+    if (arguments.contains(QStringLiteral("--main-thread-writes")))
+        DocumentController::shared().setWritesInBackground(false);
 
     QString path;
     const qsizetype fileAt = arguments.indexOf(QStringLiteral("--file"));
@@ -425,6 +430,13 @@ int main(int argc, char** argv)
     settle();
     reportIdle("sidebar collapsed", 3);
     big.split->toggleSidebar();
+    settle();
+    for (int typed = 0; typed < 5; ++typed) {
+        typeKey(view, typed);
+        QApplication::processEvents();
+        runFor(150);
+    }
+    reportIdle("for 10 s after 5 keys, the autosave included", 10);
     settle();
     heartbeat.resume();
 

@@ -53,6 +53,7 @@ inline void setUpApplication()
     tw::DocumentImports::install();
     tw::PDFOutput::install();
     tw::ThemeController::install();
+    tw::DocumentController::shared().setWritesInBackground(true);
 }
 
 // The application delegate, its document windows installed and launching finished.

@@ -86,6 +86,8 @@ int main(int argc, char** argv)
     services.sprintTimer = &sprintTimer;
     services.alerts = &AlertPresenter::shared();
     services.documents = &DocumentController::shared();
+    // Timed autosaves of long texts are encoded and written off the main thread.
+    DocumentController::shared().setWritesInBackground(true);
     services.cachesFolder = Paths::caches();
     AppDelegate delegate(services);
     delegate.installDocumentWindows();

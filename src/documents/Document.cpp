@@ -176,6 +176,8 @@ Document::~Document()
     m_paginationQueue.cancelAllOperations();
     m_analyzerQueue.cancelAllOperations();
     releaseBuildReuse();
+    // A long text goes piece by piece when this was its last holder (its editor went first).
+    TextStorage::releaseInPieces(std::move(m_textStorage));
 }
 
 void Document::releaseBuildReuse()
@@ -850,22 +852,43 @@ bool Document::readFromData(const QByteArray& data, const QString& typeName, Err
     return true;
 }
 
-std::optional<QByteArray> Document::dataOfType(const QString& typeName, Error* error)
+namespace {
+
+Error unencodableText()
 {
-    const Error failure(
-        saveErrorDomain(), 0, tr("The document could not be saved because its text cannot be encoded."));
-    if (!m_textStorage) {
-        Error::report(error, failure);
-        return std::nullopt;
-    }
-    const QString text = stringByCleaningNewlines(m_textStorage->string()) + documentMetadataString(typeName);
+    return Error(Document::saveErrorDomain(), 0,
+        Document::tr("The document could not be saved because its text cannot be encoded."));
+}
+
+// The bytes of a document's file: its text with its line ends made plain, then its metadata.
+std::optional<QByteArray> encodedDocument(const QString& text, const QString& metadata, Error* error)
+{
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
+    QByteArray bytes = encoder.encode(stringByCleaningNewlines(text) + metadata);
     if (encoder.hasError()) {
-        Error::report(error, failure);
+        Error::report(error, unencodableText());
         return std::nullopt;
     }
     return bytes;
+}
+
+} // namespace
+
+std::optional<QByteArray> Document::dataOfType(const QString& typeName, Error* error)
+{
+    if (!m_textStorage) {
+        Error::report(error, unencodableText());
+        return std::nullopt;
+    }
+    return encodedDocument(m_textStorage->string(), documentMetadataString(typeName), error);
+}
+
+DocumentBase::BackgroundData Document::backgroundDataOfType(const QString& typeName)
+{
+    if (!m_textStorage)
+        return {};
+    return [text = m_textStorage->snapshot(), metadata = documentMetadataString(typeName)](
+               Error* error) { return encodedDocument(text.toString(), metadata, error); };
 }
 
 bool Document::revertToContentsOf(const QString& path, const QString& typeName, Error* error)

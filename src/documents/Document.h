@@ -379,6 +379,9 @@ public:
 
     bool readFromData(const QByteArray& data, const QString& typeName, Error* error) override;
     std::optional<QByteArray> dataOfType(const QString& typeName, Error* error) override;
+    // The text as a snapshot of its chunks and the metadata blocks as they read now; the
+    // encoding, as dataOfType's, runs in the job.
+    BackgroundData backgroundDataOfType(const QString& typeName) override;
     // Unlike the plain platform revert, a failed revert is reported and the document keeps its
     // bin and goal.
     bool revertToContentsOf(const QString& path, const QString& typeName, Error* error) override;

@@ -48,6 +48,8 @@ public:
     // The archive's bytes.
     std::optional<QByteArray> dataOfType(const QString& typeName, Error* error) override;
     FileWrapper fileWrapperOfType(const QString& typeName, Error* error) override;
+    // Packed from the document's parts on the main thread, as every write.
+    BackgroundData backgroundDataOfType(const QString&) override { return {}; }
     // The archive keeps the sideboard tab and width.
     bool storesViewState() const override { return true; }
     bool isPackage() const override { return true; }

@@ -42,6 +42,8 @@ public:
 
     bool readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error) override;
     FileWrapper fileWrapperOfType(const QString& typeName, Error* error) override;
+    // Packed from the document's parts on the main thread, as every write.
+    BackgroundData backgroundDataOfType(const QString&) override { return {}; }
     bool autosavesInPlace() const override { return true; }
     bool isPackage() const override { return true; }
 

@@ -1,6 +1,11 @@
 #include "documents/TextStorage.h"
 
+#include "platform/MemoryRelease.h"
+
+#include <QCoreApplication>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -122,6 +127,60 @@ void TextStorage::setString(const QString& text)
     setUndoRedoEnabled(undoable);
     setModified(false);
     m_settingString = false;
+}
+
+namespace {
+
+// Holds a long text being taken apart and takes the next piece on each turn of the event loop.
+// A child of the application, so that a text still held when the application ends goes with it.
+class PieceRelease : public QObject {
+public:
+    explicit PieceRelease(std::shared_ptr<TextStorage> storage)
+        : QObject(QCoreApplication::instance())
+        , m_storage(std::move(storage))
+    {
+        // The first piece waits for the next turn: the window that showed the text finishes
+        // going away first.
+        QTimer::singleShot(0, this, &PieceRelease::takePiece);
+    }
+
+private:
+    void takePiece()
+    {
+        if (!m_started) {
+            m_started = true;
+            // Nobody hears of the pieces, and no undo history is kept of them.
+            QObject::disconnect(m_storage.get(), nullptr, nullptr, nullptr);
+            m_storage->setUndoRedoEnabled(false);
+        }
+        const int paragraphs = m_storage->blockCount();
+        if (paragraphs <= TextStorage::ReleasePieceParagraphs) {
+            m_storage.reset();
+            MemoryRelease::trimSoon();
+            deleteLater();
+            return;
+        }
+        QTextCursor cursor(m_storage.get());
+        // From the line feed before the first paragraph of the piece to the end.
+        cursor.setPosition(
+            m_storage->findBlockByNumber(paragraphs - TextStorage::ReleasePieceParagraphs).position() - 1);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        QTimer::singleShot(0, this, &PieceRelease::takePiece);
+    }
+
+    std::shared_ptr<TextStorage> m_storage;
+    bool m_started = false;
+};
+
+} // namespace
+
+void TextStorage::releaseInPieces(std::shared_ptr<TextStorage> storage)
+{
+    if (!storage || storage.use_count() > 1 || storage->blockCount() <= ReleasePieceParagraphs
+        || !QCoreApplication::instance())
+        return;
+    new PieceRelease(std::move(storage));
 }
 
 } // namespace tw

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTextDocument>
 
+#include <memory>
+
 namespace tw {
 
 // The text of an open document: the very object the editor edits (a QTextEdit or QPlainTextEdit
@@ -53,6 +55,16 @@ public:
     // While it is false, a text change made by code marks the document edited.
     bool editsRecorded() const { return m_editsRecorded; }
     void setEditsRecorded(bool recorded) { m_editsRecorded = recorded; }
+
+    // Lets go of `storage`. When that was the last reference to a long text, the text is taken
+    // apart from its end, ReleasePieceParagraphs paragraphs on each later turn of the event
+    // loop, and then deleted: deleting a long text's paragraphs with their layouts in one go
+    // held the main thread for a good part of a second when its window closed. Nobody shows or
+    // edits it meanwhile (nobody else holds it), and nothing hears of the pieces. A short text,
+    // one still held elsewhere, or one let go without a running application goes at once (or
+    // with its last holder). Main thread only.
+    static void releaseInPieces(std::shared_ptr<TextStorage> storage);
+    static constexpr int ReleasePieceParagraphs = 4000;
 
 private:
     // Patches the kept text with a change the document reports, or drops it when the report

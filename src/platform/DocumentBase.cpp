@@ -11,9 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <sys/stat.h>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace tw {
 
@@ -38,6 +42,55 @@ qint64 nanosecondsSinceEpoch()
 
 } // namespace
 
+// A timed autosave written on a worker thread: the snapshot's job and the result it leaves.
+struct DocumentBase::BackgroundWrite {
+    QString path;
+    BackgroundData data;
+    // The change count the snapshot was taken at.
+    int changeCount = 0;
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    Error error; // null when the write succeeded
+    FileStamp stamp;
+
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [this] { return done; });
+    }
+
+    // On the worker: encodes, writes atomically, and stamps the file with the bytes' digest;
+    // then calls `handBack` and only after it counts as done, so the document (whose
+    // destructor waits for that) is still there while `handBack` posts to it.
+    void run(const std::function<void()>& handBack)
+    {
+        Error failure;
+        FileStamp written;
+        if (const std::optional<QByteArray> bytes = data(&failure)) {
+            failure = FileWrapper::regularFile(*bytes).write(path);
+            if (failure.isNull()) {
+                written = stampOf(path);
+                written.digest = digestOf(*bytes);
+            }
+        } else if (failure.isNull()) {
+            failure
+                = Error(errorDomain(), NotImplemented, DocumentBase::tr("The document could not be saved."));
+        }
+        data = nullptr; // the snapshot goes with the worker, not with the main thread
+        {
+            std::lock_guard lock(mutex);
+            error = failure;
+            stamp = written;
+        }
+        handBack();
+        std::lock_guard lock(mutex);
+        done = true;
+        finished.notify_all();
+    }
+};
+
 QString DocumentBase::errorDomain()
 {
     return QStringLiteral("com.fernvaleworks.Tarnwick.document");
@@ -55,6 +108,12 @@ DocumentBase::DocumentBase(QObject* parent)
 
 DocumentBase::~DocumentBase()
 {
+    // The worker must be done with the file before the document goes; its result is dropped
+    // unannounced.
+    if (m_backgroundWrite) {
+        const std::shared_ptr<BackgroundWrite> write = std::move(m_backgroundWrite);
+        write->wait();
+    }
     cancelScheduledAutosave();
     discardSavedVersion();
 }
@@ -229,6 +288,7 @@ bool DocumentBase::writeToPath(
 bool DocumentBase::saveToPath(
     const QString& path, const QString& typeName, SaveOperation operation, Error* error)
 {
+    finishBackgroundWrite();
     const QString target = absolute(path);
     if (target.isEmpty()) {
         Error::report(error, Error(errorDomain(), NoFile, tr("There is no file to save to.")));
@@ -321,6 +381,7 @@ bool DocumentBase::save(Error* error)
 
 bool DocumentBase::autosave(Error* error)
 {
+    finishBackgroundWrite();
     cancelScheduledAutosave();
     if (!isDocumentEdited())
         return true;
@@ -432,6 +493,8 @@ void DocumentBase::runScheduledAutosave()
         scheduleAutosave();
         return;
     }
+    if (autosaveInBackground())
+        return;
     Error error;
     if (autosave(&error))
         return;
@@ -445,6 +508,7 @@ void DocumentBase::runScheduledAutosave()
 
 bool DocumentBase::revertToContentsOf(const QString& path, const QString& typeName, Error* error)
 {
+    finishBackgroundWrite();
     if (path.isEmpty()) {
         Error::report(error, Error(errorDomain(), NoFile, tr("The document has no file to revert to.")));
         return false;
@@ -617,6 +681,8 @@ void DocumentBase::checkFileOnDisk()
 {
     if (m_closed)
         return;
+    // The look may come from the watcher seeing this document's own write.
+    finishBackgroundWrite();
     switch (fileStateOnDisk()) {
     case DiskState::Unchanged:
         m_fileMissing = false;
@@ -705,6 +771,7 @@ void DocumentBase::close()
 {
     if (m_closed)
         return;
+    finishBackgroundWrite();
     m_closed = true;
     cancelScheduledAutosave();
     discardSavedVersion();
@@ -712,6 +779,83 @@ void DocumentBase::close()
     m_windowControllers.clear();
     if (auto* controller = qobject_cast<DocumentController*>(parent()))
         controller->removeDocument(this);
+}
+
+// --- Timed autosave on a worker thread ------------------------------------------------------
+
+DocumentBase::BackgroundData DocumentBase::backgroundDataOfType(const QString&)
+{
+    return {};
+}
+
+bool DocumentBase::autosaveInBackground()
+{
+    if (m_backgroundWrite || !controller().writesInBackground() || !autosavesInPlace() || m_filePath.isEmpty()
+        || !isDocumentEdited() || m_lastReadFailed || fileStateOnDisk() != DiskState::Unchanged)
+        return false;
+    BackgroundData data;
+    {
+        struct Writing {
+            QString& slot;
+            Writing(QString& target, const QString& value)
+                : slot(target)
+            {
+                slot = value;
+            }
+            ~Writing() { slot.clear(); }
+        } writing(m_pathBeingWritten, m_filePath);
+        data = backgroundDataOfType(m_fileType);
+    }
+    if (!data)
+        return false;
+    cancelScheduledAutosave();
+    keepSavedVersion();
+    auto write = std::make_shared<BackgroundWrite>();
+    write->path = m_filePath;
+    write->data = std::move(data);
+    write->changeCount = m_changeCount;
+    // Typing from here on is a change of its own, as after a write on the main thread.
+    m_undoManager->breakCoalescing();
+    m_backgroundWrite = write;
+    const QPointer<DocumentBase> guard(this);
+    QThreadPool::globalInstance()->start([write, guard] {
+        // Handed back to the main thread, where it is taken in unless something took it in
+        // first; a document destroyed after this drops the call with its other pending events.
+        write->run([&write, &guard] {
+            QMetaObject::invokeMethod(
+                guard.data(),
+                [guard, write] {
+                    if (guard && guard->m_backgroundWrite == write)
+                        guard->finishBackgroundWrite();
+                },
+                Qt::QueuedConnection);
+        });
+    });
+    return true;
+}
+
+void DocumentBase::finishBackgroundWrite()
+{
+    if (!m_backgroundWrite)
+        return;
+    const std::shared_ptr<BackgroundWrite> write = std::move(m_backgroundWrite);
+    write->wait();
+    if (!write->error.isNull()) {
+        // The file keeps what it had (the write is atomic); the text stays unsaved.
+        Q_EMIT autosaveFailed(write->error);
+        return;
+    }
+    noteKnownFile(write->path, write->stamp, nullptr, false);
+    m_fileMissing = false;
+    m_outsideChangeTold = false;
+    if (m_changeCount == write->changeCount) {
+        updateChangeCount(ChangeType::Cleared);
+    } else {
+        // Changes made while the write ran are not in the file.
+        m_changeCount -= write->changeCount;
+        notifyEditedState();
+    }
+    Q_EMIT savedToFile(write->path);
 }
 
 bool DocumentBase::autosaveToCopy(Error* error)

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace tw {
@@ -204,6 +206,13 @@ public:
     // True when the last read (opening or reverting) failed.
     bool lastReadFailed() const { return m_lastReadFailed; }
 
+    // Waits for a timed autosave being written on a worker thread and takes in its result (the
+    // saved state, what is known of the file, a failure told through autosaveFailed). Does
+    // nothing when none is under way. Writing, reverting, checking the file and closing call it
+    // first, so they see the file as the write left it.
+    void finishBackgroundWrite();
+    bool isWritingInBackground() const { return m_backgroundWrite != nullptr; }
+
     // The path being written while a write is in progress, else an empty string. Formats whose
     // bytes depend on the file name (its extension) look here first.
     QString pathBeingWritten() const { return m_pathBeingWritten; }
@@ -245,6 +254,14 @@ Q_SIGNALS:
     void reloadFromDiskFailed(const Error& error);
 
 protected:
+    // The bytes of the document's contents as a job that may run on another thread, made from
+    // a snapshot taken here on the main thread. Used by the timed autosave in place when the
+    // controller writes in the background. The default offers none (an empty function), and
+    // the autosave is written on the main thread. The job returns no value, and reports why,
+    // when the contents cannot be encoded.
+    using BackgroundData = std::function<std::optional<QByteArray>(Error* error)>;
+    virtual BackgroundData backgroundDataOfType(const QString& typeName);
+
     // Emits documentEditedChanged when isDocumentEdited() differs from the last value told.
     void notifyEditedState();
     // (Re)starts the autosave timer when automatic autosaving is on.
@@ -282,6 +299,12 @@ private:
     bool writeToPath(
         const QString& path, const QString& typeName, Error* error, std::optional<QByteArray>* written);
     void runScheduledAutosave();
+    // Starts the timed autosave in place on a worker thread; false (nothing started) when the
+    // write is to run on the main thread as usual: writing in the background is off, the
+    // document offers no snapshot, or the file may not be written unasked (those cases are
+    // told by the usual write).
+    bool autosaveInBackground();
+    struct BackgroundWrite;
     // Copies the file, as it is before the first in-place autosave writes it, beside the
     // autosave copies. A failed copy is no reason to hold back the writer's text: the autosave
     // goes on, and a revert then returns to the last autosave.
@@ -314,6 +337,8 @@ private:
     int m_autosaveHolds = 0;
     bool m_fileMissing = false;
     bool m_outsideChangeTold = false;
+    // The autosave being written on a worker thread, until its result is taken in.
+    std::shared_ptr<BackgroundWrite> m_backgroundWrite;
 
 public:
     // Writes the unsaved changes to the autosave copy as for an untitled document, never to the

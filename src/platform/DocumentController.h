@@ -108,6 +108,13 @@ public:
     void setAutosaveHold(AutosaveHold hold) { m_autosaveHold = std::move(hold); }
     const AutosaveHold& autosaveHold() const { return m_autosaveHold; }
 
+    // Whether a timed autosave in place encodes and writes a document that offers a snapshot of
+    // its contents (DocumentBase::backgroundDataOfType) on a worker thread, so that the window
+    // does not wait for it. Off unless turned on (the application turns it on at start); off,
+    // every write runs on the main thread.
+    bool writesInBackground() const { return m_writesInBackground; }
+    void setWritesInBackground(bool on) { m_writesInBackground = on; }
+
     // Where untitled documents are autosaved: the application's "Autosave Information" folder
     // unless another was set.
     QString autosaveFolder() const;
@@ -163,6 +170,7 @@ private:
     SchedulerHolder m_timerScheduler;
     AutosaveHold m_autosaveHold;
     QString m_autosaveFolder;
+    bool m_writesInBackground = false;
     QFileSystemWatcher* m_watcher = nullptr;
     QHash<DocumentBase*, TimerScheduler::Handle> m_fileChecks;
 };

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <future>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +44,19 @@ public:
     }
     std::optional<QByteArray> dataOfType(const QString&, Error*) override { return bytes; }
     bool autosavesInPlace() const override { return inPlace; }
+
+    // With a gate, the timed autosave in place runs on a worker, which waits at the gate until
+    // the test opens it (so the test edits, checks or closes while the write is under way).
+    std::optional<std::shared_future<void>> gate;
+    BackgroundData backgroundDataOfType(const QString&) override
+    {
+        if (!gate)
+            return {};
+        return [snapshot = bytes, open = *gate](Error*) -> std::optional<QByteArray> {
+            open.wait();
+            return snapshot;
+        };
+    }
 
     void edit(const QByteArray& more)
     {
@@ -507,6 +522,126 @@ TEST_F(DocumentBaseTest, RevertReturnsToTheSavedVersionNotToTheLastAutosave)
         EXPECT_TRUE(savedVersions().isEmpty()) << "closing leaves no saved version behind";
         QCoreApplication::processEvents();
     }
+}
+
+// The timed autosave in place written on a worker: the file gets the text as it was when the
+// write fell due; what changed meanwhile stays unsaved and is written at the next pause; every
+// road that looks at or writes the file first takes in the write's result, so the document's
+// own write is never taken for another program's.
+TEST_F(DocumentBaseTest, AnAutosaveWrittenInTheBackgroundSavesWhatWasThereWhenItFellDue)
+{
+    struct Case {
+        const char* name;
+        // Runs while the worker waits at the gate.
+        std::function<void(BytesDocument&)> meanwhile;
+        // Takes in the result once the gate is open.
+        std::function<void(BytesDocument&)> finish;
+        QByteArray writtenFirst;
+        bool editedAfter;
+        QByteArray writtenAtTheNextPause; // empty: no write is due
+    };
+    const auto finish = [](BytesDocument& document) { document.finishBackgroundWrite(); };
+    const Case cases[] = {
+        { "nothing meanwhile", [](BytesDocument&) {}, finish, "v1+a", false, {} },
+        { "typing meanwhile", [](BytesDocument& document) { document.edit("+b"); }, finish, "v1+a", true,
+            "v1+a+b" },
+        { "the change undone meanwhile", [](BytesDocument& document) { document.undoManager()->undo(); },
+            finish, "v1+a", true, "v1" },
+        { "a look at the file first", [](BytesDocument&) {},
+            [](BytesDocument& document) { document.checkFileOnDisk(); }, "v1+a", false, {} },
+        { "a save first", [](BytesDocument& document) { document.edit("+s"); },
+            [](BytesDocument& document) {
+                Error error;
+                EXPECT_TRUE(document.save(&error)) << error.localizedDescription.toStdString();
+            },
+            "v1+a+s", false, {} },
+    };
+    ManualTimerScheduler clock;
+    m_controller.setTimerScheduler(&clock);
+    m_controller.setWritesInBackground(true);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString file = path(QStringLiteral("background.bytes"));
+        ASSERT_TRUE(writeBytes(file, "v1"));
+        BytesDocument* document = openInPlace(file);
+        ASSERT_TRUE(document);
+        std::promise<void> gate;
+        document->gate = gate.get_future().share();
+        document->setAutosaveDelay(5000);
+        SignalCounter saved(document, &DocumentBase::savedToFile);
+        SignalCounter outside(document, &DocumentBase::fileChangedOnDisk);
+
+        document->edit("+a");
+        clock.advance(5);
+        EXPECT_TRUE(document->isWritingInBackground());
+        EXPECT_TRUE(document->isDocumentEdited()) << "edited until the write is done";
+        test.meanwhile(*document);
+        gate.set_value();
+        test.finish(*document);
+        EXPECT_FALSE(document->isWritingInBackground());
+        EXPECT_EQ(readBytes(file), test.writtenFirst);
+        EXPECT_EQ(document->isDocumentEdited(), test.editedAfter);
+        EXPECT_GE(saved.count(), 1);
+        document->checkFileOnDisk();
+        EXPECT_EQ(outside.count(), 0) << "its own write is no outside change";
+        EXPECT_EQ(document->hasScheduledAutosave(), !test.writtenAtTheNextPause.isEmpty());
+        if (!test.writtenAtTheNextPause.isEmpty()) {
+            clock.advance(5);
+            document->finishBackgroundWrite();
+            EXPECT_EQ(readBytes(file), test.writtenAtTheNextPause);
+            EXPECT_FALSE(document->isDocumentEdited());
+        }
+        document->close();
+    }
+    m_controller.setWritesInBackground(false);
+    m_controller.setTimerScheduler(nullptr);
+}
+
+// A write that fails on the worker is told as a failed autosave and leaves the file and the
+// unsaved state as they were; closing during a write waits for it and keeps what it wrote.
+TEST_F(DocumentBaseTest, ABackgroundAutosaveThatFailsIsToldAndOneUnderWayFinishesBeforeTheClose)
+{
+    ManualTimerScheduler clock;
+    m_controller.setTimerScheduler(&clock);
+    m_controller.setWritesInBackground(true);
+    std::promise<void> opened;
+    opened.set_value();
+    const std::shared_future<void> gate = opened.get_future().share();
+    {
+        const QString file = path(QStringLiteral("failing.bytes"));
+        ASSERT_TRUE(writeBytes(file, "v1"));
+        BytesDocument* document = openInPlace(file);
+        ASSERT_TRUE(document);
+        document->gate = gate;
+        document->setAutosaveDelay(5000);
+        SignalCounter failed(document, &DocumentBase::autosaveFailed);
+        // A folder where the file was: nothing can be written there.
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QDir().mkpath(file));
+        document->edit("+a");
+        clock.advance(5);
+        EXPECT_TRUE(document->isWritingInBackground());
+        document->finishBackgroundWrite();
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_TRUE(document->isDocumentEdited());
+        EXPECT_TRUE(QFileInfo(file).isDir());
+        document->close();
+    }
+    {
+        const QString file = path(QStringLiteral("closing.bytes"));
+        ASSERT_TRUE(writeBytes(file, "v1"));
+        BytesDocument* document = openInPlace(file);
+        ASSERT_TRUE(document);
+        document->gate = gate;
+        document->setAutosaveDelay(5000);
+        document->edit("+a");
+        clock.advance(5);
+        EXPECT_TRUE(document->isWritingInBackground());
+        document->close();
+        EXPECT_EQ(readBytes(file), "v1+a");
+    }
+    m_controller.setWritesInBackground(false);
+    m_controller.setTimerScheduler(nullptr);
 }
 
 TEST_F(DocumentBaseTest, AHeldAutosaveWaitsForTheLastReleaseAndThenForAPause)

@@ -1,11 +1,15 @@
 #include "documents/TextStorage.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace tw;
 
@@ -144,3 +148,58 @@ TEST(TextStorageTest, SnapshotsOfALongTextKeepTheirTextWhileItIsEdited)
 }
 
 } // namespace TextStorageTests
+
+// A long text let go by its last holder is taken apart from its end, at most a piece of
+// paragraphs per turn of the event loop, then deleted; one still held elsewhere or a short one
+// is left to its holders as any shared text.
+TEST(TextStorageTest, ALongTextLetGoByItsLastHolderGoesPieceByPiece)
+{
+    struct Case {
+        const char* name;
+        int paragraphs;
+        bool heldElsewhere;
+        bool inPieces;
+    };
+    const int piece = TextStorage::ReleasePieceParagraphs;
+    const Case cases[] = {
+        { "long, last holder", 3 * piece + 17, false, true },
+        { "long, held elsewhere", 3 * piece + 17, true, false },
+        { "short", piece, false, false },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QStringList lines;
+        for (int line = 0; line < test.paragraphs; ++line)
+            lines.append(QStringLiteral("Line %1 of the text.").arg(line));
+        auto storage = std::make_shared<TextStorage>();
+        storage->setString(lines.join(u'\n'));
+        ASSERT_EQ(storage->blockCount(), test.paragraphs);
+        // A layout as a view leaves it: every paragraph laid out.
+        for (QTextBlock block = storage->firstBlock(); block.isValid(); block = block.next())
+            storage->documentLayout()->blockBoundingRect(block);
+        const QPointer<TextStorage> watched(storage.get());
+        std::shared_ptr<TextStorage> other = test.heldElsewhere ? storage : nullptr;
+
+        TextStorage::releaseInPieces(std::move(storage));
+        if (!test.inPieces) {
+            EXPECT_EQ(watched.isNull(), !test.heldElsewhere);
+            continue;
+        }
+        ASSERT_FALSE(watched.isNull()) << "nothing is taken apart before the next turn";
+        EXPECT_EQ(watched->blockCount(), test.paragraphs);
+        int turns = 0;
+        int before = test.paragraphs;
+        while (!watched.isNull() && turns < 100) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ++turns;
+            if (!watched.isNull()) {
+                EXPECT_GE(watched->blockCount(), before - piece);
+                EXPECT_TRUE(watched->toRawText().startsWith(QStringLiteral("Line 0 of the text.")));
+                before = watched->blockCount();
+            }
+        }
+        EXPECT_TRUE(watched.isNull()) << "gone after " << turns << " turns";
+        EXPECT_GE(turns, 3);
+    }
+}

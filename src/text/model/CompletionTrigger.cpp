@@ -58,6 +58,25 @@ void CompletionTrigger::cancelTimer()
     m_timer = 0;
 }
 
+namespace {
+
+// The completion lists read the character cues and the scene headings of the parse and nothing
+// else: the other elements and the parser's copy of the text, most of a long script's parse,
+// are let go here on the worker rather than kept beside the editor until the next parse.
+void keepWhatCompletionReads(Screenplay& screenplay)
+{
+    screenplay.elements.removeIf([](const ElementPtr& element) {
+        return !element
+            || (element->type != ElementType::characterCue
+                && element->type != ElementType::dualDialogueCharacterCue
+                && element->type != ElementType::sceneHeader);
+    });
+    screenplay.elements.squeeze();
+    screenplay.attributedString = AttributedString();
+}
+
+} // namespace
+
 // The parse behind all three entries: a copy of the text, parsed on the trigger's queue; a new
 // parse cancels the one before, whose result is then dropped. `finish` runs on the main thread
 // after the result was stored, unless the parse was cancelled or the trigger is gone.
@@ -78,6 +97,8 @@ void CompletionTrigger::parse(std::function<void()> finish)
         std::shared_ptr<ScreenplayBuilderOperation> finished = weakOperation.lock();
         if (!finished || finished->isCancelled())
             return;
+        if (const std::shared_ptr<Screenplay> screenplay = finished->screenplay())
+            keepWhatCompletionReads(*screenplay);
         MainQueue::post([self, finished, finish] {
             // Checked again here: a parse started after this one finished cancels it too.
             if (!self || finished->isCancelled())

@@ -106,6 +106,9 @@ TextEngine::~TextEngine()
         QThreadPool::globalInstance()->start(
             [store = std::make_shared<AttributeStore>(std::move(m_store))] { Q_UNUSED(store) });
     }
+    // The text document and its paragraphs' layouts, when this engine held the last reference,
+    // are taken apart over the next turns of the event loop rather than now.
+    TextStorage::releaseInPieces(std::move(m_storage));
 }
 
 void TextEngine::defer(std::function<void()> work)

@@ -183,6 +183,41 @@ TEST(CompletionTrigger, NeitherTheEngineNorAParseSharesTheEnginesText)
     EXPECT_EQ(editor.engine->string(), editor.storage->string());
 }
 
+// The parse kept for completion holds what the lists read (cues and scene headings, in text
+// order, as a full parse finds them) and nothing more, and makes the same lists.
+TEST(CompletionTrigger, TheKeptParseHoldsOnlyCuesAndSceneHeadings)
+{
+    const QString text = u"Title: T\n\nINT. HOUSE - DAY\n\nRain falls.\n\nJOHN\n(quietly)\nHi.\n\n"
+                         u"MARY ^\nYes.\n\nCUT TO:\n\nEXT. ROAD - NIGHT\n\n> THE END <\n\nJOHN\nBye."_qs;
+    Editor editor(text);
+    bool ran = false;
+    editor.trigger.loadScreenplayWithBlock([&ran] { ran = true; });
+    ASSERT_TRUE(TestSupport::waitFor([&ran] { return ran; }));
+    const std::shared_ptr<Screenplay> kept = editor.trigger.screenplay();
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->attributedString.string().isEmpty());
+
+    const Screenplay full { AttributedString(text), QUrl() };
+    QList<std::pair<ElementType, QString>> expected;
+    for (const ElementPtr& element : full.elements) {
+        if (element->type == ElementType::characterCue
+            || element->type == ElementType::dualDialogueCharacterCue
+            || element->type == ElementType::sceneHeader)
+            expected.append({ element->type, element->text });
+    }
+    QList<std::pair<ElementType, QString>> held;
+    for (const ElementPtr& element : kept->elements)
+        held.append({ element->type, element->text });
+    EXPECT_EQ(held, expected);
+    EXPECT_EQ(held.size(), 5) << "two headings, three cues";
+
+    CompletionsHandler fromKept;
+    CompletionsHandler fromFull;
+    fromKept.extractItems(*kept);
+    fromFull.extractItems(full);
+    EXPECT_EQ(fromKept.locationsList(), fromFull.locationsList());
+}
+
 TEST(CompletionTrigger, ANewParseDropsTheResultOfTheOneBefore)
 {
     Editor editor(u"INT. HOUSE - DAY\n\nJOHN\nHi."_qs);

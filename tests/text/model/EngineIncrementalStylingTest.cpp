@@ -295,6 +295,82 @@ TEST(EngineIncrementalStyling, FountainThroughTheEngineMatchesAFreshStyling)
             seed);
 }
 
+namespace {
+
+// Text, attributes and screen (block formats and layout formats) of `live` are those of a fresh
+// engine styling the same text from scratch.
+template <typename Formatter> void expectStyledAsFresh(StyledEngine<Formatter>& live)
+{
+    FormatterTestSupport::runDeferredWork();
+    StyledEngine<Formatter> fresh(live.storage->string());
+    ASSERT_EQ(live.engine->string(), live.storage->string());
+    EXPECT_TRUE(live.engine->attributedSubstring(Range(0, live.engine->length()))
+        == fresh.engine->attributedSubstring(Range(0, fresh.engine->length())));
+    const ScreenState incremental = screenState(*live.storage);
+    const ScreenState fromScratch = screenState(*fresh.storage);
+    EXPECT_EQ(incremental.styles, fromScratch.styles);
+    ASSERT_EQ(incremental.formats.size(), fromScratch.formats.size());
+    for (qsizetype index = 0; index < incremental.formats.size(); ++index)
+        EXPECT_TRUE(incremental.formats[index] == fromScratch.formats[index])
+            << "paragraph " << index << "\n"
+            << describe(incremental.formats[index]) << "\n"
+            << describe(fromScratch.formats[index]);
+}
+
+QString repeatedLines(const QString& pattern, int count)
+{
+    QStringList lines;
+    for (int line = 0; line < count; ++line)
+        lines.append(pattern.arg(line));
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+// A paste into a long block restyles the block and the two after it; whatever of it ends up
+// looking as before stays as it was, and the result is a fresh styling's, also after the undo.
+TEST(EngineIncrementalStyling, PasteIntoALongBlockEndsStyledAsFromScratch)
+{
+    UserDefaults::standard().set(Global::UserDefaults::liveMargins(), true);
+    const QString action = repeatedLines(QStringLiteral("The tide comes in, line %1."), 60);
+    const QString dialogue = QStringLiteral("MARA\n") + repeatedLines(QStringLiteral("Words, line %1."), 60);
+    const QString cues = repeatedLines(QStringLiteral("MARA\nSpeech %1.\n(quietly)"), 20);
+    const QString after = QStringLiteral("\n\nINT. HOUSE - DAY\n\nBOB\nHi **there**.\n\nCUT TO:\n\nEnd.");
+    struct Case {
+        const char* name;
+        QString block;
+        int line; // the paste goes at the start of this line of the block
+        QString pasted;
+    };
+    const Case cases[] = {
+        { "cues into action turn the rest of the block into dialogue", action, 30, cues + u'\n' },
+        { "dialogue into dialogue changes no old line", dialogue, 30, cues + u'\n' },
+        { "action at the block's start", dialogue, 0, action + u'\n' },
+        { "a blank line splits the block", dialogue, 20, QStringLiteral("Split.\n\nMARA\n") },
+        { "mark-up opened in the paste and closed below", action, 10, QStringLiteral("**open\n/* bone\n") },
+        { "a heading and a transition", action, 59, QStringLiteral("INT. CAVE - NIGHT\nFADE TO:\n") },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString start = QStringLiteral("INT. ROOM - NIGHT\n\n") + test.block + after;
+        StyledEngine<FountainTextFormatter> live(start);
+        qsizetype at = start.indexOf(test.block);
+        for (int line = 0; line < test.line; ++line)
+            at = start.indexOf(u'\n', at) + 1;
+        {
+            QTextCursor cursor(live.storage.get());
+            cursor.setPosition(int(at));
+            cursor.insertText(test.pasted);
+            live.engine->applyPendingParagraphStyles();
+        }
+        expectStyledAsFresh(live);
+        live.undo.undo();
+        live.engine->applyPendingParagraphStyles();
+        ASSERT_EQ(live.engine->string(), start);
+        expectStyledAsFresh(live);
+    }
+}
+
 TEST(EngineIncrementalStyling, MarkdownThroughTheEngineMatchesAFreshStyling)
 {
     const QStringList pieces = { QStringLiteral("# Head\n"), QStringLiteral("Title\n===\n"),
