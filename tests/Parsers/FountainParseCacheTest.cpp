@@ -2,12 +2,15 @@
 #include "Parsers/ElementDump.h"
 #include "Parsers/FountainParser.h"
 #include "Parsers/ParsedDocument.h"
+#include "Parsers/Screenplay.h"
+#include "Parsers/ScreenplayBuilderOperation.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -272,6 +275,22 @@ TEST(ParseReuseDocument, GivesTheDocumentOfAParseFromNothing)
         EXPECT_EQ(reusing.errorMessage, whole.errorMessage);
     }
     EXPECT_TRUE(cache->isEmpty());
+}
+
+// The completion lists' parse in the background reuses paragraphs in the same way.
+TEST(ParseReuseScreenplay, GivesTheScreenplayOfAParseFromNothing)
+{
+    auto cache = std::make_shared<FountainParseCache>();
+    for (const QString& text : { script, QString(script).replace(u"\nMARA"_s, u"\nMARA ^"_s), script }) {
+        ScreenplayBuilderOperation operation(AttributedString(text), QUrl(), cache);
+        operation.start();
+        const Screenplay whole { AttributedString(text), QUrl() };
+        ASSERT_TRUE(operation.screenplay());
+        EXPECT_EQ(operation.screenplay()->description(), whole.description());
+        EXPECT_EQ(ElementDump::dumpElements(operation.screenplay()->elements),
+            ElementDump::dumpElements(whole.elements));
+        EXPECT_FALSE(cache->isEmpty());
+    }
 }
 
 // Cuts fall only where the parser starts afresh: never inside a comment, nor before the
