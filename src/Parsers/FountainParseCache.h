@@ -55,7 +55,8 @@ public:
     // cost about what the parse's own do.
     static constexpr qsizetype LimitCharacters = 16LL * 1024 * 1024;
 
-    // Gives exactly what parser.parse(text) gives (elements and title page), reading again only
+    // Gives exactly what parser.parse(text) gives (elements, title page and its range; the
+    // parser's list of comments stays empty when pieces are reused), reading again only
     // the pieces the kept batch lacks. The pieces of this parse go to `made` (when given), to be
     // adopted once its result is known to be wanted; a parse that fell back to the whole text
     // leaves it empty. `parser` must be fresh and is left as parse() would leave it for the
