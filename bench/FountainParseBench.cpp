@@ -165,6 +165,30 @@ void FountainParse120Pages(benchmark::State& state)
     state.counters[QStringLiteral("elements").toStdString()] = double(elements);
 }
 
+// One key typed mid-script, then the parse a build makes of the new text: state.range(0) 1
+// takes unchanged paragraphs from the parse before (as a document's builds do), 0 parses from
+// nothing. Letting go of the superseded results is timed too: a build pays for it.
+void FountainParseAfterAKey300Pages(benchmark::State& state)
+{
+    QString text = generateScreenplay(300);
+    const qsizetype cursor = text.indexOf(u'.', text.size() / 2);
+    const auto cache = state.range(0) ? std::make_shared<FountainParseCache>() : nullptr;
+    std::unique_ptr<ParsedDocument> previous;
+    int key = 0;
+    for (auto _ : state) {
+        text.insert(cursor, (++key % 2) ? u'k' : u'e');
+        auto document = std::make_unique<ParsedDocument>();
+        document->parseCache = cache;
+        document->parse(AttributedString(text));
+        if (cache)
+            cache->adopt(std::move(document->parsedPieces));
+        previous = std::move(document);
+        benchmark::DoNotOptimize(previous->elements.data());
+    }
+    state.counters[QStringLiteral("characters").toStdString()] = double(text.length());
+}
+
 } // namespace
 
 BENCHMARK(FountainParse120Pages)->Unit(benchmark::kMillisecond);
+BENCHMARK(FountainParseAfterAKey300Pages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

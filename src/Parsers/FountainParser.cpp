@@ -92,22 +92,37 @@ ElementList FountainParser::parse(const AttributedString& input)
     advanceProgress();
 
     const AttributedString content = extractContent(text);
-    const QList<Token> tokens = tokenize(content);
+    ElementList elements = parsePiece(content, false);
     // A parse nobody waits for any more (its build was cancelled) stops between passes.
     if (progress && progress->isCancelled())
         return {};
-    ElementList elements = analyzeTokens(tokens);
+    finishElements(elements);
+    return elements;
+}
+
+ElementList FountainParser::parsePiece(const AttributedString& content, bool followsParagraphBreak)
+{
+    m_followsParagraphBreak = followsParagraphBreak;
+    const QList<Token> tokens = tokenize(content);
+    ElementList elements;
+    if (!progress || !progress->isCancelled())
+        elements = analyzeTokens(tokens);
+    // Included texts are analysed later by the same parser, each from its own start.
+    m_followsParagraphBreak = false;
     if (progress && progress->isCancelled())
         return {};
-
     extractSceneNumbers(elements);
+    return elements;
+}
+
+void FountainParser::finishElements(ElementList& elements)
+{
     importAdditionalDocuments(elements);
     findDualDialogueCharacterCues(elements);
     extractTermsAndDefinitionsFromElements(elements);
     mergeConsecutiveElements(elements);
     numberElements(elements);
     advanceProgress();
-    return elements;
 }
 
 AttributedString FountainParser::extractContent(AttributedString& text)
@@ -132,7 +147,8 @@ QList<Token> FountainParser::tokenize(const AttributedString& text)
 ElementList FountainParser::analyzeTokens(const QList<Token>& tokens)
 {
     ElementList elements;
-    const QList<QList<Token>> groups = groupTokensByParagraphs(cleanWhitespaceAroundBoneyardTokens(tokens));
+    const QList<QList<Token>> groups
+        = groupTokensByParagraphs(cleanWhitespaceAroundBoneyardTokens(tokens, m_followsParagraphBreak));
     qsizetype counted = 0;
     for (const QList<Token>& group : groups) {
         // A parse nobody waits for any more stops here; its caller discards what it made.
@@ -149,8 +165,9 @@ QList<QList<Token>> FountainParser::groupTokensByParagraphs(const QList<Token>& 
     QList<QList<Token>> groups;
     QList<Token> current;
     TokenType previous = TokenType::paragraphBreak;
-    bool contentSeen = false;
-    bool titlePageTested = false;
+    // A piece that follows the title page's paragraph starts as the text after that paragraph.
+    bool contentSeen = m_followsParagraphBreak;
+    bool titlePageTested = m_followsParagraphBreak;
 
     // Assigning a new list (rather than clear()) leaves the group just handed over untouched
     // and allocates nothing until the next token arrives.

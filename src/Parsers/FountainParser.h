@@ -24,6 +24,15 @@ public:
     // continuePastTitlePage false only the title page is read and no elements are returned.
     ElementList parse(const AttributedString& text);
 
+    // The steps of parse() split for a caller that parses the text in pieces. parsePiece reads
+    // `content` (line ends cleaned, link references cut out) into elements whose ranges start
+    // at 0 of `content`, before the steps that join elements across paragraphs; with
+    // `followsParagraphBreak` the piece continues a text whose earlier part held the title page
+    // and ended with a paragraph break. finishElements then runs those joining steps over the
+    // pieces' elements put together. Both give nothing useful once `progress` is cancelled.
+    ElementList parsePiece(const AttributedString& content, bool followsParagraphBreak);
+    void finishElements(ElementList& elements);
+
     // Comment spans met while grouping; never part of the result.
     ElementList boneyards;
     // Link references cut out of the text: reference name to address.
@@ -50,6 +59,8 @@ private:
     static void extractTermsAndDefinitionsFromElements(const ElementList& elements);
     static void mergeConsecutiveElements(ElementList& elements);
     static void numberElements(const ElementList& elements);
+
+    bool m_followsParagraphBreak = false;
 };
 
 } // namespace tw

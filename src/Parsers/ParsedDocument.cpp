@@ -33,7 +33,8 @@ void ParsedDocument::parse(const AttributedString& text)
         FountainParser parser;
         parser.includes = includes;
         progress->addChild(parser.progress, 1);
-        elements = parser.parse(attributedString);
+        elements = parseCache ? parseCache->parse(parser, attributedString, &parsedPieces)
+                              : parser.parse(attributedString);
         titlePage = parser.titlePage;
         hasIncludes = parser.hasIncludes;
         errorMessage = parser.errorMessage;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Parsers/Element.h"
+#include "Parsers/FountainParseCache.h"
 #include "Parsers/ParsedDocumentType.h"
 #include "platform/AttributedString.h"
 #include "platform/FileWrapper.h"
@@ -51,6 +52,11 @@ public:
     // after a Markdown parse it is the cleaned text without footnote and link definitions.
     AttributedString attributedString;
     std::shared_ptr<Progress> progress;
+    // Earlier parses of the same document to take unchanged paragraphs from (Fountain only);
+    // without it the text is parsed from nothing. The result is the same either way.
+    std::shared_ptr<const FountainParseCache> parseCache;
+    // The paragraphs this parse read, for parseCache's adopt() once the result is wanted.
+    FountainParseCache::Batch parsedPieces;
 
 protected:
     void parseMarkdown();

@@ -56,7 +56,8 @@ ElementList Parser::postProcessElements(const ElementList&)
     return {};
 }
 
-QList<Token> Parser::cleanWhitespaceAroundBoneyardTokens(const QList<Token>& tokens)
+QList<Token> Parser::cleanWhitespaceAroundBoneyardTokens(
+    const QList<Token>& tokens, bool followsParagraphBreak)
 {
     const bool hasBoneyard = std::any_of(
         tokens.cbegin(), tokens.cend(), [](const Token& token) { return token.type == TokenType::boneyard; });
@@ -76,10 +77,11 @@ QList<Token> Parser::cleanWhitespaceAroundBoneyardTokens(const QList<Token>& tok
             result.append(token);
             continue;
         }
-        if (i >= 2 && i < last) {
+        if ((i >= 2 || followsParagraphBreak) && i < last) {
             result.append(token);
-            if (tokens.at(i - 1).type == TokenType::paragraphBreak
-                && tokens.at(i + 1).type == TokenType::paragraphBreak)
+            const bool afterBreak
+                = i == 0 ? followsParagraphBreak : tokens.at(i - 1).type == TokenType::paragraphBreak;
+            if (afterBreak && tokens.at(i + 1).type == TokenType::paragraphBreak)
                 skipNext = true;
         }
     }

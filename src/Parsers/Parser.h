@@ -89,7 +89,10 @@ protected:
     // Drops comment tokens, which never become elements, and the paragraph break after a
     // comment that stood alone between two paragraph breaks, so it leaves a single gap. A
     // comment among the first two tokens or in the last place goes without that clean-up.
-    static QList<Token> cleanWhitespaceAroundBoneyardTokens(const QList<Token>& tokens);
+    // `followsParagraphBreak`: the tokens continue a text whose earlier part held at least two
+    // tokens and ended with a paragraph break, so the first tokens are not among the first two.
+    static QList<Token> cleanWhitespaceAroundBoneyardTokens(
+        const QList<Token>& tokens, bool followsParagraphBreak = false);
 
 private:
     // The elements of the document behind one include directive, all placed at

@@ -6,11 +6,13 @@
 
 namespace tw {
 
-Screenplay::Screenplay(const AttributedString& text, const QUrl& fileURL)
+Screenplay::Screenplay(
+    const AttributedString& text, const QUrl& fileURL, std::shared_ptr<const FountainParseCache> cache)
 {
     parentFileURL = fileURL;
+    parseCache = std::move(cache);
     FountainParser parser;
-    elements = parser.parse(text);
+    elements = parseCache ? parseCache->parse(parser, text, &parsedPieces) : parser.parse(text);
     titlePage = parser.titlePage;
     hasIncludes = parser.hasIncludes;
     errorMessage = parser.errorMessage;

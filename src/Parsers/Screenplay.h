@@ -8,7 +8,10 @@ namespace tw {
 // used for completion lists and the screenplay interchange export.
 class Screenplay : public ParsedDocument {
 public:
-    Screenplay(const AttributedString& attributedString, const QUrl& parentFileURL);
+    // With `cache`, unchanged paragraphs are taken from the parses it keeps (the result is the
+    // same) and this parse's paragraphs are left in parsedPieces for it.
+    Screenplay(const AttributedString& attributedString, const QUrl& parentFileURL,
+        std::shared_ptr<const FountainParseCache> cache = nullptr);
 
     // The title page, a line feed, then the elements' descriptions (for logs).
     QString description() const;

@@ -5,9 +5,10 @@
 namespace tw {
 
 ScreenplayBuilderOperation::ScreenplayBuilderOperation(
-    const AttributedString& attributedString, const QUrl& fileURL)
+    const AttributedString& attributedString, const QUrl& fileURL, std::shared_ptr<FountainParseCache> cache)
     : m_attributedString(attributedString)
     , m_fileURL(fileURL)
+    , m_cache(std::move(cache))
 {
 }
 
@@ -19,7 +20,9 @@ void ScreenplayBuilderOperation::main()
     // The editor drops a parse on the main thread whenever a newer one replaces it; freeing every
     // element of a long script there would hold up the keys.
     m_screenplay = std::shared_ptr<Screenplay>(
-        new Screenplay(m_attributedString, m_fileURL), WorkerRelease::Deleter<Screenplay>());
+        new Screenplay(m_attributedString, m_fileURL, m_cache), WorkerRelease::Deleter<Screenplay>());
+    if (m_cache && !isCancelled())
+        m_cache->adopt(std::move(m_screenplay->parsedPieces));
 }
 
 } // namespace tw

@@ -14,7 +14,10 @@ namespace tw {
 // after waiting for it).
 class ScreenplayBuilderOperation : public Operation {
 public:
-    ScreenplayBuilderOperation(const AttributedString& attributedString, const QUrl& fileURL);
+    // With `cache`, the parse reuses the unchanged paragraphs of the parses it keeps, and a
+    // parse that finishes uncancelled leaves its own there for the next.
+    ScreenplayBuilderOperation(const AttributedString& attributedString, const QUrl& fileURL,
+        std::shared_ptr<FountainParseCache> cache = nullptr);
 
     std::shared_ptr<Screenplay> screenplay() const { return m_screenplay; }
 
@@ -25,6 +28,7 @@ private:
     std::shared_ptr<Screenplay> m_screenplay;
     AttributedString m_attributedString;
     QUrl m_fileURL;
+    std::shared_ptr<FountainParseCache> m_cache;
 };
 
 } // namespace tw

@@ -139,6 +139,8 @@ void BuildPDFOperation::main()
     m_progress->addChild(parsed->progress, 1);
     parsed->parentFileURL = m_input.fileURL;
     parsed->includes = m_input.includes;
+    if (m_input.reuse)
+        parsed->parseCache = m_input.reuse->parses();
     parsed->parse(AttributedString(m_input.string));
     if (isCancelled()) {
         releaseElsewhere(std::move(parsed));
@@ -197,6 +199,7 @@ void BuildPDFOperation::main()
     if (m_input.reuse) {
         m_input.reuse->layouts()->adopt(paginator->takeUsedLayouts());
         m_input.reuse->pages()->adopt(pdf->takeWrittenPages());
+        m_input.reuse->parses()->adopt(std::move(parsed->parsedPieces));
     }
 
     m_results.paginator = paginator;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Parsers/FountainParseCache.h"
 #include "pagination/ElementHeights.h"
 #include "pdf/PDFDirectWriter.h"
 
@@ -20,11 +21,14 @@ public:
     const std::shared_ptr<ElementHeights::SharedLayouts>& layouts() const { return m_layouts; }
     // The page contents of the last finished build's file.
     const std::shared_ptr<PDFDirectWriter::PageCache>& pages() const { return m_pages; }
+    // The paragraphs the last finished build parsed.
+    const std::shared_ptr<FountainParseCache>& parses() const { return m_parses; }
 
 private:
     std::shared_ptr<ElementHeights::SharedLayouts> m_layouts
         = std::make_shared<ElementHeights::SharedLayouts>();
     std::shared_ptr<PDFDirectWriter::PageCache> m_pages = std::make_shared<PDFDirectWriter::PageCache>();
+    std::shared_ptr<FountainParseCache> m_parses = std::make_shared<FountainParseCache>();
 };
 
 } // namespace tw

@@ -217,6 +217,19 @@ const Edit edits[] = {
             const qsizetype scene = text.indexOf(u"INT. CABIN - DAY\n"_s, pageStart(before, 10));
             text.insert(scene + 16, u" #99#"_s);
         } },
+    { "OpeningACommentOverPages", 40,
+        [](QString& text, const Build& before) {
+            text.insert(text.indexOf(u"\n\n"_s, pageStart(before, 12)) + 2, u"/* "_s);
+        } },
+    { "ClosingACommentEarly", 40,
+        [](QString& text, const Build&) {
+            text.replace(text.indexOf(u"/* left out"_s), 11, u"/* left */ out"_s);
+        } },
+    { "PairingTwoSpeeches", 40,
+        [](QString& text, const Build& before) {
+            const qsizetype cue = text.indexOf(u"\nMARA\n"_s, pageStart(before, 14));
+            text.insert(cue + 5, u" ^"_s);
+        } },
     { "EmphasisingALine", 40,
         [](QString& text, const Build&) {
             text.replace(u"Salt on the glass."_s, u"**Salt on the glass.**"_s);
@@ -271,9 +284,11 @@ TEST(IncrementalBuildCancelled, HandsNothingOn)
     ASSERT_TRUE(operation->isCancelled());
     EXPECT_FALSE(operation->results().pdf);
     EXPECT_TRUE(reuse->layouts()->isEmpty());
+    EXPECT_TRUE(reuse->parses()->isEmpty());
 
     build(text, reuse);
     EXPECT_FALSE(reuse->layouts()->isEmpty());
+    EXPECT_FALSE(reuse->parses()->isEmpty());
 }
 
 // Typing goes on key after key, each build reusing the one before.

@@ -90,7 +90,8 @@ void CompletionTrigger::parse(std::function<void()> finish)
     // main thread before patching it. The storage hands out snapshots for background work and
     // holds the same characters.
     auto operation = std::make_shared<ScreenplayBuilderOperation>(
-        AttributedString(m_engine->storage() ? m_engine->storage()->string() : m_engine->string()), fileURL);
+        AttributedString(m_engine->storage() ? m_engine->storage()->string() : m_engine->string()), fileURL,
+        m_parseCache);
     std::weak_ptr<ScreenplayBuilderOperation> weakOperation = operation;
     QPointer<CompletionTrigger> self(this);
     operation->setCompletionBlock([self, weakOperation, finish = std::move(finish)] {

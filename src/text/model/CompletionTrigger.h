@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Parsers/FountainParseCache.h"
 #include "platform/OperationQueue.h"
 #include "platform/Range.h"
 #include "platform/SchedulerHolder.h"
@@ -140,6 +141,8 @@ private:
     bool m_autocompleteTriggered = false;
     std::shared_ptr<Screenplay> m_screenplay;
     OperationQueue m_screenplayLoadingQueue;
+    // The paragraphs of the last finished parse, for the next parse to take the unchanged ones.
+    std::shared_ptr<FountainParseCache> m_parseCache = std::make_shared<FountainParseCache>();
     quint64 m_timer = 0;
 };
 

@@ -1,0 +1,256 @@
+#include "Parsers/FountainParseCache.h"
+
+#include "Parsers/AttributedStringHelpers.h"
+#include "Parsers/FountainParser.h"
+#include "platform/Progress.h"
+
+#include <utility>
+
+namespace tw {
+
+namespace {
+
+struct Span {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+// The comments the tokenizer cuts out of `text`, by the scan its first pass makes: a comment
+// opens at "/*" and closes at the next "*/" with at least one character between them. "/**/"
+// is no comment and the search goes on from its "*/"; once a "/*" finds no "*/" after it, no
+// later "/*" can either.
+QList<Span> comments(QStringView text)
+{
+    QList<Span> spans;
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while (at < size) {
+        const qsizetype open = text.indexOf(u"/*", at);
+        if (open < 0)
+            break;
+        at = open + 2;
+        if (at >= size)
+            break;
+        const qsizetype close = text.indexOf(u"*/", at);
+        if (close < 0)
+            break;
+        if (close == at)
+            continue;
+        at = close + 2;
+        spans.append(Span { open, at });
+    }
+    return spans;
+}
+
+// The first character at or after `from` that makes a token of text: neither a line feed nor
+// inside a comment. -1 when there is none.
+qsizetype firstContent(QStringView text, const QList<Span>& spans, qsizetype from)
+{
+    qsizetype span = 0;
+    for (qsizetype at = from; at < text.size(); ++at) {
+        if (text.at(at) == u'\n')
+            continue;
+        while (span < spans.size() && spans.at(span).end <= at)
+            ++span;
+        if (span < spans.size() && spans.at(span).start <= at) {
+            at = spans.at(span).end - 1;
+            continue;
+        }
+        return at;
+    }
+    return -1;
+}
+
+// A copy that the build may change (the joining steps and the paginator write into elements),
+// moved by `offset`.
+ElementPtr movedCopy(const Element& element, qsizetype offset)
+{
+    auto copy = std::make_shared<Element>(element);
+    if (element.attributedString)
+        copy->attributedString = std::make_shared<AttributedString>(*element.attributedString);
+    copy->range.location += offset;
+    return copy;
+}
+
+} // namespace
+
+QList<qsizetype> FountainParseCache::cuts(QStringView text)
+{
+    const QList<Span> spans = comments(text);
+    const qsizetype content = firstContent(text, spans, 0);
+    if (content < 0)
+        return {};
+
+    // A paragraph break is the first two line feeds of a run of them (the tokenizer pairs line
+    // feeds from the start of a run), so each run outside a comment offers one cut, after its
+    // first two. The first such cut after the first text ends the paragraph the parser tests
+    // for a title page; when that is one, the parser does not start afresh until the next
+    // paragraph break after more text, so the first piece runs to there.
+    QList<qsizetype> result;
+    qsizetype titleBreak = -1;
+    qsizetype nextText = -1;
+    qsizetype span = 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype run = text.indexOf(u"\n\n", from);
+        if (run < 0)
+            break;
+        from = run + 2;
+        while (from < text.size() && text.at(from) == u'\n')
+            ++from;
+        const qsizetype cut = run + 2;
+        while (span < spans.size() && spans.at(span).end <= cut)
+            ++span;
+        if (span < spans.size() && spans.at(span).start < cut)
+            continue;
+        if (cut <= content)
+            continue;
+        if (titleBreak < 0) {
+            titleBreak = cut;
+            nextText = firstContent(text, spans, cut);
+            if (nextText < 0)
+                break;
+            continue;
+        }
+        if (cut <= nextText)
+            continue;
+        result.append(cut);
+    }
+    return result;
+}
+
+ElementList FountainParseCache::parse(
+    FountainParser& parser, const AttributedString& input, Batch* made) const
+{
+    if (input.isEmpty())
+        return parser.parse(input);
+    AttributedString text = input;
+    AttributedStringHelpers::cleanNewlines(text);
+    const QString& string = text.string();
+    Range run;
+    const bool plain = text.attributesAt(0, &run).isEmpty() && run == Range(0, text.length());
+    // Directives, images and link references may span paragraph breaks or reach into other
+    // paragraphs; texts with them are rare and are parsed whole.
+    if (!plain || string.size() > LimitCharacters || string.contains(u"{{") || string.contains(u"![")
+        || string.contains(u"]:"))
+        return parser.parse(input);
+
+    struct Slot {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        QString text;
+        std::shared_ptr<const Piece> piece;
+    };
+    QList<Slot> slots;
+    {
+        const QList<qsizetype> starts = cuts(string);
+        slots.reserve(starts.size() + 1);
+        qsizetype start = 0;
+        for (qsizetype index = 0; index <= starts.size(); ++index) {
+            const qsizetype end = index < starts.size() ? starts.at(index) : string.size();
+            slots.append(Slot { start, end, string.mid(start, end - start), nullptr });
+            start = end;
+        }
+    }
+
+    const std::shared_ptr<const Batch> kept = snapshot();
+    if (kept) {
+        if (kept->m_opening && kept->m_openingText == slots.first().text)
+            slots.first().piece = kept->m_opening;
+        for (qsizetype index = 1; index < slots.size(); ++index)
+            slots[index].piece = kept->m_pieces.value(slots.at(index).text);
+    }
+
+    // Each run of pieces not kept is parsed at once, then its elements are dealt out to its
+    // pieces: no element crosses a cut.
+    for (qsizetype first = 0; first < slots.size();) {
+        if (slots.at(first).piece) {
+            ++first;
+            continue;
+        }
+        qsizetype last = first;
+        while (last + 1 < slots.size() && !slots.at(last + 1).piece)
+            ++last;
+        const qsizetype runStart = slots.at(first).start;
+        FountainParser runParser;
+        parser.progress->addChild(runParser.progress, 0);
+        const ElementList elements = runParser.parsePiece(
+            AttributedString(string.mid(runStart, slots.at(last).end - runStart)), first > 0);
+        if (parser.progress->isCancelled())
+            return {};
+
+        QList<std::shared_ptr<Piece>> pieces;
+        for (qsizetype index = first; index <= last; ++index)
+            pieces.append(std::make_shared<Piece>());
+        if (first == 0) {
+            pieces.first()->titlePage = runParser.titlePage;
+            pieces.first()->titlePageRange = runParser.titlePageRange;
+        }
+        qsizetype index = first;
+        for (const ElementPtr& element : elements) {
+            const qsizetype location = runStart + element->range.location;
+            while (index < last && location >= slots.at(index).end)
+                ++index;
+            element->range.location = location - slots.at(index).start;
+            pieces.at(index - first)->elements.append(element);
+        }
+        for (qsizetype slot = first; slot <= last; ++slot)
+            slots[slot].piece = std::move(pieces[slot - first]);
+        first = last + 1;
+    }
+
+    ElementList elements;
+    qsizetype count = 0;
+    for (const Slot& slot : std::as_const(slots))
+        count += slot.piece->elements.size();
+    elements.reserve(count);
+    for (const Slot& slot : std::as_const(slots)) {
+        for (const ElementPtr& element : slot.piece->elements)
+            elements.append(movedCopy(*element, slot.start));
+    }
+    parser.titlePage = slots.first().piece->titlePage;
+    parser.titlePageRange = slots.first().piece->titlePageRange;
+    parser.finishElements(elements);
+    parser.progress->setCompletedUnitCount(parser.progress->totalUnitCount());
+
+    if (made) {
+        Batch batch;
+        batch.m_openingText = slots.first().text;
+        batch.m_opening = slots.first().piece;
+        batch.m_pieces.reserve(slots.size());
+        for (qsizetype index = 1; index < slots.size(); ++index)
+            batch.m_pieces.insert(slots.at(index).text, slots.at(index).piece);
+        batch.m_characters = string.size();
+        *made = std::move(batch);
+    }
+    return elements;
+}
+
+void FountainParseCache::adopt(Batch batch)
+{
+    auto kept = std::make_shared<const Batch>(std::move(batch));
+    std::lock_guard lock(m_mutex);
+    // The batch let go of here may be large; it is freed after the lock is given back.
+    std::swap(m_kept, kept);
+}
+
+void FountainParseCache::clear()
+{
+    std::shared_ptr<const Batch> kept;
+    std::lock_guard lock(m_mutex);
+    std::swap(m_kept, kept);
+}
+
+bool FountainParseCache::isEmpty() const
+{
+    const std::shared_ptr<const Batch> kept = snapshot();
+    return !kept || kept->isEmpty();
+}
+
+std::shared_ptr<const FountainParseCache::Batch> FountainParseCache::snapshot() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_kept;
+}
+
+} // namespace tw

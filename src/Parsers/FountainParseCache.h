@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Parsers/Element.h"
+#include "platform/AttributedString.h"
+#include "platform/Range.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <mutex>
+
+namespace tw {
+
+class FountainParser;
+
+// The parse of a Fountain text kept paragraph by paragraph, so that the parse of the same
+// document after an edit reads again only the paragraphs the edit changed.
+//
+// The text is cut only after a paragraph break where the parser starts afresh: outside comments,
+// past the title page and the paragraph after it. What enters a piece after such a cut is always
+// the same, so a piece's elements depend on its text alone and are kept by it. The steps that
+// join elements across paragraphs (dual dialogue, merged lines, numbering) run over the whole
+// list each time. A text with mark-up that the pieces could not read alike (directives,
+// images, link references) or with attributes is parsed whole.
+//
+// Thread-safe; the parses of one document share one object.
+class FountainParseCache {
+public:
+    // The parse of one piece of text, ranges counted from the piece's start, before the joining
+    // steps. Never handed out: callers get copies.
+    struct Piece {
+        ElementList elements;
+        // Read from the first piece only.
+        QMap<QString, QStringList> titlePage;
+        Range titlePageRange;
+    };
+
+    // The pieces of one parse.
+    class Batch {
+    public:
+        bool isEmpty() const { return !m_opening && m_pieces.isEmpty(); }
+
+    private:
+        friend class FountainParseCache;
+        QString m_openingText;
+        std::shared_ptr<const Piece> m_opening;
+        QHash<QString, std::shared_ptr<const Piece>> m_pieces;
+        qsizetype m_characters = 0;
+    };
+
+    // Texts longer than this are parsed whole and nothing of them is kept: the kept elements
+    // cost about what the parse's own do.
+    static constexpr qsizetype LimitCharacters = 16LL * 1024 * 1024;
+
+    // Gives exactly what parser.parse(text) gives (elements, title page and its range; the
+    // parser's list of comments stays empty when pieces are reused), reading again only
+    // the pieces the kept batch lacks. The pieces of this parse go to `made` (when given), to be
+    // adopted once its result is known to be wanted; a parse that fell back to the whole text
+    // leaves it empty. `parser` must be fresh and is left as parse() would leave it for the
+    // results read after a parse.
+    ElementList parse(FountainParser& parser, const AttributedString& text, Batch* made) const;
+
+    // Keeps `batch` in place of everything kept before.
+    void adopt(Batch batch);
+    void clear();
+    bool isEmpty() const;
+
+    // Where the text (line ends cleaned) is cut into pieces: each piece's start after the first;
+    // empty when it is parsed whole or is one piece. Exposed for tests.
+    static QList<qsizetype> cuts(QStringView text);
+
+private:
+    std::shared_ptr<const Batch> snapshot() const;
+
+    mutable std::mutex m_mutex;
+    std::shared_ptr<const Batch> m_kept;
+};
+
+} // namespace tw

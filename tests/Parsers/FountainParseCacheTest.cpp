@@ -1,0 +1,325 @@
+#include "Parsers/FountainParseCache.h"
+#include "Parsers/ElementDump.h"
+#include "Parsers/FountainParser.h"
+#include "Parsers/ParsedDocument.h"
+#include "Parsers/Screenplay.h"
+#include "Parsers/ScreenplayBuilderOperation.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <random>
+
+using namespace tw;
+using namespace Qt::StringLiterals;
+
+// A parse that takes unchanged paragraphs from the document's earlier parses must give exactly
+// what a parse from nothing gives: every element with every field, and the title page.
+
+namespace {
+
+QString titlePageDump(const FountainParser& parser)
+{
+    QString out
+        = u"title page {%1,%2}\n"_s.arg(parser.titlePageRange.location).arg(parser.titlePageRange.length);
+    for (auto entry = parser.titlePage.cbegin(); entry != parser.titlePage.cend(); ++entry)
+        out += entry.key() + u": "_s + entry.value().join(u" | "_s) + u'\n';
+    return out;
+}
+
+QString parsedFromNothing(const QString& text)
+{
+    FountainParser parser;
+    const ElementList elements = parser.parse(AttributedString(text));
+    return titlePageDump(parser) + ElementDump::dumpElements(elements);
+}
+
+// Parses `text` with what `cache` keeps, then keeps this parse's pieces for the next.
+QString parsedReusing(FountainParseCache& cache, const QString& text)
+{
+    FountainParser parser;
+    FountainParseCache::Batch made;
+    const ElementList elements = cache.parse(parser, AttributedString(text), &made);
+    cache.adopt(std::move(made));
+    return titlePageDump(parser) + ElementDump::dumpElements(elements);
+}
+
+const QString script = uR"(Title: The Lamp
+Credit: written by
+Author: A. Nobody
+
+# Act One
+
+= The keeper waits.
+
+INT. LIGHTHOUSE - NIGHT #1#
+
+Rain on the glass. [[check the rain]]
+
+MARA
+(quietly)
+It is late.
+
+JONAS ^
+It always is.
+
+/* an old scene
+kept for later */
+
+EXT. PIER - DAWN #2#
+
+@mcKAY
+Morning.
+
+> CUT TO:
+
+.FLASHBACK
+
+~Sing it low
+~Sing it slow
+
+ELI
+Nothing.
+
+ELI ^
+Nothing at all.
+
+>THE END<
+
+===
+
+Last line.
+)"_s;
+
+struct Edit {
+    const char* name;
+    std::function<void(QString&)> change;
+};
+
+void insertAfter(QString& text, const QString& anchor, const QString& inserted)
+{
+    const qsizetype at = text.indexOf(anchor);
+    ASSERT_GE(at, 0) << anchor.toStdString();
+    text.insert(at + anchor.size(), inserted);
+}
+
+void insertBefore(QString& text, const QString& anchor, const QString& inserted)
+{
+    const qsizetype at = text.indexOf(anchor);
+    ASSERT_GE(at, 0) << anchor.toStdString();
+    text.insert(at, inserted);
+}
+
+void removeBetween(QString& text, const QString& from, const QString& to)
+{
+    const qsizetype start = text.indexOf(from);
+    const qsizetype end = text.indexOf(to, start);
+    ASSERT_GE(start, 0);
+    ASSERT_GT(end, start);
+    text.remove(start, end - start);
+}
+
+const Edit edits[] = {
+    { "TypingALetter", [](QString& text) { insertAfter(text, u"Rain on the"_s, u"k"_s); } },
+    { "ReturnInADialogue", [](QString& text) { insertAfter(text, u"It is"_s, u"\n"_s); } },
+    { "ReturnTwiceSplitsASpeech", [](QString& text) { insertAfter(text, u"(quietly)"_s, u"\n\n"_s); } },
+    { "ReturnTwiceAfterACue", [](QString& text) { insertAfter(text, u"\nELI"_s, u"\n\n"_s); } },
+    { "PastingParagraphs",
+        [](QString& text) { insertBefore(text, u"ELI\n"_s, text.mid(text.indexOf(u"MARA"_s), 80)); } },
+    { "DeletingAcrossParagraphs", [](QString& text) { removeBetween(text, u"glass."_s, u"late."_s); } },
+    { "DeletingAParagraphBreak", [](QString& text) { removeBetween(text, u"\n\nJONAS"_s, u"JONAS"_s); } },
+    { "OpeningACommentOverParagraphs", [](QString& text) { insertBefore(text, u"MARA\n"_s, u"/*"_s); } },
+    { "OpeningACommentThatNeverCloses", [](QString& text) { insertBefore(text, u"> CUT TO:"_s, u"/* "_s); } },
+    { "ClosingACommentEarly", [](QString& text) { insertAfter(text, u"/* an old scene"_s, u"*/"_s); } },
+    { "UnclosingAComment", [](QString& text) { text.remove(text.indexOf(u"later */"_s) + 6, 2); } },
+    { "ACommentAloneBetweenParagraphs",
+        [](QString& text) { insertBefore(text, u"EXT. PIER"_s, u"/* x */\n\n/* y */\n\n"_s); } },
+    { "ACommentRightAfterTheTitlePage",
+        [](QString& text) { insertBefore(text, u"# Act One"_s, u"/* x */\n\n\n"_s); } },
+    { "AnEmptyComment", [](QString& text) { insertBefore(text, u"ELI\n"_s, u"/**/\n\n"_s); } },
+    { "OpeningANoteOverParagraphs",
+        [](QString& text) { insertAfter(text, u"Rain on the glass."_s, u" [["_s); } },
+    { "ClosingANoteInALaterParagraph",
+        [](QString& text) {
+            insertAfter(text, u"Rain on the glass."_s, u" [["_s);
+            insertAfter(text, u"It is late."_s, u"]]"_s);
+        } },
+    { "EditingTheTitlePage", [](QString& text) { insertAfter(text, u"The Lamp"_s, u" Again"_s); } },
+    { "ContinuingATitlePageKey",
+        [](QString& text) { insertAfter(text, u"A. Nobody"_s, u"\n\tand B. Body"_s); } },
+    { "BreakingTheTitlePage", [](QString& text) { text.remove(0, 6); } },
+    { "JoiningTheTitlePageToTheText",
+        [](QString& text) { text.remove(text.indexOf(u"Nobody\n\n"_s) + 7, 1); } },
+    { "ABlankLineBeforeTheTitlePage", [](QString& text) { text.prepend(u"\n\n"_s); } },
+    { "ACommentBeforeTheTitlePage", [](QString& text) { text.prepend(u"/* note */\n\n"_s); } },
+    { "AnExtraLineFeedAfterTheTitlePage",
+        [](QString& text) { insertAfter(text, u"A. Nobody\n"_s, u"\n"_s); } },
+    { "AddingDualDialogue", [](QString& text) { insertAfter(text, u"\nMARA"_s, u" ^"_s); } },
+    { "RemovingDualDialogue", [](QString& text) { text.remove(text.indexOf(u"JONAS ^"_s) + 5, 2); } },
+    { "ActionBetweenDualCues", [](QString& text) { insertBefore(text, u"ELI ^"_s, u"He waits.\n\n"_s); } },
+    { "ChangingASceneNumber", [](QString& text) { text.replace(u"#2#"_s, u"#2A#"_s); } },
+    { "AddingASection", [](QString& text) { insertBefore(text, u"EXT. PIER"_s, u"## Act Two\n\n"_s); } },
+    { "ForcingAScene", [](QString& text) { insertBefore(text, u"Last line."_s, u"."_s); } },
+    { "TurningActionIntoACue", [](QString& text) { text.replace(u"Last line."_s, u"LAST\nline."_s); } },
+    { "AddingAnInclude",
+        [](QString& text) { insertBefore(text, u"ELI\n"_s, u"{{include: other.fountain}}\n\n"_s); } },
+    { "AddingAnImage", [](QString& text) { insertBefore(text, u"ELI\n"_s, u"![a](b.png)\n\n"_s); } },
+    { "AddingALinkReference", [](QString& text) { text += u"\n[home]: https://example.org\n"_s; } },
+    { "ManyBlankLines", [](QString& text) { insertBefore(text, u"ELI\n"_s, u"\n\n\n\n\n"_s); } },
+    { "WindowsLineEnds", [](QString& text) { text.replace(u"\n\nEXT."_s, u"\r\n\r\nEXT."_s); } },
+    { "EmptyingTheText", [](QString& text) { text.clear(); } },
+};
+
+void PrintTo(const Edit& edit, std::ostream* out)
+{
+    *out << edit.name;
+}
+
+class ParseReuseEdit : public testing::TestWithParam<Edit> { };
+
+TEST_P(ParseReuseEdit, GivesTheParseFromNothing)
+{
+    FountainParseCache cache;
+    QString text = script;
+    ASSERT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
+    GetParam().change(text);
+    EXPECT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
+    // A new opening before pieces the edit made, which are kept now.
+    text.replace(u"The Lamp"_s, u"The Lamps"_s);
+    EXPECT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
+    // Back to the first text: every piece comes from a kept parse.
+    EXPECT_EQ(parsedReusing(cache, script), parsedFromNothing(script));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, ParseReuseEdit, testing::ValuesIn(edits),
+    [](const testing::TestParamInfo<Edit>& param) { return std::string(param.param.name); });
+
+// Random edits of every Fountain and Markdown file the tests use, each parse reusing the one
+// before; the inserts favour what changes how paragraphs are read.
+TEST(ParseReuseRandomEdits, EveryStepGivesTheParseFromNothing)
+{
+    const QStringList inserts
+        = { u"/*"_s, u"*/"_s, u"[["_s, u"]]"_s, u"^"_s, u"#"_s, u"="_s, u"\n\n"_s, u"\n"_s, u"a"_s, u"@"_s,
+              u"."_s, u">"_s, u"<"_s, u"~"_s, u"!"_s, u"INT. "_s, u"Title: X\n"_s, u"\t"_s };
+    QStringList files;
+    QDirIterator found(QStringLiteral(TW_TEST_DATA_DIR), { u"*.fountain"_s, u"*.md"_s, u"*.markdown"_s },
+        QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext())
+        files.append(found.next());
+    files.sort();
+    ASSERT_FALSE(files.isEmpty());
+
+    for (const QString& path : std::as_const(files)) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        QString text = QString::fromUtf8(file.readAll());
+        std::mt19937 random(20261214u);
+        FountainParseCache cache;
+        ASSERT_EQ(parsedReusing(cache, text), parsedFromNothing(text)) << path.toStdString();
+        for (int step = 0; step < 40; ++step) {
+            const auto below = [&random](qsizetype bound) {
+                return bound <= 0 ? qsizetype(0) : qsizetype(random() % std::uint32_t(bound));
+            };
+            const qsizetype at = below(text.size() + 1);
+            QString edit;
+            switch (below(4)) {
+            case 0: {
+                const qsizetype length = std::min<qsizetype>(1 + below(3), text.size() - at);
+                edit = u"delete %1 at %2"_s.arg(length).arg(at);
+                text.remove(at, length);
+                break;
+            }
+            case 1: {
+                const qsizetype lineEnd = text.indexOf(u'\n', at);
+                const qsizetype end = lineEnd < 0 ? text.size() : lineEnd + 1;
+                edit = u"delete line part %1..%2"_s.arg(at).arg(end);
+                text.remove(at, end - at);
+                break;
+            }
+            default: {
+                const QString& inserted = inserts.at(below(inserts.size()));
+                edit = u"insert %1 at %2"_s.arg(ElementDump::quoted(inserted)).arg(at);
+                text.insert(at, inserted);
+                break;
+            }
+            }
+            SCOPED_TRACE((path + u": step "_s + QString::number(step) + u", "_s + edit).toStdString());
+            ASSERT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
+        }
+    }
+}
+
+// The document-level parse takes the same road when given a cache, and a parse that fell back
+// to the whole text keeps nothing.
+TEST(ParseReuseDocument, GivesTheDocumentOfAParseFromNothing)
+{
+    auto cache = std::make_shared<FountainParseCache>();
+    for (const QString& text :
+        { script, QString(script).replace(u"#2#"_s, u"#3#"_s), script + u"{{include: x.fountain}}\n"_s }) {
+        ParsedDocument reusing;
+        reusing.parseCache = cache;
+        reusing.parse(AttributedString(text));
+        cache->adopt(std::move(reusing.parsedPieces));
+        ParsedDocument whole;
+        whole.parse(AttributedString(text));
+        EXPECT_EQ(ElementDump::dumpElements(reusing.elements), ElementDump::dumpElements(whole.elements));
+        EXPECT_EQ(reusing.titlePage, whole.titlePage);
+        EXPECT_EQ(reusing.hasIncludes, whole.hasIncludes);
+        EXPECT_EQ(reusing.errorMessage, whole.errorMessage);
+    }
+    EXPECT_TRUE(cache->isEmpty());
+}
+
+// The completion lists' parse in the background reuses paragraphs in the same way.
+TEST(ParseReuseScreenplay, GivesTheScreenplayOfAParseFromNothing)
+{
+    auto cache = std::make_shared<FountainParseCache>();
+    for (const QString& text : { script, QString(script).replace(u"\nMARA"_s, u"\nMARA ^"_s), script }) {
+        ScreenplayBuilderOperation operation(AttributedString(text), QUrl(), cache);
+        operation.start();
+        const Screenplay whole { AttributedString(text), QUrl() };
+        ASSERT_TRUE(operation.screenplay());
+        EXPECT_EQ(operation.screenplay()->description(), whole.description());
+        EXPECT_EQ(ElementDump::dumpElements(operation.screenplay()->elements),
+            ElementDump::dumpElements(whole.elements));
+        EXPECT_FALSE(cache->isEmpty());
+    }
+}
+
+// Cuts fall only where the parser starts afresh: never inside a comment, nor before the
+// paragraph after the title page.
+TEST(ParseReuseCuts, FallWhereTheParserStartsAfresh)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        QList<qsizetype> cuts;
+    };
+    const Case cases[] = {
+        { "NoBreak", u"One line"_s, {} },
+        { "TitleAndOneParagraph", u"Title: A\n\nB\n\nC"_s, { 13 } },
+        { "RunsCutAfterTheirFirstPair", u"A\n\nB\n\n\n\nC\n\n\nD"_s, { 6, 11 } },
+        { "NotInsideAComment", u"A\n\nB\n\n/* x\n\ny */\n\nC"_s, { 6, 18 } },
+        { "BeforeACommentItself", u"A\n\nB\n\n/* x */"_s, { 6 } },
+        { "AfterAnUnclosedComment", u"A\n\nB\n\n/* x\n\nC\n\nD"_s, { 6, 12, 15 } },
+        { "AnEmptyCommentIsText", u"A\n\nB\n\n/**/\n\nC"_s, { 6, 12 } },
+        { "BlankLinesBeforeTheText", u"\n\n\n\nA\n\nB\n\nC"_s, { 10 } },
+        // After a title page the parser goes on with the title's last line until the next
+        // paragraph break after text.
+        { "ACommentRightAfterTheTitlePage", u"Title: A\n\n/* x */\n\n\nB\n\nC"_s, { 23 } },
+        { "OnlyACommentBeforeTheText", u"/* x */\n\nA\n\nB\n\nC"_s, { 15 } },
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(FountainParseCache::cuts(entry.text), entry.cuts);
+    }
+}
+
+} // namespace
