@@ -51,9 +51,10 @@ public:
         qsizetype m_characters = 0;
     };
 
-    // Texts longer than this are parsed whole and nothing of them is kept: the kept elements
-    // cost about what the parse's own do.
-    static constexpr qsizetype LimitCharacters = 16LL * 1024 * 1024;
+    // Texts longer than this (some 1,700 pages) are parsed whole and nothing of them is kept:
+    // the kept elements cost about what the parse's own do, and a document keeps two such
+    // parses (its build's and its completion lists'), which a very long script cannot afford.
+    static constexpr qsizetype LimitCharacters = 2LL * 1024 * 1024;
 
     // Gives exactly what parser.parse(text) gives (elements, title page and its range; the
     // parser's list of comments stays empty when pieces are reused), reading again only
