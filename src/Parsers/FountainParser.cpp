@@ -484,15 +484,4 @@ void FountainParser::mergeConsecutiveElements(ElementList& elements)
     elements = kept;
 }
 
-void FountainParser::numberElements(const ElementList& elements)
-{
-    qint64 counter = 1;
-    for (const ElementPtr& element : elements) {
-        if (element->isTypeOf({ ElementType::paragraphBreak, ElementType::lineBreak, ElementType::directive,
-                ElementType::note, ElementType::endNote }))
-            continue;
-        element->itemNumber = counter++;
-    }
-}
-
 } // namespace tw

@@ -58,7 +58,6 @@ private:
     static void findDualDialogueCharacterCues(const ElementList& elements);
     static void extractTermsAndDefinitionsFromElements(const ElementList& elements);
     static void mergeConsecutiveElements(ElementList& elements);
-    static void numberElements(const ElementList& elements);
 
     bool m_followsParagraphBreak = false;
 };

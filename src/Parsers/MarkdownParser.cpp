@@ -626,15 +626,4 @@ void MarkdownParser::determineListLevels(const ElementList& elements)
     }
 }
 
-void MarkdownParser::numberElements(const ElementList& elements)
-{
-    qint64 counter = 1;
-    for (const ElementPtr& element : elements) {
-        if (element->isTypeOf({ ElementType::paragraphBreak, ElementType::lineBreak, ElementType::directive,
-                ElementType::note, ElementType::endNote }))
-            continue;
-        element->itemNumber = counter++;
-    }
-}
-
 } // namespace tw

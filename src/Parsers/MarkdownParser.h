@@ -66,7 +66,6 @@ private:
     static ElementList extractTermsAndDefinitionsFromElements(const ElementList& elements);
     static void removeParagraphBreaksAfterNotes(ElementList& elements);
     static void determineListLevels(const ElementList& elements);
-    static void numberElements(const ElementList& elements);
 };
 
 } // namespace tw

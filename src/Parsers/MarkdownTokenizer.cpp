@@ -9,12 +9,8 @@ MarkdownTokenizer::MarkdownTokenizer(const AttributedString& text)
 
 void MarkdownTokenizer::tokenize(const AttributedString& text)
 {
-    setText(text);
-    m_tokens.clear();
-    if (text.isEmpty())
+    if (!beginTokens(text))
         return;
-    m_tokens.append(
-        Token { TokenType::text, Range(0, text.length()), std::make_shared<AttributedString>(text) });
 
     runPass(TokenType::boneyard, u"/*", u"*/");
     runPass(TokenType::codeBlock, u"`", u"`");

@@ -241,4 +241,15 @@ std::optional<QUrl> Parser::matchSecureURLWithIdentifier(const QString& identifi
     return IncludeLookup::matchSecureURLWithIdentifier(identifier, includes);
 }
 
+void Parser::numberElements(const ElementList& elements)
+{
+    qint64 counter = 1;
+    for (const ElementPtr& element : elements) {
+        if (element->isTypeOf({ ElementType::paragraphBreak, ElementType::lineBreak, ElementType::directive,
+                ElementType::note, ElementType::endNote }))
+            continue;
+        element->itemNumber = counter++;
+    }
+}
+
 } // namespace tw

@@ -94,6 +94,10 @@ protected:
     static QList<Token> cleanWhitespaceAroundBoneyardTokens(
         const QList<Token>& tokens, bool followsParagraphBreak = false);
 
+    // Numbers the elements that are printed 1, 2, 3 … in order (`itemNumber`); breaks,
+    // directives and notes get no number.
+    static void numberElements(const ElementList& elements);
+
 private:
     // The elements of the document behind one include directive, all placed at
     // `overwriteRange` (the directive's range). A PDF gives one pdf element; any other file is

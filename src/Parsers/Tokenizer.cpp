@@ -44,6 +44,17 @@ void Tokenizer::setText(const AttributedString& text)
     }
 }
 
+bool Tokenizer::beginTokens(const AttributedString& text)
+{
+    setText(text);
+    m_tokens.clear();
+    if (text.isEmpty())
+        return false;
+    m_tokens.append(
+        Token { TokenType::text, Range(0, text.length()), std::make_shared<AttributedString>(text) });
+    return true;
+}
+
 void Tokenizer::saveToken(TokenType type, qsizetype start, qsizetype length)
 {
     if (length < 1)

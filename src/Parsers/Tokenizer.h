@@ -75,6 +75,9 @@ protected:
 
     // Sets the whole text the tokens are cut from.
     void setText(const AttributedString& text);
+    // Starts a tokenization of `text`: the whole text as one text token, for the passes to cut.
+    // False, with no tokens, for an empty text.
+    bool beginTokens(const AttributedString& text);
 
     QList<Token> m_tokens;
     AttributedString m_attributedString;
