@@ -282,10 +282,7 @@ void LinksViewController::deleteSelectedRow() { }
 
 void LinksViewController::updateTheme()
 {
-    Document* document = this->document();
-    if (!document || !m_tableView)
-        return;
-    applyScrollerColors(m_tableView->verticalScrollBar(), *document);
+    applyScrollerColors(m_tableView);
 }
 
 void LinksViewController::updateColors()

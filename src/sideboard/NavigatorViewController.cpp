@@ -234,10 +234,7 @@ void NavigatorViewController::popoverDidClose()
 
 void NavigatorViewController::updateTheme()
 {
-    Document* document = this->document();
-    if (!document || !m_tableView)
-        return;
-    applyScrollerColors(m_tableView->verticalScrollBar(), *document);
+    applyScrollerColors(m_tableView);
 }
 
 void NavigatorViewController::updateColors()

@@ -188,9 +188,13 @@ void SideboardChildViewController::prepareExportDocument(Document& created) cons
     }
 }
 
-void SideboardChildViewController::applyScrollerColors(QScrollBar* scrollBar, Document& document)
+void SideboardChildViewController::applyScrollerColors(QAbstractScrollArea* view)
 {
-    const std::shared_ptr<Theme> theme = ThemeController::forDocument(document)->currentTheme();
+    Document* document = this->document();
+    if (!document || !view)
+        return;
+    QScrollBar* scrollBar = view->verticalScrollBar();
+    const std::shared_ptr<Theme> theme = ThemeController::forDocument(*document)->currentTheme();
     const bool dark = theme->mode() == ThemeDisplayMode::dark;
     QPalette palette = scrollBar->palette();
     palette.setColor(QPalette::Window, dark ? QColor(40, 40, 40) : QColor(240, 240, 240));

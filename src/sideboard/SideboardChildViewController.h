@@ -6,6 +6,7 @@
 #include "ui/ActivatableButton.h"
 #include "ui/TarnwickViewController.h"
 
+#include <QAbstractScrollArea>
 #include <QPointer>
 #include <QScrollBar>
 #include <QString>
@@ -66,8 +67,9 @@ public:
     void viewWillDisappear() override;
 
 protected:
-    // Colours `scrollBar` for the document's theme (light or dark), as the panels' lists show it.
-    static void applyScrollerColors(QScrollBar* scrollBar, Document& document);
+    // Colours the vertical scroller of `view` for the shown document's theme (light or dark), as
+    // the panels' lists show it; nothing without a document or a view.
+    void applyScrollerColors(QAbstractScrollArea* view);
 
     void setScrollView(TWScrollView* view) { m_scrollView = view; }
     void setBottomBarView(BottomBarView* view) { m_bottomBarView = view; }
