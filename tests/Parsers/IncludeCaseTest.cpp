@@ -27,8 +27,6 @@ using namespace tw;
 
 namespace {
 
-const QString separator = QStringLiteral("%%%% expected\n");
-
 QString includesFolder()
 {
     return TestSupport::dataPath(QStringLiteral("Parsers/includes"));
@@ -71,11 +69,11 @@ std::optional<IncludeCase> readCase(const std::string& name)
             result.includes.insert(key, *bookmark);
         }
     }
-    const qsizetype at = content.indexOf(u'\n' + separator);
-    if (at < 0)
+    const std::optional<TestSupport::CaseBody> body = TestSupport::splitCaseBody(content);
+    if (!body)
         return std::nullopt;
-    result.input = content.left(at);
-    result.expected = content.mid(at + 1 + separator.size());
+    result.input = body->input;
+    result.expected = body->expected;
     return result;
 }
 

@@ -26,8 +26,6 @@ using namespace PaginatorFixtures;
 
 namespace {
 
-const QString separator = QStringLiteral("%%%% expected\n");
-
 QString goldenPath(const QString& name)
 {
     return TestSupport::dataPath(QStringLiteral("pagination/golden/") + name);
@@ -70,11 +68,11 @@ std::optional<CaseFile> readCase(const std::string& name)
             return std::nullopt;
         }
     }
-    const qsizetype at = content.indexOf(u'\n' + separator);
-    if (at < 0)
+    const std::optional<TestSupport::CaseBody> body = TestSupport::splitCaseBody(content);
+    if (!body)
         return std::nullopt;
-    result.input = content.left(at);
-    result.expected = content.mid(at + 1 + separator.size());
+    result.input = body->input;
+    result.expected = body->expected;
     return result;
 }
 
