@@ -118,12 +118,8 @@ void LinksViewController::viewDidDisappear()
 
 void LinksViewController::removeObservers()
 {
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    for (quint64* token : { &m_updateSidebarObserver, &m_updateEditorObserver }) {
-        if (*token)
-            center.removeObserver(*token);
-        *token = 0;
-    }
+    NotificationCenter::defaultCenter().removeObservers(
+        { &m_updateSidebarObserver, &m_updateEditorObserver });
 }
 
 void LinksViewController::setTextColor(const QColor& color)

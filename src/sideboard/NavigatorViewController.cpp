@@ -145,15 +145,8 @@ void NavigatorViewController::connectToDocument()
 void NavigatorViewController::disconnectFromDocument()
 {
     m_outline->unbind();
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    if (m_updateEditorObserver) {
-        center.removeObserver(m_updateEditorObserver);
-        m_updateEditorObserver = 0;
-    }
-    if (m_documentRevertObserver) {
-        center.removeObserver(m_documentRevertObserver);
-        m_documentRevertObserver = 0;
-    }
+    NotificationCenter::defaultCenter().removeObservers(
+        { &m_updateEditorObserver, &m_documentRevertObserver });
 }
 
 void NavigatorViewController::windowWillClose(const Notification& notification)
