@@ -37,11 +37,9 @@ std::vector<std::string> caseNames()
     return TestSupport::caseFileNames(QStringLiteral("Parsers/includes"));
 }
 
-struct IncludeCase {
+struct IncludeCase : TestSupport::CaseBody {
     ParsedDocumentType mode = ParsedDocumentType::fountain;
     QMap<QString, QByteArray> includes;
-    QString input;
-    QString expected;
 };
 
 std::optional<IncludeCase> readCase(const std::string& name)
@@ -72,8 +70,7 @@ std::optional<IncludeCase> readCase(const std::string& name)
     const std::optional<TestSupport::CaseBody> body = TestSupport::splitCaseBody(content);
     if (!body)
         return std::nullopt;
-    result.input = body->input;
-    result.expected = body->expected;
+    static_cast<TestSupport::CaseBody&>(result) = *body;
     return result;
 }
 

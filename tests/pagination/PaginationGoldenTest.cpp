@@ -36,11 +36,9 @@ std::vector<std::string> caseFiles()
     return TestSupport::caseFileNames(QStringLiteral("pagination/golden"));
 }
 
-struct CaseFile {
+struct CaseFile : TestSupport::CaseBody {
     TemplateType stylesheet = TemplateType::Screenplay;
     QSizeF paper { 612, 792 };
-    QString input;
-    QString expected;
 };
 
 std::optional<CaseFile> readCase(const std::string& name)
@@ -71,8 +69,7 @@ std::optional<CaseFile> readCase(const std::string& name)
     const std::optional<TestSupport::CaseBody> body = TestSupport::splitCaseBody(content);
     if (!body)
         return std::nullopt;
-    result.input = body->input;
-    result.expected = body->expected;
+    static_cast<TestSupport::CaseBody&>(result) = *body;
     return result;
 }
 
