@@ -54,14 +54,9 @@ void LinksViewController::loadView()
     auto* searchRow = new QWidget(view);
     auto* searchLayout = new QHBoxLayout(searchRow);
     searchLayout->setContentsMargins(10, 8, 10, 8);
-    m_searchFieldContainer = new BorderedView(searchRow);
-    m_searchFieldContainer->setFixedHeight(26);
-    auto* containerLayout = new QHBoxLayout(m_searchFieldContainer);
-    containerLayout->setContentsMargins(6, 2, 6, 2);
-    m_searchField = new CustomSearchField(m_searchFieldContainer);
-    m_searchField->setFrame(false);
-    m_searchField->setPlaceholderString(QStringLiteral("Search"));
-    containerLayout->addWidget(m_searchField);
+    CustomSearchField* searchField = nullptr;
+    m_searchFieldContainer = makeSearchBox(searchRow, &searchField);
+    m_searchField = searchField;
     searchLayout->addWidget(m_searchFieldContainer, 1);
     column->addWidget(searchRow);
 

@@ -61,14 +61,9 @@ void NavigatorViewController::loadView()
     auto* searchLayout = new QHBoxLayout(searchRow);
     searchLayout->setContentsMargins(10, 8, 6, 8);
     searchLayout->setSpacing(4);
-    m_searchFieldContainer = new BorderedView(searchRow);
-    m_searchFieldContainer->setFixedHeight(26);
-    auto* containerLayout = new QHBoxLayout(m_searchFieldContainer);
-    containerLayout->setContentsMargins(6, 2, 6, 2);
-    m_searchField = new CustomSearchField(m_searchFieldContainer);
-    m_searchField->setFrame(false);
-    m_searchField->setPlaceholderString(QStringLiteral("Search"));
-    containerLayout->addWidget(m_searchField);
+    CustomSearchField* searchField = nullptr;
+    m_searchFieldContainer = makeSearchBox(searchRow, &searchField);
+    m_searchField = searchField;
     auto* visibility = new NavShowHideButton(searchRow);
     visibility->setFixedSize(26, 26);
     visibility->setToolTip(QStringLiteral("Show or hide kinds of items"));

@@ -10,6 +10,8 @@
 #include "sideboard/PlaceholderView.h"
 #include "sideboard/TWScrollView.h"
 #include "sideboard/model/SideboardRules.h"
+#include "ui/BorderedView.h"
+#include "ui/CustomSearchField.h"
 #include "ui/ExportButton.h"
 #include "ui/PlaceholderActionButton.h"
 #include "ui/model/ThemeController.h"
@@ -129,6 +131,20 @@ void SideboardChildViewController::updateColors()
         m_exportButton->setActiveColor(current.themeSecondaryColor());
         m_exportButton->setInactiveColor(current.inactiveColor());
     }
+}
+
+BorderedView* SideboardChildViewController::makeSearchBox(QWidget* parent, CustomSearchField** field)
+{
+    auto* box = new BorderedView(parent);
+    box->setFixedHeight(26);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(6, 2, 6, 2);
+    auto* searchField = new CustomSearchField(box);
+    searchField->setFrame(false);
+    searchField->setPlaceholderString(QStringLiteral("Search"));
+    layout->addWidget(searchField);
+    *field = searchField;
+    return box;
 }
 
 BottomBarView* SideboardChildViewController::makeBottomBar(QWidget* parent)

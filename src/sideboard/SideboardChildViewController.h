@@ -15,6 +15,9 @@
 
 namespace tw {
 
+class BorderedView;
+class CustomSearchField;
+
 class DocumentController;
 
 // Base of the sideboard's panels. It gives each panel
@@ -74,6 +77,9 @@ protected:
     void setScrollView(TWScrollView* view) { m_scrollView = view; }
     void setBottomBarView(BottomBarView* view) { m_bottomBarView = view; }
     void setExportButton(ActivatableButton* button) { m_exportButton = button; }
+    // Makes the panels' search box: a frameless field with the placeholder "Search" in a
+    // bordered box 26 points high. Returns the box; `field` receives the field.
+    static BorderedView* makeSearchBox(QWidget* parent, CustomSearchField** field);
     // Makes the usual bottom bar (30 points high) with an export button at its right end that
     // runs exportContents(), connects both, and returns the bar for the panel's layout.
     BottomBarView* makeBottomBar(QWidget* parent);
