@@ -1,6 +1,7 @@
 #include "documents/Milestone.h"
 
 #include "documents/RecordDateFormat.h"
+#include "documents/RecordLine.h"
 
 #include <QStringList>
 
@@ -20,13 +21,10 @@ QString Milestone::toTabDelimitedString() const
 
 std::optional<Milestone> Milestone::fromTabDelimitedLine(const QString& text)
 {
-    // A file written with CR LF line ends leaves the CR on each line: it belongs to the line end.
-    const QString line = text.endsWith(u'\r') ? text.chopped(1) : text;
-    if (line.isEmpty())
+    const std::optional<QStringList> read = recordFields(text, 5);
+    if (!read)
         return std::nullopt;
-    const QStringList fields = line.split(u'\t');
-    if (fields.size() != 5)
-        return std::nullopt;
+    const QStringList& fields = *read;
     // Written with seconds; a date without them (the short time) is read as well.
     std::optional<QDateTime> date
         = RecordDateFormat::parse(fields.at(0), RecordDateFormat::TimeStyle::Medium);

@@ -1,6 +1,7 @@
 #include "documents/SprintRecord.h"
 
 #include "documents/RecordDateFormat.h"
+#include "documents/RecordLine.h"
 
 #include <QStringList>
 
@@ -17,13 +18,10 @@ QString SprintRecord::toTabDelimitedString() const
 
 std::optional<SprintRecord> SprintRecord::fromTabDelimitedLine(const QString& text)
 {
-    // A file written with CR LF line ends leaves the CR on each line: it belongs to the line end.
-    const QString line = text.endsWith(u'\r') ? text.chopped(1) : text;
-    if (line.isEmpty())
+    const std::optional<QStringList> read = recordFields(text, 3);
+    if (!read)
         return std::nullopt;
-    const QStringList fields = line.split(u'\t');
-    if (fields.size() != 3)
-        return std::nullopt;
+    const QStringList& fields = *read;
     std::optional<QDateTime> date = RecordDateFormat::parse(fields.at(0), RecordDateFormat::TimeStyle::Short);
     if (!date)
         date = RecordDateFormat::parse(fields.at(0), RecordDateFormat::TimeStyle::Medium);

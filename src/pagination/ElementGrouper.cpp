@@ -115,12 +115,7 @@ QList<PaginatedGroup> ElementGrouper::groupElements(const ElementList& input, Pr
             continue;
         }
         if (kind == ElementType::note) {
-            if (m_dualDialogueCount == 2)
-                addDualDialogueElementToCurrentGroup(element, false);
-            else if (m_dualDialogueCount == 1)
-                addDualDialogueElementToCurrentGroup(element, true);
-            else
-                addElementToCurrentGroup(element);
+            addToCurrentGroupBySide(element);
             m_swallowNextParagraphBreak = true;
             m_previousElementType = ElementType::paragraphBreak;
             continue;
@@ -133,12 +128,7 @@ QList<PaginatedGroup> ElementGrouper::groupElements(const ElementList& input, Pr
         }
         if (shouldCloseCurrentGroup(*element))
             closeCurrentGroup();
-        if (m_dualDialogueCount == 2)
-            addDualDialogueElementToCurrentGroup(element, false);
-        else if (m_dualDialogueCount == 1)
-            addDualDialogueElementToCurrentGroup(element, true);
-        else
-            addElementToCurrentGroup(element);
+        addToCurrentGroupBySide(element);
         m_openDialogueBlock = isOpenDialogueBlock(*element);
         m_keepElementWithNext = shouldKeepElementWithNext(*element);
     }
@@ -205,6 +195,16 @@ void ElementGrouper::groupNonDualDialogueParagraphBreak(const ElementPtr& elemen
 void ElementGrouper::addDualDialogueElementToCurrentGroup(const ElementPtr& element, bool firstBlock)
 {
     m_currentGroup.append(m_factory.dualDialogueElement(element, firstBlock));
+}
+
+void ElementGrouper::addToCurrentGroupBySide(const ElementPtr& element)
+{
+    if (m_dualDialogueCount == 2)
+        addDualDialogueElementToCurrentGroup(element, false);
+    else if (m_dualDialogueCount == 1)
+        addDualDialogueElementToCurrentGroup(element, true);
+    else
+        addElementToCurrentGroup(element);
 }
 
 void ElementGrouper::closeCurrentGroupIfNewDualDialogue(const Element& element)

@@ -59,6 +59,9 @@ private:
     void groupElementByItself(const ElementPtr& element);
     void groupNonDualDialogueParagraphBreak(const ElementPtr& element);
     void addDualDialogueElementToCurrentGroup(const ElementPtr& element, bool firstBlock);
+    // Adds `element` to the side of a dual dialogue being grouped (the first cue opens the
+    // first side, the second the other), or as a plain element outside one.
+    void addToCurrentGroupBySide(const ElementPtr& element);
     void closeCurrentGroupIfNewDualDialogue(const Element& element);
     bool shouldCloseCurrentGroup(const Element& element);
     static bool isOpenDialogueBlock(const Element& element);

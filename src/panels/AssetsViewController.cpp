@@ -136,13 +136,7 @@ void AssetsViewController::viewDidDisappear()
 
 void AssetsViewController::removeObservers()
 {
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    if (m_documentObserver)
-        center.removeObserver(m_documentObserver);
-    if (m_documentRevertObserver)
-        center.removeObserver(m_documentRevertObserver);
-    m_documentObserver = 0;
-    m_documentRevertObserver = 0;
+    NotificationCenter::defaultCenter().removeObservers({ &m_documentObserver, &m_documentRevertObserver });
 }
 
 void AssetsViewController::updateDataSource()

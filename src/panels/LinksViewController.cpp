@@ -54,14 +54,9 @@ void LinksViewController::loadView()
     auto* searchRow = new QWidget(view);
     auto* searchLayout = new QHBoxLayout(searchRow);
     searchLayout->setContentsMargins(10, 8, 10, 8);
-    m_searchFieldContainer = new BorderedView(searchRow);
-    m_searchFieldContainer->setFixedHeight(26);
-    auto* containerLayout = new QHBoxLayout(m_searchFieldContainer);
-    containerLayout->setContentsMargins(6, 2, 6, 2);
-    m_searchField = new CustomSearchField(m_searchFieldContainer);
-    m_searchField->setFrame(false);
-    m_searchField->setPlaceholderString(QStringLiteral("Search"));
-    containerLayout->addWidget(m_searchField);
+    CustomSearchField* searchField = nullptr;
+    m_searchFieldContainer = makeSearchBox(searchRow, &searchField);
+    m_searchField = searchField;
     searchLayout->addWidget(m_searchFieldContainer, 1);
     column->addWidget(searchRow);
 
@@ -118,12 +113,8 @@ void LinksViewController::viewDidDisappear()
 
 void LinksViewController::removeObservers()
 {
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    for (quint64* token : { &m_updateSidebarObserver, &m_updateEditorObserver }) {
-        if (*token)
-            center.removeObserver(*token);
-        *token = 0;
-    }
+    NotificationCenter::defaultCenter().removeObservers(
+        { &m_updateSidebarObserver, &m_updateEditorObserver });
 }
 
 void LinksViewController::setTextColor(const QColor& color)
@@ -282,10 +273,7 @@ void LinksViewController::deleteSelectedRow() { }
 
 void LinksViewController::updateTheme()
 {
-    Document* document = this->document();
-    if (!document || !m_tableView)
-        return;
-    applyScrollerColors(m_tableView->verticalScrollBar(), *document);
+    applyScrollerColors(m_tableView);
 }
 
 void LinksViewController::updateColors()

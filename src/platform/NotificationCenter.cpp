@@ -68,6 +68,14 @@ NotificationCenter::Token NotificationCenter::addObserver(
     return registration->token;
 }
 
+void NotificationCenter::removeObservers(std::initializer_list<Token*> tokens)
+{
+    for (Token* token : tokens) {
+        removeObserver(*token);
+        *token = 0;
+    }
+}
+
 void NotificationCenter::removeObserver(Token token)
 {
     if (token == 0)

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 
@@ -57,6 +58,9 @@ public:
     }
 
     void removeObserver(Token token);
+    // Removes the registration of each token that is set and sets the token to 0, so that a
+    // controller can drop its observers from wherever it stops observing.
+    void removeObservers(std::initializer_list<Token*> tokens);
     // Removes every registration whose context is `context`.
     void removeObservers(const QObject* context);
 

@@ -114,38 +114,34 @@ std::optional<QString> Scanner::scanUpToString(QStringView stop)
                                        m_caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
     if (end < 0)
         end = m_string.size();
-    if (end == start)
-        return std::nullopt;
-    m_location = end;
-    return m_string.mid(start, end - start);
+    return take(start, end);
 }
 
 std::optional<QString> Scanner::scanCharactersFromSet(const CharacterSet& set)
 {
-    const qsizetype start = skipped();
-    qsizetype end = start;
-    while (end < m_string.size()) {
-        int units = 1;
-        if (!set.contains(CharacterSet::codePointAt(m_string, end, &units)))
-            break;
-        end += units;
-    }
-    if (end == start)
-        return std::nullopt;
-    m_location = end;
-    return m_string.mid(start, end - start);
+    return scanRun(set, true);
 }
 
 std::optional<QString> Scanner::scanUpToCharactersFromSet(const CharacterSet& set)
+{
+    return scanRun(set, false);
+}
+
+std::optional<QString> Scanner::scanRun(const CharacterSet& set, bool inSet)
 {
     const qsizetype start = skipped();
     qsizetype end = start;
     while (end < m_string.size()) {
         int units = 1;
-        if (set.contains(CharacterSet::codePointAt(m_string, end, &units)))
+        if (set.contains(CharacterSet::codePointAt(m_string, end, &units)) != inSet)
             break;
         end += units;
     }
+    return take(start, end);
+}
+
+std::optional<QString> Scanner::take(qsizetype start, qsizetype end)
+{
     if (end == start)
         return std::nullopt;
     m_location = end;

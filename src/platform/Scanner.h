@@ -68,6 +68,12 @@ private:
     // The location after the skip characters at the scan location.
     qsizetype skipped() const;
     qsizetype digitsEnd(qsizetype from, bool hex) const;
+    // The run from the skipped location of characters whose membership in `set` is `inSet`;
+    // none when the run is empty.
+    std::optional<QString> scanRun(const CharacterSet& set, bool inSet);
+    // Moves the location to `end` and gives the text from `start`; none when nothing lies
+    // between them (the location stays).
+    std::optional<QString> take(qsizetype start, qsizetype end);
 
     QString m_string;
     qsizetype m_location = 0;

@@ -61,14 +61,9 @@ void NavigatorViewController::loadView()
     auto* searchLayout = new QHBoxLayout(searchRow);
     searchLayout->setContentsMargins(10, 8, 6, 8);
     searchLayout->setSpacing(4);
-    m_searchFieldContainer = new BorderedView(searchRow);
-    m_searchFieldContainer->setFixedHeight(26);
-    auto* containerLayout = new QHBoxLayout(m_searchFieldContainer);
-    containerLayout->setContentsMargins(6, 2, 6, 2);
-    m_searchField = new CustomSearchField(m_searchFieldContainer);
-    m_searchField->setFrame(false);
-    m_searchField->setPlaceholderString(QStringLiteral("Search"));
-    containerLayout->addWidget(m_searchField);
+    CustomSearchField* searchField = nullptr;
+    m_searchFieldContainer = makeSearchBox(searchRow, &searchField);
+    m_searchField = searchField;
     auto* visibility = new NavShowHideButton(searchRow);
     visibility->setFixedSize(26, 26);
     visibility->setToolTip(QStringLiteral("Show or hide kinds of items"));
@@ -145,15 +140,8 @@ void NavigatorViewController::connectToDocument()
 void NavigatorViewController::disconnectFromDocument()
 {
     m_outline->unbind();
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    if (m_updateEditorObserver) {
-        center.removeObserver(m_updateEditorObserver);
-        m_updateEditorObserver = 0;
-    }
-    if (m_documentRevertObserver) {
-        center.removeObserver(m_documentRevertObserver);
-        m_documentRevertObserver = 0;
-    }
+    NotificationCenter::defaultCenter().removeObservers(
+        { &m_updateEditorObserver, &m_documentRevertObserver });
 }
 
 void NavigatorViewController::windowWillClose(const Notification& notification)
@@ -234,10 +222,7 @@ void NavigatorViewController::popoverDidClose()
 
 void NavigatorViewController::updateTheme()
 {
-    Document* document = this->document();
-    if (!document || !m_tableView)
-        return;
-    applyScrollerColors(m_tableView->verticalScrollBar(), *document);
+    applyScrollerColors(m_tableView);
 }
 
 void NavigatorViewController::updateColors()

@@ -10,6 +10,8 @@
 #include "sideboard/PlaceholderView.h"
 #include "sideboard/TWScrollView.h"
 #include "sideboard/model/SideboardRules.h"
+#include "ui/BorderedView.h"
+#include "ui/CustomSearchField.h"
 #include "ui/ExportButton.h"
 #include "ui/PlaceholderActionButton.h"
 #include "ui/model/ThemeController.h"
@@ -131,6 +133,20 @@ void SideboardChildViewController::updateColors()
     }
 }
 
+BorderedView* SideboardChildViewController::makeSearchBox(QWidget* parent, CustomSearchField** field)
+{
+    auto* box = new BorderedView(parent);
+    box->setFixedHeight(26);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(6, 2, 6, 2);
+    auto* searchField = new CustomSearchField(box);
+    searchField->setFrame(false);
+    searchField->setPlaceholderString(QStringLiteral("Search"));
+    layout->addWidget(searchField);
+    *field = searchField;
+    return box;
+}
+
 BottomBarView* SideboardChildViewController::makeBottomBar(QWidget* parent)
 {
     auto* bar = new BottomBarView(parent);
@@ -188,9 +204,13 @@ void SideboardChildViewController::prepareExportDocument(Document& created) cons
     }
 }
 
-void SideboardChildViewController::applyScrollerColors(QScrollBar* scrollBar, Document& document)
+void SideboardChildViewController::applyScrollerColors(QAbstractScrollArea* view)
 {
-    const std::shared_ptr<Theme> theme = ThemeController::forDocument(document)->currentTheme();
+    Document* document = this->document();
+    if (!document || !view)
+        return;
+    QScrollBar* scrollBar = view->verticalScrollBar();
+    const std::shared_ptr<Theme> theme = ThemeController::forDocument(*document)->currentTheme();
     const bool dark = theme->mode() == ThemeDisplayMode::dark;
     QPalette palette = scrollBar->palette();
     palette.setColor(QPalette::Window, dark ? QColor(40, 40, 40) : QColor(240, 240, 240));

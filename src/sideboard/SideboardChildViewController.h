@@ -6,6 +6,7 @@
 #include "ui/ActivatableButton.h"
 #include "ui/TarnwickViewController.h"
 
+#include <QAbstractScrollArea>
 #include <QPointer>
 #include <QScrollBar>
 #include <QString>
@@ -13,6 +14,9 @@
 #include <optional>
 
 namespace tw {
+
+class BorderedView;
+class CustomSearchField;
 
 class DocumentController;
 
@@ -66,12 +70,16 @@ public:
     void viewWillDisappear() override;
 
 protected:
-    // Colours `scrollBar` for the document's theme (light or dark), as the panels' lists show it.
-    static void applyScrollerColors(QScrollBar* scrollBar, Document& document);
+    // Colours the vertical scroller of `view` for the shown document's theme (light or dark), as
+    // the panels' lists show it; nothing without a document or a view.
+    void applyScrollerColors(QAbstractScrollArea* view);
 
     void setScrollView(TWScrollView* view) { m_scrollView = view; }
     void setBottomBarView(BottomBarView* view) { m_bottomBarView = view; }
     void setExportButton(ActivatableButton* button) { m_exportButton = button; }
+    // Makes the panels' search box: a frameless field with the placeholder "Search" in a
+    // bordered box 26 points high. Returns the box; `field` receives the field.
+    static BorderedView* makeSearchBox(QWidget* parent, CustomSearchField** field);
     // Makes the usual bottom bar (30 points high) with an export button at its right end that
     // runs exportContents(), connects both, and returns the bar for the panel's layout.
     BottomBarView* makeBottomBar(QWidget* parent);

@@ -42,11 +42,7 @@ BinderViewController::BinderViewController(QObject* parent)
 
 BinderViewController::~BinderViewController()
 {
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    if (m_windowObserver)
-        center.removeObserver(m_windowObserver);
-    if (m_themeObserver)
-        center.removeObserver(m_themeObserver);
+    NotificationCenter::defaultCenter().removeObservers({ &m_windowObserver, &m_themeObserver });
 }
 
 void BinderViewController::loadView()
@@ -197,13 +193,7 @@ void BinderViewController::viewWillAppear()
 void BinderViewController::viewDidDisappear()
 {
     ViewController::viewDidDisappear();
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    if (m_themeObserver)
-        center.removeObserver(m_themeObserver);
-    if (m_windowObserver)
-        center.removeObserver(m_windowObserver);
-    m_themeObserver = 0;
-    m_windowObserver = 0;
+    NotificationCenter::defaultCenter().removeObservers({ &m_themeObserver, &m_windowObserver });
 }
 
 void BinderViewController::windowWillClose(const Notification&)

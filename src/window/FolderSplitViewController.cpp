@@ -20,11 +20,7 @@ FolderSplitViewController::FolderSplitViewController(QObject* parent)
 
 FolderSplitViewController::~FolderSplitViewController()
 {
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    if (m_themeObserver)
-        center.removeObserver(m_themeObserver);
-    if (m_windowObserver)
-        center.removeObserver(m_windowObserver);
+    NotificationCenter::defaultCenter().removeObservers({ &m_themeObserver, &m_windowObserver });
 }
 
 void FolderSplitViewController::loadView()
@@ -121,13 +117,7 @@ void FolderSplitViewController::viewWillAppear()
 void FolderSplitViewController::viewWillDisappear()
 {
     SplitViewController::viewWillDisappear();
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    if (m_themeObserver)
-        center.removeObserver(m_themeObserver);
-    if (m_windowObserver)
-        center.removeObserver(m_windowObserver);
-    m_themeObserver = 0;
-    m_windowObserver = 0;
+    NotificationCenter::defaultCenter().removeObservers({ &m_themeObserver, &m_windowObserver });
 }
 
 void FolderSplitViewController::windowWillClose()

@@ -82,11 +82,7 @@ PreviewViewController::PreviewViewController(QObject* parent)
 PreviewViewController::~PreviewViewController()
 {
     stopObservingProgress();
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    if (m_paginateObserver)
-        center.removeObserver(m_paginateObserver);
-    if (m_colorObserver)
-        center.removeObserver(m_colorObserver);
+    NotificationCenter::defaultCenter().removeObservers({ &m_paginateObserver, &m_colorObserver });
 }
 
 bool PreviewViewController::eventFilter(QObject* watched, QEvent* event)

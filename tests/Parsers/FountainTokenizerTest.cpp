@@ -1,5 +1,7 @@
 #include "Parsers/FountainTokenizer.h"
 
+#include "support/TokenDescription.h"
+
 #include <gtest/gtest.h>
 
 #include <QPair>
@@ -9,21 +11,6 @@
 using namespace tw;
 
 namespace {
-
-// "kind@location+length" per token, for compact expectations.
-QString describe(const QList<Token>& tokens)
-{
-    static const char* const names[]
-        = { "text", "lineBreak", "paragraphBreak", "directive", "boneyard", "note", "htmlOpenTag",
-              "htmlCloseTag", "htmlInline", "htmlContent", "imageInline", "imageReference", "codeBlock" };
-    QStringList parts;
-    for (const Token& token : tokens)
-        parts.append(QStringLiteral("%1@%2+%3")
-                         .arg(QLatin1String(names[int(token.type)]))
-                         .arg(token.range.location)
-                         .arg(token.range.length));
-    return parts.join(u' ');
-}
 
 QList<Token> tokenize(const QString& text)
 {
@@ -63,7 +50,7 @@ TEST(FountainTokenizerTest, Cases)
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(describe(tokenize(text)), QLatin1String(c.tokens)) << text.toStdString();
+        EXPECT_EQ(TestSupport::describeTokens(tokenize(text)), QLatin1String(c.tokens)) << text.toStdString();
     }
 }
 
@@ -90,7 +77,7 @@ TEST(FountainTokenizerTest, TokensOfAUniformlyStyledTextAreIndependentCopies)
     FountainTokenizer tokenizer;
     tokenizer.tokenize(text);
     const QList<Token> tokens = tokenizer.tokens();
-    ASSERT_EQ(describe(tokens),
+    ASSERT_EQ(TestSupport::describeTokens(tokens),
         QLatin1String("text@0+3 lineBreak@3+1 text@4+3 paragraphBreak@7+2 text@9+5 lineBreak@14+1"));
     for (const Token& token : tokens) {
         EXPECT_EQ(token.string(), text.string().mid(token.range.location, token.range.length));
@@ -116,7 +103,7 @@ public:
                 text, TokenType::codeBlock, start, startStringHandler(start), stopStringHandler(stop), 0);
         else
             tokenizeText(text, TokenType::codeBlock, start, stop, 0);
-        return describe(m_tokens);
+        return TestSupport::describeTokens(m_tokens);
     }
 };
 

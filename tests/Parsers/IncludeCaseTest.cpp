@@ -27,8 +27,6 @@ using namespace tw;
 
 namespace {
 
-const QString separator = QStringLiteral("%%%% expected\n");
-
 QString includesFolder()
 {
     return TestSupport::dataPath(QStringLiteral("Parsers/includes"));
@@ -39,11 +37,9 @@ std::vector<std::string> caseNames()
     return TestSupport::caseFileNames(QStringLiteral("Parsers/includes"));
 }
 
-struct IncludeCase {
+struct IncludeCase : TestSupport::CaseBody {
     ParsedDocumentType mode = ParsedDocumentType::fountain;
     QMap<QString, QByteArray> includes;
-    QString input;
-    QString expected;
 };
 
 std::optional<IncludeCase> readCase(const std::string& name)
@@ -71,11 +67,10 @@ std::optional<IncludeCase> readCase(const std::string& name)
             result.includes.insert(key, *bookmark);
         }
     }
-    const qsizetype at = content.indexOf(u'\n' + separator);
-    if (at < 0)
+    const std::optional<TestSupport::CaseBody> body = TestSupport::splitCaseBody(content);
+    if (!body)
         return std::nullopt;
-    result.input = content.left(at);
-    result.expected = content.mid(at + 1 + separator.size());
+    static_cast<TestSupport::CaseBody&>(result) = *body;
     return result;
 }
 

@@ -2,6 +2,7 @@
 #include "Parsers/MarkdownParser.h"
 #include "Parsers/ParsedDocument.h"
 #include "platform/Bookmark.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,7 @@ QByteArray bookmarkFor(const QString& path)
 
 void writeFile(const QString& path, const QByteArray& contents)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(contents);
+    TestSupport::writeFile(path, contents);
 }
 
 ParsedDocument* parseFountain(ParsedDocument& document, const QString& text)

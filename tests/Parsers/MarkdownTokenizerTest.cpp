@@ -1,5 +1,7 @@
 #include "Parsers/MarkdownTokenizer.h"
 
+#include "support/TokenDescription.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -7,21 +9,6 @@
 using namespace tw;
 
 namespace {
-
-// "kind@location+length" per token, for compact expectations.
-QString describe(const QList<Token>& tokens)
-{
-    static const char* const names[]
-        = { "text", "lineBreak", "paragraphBreak", "directive", "boneyard", "note", "htmlOpenTag",
-              "htmlCloseTag", "htmlInline", "htmlContent", "imageInline", "imageReference", "codeBlock" };
-    QStringList parts;
-    for (const Token& token : tokens)
-        parts.append(QStringLiteral("%1@%2+%3")
-                         .arg(QLatin1String(names[int(token.type)]))
-                         .arg(token.range.location)
-                         .arg(token.range.length));
-    return parts.join(u' ');
-}
 
 QList<Token> tokenize(const QString& text)
 {
@@ -66,7 +53,7 @@ TEST(MarkdownTokenizerTest, Cases)
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(describe(tokenize(text)), QLatin1String(c.tokens)) << text.toStdString();
+        EXPECT_EQ(TestSupport::describeTokens(tokenize(text)), QLatin1String(c.tokens)) << text.toStdString();
     }
 }
 
@@ -90,5 +77,5 @@ TEST(MarkdownTokenizerTest, TokenizingAgainReplacesTheResult)
     MarkdownTokenizer tokenizer;
     tokenizer.tokenize(AttributedString(QStringLiteral("a\nb")));
     tokenizer.tokenize(AttributedString(QStringLiteral("`c`")));
-    EXPECT_EQ(describe(tokenizer.tokens()), u"codeBlock@0+3");
+    EXPECT_EQ(TestSupport::describeTokens(tokenizer.tokens()), u"codeBlock@0+3");
 }

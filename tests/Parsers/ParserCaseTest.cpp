@@ -57,10 +57,10 @@ std::optional<CaseFile> readCase(const CaseParam& param)
     }
     if (content.startsWith(separator))
         return CaseFile { QString(), content.mid(separator.size()) };
-    const qsizetype at = content.indexOf(u'\n' + separator);
-    if (at < 0)
+    const std::optional<TestSupport::CaseBody> body = TestSupport::splitCaseBody(content);
+    if (!body)
         return std::nullopt;
-    return CaseFile { content.left(at), content.mid(at + 1 + separator.size()) };
+    return CaseFile { body->input, body->expected };
 }
 
 class ParserCaseTest : public ::testing::TestWithParam<CaseParam> { };

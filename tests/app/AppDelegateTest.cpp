@@ -23,6 +23,7 @@
 #include "window/HideableToolbarView.h"
 #include "window/TouchBarManager.h"
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -83,9 +84,7 @@ protected:
     QString writeFile(const QString& name, const QByteArray& text = "INT. HOUSE - DAY\n\nHello.\n")
     {
         const QString path = m_folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        TestSupport::writeFile(path, text);
         return path;
     }
 

@@ -1,4 +1,5 @@
 #include "DocumentTestSupport.h"
+#include "support/TestFiles.h"
 
 #include "documents/Assembler.h"
 #include "documents/Document.h"
@@ -83,11 +84,7 @@ TEST_F(AssemblerTest, TextWithoutDirectivesIsReturnedUnchanged)
 TEST_F(AssemblerTest, ReplacesEachOpenableIncludeInItsPlaceAndLeavesTheRestAsWritten)
 {
     const QString pdf = m_folder.filePath(QStringLiteral("chapter.pdf"));
-    {
-        QFile file(pdf);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%PDF-1.4\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(pdf, "%PDF-1.4\n"));
     const QMap<QString, QByteArray> includes {
         { QStringLiteral("scene.fountain"), bookmarkFor(fixture(QStringLiteral("scene.fountain"))) },
         { QStringLiteral("act two.fountain"), bookmarkFor(fixture(QStringLiteral("act-two.fountain"))) },

@@ -3,6 +3,7 @@
 #include "documents/DocumentTypes.h"
 #include "documents/FolderDocument.h"
 #include "platform/DocumentController.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,10 +18,7 @@ namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    TestSupport::writeFileMakingFolders(path, bytes);
 }
 
 QStringList names(const BinderItem& item)

@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include "documents/Document.h"
@@ -22,10 +23,7 @@ namespace {
 
 void writeFixture(const QString& path, const QByteArray& contents)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(contents);
+    TestSupport::writeFileMakingFolders(path, contents);
 }
 
 // Bookmark data as an older version, or another program, writes it: no MAC.

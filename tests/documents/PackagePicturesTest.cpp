@@ -2,6 +2,7 @@
 // file into the package, since a package shows pictures only from its own assets.
 
 #include "DocumentTestSupport.h"
+#include "support/TestFiles.h"
 
 #include "documents/Document.h"
 #include "documents/DocumentTypes.h"
@@ -23,13 +24,7 @@ namespace {
 
 QByteArray png(int width)
 {
-    QImage image(width, 10, QImage::Format_RGB32);
-    image.fill(Qt::darkMagenta);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return TestSupport::pngBytes(width, 10, Qt::darkMagenta);
 }
 
 bool put(const QString& path, const QByteArray& bytes)

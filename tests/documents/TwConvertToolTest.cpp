@@ -1,4 +1,5 @@
 #include "DocumentTestSupport.h"
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include "documents/Document.h"
@@ -157,11 +158,7 @@ TEST(TwConvertToolTest, MarkdownKeepsItsModeTypeAndStylesheetThroughConversion)
     const QString text
         = QStringLiteral("# Chapter One\n\nINT. HOUSE - DAY\n\nShe writes *prose*, not a script.");
     const QString source = folder.filePath(QStringLiteral("ch.md"));
-    {
-        QFile file(source);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(source, text.toUtf8()));
     DocumentController controller;
     DocumentTypes::registerAllTypes(controller);
     const auto open = [&](const QString& path) {

@@ -1,5 +1,6 @@
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
+#include "support/TestFiles.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -65,11 +66,7 @@ TEST(CaretRoadTest, TheCaretBlinksOnAndSitsAtTheInsertionPointAfterTheLineMoves)
     InsertionPoint::setFadeDuration(0);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("scene.fountain"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("INT. ROOM - DAY\n\nShe leaves.\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, "INT. ROOM - DAY\n\nShe leaves.\n"));
     LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
     const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view && shown.editor->engine());

@@ -15,6 +15,7 @@
 #include "window/HideableToolbarView.h"
 #include "window/MainSplitViewController.h"
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +38,9 @@ TEST(CharactersRoadTest, TheCharactersWindowAndTheGenderSheetShowTheOpenScreenpl
     PDFOutput::install();
     QTemporaryDir folder;
     const QString path = folder.filePath(u"hall.fountain"_s);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("INT. HALL - DAY\n\nANNA\nWhere were you?\n\nBEN ^\nOut.\n\n===\n\n"
-                   "ANNA (V.O.)\nStill here.\n\n===\n\nANNA (CONT'D)\nGone now.\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path,
+        "INT. HALL - DAY\n\nANNA\nWhere were you?\n\nBEN ^\nOut.\n\n===\n\n"
+        "ANNA (V.O.)\nStill here.\n\n===\n\nANNA (CONT'D)\nGone now.\n"));
     LaunchedApplication application(folder.filePath(u"caches"_s));
     AppDelegate& delegate = application.delegate;
     const ShownDocument shown = ShownDocument::open(delegate, path);
@@ -104,9 +102,7 @@ TEST(CharactersRoadTest, ClosingTheShownScreenplaysWindowMovesTheListToTheOneSti
     QTemporaryDir folder;
     const auto write = [&](const QString& name, const QByteArray& text) {
         const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        TestSupport::writeFile(path, text);
         return path;
     };
     const QString staying = write(u"staying.fountain"_s, "INT. HALL - DAY\n\nANNA\nWhere were you?\n");

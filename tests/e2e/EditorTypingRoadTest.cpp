@@ -1,5 +1,6 @@
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
+#include "support/TestFiles.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -39,11 +40,7 @@ TEST(EditorTypingRoadTest, ASceneTypedIntoAFountainFileIsStyledCountedAndSaved)
     UserDefaults::standard().set(Global::UserDefaults::showStatusBar(), true);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("scene.fountain"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Title: Rain\n\nFADE IN:\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, "Title: Rain\n\nFADE IN:\n"));
 
     LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
     AppDelegate& delegate = application.delegate;

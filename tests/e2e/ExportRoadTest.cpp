@@ -1,5 +1,6 @@
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
+#include "support/TestFiles.h"
 
 #include "app/AppDelegate.h"
 #include "app/DocumentExportCommands.h"
@@ -60,11 +61,7 @@ TEST(ExportRoadTest, TypedTextReachesTheFilesOfTheExportMenu)
     PDFOutput::install();
     QTemporaryDir folder;
     const QString path = folder.filePath(u"Pilot.final.fountain"_s);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Title: Rain\n\nEXT. GARDEN - NIGHT\n\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, "Title: Rain\n\nEXT. GARDEN - NIGHT\n\n"));
     QList<SavePanel::Request> requests;
     SavePanel::setRunner(
         [&](const SavePanel::Request& request, QWidget*, const SavePanel::Completion& completion) {
@@ -132,11 +129,8 @@ TEST(ExportRoadTest, ExportedPDFReadsBackEveryScriptInReadingOrder)
     QTemporaryDir folder;
     const QString path = folder.filePath(u"Letters.md"_s);
     const QStringList lines { u"هذا سطر عربي مائل"_s, u"كَتَبَ الوَلَدُ الدَّرْسَ"_s, u"আমি তোমায় ভালোবাসি"_s };
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(u"*%1*\n\n%2\n\n%3\n"_s.arg(lines.at(0), lines.at(1), lines.at(2)).toUtf8());
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(
+        path, u"*%1*\n\n%2\n\n%3\n"_s.arg(lines.at(0), lines.at(1), lines.at(2)).toUtf8()));
     SavePanel::setRunner(
         [&](const SavePanel::Request& request, QWidget*, const SavePanel::Completion& completion) {
             completion(folder.filePath(request.nameFieldValue + u'.' + request.allowedExtension));

@@ -24,6 +24,7 @@
 #include "text/InsertionPoint.h"
 #include "window/HideableToolbarView.h"
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +52,7 @@ namespace FilesOutsideTheWindowRoadTests {
 
 QByteArray contents(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestSupport::readFile(path);
 }
 
 // As careful programs (and sync tools) write: a new file renamed over the old one.
@@ -84,9 +84,7 @@ protected:
     QString write(const QString& name, const QByteArray& bytes)
     {
         const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        TestSupport::writeFile(path, bytes);
         return path;
     }
 

@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ScreenShots.h"
 #include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
@@ -349,16 +350,6 @@ TEST(FindAndEditMenuRoadTest, NoTwoItemsOfTheWindowShareAKey)
     EXPECT_EQ(owners.value(QKeySequence(QKeySequence::Find)), u"Find…"_s);
 }
 
-// Saves the whole screen for review.
-void shoot(const QString& folder, const QString& name)
-{
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    ASSERT_TRUE(screen);
-    EXPECT_TRUE(screen->grabWindow(0).save(QDir(folder).filePath(name)));
-}
-
 // Not a check: pictures of the find bar and the Edit menu for review. Runs only when
 // TW_SHOTS_DIR names the folder to write them to (on a real X display).
 TEST(FindAndEditMenuScreenshots, FindBarAndEditMenuWithASelection)
@@ -375,7 +366,7 @@ TEST(FindAndEditMenuScreenshots, FindBarAndEditMenuWithASelection)
     FindBar* bar = open.editor->findBar();
     QTest::keyClicks(bar->findField(), u"rain"_s);
     QTest::keyClicks(bar->replaceField(), u"snow"_s);
-    shoot(shots, u"find-bar.png"_s);
+    shootScreen(shots, u"find-bar.png"_s);
 
     bar->dismiss();
     open.engine->setSelectedRange(Range(19, 16));
@@ -386,7 +377,7 @@ TEST(FindAndEditMenuScreenshots, FindBarAndEditMenuWithASelection)
     }
     ASSERT_TRUE(edit);
     open.controller->menuController()->menuBar()->setActiveAction(edit->menuAction());
-    shoot(shots, u"edit-menu-with-selection.png"_s);
+    shootScreen(shots, u"edit-menu-with-selection.png"_s);
     edit->hide();
 
     // The bar in a dark theme.
@@ -396,7 +387,7 @@ TEST(FindAndEditMenuScreenshots, FindBarAndEditMenuWithASelection)
     open.item(u"Find…"_s)->trigger();
     bar->findField()->setText(QString());
     QTest::keyClicks(bar->findField(), u"the"_s);
-    shoot(shots, u"find-bar-midnight.png"_s);
+    shootScreen(shots, u"find-bar-midnight.png"_s);
 }
 
 } // namespace FindAndEditMenuRoadTests

@@ -19,6 +19,7 @@
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -371,9 +372,7 @@ TEST(FolderScreenshots, TheOutsideChangeQuestionOnAFolderWindow)
     const QString scene = project + u"/Lighthouse.fountain"_s;
     for (const auto& [path, text] : { std::pair { scene, QByteArray("INT. LIGHTHOUSE - NIGHT\n\nWaves.\n") },
              std::pair { project + u"/Harbour.fountain"_s, QByteArray("EXT. HARBOUR - DAWN\n") } }) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, text));
     }
     DocumentController::shared().setAutosaveFolder(root.filePath(u"autosave"_s));
     LaunchedApplication application(root.filePath(u"caches"_s));

@@ -1,5 +1,6 @@
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
+#include "support/TestFiles.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
@@ -52,11 +53,7 @@ TEST(IncludeFilesRoadTest, TheFileChosenInTheDialogIsIncluded)
     const QString path = folder.filePath(u"night-walk.tarnwick"_s);
     ASSERT_TRUE(QFile::copy(TestSupport::dataPath(u"e2e/night-walk.tarnwick"_s), path));
     const QString scene = folder.filePath(u"Scene.fountain"_s);
-    {
-        QFile file(scene);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("INT. CELLAR - NIGHT\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(scene, "INT. CELLAR - NIGHT\n"));
 
     LaunchedApplication application(folder.filePath(u"caches"_s));
     const ShownDocument shown = ShownDocument::open(application.delegate, path);

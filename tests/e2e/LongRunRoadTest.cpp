@@ -1,3 +1,4 @@
+#include "ChildSession.h"
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
 
@@ -454,25 +455,7 @@ TEST(LongRunRoadChild, OneLongSessionThenQuit)
 // folder window, Assemble and Convert), then Ctrl+Q: the process ends with 0, and says so.
 TEST(LongRunRoadTest, ALongSessionEndsCleanlyAtQuit)
 {
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"TW_LONG_RUN"_s, u"1"_s);
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-        { u"--gtest_filter=LongRunRoadChild.*"_s, u"--gtest_brief=1"_s });
-    ASSERT_TRUE(child.waitForStarted());
-    if (!child.waitForFinished(900000)) {
-        child.kill();
-        child.waitForFinished();
-        FAIL() << "the session never ended";
-    }
-    const QByteArray said = child.readAllStandardOutput();
-    const QByteArray complained = child.readAllStandardError();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << complained.constData();
-    EXPECT_EQ(child.exitCode(), 0) << said.constData() << complained.constData();
-    EXPECT_TRUE(said.contains("quit\n")) << said.constData() << complained.constData();
+    expectChildSessionEndsWithQuit(u"LongRunRoadChild.*"_s, { { u"TW_LONG_RUN"_s, u"1"_s } }, 900000);
 }
 
 } // namespace LongRunRoadTests

@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ScreenShots.h"
 #include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
@@ -31,6 +32,7 @@
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -178,9 +180,7 @@ public:
     QString copyFixture(const QString& name, const QByteArray& text)
     {
         const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        TestSupport::writeFile(path, text);
         return path;
     }
 
@@ -725,13 +725,6 @@ TEST(MenuWalkScreenshots, ToolsAndHelpMenusAndTheSessionsSheet)
     if (shots.isEmpty())
         GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
     QDir().mkpath(shots);
-    auto shoot = [&shots](const QString& name) {
-        for (int i = 0; i < 20; ++i)
-            QApplication::processEvents();
-        QScreen* screen = QGuiApplication::primaryScreen();
-        ASSERT_TRUE(screen);
-        EXPECT_TRUE(screen->grabWindow(0).save(QDir(shots).filePath(name)));
-    };
     MenuWalk walk;
     OpenDocument open
         = walk.open(walk.copyFixture(u"Walk.fountain"_s, "INT. KITCHEN - NIGHT\n\nAnna pours tea.\n"));
@@ -745,13 +738,13 @@ TEST(MenuWalkScreenshots, ToolsAndHelpMenusAndTheSessionsSheet)
                 continue;
             bar->setActiveAction(menu);
             ASSERT_TRUE(TestSupport::waitFor([&] { return menu->menu() && menu->menu()->isVisible(); }));
-            shoot(title.toLower() + u"-menu.png"_s);
+            shootScreen(shots, title.toLower() + u"-menu.png"_s);
             menu->menu()->close();
         }
     }
     open.controller->menuController()->itemTitled(u"Show Sessions"_s)->trigger();
     ASSERT_TRUE(TestSupport::waitFor([&] { return open.window->attachedSheet() != nullptr; }));
-    shoot(u"sessions-sheet.png"_s);
+    shootScreen(shots, u"sessions-sheet.png"_s);
     open.window->endSheet(open.window->attachedSheet());
 }
 

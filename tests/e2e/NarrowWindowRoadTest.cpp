@@ -1,5 +1,6 @@
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
+#include "support/TestFiles.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -66,15 +67,11 @@ TEST(NarrowWindowRoadTest, TextAndToolbarFitAtEveryWidth)
     InsertionPoint::setFadeDuration(0);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("scene.fountain"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            "INT. LIGHTHOUSE - NIGHT\n\nRain against the glass. MARA climbs the last steps, counting each "
-            "one under her breath as the wind howls.\n\nMARA\nIs anyone up here? I came all the way from the "
-            "harbour because the lamp went dark again tonight.\n\nTOMAS\n(quietly, without turning round "
-            "from the window)\nOnly me.\n\nCUT TO:\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path,
+        "INT. LIGHTHOUSE - NIGHT\n\nRain against the glass. MARA climbs the last steps, counting each "
+        "one under her breath as the wind howls.\n\nMARA\nIs anyone up here? I came all the way from the "
+        "harbour because the lamp went dark again tonight.\n\nTOMAS\n(quietly, without turning round "
+        "from the window)\nOnly me.\n\nCUT TO:\n"));
     LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
     const ShownDocument lighthouse = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(lighthouse.view);
@@ -146,15 +143,11 @@ TEST(NarrowWindowRoadTest, TheWideColumnInANarrowerWindowKeepsItsTextInView)
     UserDefaults::standard().set(Global::UserDefaults::columnWidthIndex(), 2);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("wide.fountain"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            "EXT. CLIFFS - DAY\n\nThe wind tears at the grass along the whole length of the cliff path while "
-            "the gulls wheel overhead and the sea booms far below, again and again and again.\n\nMARA\nWe "
-            "should never have come up here in this weather, not with the light going and the tide "
-            "turning.\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path,
+        "EXT. CLIFFS - DAY\n\nThe wind tears at the grass along the whole length of the cliff path while "
+        "the gulls wheel overhead and the sea booms far below, again and again and again.\n\nMARA\nWe "
+        "should never have come up here in this weather, not with the light going and the tide "
+        "turning.\n"));
     LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
     const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view);

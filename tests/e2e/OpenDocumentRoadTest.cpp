@@ -1,5 +1,6 @@
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
+#include "support/TestFiles.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -119,11 +120,7 @@ TEST(OpenDocumentRoadTest, ALongScriptIsStyledInPiecesWhileTheWindowTakesKeys)
     HideableToolbarView::setAnimationDurationScale(0);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("tides.fountain"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(longScript(1800).toUtf8());
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, longScript(1800).toUtf8()));
     LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
     const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view);

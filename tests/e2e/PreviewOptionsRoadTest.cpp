@@ -1,5 +1,6 @@
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
+#include "support/TestFiles.h"
 
 #include "app/MainMenuController.h"
 #include "app/MainWindowController.h"
@@ -58,12 +59,9 @@ TEST(PreviewOptionsRoadTest, EachPrintOptionGivesOneRebuildThatThePreviewShows)
     PDFOutput::install();
     QTemporaryDir folder;
     const QString path = folder.filePath(u"synopses.fountain"_s);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("EXT. HARROW HILL - NIGHT\n\n= Ann climbs towards the storm.\n\nRain lashes the grass.\n\n"
-                   "ANN\nWho is there?\n\nBEN ^\nOnly me.\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path,
+        "EXT. HARROW HILL - NIGHT\n\n= Ann climbs towards the storm.\n\nRain lashes the grass.\n\n"
+        "ANN\nWho is there?\n\nBEN ^\nOnly me.\n"));
     LaunchedApplication application(folder.filePath(u"caches"_s));
     const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view);

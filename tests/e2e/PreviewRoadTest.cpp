@@ -1,5 +1,6 @@
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
+#include "support/TestFiles.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
@@ -64,11 +65,8 @@ TEST(PreviewRoadTest, TypedTextReachesThePreviewsPDFAndTheCacheGoesAtQuit)
     PDFOutput::install();
     QTemporaryDir folder;
     const QString path = folder.filePath(u"storm.fountain"_qs);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Title: Storm\nAuthor: Ann Lee\n\nEXT. HARROW HILL - NIGHT\n\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        TestSupport::writeFile(path, "Title: Storm\nAuthor: Ann Lee\n\nEXT. HARROW HILL - NIGHT\n\n"));
     const QString caches = folder.filePath(u"caches"_qs);
     InMemoryUsageEventRecorder recorder;
     IdleSprintTimer sprintTimer;

@@ -1,3 +1,4 @@
+#include "ChildSession.h"
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
 
@@ -135,24 +136,8 @@ TEST(QuitQuestionRoadChild, TheSaveQuestionComesToTheFrontOverTheCharactersWindo
 // edited: the save question comes to the front, and answering it ends the application.
 TEST(QuitQuestionRoadTest, QuitAsksInFrontOfTheCharactersWindowAndEnds)
 {
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"TW_QUIT_QUESTION"_s, u"1"_s);
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-        { u"--gtest_filter=QuitQuestionRoadChild.*"_s, u"--gtest_brief=1"_s });
-    ASSERT_TRUE(child.waitForStarted());
-    if (!child.waitForFinished(180000)) {
-        child.kill();
-        child.waitForFinished();
-        FAIL() << "the child never ended";
-    }
-    const QByteArray said = child.readAllStandardOutput();
-    const QByteArray complained = child.readAllStandardError();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << complained.constData();
-    EXPECT_EQ(child.exitCode(), 0) << said.constData() << complained.constData();
-    EXPECT_TRUE(said.contains("quit\n")) << said.constData() << complained.constData();
+    expectChildSessionEndsWithQuit(
+        u"QuitQuestionRoadChild.*"_s, { { u"TW_QUIT_QUESTION"_s, u"1"_s } }, 180000);
 }
 
 } // namespace QuitQuestionRoadTests

@@ -1,5 +1,7 @@
+#include "ChildSession.h"
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
+#include "support/TestFiles.h"
 
 #include "documents/Document.h"
 #include "pdf/PDFOutput.h"
@@ -55,11 +57,7 @@ TEST(QuitRoadChild, QuitsWhileTheBuildRuns)
     PDFOutput::install();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("last-train.fountain"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(longScreenplay());
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, longScreenplay()));
     LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
     const ShownDocument shown = ShownDocument::of(application.delegate.openFiles({ path }, true).value(0));
     ASSERT_TRUE(shown.view);
@@ -96,26 +94,8 @@ TEST(QuitRoadTest, QuittingWhileAPDFBuildRunsEndsNormally)
     QTemporaryDir folder;
     for (const QString& road : { QStringLiteral("quit"), QStringLiteral("close") }) {
         SCOPED_TRACE(road.toStdString());
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TW_QUIT_CHILD"), road);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--gtest_filter=QuitRoadChild.*"), QStringLiteral("--gtest_brief=1") });
-        ASSERT_TRUE(child.waitForStarted());
-        if (!child.waitForFinished(300000)) {
-            child.kill();
-            child.waitForFinished();
-            ADD_FAILURE() << "the child never ended";
-            continue;
-        }
-        const QByteArray said = child.readAllStandardOutput();
-        const QByteArray complained = child.readAllStandardError();
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << complained.constData();
-        EXPECT_EQ(child.exitCode(), 0) << said.constData() << complained.constData();
-        EXPECT_TRUE(said.contains("quit\n")) << said.constData() << complained.constData();
+        expectChildSessionEndsWithQuit(
+            QStringLiteral("QuitRoadChild.*"), { { QStringLiteral("TW_QUIT_CHILD"), road } }, 300000);
     }
 }
 

@@ -1,5 +1,7 @@
+#include "ChildSession.h"
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
+#include "support/TestFiles.h"
 
 #include "app/AppDelegate.h"
 #include "documents/Document.h"
@@ -198,11 +200,8 @@ TEST(QuitWithWindowsRoadChild, QuitsWithTheWindowOpen)
     PDFOutput::install();
     QTemporaryDir folder;
     const QString path = folder.filePath(u"hall.fountain"_s);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("INT. HALL - DAY\n\nANNA\nWhere were you?\n\nBEN\nOut.\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        TestSupport::writeFile(path, "INT. HALL - DAY\n\nANNA\nWhere were you?\n\nBEN\nOut.\n"));
     LaunchedApplication application(folder.filePath(u"caches"_s));
     const ShownDocument shown = ShownDocument::of(application.delegate.openFiles({ path }, true).value(0));
     ASSERT_TRUE(shown.view);
@@ -249,27 +248,9 @@ TEST(QuitWithWindowsRoadTest, QuitEndsTheApplicationWithAnyAuxiliaryWindowOpen)
             roads.append({ road, windowCase });
     for (const auto& [road, windowCase] : roads) {
         SCOPED_TRACE((road + u' ' + QString::fromUtf8(windowCase.name)).toStdString());
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"TW_QUIT_WITH_WINDOW"_s, QString::fromUtf8(windowCase.name));
-        environment.insert(u"TW_QUIT_ROAD"_s, road);
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-            { u"--gtest_filter=QuitWithWindowsRoadChild.*"_s, u"--gtest_brief=1"_s });
-        ASSERT_TRUE(child.waitForStarted());
-        if (!child.waitForFinished(180000)) {
-            child.kill();
-            child.waitForFinished();
-            ADD_FAILURE() << "the child never ended";
-            continue;
-        }
-        const QByteArray said = child.readAllStandardOutput();
-        const QByteArray complained = child.readAllStandardError();
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << complained.constData();
-        EXPECT_EQ(child.exitCode(), 0) << said.constData() << complained.constData();
-        EXPECT_TRUE(said.contains("quit\n")) << said.constData() << complained.constData();
+        expectChildSessionEndsWithQuit(u"QuitWithWindowsRoadChild.*"_s,
+            { { u"TW_QUIT_WITH_WINDOW"_s, QString::fromUtf8(windowCase.name) }, { u"TW_QUIT_ROAD"_s, road } },
+            180000);
     }
 }
 

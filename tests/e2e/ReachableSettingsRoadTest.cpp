@@ -1,3 +1,4 @@
+#include "DrawnText.h"
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
 
@@ -16,6 +17,7 @@
 #include "ui/ActivatableButton.h"
 #include "window/HideableToolbarView.h"
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,21 +51,7 @@ const QStringList& windowStateKeys()
     return keys;
 }
 
-QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& text)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text);
-    return path;
-}
-
-QImage drawnText(TWTextView* view)
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    return view->viewport()->grab().toImage();
-}
+using TestSupport::writeFile;
 
 // The visible top-level window titled `title`, or nullptr.
 Window* shownWindowTitled(const QString& title)

@@ -13,6 +13,7 @@
 #include "platform/DocumentController.h"
 
 #include "support/ManualTimerScheduler.h"
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -224,15 +225,12 @@ INSTANTIATE_TEST_SUITE_P(EveryRoadOnEveryKind, ReadAgainRoadTest,
 
 QByteArray contents(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestSupport::readFile(path);
 }
 
 void write(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    TestSupport::writeFile(path, bytes);
 }
 
 using RevertAndAutosaveRoadTest = AnsweredApplicationTest;

@@ -14,6 +14,7 @@
 #include "platform/widgets/WindowController.h"
 #include "window/HideableToolbarView.h"
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +34,7 @@ namespace {
 
 void writeReceived(const QString& path, const QByteArray& contents)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(contents);
+    TestSupport::writeFile(path, contents);
 }
 
 } // namespace

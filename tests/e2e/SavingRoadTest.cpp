@@ -23,6 +23,7 @@
 #include "window/MainSplitViewController.h"
 
 #include "support/ManualTimerScheduler.h"
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,15 +47,12 @@ namespace SavingRoadTests {
 
 QByteArray contents(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestSupport::readFile(path);
 }
 
 void write(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    TestSupport::writeFile(path, bytes);
 }
 
 using Shown = ShownDocument;

@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "ScreenShots.h"
 #include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
@@ -33,17 +34,6 @@ using namespace tw;
 
 namespace SavingScreenshotTests {
 
-// Saves the whole screen: on an X server with a window manager that shows the title bars, the
-// menus and the alerts as the user sees them.
-void shoot(const QString& folder, const QString& name)
-{
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    ASSERT_TRUE(screen);
-    EXPECT_TRUE(screen->grabWindow(0).save(QDir(folder).filePath(name)));
-}
-
 // Not a check: pictures of the saving roads for review. Runs only when TW_SHOTS_DIR names the
 // folder to write them to (on a real X display, such as Xvfb with a window manager).
 TEST(SavingScreenshots, EditedTitleFileMenuAndSaveChangesAlert)
@@ -66,14 +56,14 @@ TEST(SavingScreenshots, EditedTitleFileMenuAndSaveChangesAlert)
     window->move(60, 40);
     shown.typeAtEnd(QStringLiteral("INT. LIGHTHOUSE - NIGHT"));
     ASSERT_TRUE(TestSupport::waitFor([&] { return window->title() == u"Untitled — Edited"; }));
-    shoot(shots, QStringLiteral("edited-title.png"));
+    shootScreen(shots, QStringLiteral("edited-title.png"));
 
     QMenuBar* bar = controller->menuBar();
     ASSERT_TRUE(bar);
     QAction* file = bar->actions().value(0);
     bar->setActiveAction(file);
     ASSERT_TRUE(TestSupport::waitFor([&] { return file->menu() && file->menu()->isVisible(); }));
-    shoot(shots, QStringLiteral("file-menu.png"));
+    shootScreen(shots, QStringLiteral("file-menu.png"));
     file->menu()->close();
 
     window->performClose();
@@ -82,7 +72,7 @@ TEST(SavingScreenshots, EditedTitleFileMenuAndSaveChangesAlert)
         box = window->findChild<QMessageBox*>();
         return box && box->isVisible();
     }));
-    shoot(shots, QStringLiteral("save-changes-alert.png"));
+    shootScreen(shots, QStringLiteral("save-changes-alert.png"));
     // "Don't Save": the window goes and leaves nothing behind.
     for (QAbstractButton* button : box->buttons()) {
         if (button->text() == u"Don't Save")

@@ -13,6 +13,7 @@
 #include "window/HideableToolbarView.h"
 #include "window/MainSplitViewController.h"
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +37,7 @@ TEST(ScratchpadRoadTest, ClickingClickHereToEditKeepsWhatIsTyped)
     QTemporaryDir folder;
     const QString path = folder.filePath(u"notes.fountain"_qs);
     const QByteArray script = "INT. HOUSE - DAY\n\nA kettle sings.\n";
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(script);
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, script));
     LaunchedApplication application(folder.filePath(u"caches"_qs));
     const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view && shown.editor->engine());

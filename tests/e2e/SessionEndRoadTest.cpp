@@ -12,6 +12,7 @@
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +38,7 @@ namespace SessionEndRoadTests {
 
 QByteArray contents(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestSupport::readFile(path);
 }
 
 bool write(const QString& path, const QByteArray& bytes)

@@ -11,6 +11,7 @@
 #include "window/DocumentContainerViewController.h"
 #include "window/FolderSplitViewController.h"
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +42,7 @@ namespace SmallRoadsTests {
 
 QByteArray contents(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestSupport::readFile(path);
 }
 
 // The roads around a save, an open and a print that each lost or muddled something small; one
@@ -52,9 +52,7 @@ protected:
     QString write(const QString& name, const QByteArray& bytes)
     {
         const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        TestSupport::writeFile(path, bytes);
         return path;
     }
 
@@ -131,11 +129,7 @@ TEST_F(SmallRoadsTest, EachSmallRoadEndsAsTheUserMeantIt)
                 const QString project = folder.filePath(u"Project"_s);
                 ASSERT_TRUE(QDir().mkpath(project));
                 const QString scene = project + u"/Scene 9.fountain"_s;
-                {
-                    QFile file(scene);
-                    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                    file.write("INT. NINE - DAY\n");
-                }
+                ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(scene, "INT. NINE - DAY\n"));
                 const QList<DocumentBase*> opened = application->delegate.openFiles({ project }, true);
                 ASSERT_EQ(opened.size(), 1);
                 auto* folderWindow
@@ -368,11 +362,7 @@ TEST(DirectWriteTest, AFileInAClosedFolderIsWrittenInPlaceAndPutBackOnFailure)
     const QString backups = folder.filePath(u"autosave"_s);
     ASSERT_TRUE(QDir().mkpath(closed));
     const QString path = QDir(closed).filePath(u"Scene.fountain"_s);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("OLD\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, "OLD\n"));
     QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     FileWrapper::setDirectWriteBackupFolder(backups);
 

@@ -1,5 +1,6 @@
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
+#include "support/TestFiles.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -36,11 +37,8 @@ TEST(ThemedWindowsRoadTest, ToolWindowsFollowThePickedTheme)
     InsertionPoint::setFadeDuration(0);
     QTemporaryDir folder;
     const QString path = folder.filePath(u"walk.fountain"_qs);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("INT. KITCHEN - NIGHT\n\nMARA\nIt is late.\n\nTOM\nLet us walk.\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        TestSupport::writeFile(path, "INT. KITCHEN - NIGHT\n\nMARA\nIt is late.\n\nTOM\nLet us walk.\n"));
     LaunchedApplication application(folder.filePath(u"caches"_qs));
     AppDelegate& delegate = application.delegate;
     const ShownDocument shown = ShownDocument::open(delegate, path);

@@ -1,5 +1,6 @@
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
+#include "support/TestFiles.h"
 
 #include "app/AppDelegate.h"
 #include "documents/Document.h"
@@ -73,11 +74,7 @@ TEST(ToolbarRoundTripRoadTest, BackFromThePreviewThePreviewButtonLooksAsBefore)
     PDFOutput::install();
     QTemporaryDir folder;
     const QString path = folder.filePath(u"hall.fountain"_s);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("INT. HALL - DAY\n\nANNA\nWhere were you?\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, "INT. HALL - DAY\n\nANNA\nWhere were you?\n"));
     LaunchedApplication application(folder.filePath(u"caches"_s));
     const ShownDocument shown = ShownDocument::of(application.delegate.openFiles({ path }, true).value(0));
     ASSERT_TRUE(shown.view);

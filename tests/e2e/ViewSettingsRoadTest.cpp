@@ -1,3 +1,4 @@
+#include "DrawnText.h"
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
 
@@ -24,6 +25,7 @@
 #include "window/MainSplitViewController.h"
 #include "window/model/MainWindowGeometry.h"
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -83,23 +85,7 @@ struct ShownWindow : ShownDocument {
     }
 };
 
-QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& text)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text);
-    return path;
-}
-
-// The text as drawn: the viewport with the view's pending layout and paint done. The caret is
-// not drawn (the view has no focus), so two pictures differ only by what the settings draw.
-QImage drawnText(TWTextView* view)
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    return view->viewport()->grab().toImage();
-}
+using TestSupport::writeFile;
 
 qreal storedEditorFontSize()
 {

@@ -1,5 +1,6 @@
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
+#include "support/TestFiles.h"
 
 #include "app/AppDelegate.h"
 #include "pdf/PDFOutput.h"
@@ -21,11 +22,8 @@ TEST(WindowPlacementRoadTest, SheetsOpenCentredOverTheirWindow)
     PDFOutput::install();
     QTemporaryDir folder;
     const QString path = folder.filePath(u"hall.fountain"_s);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("INT. HALL - DAY\n\nANNA\nWhere were you?\n\nBEN\nOut.\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        TestSupport::writeFile(path, "INT. HALL - DAY\n\nANNA\nWhere were you?\n\nBEN\nOut.\n"));
     LaunchedApplication application(folder.filePath(u"caches"_s));
     const ShownDocument shown = ShownDocument::of(application.delegate.openFiles({ path }, true).value(0));
     ASSERT_TRUE(shown.window && shown.view);
@@ -64,11 +62,7 @@ TEST(WindowPlacementRoadTest, AnOpenSideboardLeavesTheEditorAUsableColumn)
     HideableToolbarView::setAnimationDurationScale(0);
     QTemporaryDir folder;
     const QString path = folder.filePath(u"note.md"_s);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("A few words.\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, "A few words.\n"));
     LaunchedApplication application(folder.filePath(u"caches"_s));
     const ShownDocument shown = ShownDocument::of(application.delegate.openFiles({ path }, true).value(0));
     ASSERT_TRUE(shown.window && shown.split);

@@ -3,6 +3,7 @@
 // reach the PDF are read back with pdfimages by their sizes, each picture having its own.
 
 #include "interchange/ZipArchiveWriter.h"
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,7 @@ namespace {
 
 QByteArray png(int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return TestSupport::pngBytes(width, height, Qt::darkCyan);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)

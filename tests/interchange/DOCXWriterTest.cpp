@@ -21,18 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::shared_ptr<ParsedDocument> documentWith(const ElementList& elements)
-{
-    auto document = std::make_shared<ParsedDocument>();
-    document->elements = elements;
-    return document;
-}
-
-ElementPtr element(ElementType type, const QString& text)
-{
-    return Element::create(type, text, Range(0, text.size()));
-}
-
 DOCXWriter exportWriter(const std::shared_ptr<const ParsedDocument>& document)
 {
     return DOCXWriter(u"TarnwickOOXMLWriter"_s, 1, document);

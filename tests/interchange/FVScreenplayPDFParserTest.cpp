@@ -5,6 +5,7 @@
 // order.
 
 #include "interchange/FVScreenplayPDFParserTestSupport.h"
+#include "support/TestFiles.h"
 
 #include "interchange/FVScreenplayPDFParser.h"
 #include "interchange/InterchangeTestSupport.h"
@@ -303,9 +304,7 @@ TEST_F(FVScreenplayPDFParserTest, UnreadablePDFsGiveAClearErrorAndNoText)
         { std::pair { truncatedPath, truncated }, std::pair { emptyPath, QByteArray() },
             std::pair {
                 garbagePath, QByteArray("%PDF-1.7\n\x00\xff garbage \x01\x02 trailer <<>>\n%%EOF", 40) } }) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, bytes));
     }
 
     const struct {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Parsers/Element.h"
+#include "Parsers/ParsedDocument.h"
 #include "interchange/XMLNode.h"
 #include "support/TestSupport.h"
 
@@ -10,11 +12,26 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <memory>
 #include <optional>
 
 using namespace tw;
 
 namespace InterchangeTestSupport {
+
+// A parsed document that holds `elements` and nothing else.
+inline std::shared_ptr<ParsedDocument> documentWith(const ElementList& elements)
+{
+    auto document = std::make_shared<ParsedDocument>();
+    document->elements = elements;
+    return document;
+}
+
+// An element of `type` whose range covers all of `text`.
+inline ElementPtr element(ElementType type, const QString& text)
+{
+    return Element::create(type, text, Range(0, text.size()));
+}
 
 struct ProcessResult {
     bool finished = false;

@@ -13,18 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::shared_ptr<ParsedDocument> documentWith(const ElementList& elements)
-{
-    auto document = std::make_shared<ParsedDocument>();
-    document->elements = elements;
-    return document;
-}
-
-ElementPtr element(ElementType type, const QString& text)
-{
-    return Element::create(type, text, Range(0, text.size()));
-}
-
 XMLNodePtr writtenTree(const std::shared_ptr<const ParsedDocument>& document)
 {
     TWFDXWriter writer(document);

@@ -1,4 +1,5 @@
 #include "PaginationTestSupport.h"
+#include "support/TestFiles.h"
 
 #include "pagination/ElementFormatter.h"
 #include "pagination/ImageLoader.h"
@@ -211,11 +212,7 @@ TEST(InlineMarkupTest, ImagesFromFilesAssetsAndTheBrokenPicture)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString picture = folder.filePath(QStringLiteral("with space.png"));
-    {
-        QFile file(picture);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(fixture("hidpi-60x30-144dpi.png"));
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(picture, fixture("hidpi-60x30-144dpi.png")));
     const QImage broken = ImageLoader::brokenImage();
     ASSERT_FALSE(broken.isNull());
     const QSizeF brokenSize = broken.deviceIndependentSize();

@@ -26,8 +26,6 @@ using namespace PaginatorFixtures;
 
 namespace {
 
-const QString separator = QStringLiteral("%%%% expected\n");
-
 QString goldenPath(const QString& name)
 {
     return TestSupport::dataPath(QStringLiteral("pagination/golden/") + name);
@@ -38,11 +36,9 @@ std::vector<std::string> caseFiles()
     return TestSupport::caseFileNames(QStringLiteral("pagination/golden"));
 }
 
-struct CaseFile {
+struct CaseFile : TestSupport::CaseBody {
     TemplateType stylesheet = TemplateType::Screenplay;
     QSizeF paper { 612, 792 };
-    QString input;
-    QString expected;
 };
 
 std::optional<CaseFile> readCase(const std::string& name)
@@ -70,11 +66,10 @@ std::optional<CaseFile> readCase(const std::string& name)
             return std::nullopt;
         }
     }
-    const qsizetype at = content.indexOf(u'\n' + separator);
-    if (at < 0)
+    const std::optional<TestSupport::CaseBody> body = TestSupport::splitCaseBody(content);
+    if (!body)
         return std::nullopt;
-    result.input = content.left(at);
-    result.expected = content.mid(at + 1 + separator.size());
+    static_cast<TestSupport::CaseBody&>(result) = *body;
     return result;
 }
 

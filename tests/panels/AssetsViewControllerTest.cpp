@@ -1,4 +1,5 @@
 #include "panels/AssetsViewController.h"
+#include "support/TestFiles.h"
 
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
@@ -228,11 +229,7 @@ TEST_F(AssetsViewControllerTest, TheSpaceBarPreviewsInPlaceAndClosesAgain)
 {
     QTemporaryDir folder;
     const QString chapter = folder.filePath(u"Chapter.md"_s);
-    {
-        QFile file(chapter);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("# Chapter\nIt rained.\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(chapter, "# Chapter\nIt rained.\n"));
     const std::optional<QByteArray> bookmark = Bookmark::create(QUrl::fromLocalFile(chapter));
     ASSERT_TRUE(bookmark.has_value());
     QImage picture(40, 30, QImage::Format_RGB32);

@@ -17,6 +17,7 @@
 #include "services/UsageEventRecorder.h"
 
 #include "support/LoopbackHttpServer.h"
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,13 +49,7 @@ CalloutTemplate card(const char* json)
 
 QByteArray png(int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkMagenta);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return TestSupport::pngBytes(width, height, Qt::darkMagenta);
 }
 
 // The text a field shows, or "(hidden)".

@@ -16,6 +16,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "sideboard/PlaceholderView.h"
+#include "support/LaidOutScreenplay.h"
 #include "support/ManualTimerScheduler.h"
 #include "ui/ActivatableButton.h"
 #include "ui/TWPopover.h"
@@ -39,17 +40,6 @@ const QString threePages = u"INT. HALL - DAY\n\n"
                            "===\n\n"
                            "ANNA (CONT'D)\nGone now.\n"_s;
 
-std::shared_ptr<Paginator> laidOut(const QString& text)
-{
-    auto parsed = std::make_shared<ParsedDocument>();
-    parsed->type = ParsedDocumentType::fountain;
-    parsed->parse(AttributedString(text));
-    auto paginator = std::make_shared<Paginator>(parsed);
-    paginator->setPageMetrics(PageMetrics::Screenplay());
-    paginator->paginate();
-    return paginator;
-}
-
 class CharactersViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,7 +51,7 @@ protected:
         CharactersViewController::registerScenes(SceneRegistry::shared());
         m_document = Document::make();
         m_document->setCharactersToHighlight({ { u"BEN"_s, QColor(Qt::yellow) } });
-        m_document->setPaginator(laidOut(threePages));
+        m_document->setPaginator(TestSupport::laidOutScreenplay(threePages));
         m_document->updateChangeCount(DocumentBase::ChangeType::Cleared);
         m_controller = std::make_unique<CharactersViewController>(&m_timers, nullptr);
         m_controller->setRepresentedObject(m_document.get());
@@ -132,7 +122,7 @@ TEST_F(CharactersViewControllerTest, ShowsTheLaidOutCuesWithCountsPagesAndColour
 
     // Another document is taken by notification, without extracting.
     auto silent = Document::make();
-    silent->setPaginator(laidOut(u"INT. HALL - DAY\n\nNobody speaks.\n"_s));
+    silent->setPaginator(TestSupport::laidOutScreenplay(u"INT. HALL - DAY\n\nNobody speaks.\n"_s));
     NotificationCenter::defaultCenter().post(CharactersViewController::loadCharactersNotification(), nullptr,
         { { u"document"_s, QVariant::fromValue<QObject*>(silent.get()) } });
     EXPECT_EQ(m_controller->document(), silent.get());
@@ -147,7 +137,7 @@ TEST_F(CharactersViewControllerTest, ABurstOfPaginationsReExtractsOnceAndAColour
 {
     m_controller->view()->show();
     ASSERT_EQ(m_controller->characters().size(), 2);
-    m_document->setPaginator(laidOut(u"INT. HALL - DAY\n\nZED\nHello.\n"_s));
+    m_document->setPaginator(TestSupport::laidOutScreenplay(u"INT. HALL - DAY\n\nZED\nHello.\n"_s));
     for (int notice = 0; notice < 3; ++notice) {
         postPagination();
         m_timers.advance(0.05);
@@ -159,7 +149,7 @@ TEST_F(CharactersViewControllerTest, ABurstOfPaginationsReExtractsOnceAndAColour
     // The popover's closing refreshes at once; the pagination its colour change causes is ignored.
     m_controller->popoverDidClose();
     EXPECT_TRUE(m_controller->suppressPagination());
-    m_document->setPaginator(laidOut(threePages));
+    m_document->setPaginator(TestSupport::laidOutScreenplay(threePages));
     postPagination();
     m_timers.advance(1);
     EXPECT_FALSE(m_controller->suppressPagination());
@@ -170,7 +160,7 @@ TEST_F(CharactersViewControllerTest, ABurstOfPaginationsReExtractsOnceAndAColour
 
     // Off screen nothing is observed.
     m_controller->view()->hide();
-    m_document->setPaginator(laidOut(u"INT. HALL - DAY\n\nZED\nHello.\n"_s));
+    m_document->setPaginator(TestSupport::laidOutScreenplay(u"INT. HALL - DAY\n\nZED\nHello.\n"_s));
     postPagination();
     m_timers.advance(1);
     EXPECT_EQ(m_controller->characters().size(), 2);
@@ -252,7 +242,8 @@ TEST_F(CharactersViewControllerTest, ARowClickOpensTheColourPopoverWhoseChoiceIs
 
 TEST_F(CharactersViewControllerTest, HeaderClicksSortAndTheSortIsSavedAndRestored)
 {
-    m_document->setPaginator(laidOut(u"INT. HALL - DAY\n\nBEN\nA.\n\nANNA\nB.\n\nBEN\nC.\n\nCY\nD.\n"_s));
+    m_document->setPaginator(
+        TestSupport::laidOutScreenplay(u"INT. HALL - DAY\n\nBEN\nA.\n\nANNA\nB.\n\nBEN\nC.\n\nCY\nD.\n"_s));
     m_controller->view()->show();
     EXPECT_EQ(shownNames(), (QStringList { u"ANNA"_s, u"BEN"_s, u"CY"_s }));
     const int lines = m_controller->columnIndex(CharactersViewController::linesColumn());

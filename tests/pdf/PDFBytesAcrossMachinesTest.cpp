@@ -7,6 +7,7 @@
 #include "PDFRenderTestSupport.h"
 
 #include "pdf/TWPDFDocument.h"
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +50,7 @@ QByteArray longBook()
 
 QByteArray readAll(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestSupport::readFile(path);
 }
 
 // A screenplay of 300 scenes: long enough that its texts are measured on helper threads ahead of

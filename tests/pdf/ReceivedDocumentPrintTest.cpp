@@ -1,4 +1,5 @@
 #include "PDFRenderTestSupport.h"
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include "documents/Document.h"
@@ -31,10 +32,7 @@ void collectReceivedWarnings(QtMsgType type, const QMessageLogContext&, const QS
 
 void writeReceivedFile(const QString& path, const QByteArray& contents)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(contents);
+    TestSupport::writeFileMakingFolders(path, contents);
 }
 
 // Bookmark data as another installation or an older version writes it: no MAC of ours.

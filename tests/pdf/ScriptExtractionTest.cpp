@@ -27,32 +27,47 @@ QString scriptFixture(const QString& name)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// The Markdown fixture built to PDF as the application builds it, and what pdftotext reads
-// back from it, one entry per non-empty line, in NFC without direction marks.
-QStringList extractedLines(const QString& markdown, const QString& pdfPath, QString* fonts = nullptr)
+// Builds `source` to PDF as the application builds it and writes it to `pdfPath`; false, failing
+// the test, when no PDF came out.
+bool writeBuiltPDF(const QString& source, DocumentMode mode, TemplateType stylesheet, const QString& pdfPath)
 {
     PDFOutput::install();
     BuildPDFOperation::Input input;
-    input.string = markdown;
-    input.mode = DocumentMode::markdown;
-    input.templateType = TemplateType::Modern;
+    input.string = source;
+    input.mode = mode;
+    input.templateType = stylesheet;
     auto build = std::make_shared<BuildPDFOperation>(input);
     build->start();
     const std::shared_ptr<TWPDFDocument> pdf = build->results().pdf;
     if (!pdf || !pdf->write(pdfPath)) {
         ADD_FAILURE() << "no PDF";
-        return {};
+        return false;
     }
+    return true;
+}
+
+// Drops the direction marks and form feeds that pdftotext adds to what it reads back.
+void removeAddedMarks(QString& text)
+{
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || u == 0x0C;
+    });
+}
+
+// The Markdown fixture built to PDF as the application builds it, and what pdftotext reads
+// back from it, one entry per non-empty line, in NFC without direction marks.
+QStringList extractedLines(const QString& markdown, const QString& pdfPath, QString* fonts = nullptr)
+{
+    if (!writeBuiltPDF(markdown, DocumentMode::markdown, TemplateType::Modern, pdfPath))
+        return {};
     if (fonts)
         *fonts = QString::fromUtf8(runTool(QStringLiteral("pdffonts"), { pdfPath }).output);
     const QString text
         = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), { pdfPath, QStringLiteral("-") }).output);
     QStringList lines;
     for (QString line : text.split(u'\n')) {
-        line.removeIf([](QChar c) {
-            const char16_t u = c.unicode();
-            return u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || u == 0x0C;
-        });
+        removeAddedMarks(line);
         line = line.normalized(QString::NormalizationForm_C).simplified();
         if (!line.isEmpty())
             lines.append(line);
@@ -234,28 +249,15 @@ namespace {
 QString extractedText(const QString& source, DocumentMode mode, TemplateType stylesheet,
     const QString& pdfPath, bool* direct = nullptr, QString* raw = nullptr)
 {
-    PDFOutput::install();
-    BuildPDFOperation::Input input;
-    input.string = source;
-    input.mode = mode;
-    input.templateType = stylesheet;
-    auto build = std::make_shared<BuildPDFOperation>(input);
-    build->start();
-    const std::shared_ptr<TWPDFDocument> pdf = build->results().pdf;
-    if (!pdf || !pdf->write(pdfPath)) {
-        ADD_FAILURE() << "no PDF";
+    if (!writeBuiltPDF(source, mode, stylesheet, pdfPath))
         return {};
-    }
     if (direct) {
         QFile file(pdfPath);
         *direct = file.open(QIODevice::ReadOnly) && !file.read(16).contains("%\xbf\xf7\xa2\xfe");
     }
     QString text
         = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), { pdfPath, QStringLiteral("-") }).output);
-    text.removeIf([](QChar c) {
-        const char16_t u = c.unicode();
-        return u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || u == 0x0C;
-    });
+    removeAddedMarks(text);
     text = text.normalized(QString::NormalizationForm_C);
     if (raw)
         *raw = text;

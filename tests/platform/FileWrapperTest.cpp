@@ -1,4 +1,5 @@
 #include "platform/FileWrapper.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,7 @@ protected:
         file.write(contents);
     }
 
-    QByteArray readFile(const QString& relative) const
-    {
-        QFile file(path(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray readFile(const QString& relative) const { return TestSupport::readFile(path(relative)); }
 
     QStringList entries(const QString& relative = QString()) const
     {

@@ -1,6 +1,7 @@
 #include "services/HTMLDownloader.h"
 
 #include "support/LoopbackHttpServer.h"
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,7 @@ const QString pagePath = QStringLiteral("/app-support/fountain-cheat-sheet");
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    TestSupport::writeFileMakingFolders(path, bytes);
 }
 
 std::optional<QByteArray> readFile(const QString& path)

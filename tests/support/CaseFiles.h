@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,23 @@ inline std::string caseTestName(std::string name)
             c = '_';
     }
     return name;
+}
+
+// A case file's body (what follows its header lines) split at the line "%%%% expected": the text
+// before it, whose final line feed belongs to the separator, and what follows it. None without
+// the separator line.
+struct CaseBody {
+    QString input;
+    QString expected;
+};
+
+inline std::optional<CaseBody> splitCaseBody(const QString& content)
+{
+    static const QString separator = QStringLiteral("%%%% expected\n");
+    const qsizetype at = content.indexOf(u'\n' + separator);
+    if (at < 0)
+        return std::nullopt;
+    return CaseBody { content.left(at), content.mid(at + 1 + separator.size()) };
 }
 
 } // namespace TestSupport

@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/Pasteboard.h"
+#include "support/ShownTextView.h"
 #include "text/InsertionPoint.h"
 #include "text/LineNumberRulerView.h"
 #include "text/model/TextEngine.h"
@@ -44,12 +45,7 @@ struct Editor {
         view.setEditorDocument(document.get());
         view.setEditorFont(FontSpec(u"Courier Prime"_s, 12));
         view.setCanResizeMargins(true);
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-        view.activateWindow();
-        view.setFocus();
-        QApplication::processEvents();
-        view.resizeMargins();
+        TestSupport::showFocused(view);
     }
 
     void select(Range range) { engine->setSelectedRange(range); }

@@ -3,6 +3,7 @@
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
 #include "platform/UndoManager.h"
+#include "support/ShownTextView.h"
 #include "text/InsertionPoint.h"
 #include "text/MarginDocumentLayout.h"
 #include "text/model/ParagraphLayout.h"
@@ -37,12 +38,7 @@ struct Editor {
         view.setEditorDocument(document.get());
         view.setEditorFont(FontSpec(u"Courier Prime"_s, 12));
         view.setCanResizeMargins(true);
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-        view.activateWindow();
-        view.setFocus();
-        QApplication::processEvents();
-        view.resizeMargins();
+        TestSupport::showFocused(view);
     }
 
     void caretAtEnd() { engine->setSelectedRange(Range(engine->length(), 0)); }

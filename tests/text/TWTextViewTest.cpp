@@ -3,6 +3,7 @@
 #include "documents/TextStorage.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "support/ShownTextView.h"
 #include "text/IBeamCursor.h"
 #include "text/InsertionPoint.h"
 #include "text/MarginDocumentLayout.h"
@@ -41,12 +42,7 @@ struct ShownEditor {
         view.setEngine(engine.get());
         view.setEditorFont(FontSpec(QStringLiteral("Courier Prime"), 12));
         view.setCanResizeMargins(true);
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-        view.activateWindow();
-        view.setFocus();
-        QApplication::processEvents();
-        view.resizeMargins();
+        TestSupport::showFocused(view);
     }
 
     std::unique_ptr<Document> document = Document::make();

@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,7 @@ bool toolsBuilt()
 
 void writeFile(const QString& path, const QByteArray& contents)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(contents);
+    TestSupport::writeFile(path, contents);
 }
 
 const QByteArray Screenplay = "INT. HOUSE - DAY\n\nA door opens.\n";

@@ -33,6 +33,7 @@
 #include "window/model/TemplateChooserModel.h"
 
 #include "support/ManualTimerScheduler.h"
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -53,16 +54,12 @@ namespace FolderWindowTests {
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    TestSupport::writeFileMakingFolders(path, bytes);
 }
 
 QByteArray readFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestSupport::readFile(path);
 }
 
 const QByteArray unreadableBytes = QByteArrayLiteral("\xff\xfe\xfd not text \xc3");

@@ -1,4 +1,5 @@
 #include "DocumentWindowFixture.h"
+#include "support/TestFiles.h"
 
 #include "common/Global.h"
 #include "common/NotificationNames.h"
@@ -359,11 +360,7 @@ protected:
         return path;
     }
 
-    static QByteArray readFile(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray readFile(const QString& path) { return TestSupport::readFile(path); }
 
     std::unique_ptr<Document> openFile(const QString& path)
     {

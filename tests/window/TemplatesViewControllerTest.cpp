@@ -1,4 +1,5 @@
 #include "DocumentWindowFixture.h"
+#include "support/NotificationCounter.h"
 
 #include "app/MainMenuController.h"
 #include "common/Global.h"
@@ -99,16 +100,7 @@ protected:
     std::unique_ptr<TemplatesViewController> m_chooser;
 };
 
-struct Counter {
-    Counter(const QString& name, const QObject* object)
-        : token(NotificationCenter::defaultCenter().addObserver(
-            name, object, [this](const Notification&) { ++count; }))
-    {
-    }
-    ~Counter() { NotificationCenter::defaultCenter().removeObserver(token); }
-    int count = 0;
-    NotificationCenter::Token token;
-};
+using Counter = TestSupport::NotificationCounter;
 
 } // namespace
 

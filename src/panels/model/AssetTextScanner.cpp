@@ -52,6 +52,18 @@ std::optional<QString> nextImageTarget(Scanner& scanner, bool wantAssetsPrefix, 
     return target;
 }
 
+// Passes over the text up to the next "{{" and reads it with the keyword after it (in any
+// case); true when both were there, the scanner then stands after the keyword, still reading
+// without regard to case.
+bool scanIncludeOpening(Scanner& scanner)
+{
+    scanner.scanUpToString(includeOpen());
+    if (!scanner.scanString(includeOpen()))
+        return false;
+    scanner.setCaseSensitive(false);
+    return bool(scanner.scanString(includeKeyword()));
+}
+
 } // namespace
 
 void AssetTextScanner::scanImages(const QString& string)
@@ -88,11 +100,7 @@ void AssetTextScanner::scanIncludedFiles(const QString& string)
         return;
     Scanner scanner(string);
     while (!scanner.isAtEnd()) {
-        scanner.scanUpToString(includeOpen());
-        if (!scanner.scanString(includeOpen()))
-            continue;
-        scanner.setCaseSensitive(false);
-        if (!scanner.scanString(includeKeyword()))
+        if (!scanIncludeOpening(scanner))
             continue;
         scanner.setCaseSensitive(true);
         const std::optional<QString> target = scanner.scanUpToString(includeClose());
@@ -123,11 +131,7 @@ QList<Range> AssetTextScanner::rangesOfIncludes(const QString& string, const QSt
     QList<Range> ranges;
     Scanner scanner(string);
     while (!scanner.isAtEnd()) {
-        scanner.scanUpToString(includeOpen());
-        if (!scanner.scanString(includeOpen()))
-            continue;
-        scanner.setCaseSensitive(false);
-        if (!scanner.scanString(includeKeyword()))
+        if (!scanIncludeOpening(scanner))
             continue;
         // Blanks after the keyword belong to neither the keyword nor the name. From here on
         // only blanks are skipped, never line breaks, for the rest of the text.

@@ -92,7 +92,7 @@ std::optional<QString> BinModel::removeFrom(Document* document, int row)
     return text;
 }
 
-void BinModel::registerInsertion(const QString& text, int row)
+void BinModel::registerStep(const QString& text, int row, bool inserted)
 {
     UndoManager* undoManager = m_document->undoManager();
     if (!undoManager)
@@ -101,36 +101,15 @@ void BinModel::registerInsertion(const QString& text, int row)
     // panel that is gone: they write the document and tell the model only while it exists.
     const QPointer<Document> document = m_document;
     const QPointer<BinModel> model = this;
-    undoManager->registerUndo(
-        [document, model, row] {
-            if (removeFrom(document, row) && model)
-                Q_EMIT model->cardsChanged();
-        },
-        [document, model, text, row] {
-            if (insertInto(document, text, row) && model)
-                Q_EMIT model->cardsChanged();
-        },
-        actionName());
-    undoManager->setActionName(actionName());
-}
-
-void BinModel::registerRemoval(const QString& text, int row)
-{
-    UndoManager* undoManager = m_document->undoManager();
-    if (!undoManager)
-        return;
-    const QPointer<Document> document = m_document;
-    const QPointer<BinModel> model = this;
-    undoManager->registerUndo(
-        [document, model, text, row] {
-            if (insertInto(document, text, row) && model)
-                Q_EMIT model->cardsChanged();
-        },
-        [document, model, row] {
-            if (removeFrom(document, row) && model)
-                Q_EMIT model->cardsChanged();
-        },
-        actionName());
+    const std::function<void()> insert = [document, model, text, row] {
+        if (insertInto(document, text, row) && model)
+            Q_EMIT model->cardsChanged();
+    };
+    const std::function<void()> remove = [document, model, row] {
+        if (removeFrom(document, row) && model)
+            Q_EMIT model->cardsChanged();
+    };
+    undoManager->registerUndo(inserted ? remove : insert, inserted ? insert : remove, actionName());
     undoManager->setActionName(actionName());
 }
 
@@ -138,7 +117,7 @@ void BinModel::insertStringAtRow(const QString& text, int row)
 {
     if (!insertInto(m_document, text, row))
         return;
-    registerInsertion(text, row);
+    registerStep(text, row, true);
     Q_EMIT cardsChanged();
 }
 
@@ -147,7 +126,7 @@ void BinModel::removeItemAtRow(int row)
     const std::optional<QString> removed = removeFrom(m_document, row);
     if (!removed)
         return;
-    registerRemoval(*removed, row);
+    registerStep(*removed, row, false);
     Q_EMIT cardsChanged();
 }
 

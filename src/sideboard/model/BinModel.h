@@ -114,8 +114,9 @@ private:
     // Writes without undo, shared by the operations and their undo steps.
     static bool insertInto(Document* document, const QString& text, int row);
     static std::optional<QString> removeFrom(Document* document, int row);
-    void registerInsertion(const QString& text, int row);
-    void registerRemoval(const QString& text, int row);
+    // Registers the undo step of a card `text` that was just inserted at `row` (`inserted`)
+    // or removed from it; redo does it again.
+    void registerStep(const QString& text, int row, bool inserted);
 
     QPointer<Document> m_document;
     int m_rowBeingDragged = -1;

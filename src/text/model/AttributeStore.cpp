@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <utility>
 
 namespace tw {
 
@@ -110,36 +111,6 @@ Range AttributeStore::clamped(Range range) const
     return Range(start, end - start);
 }
 
-template <typename Body> void AttributeStore::forEachParagraph(Range range, Body body)
-{
-    range = clamped(range);
-    if (range.isEmpty())
-        return;
-    int index = paragraphAt(range.location);
-    qsizetype start = paragraphStart(index);
-    while (index < int(m_blocks.size()) && start < range.end()) {
-        const qsizetype length = m_blocks[size_t(index)].length();
-        const Range local = Range(start, length).intersection(range);
-        // The body says whether it changed anything; unchanged paragraphs keep their formats.
-        if (local.length > 0
-            && body(index, m_blocks[size_t(index)], Range(local.location - start, local.length)))
-            noteChanged(index, index);
-        start += length;
-        ++index;
-    }
-}
-
-namespace {
-
-// True when some run of `local` in `block` satisfies `test`. Lets an operation that would
-// change nothing leave the paragraph alone (no run splitting, no new screen formats).
-template <typename Test> bool anyRun(const AttributedString& block, Range local, Test test)
-{
-    return block.anyRunIn(local, test);
-}
-
-} // namespace
-
 template <typename Body> void AttributeStore::forEachParagraph(Range range, Body body) const
 {
     range = clamped(range);
@@ -156,6 +127,27 @@ template <typename Body> void AttributeStore::forEachParagraph(Range range, Body
         ++index;
     }
 }
+
+template <typename Body> void AttributeStore::forEachParagraph(Range range, Body body)
+{
+    std::as_const(*this).forEachParagraph(
+        range, [&](int index, const AttributedString&, Range local, qsizetype) {
+            // The body says whether it changed anything; unchanged paragraphs keep their formats.
+            if (body(index, m_blocks[size_t(index)], local))
+                noteChanged(index, index);
+        });
+}
+
+namespace {
+
+// True when some run of `local` in `block` satisfies `test`. Lets an operation that would
+// change nothing leave the paragraph alone (no run splitting, no new screen formats).
+template <typename Test> bool anyRun(const AttributedString& block, Range local, Test test)
+{
+    return block.anyRunIn(local, test);
+}
+
+} // namespace
 
 void AttributeStore::noteChanged(int first, int last)
 {

@@ -81,15 +81,20 @@ void FolderDocumentSession::switchTo(const Binder& binder, const BinderItem* ite
 
 void FolderDocumentSession::prepareToLeave(Done done)
 {
-    if (m_asking) {
-        done(false);
+    if (answeredAtOnce(done))
         return;
-    }
-    if (!m_current) {
-        done(true);
-        return;
-    }
     leave(*m_current, std::move(done));
+}
+
+bool FolderDocumentSession::answeredAtOnce(const Done& done)
+{
+    if (m_asking)
+        done(false);
+    else if (!m_current)
+        done(true);
+    else
+        return false;
+    return true;
 }
 
 void FolderDocumentSession::leave(Document& document, Done done)
@@ -136,14 +141,8 @@ void FolderDocumentSession::saveCurrent(Done done)
 {
     if (!done)
         done = [](bool) {};
-    if (m_asking) {
-        done(false);
+    if (answeredAtOnce(done))
         return;
-    }
-    if (!m_current) {
-        done(true);
-        return;
-    }
     save(*m_current, false, std::move(done));
 }
 

@@ -148,6 +148,9 @@ Q_SIGNALS:
     void currentDocumentChanged(Document* document);
 
 private:
+    // Gives `done` its answer where there is nothing to ask: false while a question is open,
+    // true without a shown document. True when it answered.
+    bool answeredAtOnce(const Done& done);
     // The leaving road of the shown `document` (see the class comment).
     void leave(Document& document, Done done);
     void save(Document& document, bool fromTimer, Done done);

@@ -1,5 +1,6 @@
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
+#include "support/TestFiles.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -123,12 +124,9 @@ TEST_F(ThemeContrastTest, PaintedTextReadsInEveryShippedTheme)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"kitchen.fountain"_qs);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("# Act One\n\nINT. KITCHEN - NIGHT\n\nThe kettle sings on the stove.\n\n"
-                   "EXT. GARDEN - NIGHT\n\nMARA\nIt is late.\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path,
+        "# Act One\n\nINT. KITCHEN - NIGHT\n\nThe kettle sings on the stove.\n\n"
+        "EXT. GARDEN - NIGHT\n\nMARA\nIt is late.\n"));
     LaunchedApplication application(folder.filePath(u"caches"_qs));
     const QList<DocumentBase*> opened = application.delegate.openFiles({ path }, true);
     ASSERT_EQ(opened.size(), 1);
@@ -282,11 +280,8 @@ TEST_F(ThemeContrastTest, CharactersRowsWithAHighlightColourReadInEveryShippedTh
     PDFOutput::install();
     QTemporaryDir folder;
     const QString path = folder.filePath(u"hall.fountain"_qs);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("INT. HALL - DAY\n\nANNA\nWhere were you?\n\nBEN\nOut.\n\nANNA\nStay.\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(
+        path, "INT. HALL - DAY\n\nANNA\nWhere were you?\n\nBEN\nOut.\n\nANNA\nStay.\n"));
     LaunchedApplication application(folder.filePath(u"caches"_qs));
     const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view);

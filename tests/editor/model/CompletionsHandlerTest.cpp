@@ -5,6 +5,7 @@
 #include "documents/TextStorage.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
+#include "support/CompletionEditor.h"
 #include "support/ManualTimerScheduler.h"
 #include "support/TestSupport.h"
 #include "text/model/CompletionTrigger.h"
@@ -19,16 +20,11 @@ namespace CompletionsHandlerTests {
 
 // An engine over `text` with the caret at `caret` (the end when negative), its completion state
 // parsed at once, and a handler connected to it.
-class Editor {
+class Editor : public TestSupport::CompletionEditor {
 public:
     explicit Editor(const QString& text, qsizetype caret = -1)
-        : storage(std::make_shared<TextStorage>())
+        : CompletionEditor(text, caret)
     {
-        storage->setString(text);
-        engine = std::make_unique<TextEngine>(storage, &undo);
-        engine->setSelectedRange(Range(caret < 0 ? text.size() : caret, 0));
-        trigger.setEngine(engine.get());
-        trigger.setFountainMode(true);
         trigger.setScreenplay(std::make_shared<Screenplay>(AttributedString(text), QUrl()));
         handler.setTextView(&trigger);
     }
@@ -45,11 +41,6 @@ public:
         return handler.fountainAutocompletion(trigger);
     }
 
-    std::shared_ptr<TextStorage> storage;
-    UndoManager undo;
-    std::unique_ptr<TextEngine> engine;
-    ManualTimerScheduler timers;
-    CompletionTrigger trigger { &timers };
     CompletionsHandler handler;
 };
 

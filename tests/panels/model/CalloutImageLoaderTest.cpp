@@ -1,6 +1,7 @@
 #include "panels/model/CalloutImageLoader.h"
 
 #include "support/LoopbackHttpServer.h"
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -16,13 +17,7 @@ namespace CalloutImageLoaderTests {
 
 QByteArray pngOfSize(int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return TestSupport::pngBytes(width, height, Qt::darkCyan);
 }
 
 TEST(CalloutImageLoaderTest, RequestsOnlyWebAddresses)

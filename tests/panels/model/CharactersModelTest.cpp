@@ -5,6 +5,7 @@
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"
 #include "platform/UserDefaults.h"
+#include "support/LaidOutScreenplay.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,12 +19,7 @@ namespace CharactersModelTests {
 // resets a document's pagination, so they are given first.
 std::unique_ptr<Document> paginated(const QString& text, const HighlightColors& highlights = {})
 {
-    auto parsed = std::make_shared<ParsedDocument>();
-    parsed->type = ParsedDocumentType::fountain;
-    parsed->parse(AttributedString(text));
-    auto paginator = std::make_shared<Paginator>(parsed);
-    paginator->setPageMetrics(PageMetrics::Screenplay());
-    paginator->paginate();
+    const std::shared_ptr<Paginator> paginator = TestSupport::laidOutScreenplay(text);
     auto document = Document::make();
     if (!highlights.isEmpty())
         document->setCharactersToHighlight(highlights);

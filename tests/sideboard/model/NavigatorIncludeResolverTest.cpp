@@ -1,6 +1,7 @@
 #include "sideboard/model/NavigatorIncludeResolver.h"
 #include "documents/Document.h"
 #include "platform/Bookmark.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +20,8 @@ TEST(NavigatorIncludeResolverTest, OpensOnlyFilesTheDocumentRecorded)
     ASSERT_TRUE(folder.isValid());
     const QString chapter = folder.filePath(u"chapter one.fountain"_qs);
     const QString stranger = folder.filePath(u"stranger.fountain"_qs);
-    for (const QString& path : { chapter, stranger }) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("INT. ROOM - DAY\n");
-    }
+    for (const QString& path : { chapter, stranger })
+        ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, "INT. ROOM - DAY\n"));
     ASSERT_TRUE(QDir().mkdir(folder.filePath(u"folder.fountain"_qs)));
     const std::optional<QByteArray> chapterMark = Bookmark::create(QUrl::fromLocalFile(chapter));
     const std::optional<QByteArray> folderMark

@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "support/CompletionEditor.h"
 #include "support/ManualTimerScheduler.h"
 #include "support/TestSupport.h"
 #include "text/model/TextEngine.h"
@@ -19,16 +20,11 @@ using namespace tw;
 
 namespace CompletionTriggerTests {
 
-class Editor {
+class Editor : public TestSupport::CompletionEditor {
 public:
     explicit Editor(const QString& text, qsizetype caret = -1)
-        : storage(std::make_shared<TextStorage>())
+        : CompletionEditor(text, caret)
     {
-        storage->setString(text);
-        engine = std::make_unique<TextEngine>(storage, &undo);
-        engine->setSelectedRange(Range(caret < 0 ? text.size() : caret, 0));
-        trigger.setEngine(engine.get());
-        trigger.setFountainMode(true);
         QObject::connect(&trigger, &CompletionTrigger::parseStarted, [this] { ++parses; });
     }
 
@@ -39,11 +35,6 @@ public:
         trigger.triggerAutocomplete();
     }
 
-    std::shared_ptr<TextStorage> storage;
-    UndoManager undo;
-    std::unique_ptr<TextEngine> engine;
-    ManualTimerScheduler timers;
-    CompletionTrigger trigger { &timers };
     int parses = 0;
 };
 

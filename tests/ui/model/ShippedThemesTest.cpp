@@ -1,5 +1,7 @@
 #include "ui/model/ThemeController.h"
 
+#include "support/ShippedThemes.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -29,21 +31,11 @@ double contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QList<ListedTheme> shippedThemes()
-{
-    ThemeController::setShippedThemesFolder(QString());
-    const QDir folder(ThemeController::shippedThemesFolder());
-    QStringList paths;
-    for (const QString& name : folder.entryList(QDir::Files))
-        paths.append(folder.filePath(name));
-    return ThemeController::readThemes(paths);
-}
-
 } // namespace
 
 TEST(ShippedThemes, ClassicIsLightAndADarkThemeShips)
 {
-    const QList<ListedTheme> themes = shippedThemes();
+    const QList<ListedTheme> themes = TestSupport::shippedThemes();
     const auto classic = std::find_if(
         themes.cbegin(), themes.cend(), [](const ListedTheme& theme) { return theme.name == u"Classic"; });
     ASSERT_NE(classic, themes.cend());
@@ -95,7 +87,7 @@ TEST(ShippedThemes, TextMeetsAAContrastOnItsBackground)
         { C::codeBlockText, C::codeBlockBackground },
         { C::highlightText, C::highlightBackground },
     };
-    const QList<ListedTheme> themes = shippedThemes();
+    const QList<ListedTheme> themes = TestSupport::shippedThemes();
     ASSERT_FALSE(themes.isEmpty());
     for (const ListedTheme& entry : themes) {
         for (const auto& [foreground, background] : pairs) {

@@ -2,6 +2,8 @@
 #include "ui/model/ColorContrast.h"
 #include "ui/model/Theme.h"
 #include "ui/model/ThemeController.h"
+
+#include "support/ShippedThemes.h"
 #include "ui/model/ThemePalette.h"
 
 #include "common/ColorHex.h"
@@ -16,16 +18,6 @@
 using namespace tw;
 
 namespace ThemeLegibilityTests {
-
-QList<ListedTheme> shippedThemes()
-{
-    ThemeController::setShippedThemesFolder(QString());
-    const QDir folder(ThemeController::shippedThemesFolder());
-    QStringList paths;
-    for (const QString& name : folder.entryList(QDir::Files))
-        paths.append(folder.filePath(name));
-    return ThemeController::readThemes(paths);
-}
 
 constexpr double text = ColorContrast::readableRatio;
 constexpr double control = ThemePalette::controlRatio;
@@ -163,7 +155,7 @@ const std::vector<Pair>& drawnPairs()
 // theme.
 TEST(ThemeLegibility, EveryDrawnPairReadsInEveryShippedTheme)
 {
-    const QList<ListedTheme> themes = shippedThemes();
+    const QList<ListedTheme> themes = TestSupport::shippedThemes();
     ASSERT_EQ(themes.size(), 4);
     for (const ListedTheme& listed : themes) {
         for (const Pair& pair : drawnPairs()) {

@@ -3,6 +3,8 @@
 #include "ui/model/Theme.h"
 #include "ui/model/ThemeController.h"
 
+#include "support/ShippedThemes.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,16 +12,6 @@
 using namespace tw;
 
 namespace ThemePaletteTests {
-
-QList<ListedTheme> shippedThemes()
-{
-    ThemeController::setShippedThemesFolder(QString());
-    const QDir folder(ThemeController::shippedThemesFolder());
-    QStringList paths;
-    for (const QString& name : folder.entryList(QDir::Files))
-        paths.append(folder.filePath(name));
-    return ThemeController::readThemes(paths);
-}
 
 TEST(ColorContrast, RatiosOfOpaqueAndTranslucentColours)
 {
@@ -84,7 +76,7 @@ TEST(ColorContrast, ShadedKeepsTheHueAndMovesAwayFromTheBackgroundUntilItReads)
 TEST(ThemePalette, SelectionSearchFieldAndWindowTextReadInEveryTheme)
 {
     QList<Theme> themes { Theme() };
-    for (const ListedTheme& listed : shippedThemes())
+    for (const ListedTheme& listed : TestSupport::shippedThemes())
         themes.append(listed.theme);
     ASSERT_EQ(themes.size(), 5);
     for (const Theme& theme : themes) {
@@ -113,7 +105,7 @@ TEST(ThemePalette, SelectionSearchFieldAndWindowTextReadInEveryTheme)
         }
     }
     // A light theme keeps the search field white; a dark one takes its editor background.
-    for (const ListedTheme& listed : shippedThemes()) {
+    for (const ListedTheme& listed : TestSupport::shippedThemes()) {
         const QColor fill = ThemePalette::searchField(listed.theme).fill;
         EXPECT_EQ(fill,
             listed.theme.mode() == ThemeDisplayMode::light ? QColor(Qt::white)

@@ -1,6 +1,7 @@
 #include "window/model/BinderOutlineModel.h"
 #include "documents/Binder.h"
 #include "documents/FolderDocument.h"
+#include "support/TestFiles.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -16,10 +17,7 @@ namespace BinderOutlineModelTests {
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    TestSupport::writeFileMakingFolders(path, bytes);
 }
 
 QStringList rowNames(const BinderOutlineModel& model, const QModelIndex& parent = {})

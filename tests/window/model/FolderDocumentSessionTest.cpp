@@ -6,6 +6,7 @@
 #include "platform/DocumentController.h"
 
 #include "support/ManualTimerScheduler.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,15 +23,12 @@ namespace FolderDocumentSessionTests {
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    TestSupport::writeFile(path, bytes);
 }
 
 QByteArray readFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestSupport::readFile(path);
 }
 
 // The switch's result when it came at once (no question was left open).

@@ -6,6 +6,7 @@
 #include "documents/MarkdownDocument.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "support/NotificationCounter.h"
 #include "window/model/FormatsDataSource.h"
 #include "window/model/TemplatesDataSource.h"
 
@@ -44,17 +45,7 @@ protected:
             UserDefaults::standard().removeObject(key);
     }
 
-    // Counts a notification for one object (nullptr: any object).
-    struct Counter {
-        Counter(const QString& name, const QObject* object)
-            : token(NotificationCenter::defaultCenter().addObserver(
-                name, object, [this](const Notification&) { ++count; }))
-        {
-        }
-        ~Counter() { NotificationCenter::defaultCenter().removeObserver(token); }
-        int count = 0;
-        NotificationCenter::Token token;
-    };
+    using Counter = TestSupport::NotificationCounter;
 
     static std::shared_ptr<OutlineItem> templateItem(const QString& title)
     {
