@@ -23,6 +23,23 @@ namespace tw {
 
 namespace {
 
+// Holds the path a write goes to in the document's pathBeingWritten() for as long as the guard
+// lives, so that formats whose bytes depend on the file's name can read it.
+class PathBeingWritten {
+public:
+    PathBeingWritten(QString& slot, const QString& path)
+        : m_slot(slot)
+    {
+        m_slot = path;
+    }
+    ~PathBeingWritten() { m_slot.clear(); }
+    PathBeingWritten(const PathBeingWritten&) = delete;
+    PathBeingWritten& operator=(const PathBeingWritten&) = delete;
+
+private:
+    QString& m_slot;
+};
+
 QString absolute(const QString& path)
 {
     return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
@@ -257,15 +274,7 @@ bool DocumentBase::writeToPath(const QString& path, const QString& typeName, Err
 bool DocumentBase::writeToPath(
     const QString& path, const QString& typeName, Error* error, std::optional<QByteArray>* written)
 {
-    struct Writing {
-        QString& slot;
-        Writing(QString& target, const QString& value)
-            : slot(target)
-        {
-            slot = value;
-        }
-        ~Writing() { slot.clear(); }
-    } writing(m_pathBeingWritten, absolute(path));
+    const PathBeingWritten writing(m_pathBeingWritten, absolute(path));
 
     Error failure;
     const FileWrapper wrapper = fileWrapperOfType(typeName, &failure);
@@ -795,15 +804,7 @@ bool DocumentBase::autosaveInBackground()
         return false;
     BackgroundData data;
     {
-        struct Writing {
-            QString& slot;
-            Writing(QString& target, const QString& value)
-                : slot(target)
-            {
-                slot = value;
-            }
-            ~Writing() { slot.clear(); }
-        } writing(m_pathBeingWritten, m_filePath);
+        const PathBeingWritten writing(m_pathBeingWritten, m_filePath);
         data = backgroundDataOfType(m_fileType);
     }
     if (!data)

@@ -1,3 +1,4 @@
+#include "CharactersWindowSteps.h"
 #include "ChildSession.h"
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
@@ -136,16 +137,6 @@ void writeFile(const QString& path, const QByteArray& text)
     file.write(text);
 }
 
-bool choose(const ShownDocument& shown, const char* title)
-{
-    QAction* item = shown.menuItem(QString::fromUtf8(title));
-    EXPECT_TRUE(item && item->isEnabled()) << title;
-    if (!item || !item->isEnabled())
-        return false;
-    item->trigger();
-    return true;
-}
-
 // Chooses the item, waits until what it shows is there, then puts it away as a user would.
 void visit(const ShownDocument& shown, const Visit& item)
 {
@@ -155,7 +146,7 @@ void visit(const ShownDocument& shown, const Visit& item)
     const QList<QWidget*> before = shownWindows();
     const bool checked = shown.menuItem(QString::fromUtf8(item.title))
         && shown.menuItem(QString::fromUtf8(item.title))->isChecked();
-    ASSERT_TRUE(choose(shown, item.title));
+    ASSERT_TRUE(shown.choose(QString::fromUtf8(item.title)));
     settle();
     switch (item.shows) {
     case Shows::Window: {
@@ -185,7 +176,7 @@ void visit(const ShownDocument& shown, const Visit& item)
         if (shown.menuItem(QString::fromUtf8(item.title))->isCheckable()) {
             EXPECT_NE(shown.menuItem(QString::fromUtf8(item.title))->isChecked(), checked);
         }
-        ASSERT_TRUE(choose(shown, item.title));
+        ASSERT_TRUE(shown.choose(QString::fromUtf8(item.title)));
         break;
     }
     settle();
@@ -223,24 +214,11 @@ void visitPopovers(const ShownDocument& shown)
 // document, and closes the window.
 void highlightFirstCharacter(AppDelegate& delegate, const ShownDocument& shown)
 {
-    ASSERT_TRUE(choose(shown, "Characters"));
-    WindowController* window = delegate.charactersWindowController();
-    auto* list = window ? qobject_cast<CharactersViewController*>(window->contentViewController()) : nullptr;
+    CharactersViewController* list = CharactersWindowSteps::open(delegate, shown);
     ASSERT_TRUE(list);
-    ASSERT_TRUE(
-        TestSupport::waitFor([&] { return list->isViewAppeared() && !list->characters().isEmpty(); }));
-    QTableWidget* table = list->tableView();
-    QTest::mouseClick(
-        table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
-    ASSERT_TRUE(TestSupport::waitFor([&] { return list->colorPickerPopover(); }));
-    auto* picker
-        = qobject_cast<ColorPickerViewController*>(list->colorPickerPopover()->contentViewController());
-    ASSERT_TRUE(picker && !picker->circles().isEmpty());
-    CharacterHighlightView* circle = picker->circles().last();
-    QTest::mouseMove(circle, circle->rect().center());
-    QTest::mouseClick(circle, Qt::LeftButton, {}, circle->rect().center());
-    EXPECT_TRUE(TestSupport::waitFor([&] { return !list->colorPickerPopover(); }));
-    window->windowIfLoaded()->performClose();
+    EXPECT_TRUE(
+        CharactersWindowSteps::highlightFirstCharacter(*list, shown, CharactersWindowSteps::Circle::last));
+    delegate.charactersWindowController()->windowIfLoaded()->performClose();
     settle();
 }
 
@@ -295,7 +273,7 @@ void exportAll(const ShownDocument& shown)
                 ADD_FAILURE() << reason.toStdString();
                 done = true;
             });
-        if (choose(shown, title)) {
+        if (shown.choose(QString::fromUtf8(title))) {
             EXPECT_TRUE(TestSupport::waitFor([&] { return done; }, 60000));
         }
         QObject::disconnect(finished);
@@ -418,13 +396,13 @@ TEST(LongRunRoadChild, OneLongSessionThenQuit)
     const ShownDocument whole = ShownDocument::of(delegate.openFiles({ book }, true).value(0));
     ASSERT_TRUE(whole.view);
     const qsizetype open = DocumentController::shared().documents().size();
-    ASSERT_TRUE(choose(whole, "Assemble Included Files"));
+    ASSERT_TRUE(whole.choose(QString::fromUtf8("Assemble Included Files")));
     ASSERT_TRUE(TestSupport::waitFor([&] { return DocumentController::shared().documents().size() > open; }));
 
     // Convert replaces the plain file's window with a converted package.
     const ShownDocument converted = ShownDocument::of(delegate.openFiles({ plain }, true).value(0));
     ASSERT_TRUE(converted.view);
-    ASSERT_TRUE(choose(converted, "Convert to .tarnwick..."));
+    ASSERT_TRUE(converted.choose(QString::fromUtf8("Convert to .tarnwick...")));
     ASSERT_TRUE(TestSupport::waitFor([&] {
         const QList<DocumentBase*> now = DocumentController::shared().documents();
         return std::any_of(now.begin(), now.end(),

@@ -1,3 +1,4 @@
+#include "CharactersWindowSteps.h"
 #include "ChildSession.h"
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
@@ -70,26 +71,11 @@ TEST(QuitQuestionRoadChild, TheSaveQuestionComesToTheFrontOverTheCharactersWindo
     // Only the colour leaves the document edited.
     shown.document->updateChangeCount(DocumentBase::ChangeType::Cleared);
 
-    QAction* characters = shown.menuItem(u"Characters"_s);
-    ASSERT_TRUE(characters && characters->isEnabled());
-    characters->trigger();
-    WindowController* window = application.delegate.charactersWindowController();
-    auto* list = window ? qobject_cast<CharactersViewController*>(window->contentViewController()) : nullptr;
+    CharactersViewController* list = CharactersWindowSteps::open(application.delegate, shown);
     ASSERT_TRUE(list);
     ASSERT_TRUE(
-        TestSupport::waitFor([&] { return list->isViewAppeared() && !list->characters().isEmpty(); }));
-    QTableWidget* table = list->tableView();
-    QTest::mouseClick(
-        table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
-    ASSERT_TRUE(TestSupport::waitFor([&] { return list->colorPickerPopover(); }));
-    auto* picker
-        = qobject_cast<ColorPickerViewController*>(list->colorPickerPopover()->contentViewController());
-    ASSERT_TRUE(picker && !picker->circles().isEmpty());
-    CharacterHighlightView* circle = picker->circles().first();
-    QTest::mouseMove(circle, circle->rect().center());
-    QTest::mouseClick(circle, Qt::LeftButton, {}, circle->rect().center());
-    ASSERT_TRUE(TestSupport::waitFor(
-        [&] { return !list->colorPickerPopover() && shown.document->isDocumentEdited(); }));
+        CharactersWindowSteps::highlightFirstCharacter(*list, shown, CharactersWindowSteps::Circle::first));
+    WindowController* window = application.delegate.charactersWindowController();
     // In front and under the pointer, where a desktop whose focus follows the pointer looks.
     QCursor::setPos(window->windowIfLoaded()->geometry().center());
     window->windowIfLoaded()->activateWindow();

@@ -1,3 +1,4 @@
+#include "CharactersWindowSteps.h"
 #include "ChildSession.h"
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
@@ -45,42 +46,11 @@ struct WindowCase {
     Opening open;
 };
 
-bool chooseMenuItem(const ShownDocument& shown, const QString& title)
-{
-    QAction* item = shown.menuItem(title);
-    EXPECT_TRUE(item && item->isEnabled()) << title.toStdString();
-    if (!item || !item->isEnabled())
-        return false;
-    item->trigger();
-    return true;
-}
-
 Opening menuItem(const char* title)
 {
     return [title](LaunchedApplication&, const ShownDocument& shown) {
-        return chooseMenuItem(shown, QString::fromUtf8(title));
+        return shown.choose(QString::fromUtf8(title));
     };
-}
-
-CharactersViewController* openCharacters(LaunchedApplication& application, const ShownDocument& shown)
-{
-    if (!chooseMenuItem(shown, u"Characters"_s))
-        return nullptr;
-    WindowController* window = application.delegate.charactersWindowController();
-    auto* list = window ? qobject_cast<CharactersViewController*>(window->contentViewController()) : nullptr;
-    if (!list
-        || !TestSupport::waitFor([&] { return list->isViewAppeared() && !list->characters().isEmpty(); }))
-        return nullptr;
-    return list;
-}
-
-// A click on the first row, where its colour circle is: it opens (or, once open, closes) the
-// row's colour popover.
-void clickFirstRow(CharactersViewController& list)
-{
-    QTableWidget* table = list.tableView();
-    const QRect row = table->visualRect(table->model()->index(0, 0));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
 }
 
 MainContainerViewController* container(const ShownDocument& shown)
@@ -92,47 +62,37 @@ const WindowCase windowCases[] = {
     { "getting-started", menuItem("Getting Started") },
     { "characters",
         [](LaunchedApplication& application, const ShownDocument& shown) {
-            return openCharacters(application, shown) != nullptr;
+            return CharactersWindowSteps::open(application.delegate, shown) != nullptr;
         } },
     { "characters-colour",
         [](LaunchedApplication& application, const ShownDocument& shown) {
-            CharactersViewController* list = openCharacters(application, shown);
+            CharactersViewController* list = CharactersWindowSteps::open(application.delegate, shown);
             if (!list)
                 return false;
-            clickFirstRow(*list);
+            CharactersWindowSteps::clickFirstRow(*list);
             return TestSupport::waitFor(
                 [&] { return list->colorPickerPopover() && list->colorPickerPopover()->isShown(); });
         } },
     { "characters-colour-dismissed",
         [](LaunchedApplication& application, const ShownDocument& shown) {
-            CharactersViewController* list = openCharacters(application, shown);
+            CharactersViewController* list = CharactersWindowSteps::open(application.delegate, shown);
             if (!list)
                 return false;
             // The second click on the row dismisses the popover the first one opened.
-            clickFirstRow(*list);
+            CharactersWindowSteps::clickFirstRow(*list);
             if (!TestSupport::waitFor([&] { return list->colorPickerPopover(); }))
                 return false;
-            clickFirstRow(*list);
+            CharactersWindowSteps::clickFirstRow(*list);
             return TestSupport::waitFor([&] { return !list->colorPickerPopover(); });
         } },
     { "characters-colour-chosen",
         [](LaunchedApplication& application, const ShownDocument& shown) {
-            CharactersViewController* list = openCharacters(application, shown);
+            CharactersViewController* list = CharactersWindowSteps::open(application.delegate, shown);
             if (!list)
                 return false;
-            clickFirstRow(*list);
-            if (!TestSupport::waitFor([&] { return list->colorPickerPopover(); }))
-                return false;
-            auto* picker = qobject_cast<ColorPickerViewController*>(
-                list->colorPickerPopover()->contentViewController());
-            if (!picker || picker->circles().isEmpty())
-                return false;
             // Choosing a highlight colour closes the popover and edits the document.
-            CharacterHighlightView* circle = picker->circles().first();
-            QTest::mouseMove(circle, circle->rect().center());
-            QTest::mouseClick(circle, Qt::LeftButton, {}, circle->rect().center());
-            return TestSupport::waitFor(
-                [&] { return !list->colorPickerPopover() && shown.document->isDocumentEdited(); });
+            return CharactersWindowSteps::highlightFirstCharacter(
+                *list, shown, CharactersWindowSteps::Circle::first);
         } },
     { "fountain-cheat-sheet", menuItem("Fountain Cheat Sheet") },
     { "markdown-cheat-sheet", menuItem("Markdown Cheat Sheet") },

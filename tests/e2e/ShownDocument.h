@@ -100,6 +100,18 @@ struct ShownDocument {
         bar->validateMenuItems();
         return bar->itemTitled(title);
     }
+
+    // Chooses the window's menu item as a click would; fails the test and returns false when
+    // there is no such item or it is disabled.
+    bool choose(const QString& title) const
+    {
+        QAction* item = menuItem(title);
+        EXPECT_TRUE(item && item->isEnabled()) << title.toStdString();
+        if (!item || !item->isEnabled())
+            return false;
+        item->trigger();
+        return true;
+    }
 };
 
 } // namespace tw
