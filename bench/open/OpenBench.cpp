@@ -13,8 +13,8 @@
 // - for keys 51 ms apart (a fast typist), the process's CPU per key interval, background work
 //   included, with the sidebar on the navigator and then collapsed (as its key collapses it);
 // - the main thread's CPU per second of an idle focused window: before any edit (the caret
-//   blinking), after the keys, and over the 10 s after a few keys (the timed autosave of the
-//   edits, 5 s after the last, included);
+//   blinking), after the keys once their build and autosave are done, and over the 10 s after a
+//   few keys (the timed autosave of the edits, 5 s after the last, included);
 // - the longest main-thread block in the 3 s after switching to the preview;
 // - the time to close the long script and the resident memory afterwards, against the baseline.
 //
@@ -404,12 +404,17 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     // A fast typist, on the navigator and with the sidebar collapsed; then the idle window. Each
-    // starts once the PDF build of the pause before it has finished.
+    // starts once the PDF build and the timed autosave of the keys before it have finished: the
+    // autosave falls due 5 s after the last key, so an idle window that began sooner measured
+    // the encoding and writing of the whole script, not the idle window.
     // The PDF build of a pause runs for seconds after its timer fired: settling waits until the
     // process's CPU stays under a tenth of a core for half a second (two minutes at most).
     const auto settle = [&] {
         runFor(300);
         waitFor([&] { return !big.document->isBuildPending(); }, 600000);
+        waitFor(
+            [&] { return !big.document->hasScheduledAutosave() && !big.document->isWritingInBackground(); },
+            600000);
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 120000) {
