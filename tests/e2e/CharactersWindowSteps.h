@@ -19,7 +19,7 @@ namespace CharactersWindowSteps {
 
 // Opens the Characters window from the document's menu and waits until it lists the cues of
 // the document's latest build; null when it does not.
-inline tw::CharactersViewController* open(tw::AppDelegate& delegate, const ShownDocument& shown)
+inline tw::CharactersViewController* open(tw::AppDelegate& delegate, const tw::ShownDocument& shown)
 {
     if (!shown.choose(QStringLiteral("Characters")))
         return nullptr;
@@ -47,7 +47,7 @@ enum class Circle { first, last };
 // a highlight colour and edits the document; true once the popover has closed and the document
 // reads as edited.
 inline bool highlightFirstCharacter(
-    tw::CharactersViewController& list, const ShownDocument& shown, Circle which)
+    tw::CharactersViewController& list, const tw::ShownDocument& shown, Circle which)
 {
     clickFirstRow(list);
     if (!TestSupport::waitFor([&] { return list.colorPickerPopover(); }))

@@ -1,5 +1,6 @@
 #include "ShownEditor.h"
 
+#include "documents/TextStorage.h"
 #include "text/InsertionPoint.h"
 #include "text/TWTextView.h"
 #include "text/model/FormatterHost.h"
