@@ -16,6 +16,7 @@
 #include "window/MainContainerView.h"
 #include "window/MainContainerViewController.h"
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -45,14 +46,6 @@ struct Road {
     std::function<void()> close;
 };
 
-QString writeFile(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text);
-    return path;
-}
-
 Road newDocumentRoad(LaunchedApplication& application)
 {
     application.delegate.newDocument();
@@ -70,7 +63,8 @@ Road newDocumentRoad(LaunchedApplication& application)
 
 Road openedFileRoad(LaunchedApplication& application, const QTemporaryDir& folder)
 {
-    const QString path = writeFile(folder.filePath(u"opened.fountain"_s), "INT. HOUSE - DAY\n\nA door.\n");
+    const QString path
+        = TestSupport::writeFile(folder, u"opened.fountain"_s, "INT. HOUSE - DAY\n\nA door.\n");
     const ShownDocument shown = ShownDocument::of(application.delegate.openFiles({ path }, true).value(0));
     Road road { shown.document, shown.window, shown.view, {} };
     road.close = [document = shown.document] {
@@ -86,7 +80,7 @@ Road folderPaneRoad(LaunchedApplication& application, const QTemporaryDir& folde
 {
     const QString project = folder.filePath(u"Project"_s);
     QDir().mkpath(project);
-    writeFile(project + u"/Scene.fountain"_s, "INT. BARN - NIGHT\n\nRain.\n");
+    TestSupport::writeFile(project + u"/Scene.fountain"_s, "INT. BARN - NIGHT\n\nRain.\n");
     Road road;
     const QPointer<FolderDocument> opened
         = qobject_cast<FolderDocument*>(application.delegate.openFiles({ project }, true).value(0));
@@ -304,7 +298,7 @@ TEST(EditorFollowsTextRoadTest, TheDesktopKeysReachTheirCommands)
     QTemporaryDir folder;
     LaunchedApplication application(folder.filePath(u"caches"_s));
     const QString path
-        = writeFile(folder.filePath(u"keys.fountain"_s), "INT. BARN - NIGHT\n\nRain. Rain. Rain.\n");
+        = TestSupport::writeFile(folder, u"keys.fountain"_s, "INT. BARN - NIGHT\n\nRain. Rain. Rain.\n");
     const ShownDocument shown = ShownDocument::of(application.delegate.openFiles({ path }, true).value(0));
     ASSERT_TRUE(shown.view);
     shown.window->activateWindow();
@@ -382,7 +376,7 @@ TEST(EditorFollowsTextRoadTest, TheNumberSwitchesShowTheirNumbersAtOnce)
     QByteArray script = "INT. HOUSE - DAY\n\n";
     for (int line = 0; line < 120; ++line)
         script += "Action line " + QByteArray::number(line) + " of a long scene.\n\n";
-    const QString path = writeFile(folder.filePath(u"pages.fountain"_s), script);
+    const QString path = TestSupport::writeFile(folder, u"pages.fountain"_s, script);
     const ShownDocument shown = ShownDocument::of(application.delegate.openFiles({ path }, true).value(0));
     ASSERT_TRUE(shown.view);
     TWTextView* view = shown.view;

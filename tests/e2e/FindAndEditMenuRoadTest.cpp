@@ -26,6 +26,7 @@
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,10 +61,7 @@ struct OpenScript {
         HideableToolbarView::setAnimationDurationScale(0);
         InsertionPoint::setFadeDuration(0);
         const QString path = folder.filePath(name);
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(text.toUtf8());
-        file.close();
+        TestSupport::writeFile(path, text.toUtf8());
         const ShownDocument shown = ShownDocument::open(application.delegate, path);
         document = shown.document;
         controller = shown.controller;

@@ -53,9 +53,7 @@ TEST(FolderRoadTest, AFolderOpensAsABinderAndItsFilesOpenInThePane)
     for (const auto& [name, text] : { std::pair { u"Scene 10.fountain"_s, "INT. TEN - DAY\n\nTen.\n" },
              std::pair { u"Scene 9.fountain"_s, "INT. NINE - DAY\n\nNine.\n" },
              std::pair { u".hidden.md"_s, "# Hidden\n" } }) {
-        QFile file(project + u'/' + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(project + u'/' + name, text));
     }
 
     LaunchedApplication application(root.filePath(u"caches"_s));

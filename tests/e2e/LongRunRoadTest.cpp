@@ -38,6 +38,7 @@
 #include "window/MainSplitViewController.h"
 
 #include "support/ManualTimerScheduler.h"
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -127,14 +128,6 @@ void settle()
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-}
-
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(text);
 }
 
 // Chooses the item, waits until what it shows is there, then puts it away as a user would.
@@ -327,19 +320,20 @@ TEST(LongRunRoadChild, OneLongSessionThenQuit)
 
     QTemporaryDir folder;
     const QString hall = folder.filePath(u"Hall.fountain"_s);
-    writeFile(hall,
+    TestSupport::writeFileMakingFolders(hall,
         "Title: Hall\n\nINT. HALL - DAY\n\nANNA\nWhere were you?\n\nBEN\nOut.\n\n= The argument starts.\n\n"
         "[[A note.]]\n\nEXT. GARDEN - NIGHT\n\nRain.\n");
     const QString notes = folder.filePath(u"Notes.md"_s);
-    writeFile(notes, "# Notes\n\nA [link](https://example.org), *words* and **more**.\n\n- one\n- two\n");
+    TestSupport::writeFileMakingFolders(
+        notes, "# Notes\n\nA [link](https://example.org), *words* and **more**.\n\n- one\n- two\n");
     const QString book = folder.filePath(u"Book.fountain"_s);
-    writeFile(book, "INT. BOOK - DAY\n\n{{include: Part.fountain}}\n");
-    writeFile(folder.filePath(u"Part.fountain"_s), "INT. PART - DAY\n\nA part.\n");
+    TestSupport::writeFileMakingFolders(book, "INT. BOOK - DAY\n\n{{include: Part.fountain}}\n");
+    TestSupport::writeFileMakingFolders(folder.filePath(u"Part.fountain"_s), "INT. PART - DAY\n\nA part.\n");
     const QString plain = folder.filePath(u"Plain.fountain"_s);
-    writeFile(plain, "INT. PLAIN - DAY\n\nPlain.\n");
+    TestSupport::writeFileMakingFolders(plain, "INT. PLAIN - DAY\n\nPlain.\n");
     const QString project = folder.filePath(u"Project"_s);
-    writeFile(project + u"/Scene 1.fountain"_s, "INT. DOOR - DAY\n\nA door.\n");
-    writeFile(project + u"/Scene 2.fountain"_s, "INT. STAIRS - DAY\n\nStairs.\n");
+    TestSupport::writeFileMakingFolders(project + u"/Scene 1.fountain"_s, "INT. DOOR - DAY\n\nA door.\n");
+    TestSupport::writeFileMakingFolders(project + u"/Scene 2.fountain"_s, "INT. STAIRS - DAY\n\nStairs.\n");
 
     const QString exported = folder.filePath(u"exports"_s);
     SavePanel::setRunner([&](const SavePanel::Request& request, QWidget*, const SavePanel::Completion& done) {

@@ -30,6 +30,7 @@
 #include "window/model/PreviewModel.h"
 #include <QAction>
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -111,9 +112,7 @@ TEST(NavigatorRoadTest, ClickingASceneWhileThePreviewShowsTurnsThePreviewToItsPa
             for (int line = 0; line < 6; ++line)
                 script += u"Someone walks across the room and looks out of the window for a while.\n\n"_qs;
         }
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(script.toUtf8());
+        ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, script.toUtf8()));
     }
 
     LaunchedApplication application(folder.filePath(u"caches"_qs));

@@ -96,9 +96,7 @@ std::unique_ptr<Document> documentOf(Kind kind)
 void writeDocument(Kind kind, const QString& path, const QString& text)
 {
     if (kind == Kind::Fountain || kind == Kind::Markdown) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
+        TestSupport::writeFile(path, text.toUtf8());
         return;
     }
     std::unique_ptr<Document> document = documentOf(kind);

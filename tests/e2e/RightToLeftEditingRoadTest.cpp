@@ -16,6 +16,7 @@
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,7 @@ public:
         UserDefaults::standard().set(Global::UserDefaults::editorFont(),
             UserDefaultsHandler::fontData(QFont(u"Ledgerline Mono"_s, 14)));
         m_path = m_folder.filePath(u"scene.fountain"_s);
-        QFile file(m_path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(text.toUtf8());
+        TestSupport::writeFile(m_path, text.toUtf8());
     }
 
     ~OpenedScript() { UserDefaults::standard().removeObject(Global::UserDefaults::editorFont()); }

@@ -309,10 +309,7 @@ TEST_F(SmallRoadsTest, EachSmallRoadEndsAsTheUserMeantIt)
                 const std::optional<QByteArray> cut = PDFPageSelection::pages(pdf, 8, 11, &error);
                 ASSERT_TRUE(cut) << error.localizedDescription.toStdString();
                 const QString path = folder.filePath(u"cut.pdf"_s);
-                QFile file(path);
-                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                file.write(*cut);
-                file.close();
+                ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, *cut));
                 QPdfDocument document;
                 ASSERT_EQ(document.load(path), QPdfDocument::Error::None);
                 EXPECT_EQ(document.pageCount(), 2);
