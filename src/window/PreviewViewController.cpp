@@ -5,6 +5,7 @@
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
 #include "pdf/TWPDFDocument.h"
+#include "platform/MemoryRelease.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
@@ -408,6 +409,8 @@ void PreviewViewController::measurePagesInBackground(const QString& path, int pa
                 if (guard && guard->m_pdfFilePath == path
                     && guard->m_pdfView->document() == guard->m_pdfDocument)
                     guard->m_pdfView->setPageSizes(sizes);
+                // The reader's parse of every page was freed on the worker.
+                MemoryRelease::trimSoon();
             },
             Qt::QueuedConnection);
     });

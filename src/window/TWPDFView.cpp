@@ -251,13 +251,27 @@ void TWPDFView::pageRendered(int page, const QImage& image, quint64 requestId)
         return;
     m_requests.erase(request);
     m_requestedSizes.remove(page);
-    // Two screens of pages at the most zoomed-out view, and more than one screen at any zoom.
-    constexpr int keptPages = 12;
     m_rendered.insert(page, image);
     m_recentlyUsed.removeOne(page);
     m_recentlyUsed.append(page);
-    while (m_recentlyUsed.size() > keptPages)
-        m_rendered.remove(m_recentlyUsed.takeFirst());
+    // Besides the pages on screen, the pages kept hold at most three screens of pixels (a page
+    // at full width is some 5 MB); the least recently drawn go first.
+    const QSize screen = viewport()->size() * devicePixelRatioF();
+    const qint64 budget = 3 * qint64(screen.width()) * screen.height();
+    const int top = verticalScrollBar()->value();
+    const auto [firstShown, lastShown] = m_layout.pagesBetween(top, top + viewport()->height());
+    qint64 held = 0;
+    for (const QImage& kept : std::as_const(m_rendered))
+        held += qint64(kept.width()) * kept.height();
+    for (auto it = m_recentlyUsed.begin(); held > budget && it != m_recentlyUsed.end();) {
+        if (*it >= firstShown && *it < lastShown) {
+            ++it;
+            continue;
+        }
+        const QImage dropped = m_rendered.take(*it);
+        held -= qint64(dropped.width()) * dropped.height();
+        it = m_recentlyUsed.erase(it);
+    }
     viewport()->update();
 }
 
