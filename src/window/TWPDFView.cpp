@@ -95,17 +95,23 @@ void TWPDFView::setPageSizes(const QList<QSizeF>& pageSizes)
 {
     if (pageSizes.size() != m_layout.pageCount() || pageSizes == m_layout.pageSizes())
         return;
-    // The row at the top of the view keeps its place within its page.
+    // The first page on screen keeps its place: the row at the top of the view stays at the
+    // same share of that page, or as far above it when the row lies in the gap above it.
     const int top = verticalScrollBar()->value();
-    const int page = m_layout.pageAt(top);
+    int page = m_layout.pageAt(top);
+    if (top > m_layout.pageRect(page).bottom() && page + 1 < m_layout.pageCount())
+        ++page;
     const QRect before = m_layout.pageRect(page);
-    const qreal within = before.height() > 0 ? qreal(top - before.top()) / before.height() : 0;
+    const int offset = top - before.top();
     m_layout.setPageSizes(pageSizes);
     dropRenderedPages();
     relayout();
     const QRect after = m_layout.pageRect(page);
+    const int moved = offset < 0 || before.height() <= 0
+        ? offset
+        : int(std::lround(qreal(offset) * after.height() / before.height()));
     const QScopedValueRollback moving(m_movingCurrentPage, true);
-    verticalScrollBar()->setValue(after.top() + qRound(within * after.height()));
+    verticalScrollBar()->setValue(after.top() + moved);
     viewport()->update();
 }
 
