@@ -44,6 +44,8 @@ class TWPDFView : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
+    // The platform viewer's zoom modes (only Custom and FitToWidth are laid out; FitInView
+    // counts as Custom), so callers keep one vocabulary for PDF views.
     using ZoomMode = QPdfView::ZoomMode;
     static constexpr qreal minZoom = 0.25;
     static constexpr qreal maxZoom = 5.0;
