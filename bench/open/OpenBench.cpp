@@ -15,7 +15,8 @@
 // - the main thread's CPU per second of an idle focused window: before any edit (the caret
 //   blinking), after the keys once their build and autosave are done, and over the 10 s after a
 //   few keys (the timed autosave of the edits, 5 s after the last, included);
-// - the longest main-thread block in the 3 s after switching to the preview;
+// - the longest main-thread block in the 3 s after switching to the preview, the resident memory
+//   before and after it, and 1.5 s after returning to the editor;
 // - the time to close the long script and the resident memory afterwards, against the baseline.
 //
 // Run under a display (xvfb-run -a) or offscreen:
@@ -448,6 +449,7 @@ int main(int argc, char** argv)
     // The preview.
     auto* tabs = big.split->findChild<MainTabViewController*>();
     if (tabs) {
+        const double residentBefore = StartupLog::residentMegabytes();
         heartbeat.reset();
         QElapsedTimer wall;
         wall.start();
@@ -455,10 +457,12 @@ int main(int argc, char** argv)
         const double switchCall = double(wall.nsecsElapsed()) / 1e6;
         heartbeat.reset(switchCall);
         runFor(3000);
-        std::printf("preview: switch call %.0f ms, longest block in the next 3 s %.0f ms; resident %.0f MB\n",
-            switchCall, heartbeat.longest(), StartupLog::residentMegabytes());
+        std::printf("preview: switch call %.0f ms, longest block in the next 3 s %.0f ms; resident %.0f MB "
+                    "(%.0f MB before)\n",
+            switchCall, heartbeat.longest(), StartupLog::residentMegabytes(), residentBefore);
         tabs->selectEditor();
-        runFor(500);
+        runFor(1500);
+        std::printf("back in the editor after 1.5 s: resident %.0f MB\n", StartupLog::residentMegabytes());
     }
 
     // Closing gives the memory back.

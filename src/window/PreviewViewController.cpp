@@ -5,6 +5,7 @@
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
 #include "pdf/TWPDFDocument.h"
+#include "platform/MemoryRelease.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
@@ -31,6 +32,7 @@
 #include <QPdfPageNavigator>
 #include <QPdfWriter>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -145,7 +147,6 @@ void PreviewViewController::loadView()
 
     m_pdfView = new TWPDFView(root);
     m_pdfView->setObjectName(QStringLiteral("pdfView"));
-    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
     m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     m_pdfView->setPageSpacing(16);
     m_pdfView->setDocumentMargins(QMargins(12, 12, 12, 12));
@@ -369,12 +370,50 @@ bool PreviewViewController::setPDFFromFile(const QString& path)
         delete opened;
         return false;
     }
+    // Reading a page's size costs the PDF library the page's dictionary, some 70 µs a page: a
+    // long PDF is laid out at its first page's size at once (a script's pages share one size)
+    // and its real sizes, which an included PDF's pages may change, follow from a worker.
+    constexpr int pagesMeasuredAtOnce = 64;
+    const int count = opened->pageCount();
+    QList<QSizeF> sizes;
+    if (count > pagesMeasuredAtOnce)
+        sizes = QList<QSizeF>(count, opened->pagePointSize(0));
     QPdfDocument* previous = m_pdfDocument;
     m_pdfDocument = opened;
     m_pdfFilePath = path;
-    m_pdfView->setDocument(opened);
+    m_pdfView->setDocument(opened, sizes);
     delete previous;
+    if (count > pagesMeasuredAtOnce)
+        measurePagesInBackground(path, count);
     return true;
+}
+
+void PreviewViewController::measurePagesInBackground(const QString& path, int pageCount)
+{
+    const QPointer<PreviewViewController> guard(this);
+    QThreadPool::globalInstance()->start([guard, path, pageCount] {
+        // A document of its own: the one on display may be replaced meanwhile.
+        QList<QSizeF> sizes;
+        {
+            QPdfDocument reader;
+            if (reader.load(path) != QPdfDocument::Error::None || reader.pageCount() != pageCount)
+                return;
+            sizes.reserve(pageCount);
+            for (int page = 0; page < pageCount; ++page)
+                sizes.append(reader.pagePointSize(page));
+        }
+        QMetaObject::invokeMethod(
+            guard.data(),
+            [guard, path, sizes] {
+                // Only for the PDF still on display.
+                if (guard && guard->m_pdfFilePath == path
+                    && guard->m_pdfView->document() == guard->m_pdfDocument)
+                    guard->m_pdfView->setPageSizes(sizes);
+                // The reader's parse of every page was freed on the worker.
+                MemoryRelease::trimSoon();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 int PreviewViewController::currentPageIndex() const

@@ -123,6 +123,9 @@ private:
     void stopObservingProgress();
     void showBlankPDF();
     bool setPDFFromFile(const QString& path);
+    // Reads the page sizes of the PDF file at `path` on a worker and hands them to the view when
+    // that file is still the one on display.
+    void measurePagesInBackground(const QString& path, int pageCount);
     int currentPageIndex() const;
     QString cachesFolder() const;
     // Stacks the print options in a column, the bar growing to hold them, when the bar is too

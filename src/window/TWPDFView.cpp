@@ -8,10 +8,18 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
+#include <QPdfLink>
+#include <QPdfPageNavigator>
+#include <QPdfPageRenderer>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
+#include <QScroller>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -26,17 +34,33 @@ constexpr qreal zoomStep = 1.25;
 } // namespace
 
 TWPDFView::TWPDFView(QWidget* parent)
-    : QPdfView(parent)
+    : QAbstractScrollArea(parent)
+    , m_navigator(new QPdfPageNavigator(this))
+    , m_renderer(new QPdfPageRenderer(this))
 {
     setFocusPolicy(Qt::StrongFocus);
+    m_renderer->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
+    connect(m_renderer, &QPdfPageRenderer::pageRendered, this,
+        [this](int page, QSize, const QImage& image, QPdfDocumentRenderOptions, quint64 requestId) {
+            pageRendered(page, image, requestId);
+        });
+    connect(m_navigator, &QPdfPageNavigator::jumped, this, [this](const QPdfLink& link) {
+        if (!m_movingCurrentPage)
+            scrollToPage(link.page());
+    });
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
+    QScroller::grabGesture(this);
     // Fitting the width makes the page height depend on the viewport width. With scroll bars
     // shown as needed, a page whose fitted height is near the viewport height brings the
     // vertical bar in, which narrows the viewport, which shortens the page, which takes the bar
     // away again: an endless relayout. While the width is fitted the vertical bar therefore
     // always shows and the horizontal one never does.
-    connect(this, &QPdfView::zoomModeChanged, this, &TWPDFView::followZoomMode);
+    connect(this, &TWPDFView::zoomModeChanged, this, &TWPDFView::followZoomMode);
     followZoomMode(zoomMode());
 }
+
+TWPDFView::~TWPDFView() = default;
 
 void TWPDFView::followZoomMode(ZoomMode mode)
 {
@@ -45,21 +69,221 @@ void TWPDFView::followZoomMode(ZoomMode mode)
     setHorizontalScrollBarPolicy(fitted ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
-qreal TWPDFView::effectiveZoomFactor() const
+void TWPDFView::setDocument(QPdfDocument* document, const QList<QSizeF>& pageSizes)
 {
-    if (zoomMode() != ZoomMode::FitToWidth)
-        return zoomFactor();
-    QPdfDocument* pdf = document();
-    qreal widest = 0;
-    for (int page = 0; pdf && page < pdf->pageCount(); ++page)
-        widest = std::max(widest, pdf->pagePointSize(page).width());
+    m_document = document;
+    m_renderer->setDocument(document);
+    dropRenderedPages();
+    const int count = document ? std::max(0, document->pageCount()) : 0;
+    QList<QSizeF> sizes = pageSizes;
+    if (sizes.size() != count) {
+        sizes.clear();
+        sizes.reserve(count);
+        for (int page = 0; page < count; ++page)
+            sizes.append(document->pagePointSize(page));
+    }
+    m_layout.setPageSizes(sizes);
+    relayout();
+    if (count > 0 && m_navigator->currentPage() >= count) {
+        const QScopedValueRollback moving(m_movingCurrentPage, true);
+        m_navigator->update(count - 1, QPointF(), effectiveZoomFactor());
+    }
+    viewport()->update();
+}
+
+void TWPDFView::setPageSizes(const QList<QSizeF>& pageSizes)
+{
+    if (pageSizes.size() != m_layout.pageCount() || pageSizes == m_layout.pageSizes())
+        return;
+    // The first page on screen keeps its place: the row at the top of the view stays at the
+    // same share of that page, or as far above it when the row lies in the gap above it.
+    const int top = verticalScrollBar()->value();
+    int page = m_layout.pageAt(top);
+    if (top > m_layout.pageRect(page).bottom() && page + 1 < m_layout.pageCount())
+        ++page;
+    const QRect before = m_layout.pageRect(page);
+    const int offset = top - before.top();
+    m_layout.setPageSizes(pageSizes);
+    dropRenderedPages();
+    relayout();
+    const QRect after = m_layout.pageRect(page);
+    const int moved = offset < 0 || before.height() <= 0
+        ? offset
+        : int(std::lround(qreal(offset) * after.height() / before.height()));
+    const QScopedValueRollback moving(m_movingCurrentPage, true);
+    verticalScrollBar()->setValue(after.top() + moved);
+    viewport()->update();
+}
+
+void TWPDFView::setZoomMode(ZoomMode mode)
+{
+    if (m_zoomMode == mode)
+        return;
+    m_zoomMode = mode;
+    relayout();
+    Q_EMIT zoomModeChanged(mode);
+}
+
+void TWPDFView::setZoomFactor(qreal factor)
+{
+    if (m_zoomFactor == factor)
+        return;
+    m_zoomFactor = factor;
+    relayout();
+}
+
+void TWPDFView::setPageSpacing(int spacing)
+{
+    if (m_pageSpacing == spacing)
+        return;
+    m_pageSpacing = spacing;
+    relayout();
+}
+
+void TWPDFView::setDocumentMargins(const QMargins& margins)
+{
+    if (m_documentMargins == margins)
+        return;
+    m_documentMargins = margins;
+    relayout();
+}
+
+qreal TWPDFView::pixelsPerPoint() const
+{
     // The view draws a point as logicalDotsPerInch / 72 pixels at zoom 1.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal pixelsPerPoint = (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
-    const qreal available = viewport()->width() - documentMargins().left() - documentMargins().right();
-    if (widest <= 0 || available <= 0)
-        return zoomFactor();
-    return available / (widest * pixelsPerPoint);
+    return (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
+}
+
+void TWPDFView::relayout()
+{
+    PDFPageLayout::Settings settings;
+    settings.pixelsPerPoint = pixelsPerPoint();
+    settings.zoomFactor = m_zoomFactor;
+    settings.fitWidth = m_zoomMode == ZoomMode::FitToWidth;
+    settings.viewportWidth = viewport()->width();
+    settings.margins = m_documentMargins;
+    settings.spacing = m_pageSpacing;
+    const qreal scale = m_layout.effectiveZoom();
+    m_layout.layOut(settings);
+    if (m_layout.effectiveZoom() != scale)
+        dropRenderedPages();
+    updateScrollBars();
+    viewport()->update();
+}
+
+void TWPDFView::updateScrollBars()
+{
+    const QSize shown = viewport()->size();
+    const QSize whole = m_layout.documentSize();
+    horizontalScrollBar()->setRange(0, std::max(0, whole.width() - shown.width()));
+    horizontalScrollBar()->setPageStep(shown.width());
+    verticalScrollBar()->setRange(0, std::max(0, whole.height() - shown.height()));
+    verticalScrollBar()->setPageStep(shown.height());
+}
+
+void TWPDFView::scrollToPage(int page)
+{
+    const QRect rect = m_layout.pageRect(page);
+    if (rect.isNull())
+        return;
+    const QScopedValueRollback moving(m_movingCurrentPage, true);
+    verticalScrollBar()->setValue(std::max(0, rect.top() - m_documentMargins.top()));
+}
+
+void TWPDFView::followScrolling()
+{
+    if (m_movingCurrentPage || m_layout.pageCount() == 0)
+        return;
+    const int line = verticalScrollBar()->value() + int(viewport()->height() * 0.4);
+    const int page = m_layout.pageAt(line);
+    if (page < 0 || page == m_navigator->currentPage())
+        return;
+    const QScopedValueRollback moving(m_movingCurrentPage, true);
+    m_navigator->update(page, QPointF(), effectiveZoomFactor());
+}
+
+void TWPDFView::scrollContentsBy(int, int)
+{
+    followScrolling();
+    viewport()->update();
+}
+
+void TWPDFView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void TWPDFView::dropRenderedPages()
+{
+    m_rendered.clear();
+    m_recentlyUsed.clear();
+    m_requests.clear();
+    m_requestedSizes.clear();
+}
+
+void TWPDFView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), palette().brush(QPalette::Dark));
+    const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.translate(-offset);
+    const QRect shown = event->rect().translated(offset);
+    const qreal ratio = devicePixelRatioF();
+    const auto [first, last] = m_layout.pagesBetween(shown.top(), shown.bottom() + 1);
+    for (int page = first; page < last; ++page) {
+        const QRect rect = m_layout.pageRect(page);
+        painter.fillRect(rect, Qt::white);
+        const auto rendered = m_rendered.constFind(page);
+        if (rendered != m_rendered.cend()) {
+            painter.drawImage(rect, *rendered);
+            m_recentlyUsed.removeOne(page);
+            m_recentlyUsed.append(page);
+            continue;
+        }
+        const QSize wanted = (QSizeF(rect.size()) * ratio).toSize();
+        if (!m_document || m_requestedSizes.value(page) == wanted)
+            continue;
+        m_requestedSizes.insert(page, wanted);
+        m_requests.insert(m_renderer->requestPage(page, wanted), page);
+    }
+}
+
+void TWPDFView::pageRendered(int page, const QImage& image, quint64 requestId)
+{
+    const auto request = m_requests.constFind(requestId);
+    if (request == m_requests.cend() || *request != page)
+        return;
+    m_requests.erase(request);
+    m_requestedSizes.remove(page);
+    m_rendered.insert(page, image);
+    m_recentlyUsed.removeOne(page);
+    m_recentlyUsed.append(page);
+    // Besides the pages on screen, the pages kept hold at most three screens of pixels (a page
+    // at full width is some 5 MB); the least recently drawn go first.
+    const QSize screen = viewport()->size() * devicePixelRatioF();
+    const qint64 budget = 3 * qint64(screen.width()) * screen.height();
+    const int top = verticalScrollBar()->value();
+    const auto [firstShown, lastShown] = m_layout.pagesBetween(top, top + viewport()->height());
+    qint64 held = 0;
+    for (const QImage& kept : std::as_const(m_rendered))
+        held += qint64(kept.width()) * kept.height();
+    for (auto it = m_recentlyUsed.begin(); held > budget && it != m_recentlyUsed.end();) {
+        if (*it >= firstShown && *it < lastShown) {
+            ++it;
+            continue;
+        }
+        const QImage dropped = m_rendered.take(*it);
+        held -= qint64(dropped.width()) * dropped.height();
+        it = m_recentlyUsed.erase(it);
+    }
+    viewport()->update();
+}
+
+qreal TWPDFView::effectiveZoomFactor() const
+{
+    return m_layout.pageCount() > 0 ? m_layout.effectiveZoom() : m_zoomFactor;
 }
 
 void TWPDFView::zoomBy(qreal factor)
@@ -102,7 +326,7 @@ bool TWPDFView::event(QEvent* event)
             return true;
         }
     }
-    return QPdfView::event(event);
+    return QAbstractScrollArea::event(event);
 }
 
 void TWPDFView::wheelEvent(QWheelEvent* event)
@@ -118,7 +342,7 @@ void TWPDFView::wheelEvent(QWheelEvent* event)
         = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 8.0 : QPointF(event->pixelDelta());
     switch (PreviewModel::wheelAction(delta.x(), delta.y())) {
     case PreviewModel::WheelAction::Scroll:
-        QPdfView::wheelEvent(event);
+        QAbstractScrollArea::wheelEvent(event);
         return;
     case PreviewModel::WheelAction::SwitchToEditor: {
         event->accept();
@@ -155,7 +379,7 @@ void TWPDFView::keyPressEvent(QKeyEvent* event)
             break;
         }
     }
-    QPdfView::keyPressEvent(event);
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 } // namespace tw

@@ -152,28 +152,39 @@ TEST_F(PreviewViewControllerTest, ShowsTheLatestBuildFromACacheFileOfItsOwn)
 
 TEST_F(PreviewViewControllerTest, GoesToThePageOfATextLocationAndBack)
 {
-    Shown shown = open(screenplay(4));
-    ASSERT_TRUE(showPreview(shown));
-    PreviewViewController* preview = shown.preview;
-    const QList<qint64> starts = preview->model().locationsOfPageBreaks();
-    ASSERT_GE(starts.size(), 3);
-    ASSERT_EQ(preview->pdfDocument()->pageCount(), starts.size() + 1);
+    // A long PDF is laid out before its pages' sizes are read; it goes to its pages all the same.
+    for (const int pages : { 4, 90 }) {
+        SCOPED_TRACE(pages);
+        Shown shown = open(screenplay(pages));
+        ASSERT_TRUE(showPreview(shown));
+        PreviewViewController* preview = shown.preview;
+        const QList<qint64> starts = preview->model().locationsOfPageBreaks();
+        ASSERT_GE(starts.size(), 3);
+        ASSERT_EQ(preview->pdfDocument()->pageCount(), starts.size() + 1);
 
-    // Title page first: body page k is PDF page k + 1.
-    preview->goToRange(Range(starts.at(2) + 5, 0));
-    EXPECT_EQ(currentPage(preview), 3);
-    EXPECT_EQ(preview->rangeOfElementAtTopOfCurrentPage(), Range(starts.at(2), 0));
-    preview->goToRange(Range(starts.at(0), 0));
-    EXPECT_EQ(currentPage(preview), 1);
-    EXPECT_EQ(preview->rangeOfElementAtTopOfCurrentPage(), Range(0, 0));
-    // The title page's lines come before the first body page: they show the title page.
-    ASSERT_GT(starts.at(0), 0);
-    preview->goToRange(Range(0, 0));
-    EXPECT_EQ(currentPage(preview), 0);
-    EXPECT_EQ(preview->rangeOfElementAtTopOfCurrentPage(), Range(0, 0));
-    // Far past the end: the last page.
-    preview->jumpToPageAtIndex(99);
-    EXPECT_EQ(currentPage(preview), preview->pdfDocument()->pageCount() - 1);
+        // Title page first: body page k is PDF page k + 1.
+        preview->goToRange(Range(starts.at(2) + 5, 0));
+        EXPECT_EQ(currentPage(preview), 3);
+        EXPECT_EQ(preview->rangeOfElementAtTopOfCurrentPage(), Range(starts.at(2), 0));
+        preview->goToRange(Range(starts.at(0), 0));
+        EXPECT_EQ(currentPage(preview), 1);
+        EXPECT_EQ(preview->rangeOfElementAtTopOfCurrentPage(), Range(0, 0));
+        // The title page's lines come before the first body page: they show the title page.
+        ASSERT_GT(starts.at(0), 0);
+        preview->goToRange(Range(0, 0));
+        EXPECT_EQ(currentPage(preview), 0);
+        EXPECT_EQ(preview->rangeOfElementAtTopOfCurrentPage(), Range(0, 0));
+        // A page near the end comes to the top of the view.
+        const int nearEnd = int(starts.size()) - 3;
+        preview->goToRange(Range(starts.at(nearEnd) + 5, 0));
+        EXPECT_EQ(currentPage(preview), nearEnd + 1);
+        TWPDFView* view = preview->pdfView();
+        EXPECT_EQ(view->verticalScrollBar()->value(),
+            view->layout().pageRect(nearEnd + 1).top() - view->documentMargins().top());
+        // Far past the end: the last page.
+        preview->jumpToPageAtIndex(99);
+        EXPECT_EQ(currentPage(preview), preview->pdfDocument()->pageCount() - 1);
+    }
 }
 
 // The runs of paper (not the ground colour) met along a line of the painted viewport: a row
