@@ -254,6 +254,7 @@ void TextFormatter::textStorageWillProcessEditing()
 {
     m_attributedString = AttributedString();
     m_foundMatches.clear();
+    m_foundMarkup.clear();
 }
 
 Range TextFormatter::expandedParagraphRangeAroundRange(Range range) const
@@ -465,11 +466,13 @@ void TextFormatter::restyleAll()
 void TextFormatter::stylizeAndColorize(Range range)
 {
     m_foundMatches.clear();
+    m_foundMarkup.clear();
     m_reusingMatches = true;
     stylizeRange(range);
     colorize();
     m_reusingMatches = false;
     m_foundMatches.clear();
+    m_foundMarkup.clear();
 }
 
 void TextFormatter::colorTextInRange(Range range, const QColor& color)
@@ -528,7 +531,23 @@ void TextFormatter::enumerateMarkup(MarkupMatcher::Kind kind, Range range, const
 {
     if (!m_host || range.isNotFound() || range.isEmpty())
         return;
-    MarkupMatcher::enumerate(kind, m_host->string(), range, handler);
+    if (!m_reusingMatches || range != m_affectedRange) {
+        MarkupMatcher::enumerate(kind, m_host->string(), range, handler);
+        return;
+    }
+    const auto found = std::find_if(m_foundMarkup.cbegin(), m_foundMarkup.cend(),
+        [kind](const FoundMarkup& entry) { return entry.kind == kind; });
+    // A copy (shared, not duplicated): a handler may look for another kind, which can grow
+    // m_foundMarkup.
+    QList<Regex::Match> matches;
+    if (found != m_foundMarkup.cend()) {
+        matches = found->matches;
+    } else {
+        matches = MarkupMatcher::matches(kind, m_host->string(), range);
+        m_foundMarkup.push_back({ kind, matches });
+    }
+    for (const Regex::Match& match : std::as_const(matches))
+        handler(match);
 }
 
 void TextFormatter::enumerateMatches(const Regex& pattern, Range range, const MatchHandler& handler) const

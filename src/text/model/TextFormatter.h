@@ -259,6 +259,12 @@ private:
     };
     bool m_reusingMatches = false;
     mutable std::vector<FoundMatches> m_foundMatches;
+    // The same for the mark-up spans (emphasis, notes, highlights ...) over the affected range.
+    struct FoundMarkup {
+        MarkupMatcher::Kind kind;
+        QList<Regex::Match> matches;
+    };
+    mutable std::vector<FoundMarkup> m_foundMarkup;
 };
 
 } // namespace tw
