@@ -255,6 +255,7 @@ void TextFormatter::textStorageWillProcessEditing()
     m_attributedString = AttributedString();
     m_foundMatches.clear();
     m_foundMarkup.clear();
+    m_affectedCharacters.reset();
 }
 
 Range TextFormatter::expandedParagraphRangeAroundRange(Range range) const
@@ -467,12 +468,15 @@ void TextFormatter::stylizeAndColorize(Range range)
 {
     m_foundMatches.clear();
     m_foundMarkup.clear();
+    m_affectedCharacters.reset();
     m_reusingMatches = true;
     stylizeRange(range);
     colorize();
     m_reusingMatches = false;
     m_foundMatches.clear();
     m_foundMarkup.clear();
+    m_affectedCharacters.reset();
+    m_affectedCharacters.reset();
 }
 
 void TextFormatter::colorTextInRange(Range range, const QColor& color)
@@ -484,7 +488,7 @@ void TextFormatter::colorTextInRange(Range range, const QColor& color)
 
 void TextFormatter::colorDirectives()
 {
-    if (!m_host || !affectedText().contains(u"{{"))
+    if (!m_host || !affectedTextContains(u"{{"))
         return;
     enumerateMarkup(MarkupMatcher::Kind::Directive, m_affectedRange,
         [this](const Regex::Match& match) { colorTextInRange(match.range(), m_markupColor); });
@@ -596,6 +600,30 @@ QStringView TextFormatter::affectedText() const
     if (range.isNotFound())
         return {};
     return QStringView(text).mid(range.location, range.length);
+}
+
+bool TextFormatter::affectedTextContains(QChar character) const
+{
+    if (!m_reusingMatches || character.unicode() >= 128)
+        return affectedText().contains(character);
+    if (!m_affectedCharacters) {
+        std::bitset<128> held;
+        for (const QChar c : affectedText()) {
+            if (c.unicode() < 128)
+                held.set(c.unicode());
+        }
+        m_affectedCharacters = held;
+    }
+    return m_affectedCharacters->test(character.unicode());
+}
+
+bool TextFormatter::affectedTextContains(QStringView needle) const
+{
+    for (const QChar c : needle) {
+        if (!affectedTextContains(c))
+            return false;
+    }
+    return needle.size() <= 1 || affectedText().contains(needle);
 }
 
 } // namespace tw
