@@ -232,7 +232,7 @@ AttributeStore::Changes AttributeStore::takeChanges()
 
 void AttributeStore::restoreParagraph(int index, const AttributedString& same)
 {
-    if (index >= 0 && index < int(m_blocks.size()) && m_blocks[size_t(index)] == same)
+    if (index >= 0 && index < int(m_blocks.size()))
         m_blocks[size_t(index)] = same;
 }
 

@@ -102,8 +102,9 @@ public:
     // takeChanges(); while off, changed paragraphs are only marked (the caller then shows them
     // again anyway). Off by default.
     void setKeepingEarlierAttributes(bool keep) { m_keepEarlier = keep; }
-    // Puts back `same`, equal to what paragraph `index` holds, so that the paragraph shares the
-    // storage (and the shared attribute sets) of what it was.
+    // Puts back `same`, which the caller found equal to what paragraph `index` holds (it is not
+    // compared again), so that the paragraph shares the storage (and the shared attribute sets)
+    // of what it was.
     void restoreParagraph(int index, const AttributedString& same);
 
 private:
