@@ -65,6 +65,8 @@ void AttributeStore::reset(const QString& text)
     m_sharedAttributeCount = 0;
     m_changedFirst = 0;
     m_changedLast = int(m_blocks.size()) - 1;
+    m_earlier.clear();
+    m_allRedrawn = true;
 }
 
 void AttributeStore::rebuildStarts(int upTo) const
@@ -133,8 +135,15 @@ template <typename Body> void AttributeStore::forEachParagraph(Range range, Body
     std::as_const(*this).forEachParagraph(
         range, [&](int index, const AttributedString&, Range local, qsizetype) {
             // The body says whether it changed anything; unchanged paragraphs keep their formats.
-            if (body(index, m_blocks[size_t(index)], local))
-                noteChanged(index, index);
+            // A copy of the paragraph is taken (sharing its storage) only while its earlier
+            // attributes are still to be kept, so later changes do not copy its runs again.
+            if (keepsEarlier(index)) {
+                const AttributedString before = m_blocks[size_t(index)];
+                if (body(index, m_blocks[size_t(index)], local))
+                    noteAttributeChange(index, before);
+            } else if (body(index, m_blocks[size_t(index)], local)) {
+                noteAttributeChange(index, AttributedString());
+            }
         });
 }
 
@@ -162,11 +171,69 @@ void AttributeStore::noteChanged(int first, int last)
     m_changedLast = std::max(m_changedLast, last);
 }
 
+void AttributeStore::noteRedraw(int first, int last)
+{
+    if (last < first)
+        return;
+    noteChanged(first, last);
+    if (m_allRedrawn)
+        return;
+    // A long stretch is cheaper to redraw wholesale than to itemise.
+    if (last - first > 4096) {
+        m_allRedrawn = true;
+        m_earlier.clear();
+        return;
+    }
+    for (int index = first; index <= last; ++index)
+        m_earlier.insert(index, AttributedString());
+}
+
+void AttributeStore::noteAttributeChange(int index, const AttributedString& before)
+{
+    noteChanged(index, index);
+    if (m_allRedrawn || m_earlier.contains(index))
+        return;
+    if (m_keepEarlier)
+        m_earlier.insert(index, before);
+    else {
+        m_earlier.insert(index, AttributedString());
+        m_unitemised = true;
+    }
+}
+
+void AttributeStore::markAllChanged()
+{
+    noteChanged(0, int(m_blocks.size()) - 1);
+    m_allRedrawn = true;
+    m_earlier.clear();
+}
+
 std::pair<int, int> AttributeStore::takeChangedParagraphs()
 {
     const std::pair<int, int> changed { m_changedFirst, std::min(m_changedLast, int(m_blocks.size()) - 1) };
     m_changedFirst = m_changedLast = -1;
+    m_earlier.clear();
+    m_allRedrawn = false;
+    m_unitemised = false;
     return changed;
+}
+
+AttributeStore::Changes AttributeStore::takeChanges()
+{
+    Changes changes;
+    changes.itemised = !m_allRedrawn && !m_unitemised;
+    if (changes.itemised)
+        changes.before = std::move(m_earlier);
+    const auto [first, last] = takeChangedParagraphs();
+    changes.first = first;
+    changes.last = last;
+    return changes;
+}
+
+void AttributeStore::restoreParagraph(int index, const AttributedString& same)
+{
+    if (index >= 0 && index < int(m_blocks.size()))
+        m_blocks[size_t(index)] = same;
 }
 
 int AttributeStore::replaceCharacters(Range range, const QString& text)
@@ -219,7 +286,20 @@ int AttributeStore::replaceCharacters(Range range, const QString& text)
     m_text.replace(range.location, range.length, text);
     m_starts.resize(m_blocks.size());
     m_startsValidUpTo = std::min(m_startsValidUpTo, first + 1);
-    noteChanged(first, first + int(newCount) - 1);
+    if (!m_earlier.isEmpty()) {
+        // Kept entries after the change move with their paragraphs; those it replaced go.
+        const int shift = int(newCount - oldCount);
+        QHash<int, AttributedString> moved;
+        moved.reserve(m_earlier.size());
+        for (auto it = m_earlier.cbegin(); it != m_earlier.cend(); ++it) {
+            if (it.key() < first)
+                moved.insert(it.key(), it.value());
+            else if (it.key() > last)
+                moved.insert(it.key() + shift, it.value());
+        }
+        m_earlier = std::move(moved);
+    }
+    noteRedraw(first, first + int(newCount) - 1);
     return first;
 }
 
@@ -380,7 +460,7 @@ void AttributeStore::replaceFonts(const FontSpec& font)
             if (wanted == *old)
                 continue;
             block.addAttribute(AttributedString::Attributes::FontKey, QVariant::fromValue(wanted), run.range);
-            noteChanged(index, index);
+            noteRedraw(index, index);
         }
     }
 }
@@ -395,27 +475,27 @@ void AttributeStore::setParagraphStyle(const ParagraphStyle& style, Range range)
     if (paragraphStart(index) < from)
         ++index;
     const int count = int(m_blocks.size());
-    int first = -1;
-    int last = -1;
+    const QVariant value = QVariant::fromValue(style);
     for (; index < count; ++index) {
         const qsizetype start = paragraphStart(index);
         const bool finalEmpty = index == count - 1 && start == m_text.size();
         if (start >= to && !(finalEmpty && range.length > 0 && to == m_text.size() && from <= start))
             break;
         AttributedString& block = m_blocks[size_t(index)];
-        const QVariant value = QVariant::fromValue(style);
         const Range whole(0, block.length());
         if (anyRun(block, whole, [&](const AttributedString::Attributes& a) {
                 return a.value(AttributedString::Attributes::ParagraphStyleKey) != value;
             })) {
-            block.addAttribute(AttributedString::Attributes::ParagraphStyleKey, value, whole);
-            if (first < 0)
-                first = index;
-            last = index;
+            if (keepsEarlier(index)) {
+                const AttributedString before = block;
+                block.addAttribute(AttributedString::Attributes::ParagraphStyleKey, value, whole);
+                noteAttributeChange(index, before);
+            } else {
+                block.addAttribute(AttributedString::Attributes::ParagraphStyleKey, value, whole);
+                noteAttributeChange(index, AttributedString());
+            }
         }
     }
-    if (first >= 0)
-        noteChanged(first, last);
 }
 
 std::optional<ParagraphStyle> AttributeStore::paragraphStyleAt(qsizetype index) const
@@ -429,7 +509,7 @@ void AttributeStore::markChanged(Range range)
     range = clamped(range);
     const int first = paragraphAt(range.location);
     const int last = paragraphAt(range.end());
-    noteChanged(first, last);
+    noteRedraw(first, last);
 }
 
 QList<std::pair<QVariant, Range>> AttributeStore::attributeRuns(const QString& key, Range range) const

@@ -81,7 +81,31 @@ public:
     // First and last paragraph whose attributes changed since the last takeChangedParagraphs(),
     // or {-1, -1} when none did. Text changes count as changes of the paragraphs they touch.
     std::pair<int, int> takeChangedParagraphs();
-    void markAllChanged() { noteChanged(0, int(m_blocks.size()) - 1); }
+    void markAllChanged();
+
+    // What changed since the last take, for a caller that shows the paragraphs and can skip the
+    // ones that came back as they were (a restyle clears a paragraph and styles it again).
+    struct Changes {
+        int first = -1;
+        int last = -1;
+        // Whether `before` tells every paragraph of [first, last] apart: absent ones were not
+        // changed at all; false when everything must be shown again.
+        bool itemised = false;
+        // By paragraph: its attributes before the first change, when only attributes changed
+        // (and earlier ones were kept, see setKeepingEarlierAttributes); an empty text (no
+        // paragraph is empty: each has its separator) when it must be shown again whatever it
+        // now holds (new text, markChanged).
+        QHash<int, AttributedString> before;
+    };
+    Changes takeChanges();
+    // While on, the first attribute change of a paragraph keeps what it held before, for
+    // takeChanges(); while off, changed paragraphs are only marked (the caller then shows them
+    // again anyway). Off by default.
+    void setKeepingEarlierAttributes(bool keep) { m_keepEarlier = keep; }
+    // Puts back `same`, which the caller found equal to what paragraph `index` holds (it is not
+    // compared again), so that the paragraph shares the storage (and the shared attribute sets)
+    // of what it was.
+    void restoreParagraph(int index, const AttributedString& same);
 
 private:
     Range clamped(Range range) const;
@@ -90,6 +114,14 @@ private:
     template <typename Body> void forEachParagraph(Range range, Body body);
     template <typename Body> void forEachParagraph(Range range, Body body) const;
     void noteChanged(int first, int last);
+    // Paragraphs `first` to `last` must be shown again whatever they hold.
+    void noteRedraw(int first, int last);
+    // Paragraph `index` is about to change its attributes (`before` is what it holds now).
+    void noteAttributeChange(int index, const AttributedString& before);
+    bool keepsEarlier(int index) const
+    {
+        return m_keepEarlier && !m_allRedrawn && !m_earlier.contains(index);
+    }
     void rebuildStarts(int from) const;
 
     QString m_text;
@@ -100,6 +132,13 @@ private:
     mutable int m_startsValidUpTo = 0;
     int m_changedFirst = -1;
     int m_changedLast = -1;
+    // See Changes: the paragraphs changed since the last take, with what they held before; set
+    // m_allRedrawn stands for every paragraph needing to be shown again.
+    QHash<int, AttributedString> m_earlier;
+    bool m_allRedrawn = false;
+    bool m_keepEarlier = false;
+    // An attribute change was made while earlier attributes were not kept.
+    bool m_unitemised = false;
     // The distinct attribute sets in use, by a hash of their values.
     QHash<size_t, QList<AttributedString::Attributes>> m_sharedAttributes;
     qsizetype m_sharedAttributeCount = 0;

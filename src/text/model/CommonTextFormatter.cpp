@@ -101,11 +101,11 @@ void CommonTextFormatter::stylizeRange(Range range)
     if (!host)
         return;
     const QStringView text = affectedText();
-    if (text.contains(u'#'))
+    if (affectedTextContains(u'#'))
         styleSectionHeaders();
-    if (text.contains(u'='))
+    if (affectedTextContains(u'='))
         styleSynopsis();
-    if (text.contains(u'_')) {
+    if (affectedTextContains(u'_')) {
         // Underscores inside web addresses never start an underline: match on a copy of the
         // affected text in which the addresses are masked.
         QString masked = text.toString();
@@ -113,14 +113,15 @@ void CommonTextFormatter::stylizeRange(Range range)
             maskWebAddresses(masked);
         styleUnderlineInRange(affectedRange(), masked);
     }
-    if (text.contains(u'*'))
+    if (affectedTextContains(u'*'))
         styleEmphasis();
-    const bool liveMarginsOn = (text.contains(u'<') || text.contains(u'>')) && userDefaultLiveMargins();
-    if (liveMarginsOn && text.contains(u'<'))
+    const bool liveMarginsOn
+        = (affectedTextContains(u'<') || affectedTextContains(u'>')) && userDefaultLiveMargins();
+    if (liveMarginsOn && affectedTextContains(u'<'))
         styleAlignedLines(centeredPattern(), ParagraphStyle::Alignment::Center);
-    if (liveMarginsOn && text.contains(u'>'))
+    if (liveMarginsOn && affectedTextContains(u'>'))
         styleAlignedLines(forcedRightPattern(), ParagraphStyle::Alignment::Right);
-    if (text.contains(u"~~"))
+    if (affectedTextContains(u"~~"))
         styleStrikethroughs();
     updateTypingAttributes();
 }
@@ -200,30 +201,29 @@ void CommonTextFormatter::colorize()
     FormatterHost* host = textView();
     if (!host)
         return;
-    const QStringView text = affectedText();
     host->beginEditing();
-    if (text.contains(u'#'))
+    if (affectedTextContains(u'#'))
         colorSectionHeaders();
-    if (text.contains(u'='))
+    if (affectedTextContains(u'='))
         colorSynopsis();
-    if (text.contains(u"==="))
+    if (affectedTextContains(u"==="))
         colorPageBreaks();
-    if (text.contains(u'_'))
+    if (affectedTextContains(u'_'))
         colorGroupsInMarkup(Markup::Underline, { 1, 3 });
-    if (text.contains(u'*')) {
+    if (affectedTextContains(u'*')) {
         colorGroupsInMarkup(Markup::EditorBoldItalic, { 1, 3 });
         colorGroupsInMarkup(Markup::EditorBold, { 1, 3 });
         colorGroupsInMarkup(Markup::EditorItalic, { 1, 3 });
     }
-    if (text.contains(u'<'))
+    if (affectedTextContains(u'<'))
         colorGroupsInMarkup(centeredPattern(), { 1, 2 });
-    if (text.contains(u"[["))
+    if (affectedTextContains(u"[["))
         colorNotes();
-    if (text.contains(u'+'))
+    if (affectedTextContains(u'+'))
         colorForcedHighlights();
-    if (text.contains(u'>'))
+    if (affectedTextContains(u'>'))
         colorGroupsInMarkup(forcedRightPattern(), { 1 });
-    if (text.contains(u'~'))
+    if (affectedTextContains(u'~'))
         colorGroupsInMarkup(Markup::Strikethrough, { 1, 3 });
     host->endEditing();
     updateTypingAttributes();

@@ -46,6 +46,17 @@ CompletionTrigger::~CompletionTrigger()
     cancelTimer();
 }
 
+void CompletionTrigger::setEngine(TextEngine* engine)
+{
+    if (engine == m_engine)
+        return;
+    QObject::disconnect(m_engineConnection);
+    m_engine = engine;
+    m_screenplayCurrent = false;
+    if (engine)
+        m_engineConnection = connect(engine, &TextEngine::textDidChange, this, [this] { ++m_textRevision; });
+}
+
 QObject* CompletionTrigger::window() const
 {
     return m_windowProvider ? m_windowProvider() : nullptr;
@@ -85,6 +96,19 @@ void CompletionTrigger::parse(std::function<void()> finish)
     if (!m_fountainMode || !m_engine)
         return;
     const QUrl fileURL = m_fileURLProvider ? m_fileURLProvider() : QUrl();
+    const quint64 generation = ++m_parseGeneration;
+    if (m_screenplay && m_screenplayCurrent && m_screenplayRevision == m_textRevision
+        && m_screenplayURL == fileURL) {
+        // The kept screenplay was read from this very text: it is what a parse would give.
+        m_screenplayLoadingQueue.cancelAllOperations();
+        QPointer<CompletionTrigger> self(this);
+        MainQueue::post([self, generation, finish = std::move(finish)] {
+            if (self && self->m_parseGeneration == generation)
+                finish();
+        });
+        return;
+    }
+    const quint64 revision = m_textRevision;
     // The storage's snapshot, not the engine's own copy of the text: a parse that held the
     // engine's copy made the next key (the Return that asked for it) copy the whole text on the
     // main thread before patching it. The storage hands out snapshots for background work and
@@ -94,17 +118,20 @@ void CompletionTrigger::parse(std::function<void()> finish)
         m_parseCache);
     std::weak_ptr<ScreenplayBuilderOperation> weakOperation = operation;
     QPointer<CompletionTrigger> self(this);
-    operation->setCompletionBlock([self, weakOperation, finish = std::move(finish)] {
+    operation->setCompletionBlock([self, weakOperation, finish = std::move(finish), revision, fileURL] {
         std::shared_ptr<ScreenplayBuilderOperation> finished = weakOperation.lock();
         if (!finished || finished->isCancelled())
             return;
         if (const std::shared_ptr<Screenplay> screenplay = finished->screenplay())
             keepWhatCompletionReads(*screenplay);
-        MainQueue::post([self, finished, finish] {
+        MainQueue::post([self, finished, finish, revision, fileURL] {
             // Checked again here: a parse started after this one finished cancels it too.
             if (!self || finished->isCancelled())
                 return;
             self->m_screenplay = finished->screenplay();
+            self->m_screenplayRevision = revision;
+            self->m_screenplayURL = fileURL;
+            self->m_screenplayCurrent = true;
             finish();
         });
     });

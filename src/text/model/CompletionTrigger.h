@@ -44,7 +44,7 @@ public:
     static constexpr double completionDelay = 0.1;
 
     TextEngine* engine() const { return m_engine; }
-    void setEngine(TextEngine* engine) { m_engine = engine; }
+    void setEngine(TextEngine* engine);
 
     bool isFountainMode() const { return m_fountainMode; }
     void setFountainMode(bool fountain) { m_fountainMode = fountain; }
@@ -144,6 +144,18 @@ private:
     // The paragraphs of the last finished parse, for the next parse to take the unchanged ones.
     std::shared_ptr<FountainParseCache> m_parseCache = std::make_shared<FountainParseCache>();
     quint64 m_timer = 0;
+    // Counts the changes of the engine's characters. A parse asked for while the text is still
+    // the one the kept screenplay was read from (and the file the same) hands that screenplay
+    // out again instead of reading the text once more: a Return parses, and the lists' refresh
+    // that follows asks for a parse of the same text.
+    quint64 m_textRevision = 0;
+    quint64 m_screenplayRevision = 0;
+    bool m_screenplayCurrent = false;
+    QUrl m_screenplayURL;
+    // Counts the parses asked for; a handed-out screenplay is dropped when another was asked
+    // for before it arrived, as a cancelled parse's would be.
+    quint64 m_parseGeneration = 0;
+    QMetaObject::Connection m_engineConnection;
 };
 
 } // namespace tw

@@ -142,27 +142,26 @@ void FountainTextFormatter::stylizeRange(Range range)
     FormatterHost* host = textView();
     if (!host)
         return;
-    const QStringView text = affectedText();
     const auto bold
         = [host](const Regex::Match& match) { host->applyFontTraits(FontSpec::Bold, match.range()); };
     enumerateMatches(sceneHeadingPattern(), affectedRange(), bold);
-    if (text.contains(u'.'))
+    if (affectedTextContains(u'.'))
         enumerateMatches(forcedSceneHeadingPattern(), affectedRange(), bold);
 
     ParagraphStyle rightAligned = defaultParagraphStyle();
     rightAligned.setAlignment(ParagraphStyle::Alignment::Right);
-    if (liveMargins() && text.contains(u"TO:")) {
+    if (liveMargins() && affectedTextContains(u"TO:")) {
         enumerateMatches(
             transitionPattern(), affectedRange(), [host, &rightAligned](const Regex::Match& match) {
                 if (!isSceneHeading(match.captured(host->string())))
                     host->setParagraphStyle(rightAligned, match.range());
             });
     }
-    if (text.contains(u'~')) {
+    if (affectedTextContains(u'~')) {
         enumerateMatches(lyricsPattern(), affectedRange(),
             [host](const Regex::Match& match) { host->applyFontTraits(FontSpec::Italic, match.range()); });
     }
-    if (liveMargins() && text.contains(u'>')) {
+    if (liveMargins() && affectedTextContains(u'>')) {
         enumerateMatches(
             forcedTransitionPattern(), affectedRange(), [host, &rightAligned](const Regex::Match& match) {
                 host->setParagraphStyle(rightAligned, match.range());
@@ -229,23 +228,22 @@ void FountainTextFormatter::colorize()
     FormatterHost* host = textView();
     if (!host)
         return;
-    const QStringView text = affectedText();
     const auto wholeLine
         = [this](const Regex::Match& match) { colorTextInRange(match.range(), m_sceneHeaderColor); };
     const auto firstGroup
         = [this](const Regex::Match& match) { colorTextInRange(match.range(1), markupColor()); };
     enumerateMatches(sceneHeadingPattern(), affectedRange(), wholeLine);
-    if (text.contains(u'.'))
+    if (affectedTextContains(u'.'))
         enumerateMatches(forcedSceneHeadingPattern(), affectedRange(), wholeLine);
-    if (text.contains(u'>'))
+    if (affectedTextContains(u'>'))
         enumerateMatches(forcedTransitionPattern(), affectedRange(), firstGroup);
-    if (text.contains(u'!'))
+    if (affectedTextContains(u'!'))
         enumerateMatches(forcedActionPattern(), affectedRange(), firstGroup);
-    if (text.contains(u'@')) {
+    if (affectedTextContains(u'@')) {
         enumerateMatches(forcedCuePattern(), affectedRange(),
             [this](const Regex::Match& match) { colorTextInRange(match.range(), markupColor()); });
     }
-    if (text.contains(u'~'))
+    if (affectedTextContains(u'~'))
         enumerateMatches(lyricsPattern(), affectedRange(), firstGroup);
     colorDialogueBlocks();
     updateTypingAttributes();

@@ -84,19 +84,18 @@ void MarkdownTextFormatter::stylizeRange(Range range)
     FormatterHost* host = textView();
     if (!host)
         return;
-    const QStringView text = affectedText();
     if (listGatePattern().isMatched(host->string(), affectedRange())) {
         styleOrderedListsInRange(range);
         styleUnorderedListsInRange(range);
     }
-    if (text.contains(u'>'))
+    if (affectedTextContains(u'>'))
         styleBlockquoteInRange(range);
     // An underline is a line of "=" or "-" signs, however short; a test for "===" or "---"
     // would leave a header underlined with "==" bold or not by what the neighbouring
     // paragraphs hold.
-    if (text.contains(u"\n=") || text.contains(u"\n-"))
+    if (affectedTextContains(u"\n=") || affectedTextContains(u"\n-"))
         styleATXHeadersInRange(range);
-    if (text.contains(u'-') || text.contains(u'_') || text.contains(u'*'))
+    if (affectedTextContains(u'-') || affectedTextContains(u'_') || affectedTextContains(u'*'))
         styleHorizontalRuleInRange(range);
     updateTypingAttributes();
 }
@@ -215,19 +214,18 @@ void MarkdownTextFormatter::colorize()
     FormatterHost* host = textView();
     if (!host)
         return;
-    const QStringView text = affectedText();
     // The same test as for styling: one that left out "•" or runs of marks would colour such
     // markers only when another list item happened to share the restyled paragraphs.
     if (listGatePattern().isMatched(host->string(), affectedRange()))
         colorListMarkers();
-    if (text.contains(u'>'))
+    if (affectedTextContains(u'>'))
         colorBlockquotes();
     if (!MarkupMatcher::matches(MarkupMatcher::Kind::BracketPair, host->string(), affectedRange())
              .isEmpty()) {
         colorInlineLine();
         colorReferencedLink();
     }
-    if (text.contains(u'-') || text.contains(u'_') || text.contains(u'*'))
+    if (affectedTextContains(u'-') || affectedTextContains(u'_') || affectedTextContains(u'*'))
         colorHorizontalRule();
     colorBackTicks();
     colorBoneyardsInPrivateCopy();

@@ -331,7 +331,10 @@ void TextEngine::pasteText(const QString& text)
 
 void TextEngine::beginEditing()
 {
-    ++m_editingLevel;
+    // What paragraphs held before a batch is kept only while the screen shows every paragraph
+    // as stored: a text still styled piece by piece holds back the formats of what is left.
+    if (m_editingLevel++ == 0)
+        m_store.setKeepingEarlierAttributes(!(m_formatter && m_formatter->hasPendingStyling()));
 }
 
 void TextEngine::holdScreenFormats()
@@ -434,26 +437,63 @@ AttributedString TextEngine::displayedParagraph(int index) const
     return changed ? shown : paragraph;
 }
 
+namespace {
+
+// Whether two paragraphs differ in their paragraph style alone: their characters draw alike.
+bool sameButForParagraphStyle(const AttributedString& before, const AttributedString& now)
+{
+    const QString& key = AttributedString::Attributes::ParagraphStyleKey;
+    AttributedString restyled = now;
+    const QVariant style = before.attribute(key, 0);
+    if (style.isValid())
+        restyled.addAttribute(key, style, Range(0, restyled.length()));
+    else
+        restyled.removeAttribute(key, Range(0, restyled.length()));
+    return restyled == before;
+}
+
+} // namespace
+
 void TextEngine::flushFormats()
 {
     markTemporaryChanges();
-    const auto [first, last] = m_store.takeChangedParagraphs();
-    if (first < 0)
+    const AttributeStore::Changes changes = m_store.takeChanges();
+    if (changes.first < 0)
         return;
+    const int first = changes.first;
+    const int last = changes.last;
     QTextBlock block = m_storage->findBlockByNumber(first);
     int dirtyStart = -1;
     int dirtyEnd = -1;
     for (int index = first; index <= last && block.isValid(); ++index, block = block.next()) {
+        // A restyle clears its paragraphs and styles them again: most come back as they were
+        // and keep what the screen shows of them.
+        bool charactersAsBefore = false;
+        if (changes.itemised) {
+            const auto found = changes.before.constFind(index);
+            if (found == changes.before.cend())
+                continue;
+            if (!found->isEmpty()) {
+                const AttributedString& before = *found;
+                if (before == m_store.paragraph(index)) {
+                    m_store.restoreParagraph(index, before);
+                    continue;
+                }
+                charactersAsBefore = sameButForParagraphStyle(before, m_store.paragraph(index));
+            }
+        }
         m_store.shareAttributes(index);
         const AttributedString& paragraph = m_store.paragraph(index);
-        const QList<QTextLayout::FormatRange> ranges = EditorFormats::formatRanges(
-            m_temporaryOnScreen.empty() ? paragraph : displayedParagraph(index), m_font);
-        QTextLayout* layout = block.layout();
-        if (layout->formats() != ranges) {
-            layout->setFormats(ranges);
-            if (dirtyStart < 0)
-                dirtyStart = block.position();
-            dirtyEnd = block.position() + block.length() - 1;
+        if (!charactersAsBefore) {
+            const QList<QTextLayout::FormatRange> ranges = EditorFormats::formatRanges(
+                m_temporaryOnScreen.empty() ? paragraph : displayedParagraph(index), m_font);
+            QTextLayout* layout = block.layout();
+            if (layout->formats() != ranges) {
+                layout->setFormats(ranges);
+                if (dirtyStart < 0)
+                    dirtyStart = block.position();
+                dirtyEnd = block.position() + block.length() - 1;
+            }
         }
         const std::optional<ParagraphStyle> style = paragraph.attributesAt(0).paragraphStyle();
         const QTextBlockFormat format = EditorFormats::blockFormat(style.value_or(m_defaultParagraphStyle));
@@ -607,7 +647,11 @@ ParagraphStyle TextEngine::paragraphStyleAt(qsizetype index) const
 
 void TextEngine::setDefaultParagraphStyle(const ParagraphStyle& style)
 {
+    if (style == m_defaultParagraphStyle)
+        return;
     m_defaultParagraphStyle = style;
+    // Paragraphs without a style of their own are laid out in it: none is shown as it is now.
+    m_store.markAllChanged();
 }
 
 void TextEngine::setFont(const FontSpec& font)

@@ -254,6 +254,8 @@ void TextFormatter::textStorageWillProcessEditing()
 {
     m_attributedString = AttributedString();
     m_foundMatches.clear();
+    m_foundMarkup.clear();
+    m_affectedCharacters.reset();
 }
 
 Range TextFormatter::expandedParagraphRangeAroundRange(Range range) const
@@ -465,11 +467,16 @@ void TextFormatter::restyleAll()
 void TextFormatter::stylizeAndColorize(Range range)
 {
     m_foundMatches.clear();
+    m_foundMarkup.clear();
+    m_affectedCharacters.reset();
     m_reusingMatches = true;
     stylizeRange(range);
     colorize();
     m_reusingMatches = false;
     m_foundMatches.clear();
+    m_foundMarkup.clear();
+    m_affectedCharacters.reset();
+    m_affectedCharacters.reset();
 }
 
 void TextFormatter::colorTextInRange(Range range, const QColor& color)
@@ -481,7 +488,7 @@ void TextFormatter::colorTextInRange(Range range, const QColor& color)
 
 void TextFormatter::colorDirectives()
 {
-    if (!m_host || !affectedText().contains(u"{{"))
+    if (!m_host || !affectedTextContains(u"{{"))
         return;
     enumerateMarkup(MarkupMatcher::Kind::Directive, m_affectedRange,
         [this](const Regex::Match& match) { colorTextInRange(match.range(), m_markupColor); });
@@ -528,7 +535,23 @@ void TextFormatter::enumerateMarkup(MarkupMatcher::Kind kind, Range range, const
 {
     if (!m_host || range.isNotFound() || range.isEmpty())
         return;
-    MarkupMatcher::enumerate(kind, m_host->string(), range, handler);
+    if (!m_reusingMatches || range != m_affectedRange) {
+        MarkupMatcher::enumerate(kind, m_host->string(), range, handler);
+        return;
+    }
+    const auto found = std::find_if(m_foundMarkup.cbegin(), m_foundMarkup.cend(),
+        [kind](const FoundMarkup& entry) { return entry.kind == kind; });
+    // A copy (shared, not duplicated): a handler may look for another kind, which can grow
+    // m_foundMarkup.
+    QList<Regex::Match> matches;
+    if (found != m_foundMarkup.cend()) {
+        matches = found->matches;
+    } else {
+        matches = MarkupMatcher::matches(kind, m_host->string(), range);
+        m_foundMarkup.push_back({ kind, matches });
+    }
+    for (const Regex::Match& match : std::as_const(matches))
+        handler(match);
 }
 
 void TextFormatter::enumerateMatches(const Regex& pattern, Range range, const MatchHandler& handler) const
@@ -577,6 +600,30 @@ QStringView TextFormatter::affectedText() const
     if (range.isNotFound())
         return {};
     return QStringView(text).mid(range.location, range.length);
+}
+
+bool TextFormatter::affectedTextContains(QChar character) const
+{
+    if (!m_reusingMatches || character.unicode() >= 128)
+        return affectedText().contains(character);
+    if (!m_affectedCharacters) {
+        std::bitset<128> held;
+        for (const QChar c : affectedText()) {
+            if (c.unicode() < 128)
+                held.set(c.unicode());
+        }
+        m_affectedCharacters = held;
+    }
+    return m_affectedCharacters->test(character.unicode());
+}
+
+bool TextFormatter::affectedTextContains(QStringView needle) const
+{
+    for (const QChar c : needle) {
+        if (!affectedTextContains(c))
+            return false;
+    }
+    return needle.size() <= 1 || affectedText().contains(needle);
 }
 
 } // namespace tw

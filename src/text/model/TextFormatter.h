@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -194,6 +195,12 @@ protected:
     void enumerateMarkup(MarkupMatcher::Kind kind, Range range, const MatchHandler& handler) const;
     // The characters of affectedRange() (a view into the host's text, valid during a pass).
     QStringView affectedText() const;
+    // Whether the affected text holds `character` / `needle`: the cheap tests that let a pass
+    // skip the kinds of mark-up the text lacks. During a pass one scan of the affected text
+    // notes which ASCII characters it holds, so each test costs a look-up; a longer needle is
+    // searched for only when each of its characters occurs.
+    bool affectedTextContains(QChar character) const;
+    bool affectedTextContains(QStringView needle) const;
     // Width in points of `text` set in the formatter's font on one unbounded line, trailing
     // blanks included. With a paragraph style, its tab stops and default interval apply (its
     // indents do not), so tabs measure to their stops from the paragraph's zero point.
@@ -259,6 +266,14 @@ private:
     };
     bool m_reusingMatches = false;
     mutable std::vector<FoundMatches> m_foundMatches;
+    // The same for the mark-up spans (emphasis, notes, highlights ...) over the affected range.
+    struct FoundMarkup {
+        MarkupMatcher::Kind kind;
+        QList<Regex::Match> matches;
+    };
+    mutable std::vector<FoundMarkup> m_foundMarkup;
+    // The ASCII characters the affected text holds, noted at the first test of a pass.
+    mutable std::optional<std::bitset<128>> m_affectedCharacters;
 };
 
 } // namespace tw

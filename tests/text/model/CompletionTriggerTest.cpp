@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tw;
 
 namespace CompletionTriggerTests {
@@ -276,6 +278,77 @@ TEST(CompletionTrigger, TextQueries)
         EXPECT_FALSE(editor.trigger.matchPrecedingBlankLine());
     }
     EXPECT_EQ(Editor(u"ab\ncd\n"_qs, 4).trigger.paragraphRange(Range(4, 0)), Range(3, 3));
+}
+
+namespace {
+
+// What the completion lists read of a parse: the cues and scene headings, with their places.
+QStringList readByTheLists(const Screenplay& screenplay)
+{
+    QStringList read;
+    for (const ElementPtr& element : screenplay.elements)
+        read.append(element->description());
+    return read;
+}
+
+// Asks `editor` for a parse and waits for the screenplay it hands out.
+std::shared_ptr<Screenplay> parsed(Editor& editor)
+{
+    bool done = false;
+    editor.trigger.loadScreenplayWithBlock([&done] { done = true; });
+    EXPECT_TRUE(TestSupport::waitFor([&done] { return done; }));
+    return editor.trigger.screenplay();
+}
+
+} // namespace
+
+// After each edit the screenplay the lists read is the one a fresh parse of the same text
+// gives; asked for again before the text changes, the same screenplay comes back without the
+// text being read again.
+TEST(CompletionTrigger, AParseOfUnchangedTextHandsOutTheKeptScreenplay)
+{
+    const QString start = u"INT. HOUSE - DAY\n\nJOHN\nHi.\n\nAction.\n\nMARY\nYes."_qs;
+    const struct {
+        const char* name;
+        std::function<void(Editor&)> edit;
+    } edits[] = {
+        { "typing a cue",
+            [](Editor& e) {
+                e.engine->setSelectedRange(Range(e.engine->length(), 0));
+                e.engine->insertText(u"\n\nPETER\nNo."_qs);
+            } },
+        { "deleting a cue", [](Editor& e) { e.engine->replaceCharacters(Range(18, 9), QString()); } },
+        { "Return",
+            [](Editor& e) {
+                e.engine->setSelectedRange(Range(16, 0));
+                e.engine->insertText(u"\n"_qs);
+            } },
+        { "a paste",
+            [](Editor& e) {
+                e.engine->setSelectedRange(Range(0, 0));
+                e.engine->pasteText(u"EXT. ROAD - NIGHT\n\nANNA\nGo.\n\n"_qs);
+            } },
+        { "undo",
+            [](Editor& e) {
+                e.engine->insertText(u"\n\nZED\nHm."_qs);
+                e.undo.undo();
+            } },
+    };
+    for (const auto& row : edits) {
+        SCOPED_TRACE(row.name);
+        Editor editor(start);
+        parsed(editor);
+        row.edit(editor);
+        const int before = editor.parses;
+        const std::shared_ptr<Screenplay> afterEdit = parsed(editor);
+        EXPECT_EQ(editor.parses, before + 1);
+        Editor fresh(editor.engine->string());
+        ASSERT_TRUE(afterEdit);
+        EXPECT_EQ(readByTheLists(*afterEdit), readByTheLists(*parsed(fresh)));
+        // Nothing changed since: no parse, the same result.
+        EXPECT_EQ(parsed(editor), afterEdit);
+        EXPECT_EQ(editor.parses, before + 1);
+    }
 }
 
 } // namespace CompletionTriggerTests

@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <functional>
 #include <type_traits>
 
 using namespace tw;
@@ -299,10 +300,17 @@ namespace {
 
 // Text, attributes and screen (block formats and layout formats) of `live` are those of a fresh
 // engine styling the same text from scratch.
-template <typename Formatter> void expectStyledAsFresh(StyledEngine<Formatter>& live)
+template <typename Formatter>
+void expectStyledAsFresh(
+    StyledEngine<Formatter>& live, const std::function<void(Formatter&)>& configure = nullptr)
 {
     FormatterTestSupport::runDeferredWork();
     StyledEngine<Formatter> fresh(live.storage->string());
+    if (configure) {
+        configure(fresh.formatter);
+        fresh.formatter.restyleAll();
+        fresh.engine->applyPendingParagraphStyles();
+    }
     ASSERT_EQ(live.engine->string(), live.storage->string());
     EXPECT_TRUE(live.engine->attributedSubstring(Range(0, live.engine->length()))
         == fresh.engine->attributedSubstring(Range(0, fresh.engine->length())));
@@ -368,6 +376,84 @@ TEST(EngineIncrementalStyling, PasteIntoALongBlockEndsStyledAsFromScratch)
         live.engine->applyPendingParagraphStyles();
         ASSERT_EQ(live.engine->string(), start);
         expectStyledAsFresh(live);
+    }
+}
+
+// A restyle in pieces (after a change of colours or of the font) holds back what the screen
+// shows of the paragraphs still to be styled; edits made meanwhile, and after the last piece,
+// must still leave every paragraph on screen as a fresh styling shows it.
+TEST(EngineIncrementalStyling, EditsBetweenPiecesEndStyledAsFromScratch)
+{
+    UserDefaults::standard().set(Global::UserDefaults::liveMargins(), true);
+    QString text = QStringLiteral("INT. ROOM - NIGHT\n\n");
+    for (int block = 0; block < 12; ++block)
+        text += QStringLiteral("BOB\nWords %1, **loud**.\n\nThe tide comes in, line %1.\n\n").arg(block);
+    using Live = StyledEngine<FountainTextFormatter>;
+    const std::function<void(FountainTextFormatter&)> recoloured = [](FountainTextFormatter& formatter) {
+        formatter.setTextColor(Qt::darkRed);
+        formatter.setCharacterNameColorPairs({ { QStringLiteral("BOB"), QColor(Qt::green) } });
+    };
+    const FontSpec otherFont(QStringLiteral("Courier Prime"), 15);
+    const struct {
+        const char* name;
+        // Brings the live editor to where the restyle in pieces starts.
+        std::function<void(Live&)> change;
+        // What a fresh editor is given to style as the live one ends up.
+        std::function<void(FountainTextFormatter&)> fresh;
+    } changes[] = {
+        { "new colours", [&](Live& live) { recoloured(live.formatter); }, recoloured },
+        { "the font back from another",
+            [&](Live& live) {
+                live.engine->setFont(otherFont);
+                live.formatter.setFont(otherFont);
+                live.formatter.restyleAll();
+                live.engine->applyPendingParagraphStyles();
+                FormatterTestSupport::runDeferredWork();
+                live.engine->setFont(FormatterTestSupport::screenplayFont());
+                live.formatter.setFont(FormatterTestSupport::screenplayFont());
+            },
+            nullptr },
+    };
+    struct Case {
+        const char* name;
+        int focusBlock; // the first piece styled: around this block
+        int editBlock; // the edit goes at the start of this block, after that first piece
+        QString typed;
+    };
+    const Case cases[] = {
+        { "an edit in a piece still held back", 2, 9, QStringLiteral("x") },
+        { "an edit in the piece already styled", 2, 2, QStringLiteral("BOB\nMore.\n") },
+        { "a paste across the held paragraphs", 0, 6, QStringLiteral("BOB\nA.\nB.\nC.\n") },
+    };
+    for (const auto& change : changes) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(change.name) + ", " + test.name);
+            Live live(text);
+            const auto blockStart = [&live](int block) {
+                qsizetype at = 0;
+                for (int skipped = 0; skipped <= block; ++skipped)
+                    at = live.engine->string().indexOf(QStringLiteral("\n\n"), at) + 2;
+                return at;
+            };
+            const auto type = [&live](qsizetype at, const QString& typed) {
+                QTextCursor cursor(live.storage.get());
+                cursor.setPosition(int(at));
+                cursor.insertText(typed);
+                live.engine->applyPendingParagraphStyles();
+            };
+            change.change(live);
+            live.formatter.restyleAllInPieces();
+            live.formatter.styleNextPiece(blockStart(test.focusBlock), 60);
+            ASSERT_TRUE(live.formatter.hasPendingStyling());
+            type(blockStart(test.editBlock), test.typed);
+            while (live.formatter.hasPendingStyling())
+                live.formatter.styleNextPiece(0, 60);
+            live.engine->applyPendingParagraphStyles();
+            expectStyledAsFresh<FountainTextFormatter>(live, change.fresh);
+            // Once every piece is styled, an edit's pass skips what came back unchanged.
+            type(blockStart(4), QStringLiteral("BOB\nAgain.\n"));
+            expectStyledAsFresh<FountainTextFormatter>(live, change.fresh);
+        }
     }
 }
 
