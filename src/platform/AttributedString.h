@@ -54,7 +54,12 @@ public:
         // An invalid QVariant when the key is absent.
         QVariant value(const QString& key) const { return m_values.value(key); }
         void setValue(const QString& key, const QVariant& value);
-        void remove(const QString& key) { m_values.remove(key); }
+        // A shared map is copied by any remove, even of an absent key; an absent key is left alone.
+        void remove(const QString& key)
+        {
+            if (m_values.contains(key))
+                m_values.remove(key);
+        }
         // Sets every attribute of `other`, keeping the ones it does not name.
         void merge(const Attributes& other);
         QStringList keys() const { return m_values.keys(); }
