@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextCursor>
@@ -445,15 +446,24 @@ void Document::takeCuesFrom(std::shared_ptr<Paginator> paginator)
         m_cuesOnPages.reset();
         return;
     }
+    // Each distinct text is copied once, here: sharing the build's strings would leave tens of
+    // thousands of the build's small blocks to be freed on this thread, into the build threads'
+    // heaps, whenever the cues go.
     QList<PagedCue> cues;
+    QSet<QString> texts;
     qint64 page = 0;
     for (const PagePtr& laidOut : paginator->pages()) {
         ++page;
         for (const PaginatedElementPtr& placed : laidOut->elements) {
-            if (placed->element
-                && (placed->element->type == ElementType::characterCue
-                    || placed->element->type == ElementType::dualDialogueCharacterCue))
-                cues.append(PagedCue { placed->element->text, page });
+            if (!placed->element
+                || (placed->element->type != ElementType::characterCue
+                    && placed->element->type != ElementType::dualDialogueCharacterCue))
+                continue;
+            const QString& text = placed->element->text;
+            auto known = texts.constFind(text);
+            if (known == texts.cend())
+                known = texts.insert(QString(text.constData(), text.size()));
+            cues.append(PagedCue { *known, page });
         }
     }
     m_cuesOnPages = std::move(cues);
