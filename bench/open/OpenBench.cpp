@@ -24,6 +24,9 @@
 //       [--main-thread-writes]
 // Every figure line ends with the machine's load average at the time, since the process CPU
 // figures include what a loaded machine costs in cache misses and migrations.
+// --exit-when-settled ends the process (running exit handlers, no destructors) once the keys'
+// build is done and the window idles: a heap profiler then reports what a settled window holds
+// as memory not freed at exit.
 // --pages writes the generated screenplay of N pages; --megabytes repeats the body of a
 // 120-page script (title page left out) until the text holds M million characters. Neither
 // file is kept. --main-thread-writes writes the autosave on the main thread, as before the
@@ -70,9 +73,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <vector>
 
 using namespace tw;
@@ -427,6 +434,26 @@ int main(int argc, char** argv)
     };
     heartbeat.pause();
     settle();
+    {
+        // What the C library's heaps hand out, and what they keep free: part of that was never
+        // touched, part of it stays resident between live blocks on the same pages.
+        double inUse = 0;
+        double heldFree = 0;
+#if defined(__GLIBC__)
+        const struct mallinfo2 heap = mallinfo2();
+        inUse = double(heap.uordblks + heap.hblkhd) / (1024 * 1024);
+        heldFree = double(heap.fordblks) / (1024 * 1024);
+#endif
+        std::printf(
+            "settled after the keys: resident %.0f MB (heap in use %.0f MB, free in the heap %.0f MB); "
+            "load %s\n",
+            StartupLog::residentMegabytes(), inUse, heldFree, loadAverage().constData());
+    }
+    std::fflush(stdout);
+    if (arguments.contains(QStringLiteral("--exit-when-settled"))) {
+        home.remove();
+        std::exit(0);
+    }
     reportFastKeys("navigator shown", view, keys, 51);
     settle();
     reportIdle("on the navigator", 3);

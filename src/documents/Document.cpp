@@ -14,6 +14,9 @@
 #include "documents/TarnwickZipDocument.h"
 #include "documents/TemplateController.h"
 #include "documents/TextStorage.h"
+#include "pagination/Page.h"
+#include "pagination/PaginatedElement.h"
+#include "pagination/Paginator.h"
 #include "pagination/PaginatorDelegate.h"
 #include "platform/CharacterSet.h"
 #include "platform/DocumentController.h"
@@ -27,6 +30,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextCursor>
@@ -392,14 +396,13 @@ void Document::reset()
     // The last build's results hold every element of every page: when this document held the
     // last reference, they are freed on a worker thread rather than between two keys here. They
     // were made on a build thread and are used by no thread once let go.
-    if (m_paginator || m_pdf) {
-        QThreadPool::globalInstance()->start(
-            [paginator = std::exchange(m_paginator, nullptr), pdf = std::exchange(m_pdf, nullptr)]() mutable {
-                pdf.reset();
-                paginator.reset();
-                MemoryRelease::trimNow();
-            });
+    if (m_pdf) {
+        QThreadPool::globalInstance()->start([pdf = std::exchange(m_pdf, nullptr)]() mutable {
+            pdf.reset();
+            MemoryRelease::trimNow();
+        });
     }
+    m_cuesOnPages.reset();
     m_errorMessage.reset();
     m_hasIncludes = false;
     m_paginationQueue.cancelAllOperations();
@@ -422,9 +425,13 @@ void Document::buildPDF()
             const std::shared_ptr<PDFBuild> finished = weakBuild.lock();
             if (!finished || finished->isCancelled())
                 return;
-            MainQueue::post([document, generation, results = finished->results()] {
+            // The results are moved on, so that the paginator's last holder is the worker
+            // thread that frees it, not this lambda on the main thread.
+            MainQueue::post([document, generation, results = finished->results()]() mutable {
                 if (document && !document->isClosed() && document->m_buildGeneration == generation)
-                    document->takeOverBuild(results);
+                    document->takeOverBuild(std::move(results));
+                else
+                    QThreadPool::globalInstance()->start([dropped = std::move(results)] {});
             });
         });
         m_paginationQueue.setMaxConcurrentOperationCount(1);
@@ -433,7 +440,41 @@ void Document::buildPDF()
     Q_EMIT buildQueued();
 }
 
-void Document::takeOverBuild(const PDFBuildResults& results)
+void Document::takeCuesFrom(std::shared_ptr<Paginator> paginator)
+{
+    if (!paginator) {
+        m_cuesOnPages.reset();
+        return;
+    }
+    // Each distinct text is copied once, here: sharing the build's strings would leave tens of
+    // thousands of the build's small blocks to be freed on this thread, into the build threads'
+    // heaps, whenever the cues go.
+    QList<PagedCue> cues;
+    QSet<QString> texts;
+    qint64 page = 0;
+    for (const PagePtr& laidOut : paginator->pages()) {
+        ++page;
+        for (const PaginatedElementPtr& placed : laidOut->elements) {
+            if (!placed->element
+                || (placed->element->type != ElementType::characterCue
+                    && placed->element->type != ElementType::dualDialogueCharacterCue))
+                continue;
+            const QString& text = placed->element->text;
+            auto known = texts.constFind(text);
+            if (known == texts.cend())
+                known = texts.insert(QString(text.constData(), text.size()));
+            cues.append(PagedCue { *known, page });
+        }
+    }
+    m_cuesOnPages = std::move(cues);
+    // Every element of every page: many small objects, freed off this thread.
+    QThreadPool::globalInstance()->start([held = std::move(paginator)]() mutable {
+        held.reset();
+        MemoryRelease::trimNow();
+    });
+}
+
+void Document::takeOverBuild(PDFBuildResults results)
 {
     m_hasIncludes = results.hasIncludes;
     m_errorMessage = results.errorMessage;
@@ -441,7 +482,7 @@ void Document::takeOverBuild(const PDFBuildResults& results)
     m_locationsOfPageBreaks = results.locationsOfPageBreaks;
     m_pageCount = results.pageCount;
     m_hasTitlePage = results.hasTitlePage;
-    m_paginator = results.paginator;
+    takeCuesFrom(std::move(results.paginator));
     // Page milestones are judged on one page fewer than the build counted.
     saveMilestone(m_pageCount - 1, Milestone::Units::pages, WordCountUnits::Pages);
     // What the build made and dropped on its threads stays in their arenas unless given back.

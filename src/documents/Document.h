@@ -4,6 +4,7 @@
 #include "documents/DocumentSideData.h"
 #include "documents/DocumentViewState.h"
 #include "documents/PDFBuildResults.h"
+#include "documents/PagedCue.h"
 #include "documents/Session.h"
 #include "documents/TemplateType.h"
 #include "documents/TextAnalysisResult.h"
@@ -158,8 +159,14 @@ public:
     void setBuildReuse(std::shared_ptr<BuildReuse> reuse) { m_buildReuse = std::move(reuse); }
     // Lets go of it, off the calling thread; a closed document's builds hand nothing on.
     void releaseBuildReuse();
-    std::shared_ptr<Paginator> paginator() const { return m_paginator; }
-    void setPaginator(std::shared_ptr<Paginator> paginator) { m_paginator = std::move(paginator); }
+    // The cues of the last finished pagination, in page order; none before the first build
+    // finishes and from every change until the next build finishes. Only these are kept of a
+    // pagination: its laid-out pages (every element with its styled text) are most of what a
+    // finished build would otherwise hold, and nothing reads them once the file is made.
+    const std::optional<QList<PagedCue>>& cuesOnPages() const { return m_cuesOnPages; }
+    // Takes the cues of `paginator`'s pages and lets go of it; when this was its last holder it
+    // is freed on a worker thread. nullptr clears the cues.
+    void takeCuesFrom(std::shared_ptr<Paginator> paginator);
     std::shared_ptr<Progress> progress() const { return m_progress; }
     Progress* progressObject() const { return m_progress.get(); }
     void setProgress(std::shared_ptr<Progress> progress);
@@ -428,7 +435,7 @@ protected:
     void loadSavedStylesheetForFixedMode();
 
 private:
-    void takeOverBuild(const PDFBuildResults& results);
+    void takeOverBuild(PDFBuildResults results);
     void takeOverStatistics(const TextAnalysisResult& result);
     void finishCursor(qsizetype textLength);
     // What storing charactersToHighlight sets off: its change signal and a rebuild request.
@@ -446,7 +453,7 @@ private:
     QString m_readingTime;
     double m_gradeLevel = 0;
     QString m_difficultyRating;
-    std::shared_ptr<Paginator> m_paginator;
+    std::optional<QList<PagedCue>> m_cuesOnPages;
     std::shared_ptr<BuildReuse> m_buildReuse;
     std::shared_ptr<Progress> m_progress;
     DocumentMode m_mode = DocumentMode::fountain;

@@ -413,7 +413,7 @@ void MainContainerViewController::saveAndReleaseOnClose(Document& document)
         document.reset();
         document.setPaginatorDelegate({});
         document.setTextStorage(nullptr);
-        document.setPaginator(nullptr);
+        document.takeCuesFrom(nullptr);
         document.setPdf(nullptr);
         document.setCharactersList({});
     }

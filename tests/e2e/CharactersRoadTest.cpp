@@ -48,7 +48,7 @@ TEST(CharactersRoadTest, TheCharactersWindowAndTheGenderSheetShowTheOpenScreenpl
     const QPointer<Document> document = shown.document;
     const QPointer<Window> window = shown.window;
     ASSERT_TRUE(
-        TestSupport::waitFor([&] { return document->paginator() && !document->isBuildPending(); }, 30000));
+        TestSupport::waitFor([&] { return document->cuesOnPages() && !document->isBuildPending(); }, 30000));
 
     MainMenuController* menus = shown.menus();
     menus->validateMenuItems();
@@ -120,7 +120,7 @@ TEST(CharactersRoadTest, ClosingTheShownScreenplaysWindowMovesTheListToTheOneSti
     // The list is made from the laid-out pages.
     for (const QPointer<Document>& document : { kept, closing })
         ASSERT_TRUE(TestSupport::waitFor(
-            [&] { return document->paginator() && !document->isBuildPending(); }, 30000));
+            [&] { return document->cuesOnPages() && !document->isBuildPending(); }, 30000));
 
     delegate.openCharactersPanel();
     ASSERT_TRUE(delegate.charactersWindowController());

@@ -67,7 +67,7 @@ TEST(QuitQuestionRoadChild, TheSaveQuestionComesToTheFrontOverTheCharactersWindo
     shown.view->engine()->replaceCharacters(Range(0, 0), u"INT. HALL - DAY\n\nANNA\nWhere were you?\n"_s);
     // The Characters window lists the cues of the document's latest build.
     ASSERT_TRUE(TestSupport::waitFor(
-        [&] { return shown.document->paginator() && !shown.document->isBuildPending(); }, 30000));
+        [&] { return shown.document->cuesOnPages() && !shown.document->isBuildPending(); }, 30000));
     // Only the colour leaves the document edited.
     shown.document->updateChangeCount(DocumentBase::ChangeType::Cleared);
 

@@ -166,7 +166,7 @@ TEST(QuitWithWindowsRoadChild, QuitsWithTheWindowOpen)
     const ShownDocument shown = ShownDocument::of(application.delegate.openFiles({ path }, true).value(0));
     ASSERT_TRUE(shown.view);
     ASSERT_TRUE(TestSupport::waitFor(
-        [&] { return shown.document->paginator() && !shown.document->isBuildPending(); }, 30000));
+        [&] { return shown.document->cuesOnPages() && !shown.document->isBuildPending(); }, 30000));
     ASSERT_FALSE(shown.document->isDocumentEdited());
 
     // A question, were one asked, is answered without saving, so that it cannot hold the quit.

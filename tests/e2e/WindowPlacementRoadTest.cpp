@@ -28,7 +28,7 @@ TEST(WindowPlacementRoadTest, SheetsOpenCentredOverTheirWindow)
     const ShownDocument shown = ShownDocument::of(application.delegate.openFiles({ path }, true).value(0));
     ASSERT_TRUE(shown.window && shown.view);
     ASSERT_TRUE(TestSupport::waitFor(
-        [&] { return shown.document->paginator() && !shown.document->isBuildPending(); }, 30000));
+        [&] { return shown.document->cuesOnPages() && !shown.document->isBuildPending(); }, 30000));
     // Off the screen's corner, so that a sheet left where it was made would show.
     shown.window->setGeometry(60, 40, 740, 540);
     QCoreApplication::processEvents();

@@ -51,7 +51,7 @@ protected:
         CharactersViewController::registerScenes(SceneRegistry::shared());
         m_document = Document::make();
         m_document->setCharactersToHighlight({ { u"BEN"_s, QColor(Qt::yellow) } });
-        m_document->setPaginator(TestSupport::laidOutScreenplay(threePages));
+        m_document->takeCuesFrom(TestSupport::laidOutScreenplay(threePages));
         m_document->updateChangeCount(DocumentBase::ChangeType::Cleared);
         m_controller = std::make_unique<CharactersViewController>(&m_timers, nullptr);
         m_controller->setRepresentedObject(m_document.get());
@@ -122,7 +122,7 @@ TEST_F(CharactersViewControllerTest, ShowsTheLaidOutCuesWithCountsPagesAndColour
 
     // Another document is taken by notification, without extracting.
     auto silent = Document::make();
-    silent->setPaginator(TestSupport::laidOutScreenplay(u"INT. HALL - DAY\n\nNobody speaks.\n"_s));
+    silent->takeCuesFrom(TestSupport::laidOutScreenplay(u"INT. HALL - DAY\n\nNobody speaks.\n"_s));
     NotificationCenter::defaultCenter().post(CharactersViewController::loadCharactersNotification(), nullptr,
         { { u"document"_s, QVariant::fromValue<QObject*>(silent.get()) } });
     EXPECT_EQ(m_controller->document(), silent.get());
@@ -137,7 +137,7 @@ TEST_F(CharactersViewControllerTest, ABurstOfPaginationsReExtractsOnceAndAColour
 {
     m_controller->view()->show();
     ASSERT_EQ(m_controller->characters().size(), 2);
-    m_document->setPaginator(TestSupport::laidOutScreenplay(u"INT. HALL - DAY\n\nZED\nHello.\n"_s));
+    m_document->takeCuesFrom(TestSupport::laidOutScreenplay(u"INT. HALL - DAY\n\nZED\nHello.\n"_s));
     for (int notice = 0; notice < 3; ++notice) {
         postPagination();
         m_timers.advance(0.05);
@@ -149,7 +149,7 @@ TEST_F(CharactersViewControllerTest, ABurstOfPaginationsReExtractsOnceAndAColour
     // The popover's closing refreshes at once; the pagination its colour change causes is ignored.
     m_controller->popoverDidClose();
     EXPECT_TRUE(m_controller->suppressPagination());
-    m_document->setPaginator(TestSupport::laidOutScreenplay(threePages));
+    m_document->takeCuesFrom(TestSupport::laidOutScreenplay(threePages));
     postPagination();
     m_timers.advance(1);
     EXPECT_FALSE(m_controller->suppressPagination());
@@ -160,7 +160,7 @@ TEST_F(CharactersViewControllerTest, ABurstOfPaginationsReExtractsOnceAndAColour
 
     // Off screen nothing is observed.
     m_controller->view()->hide();
-    m_document->setPaginator(TestSupport::laidOutScreenplay(u"INT. HALL - DAY\n\nZED\nHello.\n"_s));
+    m_document->takeCuesFrom(TestSupport::laidOutScreenplay(u"INT. HALL - DAY\n\nZED\nHello.\n"_s));
     postPagination();
     m_timers.advance(1);
     EXPECT_EQ(m_controller->characters().size(), 2);
@@ -242,7 +242,7 @@ TEST_F(CharactersViewControllerTest, ARowClickOpensTheColourPopoverWhoseChoiceIs
 
 TEST_F(CharactersViewControllerTest, HeaderClicksSortAndTheSortIsSavedAndRestored)
 {
-    m_document->setPaginator(
+    m_document->takeCuesFrom(
         TestSupport::laidOutScreenplay(u"INT. HALL - DAY\n\nBEN\nA.\n\nANNA\nB.\n\nBEN\nC.\n\nCY\nD.\n"_s));
     m_controller->view()->show();
     EXPECT_EQ(shownNames(), (QStringList { u"ANNA"_s, u"BEN"_s, u"CY"_s }));

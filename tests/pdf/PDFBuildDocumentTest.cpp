@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <mutex>
@@ -99,10 +100,11 @@ TEST_F(PDFBuildDocumentTest, BurstOfEditsGivesOneBuildFromASnapshot)
     EXPECT_EQ(m_builds.front()->input().paperSize, PDFOutput::A4PaperSize);
 
     ASSERT_TRUE(document->pdf());
-    ASSERT_TRUE(document->paginator());
+    ASSERT_TRUE(document->cuesOnPages());
     EXPECT_TRUE(document->hasTitlePage());
     EXPECT_EQ(document->pageCount(), 1);
-    EXPECT_EQ(document->paginator()->pageMetrics()->pageSize, PDFOutput::A4PaperSize);
+    ASSERT_TRUE(m_builds.front()->results().paginator);
+    EXPECT_EQ(m_builds.front()->results().paginator->pageMetrics()->pageSize, PDFOutput::A4PaperSize);
     EXPECT_DOUBLE_EQ(document->progress()->fractionCompleted(), 1.0);
 }
 
@@ -180,6 +182,42 @@ TEST_F(PDFBuildDocumentTest, ResultsOvertakenByAnEditAreDropped)
     ASSERT_TRUE(TestSupport::drainMainQueue());
     EXPECT_EQ(finished, 0);
     EXPECT_FALSE(document->pdf());
+}
+
+TEST_F(PDFBuildDocumentTest, AFinishedBuildLeavesItsCuesAndFreesItsPages)
+{
+    // Every element of every page is most of a finished build's memory: once the operation is
+    // gone, the document keeps only the cues and the pages go with the paginator.
+    const auto document = Document::make();
+    document->textStorage()->setPlainText(Screenplay + u"\nDANA ^\nNo.\n\nMARGO (V.O.)\nThen walk.\n"_s);
+    int finished = 0;
+    QObject::connect(document.get(), &Document::buildFinished, document.get(), [&] { ++finished; });
+    document->buildPDF();
+    ASSERT_TRUE(waitFor([&] { return finished == 1; }));
+    ASSERT_EQ(m_builds.size(), 1u);
+    const std::weak_ptr<Paginator> paginator = m_builds.front()->results().paginator;
+    ASSERT_FALSE(paginator.expired());
+    m_builds.clear();
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(TestSupport::drainMainQueue());
+    EXPECT_TRUE(paginator.expired());
+
+    ASSERT_TRUE(document->cuesOnPages());
+    QStringList cues;
+    for (const PagedCue& cue : *document->cuesOnPages()) {
+        cues.append(cue.text);
+        EXPECT_EQ(cue.page, 1) << cue.text.toStdString();
+    }
+    EXPECT_EQ(cues, (QStringList { u"MARGO"_s, u"DANA ^"_s, u"MARGO (V.O.)"_s }));
+    EXPECT_TRUE(document->pdf());
+
+    // A change drops them until the next build finishes.
+    document->textStorage()->setPlainText(Screenplay);
+    document->requestRebuild();
+    EXPECT_FALSE(document->cuesOnPages());
+    ASSERT_TRUE(waitFor([&] { return finished == 2; }));
+    ASSERT_TRUE(document->cuesOnPages());
+    EXPECT_EQ(document->cuesOnPages()->size(), 1);
 }
 
 TEST_F(PDFBuildDocumentTest, PaginatorReachesTheDelegateOnTheMainThreadWhileBothLive)

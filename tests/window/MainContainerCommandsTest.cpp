@@ -398,7 +398,7 @@ TEST_F(MainContainerCloseTest, ClosingSavesTheDocumentAndThenReleasesItsState)
     EXPECT_TRUE(seenAtSignal.front().second.startsWith("INT. HALL - DAY\n\nNew text.\n"));
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_EQ(document->textStorage(), nullptr);
-    EXPECT_EQ(document->paginator(), nullptr);
+    EXPECT_FALSE(document->cuesOnPages());
     EXPECT_EQ(document->pdf(), nullptr);
     EXPECT_TRUE(document->charactersList().isEmpty());
     EXPECT_FALSE(document->isBuildPending());

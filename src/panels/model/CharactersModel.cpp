@@ -1,9 +1,6 @@
 #include "panels/model/CharactersModel.h"
 
 #include "documents/Document.h"
-#include "pagination/Page.h"
-#include "pagination/PaginatedElement.h"
-#include "pagination/Paginator.h"
 #include "panels/model/CharacterExtractor.h"
 #include "platform/UserDefaults.h"
 
@@ -49,26 +46,19 @@ bool CharactersModel::isSortKey(const QString& key)
 
 void CharactersModel::extractCharacters(const Document* document)
 {
-    if (!document || !document->paginator())
+    if (!document || !document->cuesOnPages())
         return;
-    extractCharacters(*document->paginator());
+    extractCharacters(*document->cuesOnPages());
     determineHighlightState(document);
     applySort();
 }
 
-void CharactersModel::extractCharacters(const Paginator& paginator)
+void CharactersModel::extractCharacters(const QList<PagedCue>& cues)
 {
     QList<CharacterData> rows;
-    qint64 pageNumber = 0;
-    for (const PagePtr& page : paginator.pages()) {
-        ++pageNumber;
-        for (const PaginatedElementPtr& placed : page->elements) {
-            if (!placed->element || !CharacterExtractor::isCue(placed->element->type))
-                continue;
-            rows.append(
-                CharacterData { CharacterExtractor::cleanedName(placed->element->text), 1, pageNumber });
-        }
-    }
+    rows.reserve(cues.size());
+    for (const PagedCue& cue : cues)
+        rows.append(CharacterData { CharacterExtractor::cleanedName(cue.text), 1, cue.page });
     std::stable_sort(rows.begin(), rows.end(), nameLess);
 
     m_characters.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/PagedCue.h"
 #include "panels/model/CharacterData.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 namespace tw {
 
 class Document;
-class Paginator;
 class UserDefaults;
 
 // The rows of the Characters window and their order, without any widget.
@@ -36,11 +36,11 @@ public:
     const QList<CharacterData>& characters() const { return m_characters; }
     const std::optional<SortDescriptor>& sortDescriptor() const { return m_sort; }
 
-    // Rebuilds the rows from the document's last pagination. Without a document or a paginator
-    // the rows stay as they are.
+    // Rebuilds the rows from the document's last pagination. Without a document or a finished
+    // pagination the rows stay as they are.
     void extractCharacters(const Document* document);
-    // The same from a paginator alone (no highlight state is read).
-    void extractCharacters(const Paginator& paginator);
+    // The same from a pagination's cues alone (no highlight state is read).
+    void extractCharacters(const QList<PagedCue>& cues);
 
     // Marks each row whose name has an entry in the document's highlight colours. Without a
     // document the flags stay.

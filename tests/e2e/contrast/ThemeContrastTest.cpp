@@ -291,7 +291,7 @@ TEST_F(ThemeContrastTest, CharactersRowsWithAHighlightColourReadInEveryShippedTh
     colors.insert(u"ANNA"_qs, QColor(0xff, 0xe8, 0x7a));
     document->setCharactersToHighlight(colors);
     ASSERT_TRUE(
-        TestSupport::waitFor([&] { return document->paginator() && !document->isBuildPending(); }, 30000));
+        TestSupport::waitFor([&] { return document->cuesOnPages() && !document->isBuildPending(); }, 30000));
     application.delegate.openCharactersPanel();
     WindowController* charactersController = application.delegate.charactersWindowController();
     ASSERT_TRUE(charactersController);

@@ -23,7 +23,7 @@ std::unique_ptr<Document> paginated(const QString& text, const HighlightColors& 
     auto document = Document::make();
     if (!highlights.isEmpty())
         document->setCharactersToHighlight(highlights);
-    document->setPaginator(paginator);
+    document->takeCuesFrom(paginator);
     return document;
 }
 
@@ -132,8 +132,9 @@ TEST(CharactersModel, ASpeechBrokenAcrossPagesCountsOnEachPage)
     QString speech;
     for (int sentence = 0; sentence < 70; ++sentence)
         speech += u"The storm will not wait for us. "_s;
-    auto document = paginated(u"INT. HALL - DAY\n\nANNA\n"_s + speech.trimmed() + u"\n\nBEN\nGo.\n"_s);
-    ASSERT_EQ(document->paginator()->pages().size(), 2) << "the speech must break once";
+    const QString text = u"INT. HALL - DAY\n\nANNA\n"_s + speech.trimmed() + u"\n\nBEN\nGo.\n"_s;
+    ASSERT_EQ(TestSupport::laidOutScreenplay(text)->pages().size(), 2) << "the speech must break once";
+    auto document = paginated(text);
     CharactersModel model;
     model.extractCharacters(document.get());
     const QList<CharacterData> expected = {
