@@ -180,6 +180,12 @@ public:
     // SharedLayouts.
     SharedLayouts::Batch usedLayouts() const;
 
+    // The height of the blank measured last by groupHeight(), 0 when something else was; it
+    // trims the space above a section header measured next. Set to take up where another run
+    // over the same groups stood.
+    qreal previousBlankHeight() const { return m_previousSectionHeaderBottomPadding; }
+    void setPreviousBlankHeight(qreal height) { m_previousSectionHeaderBottomPadding = height; }
+
     // Forgets the measured texts and lets go of the fonts, which belong to the calling thread.
     void clearCache()
     {

@@ -251,9 +251,27 @@ QList<PageBreakLocation> PageFiller::determinePageBreakLocations() const
     return locations;
 }
 
-void PageFiller::determineSectionHeaderPageIndexes() const
+bool PageFiller::currentPageIsFresh() const
 {
-    for (qsizetype index = 0; index < m_pages.size(); ++index) {
+    return m_currentPage->elements.isEmpty() && m_currentPage->footnotes.isEmpty() && m_y == 0
+        && m_currentPage->directives.size() == m_globalDirectives.size() && !m_currentPage->pdfPage;
+}
+
+void PageFiller::resumeAfter(const QList<PagePtr>& pages, const QList<qint64>& locationsOfPageBreaks,
+    const ElementList& globalDirectives, const QString& pageNumber)
+{
+    m_pages = pages;
+    m_locationsOfPageBreaks = locationsOfPageBreaks;
+    m_globalDirectives = globalDirectives;
+    m_currentPageNumber = pageNumber;
+    m_currentPage = Page::create(textBlockHeight());
+    m_currentPage->directives = m_globalDirectives;
+    m_y = 0;
+}
+
+void PageFiller::determineSectionHeaderPageIndexes(qsizetype fromPage) const
+{
+    for (qsizetype index = fromPage; index < m_pages.size(); ++index) {
         const PagePtr& page = m_pages.at(index);
         for (const PaginatedElementPtr& element : std::as_const(page->elements)) {
             if (isKind(element, ElementType::sectionHeader)) {

@@ -41,29 +41,101 @@ void Paginator::paginate()
     m_context.elementFormatter.setImageSources(m_imageSources);
     m_filler.setFootnotes(m_parsedDocument->footnotes);
     m_heights.setSharedLayouts(m_sharedLayouts);
+    ElementList& elements = m_parsedDocument->elements;
 
-    m_groupingProgress = Progress::create(m_parsedDocument->elements.size());
+    // A trail is kept only where grouping and filling read nothing but what came before.
+    std::shared_ptr<PaginationTrail> trail;
+    if ((m_leavesTrail || m_earlierTrail) && !m_skipPagination
+        && m_parsedDocument->type == ParsedDocumentType::fountain && !m_parsedDocument->footnotes
+        && !m_context.metrics().keepParentheticalsWithDialogueLines && PaginationTrail::canFollow(elements)) {
+        trail = std::make_shared<PaginationTrail>();
+        trail->elements.reserve(size_t(elements.size()));
+        for (const ElementPtr& element : std::as_const(elements))
+            trail->elements.push_back(element ? PaginationTrail::pristineCopy(*element)
+                                              : Element(ElementType::action, QString(), Range()));
+    }
+    const std::shared_ptr<const PaginationTrail> earlier = std::exchange(m_earlierTrail, nullptr);
+    std::optional<PaginationTrail::Resumption> resumption;
+    if (trail && earlier)
+        resumption = earlier->resumptionFor(elements);
+
+    m_groupingProgress = Progress::create(elements.size());
     m_progress->addChild(m_groupingProgress, 1);
-    ElementGrouper grouper(
-        m_context, ElementGrouper::Options { m_includeSynopses, m_skipPagination, m_compressBlankLines });
-    m_groups += grouper.groupElements(m_parsedDocument->elements, m_groupingProgress.get());
+    const ElementGrouper::Options options { m_includeSynopses, m_skipPagination, m_compressBlankLines };
+    ElementGrouper::Trace trace;
+    std::vector<char> foldedAcross;
+    const PaginationTrail::PageStart* resumedPage = nullptr;
+    if (resumption) {
+        const PaginationTrail::PageStart& page = earlier->pageStarts.at(size_t(resumption->pageStart));
+        const ElementGrouper::State& state = earlier->grouping.states.at(size_t(resumption->grouperState));
+        ElementGrouper grouper(m_context, options);
+        const QList<Group> made = grouper.groupElements(elements, m_groupingProgress.get(), &state, &trace);
+        m_groups = earlier->groups.mid(0, page.group) + made.mid(page.group - state.groupCount);
+        foldedAcross.assign(earlier->foldedAcross.begin(),
+            earlier->foldedAcross.begin()
+                + std::min<qsizetype>(page.group, qsizetype(earlier->foldedAcross.size())));
+        if (!m_progress->isCancelled()
+            && ElementGrouper::mergeCodeBlocksIntoPreviousLines(
+                m_groups, m_heights, page.group, &foldedAcross)) {
+            resumedPage = &page;
+            trace.groupsClosedBefore.insert(trace.groupsClosedBefore.begin(),
+                earlier->grouping.groupsClosedBefore.begin(),
+                earlier->grouping.groupsClosedBefore.begin() + state.element);
+            trace.states.insert(trace.states.begin(), earlier->grouping.states.begin(),
+                earlier->grouping.states.begin() + resumption->grouperState);
+        } else {
+            // The first new group folds into a group taken over: group the whole document
+            // again, from the elements as parsed.
+            for (qsizetype index = state.element; index < elements.size(); ++index) {
+                if (elements.at(index))
+                    *elements[index] = PaginationTrail::pristineCopy(trail->elements.at(size_t(index)));
+            }
+            m_groups.clear();
+            trace = {};
+            foldedAcross.clear();
+        }
+    }
+    if (!resumedPage) {
+        ElementGrouper grouper(m_context, options);
+        m_groups
+            = grouper.groupElements(elements, m_groupingProgress.get(), nullptr, trail ? &trace : nullptr);
+        if (!m_progress->isCancelled())
+            ElementGrouper::mergeCodeBlocksIntoPreviousLines(m_groups, m_heights, 0, &foldedAcross);
+    }
     if (m_progress->isCancelled()) {
         m_heights.clearCache();
         return;
     }
-    m_filler.startFirstPage();
 
-    const qsizetype groupCount = m_groups.size();
+    const qsizetype firstGroup = resumedPage ? resumedPage->group : 0;
+    bool afterContent = false;
+    qsizetype recordedPages = 0;
+    if (resumedPage) {
+        m_filler.resumeAfter(earlier->pages.mid(0, resumedPage->pageCount),
+            earlier->locationsOfPageBreaks.mid(0, resumedPage->breakCount), resumedPage->globalDirectives,
+            resumedPage->pageNumber);
+        m_heights.setPreviousBlankHeight(resumedPage->previousBlankHeight);
+        afterContent = resumedPage->afterContent;
+        m_pagesTakenOver = resumedPage->pageCount;
+        recordedPages = resumedPage->pageCount - 1;
+        if (trail) {
+            trail->pageStarts.assign(
+                earlier->pageStarts.begin(), earlier->pageStarts.begin() + resumption->pageStart);
+        }
+    } else {
+        m_filler.startFirstPage();
+    }
+
+    const QList<Group> toPlace = m_groups.mid(firstGroup);
+    const qsizetype groupCount = toPlace.size();
     const qsizetype interval = std::max<qsizetype>(1, qsizetype(std::ceil(double(groupCount) / 20.0)));
 
-    ElementGrouper::mergeCodeBlocksIntoPreviousLines(m_groups, m_heights);
     m_paginationProgress->setTotalUnitCount(groupCount);
     m_progress->addChild(m_paginationProgress, 1);
 
     BlockSplitter splitter(m_context, m_heights, m_filler, m_parsedDocument->attributedString.string());
     // The groups are placed in order; the texts they measure are laid out beside the filling.
     const auto fill = [&] {
-        bool afterContent = false;
         qsizetype counter = 0;
         qint64 placed = 0;
         // Progress moves in hundredths: each report runs up the chain of parents.
@@ -72,7 +144,8 @@ void Paginator::paginate()
             if (++placed % reportEvery == 0 || placed == groupCount)
                 m_paginationProgress->setCompletedUnitCount(placed);
         };
-        for (const Group& group : std::as_const(m_groups)) {
+        for (qsizetype index = 0; index < groupCount; ++index) {
+            const Group& group = toPlace.at(index);
             // Pages nobody waits for any more (the build was cancelled) are not filled.
             if (m_progress->isCancelled())
                 return;
@@ -80,6 +153,13 @@ void Paginator::paginate()
                 m_filler.addToCurrentPage(group);
                 reportPlaced();
                 continue;
+            }
+            if (trail && m_filler.pages().size() > recordedPages && m_filler.currentPageIsFresh()) {
+                recordedPages = m_filler.pages().size();
+                trail->pageStarts.push_back(
+                    PaginationTrail::PageStart { firstGroup + index, m_filler.pages().size(),
+                        m_filler.locationsOfPageBreaks().size(), m_filler.globalDirectives(),
+                        m_filler.currentPageNumber(), afterContent, m_heights.previousBlankHeight() });
             }
 
             ++counter;
@@ -120,7 +200,7 @@ void Paginator::paginate()
     if (m_skipPagination)
         fill();
     else
-        m_heights.measureInAdvance(m_groups, fill, m_progress.get());
+        m_heights.measureInAdvance(toPlace, fill, m_progress.get());
     if (m_progress->isCancelled()) {
         // The fonts belong to this thread; whoever lets go of the rest may be on another.
         m_heights.clearCache();
@@ -129,7 +209,8 @@ void Paginator::paginate()
 
     m_filler.closeCurrentPage();
     m_pageBreakLocations += m_filler.determinePageBreakLocations();
-    m_filler.determineSectionHeaderPageIndexes();
+    // The pages taken over carry their section headers' pages already.
+    m_filler.determineSectionHeaderPageIndexes(m_pagesTakenOver);
 
     const std::shared_ptr<PaginatorPresenters> presenters
         = m_presenters ? m_presenters : PaginatorPresenters::installed();
@@ -140,6 +221,15 @@ void Paginator::paginate()
     if (const std::shared_ptr<PaginatorDelegate> delegate = m_delegate.lock())
         delegate->paginationDidFinish(*this);
 
+    if (trail && m_leavesTrail) {
+        trail->grouping = std::move(trace);
+        trail->groups = m_groups;
+        foldedAcross.resize(size_t(m_groups.size()) + 1, 0);
+        trail->foldedAcross = std::move(foldedAcross);
+        trail->pages = m_filler.pages();
+        trail->locationsOfPageBreaks = m_filler.locationsOfPageBreaks();
+        m_trail = std::move(trail);
+    }
     m_parsedDocument = std::make_shared<ParsedDocument>();
     if (m_sharedLayouts)
         m_usedLayouts = m_heights.usedLayouts();

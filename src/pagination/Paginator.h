@@ -10,6 +10,7 @@
 #include "pagination/PageFiller.h"
 #include "pagination/PaginatedElement.h"
 #include "pagination/PaginationContext.h"
+#include "pagination/PaginationTrail.h"
 #include "pagination/PaginatorPresenters.h"
 #include "pagination/Templates/PageMetrics.h"
 #include "platform/FileWrapper.h"
@@ -122,6 +123,19 @@ public:
     // layouts were set; empty otherwise. Taken once.
     ElementHeights::SharedLayouts::Batch takeUsedLayouts() { return std::exchange(m_usedLayouts, {}); }
 
+    // The trail of the same document's last finished run (PaginationTrail): the pages before
+    // the first one this run's elements can change are taken over from it. None unless set; a
+    // trail is only followed by a run with the same template, options and text mode as its own,
+    // which the caller ensures.
+    void setEarlierTrail(std::shared_ptr<const PaginationTrail> trail) { m_earlierTrail = std::move(trail); }
+    // Whether the run leaves a trail for the next one; off unless set.
+    void setLeavesTrail(bool leaves) { m_leavesTrail = leaves; }
+    // The trail the finished run left; none when it was not asked for or the document cannot
+    // leave one.
+    const std::shared_ptr<const PaginationTrail>& trail() const { return m_trail; }
+    // How many leading pages the run took over from the earlier trail.
+    qsizetype pagesTakenOver() const { return m_pagesTakenOver; }
+
     // Progress of the run (two units: grouping and page filling); callers attach it to theirs.
     const std::shared_ptr<Progress>& progress() const { return m_progress; }
 
@@ -187,6 +201,10 @@ private:
     ImageSources m_imageSources;
     std::shared_ptr<ElementHeights::SharedLayouts> m_sharedLayouts;
     ElementHeights::SharedLayouts::Batch m_usedLayouts;
+    std::shared_ptr<const PaginationTrail> m_earlierTrail;
+    bool m_leavesTrail = false;
+    std::shared_ptr<const PaginationTrail> m_trail;
+    qsizetype m_pagesTakenOver = 0;
     qreal m_currentProgress = 0;
     std::shared_ptr<Progress> m_paginationProgress;
     std::shared_ptr<Progress> m_groupingProgress;

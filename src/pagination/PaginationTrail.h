@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Parsers/Element.h"
+#include "pagination/ElementGrouper.h"
+#include "pagination/Page.h"
+#include "pagination/PaginationContext.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tw {
+
+// What a finished pagination run leaves behind so that the next run of the same document, after
+// an edit, takes over the pages before the first one the edit can change instead of grouping,
+// formatting and filling them again.
+//
+// Grouping and filling go front to back, and what they do at an element or group depends only
+// on what came before it. So a run whose elements equal the last run's up to the first changed
+// one makes the same groups as long as none of them reaches that element, and fills the same
+// pages as long as it places those groups. The trail records where the last run stood at each
+// point it can be taken up from: the grouper's state after each group closed, and the filler's
+// on each fresh page. A run from a trail starts grouping at the last such state before the
+// changed element, keeps the last run's groups and pages before the last fresh page whose groups
+// are all unchanged, and fills from there.
+//
+// Complete and never changed once its run has finished; the pages and groups it holds are the
+// last run's own, which the next run shares and only reads. Whatever reads the whole document
+// while laying out (a table of contents, footnotes, folded parentheticals, pictures and included
+// PDFs) keeps a document from leaving a trail; such a document is laid out whole every time.
+class PaginationTrail {
+public:
+    // Where the filling stood on opening a fresh page.
+    struct PageStart {
+        // The group placed next, and what was closed before it.
+        qsizetype group = 0;
+        qsizetype pageCount = 0;
+        qsizetype breakCount = 0;
+        ElementList globalDirectives;
+        // The number the fresh page will receive.
+        QString pageNumber;
+        // Whether content was placed since the last forced break (a level-1 section header may
+        // then start a page).
+        bool afterContent = false;
+        qreal previousBlankHeight = 0;
+    };
+
+    // Where a run takes up an earlier one: the fresh page to fill from, and the grouper state
+    // to group from, both indices into the earlier trail.
+    struct Resumption {
+        qsizetype pageStart = 0;
+        qsizetype grouperState = 0;
+    };
+
+    // Whether a run over `elements` may leave a trail: nothing in it reads the whole document.
+    static bool canFollow(const ElementList& elements);
+    // Whether two elements as parsed are the same to grouping, formatting and filling.
+    static bool sameElement(const Element& left, const Element& right);
+    // A copy of `element` that shares nothing a run may change in place.
+    static Element pristineCopy(const Element& element);
+
+    // Where a run over `elements` (as parsed, unchanged yet) takes up this trail; none when it
+    // would gain nothing or cannot.
+    std::optional<Resumption> resumptionFor(const ElementList& elements) const;
+
+    // The elements as parsed, before the run changed them.
+    std::vector<Element> elements;
+    ElementGrouper::Trace grouping;
+    // The groups placed, code blocks merged.
+    QList<PaginatedGroup> groups;
+    // For each group index: whether a code block or action of a group at or after it was
+    // folded into an element before it (the groups before it then depend on what follows).
+    std::vector<char> foldedAcross;
+    std::vector<PageStart> pageStarts;
+    QList<PagePtr> pages;
+    QList<qint64> locationsOfPageBreaks;
+};
+
+} // namespace tw
