@@ -251,22 +251,15 @@ QList<PageBreakLocation> PageFiller::determinePageBreakLocations() const
     return locations;
 }
 
-bool PageFiller::currentPageIsFresh() const
-{
-    return m_currentPage->elements.isEmpty() && m_currentPage->footnotes.isEmpty() && m_y == 0
-        && m_currentPage->directives.size() == m_globalDirectives.size() && !m_currentPage->pdfPage;
-}
-
 void PageFiller::resumeAfter(const QList<PagePtr>& pages, const QList<qint64>& locationsOfPageBreaks,
-    const ElementList& globalDirectives, const QString& pageNumber)
+    const ElementList& globalDirectives, const QString& pageNumber, const Page& currentPage, qreal y)
 {
     m_pages = pages;
     m_locationsOfPageBreaks = locationsOfPageBreaks;
     m_globalDirectives = globalDirectives;
     m_currentPageNumber = pageNumber;
-    m_currentPage = Page::create(textBlockHeight());
-    m_currentPage->directives = m_globalDirectives;
-    m_y = 0;
+    m_currentPage = std::make_shared<Page>(currentPage);
+    m_y = y;
 }
 
 void PageFiller::determineSectionHeaderPageIndexes(qsizetype fromPage) const
@@ -274,7 +267,11 @@ void PageFiller::determineSectionHeaderPageIndexes(qsizetype fromPage) const
     for (qsizetype index = fromPage; index < m_pages.size(); ++index) {
         const PagePtr& page = m_pages.at(index);
         for (const PaginatedElementPtr& element : std::as_const(page->elements)) {
-            if (isKind(element, ElementType::sectionHeader)) {
+            // A header on a page taken over from an earlier run is shared with it, and is
+            // written only where this run places it otherwise.
+            if (isKind(element, ElementType::sectionHeader)
+                && (element->element->referencedPageIndex != index
+                    || element->element->referencedPageNumber != page->pageNumber)) {
                 element->element->referencedPageIndex = index;
                 element->element->referencedPageNumber = page->pageNumber;
             }

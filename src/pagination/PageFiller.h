@@ -56,14 +56,12 @@ public:
     // Tells every placed section header from page `fromPage` on the index and number of its page.
     void determineSectionHeaderPageIndexes(qsizetype fromPage = 0) const;
 
-    // Whether the page being filled is as closing a page leaves it: nothing placed, no
-    // directive or footnote of its own.
-    bool currentPageIsFresh() const;
-    // Takes up the filling where an earlier run over the same groups stood on opening a fresh
-    // page: its closed pages (shared, never changed here), where they begin, the global
-    // directives met and the number of the page opened next.
+    // Takes up the filling where an earlier run over the same groups stood between two groups:
+    // its closed pages (shared, never changed here), where they begin, the global directives
+    // met, the number of the page being filled, a copy of that page as it was then (its
+    // elements are shared and not changed here either) and the position below them.
     void resumeAfter(const QList<PagePtr>& pages, const QList<qint64>& locationsOfPageBreaks,
-        const ElementList& globalDirectives, const QString& pageNumber);
+        const ElementList& globalDirectives, const QString& pageNumber, const Page& currentPage, qreal y);
 
     const PagePtr& currentPage() const { return m_currentPage; }
     bool currentPageHasElements() const { return !m_currentPage->elements.isEmpty(); }

@@ -21,9 +21,9 @@ namespace tw {
 // one makes the same groups as long as none of them reaches that element, and fills the same
 // pages as long as it places those groups. The trail records where the last run stood at each
 // point it can be taken up from: the grouper's state after each group closed, and the filler's
-// on each fresh page. A run from a trail starts grouping at the last such state before the
-// changed element, keeps the last run's groups and pages before the last fresh page whose groups
-// are all unchanged, and fills from there.
+// before the first group placed on each page. A run from a trail starts grouping at the last
+// such state before the changed element, keeps the last run's groups and closed pages up to the
+// last page start whose groups before it are all unchanged, and fills from there.
 //
 // Complete and never changed once its run has finished; the pages and groups it holds are the
 // last run's own, which the next run shares and only reads. Whatever reads the whole document
@@ -31,22 +31,26 @@ namespace tw {
 // PDFs) keeps a document from leaving a trail; such a document is laid out whole every time.
 class PaginationTrail {
 public:
-    // Where the filling stood on opening a fresh page.
+    // Where the filling stood before the first group it placed on a page.
     struct PageStart {
         // The group placed next, and what was closed before it.
         qsizetype group = 0;
         qsizetype pageCount = 0;
         qsizetype breakCount = 0;
         ElementList globalDirectives;
-        // The number the fresh page will receive.
+        // The number the page being filled will receive.
         QString pageNumber;
+        // A copy of the page being filled, with what the groups before put on it, and the
+        // position below that.
+        std::shared_ptr<const Page> openPage;
+        qreal y = 0;
         // Whether content was placed since the last forced break (a level-1 section header may
         // then start a page).
         bool afterContent = false;
         qreal previousBlankHeight = 0;
     };
 
-    // Where a run takes up an earlier one: the fresh page to fill from, and the grouper state
+    // Where a run takes up an earlier one: the page start to fill from, and the grouper state
     // to group from, both indices into the earlier trail.
     struct Resumption {
         qsizetype pageStart = 0;

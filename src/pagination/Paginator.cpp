@@ -113,7 +113,7 @@ void Paginator::paginate()
     if (resumedPage) {
         m_filler.resumeAfter(earlier->pages.mid(0, resumedPage->pageCount),
             earlier->locationsOfPageBreaks.mid(0, resumedPage->breakCount), resumedPage->globalDirectives,
-            resumedPage->pageNumber);
+            resumedPage->pageNumber, *resumedPage->openPage, resumedPage->y);
         m_heights.setPreviousBlankHeight(resumedPage->previousBlankHeight);
         afterContent = resumedPage->afterContent;
         m_pagesTakenOver = resumedPage->pageCount;
@@ -154,12 +154,13 @@ void Paginator::paginate()
                 reportPlaced();
                 continue;
             }
-            if (trail && m_filler.pages().size() > recordedPages && m_filler.currentPageIsFresh()) {
+            if (trail && m_filler.pages().size() > recordedPages) {
                 recordedPages = m_filler.pages().size();
                 trail->pageStarts.push_back(
                     PaginationTrail::PageStart { firstGroup + index, m_filler.pages().size(),
                         m_filler.locationsOfPageBreaks().size(), m_filler.globalDirectives(),
-                        m_filler.currentPageNumber(), afterContent, m_heights.previousBlankHeight() });
+                        m_filler.currentPageNumber(), std::make_shared<const Page>(*m_filler.currentPage()),
+                        m_filler.y(), afterContent, m_heights.previousBlankHeight() });
             }
 
             ++counter;
