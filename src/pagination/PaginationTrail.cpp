@@ -31,7 +31,8 @@ bool PaginationTrail::sameElement(const Element& left, const Element& right)
         return false;
     if (bool(left.attributedString) != bool(right.attributedString))
         return false;
-    return !left.attributedString || *left.attributedString == *right.attributedString;
+    return !left.attributedString || left.attributedString->sharesStorageWith(*right.attributedString)
+        || *left.attributedString == *right.attributedString;
 }
 
 Element PaginationTrail::pristineCopy(const Element& element)
@@ -48,7 +49,8 @@ std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionFor(const 
 {
     const qsizetype common = std::min(qsizetype(elements.size()), now.size());
     qsizetype changed = 0;
-    while (changed < common && now.at(changed) && sameElement(elements.at(size_t(changed)), *now.at(changed)))
+    while (
+        changed < common && now.at(changed) && sameElement(*elements.at(size_t(changed)), *now.at(changed)))
         ++changed;
     if (size_t(changed) >= grouping.groupsClosedBefore.size())
         return std::nullopt;
@@ -65,7 +67,7 @@ std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionFor(const 
         for (qsizetype state = qsizetype(grouping.states.size()) - 1; state >= 0; --state) {
             const ElementGrouper::State& at = grouping.states.at(size_t(state));
             if (at.element <= changed && at.groupCount < page.group)
-                return Resumption { start, state };
+                return Resumption { changed, start, state };
         }
         return std::nullopt;
     }

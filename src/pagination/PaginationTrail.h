@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
     // Where a run takes up an earlier one: the page start to fill from, and the grouper state
     // to group from, both indices into the earlier trail.
     struct Resumption {
+        // The first element that differs from the earlier run's.
+        qsizetype changedElement = 0;
         qsizetype pageStart = 0;
         qsizetype grouperState = 0;
     };
@@ -68,8 +71,9 @@ public:
     // would gain nothing or cannot.
     std::optional<Resumption> resumptionFor(const ElementList& elements) const;
 
-    // The elements as parsed, before the run changed them.
-    std::vector<Element> elements;
+    // The elements as parsed, before the run changed them; a run from a trail shares those
+    // before the first changed one.
+    std::vector<std::shared_ptr<const Element>> elements;
     ElementGrouper::Trace grouping;
     // The groups placed, code blocks merged.
     QList<PaginatedGroup> groups;

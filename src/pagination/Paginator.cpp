@@ -45,19 +45,26 @@ void Paginator::paginate()
 
     // A trail is kept only where grouping and filling read nothing but what came before.
     std::shared_ptr<PaginationTrail> trail;
-    if ((m_leavesTrail || m_earlierTrail) && !m_skipPagination
-        && m_parsedDocument->type == ParsedDocumentType::fountain && !m_parsedDocument->footnotes
-        && !m_context.metrics().keepParentheticalsWithDialogueLines && PaginationTrail::canFollow(elements)) {
-        trail = std::make_shared<PaginationTrail>();
-        trail->elements.reserve(size_t(elements.size()));
-        for (const ElementPtr& element : std::as_const(elements))
-            trail->elements.push_back(element ? PaginationTrail::pristineCopy(*element)
-                                              : Element(ElementType::action, QString(), Range()));
-    }
     const std::shared_ptr<const PaginationTrail> earlier = std::exchange(m_earlierTrail, nullptr);
     std::optional<PaginationTrail::Resumption> resumption;
-    if (trail && earlier)
-        resumption = earlier->resumptionFor(elements);
+    if ((m_leavesTrail || earlier) && !m_skipPagination
+        && m_parsedDocument->type == ParsedDocumentType::fountain && !m_parsedDocument->footnotes
+        && !m_context.metrics().keepParentheticalsWithDialogueLines && PaginationTrail::canFollow(elements)) {
+        if (earlier)
+            resumption = earlier->resumptionFor(elements);
+        trail = std::make_shared<PaginationTrail>();
+        // The elements before the first changed one are the earlier run's, as parsed.
+        const qsizetype shared = resumption ? resumption->changedElement : 0;
+        trail->elements.reserve(size_t(elements.size()));
+        if (resumption)
+            trail->elements.assign(earlier->elements.begin(), earlier->elements.begin() + shared);
+        for (qsizetype index = shared; index < elements.size(); ++index) {
+            const ElementPtr& element = elements.at(index);
+            trail->elements.push_back(
+                std::make_shared<const Element>(element ? PaginationTrail::pristineCopy(*element)
+                                                        : Element(ElementType::action, QString(), Range())));
+        }
+    }
 
     m_groupingProgress = Progress::create(elements.size());
     m_progress->addChild(m_groupingProgress, 1);
@@ -88,7 +95,7 @@ void Paginator::paginate()
             // again, from the elements as parsed.
             for (qsizetype index = state.element; index < elements.size(); ++index) {
                 if (elements.at(index))
-                    *elements[index] = PaginationTrail::pristineCopy(trail->elements.at(size_t(index)));
+                    *elements[index] = PaginationTrail::pristineCopy(*trail->elements.at(size_t(index)));
             }
             m_groups.clear();
             trace = {};
