@@ -62,6 +62,15 @@ std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionFor(const 
             continue;
         if (size_t(page.group) < foldedAcross.size() && foldedAcross.at(size_t(page.group)))
             continue;
+        // A section header learns its page's number when the page closes, which the groups
+        // after it may change (a page-number directive); the header, shared with the earlier
+        // run, is never written to, so a page holding one is filled again from its start.
+        const bool holdsSectionHeader = std::any_of(page.openPage->elements.cbegin(),
+            page.openPage->elements.cend(), [](const PaginatedElementPtr& element) {
+                return element && element->element && element->element->type == ElementType::sectionHeader;
+            });
+        if (holdsSectionHeader)
+            continue;
         // The grouper resumes where the group before the page's first one was still open (or
         // earlier), so that every group from the page on is made afresh.
         for (qsizetype state = qsizetype(grouping.states.size()) - 1; state >= 0; --state) {

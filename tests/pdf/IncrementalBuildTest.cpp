@@ -287,6 +287,16 @@ const Edit edits[] = {
         },
         {}, TakesOver::Pages, {},
         [](int pages) { return withDirective(u"{{header: Salt Lines}}"_s, pages); } },
+    { "SettingThePageNumberMidScript", 40,
+        [](QString& text, const Build& before) {
+            text.insert(text.indexOf(u"\n\n"_s, pageStart(before, 20)) + 2, u"{{pagenumber: 90}}\n\n"_s);
+        },
+        {}, TakesOver::Pages },
+    { "AddingARunningFooterMidScript", 40,
+        [](QString& text, const Build& before) {
+            text.insert(text.indexOf(u"\n\n"_s, pageStart(before, 20)) + 2, u"{{footer: Late}}\n\n"_s);
+        },
+        {}, TakesOver::Pages },
     { "TypingWithATableOfContents", 40,
         [](QString& text, const Build& before) {
             text.insert(text.indexOf(u'.', pageStart(before, 20)), u'k');
