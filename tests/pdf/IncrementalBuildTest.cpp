@@ -445,3 +445,45 @@ TEST(IncrementalBuildTyping, EveryKeyGivesTheBytesOfABuildFromNothing)
 }
 
 } // namespace
+
+// The pages taken over are the earlier build's own objects, which its owner may still be reading
+// on another thread: the later build shares them and changes nothing of that build.
+TEST(IncrementalBuildSharing, LeavesTheEarlierBuildAsItWas)
+{
+    PDFOutput::install();
+    QString text = screenplay(30);
+    auto reuse = std::make_shared<BuildReuse>();
+    const auto run = [&reuse](const QString& script) {
+        BuildPDFOperation::Input input;
+        input.string = script;
+        input.settings = PaginationPreferences::read();
+        input.settings.automaticMoreAndContd = true;
+        input.reuse = reuse;
+        auto operation = std::make_shared<BuildPDFOperation>(std::move(input));
+        operation->start();
+        return operation->results().paginator;
+    };
+    const std::shared_ptr<Paginator> earlier = run(text);
+    ASSERT_TRUE(earlier);
+    const auto describe = [](const Paginator& paginator) {
+        QStringList pages;
+        for (const PagePtr& page : paginator.pages()) {
+            QString line = page->pageNumber + page->description();
+            for (const PaginatedElementPtr& element : page->elements) {
+                if (element && element->element)
+                    line += element->element->text + QString::number(element->element->referencedPageIndex);
+            }
+            pages.append(line);
+        }
+        return pages;
+    };
+    const QStringList before = describe(*earlier);
+
+    text.insert(text.indexOf(u'.', qsizetype(earlier->locationsOfPageBreaks().value(20))), u" and salt"_s);
+    const std::shared_ptr<Paginator> later = run(text);
+    ASSERT_TRUE(later);
+    ASSERT_GT(later->pagesTakenOver(), 10);
+    for (qsizetype page = 0; page < later->pagesTakenOver(); ++page)
+        EXPECT_EQ(later->pages().at(page), earlier->pages().at(page));
+    EXPECT_EQ(describe(*earlier), before);
+}
