@@ -262,6 +262,17 @@ void PageFiller::resumeAfter(const QList<PagePtr>& pages, const QList<qint64>& l
     m_y = y;
 }
 
+void PageFiller::appendFinishedPages(const QList<PagePtr>& pages)
+{
+    for (const PagePtr& page : pages) {
+        if (const std::optional<qint64> location = startLocationOfPage(*page))
+            m_locationsOfPageBreaks.append(*location);
+        m_pages.append(page);
+    }
+    m_currentPage = Page::create(textBlockHeight());
+    m_y = 0;
+}
+
 void PageFiller::determineSectionHeaderPageIndexes(qsizetype fromPage) const
 {
     for (qsizetype index = fromPage; index < m_pages.size(); ++index) {

@@ -18,14 +18,15 @@ bool PaginationTrail::canFollow(const ElementList& elements)
     return true;
 }
 
-bool PaginationTrail::sameElement(const Element& left, const Element& right)
+bool PaginationTrail::sameElement(const Element& left, const Element& right, qint64 shift)
 {
-    if (left.type != right.type || left.range != right.range || left.level != right.level
-        || left.text != right.text || left.sceneNumber != right.sceneNumber || left.title != right.title
-        || left.url != right.url || left.imageSize != right.imageSize || left.term != right.term
-        || left.definition != right.definition || left.keyword != right.keyword || left.value != right.value
-        || left.itemNumber != right.itemNumber || left.rowValues != right.rowValues
-        || left.isHeaderRow != right.isHeaderRow || left.referencedPageIndex != right.referencedPageIndex
+    if (left.type != right.type || left.range.location + shift != right.range.location
+        || left.range.length != right.range.length || left.level != right.level || left.text != right.text
+        || left.sceneNumber != right.sceneNumber || left.title != right.title || left.url != right.url
+        || left.imageSize != right.imageSize || left.term != right.term || left.definition != right.definition
+        || left.keyword != right.keyword || left.value != right.value || left.itemNumber != right.itemNumber
+        || left.rowValues != right.rowValues || left.isHeaderRow != right.isHeaderRow
+        || left.referencedPageIndex != right.referencedPageIndex
         || left.referencedPageNumber != right.referencedPageNumber
         || bool(left.childSectionHeader) != bool(right.childSectionHeader))
         return false;
@@ -81,6 +82,82 @@ std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionFor(const 
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::optional<PaginationTrail::Rejoining> PaginationTrail::rejoiningFor(
+    const std::vector<std::shared_ptr<const Element>>& now, const ElementGrouper::Trace& trace,
+    const std::vector<char>& folded) const
+{
+    if (now.empty() || elements.empty() || !now.back() || !elements.back())
+        return std::nullopt;
+    const qint64 shift = now.back()->range.location - elements.back()->range.location;
+    const size_t common = std::min(now.size(), elements.size());
+    size_t same = 0;
+    while (same < common && now.at(now.size() - 1 - same) && elements.at(elements.size() - 1 - same)
+        && sameElement(*elements.at(elements.size() - 1 - same), *now.at(now.size() - 1 - same), shift))
+        ++same;
+    if (same == 0)
+        return std::nullopt;
+    // From the first element of the common tail on, both runs read the same elements; once the
+    // grouper stands alike after a group closed there, it makes the same groups from then on.
+    const qsizetype tail = qsizetype(now.size() - same);
+    const qsizetype elementShift = qsizetype(now.size()) - qsizetype(elements.size());
+    for (const ElementGrouper::State& state : trace.states) {
+        // The open group holds what the element before the state made.
+        if (state.element - 1 < tail)
+            continue;
+        const qsizetype earlierElement = state.element - elementShift;
+        const auto found = std::lower_bound(grouping.states.begin(), grouping.states.end(), earlierElement,
+            [](const ElementGrouper::State& at, qsizetype element) { return at.element < element; });
+        if (found == grouping.states.end() || found->element != earlierElement)
+            continue;
+        const ElementGrouper::State& earlier = *found;
+        if (earlier.openGroup.size() != state.openGroup.size()
+            || earlier.swallowNextParagraphBreak != state.swallowNextParagraphBreak
+            || earlier.swallowNextLineBreak != state.swallowNextLineBreak
+            || earlier.previousElementType != state.previousElementType
+            || earlier.keepElementWithNext != state.keepElementWithNext
+            || earlier.openDialogueBlock != state.openDialogueBlock
+            || earlier.dualDialogueCount != state.dualDialogueCount
+            || earlier.lastSectionLevel != state.lastSectionLevel)
+            continue;
+        // A code block folded across the groups' boundary ties the groups before it to those after.
+        const auto foldedAt = [](const std::vector<char>& marks, qsizetype group) {
+            return group < 0 || size_t(group) >= marks.size() || marks.at(size_t(group));
+        };
+        if (foldedAt(folded, state.groupCount) || foldedAt(foldedAcross, earlier.groupCount))
+            continue;
+        return Rejoining { shift, state.groupCount - earlier.groupCount, state.groupCount };
+    }
+    return std::nullopt;
+}
+
+qsizetype PaginationTrail::pageStartAt(qsizetype group) const
+{
+    const auto found = std::lower_bound(pageStarts.begin(), pageStarts.end(), group,
+        [](const PageStart& start, qsizetype at) { return start.group < at; });
+    return found != pageStarts.end() && found->group == group ? qsizetype(found - pageStarts.begin()) : -1;
+}
+
+bool PaginationTrail::sameOpenPage(const Page& open, const Page& page, qint64 shift)
+{
+    if (open.elements.size() != page.elements.size() || !open.footnotes.isEmpty() || !page.footnotes.isEmpty()
+        || open.directives.size() != page.directives.size() || open.spaceLeftOnPage != page.spaceLeftOnPage
+        || open.maxHeight != page.maxHeight || open.pdfPage || page.pdfPage)
+        return false;
+    for (qsizetype index = 0; index < open.elements.size(); ++index) {
+        const PaginatedElementPtr& left = open.elements.at(index);
+        const PaginatedElementPtr& right = page.elements.at(index);
+        if (!left || !right || !left->element || !right->element || left->frame != right->frame
+            || left->continuous != right->continuous || left->element->type != right->element->type
+            || left->element->text != right->element->text
+            || (right->element->range.location != left->element->range.location
+                && right->element->range.location != left->element->range.location + shift)
+            || !(left->attributedString.sharesStorageWith(right->attributedString)
+                || left->attributedString == right->attributedString))
+            return false;
+    }
+    return true;
 }
 
 } // namespace tw

@@ -62,14 +62,37 @@ public:
 
     // Whether a run over `elements` may leave a trail: nothing in it reads the whole document.
     static bool canFollow(const ElementList& elements);
-    // Whether two elements as parsed are the same to grouping, formatting and filling.
-    static bool sameElement(const Element& left, const Element& right);
+    // Whether two elements as parsed are the same to grouping, formatting and filling, `right`
+    // standing `shift` characters further on in its text.
+    static bool sameElement(const Element& left, const Element& right, qint64 shift = 0);
     // A copy of `element` that shares nothing a run may change in place.
     static Element pristineCopy(const Element& element);
 
     // Where a run over `elements` (as parsed, unchanged yet) takes up this trail; none when it
     // would gain nothing or cannot.
     std::optional<Resumption> resumptionFor(const ElementList& elements) const;
+
+    // Where a run that differs from this trail's run falls back into step with it after the
+    // change: from group `firstGroup` on (the run's numbering) it makes this trail's groups,
+    // `groupShift` later in the list and `shift` characters further on in the text. So once its
+    // filling also stands where this trail's stood at a page start from there on, the rest of
+    // its pages are this trail's, moved on by `shift`.
+    struct Rejoining {
+        qint64 shift = 0;
+        qsizetype groupShift = 0;
+        qsizetype firstGroup = 0;
+    };
+    // The rejoining of a run whose elements as parsed are `now`, which grouped them as `trace`
+    // records and folded code blocks as `folded` marks (foldedAcross); none when the runs do not
+    // meet again.
+    std::optional<Rejoining> rejoiningFor(const std::vector<std::shared_ptr<const Element>>& now,
+        const ElementGrouper::Trace& trace, const std::vector<char>& folded) const;
+    // The index of the page start before group `group` (this trail's numbering), or -1.
+    qsizetype pageStartAt(qsizetype group) const;
+    // Whether `page`, a page being filled by another run, holds what `start`'s page held: the same
+    // elements, set alike in the same places, each at the same place in its text or `shift`
+    // characters further on.
+    static bool sameOpenPage(const Page& open, const Page& page, qint64 shift);
 
     // The elements as parsed, before the run changed them; a run from a trail shares those
     // before the first changed one.

@@ -133,6 +133,15 @@ void Paginator::paginate()
         m_filler.startFirstPage();
     }
 
+    // Where the groups after the edit are those of the earlier run again, the filling may fall
+    // into step with it; a document with directives is filled to its end.
+    std::optional<PaginationTrail::Rejoining> rejoining;
+    if (trail && earlier && std::none_of(elements.cbegin(), elements.cend(), [](const ElementPtr& element) {
+            return element && element->type == ElementType::directive;
+        }))
+        rejoining = earlier->rejoiningFor(trail->elements, trace, foldedAcross);
+    bool tookOverTheRest = false;
+
     const QList<Group> toPlace = m_groups.mid(firstGroup);
     const qsizetype groupCount = toPlace.size();
     const qsizetype interval = std::max<qsizetype>(1, qsizetype(std::ceil(double(groupCount) / 20.0)));
@@ -168,6 +177,11 @@ void Paginator::paginate()
                         m_filler.locationsOfPageBreaks().size(), m_filler.globalDirectives(),
                         m_filler.currentPageNumber(), std::make_shared<const Page>(*m_filler.currentPage()),
                         m_filler.y(), afterContent, m_heights.previousBlankHeight() });
+                if (rejoining && firstGroup + index >= rejoining->firstGroup
+                    && takeOverTheRest(*earlier, *rejoining, firstGroup + index, afterContent, trail.get())) {
+                    tookOverTheRest = true;
+                    return;
+                }
             }
 
             ++counter;
@@ -207,6 +221,11 @@ void Paginator::paginate()
     };
     if (m_skipPagination)
         fill();
+    else if (rejoining)
+        // The texts past where the runs meet again are most likely never measured.
+        m_heights.measureInAdvance(
+            toPlace.mid(0, std::max<qsizetype>(0, rejoining->firstGroup - firstGroup) + 64), fill,
+            m_progress.get());
     else
         m_heights.measureInAdvance(toPlace, fill, m_progress.get());
     if (m_progress->isCancelled()) {
@@ -215,7 +234,8 @@ void Paginator::paginate()
         return;
     }
 
-    m_filler.closeCurrentPage();
+    if (!tookOverTheRest)
+        m_filler.closeCurrentPage();
     m_pageBreakLocations += m_filler.determinePageBreakLocations();
     // The pages taken over carry their section headers' pages already.
     m_filler.determineSectionHeaderPageIndexes(m_pagesTakenOver);
@@ -243,6 +263,79 @@ void Paginator::paginate()
         m_usedLayouts = m_heights.usedLayouts();
     m_heights.clearCache();
     m_progress->setCompletedUnitCount(m_progress->totalUnitCount());
+}
+
+bool Paginator::takeOverTheRest(const PaginationTrail& earlier, const PaginationTrail::Rejoining& rejoining,
+    qsizetype group, bool afterContent, PaginationTrail* trail)
+{
+    const qsizetype at = earlier.pageStartAt(group - rejoining.groupShift);
+    if (at < 0)
+        return false;
+    const PaginationTrail::PageStart& start = earlier.pageStarts.at(size_t(at));
+    if (start.pageCount != m_filler.pages().size() || start.pageCount >= earlier.pages.size()
+        || start.pageNumber != m_filler.currentPageNumber() || start.afterContent != afterContent
+        || start.previousBlankHeight != m_heights.previousBlankHeight() || start.y != m_filler.y()
+        || !start.globalDirectives.isEmpty() || !m_filler.globalDirectives().isEmpty()
+        || !PaginationTrail::sameOpenPage(*start.openPage, *m_filler.currentPage(), rejoining.shift))
+        return false;
+
+    // Copies: the earlier run's pages and elements stay as they are, and a piece of a block
+    // keeps sharing its element with the other pieces.
+    QHash<const Element*, ElementPtr> elementCopies;
+    const auto copyElement = [&](const ElementPtr& element) -> ElementPtr {
+        if (!element)
+            return element;
+        ElementPtr& copy = elementCopies[element.get()];
+        if (!copy) {
+            copy = std::make_shared<Element>(*element);
+            copy->range.location += rejoining.shift;
+        }
+        return copy;
+    };
+    QHash<const PaginatedElement*, PaginatedElementPtr> placedCopies;
+    const auto copyPlaced = [&](const PaginatedElementPtr& placed) -> PaginatedElementPtr {
+        if (!placed)
+            return placed;
+        PaginatedElementPtr& copy = placedCopies[placed.get()];
+        if (!copy) {
+            copy = std::make_shared<PaginatedElement>(*placed);
+            copy->element = copyElement(placed->element);
+        }
+        return copy;
+    };
+    const auto copyPage = [&](const Page& page, const Page* begun) {
+        auto copy = std::make_shared<Page>(page);
+        copy->elements = begun ? begun->elements : QList<PaginatedElementPtr>();
+        for (qsizetype index = copy->elements.size(); index < page.elements.size(); ++index)
+            copy->elements.append(copyPlaced(page.elements.at(index)));
+        copy->footnotes.clear();
+        for (const PaginatedElementPtr& footnote : page.footnotes)
+            copy->footnotes.append(copyPlaced(footnote));
+        copy->directives.clear();
+        for (const ElementPtr& directive : page.directives)
+            copy->directives.append(copyElement(directive));
+        return copy;
+    };
+
+    const qsizetype breaksBefore = m_filler.locationsOfPageBreaks().size();
+    QList<PagePtr> pages;
+    pages.reserve(earlier.pages.size() - start.pageCount);
+    pages.append(copyPage(*earlier.pages.at(start.pageCount), m_filler.currentPage().get()));
+    for (qsizetype index = start.pageCount + 1; index < earlier.pages.size(); ++index)
+        pages.append(copyPage(*earlier.pages.at(index), nullptr));
+    m_filler.appendFinishedPages(pages);
+    m_pagesRejoined = pages.size();
+
+    if (trail) {
+        for (size_t index = size_t(at) + 1; index < earlier.pageStarts.size(); ++index) {
+            PaginationTrail::PageStart later = earlier.pageStarts.at(index);
+            later.group += rejoining.groupShift;
+            later.breakCount = breaksBefore + (later.breakCount - start.breakCount);
+            later.openPage = copyPage(*later.openPage, nullptr);
+            trail->pageStarts.push_back(std::move(later));
+        }
+    }
+    return true;
 }
 
 void Paginator::addTableOfContentsToPage(const Element& directive, BlockSplitter& splitter)

@@ -133,8 +133,10 @@ public:
     // The trail the finished run left; none when it was not asked for or the document cannot
     // leave one.
     const std::shared_ptr<const PaginationTrail>& trail() const { return m_trail; }
-    // How many leading pages the run took over from the earlier trail.
+    // How many leading pages the run took over from the earlier trail, and how many of the
+    // pages after the edit (moved on in the text as the edit moved them).
     qsizetype pagesTakenOver() const { return m_pagesTakenOver; }
+    qsizetype pagesRejoined() const { return m_pagesRejoined; }
 
     // Progress of the run (two units: grouping and page filling); callers attach it to theirs.
     const std::shared_ptr<Progress>& progress() const { return m_progress; }
@@ -179,6 +181,12 @@ private:
     // Lays out a table of contents at the place of the "toc" directive `directive`, one entry
     // per listed section header; entries that do not fit go through the page-break rules.
     void addTableOfContentsToPage(const Element& directive, BlockSplitter& splitter);
+    // Where the filling, about to place group `group`, stands as the earlier run's did at a page
+    // start after the edit (`rejoining`): takes that run's pages from there over, moved on in the
+    // text, with the page being filled completed from the earlier one, and records the page
+    // starts after it in `trail` (when given). False, doing nothing, where they differ.
+    bool takeOverTheRest(const PaginationTrail& earlier, const PaginationTrail::Rejoining& rejoining,
+        qsizetype group, bool afterContent, PaginationTrail* trail);
 
     std::shared_ptr<ParsedDocument> m_parsedDocument;
     PaginationContext m_context;
@@ -205,6 +213,7 @@ private:
     bool m_leavesTrail = false;
     std::shared_ptr<const PaginationTrail> m_trail;
     qsizetype m_pagesTakenOver = 0;
+    qsizetype m_pagesRejoined = 0;
     qreal m_currentProgress = 0;
     std::shared_ptr<Progress> m_paginationProgress;
     std::shared_ptr<Progress> m_groupingProgress;

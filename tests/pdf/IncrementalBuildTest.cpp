@@ -109,6 +109,7 @@ struct Build {
     QList<qint64> breaks;
     QList<PageBreakLocation> pageBreakLocations;
     qsizetype pagesTakenOver = 0;
+    qsizetype pagesRejoined = 0;
 };
 
 struct Settings {
@@ -149,6 +150,7 @@ Build build(const QString& text, const std::shared_ptr<BuildReuse>& reuse, const
     if (results.paginator) {
         result.pageBreakLocations = results.paginator->pageBreakLocations();
         result.pagesTakenOver = results.paginator->pagesTakenOver();
+        result.pagesRejoined = results.paginator->pagesRejoined();
     }
     return result;
 }
@@ -165,8 +167,9 @@ int pageBeginningMidParagraph(const QString& text, const Build& built, int from)
     return from;
 }
 
-// Whether the build after an edit is expected to take pages over from the build before.
-enum class TakesOver { Pages, Nothing, Either };
+// Which pages the build after an edit is expected to take over from the build before: some
+// before the edit, some before and some after it, some after it, none, or any.
+enum class TakesOver { Pages, PagesBeforeAndAfter, PagesAfter, Nothing, Either };
 
 struct Edit {
     using Change = std::function<void(QString& text, const Build& before)>;
@@ -221,10 +224,15 @@ TEST_P(IncrementalBuild, ProducesTheBytesOfABuildFromNothing)
     EXPECT_EQ(incremental.pageBreakLocations, whole.pageBreakLocations);
     EXPECT_TRUE(incremental.bytes == whole.bytes)
         << "sizes " << incremental.bytes.size() << " and " << whole.bytes.size();
-    if (edit.expected == TakesOver::Pages) {
+    if (edit.expected == TakesOver::Pages || edit.expected == TakesOver::PagesBeforeAndAfter) {
         EXPECT_GT(incremental.pagesTakenOver, 0);
-    } else if (edit.expected == TakesOver::Nothing) {
+    }
+    if (edit.expected == TakesOver::PagesAfter || edit.expected == TakesOver::PagesBeforeAndAfter) {
+        EXPECT_GT(incremental.pagesRejoined, 0);
+    }
+    if (edit.expected == TakesOver::Nothing) {
         EXPECT_EQ(incremental.pagesTakenOver, 0);
+        EXPECT_EQ(incremental.pagesRejoined, 0);
     }
 
     // Changing it back reuses both earlier builds' work and gives back the first file.
@@ -242,7 +250,7 @@ const Edit edits[] = {
         [](QString& text, const Build& before) {
             text.insert(text.indexOf(u'.', pageStart(before, 20)), u'k');
         },
-        {}, TakesOver::Pages },
+        {}, TakesOver::PagesBeforeAndAfter },
     { "TypingOnTheLastPage", 40,
         [](QString& text, const Build&) { text.insert(text.lastIndexOf(u'.'), u"kk"_s); }, {},
         TakesOver::Pages },
@@ -250,12 +258,12 @@ const Edit edits[] = {
         [](QString& text, const Build& before) {
             text.insert(text.lastIndexOf(u' ', pageStart(before, 15) - 2), u" and"_s);
         },
-        {}, TakesOver::Pages },
+        {}, TakesOver::PagesBeforeAndAfter },
     { "TypingJustAfterAPageBreak", 40,
         [](QString& text, const Build& before) {
             text.insert(text.indexOf(u' ', pageStart(before, 15)), u" and"_s);
         },
-        {}, TakesOver::Pages },
+        {}, TakesOver::PagesBeforeAndAfter },
     { "DeletingAPageOfText", 40,
         [](QString& text, const Build& before) {
             text.remove(pageStart(before, 25), pageStart(before, 26) - pageStart(before, 25));
@@ -266,20 +274,22 @@ const Edit edits[] = {
             const qsizetype cue = text.indexOf(u" ^\n"_s, pageStart(before, 17));
             text.insert(text.indexOf(u'.', cue), u" softly"_s);
         },
-        {}, TakesOver::Pages },
+        {}, TakesOver::PagesBeforeAndAfter },
     { "TypingInASpeechSplitOverAPageBreak", 40,
         [](QString& text, const Build& before) {
             const int page = pageBeginningMidParagraph(text, before, 8);
             text.insert(text.lastIndexOf(u' ', pageStart(before, page) - 15), u" salt"_s);
         },
-        Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, false, {}, true }, TakesOver::Pages,
+        Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, false, {}, true },
+        TakesOver::PagesBeforeAndAfter,
         Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, false, {}, true } },
     { "TypingAfterASpeechSplitOverAPageBreak", 40,
         [](QString& text, const Build& before) {
             const int page = pageBeginningMidParagraph(text, before, 8);
             text.insert(text.indexOf(u' ', pageStart(before, page) + 5), u" salt"_s);
         },
-        Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, false, {}, true }, TakesOver::Pages,
+        Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, false, {}, true },
+        TakesOver::PagesBeforeAndAfter,
         Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, false, {}, true } },
     { "TypingUnderARunningHeader", 40,
         [](QString& text, const Build& before) {
@@ -316,7 +326,8 @@ const Edit edits[] = {
     { "TypingALetterOnTheFirstOfThreeHundredPages", 300,
         [](QString& text, const Build& before) {
             text.insert(text.indexOf(u'.', pageStart(before, 0)), u'k');
-        } },
+        },
+        {}, TakesOver::PagesAfter },
     { "TypingALetterOnTheLastOfThreeHundredPages", 300,
         [](QString& text, const Build& before) {
             text.insert(text.indexOf(u'.', before.breaks.last()), u'k');
@@ -347,7 +358,8 @@ const Edit edits[] = {
     { "DeletingAForcedPageBreak", 40,
         [](QString& text, const Build&) { text.remove(text.indexOf(u"===\n\n"_s), 5); } },
     { "EditingTheTitlePage", 40,
-        [](QString& text, const Build&) { text.replace(u"Salt Lines"_s, u"Salt Lines, Again"_s); } },
+        [](QString& text, const Build&) { text.replace(u"Salt Lines"_s, u"Salt Lines, Again"_s); }, {},
+        TakesOver::PagesAfter },
     { "ChangingASceneNumber", 40, [](QString& text, const Build&) { text.replace(u"#8#"_s, u"#8A#"_s); } },
     { "NumberingAScene", 40,
         [](QString& text, const Build& before) {
@@ -483,6 +495,7 @@ TEST(IncrementalBuildSharing, LeavesTheEarlierBuildAsItWas)
     const std::shared_ptr<Paginator> later = run(text);
     ASSERT_TRUE(later);
     ASSERT_GT(later->pagesTakenOver(), 10);
+    ASSERT_GT(later->pagesRejoined(), 0);
     for (qsizetype page = 0; page < later->pagesTakenOver(); ++page)
         EXPECT_EQ(later->pages().at(page), earlier->pages().at(page));
     EXPECT_EQ(describe(*earlier), before);
