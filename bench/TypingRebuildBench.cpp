@@ -6,9 +6,10 @@
 // document lets them go.
 //
 // Counters: cpu_ms_per_key (the process's CPU time over all threads for one rebuild, letting go
-// of the superseded one included), pages and bytes of the last build, pages_taken_over (the
-// leading pages the last build took over from the one before instead of laying them out), and
-// rss_MB (the resident memory after the last key; run one case alone to compare it).
+// of the superseded one included), pages and bytes of the last build, pages_taken_over and
+// pages_rejoined (the pages before and after the key the last build took over from the one
+// before instead of laying them out), and rss_MB (the resident memory after the last key; run one case alone
+// to compare it).
 //
 // Run alone: build/ci/bench/tw_bench --benchmark_filter=TypingRebuild
 
@@ -95,6 +96,7 @@ void BM_TypingRebuild275Pages(benchmark::State& state)
     state.counters["bytes"] = double(bytes);
     state.counters["pages_taken_over"]
         = previous.paginator ? double(previous.paginator->pagesTakenOver()) : 0.0;
+    state.counters["pages_rejoined"] = previous.paginator ? double(previous.paginator->pagesRejoined()) : 0.0;
     // What the last build and the state handed on hold, with the text and the fonts.
     state.counters["rss_MB"] = residentMegabytes();
 }
