@@ -50,8 +50,9 @@ ElementGrouper::ElementGrouper(const PaginationContext& context, const Options& 
 {
 }
 
-QList<PaginatedGroup> ElementGrouper::groupElements(
-    const ElementList& input, Progress* progress, const State* from, Trace* trace)
+QList<PaginatedGroup> ElementGrouper::groupElements(const ElementList& input, Progress* progress,
+    const State* from, Trace* trace, const std::function<bool(const State&)>& stopAt,
+    std::optional<State>* stopped)
 {
     const ElementList elements = m_context.metrics().keepParentheticalsWithDialogueLines
         ? mergeParentheticalsForMultiCam(input)
@@ -73,15 +74,24 @@ QList<PaginatedGroup> ElementGrouper::groupElements(
         lastSectionLevel = from->lastSectionLevel;
     }
     qsizetype groupsAtLastState = -1;
+    // Records the state before element `index`; true when the caller asks to stop there.
     const auto record = [&](qsizetype index) {
         const qsizetype closed = firstGroup + m_groups.size();
         trace->groupsClosedBefore.push_back(closed);
         if (closed == groupsAtLastState || index >= elements.size())
-            return;
+            return false;
         groupsAtLastState = closed;
         trace->states.push_back(State { index, closed, m_currentGroup, m_swallowNextParagraphBreak,
             m_swallowNextLineBreak, m_previousElementType, m_keepElementWithNext, m_openDialogueBlock,
             m_dualDialogueCount, lastSectionLevel });
+        if (!stopAt || !stopAt(trace->states.back()))
+            return false;
+        // The call that goes on from here records this element again.
+        if (stopped)
+            *stopped = trace->states.back();
+        trace->states.pop_back();
+        trace->groupsClosedBefore.pop_back();
+        return true;
     };
 
     qint64 counted = start;
@@ -89,8 +99,8 @@ QList<PaginatedGroup> ElementGrouper::groupElements(
     const qint64 reportEvery = std::max<qint64>(1, elements.size() / 100);
     for (qsizetype index = start; index < elements.size(); ++index) {
         const ElementPtr& element = elements.at(index);
-        if (trace)
-            record(index);
+        if (trace && record(index))
+            return std::exchange(m_groups, {});
         if (progress && ++counted % reportEvery == 0) {
             // Groups nobody waits for any more are not made; the caller discards the rest.
             if (progress->isCancelled())
@@ -335,8 +345,8 @@ void ElementGrouper::mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& gro
     mergeCodeBlocksIntoPreviousLines(groups, heights, 0, nullptr);
 }
 
-bool ElementGrouper::mergeCodeBlocksIntoPreviousLines(
-    QList<PaginatedGroup>& groups, ElementHeights& heights, qsizetype from, std::vector<char>* crossed)
+bool ElementGrouper::mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& groups, ElementHeights& heights,
+    qsizetype from, std::vector<char>* crossed, bool mayFoldBefore)
 {
     // The element the next one may fold into, and the group it stands in.
     PaginatedElementPtr previous;
@@ -349,7 +359,7 @@ bool ElementGrouper::mergeCodeBlocksIntoPreviousLines(
     }
     for (qsizetype index = from; index < groups.size(); ++index) {
         if (!groups.at(index).isEmpty()) {
-            if (foldsIntoPrevious(groups.at(index).first(), previous))
+            if (!mayFoldBefore && foldsIntoPrevious(groups.at(index).first(), previous))
                 return false;
             break;
         }

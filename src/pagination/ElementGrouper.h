@@ -6,7 +6,9 @@
 #include "platform/Progress.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tw {
@@ -66,8 +68,13 @@ public:
     // `from` must come from a run over elements equal to these up to its element, with the same
     // template and options, and without the parenthetical merge. `trace` (when given) receives
     // what this call records, from its first element on.
+    // With `trace`, `stopAt` (when given) is asked about every state recorded; once it answers
+    // true, grouping stops there: the groups closed so far are returned, that state (left out
+    // of `trace`) goes to `stopped`, and a later call from it goes on exactly where this one
+    // stopped.
     QList<PaginatedGroup> groupElements(const ElementList& elements, Progress* progress = nullptr,
-        const State* from = nullptr, Trace* trace = nullptr);
+        const State* from = nullptr, Trace* trace = nullptr,
+        const std::function<bool(const State&)>& stopAt = {}, std::optional<State>* stopped = nullptr);
 
     // Whether `element` is printed at all.
     bool shouldPrintElement(const Element& element) const;
@@ -80,11 +87,11 @@ public:
     // folded into is measured again. Keeps the number of groups, leaving emptied ones empty.
     static void mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& groups, ElementHeights& heights);
     // The same for the groups from `from` on, those before having been merged already. Returns
-    // false, changing nothing, when the first of them would fold into an element before `from`.
-    // `crossed` (when given) is grown to the number of groups and, for every fold of an element
-    // of group h into one of group t < h, marks each group index in (t, h].
-    static bool mergeCodeBlocksIntoPreviousLines(
-        QList<PaginatedGroup>& groups, ElementHeights& heights, qsizetype from, std::vector<char>* crossed);
+    // false, changing nothing, when the first of them would fold into an element before `from`,
+    // unless `mayFoldBefore`. `crossed` (when given) is grown to the number of groups and, for
+    // every fold of an element of group h into one of group t < h, marks each group index in (t, h].
+    static bool mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& groups, ElementHeights& heights,
+        qsizetype from, std::vector<char>* crossed, bool mayFoldBefore = false);
     // The section headers that a table of contents lists, in document order: those after the
     // first "toc" directive, at the levels its value selects (all when none).
     static ElementList sectionHeaderElements(const QList<PaginatedGroup>& groups);

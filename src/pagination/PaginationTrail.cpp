@@ -84,9 +84,8 @@ std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionFor(const 
     return std::nullopt;
 }
 
-std::optional<PaginationTrail::Rejoining> PaginationTrail::rejoiningFor(
-    const std::vector<std::shared_ptr<const Element>>& now, const ElementGrouper::Trace& trace,
-    const std::vector<char>& folded) const
+std::optional<PaginationTrail::Tail> PaginationTrail::commonTail(
+    const std::vector<std::shared_ptr<const Element>>& now) const
 {
     if (now.empty() || elements.empty() || !now.back() || !elements.back())
         return std::nullopt;
@@ -98,38 +97,31 @@ std::optional<PaginationTrail::Rejoining> PaginationTrail::rejoiningFor(
         ++same;
     if (same == 0)
         return std::nullopt;
-    // From the first element of the common tail on, both runs read the same elements; once the
-    // grouper stands alike after a group closed there, it makes the same groups from then on.
-    const qsizetype tail = qsizetype(now.size() - same);
-    const qsizetype elementShift = qsizetype(now.size()) - qsizetype(elements.size());
-    for (const ElementGrouper::State& state : trace.states) {
-        // The open group holds what the element before the state made.
-        if (state.element - 1 < tail)
-            continue;
-        const qsizetype earlierElement = state.element - elementShift;
-        const auto found = std::lower_bound(grouping.states.begin(), grouping.states.end(), earlierElement,
-            [](const ElementGrouper::State& at, qsizetype element) { return at.element < element; });
-        if (found == grouping.states.end() || found->element != earlierElement)
-            continue;
-        const ElementGrouper::State& earlier = *found;
-        if (earlier.openGroup.size() != state.openGroup.size()
-            || earlier.swallowNextParagraphBreak != state.swallowNextParagraphBreak
-            || earlier.swallowNextLineBreak != state.swallowNextLineBreak
-            || earlier.previousElementType != state.previousElementType
-            || earlier.keepElementWithNext != state.keepElementWithNext
-            || earlier.openDialogueBlock != state.openDialogueBlock
-            || earlier.dualDialogueCount != state.dualDialogueCount
-            || earlier.lastSectionLevel != state.lastSectionLevel)
-            continue;
-        // A code block folded across the groups' boundary ties the groups before it to those after.
-        const auto foldedAt = [](const std::vector<char>& marks, qsizetype group) {
-            return group < 0 || size_t(group) >= marks.size() || marks.at(size_t(group));
-        };
-        if (foldedAt(folded, state.groupCount) || foldedAt(foldedAcross, earlier.groupCount))
-            continue;
-        return Rejoining { shift, state.groupCount - earlier.groupCount, state.groupCount };
-    }
-    return std::nullopt;
+    return Tail { shift, qsizetype(now.size()) - qsizetype(elements.size()), qsizetype(now.size() - same) };
+}
+
+std::optional<PaginationTrail::Rejoining> PaginationTrail::rejoiningAt(
+    const Tail& tail, const ElementGrouper::State& state) const
+{
+    // The open group holds what the element before the state made, which must be shared too.
+    if (state.element - 1 < tail.firstElement)
+        return std::nullopt;
+    const qsizetype earlierElement = state.element - tail.elementShift;
+    const auto found = std::lower_bound(grouping.states.begin(), grouping.states.end(), earlierElement,
+        [](const ElementGrouper::State& at, qsizetype element) { return at.element < element; });
+    if (found == grouping.states.end() || found->element != earlierElement)
+        return std::nullopt;
+    const ElementGrouper::State& earlier = *found;
+    if (earlier.openGroup.size() != state.openGroup.size()
+        || earlier.swallowNextParagraphBreak != state.swallowNextParagraphBreak
+        || earlier.swallowNextLineBreak != state.swallowNextLineBreak
+        || earlier.previousElementType != state.previousElementType
+        || earlier.keepElementWithNext != state.keepElementWithNext
+        || earlier.openDialogueBlock != state.openDialogueBlock
+        || earlier.dualDialogueCount != state.dualDialogueCount
+        || earlier.lastSectionLevel != state.lastSectionLevel || foldedBefore(earlier.groupCount))
+        return std::nullopt;
+    return Rejoining { tail.shift, state.groupCount - earlier.groupCount, state.groupCount };
 }
 
 qsizetype PaginationTrail::pageStartAt(qsizetype group) const

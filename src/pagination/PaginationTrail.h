@@ -82,11 +82,26 @@ public:
         qsizetype groupShift = 0;
         qsizetype firstGroup = 0;
     };
-    // The rejoining of a run whose elements as parsed are `now`, which grouped them as `trace`
-    // records and folded code blocks as `folded` marks (foldedAcross); none when the runs do not
-    // meet again.
-    std::optional<Rejoining> rejoiningFor(const std::vector<std::shared_ptr<const Element>>& now,
-        const ElementGrouper::Trace& trace, const std::vector<char>& folded) const;
+    // The elements a run and this trail's run share at their ends: from `firstElement` on (the
+    // run's numbering) the run's elements are this trail's, `elementShift` later in the list and
+    // `shift` characters further on in the text.
+    struct Tail {
+        qint64 shift = 0;
+        qsizetype elementShift = 0;
+        qsizetype firstElement = 0;
+    };
+    // The tail a run whose elements as parsed are `now` shares with this trail's; none when
+    // their last elements differ.
+    std::optional<Tail> commonTail(const std::vector<std::shared_ptr<const Element>>& now) const;
+    // Whether a run sharing `tail`, whose grouper records `state`, groups alike from there on:
+    // the state lies in the tail and equals this trail's at the same element, and no code block
+    // was folded across the group boundary there. The rejoining that follows, or none.
+    std::optional<Rejoining> rejoiningAt(const Tail& tail, const ElementGrouper::State& state) const;
+    // Whether this trail's run folded a code block across the boundary before group `group`.
+    bool foldedBefore(qsizetype group) const
+    {
+        return group < 0 || size_t(group) >= foldedAcross.size() || foldedAcross.at(size_t(group));
+    }
     // The index of the page start before group `group` (this trail's numbering), or -1.
     qsizetype pageStartAt(qsizetype group) const;
     // Whether `page`, a page being filled by another run, holds what `start`'s page held: the same

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace tw {
 
@@ -72,11 +74,36 @@ void Paginator::paginate()
     ElementGrouper::Trace trace;
     std::vector<char> foldedAcross;
     const PaginationTrail::PageStart* resumedPage = nullptr;
+
+    // Past the edit, grouping stops a little after it falls into step with the earlier run's,
+    // and the filling groups on from there only should it not fall into step as well. A
+    // document with directives is laid out to its end.
+    std::optional<PaginationTrail::Tail> tail;
+    if (trail && earlier && std::none_of(elements.cbegin(), elements.cend(), [](const ElementPtr& element) {
+            return element && element->type == ElementType::directive;
+        }))
+        tail = earlier->commonTail(trail->elements);
+    std::optional<PaginationTrail::Rejoining> rejoining;
+    std::optional<ElementGrouper::State> groupingStopped;
+    qsizetype firstNeeded = 0;
+    std::function<bool(const ElementGrouper::State&)> stopAt;
+    if (tail) {
+        stopAt = [&](const ElementGrouper::State& state) {
+            if (!rejoining) {
+                rejoining = earlier->rejoiningAt(*tail, state);
+                return false;
+            }
+            return state.groupCount >= std::max(rejoining->firstGroup, firstNeeded) + GroupsPastRejoining
+                && !earlier->foldedBefore(state.groupCount - rejoining->groupShift);
+        };
+    }
     if (resumption) {
         const PaginationTrail::PageStart& page = earlier->pageStarts.at(size_t(resumption->pageStart));
         const ElementGrouper::State& state = earlier->grouping.states.at(size_t(resumption->grouperState));
         ElementGrouper grouper(m_context, options);
-        const QList<Group> made = grouper.groupElements(elements, m_groupingProgress.get(), &state, &trace);
+        firstNeeded = page.group;
+        const QList<Group> made = grouper.groupElements(
+            elements, m_groupingProgress.get(), &state, &trace, stopAt, &groupingStopped);
         m_groups = earlier->groups.mid(0, page.group) + made.mid(page.group - state.groupCount);
         foldedAcross.assign(earlier->foldedAcross.begin(),
             earlier->foldedAcross.begin()
@@ -100,12 +127,15 @@ void Paginator::paginate()
             m_groups.clear();
             trace = {};
             foldedAcross.clear();
+            rejoining.reset();
+            groupingStopped.reset();
+            firstNeeded = 0;
         }
     }
     if (!resumedPage) {
         ElementGrouper grouper(m_context, options);
-        m_groups
-            = grouper.groupElements(elements, m_groupingProgress.get(), nullptr, trail ? &trace : nullptr);
+        m_groups = grouper.groupElements(
+            elements, m_groupingProgress.get(), nullptr, trail ? &trace : nullptr, stopAt, &groupingStopped);
         if (!m_progress->isCancelled())
             ElementGrouper::mergeCodeBlocksIntoPreviousLines(m_groups, m_heights, 0, &foldedAcross);
     }
@@ -133,14 +163,16 @@ void Paginator::paginate()
         m_filler.startFirstPage();
     }
 
-    // Where the groups after the edit are those of the earlier run again, the filling may fall
-    // into step with it; a document with directives is filled to its end.
-    std::optional<PaginationTrail::Rejoining> rejoining;
-    if (trail && earlier && std::none_of(elements.cbegin(), elements.cend(), [](const ElementPtr& element) {
-            return element && element->type == ElementType::directive;
-        }))
-        rejoining = earlier->rejoiningFor(trail->elements, trace, foldedAcross);
     bool tookOverTheRest = false;
+    // Groups the rest of the document, where grouping stopped.
+    const auto groupTheRest = [&] {
+        const ElementGrouper::State from = *std::exchange(groupingStopped, std::nullopt);
+        ElementGrouper grouper(m_context, options);
+        const qsizetype before = m_groups.size();
+        m_groups += grouper.groupElements(elements, nullptr, &from, &trace);
+        // Grouping stops only where nothing is folded across.
+        ElementGrouper::mergeCodeBlocksIntoPreviousLines(m_groups, m_heights, before, &foldedAcross, true);
+    };
 
     const QList<Group> toPlace = m_groups.mid(firstGroup);
     const qsizetype groupCount = toPlace.size();
@@ -158,10 +190,14 @@ void Paginator::paginate()
         const qint64 reportEvery = std::max<qint64>(1, groupCount / 100);
         const auto reportPlaced = [&] {
             if (++placed % reportEvery == 0 || placed == groupCount)
-                m_paginationProgress->setCompletedUnitCount(placed);
+                m_paginationProgress->setCompletedUnitCount(std::min<qint64>(placed, groupCount));
         };
-        for (qsizetype index = 0; index < groupCount; ++index) {
-            const Group& group = toPlace.at(index);
+        for (qsizetype at = firstGroup;; ++at) {
+            if (at >= m_groups.size() && groupingStopped)
+                groupTheRest();
+            if (at >= m_groups.size())
+                break;
+            const Group& group = m_groups.at(at);
             // Pages nobody waits for any more (the build was cancelled) are not filled.
             if (m_progress->isCancelled())
                 return;
@@ -172,13 +208,12 @@ void Paginator::paginate()
             }
             if (trail && m_filler.pages().size() > recordedPages) {
                 recordedPages = m_filler.pages().size();
-                trail->pageStarts.push_back(
-                    PaginationTrail::PageStart { firstGroup + index, m_filler.pages().size(),
-                        m_filler.locationsOfPageBreaks().size(), m_filler.globalDirectives(),
-                        m_filler.currentPageNumber(), std::make_shared<const Page>(*m_filler.currentPage()),
-                        m_filler.y(), afterContent, m_heights.previousBlankHeight() });
-                if (rejoining && firstGroup + index >= rejoining->firstGroup
-                    && takeOverTheRest(*earlier, *rejoining, firstGroup + index, afterContent, trail.get())) {
+                trail->pageStarts.push_back(PaginationTrail::PageStart { at, m_filler.pages().size(),
+                    m_filler.locationsOfPageBreaks().size(), m_filler.globalDirectives(),
+                    m_filler.currentPageNumber(), std::make_shared<const Page>(*m_filler.currentPage()),
+                    m_filler.y(), afterContent, m_heights.previousBlankHeight() });
+                if (rejoining && at >= rejoining->firstGroup
+                    && takeOverTheRest(*earlier, *rejoining, at, afterContent, trail.get())) {
                     tookOverTheRest = true;
                     return;
                 }
@@ -186,7 +221,7 @@ void Paginator::paginate()
 
             ++counter;
             if (counter % interval == 0) {
-                m_currentProgress = qreal(counter) / qreal(groupCount);
+                m_currentProgress = std::min<qreal>(1, qreal(counter) / qreal(groupCount));
                 if (const std::shared_ptr<PaginatorDelegate> delegate = m_delegate.lock())
                     delegate->paginatorProgressUpdated(m_currentProgress);
             }
@@ -221,11 +256,6 @@ void Paginator::paginate()
     };
     if (m_skipPagination)
         fill();
-    else if (rejoining)
-        // The texts past where the runs meet again are most likely never measured.
-        m_heights.measureInAdvance(
-            toPlace.mid(0, std::max<qsizetype>(0, rejoining->firstGroup - firstGroup) + 64), fill,
-            m_progress.get());
     else
         m_heights.measureInAdvance(toPlace, fill, m_progress.get());
     if (m_progress->isCancelled()) {
@@ -249,6 +279,27 @@ void Paginator::paginate()
     if (const std::shared_ptr<PaginatorDelegate> delegate = m_delegate.lock())
         delegate->paginationDidFinish(*this);
 
+    if (trail && groupingStopped) {
+        // The rest of the document was never grouped: its records are the earlier run's, moved on.
+        const qsizetype earlierElement = groupingStopped->element - tail->elementShift;
+        const qsizetype earlierGroup = groupingStopped->groupCount - rejoining->groupShift;
+        const std::vector<qsizetype>& closed = earlier->grouping.groupsClosedBefore;
+        for (size_t index = size_t(earlierElement); index < closed.size(); ++index)
+            trace.groupsClosedBefore.push_back(closed.at(index) + rejoining->groupShift);
+        for (const ElementGrouper::State& state : earlier->grouping.states) {
+            if (state.element < earlierElement)
+                continue;
+            ElementGrouper::State moved = state;
+            moved.element += tail->elementShift;
+            moved.groupCount += rejoining->groupShift;
+            trace.states.push_back(std::move(moved));
+        }
+        m_groups += earlier->groups.mid(earlierGroup);
+        foldedAcross.resize(size_t(groupingStopped->groupCount) + 1, 0);
+        foldedAcross.back() = earlier->foldedBefore(earlierGroup) ? 1 : 0;
+        for (size_t index = size_t(earlierGroup) + 1; index < earlier->foldedAcross.size(); ++index)
+            foldedAcross.push_back(earlier->foldedAcross.at(index));
+    }
     if (trail && m_leavesTrail) {
         trail->grouping = std::move(trace);
         trail->groups = m_groups;

@@ -178,6 +178,10 @@ public:
     void closeCurrentPage() { m_filler.closeCurrentPage(); }
 
 private:
+    // How many groups grouping goes on past where it falls into step with the earlier run's:
+    // some pages' worth, for the filling to fall into step as well.
+    static constexpr qsizetype GroupsPastRejoining = 48;
+
     // Lays out a table of contents at the place of the "toc" directive `directive`, one entry
     // per listed section header; entries that do not fit go through the page-break rules.
     void addTableOfContentsToPage(const Element& directive, BlockSplitter& splitter);
