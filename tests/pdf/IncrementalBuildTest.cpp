@@ -500,3 +500,41 @@ TEST(IncrementalBuildSharing, LeavesTheEarlierBuildAsItWas)
         EXPECT_EQ(later->pages().at(page), earlier->pages().at(page));
     EXPECT_EQ(describe(*earlier), before);
 }
+
+// Edits here and there, each build taking over from the one before, which itself took pages over
+// from its own predecessor.
+TEST(IncrementalBuildTyping, EditsHereAndThereGiveTheBytesOfABuildFromNothing)
+{
+    PDFOutput::install();
+    QString text = screenplay(30);
+    auto reuse = std::make_shared<BuildReuse>();
+    Build last = build(text, reuse);
+    const std::function<void(QString&, const Build&)> edits[] = {
+        [](QString& script, const Build& before) {
+            script.insert(script.indexOf(u'.', pageStart(before, 12)), u'k');
+        },
+        [](QString& script, const Build& before) {
+            script.insert(script.indexOf(u'.', pageStart(before, 5)), u" x"_s);
+        },
+        [](QString& script, const Build& before) {
+            script.insert(script.indexOf(u"\n\n"_s, pageStart(before, 20)) + 2, u"MARA\nNo.\n\n"_s);
+        },
+        [](QString& script, const Build& before) { script.remove(pageStart(before, 8), 400); },
+        [](QString& script, const Build& before) {
+            script.insert(script.indexOf(u'.', pageStart(before, 12)), u'k');
+        },
+        [](QString& script, const Build& before) {
+            script.insert(script.indexOf(u'.', pageStart(before, 25)), u'k');
+        },
+    };
+    int step = 0;
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(step++);
+        edit(text, last);
+        last = build(text, reuse);
+        const Build whole = build(text, nullptr);
+        EXPECT_EQ(last.breaks, whole.breaks);
+        EXPECT_EQ(last.pageBreakLocations, whole.pageBreakLocations);
+        EXPECT_TRUE(last.bytes == whole.bytes);
+    }
+}
