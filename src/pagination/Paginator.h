@@ -161,7 +161,8 @@ public:
     // Title-page key to values; empty for Markdown and plain text.
     const QMap<QString, QStringList>& titlePage() const { return m_titlePage; }
     // The groups the run placed, in document order (code blocks merged into the lines before
-    // them).
+    // them). Where the run took pages over from an earlier run, the groups there are that run's,
+    // whose elements stand where that run's text had them.
     const QList<Group>& groups() const { return m_groups; }
     // The "header", "footer" and "watermark" directives met so far.
     const ElementList& globalDirectives() const { return m_filler.globalDirectives(); }
