@@ -179,6 +179,10 @@ public:
     // The texts laid out whole for this run so far (found or made), ready to be adopted by a
     // SharedLayouts.
     SharedLayouts::Batch usedLayouts() const;
+    // Adds to the texts usedLayouts() offers those of earlier runs this run was given and did not
+    // use, as far as the limit allows after its own: a run that took pages over from an earlier
+    // one measured none of their texts, which are still in the document.
+    void keepEarlierLayouts();
 
     // The height of the blank measured last by groupHeight(), 0 when something else was; it
     // trims the space above a section header measured next. Set to take up where another run

@@ -256,6 +256,13 @@ void Paginator::paginate()
     };
     if (m_skipPagination)
         fill();
+    else if (rejoining)
+        // Past where grouping fell into step, the filling most likely falls into step too
+        // within a page or two, and measures nothing more.
+        m_heights.measureInAdvance(
+            toPlace.mid(
+                0, std::max<qsizetype>(0, rejoining->firstGroup - firstGroup) + GroupsPastRejoining / 4),
+            fill, m_progress.get());
     else
         m_heights.measureInAdvance(toPlace, fill, m_progress.get());
     if (m_progress->isCancelled()) {
@@ -310,8 +317,11 @@ void Paginator::paginate()
         m_trail = std::move(trail);
     }
     m_parsedDocument = std::make_shared<ParsedDocument>();
-    if (m_sharedLayouts)
+    if (m_sharedLayouts) {
+        if (m_pagesTakenOver > 0 || m_pagesRejoined > 0)
+            m_heights.keepEarlierLayouts();
         m_usedLayouts = m_heights.usedLayouts();
+    }
     m_heights.clearCache();
     m_progress->setCompletedUnitCount(m_progress->totalUnitCount());
 }
