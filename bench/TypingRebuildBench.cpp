@@ -6,8 +6,10 @@
 // document lets them go.
 //
 // Counters: cpu_ms_per_key (the process's CPU time over all threads for one rebuild, letting go
-// of the superseded one included), pages and bytes of the last build, and rss_MB (the resident
-// memory after the last key; run one case alone to compare it).
+// of the superseded one included), pages and bytes of the last build, pages_taken_over and
+// pages_rejoined (the pages before and after the key the last build took over from the one
+// before instead of laying them out), and rss_MB (the resident memory after the last key; run one case alone
+// to compare it).
 //
 // Run alone: build/ci/bench/tw_bench --benchmark_filter=TypingRebuild
 
@@ -15,6 +17,7 @@
 
 #include "common/UserDefaultsHandler.h"
 #include "documents/PaginationPreferences.h"
+#include "pagination/Paginator.h"
 #include "pdf/BuildPDFOperation.h"
 #include "pdf/BuildReuse.h"
 #include "pdf/PDFOutput.h"
@@ -91,6 +94,9 @@ void BM_TypingRebuild275Pages(benchmark::State& state)
     state.counters["cpu_ms_per_key"] = state.iterations() > 0 ? cpu / double(state.iterations()) : 0.0;
     state.counters["pages"] = previous.pageCount;
     state.counters["bytes"] = double(bytes);
+    state.counters["pages_taken_over"]
+        = previous.paginator ? double(previous.paginator->pagesTakenOver()) : 0.0;
+    state.counters["pages_rejoined"] = previous.paginator ? double(previous.paginator->pagesRejoined()) : 0.0;
     // What the last build and the state handed on hold, with the text and the fonts.
     state.counters["rss_MB"] = residentMegabytes();
 }

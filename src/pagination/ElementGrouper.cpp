@@ -50,17 +50,57 @@ ElementGrouper::ElementGrouper(const PaginationContext& context, const Options& 
 {
 }
 
-QList<PaginatedGroup> ElementGrouper::groupElements(const ElementList& input, Progress* progress)
+QList<PaginatedGroup> ElementGrouper::groupElements(const ElementList& input, Progress* progress,
+    const State* from, Trace* trace, const std::function<bool(const State&)>& stopAt,
+    std::optional<State>* stopped)
 {
     const ElementList elements = m_context.metrics().keepParentheticalsWithDialogueLines
         ? mergeParentheticalsForMultiCam(input)
         : input;
 
     qint64 lastSectionLevel = 0;
-    qint64 counted = 0;
+    qsizetype firstGroup = 0;
+    qsizetype start = 0;
+    if (from) {
+        start = std::min(from->element, elements.size());
+        firstGroup = from->groupCount;
+        m_currentGroup = from->openGroup;
+        m_swallowNextParagraphBreak = from->swallowNextParagraphBreak;
+        m_swallowNextLineBreak = from->swallowNextLineBreak;
+        m_previousElementType = from->previousElementType;
+        m_keepElementWithNext = from->keepElementWithNext;
+        m_openDialogueBlock = from->openDialogueBlock;
+        m_dualDialogueCount = from->dualDialogueCount;
+        lastSectionLevel = from->lastSectionLevel;
+    }
+    qsizetype groupsAtLastState = -1;
+    // Records the state before element `index`; true when the caller asks to stop there.
+    const auto record = [&](qsizetype index) {
+        const qsizetype closed = firstGroup + m_groups.size();
+        trace->groupsClosedBefore.push_back(closed);
+        if (closed == groupsAtLastState || index >= elements.size())
+            return false;
+        groupsAtLastState = closed;
+        trace->states.push_back(State { index, closed, m_currentGroup, m_swallowNextParagraphBreak,
+            m_swallowNextLineBreak, m_previousElementType, m_keepElementWithNext, m_openDialogueBlock,
+            m_dualDialogueCount, lastSectionLevel });
+        if (!stopAt || !stopAt(trace->states.back()))
+            return false;
+        // The call that goes on from here records this element again.
+        if (stopped)
+            *stopped = trace->states.back();
+        trace->states.pop_back();
+        trace->groupsClosedBefore.pop_back();
+        return true;
+    };
+
+    qint64 counted = start;
     // Progress moves in hundredths: each report runs up the chain of parents.
     const qint64 reportEvery = std::max<qint64>(1, elements.size() / 100);
-    for (const ElementPtr& element : elements) {
+    for (qsizetype index = start; index < elements.size(); ++index) {
+        const ElementPtr& element = elements.at(index);
+        if (trace && record(index))
+            return std::exchange(m_groups, {});
         if (progress && ++counted % reportEvery == 0) {
             // Groups nobody waits for any more are not made; the caller discards the rest.
             if (progress->isCancelled())
@@ -132,6 +172,8 @@ QList<PaginatedGroup> ElementGrouper::groupElements(const ElementList& input, Pr
         m_openDialogueBlock = isOpenDialogueBlock(*element);
         m_keepElementWithNext = shouldKeepElementWithNext(*element);
     }
+    if (trace)
+        record(elements.size());
     closeCurrentGroup();
     // Merged parentheticals leave fewer elements than were counted in.
     if (progress)
@@ -285,30 +327,69 @@ bool ElementGrouper::mergeCurrentElementIntoPrevious(Element& current, Element& 
     return true;
 }
 
+namespace {
+
+bool foldsIntoPrevious(const PaginatedElementPtr& element, const PaginatedElementPtr& previous)
+{
+    return element && element->element
+        && element->element->isTypeOf({ ElementType::codeBlock, ElementType::action }) && previous
+        && previous->element
+        && previous->element->isTypeOf({ ElementType::action, ElementType::blockquote,
+            ElementType::unorderedListItem, ElementType::orderedListItem });
+}
+
+} // namespace
+
 void ElementGrouper::mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& groups, ElementHeights& heights)
 {
+    mergeCodeBlocksIntoPreviousLines(groups, heights, 0, nullptr);
+}
+
+bool ElementGrouper::mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& groups, ElementHeights& heights,
+    qsizetype from, std::vector<char>* crossed, bool mayFoldBefore)
+{
+    // The element the next one may fold into, and the group it stands in.
     PaginatedElementPtr previous;
-    QList<PaginatedGroup> merged;
-    merged.reserve(groups.size());
-    for (const PaginatedGroup& group : std::as_const(groups)) {
+    qsizetype previousGroup = -1;
+    for (qsizetype index = std::min(from, groups.size()) - 1; index >= 0 && previousGroup < 0; --index) {
+        if (!groups.at(index).isEmpty()) {
+            previous = groups.at(index).last();
+            previousGroup = index;
+        }
+    }
+    for (qsizetype index = from; index < groups.size(); ++index) {
+        if (!groups.at(index).isEmpty()) {
+            if (!mayFoldBefore && foldsIntoPrevious(groups.at(index).first(), previous))
+                return false;
+            break;
+        }
+    }
+    if (crossed)
+        crossed->resize(size_t(groups.size()) + 1, 0);
+    for (qsizetype index = from; index < groups.size(); ++index) {
+        const PaginatedGroup& group = groups.at(index);
         PaginatedGroup newGroup;
+        bool changed = false;
         for (const PaginatedElementPtr& element : group) {
-            const bool mergeable = element && element->element
-                && element->element->isTypeOf({ ElementType::codeBlock, ElementType::action });
-            if (mergeable && previous && previous->element
-                && previous->element->isTypeOf({ ElementType::action, ElementType::blockquote,
-                    ElementType::unorderedListItem, ElementType::orderedListItem })) {
+            if (foldsIntoPrevious(element, previous)) {
                 previous->element->text += element->element->text;
                 previous->attributedString.append(element->attributedString);
                 heights.elementHeight(*previous, 0);
+                changed = true;
+                if (crossed) {
+                    for (qsizetype marked = previousGroup + 1; marked <= index; ++marked)
+                        (*crossed)[size_t(marked)] = 1;
+                }
             } else {
                 newGroup.append(element);
                 previous = element;
+                previousGroup = index;
             }
         }
-        merged.append(newGroup);
+        if (changed)
+            groups[index] = newGroup;
     }
-    groups = merged;
+    return true;
 }
 
 ElementList ElementGrouper::sectionHeaderElements(const QList<PaginatedGroup>& groups)

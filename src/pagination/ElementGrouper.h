@@ -6,7 +6,10 @@
 #include "platform/Progress.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tw {
 
@@ -33,11 +36,45 @@ public:
         bool compressBlankLines = false;
     };
 
+    // Where grouping stands before an element: what it carries from the elements before. Taken
+    // from a run over the same leading elements, it lets a later run start there.
+    struct State {
+        // The element read next, and how many groups are closed before it.
+        qsizetype element = 0;
+        qsizetype groupCount = 0;
+        // The group being filled; it closes as group `groupCount`.
+        PaginatedGroup openGroup;
+        bool swallowNextParagraphBreak = true;
+        bool swallowNextLineBreak = true;
+        ElementType previousElementType = ElementType::paragraphBreak;
+        bool keepElementWithNext = false;
+        bool openDialogueBlock = false;
+        qint64 dualDialogueCount = 0;
+        qint64 lastSectionLevel = 0;
+    };
+    // What a run records for a later one: for every element read (and once more at the end),
+    // how many groups were closed before it; and the state before each element that follows
+    // a group's closing.
+    struct Trace {
+        std::vector<qsizetype> groupsClosedBefore;
+        std::vector<State> states;
+    };
+
     ElementGrouper(const PaginationContext& context, const Options& options);
 
     // The groups of `elements`, in document order; counts one unit of `progress` (when given)
-    // for every element.
-    QList<PaginatedGroup> groupElements(const ElementList& elements, Progress* progress = nullptr);
+    // for every element. With `from`, grouping starts at its element in its state, and only the
+    // groups closed from then on are returned, the first of them numbered `from->groupCount`;
+    // `from` must come from a run over elements equal to these up to its element, with the same
+    // template and options, and without the parenthetical merge. `trace` (when given) receives
+    // what this call records, from its first element on.
+    // With `trace`, `stopAt` (when given) is asked about every state recorded; once it answers
+    // true, grouping stops there: the groups closed so far are returned, that state (left out
+    // of `trace`) goes to `stopped`, and a later call from it goes on exactly where this one
+    // stopped.
+    QList<PaginatedGroup> groupElements(const ElementList& elements, Progress* progress = nullptr,
+        const State* from = nullptr, Trace* trace = nullptr,
+        const std::function<bool(const State&)>& stopAt = {}, std::optional<State>* stopped = nullptr);
 
     // Whether `element` is printed at all.
     bool shouldPrintElement(const Element& element) const;
@@ -49,6 +86,12 @@ public:
     // (across groups), so that a block of several lines paginates as one element; the element
     // folded into is measured again. Keeps the number of groups, leaving emptied ones empty.
     static void mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& groups, ElementHeights& heights);
+    // The same for the groups from `from` on, those before having been merged already. Returns
+    // false, changing nothing, when the first of them would fold into an element before `from`,
+    // unless `mayFoldBefore`. `crossed` (when given) is grown to the number of groups and, for
+    // every fold of an element of group h into one of group t < h, marks each group index in (t, h].
+    static bool mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& groups, ElementHeights& heights,
+        qsizetype from, std::vector<char>* crossed, bool mayFoldBefore = false);
     // The section headers that a table of contents lists, in document order: those after the
     // first "toc" directive, at the levels its value selects (all when none).
     static ElementList sectionHeaderElements(const QList<PaginatedGroup>& groups);

@@ -180,6 +180,24 @@ ElementHeights::SharedLayouts::Batch ElementHeights::usedLayouts() const
     return batch;
 }
 
+void ElementHeights::keepEarlierLayouts()
+{
+    for (auto bucket = m_shared.cbegin(); bucket != m_shared.cend(); ++bucket) {
+        for (const MeasuredTextPtr& entry : bucket.value()) {
+            if (m_usedCharacters + entry->text.length() > SharedLayouts::LimitCharacters)
+                return;
+            QList<MeasuredTextPtr>& used = m_used[bucket.key()];
+            const bool known = std::any_of(used.cbegin(), used.cend(), [&](const MeasuredTextPtr& kept) {
+                return kept == entry || (kept->width == entry->width && kept->text == entry->text);
+            });
+            if (!known) {
+                used.append(entry);
+                m_usedCharacters += entry->text.length();
+            }
+        }
+    }
+}
+
 ElementHeights::MeasuredTextPtr ElementHeights::findIn(
     const MeasuredTexts& texts, const AttributedString& text, qreal width)
 {

@@ -179,6 +179,16 @@ public:
     // The texts laid out whole for this run so far (found or made), ready to be adopted by a
     // SharedLayouts.
     SharedLayouts::Batch usedLayouts() const;
+    // Adds to the texts usedLayouts() offers those of earlier runs this run was given and did not
+    // use, as far as the limit allows after its own: a run that took pages over from an earlier
+    // one measured none of their texts, which are still in the document.
+    void keepEarlierLayouts();
+
+    // The height of the blank measured last by groupHeight(), 0 when something else was; it
+    // trims the space above a section header measured next. Set to take up where another run
+    // over the same groups stood.
+    qreal previousBlankHeight() const { return m_previousSectionHeaderBottomPadding; }
+    void setPreviousBlankHeight(qreal height) { m_previousSectionHeaderBottomPadding = height; }
 
     // Forgets the measured texts and lets go of the fonts, which belong to the calling thread.
     void clearCache()

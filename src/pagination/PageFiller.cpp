@@ -251,12 +251,38 @@ QList<PageBreakLocation> PageFiller::determinePageBreakLocations() const
     return locations;
 }
 
-void PageFiller::determineSectionHeaderPageIndexes() const
+void PageFiller::resumeAfter(const QList<PagePtr>& pages, const QList<qint64>& locationsOfPageBreaks,
+    const ElementList& globalDirectives, const QString& pageNumber, const Page& currentPage, qreal y)
 {
-    for (qsizetype index = 0; index < m_pages.size(); ++index) {
+    m_pages = pages;
+    m_locationsOfPageBreaks = locationsOfPageBreaks;
+    m_globalDirectives = globalDirectives;
+    m_currentPageNumber = pageNumber;
+    m_currentPage = std::make_shared<Page>(currentPage);
+    m_y = y;
+}
+
+void PageFiller::appendFinishedPages(const QList<PagePtr>& pages)
+{
+    for (const PagePtr& page : pages) {
+        if (const std::optional<qint64> location = startLocationOfPage(*page))
+            m_locationsOfPageBreaks.append(*location);
+        m_pages.append(page);
+    }
+    m_currentPage = Page::create(textBlockHeight());
+    m_y = 0;
+}
+
+void PageFiller::determineSectionHeaderPageIndexes(qsizetype fromPage) const
+{
+    for (qsizetype index = fromPage; index < m_pages.size(); ++index) {
         const PagePtr& page = m_pages.at(index);
         for (const PaginatedElementPtr& element : std::as_const(page->elements)) {
-            if (isKind(element, ElementType::sectionHeader)) {
+            // A header on a page taken over from an earlier run is shared with it, and is
+            // written only where this run places it otherwise.
+            if (isKind(element, ElementType::sectionHeader)
+                && (element->element->referencedPageIndex != index
+                    || element->element->referencedPageNumber != page->pageNumber)) {
                 element->element->referencedPageIndex = index;
                 element->element->referencedPageNumber = page->pageNumber;
             }

@@ -53,8 +53,18 @@ public:
 
     // One entry per finished page, in page order: where it begins in the text and its number.
     QList<PageBreakLocation> determinePageBreakLocations() const;
-    // Tells every placed section header the index and number of its page.
-    void determineSectionHeaderPageIndexes() const;
+    // Appends finished pages taken over from an earlier run, recording where they begin as
+    // closing them would; the page being filled is dropped for an empty one that is never closed.
+    void appendFinishedPages(const QList<PagePtr>& pages);
+    // Tells every placed section header from page `fromPage` on the index and number of its page.
+    void determineSectionHeaderPageIndexes(qsizetype fromPage = 0) const;
+
+    // Takes up the filling where an earlier run over the same groups stood between two groups:
+    // its closed pages (shared, never changed here), where they begin, the global directives
+    // met, the number of the page being filled, a copy of that page as it was then (its
+    // elements are shared and not changed here either) and the position below them.
+    void resumeAfter(const QList<PagePtr>& pages, const QList<qint64>& locationsOfPageBreaks,
+        const ElementList& globalDirectives, const QString& pageNumber, const Page& currentPage, qreal y);
 
     const PagePtr& currentPage() const { return m_currentPage; }
     bool currentPageHasElements() const { return !m_currentPage->elements.isEmpty(); }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace tw {
 
@@ -41,38 +43,161 @@ void Paginator::paginate()
     m_context.elementFormatter.setImageSources(m_imageSources);
     m_filler.setFootnotes(m_parsedDocument->footnotes);
     m_heights.setSharedLayouts(m_sharedLayouts);
+    ElementList& elements = m_parsedDocument->elements;
 
-    m_groupingProgress = Progress::create(m_parsedDocument->elements.size());
+    // A trail is kept only where grouping and filling read nothing but what came before.
+    std::shared_ptr<PaginationTrail> trail;
+    const std::shared_ptr<const PaginationTrail> earlier = std::exchange(m_earlierTrail, nullptr);
+    std::optional<PaginationTrail::Resumption> resumption;
+    if ((m_leavesTrail || earlier) && !m_skipPagination
+        && m_parsedDocument->type == ParsedDocumentType::fountain && !m_parsedDocument->footnotes
+        && !m_context.metrics().keepParentheticalsWithDialogueLines && PaginationTrail::canFollow(elements)) {
+        if (earlier)
+            resumption = earlier->resumptionFor(elements);
+        trail = std::make_shared<PaginationTrail>();
+        // The elements before the first changed one are the earlier run's, as parsed.
+        const qsizetype shared = resumption ? resumption->changedElement : 0;
+        trail->elements.reserve(size_t(elements.size()));
+        if (resumption)
+            trail->elements.assign(earlier->elements.begin(), earlier->elements.begin() + shared);
+        for (qsizetype index = shared; index < elements.size(); ++index) {
+            const ElementPtr& element = elements.at(index);
+            trail->elements.push_back(
+                std::make_shared<const Element>(element ? PaginationTrail::pristineCopy(*element)
+                                                        : Element(ElementType::action, QString(), Range())));
+        }
+    }
+
+    m_groupingProgress = Progress::create(elements.size());
     m_progress->addChild(m_groupingProgress, 1);
-    ElementGrouper grouper(
-        m_context, ElementGrouper::Options { m_includeSynopses, m_skipPagination, m_compressBlankLines });
-    m_groups += grouper.groupElements(m_parsedDocument->elements, m_groupingProgress.get());
+    const ElementGrouper::Options options { m_includeSynopses, m_skipPagination, m_compressBlankLines };
+    ElementGrouper::Trace trace;
+    std::vector<char> foldedAcross;
+    const PaginationTrail::PageStart* resumedPage = nullptr;
+
+    // Past the edit, grouping stops a little after it falls into step with the earlier run's,
+    // and the filling groups on from there only should it not fall into step as well. A
+    // document with directives is laid out to its end.
+    std::optional<PaginationTrail::Tail> tail;
+    if (trail && earlier && std::none_of(elements.cbegin(), elements.cend(), [](const ElementPtr& element) {
+            return element && element->type == ElementType::directive;
+        }))
+        tail = earlier->commonTail(trail->elements);
+    std::optional<PaginationTrail::Rejoining> rejoining;
+    std::optional<ElementGrouper::State> groupingStopped;
+    qsizetype firstNeeded = 0;
+    std::function<bool(const ElementGrouper::State&)> stopAt;
+    if (tail) {
+        stopAt = [&](const ElementGrouper::State& state) {
+            if (!rejoining) {
+                rejoining = earlier->rejoiningAt(*tail, state);
+                return false;
+            }
+            return state.groupCount >= std::max(rejoining->firstGroup, firstNeeded) + GroupsPastRejoining
+                && !earlier->foldedBefore(state.groupCount - rejoining->groupShift);
+        };
+    }
+    if (resumption) {
+        const PaginationTrail::PageStart& page = earlier->pageStarts.at(size_t(resumption->pageStart));
+        const ElementGrouper::State& state = earlier->grouping.states.at(size_t(resumption->grouperState));
+        ElementGrouper grouper(m_context, options);
+        firstNeeded = page.group;
+        const QList<Group> made = grouper.groupElements(
+            elements, m_groupingProgress.get(), &state, &trace, stopAt, &groupingStopped);
+        m_groups = earlier->groups.mid(0, page.group) + made.mid(page.group - state.groupCount);
+        foldedAcross.assign(earlier->foldedAcross.begin(),
+            earlier->foldedAcross.begin()
+                + std::min<qsizetype>(page.group, qsizetype(earlier->foldedAcross.size())));
+        if (!m_progress->isCancelled()
+            && ElementGrouper::mergeCodeBlocksIntoPreviousLines(
+                m_groups, m_heights, page.group, &foldedAcross)) {
+            resumedPage = &page;
+            trace.groupsClosedBefore.insert(trace.groupsClosedBefore.begin(),
+                earlier->grouping.groupsClosedBefore.begin(),
+                earlier->grouping.groupsClosedBefore.begin() + state.element);
+            trace.states.insert(trace.states.begin(), earlier->grouping.states.begin(),
+                earlier->grouping.states.begin() + resumption->grouperState);
+        } else {
+            // The first new group folds into a group taken over: group the whole document
+            // again, from the elements as parsed.
+            for (qsizetype index = state.element; index < elements.size(); ++index) {
+                if (elements.at(index))
+                    *elements[index] = PaginationTrail::pristineCopy(*trail->elements.at(size_t(index)));
+            }
+            m_groups.clear();
+            trace = {};
+            foldedAcross.clear();
+            rejoining.reset();
+            groupingStopped.reset();
+            firstNeeded = 0;
+        }
+    }
+    if (!resumedPage) {
+        ElementGrouper grouper(m_context, options);
+        m_groups = grouper.groupElements(
+            elements, m_groupingProgress.get(), nullptr, trail ? &trace : nullptr, stopAt, &groupingStopped);
+        if (!m_progress->isCancelled())
+            ElementGrouper::mergeCodeBlocksIntoPreviousLines(m_groups, m_heights, 0, &foldedAcross);
+    }
     if (m_progress->isCancelled()) {
         m_heights.clearCache();
         return;
     }
-    m_filler.startFirstPage();
 
-    const qsizetype groupCount = m_groups.size();
+    const qsizetype firstGroup = resumedPage ? resumedPage->group : 0;
+    bool afterContent = false;
+    qsizetype recordedPages = 0;
+    if (resumedPage) {
+        m_filler.resumeAfter(earlier->pages.mid(0, resumedPage->pageCount),
+            earlier->locationsOfPageBreaks.mid(0, resumedPage->breakCount), resumedPage->globalDirectives,
+            resumedPage->pageNumber, *resumedPage->openPage, resumedPage->y);
+        m_heights.setPreviousBlankHeight(resumedPage->previousBlankHeight);
+        afterContent = resumedPage->afterContent;
+        m_pagesTakenOver = resumedPage->pageCount;
+        recordedPages = resumedPage->pageCount - 1;
+        if (trail) {
+            trail->pageStarts.assign(
+                earlier->pageStarts.begin(), earlier->pageStarts.begin() + resumption->pageStart);
+        }
+    } else {
+        m_filler.startFirstPage();
+    }
+
+    bool tookOverTheRest = false;
+    // Groups the rest of the document, where grouping stopped.
+    const auto groupTheRest = [&] {
+        const ElementGrouper::State from = *std::exchange(groupingStopped, std::nullopt);
+        ElementGrouper grouper(m_context, options);
+        const qsizetype before = m_groups.size();
+        m_groups += grouper.groupElements(elements, nullptr, &from, &trace);
+        // Grouping stops only where nothing is folded across.
+        ElementGrouper::mergeCodeBlocksIntoPreviousLines(m_groups, m_heights, before, &foldedAcross, true);
+    };
+
+    const QList<Group> toPlace = m_groups.mid(firstGroup);
+    const qsizetype groupCount = toPlace.size();
     const qsizetype interval = std::max<qsizetype>(1, qsizetype(std::ceil(double(groupCount) / 20.0)));
 
-    ElementGrouper::mergeCodeBlocksIntoPreviousLines(m_groups, m_heights);
     m_paginationProgress->setTotalUnitCount(groupCount);
     m_progress->addChild(m_paginationProgress, 1);
 
     BlockSplitter splitter(m_context, m_heights, m_filler, m_parsedDocument->attributedString.string());
     // The groups are placed in order; the texts they measure are laid out beside the filling.
     const auto fill = [&] {
-        bool afterContent = false;
         qsizetype counter = 0;
         qint64 placed = 0;
         // Progress moves in hundredths: each report runs up the chain of parents.
         const qint64 reportEvery = std::max<qint64>(1, groupCount / 100);
         const auto reportPlaced = [&] {
             if (++placed % reportEvery == 0 || placed == groupCount)
-                m_paginationProgress->setCompletedUnitCount(placed);
+                m_paginationProgress->setCompletedUnitCount(std::min<qint64>(placed, groupCount));
         };
-        for (const Group& group : std::as_const(m_groups)) {
+        for (qsizetype at = firstGroup;; ++at) {
+            if (at >= m_groups.size() && groupingStopped)
+                groupTheRest();
+            if (at >= m_groups.size())
+                break;
+            const Group& group = m_groups.at(at);
             // Pages nobody waits for any more (the build was cancelled) are not filled.
             if (m_progress->isCancelled())
                 return;
@@ -81,10 +206,22 @@ void Paginator::paginate()
                 reportPlaced();
                 continue;
             }
+            if (trail && m_filler.pages().size() > recordedPages) {
+                recordedPages = m_filler.pages().size();
+                trail->pageStarts.push_back(PaginationTrail::PageStart { at, m_filler.pages().size(),
+                    m_filler.locationsOfPageBreaks().size(), m_filler.globalDirectives(),
+                    m_filler.currentPageNumber(), std::make_shared<const Page>(*m_filler.currentPage()),
+                    m_filler.y(), afterContent, m_heights.previousBlankHeight() });
+                if (rejoining && at >= rejoining->firstGroup
+                    && takeOverTheRest(*earlier, *rejoining, at, afterContent, trail.get())) {
+                    tookOverTheRest = true;
+                    return;
+                }
+            }
 
             ++counter;
             if (counter % interval == 0) {
-                m_currentProgress = qreal(counter) / qreal(groupCount);
+                m_currentProgress = std::min<qreal>(1, qreal(counter) / qreal(groupCount));
                 if (const std::shared_ptr<PaginatorDelegate> delegate = m_delegate.lock())
                     delegate->paginatorProgressUpdated(m_currentProgress);
             }
@@ -119,17 +256,26 @@ void Paginator::paginate()
     };
     if (m_skipPagination)
         fill();
+    else if (rejoining)
+        // Past where grouping fell into step, the filling most likely falls into step too
+        // within a page or two, and measures nothing more.
+        m_heights.measureInAdvance(
+            toPlace.mid(
+                0, std::max<qsizetype>(0, rejoining->firstGroup - firstGroup) + GroupsPastRejoining / 4),
+            fill, m_progress.get());
     else
-        m_heights.measureInAdvance(m_groups, fill, m_progress.get());
+        m_heights.measureInAdvance(toPlace, fill, m_progress.get());
     if (m_progress->isCancelled()) {
         // The fonts belong to this thread; whoever lets go of the rest may be on another.
         m_heights.clearCache();
         return;
     }
 
-    m_filler.closeCurrentPage();
+    if (!tookOverTheRest)
+        m_filler.closeCurrentPage();
     m_pageBreakLocations += m_filler.determinePageBreakLocations();
-    m_filler.determineSectionHeaderPageIndexes();
+    // The pages taken over carry their section headers' pages already.
+    m_filler.determineSectionHeaderPageIndexes(m_pagesTakenOver);
 
     const std::shared_ptr<PaginatorPresenters> presenters
         = m_presenters ? m_presenters : PaginatorPresenters::installed();
@@ -140,11 +286,117 @@ void Paginator::paginate()
     if (const std::shared_ptr<PaginatorDelegate> delegate = m_delegate.lock())
         delegate->paginationDidFinish(*this);
 
+    if (trail && groupingStopped) {
+        // The rest of the document was never grouped: its records are the earlier run's, moved on.
+        const qsizetype earlierElement = groupingStopped->element - tail->elementShift;
+        const qsizetype earlierGroup = groupingStopped->groupCount - rejoining->groupShift;
+        const std::vector<qsizetype>& closed = earlier->grouping.groupsClosedBefore;
+        for (size_t index = size_t(earlierElement); index < closed.size(); ++index)
+            trace.groupsClosedBefore.push_back(closed.at(index) + rejoining->groupShift);
+        for (const ElementGrouper::State& state : earlier->grouping.states) {
+            if (state.element < earlierElement)
+                continue;
+            ElementGrouper::State moved = state;
+            moved.element += tail->elementShift;
+            moved.groupCount += rejoining->groupShift;
+            trace.states.push_back(std::move(moved));
+        }
+        m_groups += earlier->groups.mid(earlierGroup);
+        foldedAcross.resize(size_t(groupingStopped->groupCount) + 1, 0);
+        foldedAcross.back() = earlier->foldedBefore(earlierGroup) ? 1 : 0;
+        for (size_t index = size_t(earlierGroup) + 1; index < earlier->foldedAcross.size(); ++index)
+            foldedAcross.push_back(earlier->foldedAcross.at(index));
+    }
+    if (trail && m_leavesTrail) {
+        trail->grouping = std::move(trace);
+        trail->groups = m_groups;
+        foldedAcross.resize(size_t(m_groups.size()) + 1, 0);
+        trail->foldedAcross = std::move(foldedAcross);
+        trail->pages = m_filler.pages();
+        trail->locationsOfPageBreaks = m_filler.locationsOfPageBreaks();
+        m_trail = std::move(trail);
+    }
     m_parsedDocument = std::make_shared<ParsedDocument>();
-    if (m_sharedLayouts)
+    if (m_sharedLayouts) {
+        if (m_pagesTakenOver > 0 || m_pagesRejoined > 0)
+            m_heights.keepEarlierLayouts();
         m_usedLayouts = m_heights.usedLayouts();
+    }
     m_heights.clearCache();
     m_progress->setCompletedUnitCount(m_progress->totalUnitCount());
+}
+
+bool Paginator::takeOverTheRest(const PaginationTrail& earlier, const PaginationTrail::Rejoining& rejoining,
+    qsizetype group, bool afterContent, PaginationTrail* trail)
+{
+    const qsizetype at = earlier.pageStartAt(group - rejoining.groupShift);
+    if (at < 0)
+        return false;
+    const PaginationTrail::PageStart& start = earlier.pageStarts.at(size_t(at));
+    if (start.pageCount != m_filler.pages().size() || start.pageCount >= earlier.pages.size()
+        || start.pageNumber != m_filler.currentPageNumber() || start.afterContent != afterContent
+        || start.previousBlankHeight != m_heights.previousBlankHeight() || start.y != m_filler.y()
+        || !start.globalDirectives.isEmpty() || !m_filler.globalDirectives().isEmpty()
+        || !PaginationTrail::sameOpenPage(*start.openPage, *m_filler.currentPage(), rejoining.shift))
+        return false;
+
+    // Copies: the earlier run's pages and elements stay as they are, and a piece of a block
+    // keeps sharing its element with the other pieces.
+    QHash<const Element*, ElementPtr> elementCopies;
+    const auto copyElement = [&](const ElementPtr& element) -> ElementPtr {
+        if (!element)
+            return element;
+        ElementPtr& copy = elementCopies[element.get()];
+        if (!copy) {
+            copy = std::make_shared<Element>(*element);
+            copy->range.location += rejoining.shift;
+        }
+        return copy;
+    };
+    QHash<const PaginatedElement*, PaginatedElementPtr> placedCopies;
+    const auto copyPlaced = [&](const PaginatedElementPtr& placed) -> PaginatedElementPtr {
+        if (!placed)
+            return placed;
+        PaginatedElementPtr& copy = placedCopies[placed.get()];
+        if (!copy) {
+            copy = std::make_shared<PaginatedElement>(*placed);
+            copy->element = copyElement(placed->element);
+        }
+        return copy;
+    };
+    const auto copyPage = [&](const Page& page, const Page* begun) {
+        auto copy = std::make_shared<Page>(page);
+        copy->elements = begun ? begun->elements : QList<PaginatedElementPtr>();
+        for (qsizetype index = copy->elements.size(); index < page.elements.size(); ++index)
+            copy->elements.append(copyPlaced(page.elements.at(index)));
+        copy->footnotes.clear();
+        for (const PaginatedElementPtr& footnote : page.footnotes)
+            copy->footnotes.append(copyPlaced(footnote));
+        copy->directives.clear();
+        for (const ElementPtr& directive : page.directives)
+            copy->directives.append(copyElement(directive));
+        return copy;
+    };
+
+    const qsizetype breaksBefore = m_filler.locationsOfPageBreaks().size();
+    QList<PagePtr> pages;
+    pages.reserve(earlier.pages.size() - start.pageCount);
+    pages.append(copyPage(*earlier.pages.at(start.pageCount), m_filler.currentPage().get()));
+    for (qsizetype index = start.pageCount + 1; index < earlier.pages.size(); ++index)
+        pages.append(copyPage(*earlier.pages.at(index), nullptr));
+    m_filler.appendFinishedPages(pages);
+    m_pagesRejoined = pages.size();
+
+    if (trail) {
+        for (size_t index = size_t(at) + 1; index < earlier.pageStarts.size(); ++index) {
+            PaginationTrail::PageStart later = earlier.pageStarts.at(index);
+            later.group += rejoining.groupShift;
+            later.breakCount = breaksBefore + (later.breakCount - start.breakCount);
+            later.openPage = copyPage(*later.openPage, nullptr);
+            trail->pageStarts.push_back(std::move(later));
+        }
+    }
+    return true;
 }
 
 void Paginator::addTableOfContentsToPage(const Element& directive, BlockSplitter& splitter)

@@ -10,6 +10,7 @@
 #include "pagination/PageFiller.h"
 #include "pagination/PaginatedElement.h"
 #include "pagination/PaginationContext.h"
+#include "pagination/PaginationTrail.h"
 #include "pagination/PaginatorPresenters.h"
 #include "pagination/Templates/PageMetrics.h"
 #include "platform/FileWrapper.h"
@@ -122,6 +123,21 @@ public:
     // layouts were set; empty otherwise. Taken once.
     ElementHeights::SharedLayouts::Batch takeUsedLayouts() { return std::exchange(m_usedLayouts, {}); }
 
+    // The trail of the same document's last finished run (PaginationTrail): the pages before
+    // the first one this run's elements can change are taken over from it. None unless set; a
+    // trail is only followed by a run with the same template, options and text mode as its own,
+    // which the caller ensures.
+    void setEarlierTrail(std::shared_ptr<const PaginationTrail> trail) { m_earlierTrail = std::move(trail); }
+    // Whether the run leaves a trail for the next one; off unless set.
+    void setLeavesTrail(bool leaves) { m_leavesTrail = leaves; }
+    // The trail the finished run left; none when it was not asked for or the document cannot
+    // leave one.
+    const std::shared_ptr<const PaginationTrail>& trail() const { return m_trail; }
+    // How many leading pages the run took over from the earlier trail, and how many of the
+    // pages after the edit (moved on in the text as the edit moved them).
+    qsizetype pagesTakenOver() const { return m_pagesTakenOver; }
+    qsizetype pagesRejoined() const { return m_pagesRejoined; }
+
     // Progress of the run (two units: grouping and page filling); callers attach it to theirs.
     const std::shared_ptr<Progress>& progress() const { return m_progress; }
 
@@ -145,7 +161,8 @@ public:
     // Title-page key to values; empty for Markdown and plain text.
     const QMap<QString, QStringList>& titlePage() const { return m_titlePage; }
     // The groups the run placed, in document order (code blocks merged into the lines before
-    // them).
+    // them). Where the run took pages over from an earlier run, the groups there are that run's,
+    // whose elements stand where that run's text had them.
     const QList<Group>& groups() const { return m_groups; }
     // The "header", "footer" and "watermark" directives met so far.
     const ElementList& globalDirectives() const { return m_filler.globalDirectives(); }
@@ -162,9 +179,19 @@ public:
     void closeCurrentPage() { m_filler.closeCurrentPage(); }
 
 private:
+    // How many groups grouping goes on past where it falls into step with the earlier run's:
+    // some pages' worth, for the filling to fall into step as well.
+    static constexpr qsizetype GroupsPastRejoining = 48;
+
     // Lays out a table of contents at the place of the "toc" directive `directive`, one entry
     // per listed section header; entries that do not fit go through the page-break rules.
     void addTableOfContentsToPage(const Element& directive, BlockSplitter& splitter);
+    // Where the filling, about to place group `group`, stands as the earlier run's did at a page
+    // start after the edit (`rejoining`): takes that run's pages from there over, moved on in the
+    // text, with the page being filled completed from the earlier one, and records the page
+    // starts after it in `trail` (when given). False, doing nothing, where they differ.
+    bool takeOverTheRest(const PaginationTrail& earlier, const PaginationTrail::Rejoining& rejoining,
+        qsizetype group, bool afterContent, PaginationTrail* trail);
 
     std::shared_ptr<ParsedDocument> m_parsedDocument;
     PaginationContext m_context;
@@ -187,6 +214,11 @@ private:
     ImageSources m_imageSources;
     std::shared_ptr<ElementHeights::SharedLayouts> m_sharedLayouts;
     ElementHeights::SharedLayouts::Batch m_usedLayouts;
+    std::shared_ptr<const PaginationTrail> m_earlierTrail;
+    bool m_leavesTrail = false;
+    std::shared_ptr<const PaginationTrail> m_trail;
+    qsizetype m_pagesTakenOver = 0;
+    qsizetype m_pagesRejoined = 0;
     qreal m_currentProgress = 0;
     std::shared_ptr<Progress> m_paginationProgress;
     std::shared_ptr<Progress> m_groupingProgress;

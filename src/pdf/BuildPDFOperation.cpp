@@ -164,8 +164,14 @@ void BuildPDFOperation::main()
     paginator->setCharactersToHighlight(m_input.charactersToHighlight);
     if (m_input.presenters)
         paginator->setPresenters(m_input.presenters);
-    if (m_input.reuse)
+    const BuildReuse::Layout layout { m_input.mode, m_input.templateType, m_input.paperSize, m_input.settings,
+        m_input.includeSynopsesInPDF, m_input.appendNotesToPDF, m_input.printLineNumbersInPDF,
+        m_input.charactersToHighlight, m_input.fileURL, m_input.isPackage, m_input.includes };
+    if (m_input.reuse) {
         paginator->setSharedLayouts(m_input.reuse->layouts());
+        paginator->setEarlierTrail(m_input.reuse->trail(layout));
+        paginator->setLeavesTrail(true);
+    }
 
     m_progress->addChild(paginator->progress(), 1);
     paginator->paginate();
@@ -200,6 +206,7 @@ void BuildPDFOperation::main()
         m_input.reuse->layouts()->adopt(paginator->takeUsedLayouts());
         m_input.reuse->pages()->adopt(pdf->takeWrittenPages());
         m_input.reuse->parses()->adopt(std::move(parsed->parsedPieces));
+        m_input.reuse->adoptTrail(layout, paginator->trail());
     }
 
     m_results.paginator = paginator;

@@ -1,10 +1,21 @@
 #pragma once
 
 #include "Parsers/FountainParseCache.h"
+#include "documents/DocumentMode.h"
+#include "documents/TemplateType.h"
 #include "pagination/ElementHeights.h"
+#include "pagination/PaginationSettings.h"
+#include "pagination/PaginationTrail.h"
 #include "pdf/PDFDirectWriter.h"
 
+#include <QByteArray>
+#include <QColor>
+#include <QMap>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
 #include <memory>
+#include <mutex>
 
 namespace tw {
 
@@ -24,11 +35,47 @@ public:
     // The paragraphs the last finished build parsed.
     const std::shared_ptr<FountainParseCache>& parses() const { return m_parses; }
 
+    // Everything besides the elements that decides how a build lays its pages out; a
+    // pagination trail is followed only by a build of equal layout.
+    struct Layout {
+        DocumentMode mode = DocumentMode::fountain;
+        TemplateType templateType = TemplateType::Screenplay;
+        QSizeF paperSize;
+        PaginationSettings settings;
+        bool includeSynopses = false;
+        bool appendNotes = false;
+        bool printLineNumbers = false;
+        QMap<QString, QColor> charactersToHighlight;
+        QUrl fileURL;
+        bool isPackage = false;
+        QMap<QString, QByteArray> includes;
+
+        friend bool operator==(const Layout&, const Layout&) = default;
+    };
+    // The pagination trail the last finished build left, when it was laid out as `layout` is.
+    std::shared_ptr<const PaginationTrail> trail(const Layout& layout) const
+    {
+        const std::lock_guard lock(m_trailMutex);
+        return m_trail && m_trailLayout == layout ? m_trail : nullptr;
+    }
+    // Keeps the trail of a finished build laid out as `layout` in place of the one kept before
+    // (none forgets it). The trail let go of is freed by the caller's thread.
+    void adoptTrail(const Layout& layout, std::shared_ptr<const PaginationTrail> trail)
+    {
+        std::shared_ptr<const PaginationTrail> previous;
+        const std::lock_guard lock(m_trailMutex);
+        previous = std::exchange(m_trail, std::move(trail));
+        m_trailLayout = layout;
+    }
+
 private:
     std::shared_ptr<ElementHeights::SharedLayouts> m_layouts
         = std::make_shared<ElementHeights::SharedLayouts>();
     std::shared_ptr<PDFDirectWriter::PageCache> m_pages = std::make_shared<PDFDirectWriter::PageCache>();
     std::shared_ptr<FountainParseCache> m_parses = std::make_shared<FountainParseCache>();
+    mutable std::mutex m_trailMutex;
+    std::shared_ptr<const PaginationTrail> m_trail;
+    Layout m_trailLayout;
 };
 
 } // namespace tw

@@ -1,4 +1,6 @@
+#include "documents/DocumentMode.h"
 #include "documents/PaginationPreferences.h"
+#include "pagination/PageBreakLocation.h"
 #include "pagination/Paginator.h"
 #include "pagination/PaginatorPresenters.h"
 #include "pdf/BuildPDFOperation.h"
@@ -83,10 +85,31 @@ QString screenplay(int pages)
     return text;
 }
 
+// The screenplay with directives after its title page: a running header, or a table of contents
+// (which lists sections from the whole document on an early page).
+QString withDirective(const QString& directive, int pages)
+{
+    QString text = screenplay(pages);
+    text.insert(text.indexOf(u"\n\n"_s) + 2, directive + u"\n\n"_s);
+    return text;
+}
+
+// A Markdown article with footnotes, referred to from every few paragraphs.
+QString article(int pages)
+{
+    QString text = screenplay(pages);
+    for (qsizetype at = text.indexOf(u'.', 400); at > 0; at = text.indexOf(u'.', at + 900))
+        text.insert(at, u"[^n%1]"_s.arg(at % 3));
+    return text + u"\n\n[^n0]: The harbour.\n[^n1]: The lamp.\n[^n2]: The salt.\n"_s;
+}
+
 struct Build {
     QByteArray bytes;
     int pageCount = 0;
     QList<qint64> breaks;
+    QList<PageBreakLocation> pageBreakLocations;
+    qsizetype pagesTakenOver = 0;
+    qsizetype pagesRejoined = 0;
 };
 
 struct Settings {
@@ -94,7 +117,15 @@ struct Settings {
     QSizeF paperSize = PDFOutput::LetterPaperSize;
     bool printLineNumbers = false;
     QMap<QString, QColor> highlighted;
+    bool moreAndContinued = false;
+    DocumentMode mode = DocumentMode::fountain;
 };
+
+// Where the page `page` (from 0) begins in the text of a build.
+qsizetype pageStart(const Build& built, int page)
+{
+    return qsizetype(built.breaks.value(page, 0));
+}
 
 Build build(const QString& text, const std::shared_ptr<BuildReuse>& reuse, const Settings& settings = {})
 {
@@ -104,7 +135,9 @@ Build build(const QString& text, const std::shared_ptr<BuildReuse>& reuse, const
     input.paperSize = settings.paperSize;
     input.printLineNumbersInPDF = settings.printLineNumbers;
     input.charactersToHighlight = settings.highlighted;
+    input.mode = settings.mode;
     input.settings = PaginationPreferences::read();
+    input.settings.automaticMoreAndContd = settings.moreAndContinued;
     input.reuse = reuse;
     auto operation = std::make_shared<BuildPDFOperation>(std::move(input));
     operation->start();
@@ -114,30 +147,53 @@ Build build(const QString& text, const std::shared_ptr<BuildReuse>& reuse, const
         result.bytes = results.pdf->dataRepresentation().value_or(QByteArray());
     result.pageCount = results.pageCount;
     result.breaks = results.locationsOfPageBreaks;
+    if (results.paginator) {
+        result.pageBreakLocations = results.paginator->pageBreakLocations();
+        result.pagesTakenOver = results.paginator->pagesTakenOver();
+        result.pagesRejoined = results.paginator->pagesRejoined();
+    }
     return result;
 }
 
-// Where the page `page` (from 0) begins in the text of a build.
-qsizetype pageStart(const Build& built, int page)
+// The first page from `from` on that begins inside a paragraph: a block or speech split over
+// the break before it.
+int pageBeginningMidParagraph(const QString& text, const Build& built, int from)
 {
-    return qsizetype(built.breaks.value(page, 0));
+    for (int page = from; page < built.breaks.size(); ++page) {
+        const qsizetype at = pageStart(built, page);
+        if (at > 0 && text.at(at - 1) != u'\n')
+            return page;
+    }
+    return from;
 }
+
+// Which pages the build after an edit is expected to take over from the build before: some
+// before the edit, some before and some after it, some after it, none, or any.
+enum class TakesOver { Pages, PagesBeforeAndAfter, PagesAfter, Nothing, Either };
 
 struct Edit {
     using Change = std::function<void(QString& text, const Build& before)>;
-    Edit(const char* editName, int scriptPages, Change textChange, Settings settingsAfter = {})
+    using Script = std::function<QString(int pages)>;
+    Edit(const char* editName, int scriptPages, Change textChange, Settings settingsAfter = {},
+        TakesOver takesOver = TakesOver::Either, Settings settingsBefore = {}, Script makeScript = screenplay)
         : name(editName)
         , pages(scriptPages)
         , change(std::move(textChange))
         , after(settingsAfter)
+        , before(settingsBefore)
+        , expected(takesOver)
+        , script(std::move(makeScript))
     {
     }
     const char* name;
     int pages;
     // Changes the text; `before` is the build of the text before the change.
     Change change;
-    // The settings of the build after the change.
+    // The settings of the builds after and before the change.
     Settings after;
+    Settings before;
+    TakesOver expected;
+    Script script;
 };
 
 void PrintTo(const Edit& edit, std::ostream* out)
@@ -153,9 +209,9 @@ protected:
 TEST_P(IncrementalBuild, ProducesTheBytesOfABuildFromNothing)
 {
     const Edit& edit = GetParam();
-    QString text = screenplay(edit.pages);
+    QString text = edit.script(edit.pages);
     auto reuse = std::make_shared<BuildReuse>();
-    const Build before = build(text, reuse);
+    const Build before = build(text, reuse, edit.before);
     ASSERT_FALSE(before.bytes.isEmpty());
     ASSERT_GE(before.pageCount, edit.pages / 2);
 
@@ -165,14 +221,27 @@ TEST_P(IncrementalBuild, ProducesTheBytesOfABuildFromNothing)
     ASSERT_FALSE(whole.bytes.isEmpty());
     EXPECT_EQ(incremental.pageCount, whole.pageCount);
     EXPECT_EQ(incremental.breaks, whole.breaks);
+    EXPECT_EQ(incremental.pageBreakLocations, whole.pageBreakLocations);
     EXPECT_TRUE(incremental.bytes == whole.bytes)
         << "sizes " << incremental.bytes.size() << " and " << whole.bytes.size();
+    if (edit.expected == TakesOver::Pages || edit.expected == TakesOver::PagesBeforeAndAfter) {
+        EXPECT_GT(incremental.pagesTakenOver, 0);
+    }
+    if (edit.expected == TakesOver::PagesAfter || edit.expected == TakesOver::PagesBeforeAndAfter) {
+        EXPECT_GT(incremental.pagesRejoined, 0);
+    }
+    if (edit.expected == TakesOver::Nothing) {
+        EXPECT_EQ(incremental.pagesTakenOver, 0);
+        EXPECT_EQ(incremental.pagesRejoined, 0);
+    }
 
     // Changing it back reuses both earlier builds' work and gives back the first file.
-    if (edit.after.templateType == Settings().templateType && edit.after.paperSize == Settings().paperSize
-        && !edit.after.printLineNumbers && edit.after.highlighted.isEmpty()) {
-        const Build again = build(screenplay(edit.pages), reuse);
+    if (edit.after.templateType == edit.before.templateType && edit.after.paperSize == edit.before.paperSize
+        && edit.after.printLineNumbers == edit.before.printLineNumbers
+        && edit.after.highlighted == edit.before.highlighted) {
+        const Build again = build(edit.script(edit.pages), reuse, edit.before);
         EXPECT_TRUE(again.bytes == before.bytes);
+        EXPECT_EQ(again.breaks, before.breaks);
     }
 }
 
@@ -180,11 +249,90 @@ const Edit edits[] = {
     { "TypingALetterMidScript", 40,
         [](QString& text, const Build& before) {
             text.insert(text.indexOf(u'.', pageStart(before, 20)), u'k');
-        } },
+        },
+        {}, TakesOver::PagesBeforeAndAfter },
+    { "TypingOnTheLastPage", 40,
+        [](QString& text, const Build&) { text.insert(text.lastIndexOf(u'.'), u"kk"_s); }, {},
+        TakesOver::Pages },
+    { "TypingJustBeforeAPageBreak", 40,
+        [](QString& text, const Build& before) {
+            text.insert(text.lastIndexOf(u' ', pageStart(before, 15) - 2), u" and"_s);
+        },
+        {}, TakesOver::PagesBeforeAndAfter },
+    { "TypingJustAfterAPageBreak", 40,
+        [](QString& text, const Build& before) {
+            text.insert(text.indexOf(u' ', pageStart(before, 15)), u" and"_s);
+        },
+        {}, TakesOver::PagesBeforeAndAfter },
+    { "DeletingAPageOfText", 40,
+        [](QString& text, const Build& before) {
+            text.remove(pageStart(before, 25), pageStart(before, 26) - pageStart(before, 25));
+        },
+        {}, TakesOver::Pages },
+    { "TypingInADualDialogue", 40,
+        [](QString& text, const Build& before) {
+            const qsizetype cue = text.indexOf(u" ^\n"_s, pageStart(before, 17));
+            text.insert(text.indexOf(u'.', cue), u" softly"_s);
+        },
+        {}, TakesOver::PagesBeforeAndAfter },
+    { "TypingInASpeechSplitOverAPageBreak", 40,
+        [](QString& text, const Build& before) {
+            const int page = pageBeginningMidParagraph(text, before, 8);
+            text.insert(text.lastIndexOf(u' ', pageStart(before, page) - 15), u" salt"_s);
+        },
+        Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, false, {}, true },
+        TakesOver::PagesBeforeAndAfter,
+        Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, false, {}, true } },
+    { "TypingAfterASpeechSplitOverAPageBreak", 40,
+        [](QString& text, const Build& before) {
+            const int page = pageBeginningMidParagraph(text, before, 8);
+            text.insert(text.indexOf(u' ', pageStart(before, page) + 5), u" salt"_s);
+        },
+        Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, false, {}, true },
+        TakesOver::PagesBeforeAndAfter,
+        Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, false, {}, true } },
+    { "TypingUnderARunningHeader", 40,
+        [](QString& text, const Build& before) {
+            text.insert(text.indexOf(u'.', pageStart(before, 20)), u'k');
+        },
+        {}, TakesOver::Pages, {},
+        [](int pages) { return withDirective(u"{{header: Salt Lines}}"_s, pages); } },
+    { "SettingThePageNumberMidScript", 40,
+        [](QString& text, const Build& before) {
+            text.insert(text.indexOf(u"\n\n"_s, pageStart(before, 20)) + 2, u"{{pagenumber: 90}}\n\n"_s);
+        },
+        {}, TakesOver::Pages },
+    { "AddingARunningFooterMidScript", 40,
+        [](QString& text, const Build& before) {
+            text.insert(text.indexOf(u"\n\n"_s, pageStart(before, 20)) + 2, u"{{footer: Late}}\n\n"_s);
+        },
+        {}, TakesOver::Pages },
+    { "TypingWithATableOfContents", 40,
+        [](QString& text, const Build& before) {
+            text.insert(text.indexOf(u'.', pageStart(before, 20)), u'k');
+        },
+        {}, TakesOver::Nothing, {}, [](int pages) { return withDirective(u"{{toc}}"_s, pages); } },
+    { "RenamingASectionListedInATableOfContents", 40,
+        [](QString& text, const Build&) { text.replace(text.lastIndexOf(u"# Act"_s), 5, u"# Finale"_s); }, {},
+        TakesOver::Nothing, {}, [](int pages) { return withDirective(u"{{toc}}"_s, pages); } },
+    { "ChangingAFootnote", 30,
+        [](QString& text, const Build&) { text.replace(u"The lamp."_s, u"The lamp, lit."_s); },
+        Settings {
+            TemplateType::Modern, PDFOutput::LetterPaperSize, false, {}, false, DocumentMode::markdown },
+        TakesOver::Either,
+        Settings {
+            TemplateType::Modern, PDFOutput::LetterPaperSize, false, {}, false, DocumentMode::markdown },
+        article },
     { "TypingALetterOnTheFirstOfThreeHundredPages", 300,
         [](QString& text, const Build& before) {
             text.insert(text.indexOf(u'.', pageStart(before, 0)), u'k');
-        } },
+        },
+        {}, TakesOver::PagesAfter },
+    { "TypingALetterOnTheLastOfThreeHundredPages", 300,
+        [](QString& text, const Build& before) {
+            text.insert(text.indexOf(u'.', before.breaks.last()), u'k');
+        },
+        {}, TakesOver::Pages },
     { "ANewCharacterEarlyChangesTheFontSubset", 40,
         [](QString& text, const Build& before) {
             text.insert(text.indexOf(u'.', pageStart(before, 1)), u" \u00e6\u03a9"_s);
@@ -210,7 +358,8 @@ const Edit edits[] = {
     { "DeletingAForcedPageBreak", 40,
         [](QString& text, const Build&) { text.remove(text.indexOf(u"===\n\n"_s), 5); } },
     { "EditingTheTitlePage", 40,
-        [](QString& text, const Build&) { text.replace(u"Salt Lines"_s, u"Salt Lines, Again"_s); } },
+        [](QString& text, const Build&) { text.replace(u"Salt Lines"_s, u"Salt Lines, Again"_s); }, {},
+        TakesOver::PagesAfter },
     { "ChangingASceneNumber", 40, [](QString& text, const Build&) { text.replace(u"#8#"_s, u"#8A#"_s); } },
     { "NumberingAScene", 40,
         [](QString& text, const Build& before) {
@@ -308,3 +457,84 @@ TEST(IncrementalBuildTyping, EveryKeyGivesTheBytesOfABuildFromNothing)
 }
 
 } // namespace
+
+// The pages taken over are the earlier build's own objects, which its owner may still be reading
+// on another thread: the later build shares them and changes nothing of that build.
+TEST(IncrementalBuildSharing, LeavesTheEarlierBuildAsItWas)
+{
+    PDFOutput::install();
+    QString text = screenplay(30);
+    auto reuse = std::make_shared<BuildReuse>();
+    const auto run = [&reuse](const QString& script) {
+        BuildPDFOperation::Input input;
+        input.string = script;
+        input.settings = PaginationPreferences::read();
+        input.settings.automaticMoreAndContd = true;
+        input.reuse = reuse;
+        auto operation = std::make_shared<BuildPDFOperation>(std::move(input));
+        operation->start();
+        return operation->results().paginator;
+    };
+    const std::shared_ptr<Paginator> earlier = run(text);
+    ASSERT_TRUE(earlier);
+    const auto describe = [](const Paginator& paginator) {
+        QStringList pages;
+        for (const PagePtr& page : paginator.pages()) {
+            QString line = page->pageNumber + page->description();
+            for (const PaginatedElementPtr& element : page->elements) {
+                if (element && element->element)
+                    line += element->element->text + QString::number(element->element->referencedPageIndex);
+            }
+            pages.append(line);
+        }
+        return pages;
+    };
+    const QStringList before = describe(*earlier);
+
+    text.insert(text.indexOf(u'.', qsizetype(earlier->locationsOfPageBreaks().value(20))), u" and salt"_s);
+    const std::shared_ptr<Paginator> later = run(text);
+    ASSERT_TRUE(later);
+    ASSERT_GT(later->pagesTakenOver(), 10);
+    ASSERT_GT(later->pagesRejoined(), 0);
+    for (qsizetype page = 0; page < later->pagesTakenOver(); ++page)
+        EXPECT_EQ(later->pages().at(page), earlier->pages().at(page));
+    EXPECT_EQ(describe(*earlier), before);
+}
+
+// Edits here and there, each build taking over from the one before, which itself took pages over
+// from its own predecessor.
+TEST(IncrementalBuildTyping, EditsHereAndThereGiveTheBytesOfABuildFromNothing)
+{
+    PDFOutput::install();
+    QString text = screenplay(30);
+    auto reuse = std::make_shared<BuildReuse>();
+    Build last = build(text, reuse);
+    const std::function<void(QString&, const Build&)> edits[] = {
+        [](QString& script, const Build& before) {
+            script.insert(script.indexOf(u'.', pageStart(before, 12)), u'k');
+        },
+        [](QString& script, const Build& before) {
+            script.insert(script.indexOf(u'.', pageStart(before, 5)), u" x"_s);
+        },
+        [](QString& script, const Build& before) {
+            script.insert(script.indexOf(u"\n\n"_s, pageStart(before, 20)) + 2, u"MARA\nNo.\n\n"_s);
+        },
+        [](QString& script, const Build& before) { script.remove(pageStart(before, 8), 400); },
+        [](QString& script, const Build& before) {
+            script.insert(script.indexOf(u'.', pageStart(before, 12)), u'k');
+        },
+        [](QString& script, const Build& before) {
+            script.insert(script.indexOf(u'.', pageStart(before, 25)), u'k');
+        },
+    };
+    int step = 0;
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(step++);
+        edit(text, last);
+        last = build(text, reuse);
+        const Build whole = build(text, nullptr);
+        EXPECT_EQ(last.breaks, whole.breaks);
+        EXPECT_EQ(last.pageBreakLocations, whole.pageBreakLocations);
+        EXPECT_TRUE(last.bytes == whole.bytes);
+    }
+}

@@ -1,0 +1,155 @@
+#include "pagination/PaginationTrail.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace tw {
+
+bool PaginationTrail::canFollow(const ElementList& elements)
+{
+    for (const ElementPtr& element : elements) {
+        if (!element)
+            continue;
+        if (element->isTypeOf({ ElementType::toc, ElementType::pdf, ElementType::inlineImage })
+            || (element->type == ElementType::directive && element->keyword == u"toc")
+            || !element->url.isEmpty() || element->childSectionHeader)
+            return false;
+    }
+    return true;
+}
+
+bool PaginationTrail::sameElement(const Element& left, const Element& right, qint64 shift)
+{
+    if (left.type != right.type || left.range.location + shift != right.range.location
+        || left.range.length != right.range.length || left.level != right.level || left.text != right.text
+        || left.sceneNumber != right.sceneNumber || left.title != right.title || left.url != right.url
+        || left.imageSize != right.imageSize || left.term != right.term || left.definition != right.definition
+        || left.keyword != right.keyword || left.value != right.value || left.itemNumber != right.itemNumber
+        || left.rowValues != right.rowValues || left.isHeaderRow != right.isHeaderRow
+        || left.referencedPageIndex != right.referencedPageIndex
+        || left.referencedPageNumber != right.referencedPageNumber
+        || bool(left.childSectionHeader) != bool(right.childSectionHeader))
+        return false;
+    if (bool(left.attributedString) != bool(right.attributedString))
+        return false;
+    return !left.attributedString || left.attributedString->sharesStorageWith(*right.attributedString)
+        || *left.attributedString == *right.attributedString;
+}
+
+Element PaginationTrail::pristineCopy(const Element& element)
+{
+    Element copy = element;
+    // The one member a run changes in place (a repeated cue's continuation mark); the copy's
+    // characters stay shared until then.
+    if (element.attributedString)
+        copy.attributedString = std::make_shared<AttributedString>(*element.attributedString);
+    return copy;
+}
+
+std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionFor(const ElementList& now) const
+{
+    const qsizetype common = std::min(qsizetype(elements.size()), now.size());
+    qsizetype changed = 0;
+    while (
+        changed < common && now.at(changed) && sameElement(*elements.at(size_t(changed)), *now.at(changed)))
+        ++changed;
+    if (size_t(changed) >= grouping.groupsClosedBefore.size())
+        return std::nullopt;
+    // The groups closed before the first changed element are the same in both runs.
+    const qsizetype sameGroups = grouping.groupsClosedBefore.at(size_t(changed));
+    for (qsizetype start = qsizetype(pageStarts.size()) - 1; start >= 0; --start) {
+        const PageStart& page = pageStarts.at(size_t(start));
+        if (page.group > sameGroups || page.pageCount == 0)
+            continue;
+        if (size_t(page.group) < foldedAcross.size() && foldedAcross.at(size_t(page.group)))
+            continue;
+        // A section header learns its page's number when the page closes, which the groups
+        // after it may change (a page-number directive); the header, shared with the earlier
+        // run, is never written to, so a page holding one is filled again from its start.
+        const bool holdsSectionHeader = std::any_of(page.openPage->elements.cbegin(),
+            page.openPage->elements.cend(), [](const PaginatedElementPtr& element) {
+                return element && element->element && element->element->type == ElementType::sectionHeader;
+            });
+        if (holdsSectionHeader)
+            continue;
+        // The grouper resumes where the group before the page's first one was still open (or
+        // earlier), so that every group from the page on is made afresh.
+        for (qsizetype state = qsizetype(grouping.states.size()) - 1; state >= 0; --state) {
+            const ElementGrouper::State& at = grouping.states.at(size_t(state));
+            if (at.element <= changed && at.groupCount < page.group)
+                return Resumption { changed, start, state };
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<PaginationTrail::Tail> PaginationTrail::commonTail(
+    const std::vector<std::shared_ptr<const Element>>& now) const
+{
+    if (now.empty() || elements.empty() || !now.back() || !elements.back())
+        return std::nullopt;
+    const qint64 shift = now.back()->range.location - elements.back()->range.location;
+    const size_t common = std::min(now.size(), elements.size());
+    size_t same = 0;
+    while (same < common && now.at(now.size() - 1 - same) && elements.at(elements.size() - 1 - same)
+        && sameElement(*elements.at(elements.size() - 1 - same), *now.at(now.size() - 1 - same), shift))
+        ++same;
+    if (same == 0)
+        return std::nullopt;
+    return Tail { shift, qsizetype(now.size()) - qsizetype(elements.size()), qsizetype(now.size() - same) };
+}
+
+std::optional<PaginationTrail::Rejoining> PaginationTrail::rejoiningAt(
+    const Tail& tail, const ElementGrouper::State& state) const
+{
+    // The open group holds what the element before the state made, which must be shared too.
+    if (state.element - 1 < tail.firstElement)
+        return std::nullopt;
+    const qsizetype earlierElement = state.element - tail.elementShift;
+    const auto found = std::lower_bound(grouping.states.begin(), grouping.states.end(), earlierElement,
+        [](const ElementGrouper::State& at, qsizetype element) { return at.element < element; });
+    if (found == grouping.states.end() || found->element != earlierElement)
+        return std::nullopt;
+    const ElementGrouper::State& earlier = *found;
+    if (earlier.openGroup.size() != state.openGroup.size()
+        || earlier.swallowNextParagraphBreak != state.swallowNextParagraphBreak
+        || earlier.swallowNextLineBreak != state.swallowNextLineBreak
+        || earlier.previousElementType != state.previousElementType
+        || earlier.keepElementWithNext != state.keepElementWithNext
+        || earlier.openDialogueBlock != state.openDialogueBlock
+        || earlier.dualDialogueCount != state.dualDialogueCount
+        || earlier.lastSectionLevel != state.lastSectionLevel || foldedBefore(earlier.groupCount))
+        return std::nullopt;
+    return Rejoining { tail.shift, state.groupCount - earlier.groupCount, state.groupCount };
+}
+
+qsizetype PaginationTrail::pageStartAt(qsizetype group) const
+{
+    const auto found = std::lower_bound(pageStarts.begin(), pageStarts.end(), group,
+        [](const PageStart& start, qsizetype at) { return start.group < at; });
+    return found != pageStarts.end() && found->group == group ? qsizetype(found - pageStarts.begin()) : -1;
+}
+
+bool PaginationTrail::sameOpenPage(const Page& open, const Page& page, qint64 shift)
+{
+    if (open.elements.size() != page.elements.size() || !open.footnotes.isEmpty() || !page.footnotes.isEmpty()
+        || open.directives.size() != page.directives.size() || open.spaceLeftOnPage != page.spaceLeftOnPage
+        || open.maxHeight != page.maxHeight || open.pdfPage || page.pdfPage)
+        return false;
+    for (qsizetype index = 0; index < open.elements.size(); ++index) {
+        const PaginatedElementPtr& left = open.elements.at(index);
+        const PaginatedElementPtr& right = page.elements.at(index);
+        if (!left || !right || !left->element || !right->element || left->frame != right->frame
+            || left->continuous != right->continuous || left->element->type != right->element->type
+            || left->element->text != right->element->text
+            || (right->element->range.location != left->element->range.location
+                && right->element->range.location != left->element->range.location + shift)
+            || !(left->attributedString.sharesStorageWith(right->attributedString)
+                || left->attributedString == right->attributedString))
+            return false;
+    }
+    return true;
+}
+
+} // namespace tw
