@@ -161,7 +161,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const std::jthread fonts = ToolSupport::startLoadingFonts();
+    const std::jthread fonts = ToolSupport::startLoadingFonts(ToolSupport::FontStart::Lean);
     UserDefaultsHandler::registerDefaults();
     PDFOutput::install();
     PDFOutput::setPaperSizeProvider([paper](const Document&) { return paper; });

@@ -1,6 +1,7 @@
 #include "platform/FontResolver.h"
 
 #include "platform/FontFaceRegistry.h"
+#include "platform/LeanFontStart.h"
 #include "platform/PlatformLog.h"
 
 #include <QFontDatabase>
@@ -124,8 +125,12 @@ QStringList familiesWithFallbacks(const QString& family)
     const auto addAll = [&](const auto& list) {
         for (const char16_t* name : list) {
             const QString candidate = QString::fromUtf16(name);
-            if (c.installed.contains(candidate) && !result.contains(candidate))
-                result.append(candidate);
+            if (c.installed.contains(candidate)) {
+                if (!result.contains(candidate))
+                    result.append(candidate);
+            } else if (LeanFontStart::isActive() && LeanFontStart::installedInFullStart(candidate)) {
+                LeanFontStart::reportInsufficient(QStringLiteral("fallback family %1").arg(candidate));
+            }
         }
     };
     if (isMonospaced(family)) {
@@ -186,6 +191,11 @@ QString FontResolver::resolveFamily(const QString& requested)
         if (!standIn.isEmpty() && c.installed.contains(standIn))
             result = standIn;
     }
+    if (result.isEmpty() && LeanFontStart::isActive()
+        && (LeanFontStart::installedInFullStart(requested)
+            || (!standInFamily(requested).isEmpty()
+                && LeanFontStart::installedInFullStart(standInFamily(requested)))))
+        LeanFontStart::reportInsufficient(QStringLiteral("family %1").arg(requested));
     c.resolved.insert(requested, result);
     return result;
 }
@@ -238,6 +248,47 @@ void FontResolver::clearCache()
     c.installed.clear();
     c.resolved.clear();
     c.fallbacks.clear();
+}
+
+void FontResolver::requireOwnFaces(QStringView text, const QFont& font)
+{
+    if (!LeanFontStart::isActive())
+        return;
+    const QStringList families = font.families().isEmpty() ? QStringList { font.family() } : font.families();
+    const QString key = families.join(u',') + u'|' + QString::number(font.weight()) + u'|'
+        + QString::number(int(font.style())) + u'|' + QString::number(font.stretch());
+    // Per thread, so layout threads never wait on each other: the characters known to be in one
+    // of a font's own families.
+    thread_local QHash<QString, QSet<char32_t>> ownFaceCharacters;
+    QSet<char32_t>& known = ownFaceCharacters[key];
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t codePoint = text[i].unicode();
+        if (QChar::isHighSurrogate(codePoint) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        // Qt looks no face up for line and paragraph ends, and controls draw nothing.
+        if (codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0) || codePoint == 0x2028
+            || codePoint == 0x2029 || codePoint == 0xfffc || known.contains(codePoint))
+            continue;
+        bool drawn = false;
+        for (const QString& family : families) {
+            QFont single = font;
+            single.setFamilies({ family });
+            single.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+            if (QFontMetricsF(single).inFontUcs4(codePoint)) {
+                drawn = true;
+                break;
+            }
+        }
+        if (!drawn) {
+            LeanFontStart::reportInsufficient(QStringLiteral("U+%1 is in none of %2")
+                                                  .arg(unsigned(codePoint), 4, 16, QLatin1Char('0'))
+                                                  .arg(families.join(u", ")));
+            continue;
+        }
+        known.insert(codePoint);
+    }
 }
 
 void FontResolver::reportMissingGlyphs(const QString& text, const QFont& font)

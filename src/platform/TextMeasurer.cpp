@@ -707,6 +707,10 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
     // attachments need theirs for their width.
     paragraph.shaped = TextShaping::needsShaping(layoutText);
     const bool shaped = paragraph.shaped;
+    for (const AttributedString::Run& run : runs) {
+        FontResolver::requireOwnFaces(QStringView(text.string()).mid(run.range.location, run.range.length),
+            font(fontSpecOf(run.attributes), shaped));
+    }
     std::vector<FaceOverride> overrides;
     if (shaped)
         overrides = clusterFaces(text, paragraph.start, layoutText);
