@@ -84,8 +84,15 @@ bool LeanFontStart::isActive()
 bool LeanFontStart::installedInFullStart(const QString& family)
 {
     QMutexLocker lock(&fullConfigMutex);
-    if (!fullConfig)
-        fullConfig = FcInitLoadConfigAndFonts();
+    // The system's configuration as fontconfig's own start reads it (fonts.conf and what it
+    // includes), without the descriptions of the rule files it merely offers, and not made current.
+    if (!fullConfig) {
+        FcConfig* config = FcConfigCreate();
+        if (config && FcConfigParseAndLoad(config, nullptr, FcTrue) && FcConfigBuildFonts(config))
+            fullConfig = config;
+        else if (config)
+            FcConfigDestroy(config);
+    }
     if (!fullConfig)
         return true;
     FcPattern* pattern = FcPatternCreate();
