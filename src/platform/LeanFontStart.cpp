@@ -60,6 +60,11 @@ bool LeanFontStart::install(std::function<void()> insufficient)
 {
     if (isActive())
         return true;
+    // A configuration of the caller's choosing is honoured as a whole.
+    for (const char* variable : { "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT" }) {
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return false;
+    }
     FcConfig* config = FcConfigCreate();
     if (!config)
         return false;

@@ -24,8 +24,9 @@ namespace tw {
 class LeanFontStart {
 public:
     // Makes the lean configuration fontconfig's current one. Must run before anything loads a
-    // font. False, and nothing changed, when fontconfig has started already or the configuration
-    // cannot be made. `insufficient` is called, once, when the lean start would give other faces.
+    // font. False, and nothing changed, when the environment names a fontconfig configuration
+    // (FONTCONFIG_FILE, FONTCONFIG_PATH, FONTCONFIG_SYSROOT) or the lean one cannot be made. `insufficient`
+    // is called, once, when the lean start would give other faces.
     static bool install(std::function<void()> insufficient);
     // True once install() succeeded.
     static bool isActive();
