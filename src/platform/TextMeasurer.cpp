@@ -401,6 +401,10 @@ private:
     // lacks, when that names the same face on any thread; none when it does not.
     std::optional<FontSpec> fallbackFace(const FontSpec& font, const QRawFont& drawn)
     {
+        // The stand-in Qt draws boxes with, where no installed face has the script, is no face
+        // (no tables, no family to name: asking for its family crashes).
+        if (!drawn.isValid() || drawn.fontTable("head").isEmpty())
+            return std::nullopt;
         const FontSpec face = font.withFamily(drawn.familyName());
         if (!isSameFace(m_fonts->rawFont(face), drawn))
             return std::nullopt;

@@ -274,4 +274,34 @@ TEST(TwRenderTool, LeanFontStartGivesTheBytesOfAFullStart)
     }
 }
 
+// On a machine where no installed face has a script that needs shaping, its letters print as
+// boxes; the render neither crashes nor fails.
+TEST(TwRenderTool, ScriptWithoutAnyInstalledFacePrintsAsBoxes)
+{
+    const QString fonts = u"/usr/share/fonts/truetype/dejavu"_s;
+    if (!QFileInfo::exists(tool()) || !QFileInfo(fonts).isDir())
+        GTEST_SKIP() << "tw-render or DejaVu is missing";
+    QTemporaryDir dir;
+    const QString configuration = dir.filePath(u"fonts.conf"_s);
+    {
+        QFile file(configuration);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?>\n<fontconfig><dir>" + fonts.toUtf8() + "</dir><cachedir>"
+            + dir.filePath(u"cache"_s).toUtf8() + "</cachedir></fontconfig>\n");
+    }
+    const QString output = dir.filePath(u"bengali.pdf"_s);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"FONTCONFIG_FILE"_s, configuration);
+    process.setProcessEnvironment(environment);
+    process.start(tool(),
+        { TestSupport::dataPath(u"pdf/scripts/bengali.md"_s), output, u"--stylesheet"_s, u"Novel"_s });
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(process.readAllStandardError().contains("it prints as an empty box"));
+    EXPECT_GT(QFileInfo(output).size(), 0);
+}
+
 } // namespace PDFRenderToolTests
