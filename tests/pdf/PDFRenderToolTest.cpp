@@ -192,7 +192,7 @@ TEST(TwRenderTool, LargeLibrariesAreLoadedOnlyWhenUsed)
         ASSERT_TRUE(process.waitForFinished(120000));
         EXPECT_EQ(process.exitCode(), 0);
         const QByteArray loader = process.readAllStandardError();
-        for (const char* library : { "libpoppler", "libzip", "libQt6Network" }) {
+        for (const char* library : { "libpoppler", "libzip", "libQt6Network", "libqpdf" }) {
             EXPECT_EQ(loader.contains(QByteArray(library) + ".so"), loaded.contains(QByteArray(library)))
                 << library;
         }
