@@ -55,8 +55,9 @@ public:
     // (LeanFontStart), unless this run is already the full restart of a lean one. When the
     // document reaches past them (a family installed elsewhere, a character none of a font's own
     // families draws), the tool runs again from the start with a full font start, the same
-    // arguments and environment: the PDF is then byte for byte what a full start makes. Only for
-    // a tool whose input is a file it can read again and that has written nothing yet.
+    // arguments and environment (plus TW_FULL_FONT_START=1, which also forces a full start by
+    // hand): the PDF is then byte for byte what a full start makes. Only for a tool whose input
+    // is a file it can read again and that has written nothing yet.
     enum class FontStart { Full, Lean };
     [[nodiscard]] static std::jthread startLoadingFonts(FontStart start = FontStart::Full);
 
