@@ -230,6 +230,9 @@ QFont FontResolver::systemFont(qreal pointSize)
     const QString family = resolveFamily(systemFamilyName());
     if (!family.isEmpty())
         return makeFont(family, pointSize);
+    // The platform's interface font is a fontconfig alias, which the lean start's configuration
+    // has no rules to resolve as the full one does.
+    LeanFontStart::reportInsufficient(QStringLiteral("no family for the system font"));
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSizeF(pointSize > 0 ? pointSize : 12.0);
     font.setHintingPreference(QFont::PreferNoHinting);
