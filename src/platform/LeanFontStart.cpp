@@ -9,6 +9,7 @@
 #include <atomic>
 #include <fontconfig/fontconfig.h>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace tw {
 
@@ -46,6 +47,41 @@ QByteArray leanConfiguration()
     return xml;
 }
 
+// True when `folder` and every folder below it have a cache that is up to date, or are not there.
+// A folder without one would be scanned, and its cache written, without the system's rules for
+// scanning (some rename or correct faces as they are read): other programs would then read
+// those faces wrongly from the cache.
+bool cachesAreCurrent(FcConfig* config, const FcChar8* folder)
+{
+    struct stat status { };
+    if (::stat(reinterpret_cast<const char*>(folder), &status) != 0 || !S_ISDIR(status.st_mode))
+        return true;
+    FcCache* cache = FcDirCacheLoad(folder, config, nullptr);
+    if (!cache)
+        return false;
+    bool current = true;
+    for (int i = 0; current && i < FcCacheNumSubdir(cache); ++i)
+        current = cachesAreCurrent(config, FcCacheSubdir(cache, i));
+    FcDirCacheUnload(cache);
+    return current;
+}
+
+bool allCachesAreCurrent(FcConfig* config)
+{
+    FcStrList* folders = FcConfigGetFontDirs(config);
+    if (!folders)
+        return false;
+    bool current = true;
+    while (const FcChar8* folder = FcStrListNext(folders)) {
+        if (!cachesAreCurrent(config, folder)) {
+            current = false;
+            break;
+        }
+    }
+    FcStrListDone(folders);
+    return current;
+}
+
 } // namespace
 
 QStringList LeanFontStart::leftOutFolders()
@@ -72,7 +108,7 @@ bool LeanFontStart::install(std::function<void()> insufficient)
     // The current configuration keeps a reference of its own.
     const bool made
         = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.constData()), FcTrue)
-        && FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
+        && allCachesAreCurrent(config) && FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
     FcConfigDestroy(config);
     if (!made)
         return false;

@@ -25,7 +25,9 @@ class LeanFontStart {
 public:
     // Makes the lean configuration fontconfig's current one. Must run before anything loads a
     // font. False, and nothing changed, when the environment names a fontconfig configuration
-    // (FONTCONFIG_FILE, FONTCONFIG_PATH, FONTCONFIG_SYSROOT) or the lean one cannot be made. `insufficient`
+    // (FONTCONFIG_FILE, FONTCONFIG_PATH, FONTCONFIG_SYSROOT), when a font folder's cache is
+    // missing or out of date (only a full start scans it, with the system's rules for scanning),
+    // or when the lean configuration cannot be made. `insufficient`
     // is called, once, when the lean start would give other faces.
     static bool install(std::function<void()> insufficient);
     // True once install() succeeded.
