@@ -2,13 +2,21 @@
 
 #include "platform/PlatformLog.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <dirent.h>
 #include <fontconfig/fontconfig.h>
 #include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace tw {
@@ -27,6 +35,91 @@ QByteArray escaped(const QString& text)
     return text.toHtmlEscaped().toUtf8();
 }
 
+// True when the system's configuration names the font folders, caches and font selection the
+// lean one copies (Debian's as shipped), and no local or user configuration adds to them. Read
+// as text, line by line: any other line that declares a folder, a cache, an inclusion or a
+// selection of fonts, even one commented out, makes it unknown, and fonts then start in full.
+bool systemConfigurationIsKnown()
+{
+    static const QSet<QByteArray> knownLines = {
+        "<dir>/usr/share/fonts</dir>",
+        "<dir>/usr/local/share/fonts</dir>",
+        "<dir prefix=\"xdg\">fonts</dir>",
+        "<dir>~/.fonts</dir>",
+        "<cachedir>/var/cache/fontconfig</cachedir>",
+        "<cachedir prefix=\"xdg\">fontconfig</cachedir>",
+        "<cachedir>~/.fontconfig</cachedir>",
+        "<include ignore_missing=\"yes\">conf.d</include>",
+        "<include ignore_missing=\"yes\">local.conf</include>",
+        "<include ignore_missing=\"yes\" prefix=\"xdg\">fontconfig/conf.d</include>",
+        "<include ignore_missing=\"yes\" prefix=\"xdg\">fontconfig/fonts.conf</include>",
+        "<include ignore_missing=\"yes\" deprecated=\"yes\">~/.fonts.conf.d</include>",
+        "<include ignore_missing=\"yes\" deprecated=\"yes\">~/.fonts.conf</include>",
+        "<selectfont>",
+        "</selectfont>",
+        "<rejectfont>",
+        "</rejectfont>",
+        "<glob>*.dpkg-tmp</glob>",
+        "<glob>*.dpkg-new</glob>",
+        "<pattern>",
+        "</pattern>",
+        "<patelt name=\"scalable\"><bool>false</bool></patelt>",
+    };
+    // The elements that declare them, as they follow "<" or "</".
+    static constexpr std::string_view declarations[] = { "dir", "cachedir", "include", "selectfont",
+        "acceptfont", "rejectfont", "glob", "pattern", "patelt" };
+    const auto declaresAt = [](std::string_view text, size_t at) {
+        if (at < text.size() && text[at] == '/')
+            ++at;
+        if (at >= text.size() || !std::strchr("dcisargp", text[at]))
+            return false;
+        const std::string_view rest = text.substr(at);
+        return std::any_of(std::begin(declarations), std::end(declarations), [&](std::string_view name) {
+            return rest.substr(0, name.size()) == name
+                && (rest.size() == name.size() || std::strchr("> /\t\n", rest[name.size()]));
+        });
+    };
+    const QString configHome = qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")
+        ? QDir::homePath() + QStringLiteral("/.config")
+        : qEnvironmentVariable("XDG_CONFIG_HOME");
+    for (const QString& added : { configHome + QStringLiteral("/fontconfig/conf.d"),
+             configHome + QStringLiteral("/fontconfig/fonts.conf"),
+             QDir::homePath() + QStringLiteral("/.fonts.conf.d"),
+             QDir::homePath() + QStringLiteral("/.fonts.conf"), QStringLiteral("/etc/fonts/local.conf") }) {
+        if (QFileInfo::exists(added))
+            return false;
+    }
+    QStringList files { QStringLiteral("/etc/fonts/fonts.conf") };
+    if (DIR* included = ::opendir("/etc/fonts/conf.d")) {
+        QStringList names;
+        while (const dirent* entry = ::readdir(included)) {
+            const QString name = QFile::decodeName(entry->d_name);
+            if (name.endsWith(QLatin1String(".conf")))
+                names.append(QStringLiteral("/etc/fonts/conf.d/") + name);
+        }
+        ::closedir(included);
+        files += names;
+    }
+    for (const QString& path : std::as_const(files)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = file.readAll();
+        const std::string_view text(bytes.constData(), size_t(bytes.size()));
+        for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+            if (!declaresAt(text, at + 1))
+                continue;
+            const size_t newline = text.rfind('\n', at);
+            const size_t start = newline == std::string_view::npos ? 0 : newline + 1;
+            const size_t end = std::min(text.find('\n', at), text.size());
+            if (!knownLines.contains(QByteArray(text.data() + start, qsizetype(end - start)).trimmed()))
+                return false;
+            at = end;
+        }
+    }
+    return true;
+}
+
 // The folders and caches of the system's own configuration, in its order, without its rules. A
 // non-scalable (bitmap) face is refused as the system's configuration refuses it.
 QByteArray leanConfiguration()
@@ -42,7 +135,8 @@ QByteArray leanConfiguration()
                      "<selectfont><rejectfont>\n";
     for (const QString& glob : LeanFontStart::leftOutFolders())
         xml += "<glob>" + escaped(glob) + "</glob>\n";
-    xml += "<pattern><patelt name=\"scalable\"><bool>false</bool></patelt></pattern>\n"
+    xml += "<glob>*.dpkg-tmp</glob>\n<glob>*.dpkg-new</glob>\n"
+           "<pattern><patelt name=\"scalable\"><bool>false</bool></patelt></pattern>\n"
            "</rejectfont></selectfont>\n</fontconfig>\n";
     return xml;
 }
@@ -101,6 +195,8 @@ bool LeanFontStart::install(std::function<void()> insufficient)
         if (!qEnvironmentVariableIsEmpty(variable))
             return false;
     }
+    if (!systemConfigurationIsKnown())
+        return false;
     FcConfig* config = FcConfigCreate();
     if (!config)
         return false;
