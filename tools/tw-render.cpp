@@ -18,6 +18,12 @@
 // as it stands (UTF-8, no metadata blocks to take out) is judged so; any other goes the
 // ordinary road, where the build refuses it.
 //
+// Fonts start lean (ToolSupport::FontStart::Lean, LeanFontStart): fontconfig lists the
+// installed fonts without its rule files and without the per-script collections no stylesheet
+// names. A document that reaches past them (a character none of its fonts' own families draws, a
+// family installed elsewhere) is rendered again from the start with every font, so the PDF is
+// always the one a full start makes.
+//
 // Exit status: 0 on success, 1 when the file cannot be read or the PDF cannot be produced or
 // written, 2 on a usage error.
 
@@ -161,7 +167,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const std::jthread fonts = ToolSupport::startLoadingFonts();
+    const std::jthread fonts = ToolSupport::startLoadingFonts(ToolSupport::FontStart::Lean);
     UserDefaultsHandler::registerDefaults();
     PDFOutput::install();
     PDFOutput::setPaperSizeProvider([paper](const Document&) { return paper; });

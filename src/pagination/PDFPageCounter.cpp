@@ -1,33 +1,22 @@
 #include "pagination/PDFPageCounter.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-
-#include <exception>
-#include <limits>
+#include "platform/Modules.h"
 
 namespace tw {
 
 std::optional<int> PDFPageCounter::pageCount(const QString& filePath)
 {
-    const QFileInfo info(filePath);
-    if (filePath.isEmpty() || !info.isFile() || !info.isReadable())
+    // tarnwick_qpdf_page_count() of the module that holds the program's libqpdf code
+    // (pdf/QPDFModule.h): -1 for a file it cannot read.
+    using PageCount = int (*)(const QString& path);
+    static const auto count = reinterpret_cast<PageCount>(
+        Modules::function(QStringLiteral("tarnwick-qpdf.so"), "tarnwick_qpdf_page_count"));
+    if (!count || filePath.isEmpty())
         return std::nullopt;
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        const QByteArray encoded = QFile::encodeName(info.absoluteFilePath());
-        pdf.processFile(encoded.constData());
-        const size_t count = QPDFPageDocumentHelper(pdf).getAllPages().size();
-        if (count > size_t(std::numeric_limits<int>::max()))
-            return std::nullopt;
-        return int(count);
-    } catch (const std::exception&) {
+    const int pages = count(filePath);
+    if (pages < 0)
         return std::nullopt;
-    }
+    return pages;
 }
 
 } // namespace tw

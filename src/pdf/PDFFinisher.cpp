@@ -1,6 +1,8 @@
 #include "pdf/PDFFinisher.h"
 
+#include "pdf/QPDFModule.h"
 #include "pdf/TWPDFDocument.h"
+#include "platform/Modules.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -13,14 +15,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QThreadPool>
-
-#include <qpdf/Buffer.hh>
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <exception>
@@ -36,513 +30,14 @@ namespace tw {
 
 namespace {
 
-std::string utf8(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), size_t(bytes.size()));
-}
-
-QPDFObjectHandle rectangleArray(qreal x1, qreal y1, qreal x2, qreal y2)
-{
-    QPDFObjectHandle array = QPDFObjectHandle::newArray();
-    for (const qreal value : { x1, y1, x2, y2 })
-        array.appendItem(QPDFObjectHandle::newReal(double(value), 3, true));
-    return array;
-}
-
-QPDFObjectHandle linkAnnotation(QPDF& pdf, const PDFLinkAnnotation& annotation, const QPDFObjectHandle& page)
-{
-    const PDFFinisher::LinkFields fields = PDFFinisher::linkFields(annotation);
-    QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
-    dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
-    dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Link"));
-    dictionary.replaceKey(
-        "/Rect", rectangleArray(fields.rect[0], fields.rect[1], fields.rect[2], fields.rect[3]));
-    QPDFObjectHandle border = QPDFObjectHandle::newArray();
-    for (int i = 0; i < 3; ++i)
-        border.appendItem(QPDFObjectHandle::newInteger(0));
-    dictionary.replaceKey("/Border", border);
-    dictionary.replaceKey("/P", page);
-    if (fields.uri) {
-        QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
-        action.replaceKey("/S", QPDFObjectHandle::newName("/URI"));
-        action.replaceKey("/URI",
-            QPDFObjectHandle::newString(std::string(fields.uri->constData(), size_t(fields.uri->size()))));
-        dictionary.replaceKey("/A", action);
-    }
-    return pdf.makeIndirectObject(dictionary);
-}
-
-// How many source codes begin each line of the CMap section that `line` opens or closes: 1 after
-// "beginbfchar", 2 after "beginbfrange", -1 after an "endbf…" line; nothing for any other line.
-std::optional<int> sourceTokensAfter(const QByteArray& line)
-{
-    if (line.endsWith("beginbfchar"))
-        return 1;
-    if (line.endsWith("beginbfrange"))
-        return 2;
-    if (line.startsWith("endbf"))
-        return -1;
-    return std::nullopt;
-}
-
-// A ToUnicode CMap with every single-unit target of its bfchar and bfrange sections passed
-// through extractedCharacter(); the source codes and everything else are kept as they are.
-QByteArray withExtractedCharacters(const QByteArray& cmap, const std::function<QString(char16_t)>& textOf)
-{
-    QByteArray result;
-    int sourceTokens = -1; // codes at the start of each line of the section; -1 outside one
-    for (const QByteArray& line : cmap.split('\n')) {
-        if (!result.isEmpty())
-            result.append('\n');
-        if (const std::optional<int> section = sourceTokensAfter(line)) {
-            sourceTokens = *section;
-        } else if (sourceTokens > 0) {
-            QByteArray rewritten;
-            int token = 0;
-            qsizetype at = 0;
-            while (at < line.size()) {
-                const qsizetype open = line.indexOf('<', at);
-                const qsizetype close = open < 0 ? -1 : line.indexOf('>', open);
-                if (close < 0)
-                    break;
-                rewritten.append(line.mid(at, open - at));
-                QByteArray hex = line.mid(open + 1, close - open - 1);
-                bool valid = false;
-                const uint value = hex.toUInt(&valid, 16);
-                if (token++ >= sourceTokens && valid && hex.size() == 4) {
-                    // A target of a plain range counts up from itself, so it stays one character;
-                    // the targets of a bfchar line and of a range's list stand alone.
-                    const bool alone = sourceTokens == 1 || line.lastIndexOf('[', open) >= 0;
-                    const QString extracted = textOf(char16_t(value));
-                    if ((alone || extracted.size() == 1) && extracted != QString(QChar(char16_t(value)))) {
-                        hex.clear();
-                        for (const QChar unit : extracted)
-                            hex += QByteArray::number(unit.unicode(), 16).toUpper().rightJustified(4, '0');
-                    }
-                }
-                rewritten.append('<').append(hex).append('>');
-                at = close + 1;
-            }
-            rewritten.append(line.mid(at));
-            result.append(rewritten);
-            continue;
-        }
-        result.append(line);
-    }
-    return result;
-}
-
-bool isIdeographic(char16_t c)
-{
-    return (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF)
-        || (c >= 0xF900 && c <= 0xFAFF);
-}
-
-// The CJK face whose character map tells which characters share a glyph. The Japanese faces of
-// the fallback lists (sans, serif, mono) share glyphs alike.
-QRawFont sharedGlyphsReference()
-{
-    QFont font(QStringLiteral("Noto Sans CJK JP"));
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return QRawFont::fromFont(font);
-}
-
-// What a target of a CJK font's text map stands for: the ideograph of the drawn text that has the
-// same glyph (a font shares one glyph among a radical, a compatibility ideograph and the unified
-// ideographs of the same shape, and Qt names the lowest of them), else extractedText().
-class IdeographChoice {
-public:
-    explicit IdeographChoice(const QString& drawn)
-        : m_drawn(drawn)
-    {
-    }
-
-    QString textOf(char16_t target)
-    {
-        if (isIdeographic(target) && !m_drawn.isEmpty()) {
-            if (!m_ready)
-                prepare();
-            const QList<quint32> glyph = m_font.glyphIndexesForString(QString(QChar(target)));
-            if (glyph.size() == 1 && glyph.first() != 0) {
-                const auto found = m_drawnByGlyph.constFind(glyph.first());
-                if (found != m_drawnByGlyph.constEnd())
-                    return QString(found.value());
-            }
-        }
-        return PDFFinisher::extractedText(target);
-    }
-
-private:
-    void prepare()
-    {
-        m_ready = true;
-        m_font = sharedGlyphsReference();
-        if (!m_font.isValid())
-            return;
-        const QList<quint32> glyphs = m_font.glyphIndexesForString(m_drawn);
-        if (glyphs.size() != m_drawn.size())
-            return;
-        for (qsizetype i = 0; i < m_drawn.size(); ++i) {
-            if (glyphs.at(i) != 0)
-                m_drawnByGlyph.insert(glyphs.at(i), m_drawn.at(i));
-        }
-    }
-
-    QString m_drawn;
-    bool m_ready = false;
-    QRawFont m_font;
-    QHash<quint32, QChar> m_drawnByGlyph;
-};
-
-// Characters beyond the first plane that a drawn run's fonts show, glyph code to character, per
-// font object. Qt's text maps are made from the first plane of a font's character map only.
-using SupplementaryGlyphs = std::map<QPDFObjGen, std::map<uint, char32_t>>;
-
-// The codes a ToUnicode CMap maps: the sources of its bfchar lines and the ranges of its bfrange
-// lines.
-std::set<uint> mappedCodes(const QByteArray& cmap)
-{
-    static const QRegularExpression code(QStringLiteral("<([0-9A-Fa-f]+)>"));
-    std::set<uint> codes;
-    int sourceTokens = -1;
-    for (const QByteArray& line : cmap.split('\n')) {
-        if (const std::optional<int> section = sourceTokensAfter(line)) {
-            sourceTokens = *section;
-        } else if (sourceTokens > 0) {
-            QRegularExpressionMatchIterator it = code.globalMatch(QString::fromLatin1(line));
-            const uint first = it.hasNext() ? it.next().captured(1).toUInt(nullptr, 16) : 0;
-            const uint last
-                = sourceTokens == 2 && it.hasNext() ? it.next().captured(1).toUInt(nullptr, 16) : first;
-            for (uint value = first; value <= last && value - first < 0x10000; ++value)
-                codes.insert(value);
-        }
-    }
-    return codes;
-}
-
-// `cmap` with a bfchar entry, as a surrogate pair, for each of `glyphs` it does not map yet.
-QByteArray withSupplementaryCharacters(const QByteArray& cmap, const std::map<uint, char32_t>& glyphs)
-{
-    const std::set<uint> mapped = mappedCodes(cmap);
-    QByteArray entries;
-    int count = 0;
-    for (const auto& [code, character] : glyphs) {
-        if (mapped.count(code) || count == 100)
-            continue;
-        entries += '<' + QByteArray::number(code, 16).toUpper().rightJustified(4, '0') + "> <"
-            + QByteArray::number(QChar::highSurrogate(character), 16).toUpper()
-            + QByteArray::number(QChar::lowSurrogate(character), 16).toUpper() + ">\n";
-        ++count;
-    }
-    const qsizetype end = cmap.lastIndexOf("endcmap");
-    if (count == 0 || end < 0)
-        return cmap;
-    return cmap.left(end) + QByteArray::number(count) + " beginbfchar\n" + entries + "endbfchar\n"
-        + cmap.mid(end);
-}
-
-// Rewrites a font's ToUnicode map, each map once.
-void fixToUnicodeMap(QPDFObjectHandle font, std::set<QPDFObjGen>& done, IdeographChoice& ideographs,
-    const SupplementaryGlyphs& supplementary)
-{
-    QPDFObjectHandle map = font.getKey("/ToUnicode");
-    if (!map.isStream() || !done.insert(map.getObjGen()).second)
-        return;
-    const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
-    const QByteArray original(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
-    QByteArray fixed = withExtractedCharacters(
-        original, [&ideographs](char16_t target) { return ideographs.textOf(target); });
-    if (font.isIndirect()) {
-        const auto found = supplementary.find(font.getObjGen());
-        if (found != supplementary.end())
-            fixed = withSupplementaryCharacters(fixed, found->second);
-    }
-    if (fixed != original)
-        map.replaceStreamData(std::string(fixed.constData(), size_t(fixed.size())),
-            QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-}
-
-// Where a replacement mark stands: the square's left edge tells a run's beginning from its end,
-// its top edge counts the page's runs down from MarkTop. Whole points far outside any page, which
-// QPdfWriter writes as whole numbers.
-constexpr int MarkBeginLeft = -32000;
-constexpr int MarkEndLeft = -32001;
-constexpr int MarkTop = -32000;
-
 void drawMark(QPainter& painter, int left, qsizetype index)
 {
     painter.save();
     painter.resetTransform();
     painter.setClipping(false);
-    painter.fillRect(QRectF(left, MarkTop - qreal(index), 1, 1), Qt::black);
+    painter.fillRect(QRectF(left, QPDFModule::MarkTop - qreal(index), 1, 1), Qt::black);
     painter.restore();
 }
-
-QByteArray hexTextString(const QString& text)
-{
-    QByteArray hex = "<FEFF";
-    for (const QChar unit : text)
-        hex += QByteArray::number(unit.unicode(), 16).toUpper().rightJustified(4, '0');
-    return hex + '>';
-}
-
-// The page's content with each pair of replacement marks taken out and the text object drawn
-// between them made a marked span with its run's replacement text. The span lies inside the
-// text object, as text extraction reads replacement text in the text state the span ends in.
-// A pair that holds other than one text object only loses its marks. None when the marks are
-// not all there, in pairs and in order: the page is then left as drawn.
-std::optional<QByteArray> withReplacementText(const QByteArray& content, const QStringList& texts)
-{
-    static const QRegularExpression mark(QStringLiteral("(-?\\d+) (-?\\d+) 1 1 re\\s+f\\b"));
-    static const QRegularExpression textObject(
-        QStringLiteral("\\bBT\\b(.*)\\bET\\b"), QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression textOperator(QStringLiteral("\\b[BE]T\\b"));
-    const QString latin = QString::fromLatin1(content);
-    QByteArray result;
-    qsizetype copied = 0;
-    qsizetype next = 0; // the run whose beginning comes next
-    qsizetype openedAt = -1; // where the open run's beginning mark ends; -1 when none is open
-    for (QRegularExpressionMatchIterator it = mark.globalMatch(latin); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const int left = match.captured(1).toInt();
-        const qsizetype index = MarkTop - match.captured(2).toInt();
-        if (left != MarkBeginLeft && left != MarkEndLeft)
-            continue;
-        const bool begins = left == MarkBeginLeft;
-        if (begins == (openedAt >= 0) || index != (begins ? next : next - 1) || index >= texts.size())
-            return std::nullopt;
-        if (begins) {
-            result += content.mid(copied, match.capturedStart() - copied);
-            openedAt = match.capturedEnd();
-            ++next;
-            continue;
-        }
-        const QString between = latin.mid(openedAt, match.capturedStart() - openedAt);
-        const QRegularExpressionMatch object = textObject.match(between);
-        qsizetype operators = 0;
-        for (QRegularExpressionMatchIterator op = textOperator.globalMatch(between); op.hasNext(); op.next())
-            ++operators;
-        if (object.hasMatch() && operators == 2) {
-            const qsizetype inner = openedAt + object.capturedStart(1);
-            const qsizetype innerEnd = openedAt + object.capturedEnd(1);
-            result += content.mid(openedAt, inner - openedAt);
-            result += "\n/Span << /ActualText " + hexTextString(texts.at(index)) + " >> BDC";
-            result += content.mid(inner, innerEnd - inner);
-            result += "EMC\n";
-            result += content.mid(innerEnd, match.capturedStart() - innerEnd);
-        } else {
-            result += content.mid(openedAt, match.capturedStart() - openedAt);
-        }
-        copied = match.capturedEnd();
-        openedAt = -1;
-    }
-    if (openedAt >= 0 || next != texts.size())
-        return std::nullopt;
-    result += content.mid(copied);
-    return result;
-}
-
-// Gives the marked runs of a drawn page their replacement text.
-void addReplacementText(QPDFObjectHandle page, const QStringList& texts)
-{
-    QPDFObjectHandle contents = page.getKey("/Contents");
-    if (texts.isEmpty() || !contents.isStream())
-        return;
-    const std::shared_ptr<Buffer> data = contents.getStreamData(qpdf_dl_generalized);
-    const QByteArray original(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
-    if (const std::optional<QByteArray> marked = withReplacementText(original, texts))
-        contents.replaceStreamData(std::string(marked->constData(), size_t(marked->size())),
-            QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-}
-
-// Notes, for the marked runs of a drawn page that show characters beyond the first plane glyph
-// for glyph, which glyph code of which font stands for which character. A run counts when its
-// text is one character a glyph code and holds no character that shaping could merge, split or
-// move (marks, joining and reordering scripts, variation selectors).
-void collectSupplementaryGlyphs(QPDFObjectHandle page, const QStringList& texts, SupplementaryGlyphs& found)
-{
-    const auto supplementary = [](const QString& text) {
-        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isHighSurrogate(); });
-    };
-    if (std::none_of(texts.begin(), texts.end(), supplementary))
-        return;
-    QPDFObjectHandle contents = page.getKey("/Contents");
-    QPDFObjectHandle fonts = page.getKey("/Resources").getKey("/Font");
-    if (!contents.isStream() || !fonts.isDictionary())
-        return;
-    const std::shared_ptr<Buffer> data = contents.getStreamData(qpdf_dl_generalized);
-    const QString content = QString::fromLatin1(
-        QByteArrayView(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize())));
-    static const QRegularExpression mark(QStringLiteral("(-?\\d+) (-?\\d+) 1 1 re\\s+f\\b"));
-    static const QRegularExpression fontOperator(QStringLiteral("/(\\S+)\\s+[-\\d.]+\\s+Tf\\b"));
-    static const QRegularExpression glyphCode(QStringLiteral("<([0-9A-Fa-f]{4})>\\s*Tj\\b"));
-    qsizetype openedAt = -1;
-    qsizetype openIndex = -1;
-    for (QRegularExpressionMatchIterator it = mark.globalMatch(content); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const int left = match.captured(1).toInt();
-        const qsizetype index = MarkTop - match.captured(2).toInt();
-        if (left == MarkBeginLeft) {
-            openedAt = match.capturedEnd();
-            openIndex = index;
-            continue;
-        }
-        if (left != MarkEndLeft || openedAt < 0 || index != openIndex || index < 0 || index >= texts.size())
-            continue;
-        const QStringView between = QStringView(content).mid(openedAt, match.capturedStart() - openedAt);
-        openedAt = -1;
-        const QString& text = texts.at(index);
-        if (!supplementary(text))
-            continue;
-        const QList<uint> characters = text.toUcs4();
-        const bool glyphForGlyph = std::all_of(characters.begin(), characters.end(), [](uint c) {
-            const QChar::Category category = QChar::category(c);
-            const bool combining = category == QChar::Mark_NonSpacing
-                || category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing;
-            return c < 0x0300 || (c >= 0x10000 && !combining);
-        });
-        const QRegularExpressionMatch fontName = fontOperator.match(between);
-        if (!glyphForGlyph || !fontName.hasMatch())
-            continue;
-        QList<uint> codes;
-        for (QRegularExpressionMatchIterator code = glyphCode.globalMatch(between); code.hasNext();)
-            codes.append(code.next().captured(1).toUInt(nullptr, 16));
-        QPDFObjectHandle font = fonts.getKey("/" + fontName.captured(1).toStdString());
-        if (codes.size() != characters.size() || !font.isIndirect())
-            continue;
-        std::map<uint, char32_t>& glyphs = found[font.getObjGen()];
-        for (qsizetype i = 0; i < codes.size(); ++i) {
-            if (characters.at(i) >= 0x10000)
-                glyphs.emplace(codes.at(i), char32_t(characters.at(i)));
-        }
-    }
-}
-
-std::string subsetTag(QPDFObjectHandle fontFile)
-{
-    const std::shared_ptr<Buffer> data = fontFile.getRawStreamData();
-    const QByteArray tag = PDFFinisher::subsetTag(
-        QByteArrayView(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize())));
-    return std::string(tag.constData(), size_t(tag.size()));
-}
-
-bool isTagged(const std::string& name)
-{
-    return name.size() > 8 && name.at(0) == '/' && name.at(7) == '+'
-        && std::all_of(name.begin() + 1, name.begin() + 7, [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
-bool hasTaggedName(QPDFObjectHandle dictionary, const char* key)
-{
-    QPDFObjectHandle name = dictionary.getKey(key);
-    return name.isName() && isTagged(name.getName());
-}
-
-void retagName(QPDFObjectHandle dictionary, const char* key, const std::string& tag)
-{
-    QPDFObjectHandle name = dictionary.getKey(key);
-    if (name.isName() && isTagged(name.getName()))
-        dictionary.replaceKey(key, QPDFObjectHandle::newName("/" + tag + name.getName().substr(7)));
-}
-
-// Gives an embedded subset font a tag derived from its data. Only names that carry a tag
-// ("/ABCDEF+Name") change; a font without one is left as it is and its data is never read.
-void retagSubsetFont(QPDFObjectHandle font)
-{
-    // A composite font names its subset in itself, its descendant and the descriptor.
-    QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
-    QPDFObjectHandle descendant
-        = descendants.isArray() && descendants.getArrayNItems() > 0 ? descendants.getArrayItem(0) : font;
-    QPDFObjectHandle descriptor = descendant.getKey("/FontDescriptor");
-    if (!descriptor.isDictionary())
-        return;
-    const bool composite = descendant.getObjGen() != font.getObjGen();
-    if (!hasTaggedName(font, "/BaseFont") && !(composite && hasTaggedName(descendant, "/BaseFont"))
-        && !hasTaggedName(descriptor, "/FontName"))
-        return;
-    QPDFObjectHandle fontFile;
-    for (const char* fileKey : { "/FontFile2", "/FontFile3", "/FontFile" }) {
-        if (descriptor.getKey(fileKey).isStream()) {
-            fontFile = descriptor.getKey(fileKey);
-            break;
-        }
-    }
-    if (!fontFile.isStream())
-        return;
-    const std::string tag = subsetTag(fontFile);
-    retagName(font, "/BaseFont", tag);
-    if (composite)
-        retagName(descendant, "/BaseFont", tag);
-    retagName(descriptor, "/FontName", tag);
-}
-
-// Finishes the fonts a drawn page uses (text maps and subset names), each font once: the fonts
-// of a run are shared by its pages, so a font already seen is passed over without being read.
-void finishFonts(QPDFObjectHandle page, std::set<QPDFObjGen>& doneFonts, std::set<QPDFObjGen>& doneMaps,
-    IdeographChoice& ideographs, const SupplementaryGlyphs& supplementary)
-{
-    QPDFObjectHandle fonts = page.getKey("/Resources").getKey("/Font");
-    if (!fonts.isDictionary())
-        return;
-    for (const std::string& key : fonts.getKeys()) {
-        QPDFObjectHandle font = fonts.getKey(key);
-        // A direct font dictionary has no object number to remember it by; it is finished every
-        // time it is met, which is harmless because both steps give the same result again.
-        if (font.isIndirect() && !doneFonts.insert(font.getObjGen()).second)
-            continue;
-        if (!font.isDictionary())
-            continue;
-        fixToUnicodeMap(font, doneMaps, ideographs, supplementary);
-        retagSubsetFont(font);
-    }
-}
-
-Error includedPDFError(const PDFPageReference& reference)
-{
-    return Error(TWPDFDocument::errorDomain(), TWPDFDocument::IncludedPDFUnreadable,
-        QCoreApplication::translate("PDFFinisher", "Page %1 of the included PDF “%2” could not be read.")
-            .arg(reference.pageIndex + 1)
-            .arg(QFileInfo(reference.filePath).fileName()));
-}
-
-// The included files, each read once per finish and kept open until the result is written:
-// copied pages read their stream data from their source only then.
-class IncludedFiles {
-public:
-    QPDFPageObjectHelper page(const PDFPageReference& reference)
-    {
-        auto found = m_files.find(reference.filePath);
-        if (found == m_files.end()) {
-            auto source = std::make_unique<QPDF>();
-            source->setSuppressWarnings(true);
-            const QFileInfo info(reference.filePath);
-            if (!info.isFile() || !info.isReadable())
-                throw includedPDFError(reference);
-            try {
-                const QByteArray encoded = QFile::encodeName(info.absoluteFilePath());
-                source->processFile(encoded.constData());
-                auto pages = std::make_unique<std::vector<QPDFPageObjectHelper>>(
-                    QPDFPageDocumentHelper(*source).getAllPages());
-                found = m_files.emplace(reference.filePath, Entry { std::move(source), std::move(pages) })
-                            .first;
-            } catch (const std::exception&) {
-                throw includedPDFError(reference);
-            }
-        }
-        const std::vector<QPDFPageObjectHelper>& pages = *found->second.pages;
-        if (reference.pageIndex < 0 || size_t(reference.pageIndex) >= pages.size())
-            throw includedPDFError(reference);
-        return pages.at(size_t(reference.pageIndex));
-    }
-
-private:
-    struct Entry {
-        std::unique_ptr<QPDF> pdf;
-        std::unique_ptr<std::vector<QPDFPageObjectHelper>> pages;
-    };
-    std::map<QString, Entry> m_files;
-};
 
 } // namespace
 
@@ -560,7 +55,7 @@ QString PDFFinisher::drawnIdeographs(const QString& text)
     QString result;
     QSet<char16_t> seen;
     for (const QChar c : text) {
-        if (isIdeographic(c.unicode()) && !seen.contains(c.unicode())) {
+        if (QPDFModule::isIdeographic(c.unicode()) && !seen.contains(c.unicode())) {
             seen.insert(c.unicode());
             result.append(c);
         }
@@ -570,13 +65,13 @@ QString PDFFinisher::drawnIdeographs(const QString& text)
 
 void PDFFinisher::ReplacementMarks::begin(QPainter& painter, const TextDrawing::Glyphs& glyphs)
 {
-    drawMark(painter, MarkBeginLeft, m_texts.size());
+    drawMark(painter, QPDFModule::MarkBeginLeft, m_texts.size());
     m_texts.append(actualText(glyphs.text, glyphs.rightToLeft, glyphs.opensRightToLeft));
 }
 
 void PDFFinisher::ReplacementMarks::end(QPainter& painter)
 {
-    drawMark(painter, MarkEndLeft, m_texts.size() - 1);
+    drawMark(painter, QPDFModule::MarkEndLeft, m_texts.size() - 1);
 }
 
 QStringList PDFFinisher::ReplacementMarks::takeTexts()
@@ -689,179 +184,105 @@ Error wrongPageCountError()
         QCoreApplication::translate("PDFFinisher", "The drawn PDF has the wrong number of pages."));
 }
 
+Error includedPDFError(const PDFPageReference& reference)
+{
+    return Error(TWPDFDocument::errorDomain(), TWPDFDocument::IncludedPDFUnreadable,
+        QCoreApplication::translate("PDFFinisher", "Page %1 of the included PDF “%2” could not be read.")
+            .arg(reference.pageIndex + 1)
+            .arg(QFileInfo(reference.filePath).fileName()));
+}
+
+Error errorOf(const QPDFModule::Failure& failure)
+{
+    switch (failure.kind) {
+    case QPDFModule::Failure::WrongPageCount:
+        return wrongPageCountError();
+    case QPDFModule::Failure::IncludedPDF:
+        return includedPDFError(failure.reference);
+    case QPDFModule::Failure::Finishing:
+        break;
+    }
+    return finishingError(failure.reason);
+}
+
+// The module's function `symbol`, loaded the first time it is needed; null when the module is
+// not installed.
+template <typename Function> Function moduleFunction(const char* symbol)
+{
+    return reinterpret_cast<Function>(Modules::function(QString::fromUtf16(QPDFModule::FileName), symbol));
+}
+
+QPDFModule::ReleaseRun releaseRun()
+{
+    static const auto function = moduleFunction<QPDFModule::ReleaseRun>("tarnwick_qpdf_release_run");
+    return function;
+}
+
+const QPDFModule::Helpers& helpers()
+{
+    static const QPDFModule::Helpers functions { &PDFFinisher::extractedText, &PDFFinisher::linkFields,
+        &PDFFinisher::subsetTag };
+    return functions;
+}
+
+Error missingModuleError()
+{
+    return finishingError(QCoreApplication::translate("PDFFinisher", "%1 is not installed.")
+                              .arg(QString::fromUtf16(QPDFModule::FileName)));
+}
+
 } // namespace
 
 PDFFinisher::Run PDFFinisher::prepareRun(QByteArray pdf, const QList<PageFinish>& pages)
 {
     Run run;
-    run.m_pdf = std::move(pdf);
-    try {
-        auto document = std::make_unique<QPDF>();
-        document->setSuppressWarnings(true);
-        document->processMemoryFile("drawn pages", run.m_pdf.constData(), size_t(run.m_pdf.size()));
-        std::vector<QPDFPageObjectHelper> drawnPages = QPDFPageDocumentHelper(*document).getAllPages();
-        if (drawnPages.size() != size_t(pages.size())) {
-            run.m_error = wrongPageCountError();
-            return run;
-        }
-        std::set<QPDFObjGen> finishedFonts;
-        std::set<QPDFObjGen> fixedMaps;
-        // A run's fonts serve all its pages, so their maps choose among the ideographs of all.
-        QString ideographs;
-        for (const PageFinish& finish : pages)
-            ideographs += finish.ideographs;
-        IdeographChoice choice(drawnIdeographs(ideographs));
-        // Every page is read for the glyphs its fonts draw beyond the first plane before any of
-        // the run's maps, which serve all its pages, is written.
-        SupplementaryGlyphs supplementary;
-        for (qsizetype i = 0; i < pages.size(); ++i) {
-            if (!pages.at(i).includedPage)
-                collectSupplementaryGlyphs(
-                    drawnPages.at(size_t(i)).getObjectHandle(), pages.at(i).replacementTexts, supplementary);
-        }
-        for (qsizetype i = 0; i < pages.size(); ++i) {
-            const PageFinish& finish = pages.at(i);
-            if (finish.includedPage)
-                continue;
-            QPDFObjectHandle page = drawnPages.at(size_t(i)).getObjectHandle();
-            finishFonts(page, finishedFonts, fixedMaps, choice, supplementary);
-            addReplacementText(page, finish.replacementTexts);
-            const QPDFObjectHandle box = rectangleArray(0, 0, finish.size.width(), finish.size.height());
-            page.replaceKey("/MediaBox", box);
-            for (const char* key : { "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox" }) {
-                if (page.hasKey(key))
-                    page.replaceKey(key, box);
-            }
-            // The drawing carries no annotations of its own; the page's links are all it has.
-            if (finish.annotations.isEmpty()) {
-                page.removeKey("/Annots");
-            } else {
-                QPDFObjectHandle annotations = QPDFObjectHandle::newArray();
-                for (const PDFLinkAnnotation& annotation : finish.annotations)
-                    annotations.appendItem(linkAnnotation(*document, annotation, page));
-                page.replaceKey("/Annots", annotations);
-            }
-        }
-        run.m_document = std::move(document);
-    } catch (const std::exception& exception) {
-        run.m_error = finishingError(QString::fromUtf8(exception.what()));
+    static const auto prepare = moduleFunction<QPDFModule::PrepareRun>("tarnwick_qpdf_prepare_run");
+    const QPDFModule::ReleaseRun release = releaseRun();
+    if (!prepare || !release) {
+        run.m_error = missingModuleError();
+        return run;
     }
+    QString ideographs;
+    for (const PageFinish& finish : pages)
+        ideographs += finish.ideographs;
+    QPDFModule::Failure failure;
+    void* prepared = prepare(pdf, pages, drawnIdeographs(ideographs), helpers(), &failure);
+    if (!prepared) {
+        run.m_error = errorOf(failure);
+        return run;
+    }
+    run.m_prepared = std::unique_ptr<void, void (*)(void*)>(prepared, release);
     return run;
 }
-
-namespace {
-
-// What a finish leaves behind: the documents read and written, which hold every object of the
-// file. Freeing them takes a good part of a long document's finish, so it is done apart from
-// the caller (releaseLater()). Members go in reverse order: the output first, since it reads
-// the included files' pages and the first run's bytes, then the included files, then the runs.
-struct Leftovers {
-    std::vector<PDFFinisher::Run> runs;
-    IncludedFiles included;
-    std::unique_ptr<QPDF> output;
-};
-
-// Frees `leftovers` on a thread of the global pool; nothing in them is shared with anything
-// else, so any thread may free them.
-void releaseLater(std::shared_ptr<Leftovers> leftovers)
-{
-    QThreadPool::globalInstance()->start([leftovers = std::move(leftovers)]() mutable { leftovers.reset(); });
-}
-
-// Takes what QPDFWriter writes straight into one byte array; qpdf's own memory output gathers it
-// in pieces and copies them together at the end.
-class ByteArrayPipeline final : public Pipeline {
-public:
-    explicit ByteArrayPipeline(QByteArray& bytes)
-        : Pipeline("finished PDF", nullptr)
-        , m_bytes(bytes)
-    {
-    }
-    void write(unsigned char const* data, size_t length) override
-    {
-        m_bytes.append(reinterpret_cast<const char*>(data), qsizetype(length));
-    }
-    void finish() override { }
-
-private:
-    QByteArray& m_bytes;
-};
-
-} // namespace
 
 std::optional<QByteArray> PDFFinisher::finish(
     std::vector<Run> runs, const QList<PageFinish>& pages, const QString& creator, Error* error)
 {
     for (const Run& run : runs) {
-        if (run.m_error || !run.m_document) {
+        if (run.m_error || !run.m_prepared) {
             if (error)
                 *error = run.m_error ? *run.m_error : finishingError(QString());
             return std::nullopt;
         }
     }
-    auto leftovers = std::make_shared<Leftovers>();
-    qsizetype drawnBytes = 0;
-    for (const Run& run : runs)
-        drawnBytes += run.m_pdf.size();
-    leftovers->runs = std::move(runs);
-    const std::vector<Run>& joined = leftovers->runs;
-    std::optional<QByteArray> result;
-    try {
-        leftovers->output
-            = joined.empty() ? std::make_unique<QPDF>() : std::move(leftovers->runs.front().m_document);
-        QPDF& pdf = *leftovers->output;
-        pdf.setSuppressWarnings(true);
-        if (joined.empty())
-            pdf.emptyPDF();
-
-        // The pages of later runs join the first run's document; qpdf copies each object they
-        // reach once per run (fonts, images, the links made for them) and their stream data only
-        // when the file is written.
-        QPDFPageDocumentHelper document(pdf);
-        for (size_t run = 1; run < joined.size(); ++run) {
-            for (QPDFPageObjectHelper& page :
-                QPDFPageDocumentHelper(*joined.at(run).m_document).getAllPages())
-                document.addPage(page, false);
-        }
-        std::vector<QPDFPageObjectHelper> drawnPages = document.getAllPages();
-        if (drawnPages.size() != size_t(pages.size())) {
-            if (error)
-                *error = wrongPageCountError();
-            return std::nullopt;
-        }
-        for (qsizetype i = 0; i < pages.size(); ++i) {
-            const PageFinish& finish = pages.at(i);
-            if (!finish.includedPage)
-                continue;
-            QPDFPageObjectHelper& drawnPage = drawnPages.at(size_t(i));
-            QPDFPageObjectHelper source = leftovers->included.page(*finish.includedPage);
-            document.addPageAt(source, true, drawnPage);
-            document.removePage(drawnPage);
-        }
-
-        QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
-        info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString(utf8(creator)));
-        pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
-        pdf.getRoot().removeKey("/Metadata");
-
-        // The file is about as long as the drawn runs together.
-        QByteArray file;
-        file.reserve(drawnBytes + 64 * 1024);
-        ByteArrayPipeline output(file);
-        QPDFWriter writer(pdf);
-        writer.setOutputPipeline(&output);
-        writer.setDeterministicID(true);
-        writer.write();
-        result = std::move(file);
-    } catch (const Error& failure) {
+    static const auto finishRuns = moduleFunction<QPDFModule::Finish>("tarnwick_qpdf_finish");
+    if (!finishRuns) {
         if (error)
-            *error = failure;
-    } catch (const std::exception& exception) {
-        if (error)
-            *error = finishingError(QString::fromUtf8(exception.what()));
+            *error = missingModuleError();
+        return std::nullopt;
     }
-    releaseLater(std::move(leftovers));
-    return result;
+    std::vector<void*> prepared;
+    prepared.reserve(runs.size());
+    for (Run& run : runs)
+        prepared.push_back(run.m_prepared.release());
+    QByteArray file;
+    QPDFModule::Failure failure;
+    if (!finishRuns(prepared, pages, creator, &file, &failure)) {
+        if (error)
+            *error = errorOf(failure);
+        return std::nullopt;
+    }
+    return file;
 }
 
 } // namespace tw

@@ -17,11 +17,10 @@
 #include <optional>
 #include <vector>
 
-class QPDF;
-
 namespace tw {
 
-// Turns the PDF that QPdfWriter drew into the file the application hands out, with libqpdf:
+// Turns the PDF that QPdfWriter drew into the file the application hands out, with libqpdf (in
+// the module QPDFModule.h describes):
 // - the information dictionary holds Creator and nothing else (no producer, no dates), and the
 //   XMP metadata stream that repeats those is dropped;
 // - each drawn page gets its exact media box (Qt rounds page sizes to whole points) and its
@@ -82,8 +81,8 @@ public:
 
     private:
         friend class PDFFinisher;
-        QByteArray m_pdf;
-        std::unique_ptr<QPDF> m_document;
+        // The run read and finished by the PDF library's module, freed by it.
+        std::unique_ptr<void, void (*)(void*)> m_prepared { nullptr, nullptr };
         std::optional<Error> m_error;
     };
 

@@ -1,6 +1,7 @@
 #include "platform/FontResolver.h"
 
 #include "platform/FontFaceRegistry.h"
+#include "platform/LeanFontStart.h"
 #include "platform/PlatformLog.h"
 
 #include <QFontDatabase>
@@ -8,10 +9,13 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRawFont>
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace tw {
 
@@ -124,8 +128,12 @@ QStringList familiesWithFallbacks(const QString& family)
     const auto addAll = [&](const auto& list) {
         for (const char16_t* name : list) {
             const QString candidate = QString::fromUtf16(name);
-            if (c.installed.contains(candidate) && !result.contains(candidate))
-                result.append(candidate);
+            if (c.installed.contains(candidate)) {
+                if (!result.contains(candidate))
+                    result.append(candidate);
+            } else if (LeanFontStart::isActive() && LeanFontStart::installedInFullStart(candidate)) {
+                LeanFontStart::reportInsufficient(QStringLiteral("fallback family %1").arg(candidate));
+            }
         }
     };
     if (isMonospaced(family)) {
@@ -186,6 +194,11 @@ QString FontResolver::resolveFamily(const QString& requested)
         if (!standIn.isEmpty() && c.installed.contains(standIn))
             result = standIn;
     }
+    if (result.isEmpty() && LeanFontStart::isActive()
+        && (LeanFontStart::installedInFullStart(requested)
+            || (!standInFamily(requested).isEmpty()
+                && LeanFontStart::installedInFullStart(standInFamily(requested)))))
+        LeanFontStart::reportInsufficient(QStringLiteral("family %1").arg(requested));
     c.resolved.insert(requested, result);
     return result;
 }
@@ -217,6 +230,9 @@ QFont FontResolver::systemFont(qreal pointSize)
     const QString family = resolveFamily(systemFamilyName());
     if (!family.isEmpty())
         return makeFont(family, pointSize);
+    // The platform's interface font is a fontconfig alias, which the lean start's configuration
+    // has no rules to resolve as the full one does.
+    LeanFontStart::reportInsufficient(QStringLiteral("no family for the system font"));
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSizeF(pointSize > 0 ? pointSize : 12.0);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -238,6 +254,89 @@ void FontResolver::clearCache()
     c.installed.clear();
     c.resolved.clear();
     c.fallbacks.clear();
+}
+
+namespace {
+
+// True when the face of `family` in `font`'s style has a glyph for `codePoint`. Each face is
+// opened once for all threads.
+bool faceHasCharacter(const QFont& font, const QString& family, char32_t codePoint)
+{
+    static QMutex mutex;
+    static QHash<QString, QRawFont> faces;
+    const QString key = family + u'|' + QString::number(font.weight()) + u'|'
+        + QString::number(int(font.style())) + u'|' + QString::number(font.stretch());
+    QMutexLocker lock(&mutex);
+    auto face = faces.find(key);
+    if (face == faces.end()) {
+        QFont single = font;
+        single.setFamilies({ family });
+        single.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+        face = faces.insert(key, QRawFont::fromFont(single));
+    }
+    return face->supportsCharacter(codePoint);
+}
+
+} // namespace
+
+void FontResolver::requireOwnFaces(QStringView text, const QFont& font)
+{
+    if (!LeanFontStart::isActive())
+        return;
+    // The characters known to be in one of a font's own families: a bit per character of the
+    // basic plane, a set for the rest. Per thread, so layout threads never wait on each other;
+    // a thread meets few fonts, and mostly the one it met last.
+    struct Known {
+        QFont font;
+        std::vector<bool> basic = std::vector<bool>(0x10000, false);
+        QSet<char32_t> other;
+    };
+    thread_local std::vector<std::unique_ptr<Known>> knownFonts;
+    thread_local Known* last = nullptr;
+    if (!last || !(last->font == font)) {
+        const auto found = std::find_if(knownFonts.begin(), knownFonts.end(),
+            [&](const std::unique_ptr<Known>& known) { return known->font == font; });
+        if (found != knownFonts.end()) {
+            last = found->get();
+        } else {
+            knownFonts.push_back(std::make_unique<Known>());
+            last = knownFonts.back().get();
+            last->font = font;
+        }
+    }
+    Known& known = *last;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t codePoint = text[i].unicode();
+        if (codePoint < 0x10000) {
+            if (known.basic[codePoint])
+                continue;
+        } else if (known.other.contains(codePoint)) {
+            continue;
+        }
+        if (QChar::isHighSurrogate(codePoint) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+            if (known.other.contains(codePoint))
+                continue;
+        }
+        // Qt looks no face up for line and paragraph ends, and controls draw nothing.
+        bool drawn = codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0) || codePoint == 0x2028
+            || codePoint == 0x2029 || codePoint == 0xfffc;
+        const QStringList families
+            = font.families().isEmpty() ? QStringList { font.family() } : font.families();
+        for (qsizetype f = 0; !drawn && f < families.size(); ++f)
+            drawn = faceHasCharacter(font, families.at(f), codePoint);
+        if (!drawn) {
+            LeanFontStart::reportInsufficient(QStringLiteral("U+%1 is in none of %2")
+                                                  .arg(unsigned(codePoint), 4, 16, QLatin1Char('0'))
+                                                  .arg(families.join(u", ")));
+            continue;
+        }
+        if (codePoint < 0x10000)
+            known.basic[codePoint] = true;
+        else
+            known.other.insert(codePoint);
+    }
 }
 
 void FontResolver::reportMissingGlyphs(const QString& text, const QFont& font)

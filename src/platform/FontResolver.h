@@ -44,6 +44,12 @@ public:
     // can draw (it would print as an empty box). Cheap for characters already checked.
     static void reportMissingGlyphs(const QString& text, const QFont& font);
 
+    // In a lean font start (LeanFontStart), makes sure every character of `text` is drawn by one
+    // of `font`'s own families, and reports the start insufficient when one is not: fontconfig
+    // would choose that face, and it chooses from fewer faces in a lean start. Does nothing in a
+    // full start. Cheap for characters already checked for the same font.
+    static void requireOwnFaces(QStringView text, const QFont& font);
+
     // Registers the corrected faces and reads the installed families now, as the first lookup
     // would. Starting up fonts is a large fixed cost (fontconfig's configuration, then the
     // font database); a program that will measure text soon calls this on a spare thread while

@@ -401,6 +401,10 @@ private:
     // lacks, when that names the same face on any thread; none when it does not.
     std::optional<FontSpec> fallbackFace(const FontSpec& font, const QRawFont& drawn)
     {
+        // The stand-in Qt draws boxes with, where no installed face has the script, is no face
+        // (no tables, no family to name: asking for its family crashes).
+        if (!drawn.isValid() || drawn.fontTable("head").isEmpty())
+            return std::nullopt;
         const FontSpec face = font.withFamily(drawn.familyName());
         if (!isSameFace(m_fonts->rawFont(face), drawn))
             return std::nullopt;
@@ -707,6 +711,10 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
     // attachments need theirs for their width.
     paragraph.shaped = TextShaping::needsShaping(layoutText);
     const bool shaped = paragraph.shaped;
+    for (const AttributedString::Run& run : runs) {
+        FontResolver::requireOwnFaces(QStringView(text.string()).mid(run.range.location, run.range.length),
+            font(fontSpecOf(run.attributes), shaped));
+    }
     std::vector<FaceOverride> overrides;
     if (shaped)
         overrides = clusterFaces(text, paragraph.start, layoutText);

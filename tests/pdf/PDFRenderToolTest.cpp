@@ -192,12 +192,116 @@ TEST(TwRenderTool, LargeLibrariesAreLoadedOnlyWhenUsed)
         ASSERT_TRUE(process.waitForFinished(120000));
         EXPECT_EQ(process.exitCode(), 0);
         const QByteArray loader = process.readAllStandardError();
-        for (const char* library : { "libpoppler", "libzip", "libQt6Network" }) {
+        for (const char* library : { "libpoppler", "libzip", "libQt6Network", "libqpdf" }) {
             EXPECT_EQ(loader.contains(QByteArray(library) + ".so"), loaded.contains(QByteArray(library)))
                 << library;
         }
         EXPECT_TRUE(QFileInfo(arguments.last()).size() > 0);
     }
+}
+
+// A render starts fonts from the folders its families come from; a document that reaches past
+// them (a character none of its fonts' own families draws) is rendered again with every font.
+// Either way the PDF is the one a start with every font makes.
+TEST(TwRenderTool, LeanFontStartGivesTheBytesOfAFullStart)
+{
+    if (!QFileInfo::exists(tool()))
+        GTEST_SKIP() << "tw-render is not built";
+    QTemporaryDir dir;
+    const QString mixed = dir.filePath(u"mixed.fountain"_s);
+    {
+        QFile file(mixed);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(u"Title: Names\n\nINT. HOUSE - DAY\n\nИван walks in. Ελένη waits.\n\nИВАН\n"
+                   u"Привет, Ελένη!\n\nEXT. 東京 - NIGHT\n\nA sign: 東京 — “open”.\n"_s.toUtf8());
+    }
+    const QString emoji = dir.filePath(u"emoji.md"_s);
+    {
+        QFile file(emoji);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(u"# Notes\n\nA face \U0001F600 and a star \u2605.\n"_s.toUtf8());
+    }
+    const QString devanagari = dir.filePath(u"devanagari.md"_s);
+    {
+        QFile file(devanagari);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(u"# Greeting\n\nShe said \u0928\u092E\u0938\u094D\u0924\u0947 and left.\n"_s.toUtf8());
+    }
+    const struct {
+        QString input;
+        QString stylesheet;
+        bool restarts;
+    } cases[] = {
+        { TestSupport::dataPath(u"pdf/render/screenplay.fountain"_s), u"Screenplay"_s, false },
+        { TestSupport::dataPath(u"pdf/render/novel.md"_s), u"Modern Standard"_s, false },
+        // Cyrillic, Greek and CJK come from the fallback lists' own faces.
+        { mixed, u"Screenplay"_s, false },
+        { mixed, u"Novel"_s, false },
+        { TestSupport::dataPath(u"pdf/scripts/arabic-vowelled.md"_s), u"Essay"_s, false },
+        // The sans list draws both (DejaVu Sans).
+        { emoji, u"Article"_s, false },
+        // Bengali and Devanagari come from faces fontconfig picks.
+        { TestSupport::dataPath(u"pdf/scripts/bengali.md"_s), u"Screenplay"_s, true },
+        { devanagari, u"Article"_s, true },
+    };
+    const auto run = [&](const QString& input, const QString& stylesheet, bool full, QByteArray* errors) {
+        const QString output
+            = dir.filePath(QFileInfo(input).completeBaseName() + (full ? u"-full.pdf"_s : u"-lean.pdf"_s));
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"QT_LOGGING_RULES"_s, u"tw.platform.debug=true"_s);
+        if (full)
+            environment.insert(u"TW_FULL_FONT_START"_s, u"1"_s);
+        process.setProcessEnvironment(environment);
+        process.start(tool(), { input, output, u"--stylesheet"_s, stylesheet });
+        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 0);
+        *errors = process.readAllStandardError();
+        QFile file(output);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const auto& [input, stylesheet, restarts] : cases) {
+        SCOPED_TRACE((QFileInfo(input).fileName() + u' ' + stylesheet).toStdString());
+        QByteArray leanErrors;
+        QByteArray fullErrors;
+        const QByteArray lean = run(input, stylesheet, false, &leanErrors);
+        const QByteArray full = run(input, stylesheet, true, &fullErrors);
+        ASSERT_FALSE(full.isEmpty()) << fullErrors.constData();
+        EXPECT_TRUE(lean == full);
+        EXPECT_EQ(leanErrors.contains("lean font start cannot serve"), restarts) << leanErrors.constData();
+        EXPECT_FALSE(fullErrors.contains("lean font start"));
+    }
+}
+
+// On a machine where no installed face has a script that needs shaping, its letters print as
+// boxes; the render neither crashes nor fails.
+TEST(TwRenderTool, ScriptWithoutAnyInstalledFacePrintsAsBoxes)
+{
+    const QString fonts = u"/usr/share/fonts/truetype/dejavu"_s;
+    if (!QFileInfo::exists(tool()) || !QFileInfo(fonts).isDir())
+        GTEST_SKIP() << "tw-render or DejaVu is missing";
+    QTemporaryDir dir;
+    const QString configuration = dir.filePath(u"fonts.conf"_s);
+    {
+        QFile file(configuration);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?>\n<fontconfig><dir>" + fonts.toUtf8() + "</dir><cachedir>"
+            + dir.filePath(u"cache"_s).toUtf8() + "</cachedir></fontconfig>\n");
+    }
+    const QString output = dir.filePath(u"bengali.pdf"_s);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"FONTCONFIG_FILE"_s, configuration);
+    process.setProcessEnvironment(environment);
+    process.start(tool(),
+        { TestSupport::dataPath(u"pdf/scripts/bengali.md"_s), output, u"--stylesheet"_s, u"Novel"_s });
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(process.readAllStandardError().contains("it prints as an empty box"));
+    EXPECT_GT(QFileInfo(output).size(), 0);
 }
 
 } // namespace PDFRenderToolTests

@@ -4,6 +4,7 @@
 #include "documents/TarnwickZipDocument.h"
 #include "imports/DocumentImports.h"
 #include "platform/FontResolver.h"
+#include "platform/LeanFontStart.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -12,11 +13,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace tw {
 
@@ -111,8 +115,44 @@ void ToolSupport::startUp()
     TarnwickZipDocument::removeStaleUnzipFolders();
 }
 
-std::jthread ToolSupport::startLoadingFonts()
+namespace {
+
+// Set in the environment of a tool's full restart.
+constexpr char FullFontStartVariable[] = "TW_FULL_FONT_START";
+
+// Runs this program again from the start, with its original arguments (the kernel's copy: the
+// application object takes its own options out of argv) and a full font start.
+[[noreturn]] void restartWithFullFontStart()
 {
+    QFile commandLine(QStringLiteral("/proc/self/cmdline"));
+    QList<QByteArray> arguments;
+    if (commandLine.open(QIODevice::ReadOnly))
+        arguments = commandLine.readAll().split('\0');
+    if (!arguments.isEmpty() && arguments.constLast().isEmpty())
+        arguments.removeLast();
+    std::vector<char*> argv;
+    for (QByteArray& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    if (argv.size() > 1) {
+        ::setenv(FullFontStartVariable, "1", 1);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        privateHome().remove();
+        ::execv("/proc/self/exe", argv.data());
+    }
+    std::fprintf(stderr, "cannot start again with every installed font: %s\n", std::strerror(errno));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+} // namespace
+
+std::jthread ToolSupport::startLoadingFonts(FontStart start)
+{
+    // Made here, before the thread: fontconfig must not start with its full configuration first.
+    if (start == FontStart::Lean && qEnvironmentVariableIsEmpty(FullFontStartVariable))
+        LeanFontStart::install(&restartWithFullFontStart);
     // A build that needs the fonts before the load is done waits for it under the resolver's lock.
     return std::jthread(&FontResolver::loadInstalledFamilies);
 }

@@ -50,7 +50,16 @@ public:
     // parses its input meanwhile. Keep the thread in a local declared after the application
     // object: it joins on destruction, so a tool that returns early does not take down the
     // application's font database under the load.
-    [[nodiscard]] static std::jthread startLoadingFonts();
+    //
+    // FontStart::Lean starts fonts from the folders the program's families come from alone
+    // (LeanFontStart), unless this run is already the full restart of a lean one. When the
+    // document reaches past them (a family installed elsewhere, a character none of a font's own
+    // families draws), the tool runs again from the start with a full font start, the same
+    // arguments and environment (plus TW_FULL_FONT_START=1, which also forces a full start by
+    // hand): the PDF is then byte for byte what a full start makes. Only for a tool whose input
+    // is a file it can read again and that has written nothing yet.
+    enum class FontStart { Full, Lean };
+    [[nodiscard]] static std::jthread startLoadingFonts(FontStart start = FontStart::Full);
 
     // The bytes of the input `path` through the application's checked reader: a regular file
     // (a symbolic link to one is followed) of at most maximumInputSize bytes; "-" reads
