@@ -1,5 +1,6 @@
 #include "pdf/BuildPDFOperation.h"
 
+#include "Parsers/FountainParseCache.h"
 #include "Parsers/ParsedDocument.h"
 #include "documents/Document.h"
 #include "documents/PaginationPreferences.h"
@@ -169,8 +170,12 @@ void BuildPDFOperation::main()
         m_input.charactersToHighlight, m_input.fileURL, m_input.isPackage, m_input.includes };
     if (m_input.reuse) {
         paginator->setSharedLayouts(m_input.reuse->layouts());
-        paginator->setEarlierTrail(m_input.reuse->trail(layout));
-        paginator->setLeavesTrail(true);
+        // The trail holds every page of the build; a text longer than the other reused pieces
+        // keep leaves none, so that a very long script holds one build's pages, not two.
+        if (m_input.string.size() <= FountainParseCache::LimitCharacters) {
+            paginator->setEarlierTrail(m_input.reuse->trail(layout));
+            paginator->setLeavesTrail(true);
+        }
     }
 
     m_progress->addChild(paginator->progress(), 1);
