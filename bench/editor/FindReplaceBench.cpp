@@ -6,10 +6,7 @@
 //
 // Run: build/ci/bench/tw_bench_editor --benchmark_filter=Replace
 
-#include "EditorBenchApplication.h"
-#include "documents/TextStorage.h"
-#include "platform/UndoManager.h"
-#include "text/TWTextView.h"
+#include "BenchTextView.h"
 #include "text/model/TextEngine.h"
 #include "text/model/TextFinder.h"
 
@@ -29,34 +26,18 @@ using namespace tw;
 
 namespace {
 
-struct SearchedEditor {
+struct SearchedEditor : BenchTextView {
     explicit SearchedEditor(bool spelling)
+        : BenchTextView(BenchScreenplay::screenplay(300), spelling)
     {
-        storage->setString(BenchScreenplay::screenplay(300));
-        engine = std::make_unique<TextEngine>(storage, &undo);
-        view = std::make_unique<TWTextView>();
-        view->setAttribute(Qt::WA_DontShowOnScreen);
-        view->resize(1000, 800);
-        view->setEditorFont(FontSpec(QStringLiteral("Courier Prime"), 12));
-        view->setEngine(engine.get());
-        view->awakeFromNib();
-        view->setContinuousSpellCheckingEnabled(spelling);
-        view->setCanResizeMargins(true);
-        view->resizeMargins();
-        engine->setMaxColumnWidth(view->maxColumnWidth());
         styling = EditorBenchStyling::attach(*engine);
-        view->show();
-        QApplication::processEvents();
+        show();
         finder.setEngine(engine.get());
         finder.setQuery(QStringLiteral("the"));
         finder.setReplacement(QStringLiteral("a"));
         finder.setWholeWord(true);
     }
 
-    std::shared_ptr<TextStorage> storage = std::make_shared<TextStorage>();
-    UndoManager undo;
-    std::unique_ptr<TextEngine> engine;
-    std::unique_ptr<TWTextView> view;
     std::unique_ptr<EditorBenchStyling> styling;
     TextFinder finder;
 };

@@ -8,9 +8,7 @@
 //
 // Run: build/dev/bench/tw_bench_editor --benchmark_filter=Keystroke
 
-#include "EditorBenchApplication.h"
-#include "documents/TextStorage.h"
-#include "platform/UndoManager.h"
+#include "BenchTextView.h"
 #include "text/TWTextView.h"
 #include "text/model/TextEngine.h"
 
@@ -84,49 +82,13 @@ const QString& text300LongBlock(int kind)
 }
 
 // One open editor: the text, its engine with live styling, and a shown view.
-struct Editor {
+struct Editor : BenchTextView {
     explicit Editor(const QString& text = text300())
+        : BenchTextView(text)
     {
-        storage->setString(text);
-        engine = std::make_unique<TextEngine>(storage, &undo);
-        view = std::make_unique<TWTextView>();
-        view->setAttribute(Qt::WA_DontShowOnScreen);
-        view->resize(1000, 800);
-        view->setEditorFont(FontSpec(QStringLiteral("Courier Prime"), 12));
-        view->setEngine(engine.get());
-        view->awakeFromNib();
-        view->setContinuousSpellCheckingEnabled(false);
-        view->setCanResizeMargins(true);
-        view->resizeMargins();
-        engine->setMaxColumnWidth(view->maxColumnWidth());
         styling = EditorBenchStyling::attach(*engine);
-        view->show();
-        view->setFocus();
         view->viewport()->installEventFilter(&paints);
-        QApplication::processEvents();
-    }
-
-    void moveTo(qsizetype position)
-    {
-        QTextCursor cursor = view->textCursor();
-        cursor.setPosition(int(position));
-        view->setTextCursor(cursor);
-        view->ensureCursorVisible();
-        view->viewport()->repaint();
-        // What the move left to draw (the scroll bar after an undo) is drawn before the next
-        // timed key, so a key is charged with its own work only.
-        QApplication::processEvents();
-    }
-
-    // One key through the view's key path, then the repaint of what it changed, as the event
-    // loop does it.
-    void key(int code, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
-        QApplication::sendEvent(view.get(), &press);
-        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
-        QApplication::sendEvent(view.get(), &release);
-        QApplication::processEvents();
+        show();
     }
 
     // Counts the viewport's paint events, so a run shows that keys were really drawn.
@@ -139,10 +101,6 @@ struct Editor {
         }
         int count = 0;
     } paints;
-    std::shared_ptr<TextStorage> storage = std::make_shared<TextStorage>();
-    UndoManager undo;
-    std::unique_ptr<TextEngine> engine;
-    std::unique_ptr<TWTextView> view;
     std::unique_ptr<EditorBenchStyling> styling;
 };
 
@@ -150,17 +108,6 @@ Editor& editor()
 {
     static Editor* shared = new Editor();
     return *shared;
-}
-
-void reportTimes(benchmark::State& state, std::vector<double>& milliseconds)
-{
-    if (milliseconds.empty())
-        return;
-    std::sort(milliseconds.begin(), milliseconds.end());
-    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
-    state.counters["p99_ms"]
-        = milliseconds[std::min(milliseconds.size() - 1, milliseconds.size() * 99 / 100)];
-    state.counters["max_ms"] = milliseconds.back();
 }
 
 // Typing at the start (0), on page 150 (1) and at the end (2).
@@ -185,7 +132,7 @@ void BM_KeystrokeTyping(benchmark::State& state)
         times.push_back(elapsed);
         ++typed;
     }
-    reportTimes(state, times);
+    reportKeyTimes(state, times);
     state.counters["paints_per_key"] = double(open.paints.count - paintsBefore) / std::max(1, typed);
     // Leave the text as it was for the next position (after the timed loop). Typing at one
     // caret is grouped, so the steps are counted on the stack rather than by key.
@@ -229,7 +176,7 @@ void BM_KeystrokeMiddle(benchmark::State& state)
         open.undo.undo();
         state.ResumeTiming();
     }
-    reportTimes(state, times);
+    reportKeyTimes(state, times);
 }
 BENCHMARK(BM_KeystrokeMiddle)
     ->Arg(0)
@@ -268,7 +215,7 @@ void BM_KeystrokePasteLongBlock(benchmark::State& state)
         open->undo.undo();
         state.ResumeTiming();
     }
-    reportTimes(state, times);
+    reportKeyTimes(state, times);
 }
 BENCHMARK(BM_KeystrokePasteLongBlock)
     ->Arg(0)
@@ -296,7 +243,7 @@ void BM_KeystrokeOpen(benchmark::State& state)
             resident = std::max(resident, residentBytes());
         }
     }
-    reportTimes(state, times);
+    reportKeyTimes(state, times);
     state.counters["resident_MB"] = double(resident) / (1024.0 * 1024.0);
     state.counters["characters"] = double(text300().size());
 }
@@ -322,7 +269,7 @@ void BM_ScrollPosition(benchmark::State& state)
         state.SetIterationTime(elapsed / 1000);
         times.push_back(elapsed);
     }
-    reportTimes(state, times);
+    reportKeyTimes(state, times);
     state.counters["points"] = offset;
 }
 BENCHMARK(BM_ScrollPosition)->Arg(0)->Arg(1)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);

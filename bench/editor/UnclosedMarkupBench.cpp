@@ -9,10 +9,7 @@
 //
 // Run: build/dev/bench/tw_bench_editor --benchmark_filter=UnclosedMarkup
 
-#include "EditorBenchApplication.h"
-#include "documents/TextStorage.h"
-#include "platform/UndoManager.h"
-#include "text/TWTextView.h"
+#include "BenchTextView.h"
 #include "text/model/MarkdownTextFormatter.h"
 #include "text/model/TextEngine.h"
 
@@ -59,39 +56,17 @@ private:
 
 void BM_KeystrokeUnclosedMarkup(benchmark::State& state)
 {
-    editorBenchApplication();
-    auto storage = std::make_shared<TextStorage>();
     const bool markdown = state.range(1) == 1;
-    storage->setString(unclosedParagraph(int(state.range(0)), markdown));
-    UndoManager undo;
-    auto engine = std::make_unique<TextEngine>(storage, &undo);
-    auto view = std::make_unique<TWTextView>();
-    view->setAttribute(Qt::WA_DontShowOnScreen);
-    view->resize(1000, 800);
-    view->setEditorFont(FontSpec(QStringLiteral("Courier Prime"), 12));
-    view->setEngine(engine.get());
-    view->awakeFromNib();
-    view->setContinuousSpellCheckingEnabled(false);
-    view->setCanResizeMargins(true);
-    view->resizeMargins();
-    engine->setMaxColumnWidth(view->maxColumnWidth());
+    BenchTextView open(unclosedParagraph(int(state.range(0)), markdown));
     std::unique_ptr<EditorBenchStyling> fountain;
     std::unique_ptr<MarkdownStyling> markdownStyling;
     if (markdown)
-        markdownStyling = std::make_unique<MarkdownStyling>(*engine);
+        markdownStyling = std::make_unique<MarkdownStyling>(*open.engine);
     else
-        fountain = EditorBenchStyling::attach(*engine);
-    view->show();
-    view->setFocus();
-    QApplication::processEvents();
-
+        fountain = EditorBenchStyling::attach(*open.engine);
+    open.show();
     // The middle of the paragraph.
-    QTextCursor cursor = view->textCursor();
-    cursor.setPosition(int(engine->length() / 2));
-    view->setTextCursor(cursor);
-    view->ensureCursorVisible();
-    view->viewport()->repaint();
-    QApplication::processEvents();
+    open.moveTo(open.engine->length() / 2);
 
     std::vector<double> times;
     QElapsedTimer timer;
@@ -99,28 +74,19 @@ void BM_KeystrokeUnclosedMarkup(benchmark::State& state)
     for (auto _ : state) {
         const QString letter = QString(QChar(u'a' + typed % 26));
         timer.start();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + typed % 26, Qt::NoModifier, letter);
-        QApplication::sendEvent(view.get(), &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + typed % 26, Qt::NoModifier, letter);
-        QApplication::sendEvent(view.get(), &release);
-        QApplication::processEvents();
+        open.key(Qt::Key_A + typed % 26, letter);
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(elapsed / 1000);
         times.push_back(elapsed);
         ++typed;
     }
-    std::sort(times.begin(), times.end());
-    if (!times.empty()) {
-        state.counters["median_ms"] = times[times.size() / 2];
-        state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-        state.counters["max_ms"] = times.back();
-    }
-    state.counters["characters"] = double(engine->length());
-    view->hide();
+    reportKeyTimes(state, times);
+    state.counters["characters"] = double(open.engine->length());
+    open.view->hide();
     fountain.reset();
     markdownStyling.reset();
-    view.reset();
-    engine.reset();
+    open.view.reset();
+    open.engine.reset();
 }
 BENCHMARK(BM_KeystrokeUnclosedMarkup)
     ->Args({ 2000, 0 })
