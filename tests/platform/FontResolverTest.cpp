@@ -11,39 +11,60 @@
 
 using namespace tw;
 
+namespace {
+
+// What each family the documents and stylesheets name is drawn with here; an empty face: missing,
+// a stylesheet moves on to its next choice.
+struct FamilyCase {
+    const char16_t* requested;
+    const char16_t* installed;
+};
+const FamilyCase namedFamilies[] = {
+    { u"Ledgerline Mono", u"Courier Prime" },
+    { u"Courier", u"Nimbus Mono PS" },
+    { u"Times New Roman", u"Liberation Serif" },
+    { u"Times", u"Liberation Serif" },
+    { u"Arial", u"Liberation Sans" },
+    { u"Helvetica", u"Liberation Sans" },
+    { u"Helvetica Neue", u"Liberation Sans" },
+    { u"Courier New", u"Liberation Mono" },
+    { u"Menlo", u"DejaVu Sans Mono" },
+    { u"Lucida Grande", u"DejaVu Sans" },
+    { u"SF UI Display", u"Inter" },
+    { u"Tarnwick Sans", u"Inter" },
+    { u"Lato", u"Lato" },
+    { u"Avenir Next Condensed", u"Nimbus Sans Narrow" },
+    // An installed family is used as it is.
+    { u"DejaVu Serif", u"DejaVu Serif" },
+    { u"Avenir Next", u"" },
+    { u"Avenir", u"" },
+    { u"Baskerville Regular", u"" },
+    { u"Georgia", u"" },
+    { u"Merriweather", u"" },
+    { u"Optima", u"" },
+    { u"SF UI Display ", u"" },
+    { u"SF UI Display Heavy", u"" },
+};
+
+// fontconfig must really hand out the face, not a substitute of its own. Qt names a family that
+// several foundries provide "Family [foundry]".
+void expectDrawnWith(const QString& requested, const QString& installed)
+{
+    const QString drawn = QFontInfo(FontResolver::font(requested, 12)).family();
+    EXPECT_EQ(drawn.section(QStringLiteral(" ["), 0, 0), installed) << requested.toStdString();
+}
+
+} // namespace
+
 TEST(FontResolverTest, RequestedFamiliesResolveToInstalledStandIns)
 {
-    struct Case {
-        const char16_t* requested;
-        const char16_t* installed;
-    };
-    const Case cases[] = {
-        { u"Ledgerline Mono", u"Courier Prime" },
-        { u"Courier", u"Nimbus Mono PS" },
-        { u"Times New Roman", u"Liberation Serif" },
-        { u"Times", u"Liberation Serif" },
-        { u"Arial", u"Liberation Sans" },
-        { u"Helvetica", u"Liberation Sans" },
-        { u"Helvetica Neue", u"Liberation Sans" },
-        { u"Courier New", u"Liberation Mono" },
-        { u"Menlo", u"DejaVu Sans Mono" },
-        { u"Lucida Grande", u"DejaVu Sans" },
-        { u"SF UI Display", u"Inter" },
-        { u"Tarnwick Sans", u"Inter" },
-        { u"Lato", u"Lato" },
-        { u"Avenir Next Condensed", u"Nimbus Sans Narrow" },
-        // An installed family is used as it is.
-        { u"DejaVu Serif", u"DejaVu Serif" },
-    };
-    for (const Case& c : cases) {
+    for (const FamilyCase& c : namedFamilies) {
         const QString requested = QString::fromUtf16(c.requested);
         const QString installed = QString::fromUtf16(c.installed);
         EXPECT_EQ(FontResolver::resolveFamily(requested), installed) << requested.toStdString();
-        EXPECT_TRUE(FontResolver::familyExists(requested)) << requested.toStdString();
-        // fontconfig must really hand out that face, not a substitute of its own. Qt names a
-        // family that several foundries provide "Family [foundry]".
-        const QString drawn = QFontInfo(FontResolver::font(requested, 12)).family();
-        EXPECT_EQ(drawn.section(QStringLiteral(" ["), 0, 0), installed) << requested.toStdString();
+        EXPECT_EQ(FontResolver::familyExists(requested), !installed.isEmpty()) << requested.toStdString();
+        if (!installed.isEmpty())
+            expectDrawnWith(requested, installed);
     }
 }
 
@@ -188,39 +209,14 @@ TEST(FontSpecTest, ScreenFontIsInWholePixelsAndUnshapedWhenMonospaced)
 // build resolves while that load is still running.
 TEST(FontResolverTest, StylesheetFamiliesResolveAlikeWhileFontsLoadOnASpareThread)
 {
-    struct Case {
-        const char16_t* requested;
-        const char16_t* installed; // empty: missing, the stylesheet moves on to its next choice
-    };
-    const Case cases[] = {
-        { u"Ledgerline Mono", u"Courier Prime" },
-        { u"Courier", u"Nimbus Mono PS" },
-        { u"Times New Roman", u"Liberation Serif" },
-        { u"Times", u"Liberation Serif" },
-        { u"Arial", u"Liberation Sans" },
-        { u"Helvetica", u"Liberation Sans" },
-        { u"Helvetica Neue", u"Liberation Sans" },
-        { u"Lucida Grande", u"DejaVu Sans" },
-        { u"SF UI Display", u"Inter" },
-        { u"Tarnwick Sans", u"Inter" },
-        { u"Lato", u"Lato" },
-        { u"Avenir Next Condensed", u"Nimbus Sans Narrow" },
-        { u"Avenir Next", u"" },
-        { u"Avenir", u"" },
-        { u"Baskerville Regular", u"" },
-        { u"Georgia", u"" },
-        { u"Merriweather", u"" },
-        { u"Optima", u"" },
-        { u"SF UI Display ", u"" },
-        { u"SF UI Display Heavy", u"" },
-    };
+    const auto& cases = namedFamilies;
     FontResolver::clearCache();
     std::thread loader(&FontResolver::loadInstalledFamilies);
     std::vector<QStringList> answers(4);
     std::vector<std::thread> builds;
     for (QStringList& found : answers) {
         builds.emplace_back([&cases, &found] {
-            for (const Case& c : cases)
+            for (const FamilyCase& c : cases)
                 found.append(FontResolver::resolveFamily(QString::fromUtf16(c.requested)));
         });
     }
@@ -233,12 +229,8 @@ TEST(FontResolverTest, StylesheetFamiliesResolveAlikeWhileFontsLoadOnASpareThrea
             EXPECT_EQ(found.at(i), QString::fromUtf16(cases[i].installed))
                 << QString::fromUtf16(cases[i].requested).toStdString();
     }
-    for (const Case& c : cases) {
-        const QString installed = QString::fromUtf16(c.installed);
-        if (installed.isEmpty())
-            continue;
-        const QString drawn = QFontInfo(FontResolver::font(QString::fromUtf16(c.requested), 12)).family();
-        EXPECT_EQ(drawn.section(QStringLiteral(" ["), 0, 0), installed)
-            << QString::fromUtf16(c.requested).toStdString();
+    for (const FamilyCase& c : cases) {
+        if (c.installed[0] != u'\0')
+            expectDrawnWith(QString::fromUtf16(c.requested), QString::fromUtf16(c.installed));
     }
 }
