@@ -39,6 +39,9 @@ public:
     // For a page taken over from an included PDF: that page, drawn unchanged.
     std::optional<PDFPageReference> pdfPage;
     qreal maxHeight;
+    // For a page a run took over from the run before as a copy with its text positions moved:
+    // the earlier page it repeats, placed alike. Unset on every other page.
+    std::weak_ptr<const Page> repeats;
 };
 
 } // namespace tw

@@ -366,6 +366,7 @@ bool Paginator::takeOverTheRest(const PaginationTrail& earlier, const Pagination
     };
     const auto copyPage = [&](const Page& page, const Page* begun) {
         auto copy = std::make_shared<Page>(page);
+        copy->repeats.reset();
         copy->elements = begun ? begun->elements : QList<PaginatedElementPtr>();
         for (qsizetype index = copy->elements.size(); index < page.elements.size(); ++index)
             copy->elements.append(copyPlaced(page.elements.at(index)));
@@ -382,8 +383,10 @@ bool Paginator::takeOverTheRest(const PaginationTrail& earlier, const Pagination
     QList<PagePtr> pages;
     pages.reserve(earlier.pages.size() - start.pageCount);
     pages.append(copyPage(*earlier.pages.at(start.pageCount), m_filler.currentPage().get()));
-    for (qsizetype index = start.pageCount + 1; index < earlier.pages.size(); ++index)
+    for (qsizetype index = start.pageCount + 1; index < earlier.pages.size(); ++index) {
         pages.append(copyPage(*earlier.pages.at(index), nullptr));
+        pages.back()->repeats = earlier.pages.at(index);
+    }
     m_filler.appendFinishedPages(pages);
     m_pagesRejoined = pages.size();
 

@@ -9,6 +9,7 @@
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"
 #include "pdf/BuildReuse.h"
+#include "pdf/PDFPresenters.h"
 #include "pdf/PDFPrintablePage.h"
 #include "pdf/TWPDFDocument.h"
 #include "platform/AttributedString.h"
@@ -163,11 +164,18 @@ void BuildPDFOperation::main()
     paginator->setCompressBlankLines(m_input.settings.compressBlankLines);
     paginator->setDrawLineNumbers(m_input.printLineNumbersInPDF);
     paginator->setCharactersToHighlight(m_input.charactersToHighlight);
-    if (m_input.presenters)
-        paginator->setPresenters(m_input.presenters);
     const BuildReuse::Layout layout { m_input.mode, m_input.templateType, m_input.paperSize, m_input.settings,
         m_input.includeSynopsesInPDF, m_input.appendNotesToPDF, m_input.printLineNumbersInPDF,
         m_input.charactersToHighlight, m_input.fileURL, m_input.isPackage, m_input.includes };
+    // A rebuild's presenters take the pages the last build printed where nothing they show
+    // changed.
+    std::shared_ptr<PDFPresenters> rebuildPresenters;
+    if (m_input.presenters) {
+        paginator->setPresenters(m_input.presenters);
+    } else if (m_input.reuse) {
+        rebuildPresenters = std::make_shared<PDFPresenters>(m_input.reuse->presented(layout));
+        paginator->setPresenters(rebuildPresenters);
+    }
     if (m_input.reuse) {
         paginator->setSharedLayouts(m_input.reuse->layouts());
         // The trail holds every page of the build; a text longer than the other reused pieces
@@ -209,9 +217,24 @@ void BuildPDFOperation::main()
     // Finished uncancelled: what it laid out serves the builds after it.
     if (m_input.reuse) {
         m_input.reuse->layouts()->adopt(paginator->takeUsedLayouts());
-        m_input.reuse->pages()->adopt(pdf->takeWrittenPages());
+        PDFDirectWriter::PageCache::Batch written = pdf->takeWrittenPages();
+        // Each printed page carries what was written for it, for a later file that prints
+        // the same page. A page taken over carries it already.
+        const QList<PDFPrintablePagePtr>& printedPages = paginator->printedPages();
+        for (qsizetype index = 0; index < printedPages.size(); ++index) {
+            if (printedPages.at(index) && !printedPages.at(index)->written)
+                printedPages.at(index)->written = written.page(index);
+        }
+        m_input.reuse->pages()->adopt(std::move(written));
         m_input.reuse->parses()->adopt(std::move(parsed->parsedPieces));
         m_input.reuse->adoptTrail(layout, paginator->trail());
+        // Pages can be taken over only from a build that left a trail.
+        std::shared_ptr<const PresentedPages> presented
+            = rebuildPresenters ? rebuildPresenters->takePresented() : nullptr;
+        m_printedPagesTakenOver = presented ? presented->takenOver : 0;
+        if (!paginator->trail())
+            releaseElsewhere(std::exchange(presented, nullptr));
+        releaseElsewhere(m_input.reuse->adoptPresented(layout, std::move(presented)));
     }
 
     m_results.paginator = paginator;

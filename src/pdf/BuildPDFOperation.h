@@ -92,6 +92,8 @@ public:
     std::shared_ptr<Progress> progress() const override { return m_progress; }
     // Complete once the operation finished uncancelled; initial values otherwise.
     PDFBuildResults results() const override { return m_results; }
+    // How many body pages a finished rebuild took as the build before it printed them.
+    qsizetype printedPagesTakenOver() const { return m_printedPagesTakenOver; }
     const Input& input() const { return m_input; }
     // Also cancels the progress, so that the stage under way stops early.
     void cancel() override;
@@ -105,6 +107,7 @@ private:
     Input m_input;
     std::shared_ptr<Progress> m_progress;
     PDFBuildResults m_results;
+    qsizetype m_printedPagesTakenOver = 0;
 };
 
 } // namespace tw

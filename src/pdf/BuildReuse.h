@@ -7,6 +7,7 @@
 #include "pagination/PaginationSettings.h"
 #include "pagination/PaginationTrail.h"
 #include "pdf/PDFDirectWriter.h"
+#include "pdf/PresentedPages.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -68,6 +69,22 @@ public:
         m_trailLayout = layout;
     }
 
+    // The body pages the last finished build printed, when it was laid out as `layout` is.
+    std::shared_ptr<const PresentedPages> presented(const Layout& layout) const
+    {
+        const std::lock_guard lock(m_trailMutex);
+        return m_presented && m_presentedLayout == layout ? m_presented : nullptr;
+    }
+    // Keeps the printed pages of a finished build laid out as `layout` in place of those kept
+    // before (none forgets them), and hands back those for the caller to free where it likes.
+    [[nodiscard]] std::shared_ptr<const PresentedPages> adoptPresented(
+        const Layout& layout, std::shared_ptr<const PresentedPages> pages)
+    {
+        const std::lock_guard lock(m_trailMutex);
+        m_presentedLayout = layout;
+        return std::exchange(m_presented, std::move(pages));
+    }
+
 private:
     std::shared_ptr<ElementHeights::SharedLayouts> m_layouts
         = std::make_shared<ElementHeights::SharedLayouts>();
@@ -76,6 +93,8 @@ private:
     mutable std::mutex m_trailMutex;
     std::shared_ptr<const PaginationTrail> m_trail;
     Layout m_trailLayout;
+    std::shared_ptr<const PresentedPages> m_presented;
+    Layout m_presentedLayout;
 };
 
 } // namespace tw

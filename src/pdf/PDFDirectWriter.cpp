@@ -744,11 +744,13 @@ void markGlyphs(GlyphUse& use, const PageGlyphs& glyphs)
 
 } // namespace
 
+struct PDFWrittenPage {
+    PageKey key;
+    PageContent content;
+};
+
 struct PDFWrittenPages {
-    struct Page {
-        PageKey key;
-        PageContent content;
-    };
+    using Page = PDFWrittenPage;
     using PagePtr = std::shared_ptr<const Page>;
 
     PagePtr find(const PageKey& key) const
@@ -766,6 +768,18 @@ struct PDFWrittenPages {
     std::unordered_map<std::size_t, std::vector<PagePtr>> pages;
 };
 
+namespace {
+
+// The content an earlier file wrote for the printed page `page` shows, when it fits this page:
+// that page is then written as it was, neither checked nor compared again.
+PDFWrittenPages::PagePtr writtenBefore(const TWPDFPage& page)
+{
+    const std::shared_ptr<const PDFWrittenPage>& before = page.writtenBefore();
+    return before && before->key.height == page.pageSize().height() ? before : nullptr;
+}
+
+} // namespace
+
 void PDFDirectWriter::PageCache::adopt(Batch batch)
 {
     std::shared_ptr<const PDFWrittenPages> earlier;
@@ -780,6 +794,11 @@ bool PDFDirectWriter::PageCache::isEmpty() const
 {
     const std::lock_guard lock(m_mutex);
     return !m_pages;
+}
+
+std::shared_ptr<const PDFWrittenPage> PDFDirectWriter::PageCache::Batch::page(qsizetype index) const
+{
+    return index >= 0 && std::size_t(index) < m_inOrder.size() ? m_inOrder[std::size_t(index)] : nullptr;
 }
 
 std::shared_ptr<const PDFWrittenPages> PDFDirectWriter::PageCache::snapshot() const
@@ -991,6 +1010,8 @@ bool PDFDirectWriter::canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages, T
         const qsizetype begin = pageCount * share / shares;
         const qsizetype end = pageCount * (share + 1) / shares;
         for (qsizetype index = begin; index < end && !refused.load(std::memory_order_relaxed); ++index) {
+            if (writtenBefore(*pages.at(index)))
+                continue;
             for (const PDFPrintableObjectPtr& object : pages.at(index)->printableObjects()) {
                 if (object && !isPlain(*object, faces, fonts, kept)) {
                     refused.store(true, std::memory_order_relaxed);
@@ -1026,6 +1047,13 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
         const qsizetype end = pageCount * (run + 1) / runs;
         for (qsizetype index = begin; index < end; ++index) {
             const std::size_t slot = std::size_t(index);
+            if (PDFWrittenPages::PagePtr page = writtenBefore(*pages.at(index))) {
+                contents[slot] = page->content;
+                markGlyphs(use, page->content.glyphs);
+                if (written)
+                    kept[slot] = std::move(page);
+                continue;
+            }
             if (!earlier && !written) {
                 contents[slot] = writer.page(*pages.at(index));
                 continue;
@@ -1151,6 +1179,7 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
     std::optional<QByteArray> result = file.finish(InfoObject);
     if (written && result) {
         auto all = std::make_shared<PDFWrittenPages>();
+        written->m_inOrder = kept;
         for (PDFWrittenPages::PagePtr& page : kept) {
             std::vector<PDFWrittenPages::PagePtr>& bucket = all->pages[page->key.hash];
             if (std::none_of(bucket.begin(), bucket.end(),

@@ -15,6 +15,8 @@ namespace tw {
 class OpenTypeFont;
 // The pages a PDFDirectWriter wrote for one file, as its PageCache keeps them.
 struct PDFWrittenPages;
+// One page's content as a PDFDirectWriter wrote it.
+struct PDFWrittenPage;
 class PDFPrintableObject;
 class TextDrawing;
 class TWPDFPage;
@@ -53,11 +55,15 @@ public:
         class Batch {
         public:
             bool isEmpty() const { return !m_pages; }
+            // What was written for the file's page `index` (from 0), for that printed page to
+            // carry into a later file; null out of range.
+            std::shared_ptr<const PDFWrittenPage> page(qsizetype index) const;
 
         private:
             friend class PDFDirectWriter;
             friend class PageCache;
             std::shared_ptr<const PDFWrittenPages> m_pages;
+            std::vector<std::shared_ptr<const PDFWrittenPage>> m_inOrder;
         };
 
         // Keeps `batch` in place of everything kept before.
@@ -72,6 +78,10 @@ public:
         std::shared_ptr<const PDFWrittenPages> m_pages;
     };
 
+    // A page that carries what an earlier file wrote for it (TWPDFPage::writtenBefore(), at the
+    // same height) takes that content as it is: canWrite() does not walk it and write() neither
+    // draws nor compares it.
+    //
     // Whether every page can be written here. It walks the items, resolves each font once per
     // process and lays out the text pagination left unrecorded, keeping those records in
     // `made` when given. Call on the thread that will call write().

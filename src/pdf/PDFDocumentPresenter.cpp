@@ -33,8 +33,10 @@ void appendMeasuredText(PDFPrintablePage& page, const QRectF& frame, const Pagin
 
 } // namespace
 
-PDFDocumentPresenter::PDFDocumentPresenter(const Paginator& paginator)
+PDFDocumentPresenter::PDFDocumentPresenter(
+    const Paginator& paginator, std::shared_ptr<const PresentedPages> earlier)
     : PDFPresenter(paginator)
+    , m_earlier(std::move(earlier))
 {
 }
 
@@ -42,16 +44,58 @@ PDFDocumentPresenter::~PDFDocumentPresenter() = default;
 
 QList<PDFPrintablePagePtr> PDFDocumentPresenter::render()
 {
+    m_presented->pages.reserve(std::size_t(paginator().pages().size()));
     for (const PagePtr& page : paginator().pages()) {
         if (!page)
             continue;
         m_pageNumber = page->pageNumber;
-        renderPage(*page);
+        PresentedPages::Entry entry;
+        entry.page = page;
+        entry.dualDialogueCuesBefore = m_dualDialogueCues;
+        const QMap<qint64, QString> sectionTitlesBefore = m_previousSectionHeadersForPage;
+        if (const PresentedPages::Entry* earlier = earlierPrinting(page)) {
+            // The same drawing as before: only what it leaves for the pages after it is needed.
+            entry = *earlier;
+            entry.page = page;
+            m_dualDialogueCues = earlier->dualDialogueCuesAfter;
+            m_sectionHeadersForPage = earlier->ownSectionTitles;
+            mergeSectionHeaders();
+            m_pages.append(earlier->printed);
+            ++m_pagesReused;
+        } else {
+            m_showsPageCount = false;
+            m_showsSectionTitles = false;
+            m_ownSectionTitles.clear();
+            renderPage(*page);
+            entry.ownSectionTitles = m_ownSectionTitles;
+            entry.printed = m_pages.isEmpty() ? nullptr : m_pages.constLast();
+            entry.dualDialogueCuesAfter = m_dualDialogueCues;
+            if (m_showsPageCount)
+                entry.pageCount = paginator().pages().size();
+            if (m_showsSectionTitles)
+                entry.sectionTitlesBefore = sectionTitlesBefore;
+        }
+        m_presented->pages.push_back(std::move(entry));
         ++m_pageIndex;
         m_previousSectionHeadersForPage = m_sectionHeadersForPage;
         m_sectionHeadersForPage.clear();
     }
+    m_presented->takenOver = m_pagesReused;
     return m_pages;
+}
+
+const PresentedPages::Entry* PDFDocumentPresenter::earlierPrinting(const PagePtr& page) const
+{
+    if (!m_earlier || page->pdfPage || m_pageIndex < 0 || std::size_t(m_pageIndex) >= m_earlier->pages.size())
+        return nullptr;
+    const PresentedPages::Entry& earlier = m_earlier->pages[std::size_t(m_pageIndex)];
+    if (!earlier.printed || !earlier.page || (earlier.page != page && earlier.page != page->repeats.lock()))
+        return nullptr;
+    if (earlier.dualDialogueCuesBefore != m_dualDialogueCues
+        || (earlier.pageCount && *earlier.pageCount != paginator().pages().size())
+        || (earlier.sectionTitlesBefore && *earlier.sectionTitlesBefore != m_previousSectionHeadersForPage))
+        return nullptr;
+    return &earlier;
 }
 
 void PDFDocumentPresenter::renderPage(const Page& page)
@@ -70,6 +114,7 @@ void PDFDocumentPresenter::renderPage(const Page& page)
     m_y = metrics.pageSize.height() - metrics.margins.top();
 
     processElements(page.elements, *printed);
+    m_ownSectionTitles = m_sectionHeadersForPage;
     mergeSectionHeaders();
     handleDirectives(page.directives, *printed);
     m_pages.append(printed);
@@ -163,11 +208,15 @@ void PDFDocumentPresenter::addHeaderOrFooter(
 QString PDFDocumentPresenter::modifyString(const QString& string) const
 {
     // The page count first, so that "%pp" is never read as "%p" followed by "p".
+    if (string.contains(QStringLiteral("%pp"), Qt::CaseInsensitive))
+        m_showsPageCount = true;
     QString text = stringByReplacingOccurrencesOfRegex(
         string, QStringLiteral("%[pP][pP]"), QString::number(paginator().pages().size()));
     text = stringByReplacingOccurrencesOfRegex(text, QStringLiteral("%[Pp]"), m_pageNumber);
-    if (text.contains(QStringLiteral("%#")))
+    if (text.contains(QStringLiteral("%#"))) {
+        m_showsSectionTitles = true;
         text = sectionHeaderReplacedString(text);
+    }
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include "pagination/PaginatedElement.h"
 #include "pagination/Styles.h"
 #include "pdf/PDFPresenter.h"
+#include "pdf/PresentedPages.h"
 
 #include <QColor>
 #include <QMap>
@@ -30,13 +31,23 @@ namespace tw {
 // Every frame is in page coordinates (points, origin lower-left); the paginator's frames, taken
 // from the top-left of the text area with y downwards, are converted here. One presenter serves
 // one run: render() is called once on the paginating thread.
+//
+// Given what an earlier run of the same document printed (`earlier`, laid out with the same page
+// template, options and highlighted characters), a page that run printed is taken as it is when
+// this run holds that page or its copy at the same place and everything else its drawing read is
+// the same (see PresentedPages).
 class PDFDocumentPresenter : public PDFPresenter {
 public:
-    explicit PDFDocumentPresenter(const Paginator& paginator);
+    explicit PDFDocumentPresenter(
+        const Paginator& paginator, std::shared_ptr<const PresentedPages> earlier = nullptr);
     ~PDFDocumentPresenter() override;
 
     // Presents every page of the paginator and returns pages().
     QList<PDFPrintablePagePtr> render();
+    // What render() printed, for a later run; taken once.
+    std::shared_ptr<PresentedPages> takePresented() { return std::move(m_presented); }
+    // How many pages render() took from the earlier run.
+    qsizetype pagesReused() const { return m_pagesReused; }
 
     // True when a directive value switches its line off: "%none" in any letter case, with any
     // spaces and tabs around it.
@@ -44,6 +55,8 @@ public:
 
 private:
     void renderPage(const Page& page);
+    // The earlier run's printing of `page`, the body page at m_pageIndex, when it holds.
+    const PresentedPages::Entry* earlierPrinting(const PagePtr& page) const;
     void mergeSectionHeaders();
 
     // Decorations.
@@ -88,6 +101,15 @@ private:
     // 0-based index of the body page being presented.
     int m_pageIndex = 0;
     QString m_pageNumber = QStringLiteral("0");
+    // Whether the running lines of the page being presented show the page count or section
+    // titles.
+    mutable bool m_showsPageCount = false;
+    mutable bool m_showsSectionTitles = false;
+    // The first section title of each level on the page being presented.
+    QMap<qint64, QString> m_ownSectionTitles;
+    std::shared_ptr<const PresentedPages> m_earlier;
+    std::shared_ptr<PresentedPages> m_presented = std::make_shared<PresentedPages>();
+    qsizetype m_pagesReused = 0;
 };
 
 } // namespace tw

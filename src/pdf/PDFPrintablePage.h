@@ -7,9 +7,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace tw {
+
+struct PDFWrittenPage;
 
 // One printed page as the presenters hand it to the renderer: positioned items drawn in order,
 // link annotations, and an optional watermark drawn diagonally over the items. When `pdfPage`
@@ -28,6 +31,9 @@ public:
     // What the presenter had to leave out to keep the page one printed page, for the user;
     // not read by the renderer.
     QStringList warnings;
+    // What the direct writer made of this page for the file it was first written to; a later
+    // file that prints this same page object takes it instead of writing the page again.
+    std::shared_ptr<const PDFWrittenPage> written;
 };
 
 } // namespace tw

@@ -109,6 +109,7 @@ void TWPDFDocument::renderDocumentPages()
             if (printed) {
                 page->setPrintableObjects(printed->objects);
                 page->setWatermark(printed->watermark);
+                page->setWrittenBefore(printed->written);
                 for (const PDFLinkAnnotation& annotation : printed->annotations)
                     page->addAnnotation(annotation);
             }

@@ -9,11 +9,14 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QPainter;
 
 namespace tw {
+
+struct PDFWrittenPage;
 
 // One rendered body or title page of a PDF: the printed page's items, drawn in order, then an
 // optional watermark running diagonally across the page. The page shares its items with the
@@ -49,6 +52,12 @@ public:
     // Link annotations written with the page, in order.
     const QList<PDFLinkAnnotation>& annotations() const { return m_annotations; }
     void addAnnotation(const PDFLinkAnnotation& annotation) { m_annotations.append(annotation); }
+    // What the direct writer made of these same items for an earlier file (PDFDirectWriter).
+    const std::shared_ptr<const PDFWrittenPage>& writtenBefore() const { return m_writtenBefore; }
+    void setWrittenBefore(std::shared_ptr<const PDFWrittenPage> written)
+    {
+        m_writtenBefore = std::move(written);
+    }
 
     // Every display box is the whole page: (0, 0, pageSize).
     QRectF bounds(DisplayBox box) const;
@@ -87,6 +96,7 @@ private:
     QList<PDFPrintableObjectPtr> m_printableObjects;
     std::optional<QString> m_watermark;
     QList<PDFLinkAnnotation> m_annotations;
+    std::shared_ptr<const PDFWrittenPage> m_writtenBefore;
 };
 
 } // namespace tw

@@ -110,6 +110,8 @@ struct Build {
     QList<PageBreakLocation> pageBreakLocations;
     qsizetype pagesTakenOver = 0;
     qsizetype pagesRejoined = 0;
+    // Body pages taken as the build before printed them.
+    qsizetype printedPagesTakenOver = 0;
 };
 
 struct Settings {
@@ -143,6 +145,7 @@ Build build(const QString& text, const std::shared_ptr<BuildReuse>& reuse, const
     operation->start();
     const PDFBuildResults results = operation->results();
     Build result;
+    result.printedPagesTakenOver = operation->printedPagesTakenOver();
     if (results.pdf)
         result.bytes = results.pdf->dataRepresentation().value_or(QByteArray());
     result.pageCount = results.pageCount;
@@ -224,8 +227,16 @@ TEST_P(IncrementalBuild, ProducesTheBytesOfABuildFromNothing)
     EXPECT_EQ(incremental.pageBreakLocations, whole.pageBreakLocations);
     EXPECT_TRUE(incremental.bytes == whole.bytes)
         << "sizes " << incremental.bytes.size() << " and " << whole.bytes.size();
+    const bool laidOutAlike = edit.after.templateType == edit.before.templateType
+        && edit.after.paperSize == edit.before.paperSize
+        && edit.after.printLineNumbers == edit.before.printLineNumbers
+        && edit.after.highlighted == edit.before.highlighted;
     if (edit.expected == TakesOver::Pages || edit.expected == TakesOver::PagesBeforeAndAfter) {
         EXPECT_GT(incremental.pagesTakenOver, 0);
+        // Pages before the edit are printed as they were, unless what they show changed with it.
+        if (laidOutAlike && incremental.pageCount == before.pageCount) {
+            EXPECT_GT(incremental.printedPagesTakenOver, 0);
+        }
     }
     if (edit.expected == TakesOver::PagesAfter || edit.expected == TakesOver::PagesBeforeAndAfter) {
         EXPECT_GT(incremental.pagesRejoined, 0);
@@ -386,6 +397,42 @@ const Edit edits[] = {
 
     { "AddingASectionAtTheEnd", 40,
         [](QString& text, const Build&) { text += u"\n# Coda\n\nThe end.\n"_s; } },
+    { "APageAddedRenumbersTheLaterPages", 40,
+        [](QString& text, const Build& before) {
+            text.insert(text.indexOf(u"\n\n"_s, pageStart(before, 20)) + 2, u"Salt.\n\n"_s.repeated(30));
+        },
+        {}, TakesOver::Pages },
+    { "APageRemovedChangesThePageCountInTheHeader", 40,
+        [](QString& text, const Build& before) {
+            text.remove(pageStart(before, 25), pageStart(before, 26) - pageStart(before, 25));
+        },
+        {}, TakesOver::Pages, {},
+        [](int pages) { return withDirective(u"{{header: %p of %pp}}"_s, pages); } },
+    { "RenamingASectionShownInTheHeader", 40,
+        [](QString& text, const Build&) { text.replace(u"# Act 3\n"_s, u"# Act Three\n"_s); }, {},
+        TakesOver::Either, {}, [](int pages) { return withDirective(u"{{header: %# %p}}"_s, pages); } },
+    { "TypingWithLineNumbers", 40,
+        [](QString& text, const Build& before) {
+            text.insert(text.indexOf(u'.', pageStart(before, 20)), u'k');
+        },
+        Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, true, {} },
+        TakesOver::PagesBeforeAndAfter,
+        Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, true, {} } },
+    { "ReturnWithLineNumbers", 40,
+        [](QString& text, const Build& before) {
+            text.insert(text.indexOf(u". "_s, pageStart(before, 20)) + 2, u"\n\n"_s);
+        },
+        Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, true, {} }, TakesOver::Pages,
+        Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, true, {} } },
+    { "TypingInAHighlightedSpeech", 40,
+        [](QString& text, const Build& before) {
+            text.insert(text.indexOf(u'.', text.indexOf(u"MARA\n"_s, pageStart(before, 20))), u" salt"_s);
+        },
+        Settings {
+            TemplateType::Screenplay, PDFOutput::LetterPaperSize, false, { { u"MARA"_s, QColor(Qt::red) } } },
+        TakesOver::PagesBeforeAndAfter,
+        Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, false,
+            { { u"MARA"_s, QColor(Qt::red) } } } },
     { "ChangingTheStylesheet", 40, [](QString&, const Build&) {},
         Settings { TemplateType::Stageplay, PDFOutput::LetterPaperSize, false, {} } },
     { "ChangingThePaperSize", 40, [](QString&, const Build&) {},

@@ -224,4 +224,31 @@ TEST(PDFDirectWriter, SamePagesGiveTheSameBytesOnAnyNumberOfThreads)
     EXPECT_EQ(once->count("/Subtype /Type0"), families.size());
 }
 
+// A page that carries what an earlier file wrote for it is written with that content as it was,
+// but only at the height it was written for: the content is placed from the page's top edge.
+TEST(PDFDirectWriter, AContentWrittenBeforeIsTakenOnlyAtItsOwnHeight)
+{
+    const PDFPrintableObjectPtr text
+        = recordedText(QRectF(72, 600, 400, 60), inFont(u"A page printed once."_s, u"Times New Roman"_s));
+    PDFDirectWriter::PageCache cache;
+    PDFDirectWriter::PageCache::Batch written;
+    ASSERT_TRUE(PDFDirectWriter::write(
+        { pageWith({ text }) }, TWPDFDocument::creator(), 1, nullptr, &cache, &written));
+    ASSERT_TRUE(written.page(0));
+    EXPECT_FALSE(written.page(1));
+
+    for (const QSizeF size : { QSizeF(612, 792), QSizeF(595, 842) }) {
+        SCOPED_TRACE(size.height());
+        const std::shared_ptr<TWPDFPage> carrying = pageWith({ text }, size);
+        carrying->setWrittenBefore(written.page(0));
+        ASSERT_TRUE(PDFDirectWriter::canWrite({ carrying }));
+        const std::optional<QByteArray> taken
+            = PDFDirectWriter::write({ carrying }, TWPDFDocument::creator(), 1);
+        const std::optional<QByteArray> fresh
+            = PDFDirectWriter::write({ pageWith({ text }, size) }, TWPDFDocument::creator(), 1);
+        ASSERT_TRUE(taken && fresh);
+        EXPECT_EQ(*taken, *fresh);
+    }
+}
+
 } // namespace PDFDirectWriterTests
