@@ -237,6 +237,8 @@ private:
         QList<TextMeasurer::Line> own;
         // What the own lines draw; empty when they cannot be drawn from a record.
         std::shared_ptr<const TextDrawing::LineList> ownDrawing;
+        // Whether the own lines end a paragraph; else the store's lines continue it.
+        bool ownEndsParagraph = true;
         std::shared_ptr<const LineStore> store;
         qsizetype first = 0;
         qsizetype offset = 0;
@@ -323,8 +325,8 @@ private:
     size_t m_jobCount = 0;
     // Where the calling thread looks for a job no helper has started, while it waits.
     size_t m_firstPending = 0;
-    // Jobs not yet asked for, by string: an index into m_jobs per element that will ask (a long
-    // text that recurs is asked for by each of its elements, since long texts are not kept).
+    // The jobs by string, for as long as they are kept: a long text that recurs is asked for by
+    // each of its elements, maybe more than once, and is not kept among the measured texts.
     QHash<QString, QList<size_t>> m_inAdvance;
     // The fonts of texts measured on the calling thread.
     TextDrawing::Fonts m_fonts;
