@@ -385,6 +385,8 @@ void ElementHeights::measureInAdvance(
         return;
     }
 
+    // Indices into the jobs of an earlier call would point into the new ones.
+    m_inAdvance.clear();
     m_jobs = std::make_unique<AdvanceJob[]>(jobs.size());
     m_jobCount = jobs.size();
     m_firstPending = 0;
