@@ -190,6 +190,8 @@ TEST(ElementHeightsTest, ContinuedPartsFallIntoStepWithTheirBlock)
     sentences += u"End."_s;
     QString oneParagraph = sentences;
     oneParagraph.replace(u'\n', u' ');
+    // Near the length the platform's layout shapes in one piece.
+    const QString longParagraph = QStringList(6, oneParagraph).join(u' ');
     QString tabbed = oneParagraph;
     tabbed.replace(u"sea"_s, u"s\tea"_s);
     struct Case {
@@ -207,6 +209,7 @@ TEST(ElementHeightsTest, ContinuedPartsFallIntoStepWithTheirBlock)
         { "centred", oneParagraph, centred, u"Ledgerline Mono"_s },
         { "spaced paragraphs", sentences, spaced, u"Ledgerline Mono"_s },
         { "proportional font", sentences, fixedStyle(14), u"Tarnwick Sans"_s },
+        { "long paragraph in a proportional font", longParagraph, fixedStyle(14), u"Tarnwick Sans"_s },
         { "tab", tabbed, fixedStyle(12), u"Ledgerline Mono"_s },
     };
     const qreal width = 250;
