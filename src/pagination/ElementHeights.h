@@ -122,9 +122,11 @@ public:
     // attributes are those of that part of `whole` and it begins a line of `whole` that a layout
     // of its own would begin the same way (a paragraph start, or a line inside a paragraph whose
     // first-line indent is its head indent), the lines are read off `whole`'s, their positions
-    // summed from the top as that layout sums them; otherwise it is laid out. Either way the
-    // lines are exactly those of a layout of `continued` alone. The reference is valid until
-    // the next call that measures.
+    // summed from the top as that layout sums them. Otherwise the cut paragraph is laid out, but
+    // only until one of its lines starts where a line of `whole` inside that paragraph starts
+    // (from there both break alike; plain text in one style and a paragraph of moderate length
+    // only), and what follows is read off `whole`. Either way the lines are exactly those of a
+    // layout of `continued` alone. The reference is valid until the next call that measures.
     const QList<TextMeasurer::Line>& continuedTextLines(
         const AttributedString& whole, qreal width, qsizetype offset, const AttributedString& continued)
     {
