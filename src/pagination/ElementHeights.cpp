@@ -824,6 +824,14 @@ bool ElementHeights::sharedLinesOfContinuedText(const MeasuredText& whole, qsize
         &restDrawing, &fonts, stopBefore, &stopped);
     if (rest.isEmpty())
         return false;
+    if (lastParagraph && !stopped) {
+        // Never in step: this is the layout of the continued text alone, kept as one of its
+        // own, which later runs may be offered.
+        result.store = makeStore(continued, std::move(rest), std::move(restDrawing));
+        result.first = 0;
+        result.offset = 0;
+        return true;
+    }
     if (!restDrawing.empty())
         result.ownDrawing = std::make_shared<const TextDrawing::LineList>(std::move(restDrawing));
     if (stopped) {
@@ -832,14 +840,11 @@ bool ElementHeights::sharedLinesOfContinuedText(const MeasuredText& whole, qsize
         result.first = inStep;
         return true;
     }
-    if (!lastParagraph) {
-        // Laid out alone the paragraph is the last one: its separator and the space below a
-        // paragraph that is followed by another are added as a layout of the whole part adds
-        // them.
-        TextMeasurer::Line& final = rest.last();
-        final.range.length += separatorLength;
-        final.rect.setHeight(final.rect.height() + paragraphStyleAt(continued, 0).paragraphSpacing());
-    }
+    // Laid out alone the paragraph is the last one: its separator and the space below a
+    // paragraph that is followed by another are added as a layout of the whole part adds them.
+    TextMeasurer::Line& final = rest.last();
+    final.range.length += separatorLength;
+    final.rect.setHeight(final.rect.height() + paragraphStyleAt(continued, 0).paragraphSpacing());
     result.own = std::move(rest);
     result.first = following;
     return true;
