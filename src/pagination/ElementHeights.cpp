@@ -112,6 +112,15 @@ bool isSimpleText(QStringView string)
         string.cbegin(), string.cend(), [](QChar c) { return c.unicode() < 0x0590 && c.unicode() != u'\t'; });
 }
 
+// Whether every character of `string` comes before the combining marks and none is a tab: text
+// laid out without shaping, one glyph a character, whose lines break alike wherever its
+// paragraph begins.
+bool isUnshapedText(QStringView string)
+{
+    return std::all_of(
+        string.cbegin(), string.cend(), [](QChar c) { return c.unicode() < 0x0300 && c.unicode() != u'\t'; });
+}
+
 // A blank after which a line may break, or a paragraph separator.
 bool isBreakingBlank(QChar c)
 {
@@ -257,17 +266,15 @@ const ElementHeights::MeasuredText& ElementHeights::measured(const AttributedStr
             return remember(std::move(earlier));
     }
     if (!m_inAdvance.isEmpty()) {
-        const auto found = m_inAdvance.find(text.string());
-        if (found != m_inAdvance.end()) {
-            for (qsizetype index = 0; index < found->size(); ++index) {
-                const size_t jobIndex = found->at(index);
+        // A text laid out in advance stays there for every element that asks for it, however
+        // often each asks: a long text is not kept among the measured ones, and one taken
+        // away on the first ask would be laid out again here, on the thread that fills pages.
+        const auto found = m_inAdvance.constFind(text.string());
+        if (found != m_inAdvance.cend()) {
+            for (const size_t jobIndex : *found) {
                 const AdvanceJob& job = m_jobs[jobIndex];
-                if (job.width != width || !(job.text == text))
-                    continue;
-                found->removeAt(index);
-                if (found->isEmpty())
-                    m_inAdvance.erase(found);
-                return remember(takeAdvanceJob(jobIndex));
+                if (job.width == width && job.text == text)
+                    return remember(takeAdvanceJob(jobIndex));
             }
         }
     }
@@ -316,14 +323,14 @@ void ElementHeights::measureInAdvance(
     struct Job {
         AttributedString text;
         qreal width = 0;
-        // How many elements ask for a long text: each takes the result when it is measured.
+        // How many elements ask for a long text: without the helpers each would lay it out.
         qsizetype uses = 1;
     };
     std::vector<Job> jobs;
     qsizetype characters = 0;
     // Each string and width is laid out once. Short texts recur (blank lines, cues,
     // transitions), and the rest find them among the measured texts; a long text that recurs is
-    // handed to every element that will ask for it, since long texts are not kept once taken.
+    // found among the jobs by every element that asks for it, since long texts are not kept.
     QHash<std::pair<QString, qreal>, size_t> jobForText;
     for (const PaginatedGroup& group : groups) {
         if (progress && progress->isCancelled()) {
@@ -378,15 +385,15 @@ void ElementHeights::measureInAdvance(
         return;
     }
 
+    // Indices into the jobs of an earlier call would point into the new ones.
+    m_inAdvance.clear();
     m_jobs = std::make_unique<AdvanceJob[]>(jobs.size());
     m_jobCount = jobs.size();
     m_firstPending = 0;
     for (size_t index = 0; index < jobs.size(); ++index) {
         m_jobs[index].text = std::move(jobs[index].text);
         m_jobs[index].width = jobs[index].width;
-        QList<size_t>& bucket = m_inAdvance[m_jobs[index].text.string()];
-        for (qsizetype use = 0; use < jobs[index].uses; ++use)
-            bucket.append(index);
+        m_inAdvance[m_jobs[index].text.string()].append(index);
     }
 
     // The calling thread fills the pages; helpers only where there is more than one text.
@@ -728,6 +735,7 @@ bool ElementHeights::sharedLinesOfContinuedText(const MeasuredText& whole, qsize
 
     result.own.clear();
     result.ownDrawing.reset();
+    result.ownEndsParagraph = true;
     result.store = store;
     result.offset = cut;
     if (sharesCutLine) {
@@ -736,12 +744,20 @@ bool ElementHeights::sharedLinesOfContinuedText(const MeasuredText& whole, qsize
     }
 
     // The rest of the cut paragraph is laid out on its own; paragraphs are laid out each on
-    // their own, so the ones after it keep their lines. Without a paragraph after it the
-    // continued text is that paragraph alone, laid out as a whole.
+    // their own, so the ones after it keep their lines. Inside the paragraph, once a line of
+    // the rest starts where a line of `whole` other than the paragraph's first starts, the two
+    // layouts are in step: that line and every one after it has the same text to its right,
+    // the same indent and width, so it breaks and draws the same, and is taken from the store.
     qsizetype separatorEnd = -1;
     qsizetype following = -1; // the store line that starts the next paragraph
+    // Store lines a line of the rest may fall into step with: [syncFrom, syncTo).
+    qsizetype syncFrom = 0;
+    qsizetype syncTo = 0;
     if (offset < ownLength) {
-        // The cut is in the paragraph this text laid out for itself, which ends its own lines.
+        // The cut is in the paragraph this text laid out for itself, which ends its own lines
+        // unless they fell into step with the store's inside it.
+        if (!whole.ownEndsParagraph)
+            return false;
         separatorEnd = ownLength;
         following = whole.first;
         if (following >= lines.size())
@@ -750,27 +766,80 @@ bool ElementHeights::sharedLinesOfContinuedText(const MeasuredText& whole, qsize
         qsizetype last = atLineStart ? next : next - 1;
         if (last < whole.first)
             return false;
+        const qsizetype cutLine = last;
         while (last < lines.size() && !endsParagraph(string, lines.at(last), shift))
             ++last;
-        if (last + 1 >= lines.size())
-            return false;
-        separatorEnd = lines.at(last).range.end() - shift;
+        if (last >= lines.size())
+            last = lines.size() - 1;
         following = last + 1;
+        separatorEnd = lines.at(last).range.end() - shift;
+        // Only a paragraph laid out whole within this text's share of the store, in one style,
+        // in characters every face draws one by one without shaping, and short enough to be
+        // one item of the platform's layout (which shapes long runs in pieces).
+        constexpr qsizetype LongestParagraphInStep = 4000;
+        const qsizetype paragraphFirst = store->paragraphFirstLine.at(size_t(cutLine));
+        const qsizetype paragraphStart = lines.at(paragraphFirst).range.location - shift;
+        const QStringView paragraph = QStringView(string).mid(
+            std::max<qsizetype>(paragraphStart, 0), separatorEnd - std::max<qsizetype>(paragraphStart, 0));
+        if (paragraphFirst >= whole.first && paragraphStart >= 0 && paragraph.size() < LongestParagraphInStep
+            && isUnshapedText(paragraph)
+            && paragraphStyleAt(text, offset) == paragraphStyleAt(text, paragraphStart)) {
+            syncFrom = cutLine + 1;
+            syncTo = last + 1;
+        }
+        if (following >= lines.size() && syncFrom >= syncTo)
+            return false;
     }
-    const qsizetype separatorLength
-        = separatorEnd >= 2 && string.at(separatorEnd - 1) == u'\n' && string.at(separatorEnd - 2) == u'\r'
-        ? 2
-        : 1;
-    const qsizetype restLength = separatorEnd - separatorLength - offset;
+    const bool lastParagraph = following >= lines.size();
+    qsizetype separatorLength = 0;
+    if (!lastParagraph)
+        separatorLength = separatorEnd >= 2 && string.at(separatorEnd - 1) == u'\n'
+                && string.at(separatorEnd - 2) == u'\r'
+            ? 2
+            : 1;
+    const qsizetype restLength = lastParagraph ? continued.length() : separatorEnd - separatorLength - offset;
     if (restLength <= 0)
         return false;
+
+    // The store line a line of the rest starting at `at` falls into step with, if any.
+    qsizetype inStep = -1;
+    std::function<bool(qsizetype)> stopBefore;
+    if (syncFrom < syncTo) {
+        stopBefore = [&](qsizetype at) {
+            const qsizetype storeAt = at + cut;
+            const auto found = std::lower_bound(lines.cbegin() + syncFrom, lines.cbegin() + syncTo, storeAt,
+                [](const TextMeasurer::Line& line, qsizetype position) {
+                    return line.range.location < position;
+                });
+            if (found == lines.cbegin() + syncTo || found->range.location != storeAt)
+                return false;
+            inStep = found - lines.cbegin();
+            return true;
+        };
+    }
     TextDrawing::LineList restDrawing;
-    QList<TextMeasurer::Line> rest = TextMeasurer::lines(
-        continued.attributedSubstring(Range(0, restLength)), whole.width, 0, &restDrawing, &fonts);
+    bool stopped = false;
+    QList<TextMeasurer::Line> rest = TextMeasurer::linesUntil(
+        lastParagraph ? continued : continued.attributedSubstring(Range(0, restLength)), whole.width,
+        &restDrawing, &fonts, stopBefore, &stopped);
     if (rest.isEmpty())
         return false;
+    if (lastParagraph && !stopped) {
+        // Never in step: this is the layout of the continued text alone, kept as one of its
+        // own, which later runs may be offered.
+        result.store = makeStore(continued, std::move(rest), std::move(restDrawing));
+        result.first = 0;
+        result.offset = 0;
+        return true;
+    }
     if (!restDrawing.empty())
         result.ownDrawing = std::make_shared<const TextDrawing::LineList>(std::move(restDrawing));
+    if (stopped) {
+        result.own = std::move(rest);
+        result.ownEndsParagraph = false;
+        result.first = inStep;
+        return true;
+    }
     // Laid out alone the paragraph is the last one: its separator and the space below a
     // paragraph that is followed by another are added as a layout of the whole part adds them.
     TextMeasurer::Line& final = rest.last();

@@ -122,9 +122,11 @@ public:
     // attributes are those of that part of `whole` and it begins a line of `whole` that a layout
     // of its own would begin the same way (a paragraph start, or a line inside a paragraph whose
     // first-line indent is its head indent), the lines are read off `whole`'s, their positions
-    // summed from the top as that layout sums them; otherwise it is laid out. Either way the
-    // lines are exactly those of a layout of `continued` alone. The reference is valid until
-    // the next call that measures.
+    // summed from the top as that layout sums them. Otherwise the cut paragraph is laid out, but
+    // only until one of its lines starts where a line of `whole` inside that paragraph starts
+    // (from there both break alike; plain text in one style and a paragraph of moderate length
+    // only), and what follows is read off `whole`. Either way the lines are exactly those of a
+    // layout of `continued` alone. The reference is valid until the next call that measures.
     const QList<TextMeasurer::Line>& continuedTextLines(
         const AttributedString& whole, qreal width, qsizetype offset, const AttributedString& continued)
     {
@@ -237,6 +239,8 @@ private:
         QList<TextMeasurer::Line> own;
         // What the own lines draw; empty when they cannot be drawn from a record.
         std::shared_ptr<const TextDrawing::LineList> ownDrawing;
+        // Whether the own lines end a paragraph; else the store's lines continue it.
+        bool ownEndsParagraph = true;
         std::shared_ptr<const LineStore> store;
         qsizetype first = 0;
         qsizetype offset = 0;
@@ -323,8 +327,8 @@ private:
     size_t m_jobCount = 0;
     // Where the calling thread looks for a job no helper has started, while it waits.
     size_t m_firstPending = 0;
-    // Jobs not yet asked for, by string: an index into m_jobs per element that will ask (a long
-    // text that recurs is asked for by each of its elements, since long texts are not kept).
+    // The jobs by string, for as long as they are kept: a long text that recurs is asked for by
+    // each of its elements, maybe more than once, and is not kept among the measured texts.
     QHash<QString, QList<size_t>> m_inAdvance;
     // The fonts of texts measured on the calling thread.
     TextDrawing::Fonts m_fonts;

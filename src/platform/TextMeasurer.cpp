@@ -362,12 +362,15 @@ class Layout {
 public:
     Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading,
         bool keepsLayouts = false, TextDrawing::LineList* drawing = nullptr,
-        TextDrawing::Fonts* fonts = nullptr, qreal top = 0);
+        TextDrawing::Fonts* fonts = nullptr, qreal top = 0,
+        const std::function<bool(qsizetype)>* stopBefore = nullptr);
 
     const std::vector<Paragraph>& paragraphs() const { return m_paragraphs; }
     const std::vector<LaidOutLine>& lines() const { return m_lines; }
     qreal height() const { return m_height; }
     qreal usedWidth() const { return m_usedWidth; }
+    // Whether the layout ended early, before a line its stopBefore answered true for.
+    bool stopped() const { return m_stopped; }
 
     QTextLine textLine(const LaidOutLine& line) const
     {
@@ -424,6 +427,8 @@ private:
     // The caller's fonts, or the layout's own.
     std::optional<TextDrawing::Fonts> m_ownFonts;
     TextDrawing::Fonts* m_fonts;
+    const std::function<bool(qsizetype)>* m_stopBefore;
+    bool m_stopped = false;
 };
 
 // Marks the right-to-left runs of `line` that no right-to-left letter stands left of: from the
@@ -651,7 +656,8 @@ bool Layout::recordLines(
 }
 
 Layout::Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading,
-    bool keepsLayouts, TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts, qreal top)
+    bool keepsLayouts, TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts, qreal top,
+    const std::function<bool(qsizetype)>* stopBefore)
     : m_width(std::min(std::max<qreal>(width, 0), UnlimitedWidth))
     , m_padding(std::max<qreal>(padding, 0))
     , m_usesFontLeading(usesFontLeading)
@@ -660,6 +666,7 @@ Layout::Layout(const AttributedString& text, qreal width, qreal padding, bool us
     , m_height(top)
     , m_drawing(drawing)
     , m_fonts(fonts)
+    , m_stopBefore(stopBefore && *stopBefore ? stopBefore : nullptr)
 {
     if (!m_fonts)
         m_fonts = &m_ownFonts.emplace();
@@ -689,7 +696,7 @@ Layout::Layout(const AttributedString& text, qreal width, qreal padding, bool us
     tail.textLength = length - start;
     m_paragraphs.push_back(std::move(tail));
 
-    for (std::size_t p = 0; p < m_paragraphs.size(); ++p)
+    for (std::size_t p = 0; p < m_paragraphs.size() && !m_stopped; ++p)
         layOutParagraph(text, m_paragraphs[p], p == 0, p + 1 == m_paragraphs.size());
     m_height = m_y;
 }
@@ -868,6 +875,10 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
         m_y += fragmentHeight;
         if (lastLine)
             break;
+        if (m_stopBefore && (*m_stopBefore)(paragraph.start + lineEnd)) {
+            m_stopped = true;
+            break;
+        }
     }
     layout.endLayout();
     if (m_drawing && !recordLines(paragraph, runs, recordFrom)) {
@@ -920,6 +931,20 @@ QList<TextMeasurer::Line> TextMeasurer::lines(const AttributedString& text, qrea
     qreal lineFragmentPadding, TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts, qreal top)
 {
     const Layout layout(text, width, lineFragmentPadding, false, false, drawing, fonts, top);
+    QList<Line> result;
+    result.reserve(qsizetype(layout.lines().size()));
+    for (const LaidOutLine& laidOut : layout.lines())
+        result.append(laidOut.line);
+    return result;
+}
+
+QList<TextMeasurer::Line> TextMeasurer::linesUntil(const AttributedString& text, qreal width,
+    TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts,
+    const std::function<bool(qsizetype)>& stopBefore, bool* stopped)
+{
+    const Layout layout(text, width, 0, false, false, drawing, fonts, 0, &stopBefore);
+    if (stopped)
+        *stopped = layout.stopped();
     QList<Line> result;
     result.reserve(qsizetype(layout.lines().size()));
     for (const LaidOutLine& laidOut : layout.lines())

@@ -9,6 +9,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <functional>
+
 class QPainter;
 
 namespace tw {
@@ -66,6 +68,13 @@ public:
     // longer one gets exactly the positions that layout would give them.
     static QList<Line> lines(const AttributedString& text, qreal width, qreal lineFragmentPadding,
         TextDrawing::LineList* drawing, TextDrawing::Fonts* fonts = nullptr, qreal top = 0);
+    // As lines() without padding, but before each line that continues a paragraph (not its
+    // first) asks `stopBefore` with the line's first character and, when it answers true, ends
+    // the layout there: the lines before it are exactly those of the whole layout, and
+    // `stopped` (when given) tells whether it ended early. `drawing` then holds what those
+    // lines draw. Lets a caller that knows the rest of the lines stop laying them out.
+    static QList<Line> linesUntil(const AttributedString& text, qreal width, TextDrawing::LineList* drawing,
+        TextDrawing::Fonts* fonts, const std::function<bool(qsizetype)>& stopBefore, bool* stopped = nullptr);
     // The character range of every line.
     static QList<Range> lineRanges(const AttributedString& text, qreal width, qreal lineFragmentPadding = 0);
 

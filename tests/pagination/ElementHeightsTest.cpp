@@ -157,6 +157,111 @@ TEST(ElementHeightsTest, ContinuedPartsGetTheLinesOfTheirOwnLayout)
     }
 }
 
+// A part continued from inside a wrapped paragraph, as a cut between sentences leaves it, is laid
+// out anew until its lines fall into step with the block's, and takes the block's lines from
+// there: the lines and the drawing must be exactly those of its own layout, whatever the style,
+// the font, and whether the cut paragraph is the last one or others follow it.
+TEST(ElementHeightsTest, ContinuedPartsFallIntoStepWithTheirBlock)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    ParagraphStyle indented = fixedStyle(12);
+    indented.setFirstLineHeadIndent(36);
+    ParagraphStyle hanging = fixedStyle(12);
+    hanging.setFirstLineHeadIndent(18);
+    hanging.setHeadIndent(18);
+    ParagraphStyle justified = fixedStyle(12);
+    justified.setAlignment(ParagraphStyle::Alignment::Justified);
+    ParagraphStyle centred;
+    centred.setAlignment(ParagraphStyle::Alignment::Center);
+    ParagraphStyle spaced;
+    spaced.setParagraphSpacingBefore(3.3);
+    spaced.setParagraphSpacing(1.7);
+    // Words of very different lengths leave lines of very different slack, so that a part cut
+    // from a line soon breaks where the block broke, and sometimes never does.
+    const QStringList words { u"a"_s, u"considerable"_s, u"of"_s, u"it"_s, u"extraordinarily"_s, u"then"_s,
+        u"we"_s, u"notwithstanding"_s, u"go"_s, u"by"_s, u"the"_s, u"sea"_s };
+    QString sentences;
+    for (int i = 0; i < 90; ++i) {
+        sentences += words.at((i * 7) % words.size());
+        sentences += i % 6 == 5 ? u". "_s : u" "_s;
+        if (i % 41 == 40)
+            sentences += u"Next paragraph\n"_s;
+    }
+    sentences += u"End."_s;
+    QString oneParagraph = sentences;
+    oneParagraph.replace(u'\n', u' ');
+    // Near the length the platform's layout shapes in one piece.
+    const QString longParagraph = QStringList(6, oneParagraph).join(u' ');
+    QString tabbed = oneParagraph;
+    tabbed.replace(u"sea"_s, u"s\tea"_s);
+    struct Case {
+        const char* name;
+        QString text;
+        ParagraphStyle style;
+        QString family;
+    };
+    const Case cases[] = {
+        { "one paragraph", oneParagraph, fixedStyle(12), u"Ledgerline Mono"_s },
+        { "paragraphs after the cut", sentences, fixedStyle(12), u"Ledgerline Mono"_s },
+        { "first-line indent", sentences, indented, u"Ledgerline Mono"_s },
+        { "same indent on every line", oneParagraph, hanging, u"Ledgerline Mono"_s },
+        { "justified", sentences, justified, u"Ledgerline Mono"_s },
+        { "centred", oneParagraph, centred, u"Ledgerline Mono"_s },
+        { "spaced paragraphs", sentences, spaced, u"Ledgerline Mono"_s },
+        { "proportional font", sentences, fixedStyle(14), u"Tarnwick Sans"_s },
+        { "long paragraph in a proportional font", longParagraph, fixedStyle(14), u"Tarnwick Sans"_s },
+        { "tab", tabbed, fixedStyle(12), u"Ledgerline Mono"_s },
+    };
+    const qreal width = 250;
+    const auto picture
+        = [](const std::function<void(QPainter&)>& paint) { return whitePicture(1400, paint); };
+    for (const Case& testCase : cases) {
+        Attributes attributes;
+        attributes.setFont(FontSpec(testCase.family, 12));
+        attributes.setParagraphStyle(testCase.style);
+        const AttributedString whole(testCase.text, attributes);
+        QList<qsizetype> cuts;
+        for (qsizetype at = 2; at < whole.length(); ++at) {
+            if (whole.string().at(at - 2) == u'.' && whole.string().at(at - 1) == u' ')
+                cuts.append(at);
+        }
+        for (const bool chained : { false, true }) {
+            RunPieces run(std::make_shared<PageMetrics>());
+            run.heights.textLines(whole, width);
+            AttributedString previous = whole;
+            qsizetype previousStart = 0;
+            for (const qsizetype start : std::as_const(cuts)) {
+                SCOPED_TRACE(std::string(testCase.name) + ", tail from " + std::to_string(start)
+                    + (chained ? " (chained)" : ""));
+                const AttributedString tail = whole.attributedSubstring(Range(start, whole.length() - start));
+                const QList<TextMeasurer::Line> lines = chained
+                    ? run.heights.continuedTextLines(previous, width, start - previousStart, tail)
+                    : run.heights.continuedTextLines(whole, width, start, tail);
+                const QList<TextMeasurer::Line> alone = TextMeasurer::lines(tail, width);
+                std::string why;
+                EXPECT_TRUE(sameLines(lines, alone, why)) << why;
+                for (qsizetype i = 0; i < std::min(lines.size(), alone.size()); ++i)
+                    EXPECT_EQ(lines.at(i).baseline, alone.at(i).baseline) << "line " << i;
+                PaginatedElement element(
+                    Element::create(ElementType::action, tail.string(), Range(0, 0)), QRectF(0, 0, width, 0));
+                element.attributedString = tail;
+                EXPECT_EQ(run.heights.elementHeight(element, 0), tail.boundingHeight(width));
+                if (element.textDrawing && start % 3 == 0) {
+                    EXPECT_TRUE(element.textDrawing->matches(tail, width));
+                    TextDrawing::Fonts fonts;
+                    EXPECT_TRUE(picture([&](QPainter& painter) {
+                        element.textDrawing->draw(painter, QPointF(4, 6), fonts);
+                    }) == picture([&](QPainter& painter) {
+                        TextMeasurer::draw(painter, tail, QPointF(4, 6), width);
+                    }));
+                }
+                previous = tail;
+                previousStart = start;
+            }
+        }
+    }
+}
+
 TEST(ElementHeightsTest, FittingLengthEndsAtTheLastWholeLine)
 {
     RunPieces run(std::make_shared<PageMetrics>());

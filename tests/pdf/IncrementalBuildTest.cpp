@@ -103,6 +103,28 @@ QString article(int pages)
     return text + u"\n\n[^n0]: The harbour.\n[^n1]: The lamp.\n[^n2]: The salt.\n"_s;
 }
 
+// One scene copied over and over: long action blocks and a long speech that recur word for word
+// (texts laid out once for all their copies), split over page breaks at different points.
+QString recurringScene(int pages)
+{
+    const QStringList words = { u"harbour"_s, u"the"_s, u"lamp"_s, u"keeps"_s, u"a"_s, u"watch"_s, u"over"_s,
+        u"rain"_s, u"and"_s, u"salt"_s, u"nobody"_s, u"answers"_s, u"cold"_s };
+    const auto paragraph = [&](int count, int step) {
+        QString text;
+        for (int index = 0; index < count; ++index) {
+            text += words.at((index * step) % words.size());
+            text += index % 9 == 8 ? u". "_s : u" "_s;
+        }
+        return text + u"End."_s;
+    };
+    const QString scene = u"INT. HOLD - NIGHT\n\n"_s + paragraph(300, 5) + u"\n\nMARA\n"_s + paragraph(110, 7)
+        + u"\n\n"_s + paragraph(160, 3) + u"\n\n"_s;
+    QString text = u"Title: Salt Lines\n\n"_s;
+    for (int copy = 0; copy < pages * 2 / 3; ++copy)
+        text += scene;
+    return text;
+}
+
 struct Build {
     QByteArray bytes;
     int pageCount = 0;
@@ -433,6 +455,11 @@ const Edit edits[] = {
         TakesOver::PagesBeforeAndAfter,
         Settings { TemplateType::Screenplay, PDFOutput::LetterPaperSize, false,
             { { u"MARA"_s, QColor(Qt::red) } } } },
+    { "TypingInABlockThatRecursThroughTheScript", 40,
+        [](QString& text, const Build& before) {
+            text.insert(text.indexOf(u"lamp"_s, pageStart(before, 20)), u'k');
+        },
+        {}, TakesOver::Either, {}, recurringScene },
     { "ChangingTheStylesheet", 40, [](QString&, const Build&) {},
         Settings { TemplateType::Stageplay, PDFOutput::LetterPaperSize, false, {} } },
     { "ChangingThePaperSize", 40, [](QString&, const Build&) {},
