@@ -4,7 +4,13 @@
 #include "Parsers/FountainParser.h"
 #include "platform/Progress.h"
 
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -72,6 +78,20 @@ ElementPtr movedCopy(const Element& element, qsizetype offset)
     return copy;
 }
 
+// The threads that read parts of a long text beside the calling thread. A pool of the parse's
+// own: the shared pool's threads may all be builds waiting on their parses.
+QThreadPool& parseThreads()
+{
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(
+            std::clamp(QThread::idealThreadCount() - 1, 1, FountainParseCache::MaximumThreads - 1));
+        return true;
+    }();
+    Q_UNUSED(sized);
+    return pool;
+}
+
 } // namespace
 
 QList<qsizetype> FountainParseCache::cuts(QStringView text)
@@ -122,6 +142,23 @@ QList<qsizetype> FountainParseCache::cuts(QStringView text)
 ElementList FountainParseCache::parse(
     FountainParser& parser, const AttributedString& input, Batch* made) const
 {
+    return parseKeeping(parser, input, snapshot(), made, m_threadedCharacters.load());
+}
+
+ElementList FountainParseCache::parseOnce(
+    FountainParser& parser, const AttributedString& input, qsizetype threadedCharacters)
+{
+    return parseKeeping(parser, input, nullptr, nullptr, threadedCharacters);
+}
+
+void FountainParseCache::setThreadedCharacters(qsizetype characters)
+{
+    m_threadedCharacters.store(std::max<qsizetype>(1, characters));
+}
+
+ElementList FountainParseCache::parseKeeping(FountainParser& parser, const AttributedString& input,
+    const std::shared_ptr<const Batch>& kept, Batch* made, qsizetype threadedCharacters)
+{
     if (input.isEmpty())
         return parser.parse(input);
     AttributedString text = input;
@@ -131,15 +168,18 @@ ElementList FountainParseCache::parse(
     const bool plain = text.attributesAt(0, &run).isEmpty() && run == Range(0, text.length());
     // Directives, images and link references may span paragraph breaks or reach into other
     // paragraphs; texts with them are rare and are parsed whole.
-    if (!plain || string.size() > LimitCharacters || string.contains(u"{{") || string.contains(u"![")
-        || string.contains(u"]:"))
+    if (!plain || string.contains(u"{{") || string.contains(u"![") || string.contains(u"]:"))
         return parser.parse(input);
+    if (string.size() > LimitCharacters)
+        made = nullptr;
 
     struct Slot {
         qsizetype start = 0;
         qsizetype end = 0;
         QString text;
         std::shared_ptr<const Piece> piece;
+        // Made by this parse and kept by nobody else: its elements go to the result as they are.
+        bool ownedHere = false;
     };
     QList<Slot> slots;
     {
@@ -148,12 +188,13 @@ ElementList FountainParseCache::parse(
         qsizetype start = 0;
         for (qsizetype index = 0; index <= starts.size(); ++index) {
             const qsizetype end = index < starts.size() ? starts.at(index) : string.size();
-            slots.append(Slot { start, end, string.mid(start, end - start), nullptr });
+            // Only a kept batch is looked up by the pieces' texts.
+            slots.append(
+                Slot { start, end, kept || made ? string.mid(start, end - start) : QString(), nullptr });
             start = end;
         }
     }
 
-    const std::shared_ptr<const Batch> kept = snapshot();
     if (kept) {
         if (kept->m_opening && kept->m_openingText == slots.first().text)
             slots.first().piece = kept->m_opening;
@@ -161,42 +202,90 @@ ElementList FountainParseCache::parse(
             slots[index].piece = kept->m_pieces.value(slots.at(index).text);
     }
 
-    // Each run of pieces not kept is parsed at once, then its elements are dealt out to its
-    // pieces: no element crosses a cut.
-    for (qsizetype first = 0; first < slots.size();) {
-        if (slots.at(first).piece) {
-            ++first;
-            continue;
+    // The runs of pieces not kept, each read at once by a parser of its own; a long one is cut
+    // between pieces into parts for several threads. No element crosses a cut, so the parts'
+    // elements are those of the run.
+    struct Part {
+        qsizetype first = 0;
+        qsizetype last = 0;
+        std::unique_ptr<FountainParser> parser;
+        ElementList elements;
+    };
+    std::vector<Part> parts;
+    bool threaded = false;
+    {
+        qsizetype missing = 0;
+        for (const Slot& slot : std::as_const(slots)) {
+            if (!slot.piece)
+                missing += slot.end - slot.start;
         }
-        qsizetype last = first;
-        while (last + 1 < slots.size() && !slots.at(last + 1).piece)
-            ++last;
-        const qsizetype runStart = slots.at(first).start;
-        FountainParser runParser;
-        parser.progress->addChild(runParser.progress, 0);
-        const ElementList elements = runParser.parsePiece(
-            AttributedString(string.mid(runStart, slots.at(last).end - runStart)), first > 0);
-        if (parser.progress->isCancelled())
-            return {};
+        const int threads = std::clamp(QThread::idealThreadCount(), 1, MaximumThreads);
+        threaded = threads > 1 && missing >= 2 * threadedCharacters;
+        const qsizetype partCharacters
+            = threaded ? std::max(threadedCharacters, (missing + threads - 1) / threads) : missing;
+        for (qsizetype first = 0; first < slots.size();) {
+            if (slots.at(first).piece) {
+                ++first;
+                continue;
+            }
+            qsizetype last = first;
+            while (last + 1 < slots.size() && !slots.at(last + 1).piece
+                && slots.at(last).end - slots.at(first).start < partCharacters)
+                ++last;
+            Part part;
+            part.first = first;
+            part.last = last;
+            part.parser = std::make_unique<FountainParser>();
+            parser.progress->addChild(part.parser->progress, 0);
+            parts.push_back(std::move(part));
+            first = last + 1;
+        }
+    }
+    const auto readPart = [&string, &slots](Part& part) {
+        const qsizetype partStart = slots.at(part.first).start;
+        part.elements = part.parser->parsePiece(
+            AttributedString(string.mid(partStart, slots.at(part.last).end - partStart)), part.first > 0);
+    };
+    if (!threaded || parts.size() < 2) {
+        for (Part& part : parts)
+            readPart(part);
+    } else {
+        // Each part waits on no other, so the calling thread takes the first and the pool's
+        // threads the rest, in whatever order they get to them.
+        QSemaphore done;
+        for (size_t index = 1; index < parts.size(); ++index) {
+            parseThreads().start([&readPart, &done, part = &parts[index]] {
+                readPart(*part);
+                done.release();
+            });
+        }
+        readPart(parts.front());
+        done.acquire(int(parts.size() - 1));
+    }
+    if (parser.progress->isCancelled())
+        return {};
 
+    for (Part& part : parts) {
+        const qsizetype partStart = slots.at(part.first).start;
         QList<std::shared_ptr<Piece>> pieces;
-        for (qsizetype index = first; index <= last; ++index)
+        for (qsizetype index = part.first; index <= part.last; ++index)
             pieces.append(std::make_shared<Piece>());
-        if (first == 0) {
-            pieces.first()->titlePage = runParser.titlePage;
-            pieces.first()->titlePageRange = runParser.titlePageRange;
+        if (part.first == 0) {
+            pieces.first()->titlePage = part.parser->titlePage;
+            pieces.first()->titlePageRange = part.parser->titlePageRange;
         }
-        qsizetype index = first;
-        for (const ElementPtr& element : elements) {
-            const qsizetype location = runStart + element->range.location;
-            while (index < last && location >= slots.at(index).end)
+        qsizetype index = part.first;
+        for (const ElementPtr& element : std::as_const(part.elements)) {
+            const qsizetype location = partStart + element->range.location;
+            while (index < part.last && location >= slots.at(index).end)
                 ++index;
             element->range.location = location - slots.at(index).start;
-            pieces.at(index - first)->elements.append(element);
+            pieces.at(index - part.first)->elements.append(element);
         }
-        for (qsizetype slot = first; slot <= last; ++slot)
-            slots[slot].piece = std::move(pieces[slot - first]);
-        first = last + 1;
+        for (qsizetype slot = part.first; slot <= part.last; ++slot) {
+            slots[slot].piece = std::move(pieces[slot - part.first]);
+            slots[slot].ownedHere = !made;
+        }
     }
 
     ElementList elements;
@@ -205,8 +294,14 @@ ElementList FountainParseCache::parse(
         count += slot.piece->elements.size();
     elements.reserve(count);
     for (const Slot& slot : std::as_const(slots)) {
-        for (const ElementPtr& element : slot.piece->elements)
-            elements.append(movedCopy(*element, slot.start));
+        for (const ElementPtr& element : slot.piece->elements) {
+            if (slot.ownedHere) {
+                element->range.location += slot.start;
+                elements.append(element);
+            } else {
+                elements.append(movedCopy(*element, slot.start));
+            }
+        }
     }
     parser.titlePage = slots.first().piece->titlePage;
     parser.titlePageRange = slots.first().piece->titlePageRange;

@@ -51,6 +51,15 @@ QString parsedReusing(FountainParseCache& cache, const QString& text)
     return titlePageDump(parser) + ElementDump::dumpElements(elements);
 }
 
+// A read of `text` with nothing kept whose pieces are shared among threads however short
+// the text: every part holds a few pieces at most.
+QString parsedOnThreads(const QString& text)
+{
+    FountainParser parser;
+    const ElementList elements = FountainParseCache::parseOnce(parser, AttributedString(text), 1);
+    return titlePageDump(parser) + ElementDump::dumpElements(elements);
+}
+
 const QString script = uR"(Title: The Lamp
 Credit: written by
 Author: A. Nobody
@@ -191,6 +200,7 @@ TEST_P(ParseReuseEdit, GivesTheParseFromNothing)
     ASSERT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
     GetParam().change(text);
     EXPECT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
+    EXPECT_EQ(parsedOnThreads(text), parsedFromNothing(text));
     // A new opening before pieces the edit made, which are kept now.
     text.replace(u"The Lamp"_s, u"The Lamps"_s);
     EXPECT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
@@ -222,7 +232,11 @@ TEST(ParseReuseRandomEdits, EveryStepGivesTheParseFromNothing)
         QString text = QString::fromUtf8(file.readAll());
         std::mt19937 random(20261214u);
         FountainParseCache cache;
+        // The same edits again, the pieces to read shared among threads each time.
+        FountainParseCache threaded;
+        threaded.setThreadedCharacters(1);
         ASSERT_EQ(parsedReusing(cache, text), parsedFromNothing(text)) << path.toStdString();
+        ASSERT_EQ(parsedReusing(threaded, text), parsedFromNothing(text)) << path.toStdString();
         for (int step = 0; step < 40; ++step) {
             const auto below = [&random](qsizetype bound) {
                 return bound <= 0 ? qsizetype(0) : qsizetype(random() % std::uint32_t(bound));
@@ -251,7 +265,9 @@ TEST(ParseReuseRandomEdits, EveryStepGivesTheParseFromNothing)
             }
             }
             SCOPED_TRACE((path + u": step "_s + QString::number(step) + u", "_s + edit).toStdString());
-            ASSERT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
+            const QString fromNothing = parsedFromNothing(text);
+            ASSERT_EQ(parsedReusing(cache, text), fromNothing);
+            ASSERT_EQ(parsedReusing(threaded, text), fromNothing);
         }
     }
 }
@@ -275,6 +291,22 @@ TEST(ParseReuseDocument, GivesTheDocumentOfAParseFromNothing)
         EXPECT_EQ(reusing.errorMessage, whole.errorMessage);
     }
     EXPECT_TRUE(cache->isEmpty());
+}
+
+// A document's parse without reuse reads a long text on several threads, with the elements
+// and title page of one parser's read.
+TEST(ParseOnThreads, GivesTheDocumentOfOneRead)
+{
+    QString text = script;
+    const QString body = script.mid(script.indexOf(u"INT. LIGHTHOUSE"_s));
+    while (text.size() < 4 * FountainParseCache::ThreadedCharacters)
+        text += u"\n\n"_s + body;
+    ParsedDocument document;
+    document.parse(AttributedString(text));
+    FountainParser parser;
+    const ElementList elements = parser.parse(AttributedString(text));
+    EXPECT_EQ(ElementDump::dumpElements(document.elements), ElementDump::dumpElements(elements));
+    EXPECT_EQ(document.titlePage, parser.titlePage);
 }
 
 // The completion lists' parse in the background reuses paragraphs in the same way.
