@@ -9,6 +9,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -48,8 +49,52 @@ QList<Span> comments(QStringView text)
     return spans;
 }
 
-// The first character at or after `from` that makes a token of text: neither a line feed nor
-// inside a comment. -1 when there is none.
+// The directives the tokenizer reads in `text` outside `comments`, by the same scan within
+// each stretch between comments: a directive opens at "{{" and closes at the next "}}" with at
+// least one character between them; "{{}}" is none and the search goes on after its "{{"; once
+// a "{{" finds no "}}" in its stretch, no later "{{" of the stretch can either.
+QList<Span> directives(QStringView text, const QList<Span>& comments)
+{
+    QList<Span> spans;
+    qsizetype stretchStart = 0;
+    for (qsizetype index = 0; index <= comments.size(); ++index) {
+        const qsizetype stretchEnd = index < comments.size() ? comments.at(index).start : text.size();
+        const QStringView stretch = text.mid(stretchStart, stretchEnd - stretchStart);
+        qsizetype at = 0;
+        while (at < stretch.size()) {
+            const qsizetype open = stretch.indexOf(u"{{", at);
+            if (open < 0)
+                break;
+            at = open + 2;
+            if (at >= stretch.size())
+                break;
+            const qsizetype close = stretch.indexOf(u"}}", at);
+            if (close < 0)
+                break;
+            if (close == at)
+                continue;
+            at = close + 2;
+            spans.append(Span { stretchStart + open, stretchStart + at });
+        }
+        if (index < comments.size())
+            stretchStart = comments.at(index).end;
+    }
+    return spans;
+}
+
+// Comments and directives in the order of the text; they never overlap.
+QList<Span> merged(const QList<Span>& comments, const QList<Span>& directives)
+{
+    QList<Span> spans;
+    spans.reserve(comments.size() + directives.size());
+    std::merge(comments.cbegin(), comments.cend(), directives.cbegin(), directives.cend(),
+        std::back_inserter(spans),
+        [](const Span& left, const Span& right) { return left.start < right.start; });
+    return spans;
+}
+
+// The first character at or after `from` that makes text the parser counts as content: neither
+// a line feed nor inside a comment or a directive. -1 when there is none.
 qsizetype firstContent(QStringView text, const QList<Span>& spans, qsizetype from)
 {
     qsizetype span = 0;
@@ -96,19 +141,22 @@ QThreadPool& parseThreads()
 
 QList<qsizetype> FountainParseCache::cuts(QStringView text)
 {
-    const QList<Span> spans = comments(text);
+    const QList<Span> commentSpans = comments(text);
+    const QList<Span> directiveSpans = directives(text, commentSpans);
+    const QList<Span> spans = merged(commentSpans, directiveSpans);
     const qsizetype content = firstContent(text, spans, 0);
     if (content < 0)
         return {};
 
     // A paragraph break is the first two line feeds of a run of them (the tokenizer pairs line
-    // feeds from the start of a run), so each run outside a comment offers one cut, after its
-    // first two. The first such cut after the first text ends the paragraph the parser tests
-    // for a title page; when that is one, the parser does not start afresh until the next
-    // paragraph break after more text, so the first piece runs to there.
-    QList<qsizetype> result;
+    // feeds from the start of a run), so each run outside a comment or directive offers one
+    // cut, after its first two. The first such cut after the first content ends the paragraph
+    // the parser tests for a title page (a directive before it may end that paragraph sooner);
+    // when that is one, the parser does not start afresh until the next paragraph break after
+    // more content, so the first piece runs to there.
     qsizetype titleBreak = -1;
     qsizetype nextText = -1;
+    QList<qsizetype> result;
     qsizetype span = 0;
     qsizetype from = 0;
     for (;;) {
@@ -166,9 +214,9 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
     const QString& string = text.string();
     Range run;
     const bool plain = text.attributesAt(0, &run).isEmpty() && run == Range(0, text.length());
-    // Directives, images and link references may span paragraph breaks or reach into other
-    // paragraphs; texts with them are rare and are parsed whole.
-    if (!plain || string.contains(u"{{") || string.contains(u"![") || string.contains(u"]:"))
+    // Images and link references may span paragraph breaks or reach into other paragraphs;
+    // texts with them are rare and are parsed whole.
+    if (!plain || string.contains(u"![") || string.contains(u"]:"))
         return parser.parse(input);
     if (string.size() > LimitCharacters)
         made = nullptr;

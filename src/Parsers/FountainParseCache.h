@@ -20,13 +20,14 @@ class FountainParser;
 // The parse of a Fountain text kept paragraph by paragraph, so that the parse of the same
 // document after an edit reads again only the paragraphs the edit changed.
 //
-// The text is cut only after a paragraph break where the parser starts afresh: outside comments,
-// past the title page and the paragraph after it. What enters a piece after such a cut is always
-// the same, so a piece's elements depend on its text alone and are kept by it. The steps that
-// join elements across paragraphs (dual dialogue, merged lines, numbering) run over the whole
-// list each time. A text with mark-up that the pieces could not read alike (directives,
-// images, link references) or with attributes is parsed whole. Since no piece depends on
-// another, the pieces to read of a long text are read on several threads at once.
+// The text is cut only after a paragraph break where the parser starts afresh: outside
+// comments and directives, past the title page and the paragraph after it. What enters a piece
+// after such a cut is always the same, so a piece's elements depend on its text alone and are
+// kept by it. The steps that join elements across paragraphs (included documents, dual
+// dialogue, merged lines, numbering) run over the whole list each time. A text with mark-up
+// that the pieces could not read alike (images, link references) or with attributes is parsed
+// whole. Since no piece depends on another, the pieces to read of a long text are read on
+// several threads at once.
 //
 // Thread-safe; the parses of one document share one object.
 class FountainParseCache {

@@ -160,6 +160,20 @@ const Edit edits[] = {
             insertAfter(text, u"Rain on the glass."_s, u" [["_s);
             insertAfter(text, u"It is late."_s, u"]]"_s);
         } },
+    { "ADirectiveOverParagraphs",
+        [](QString& text) {
+            insertAfter(text, u"Rain on the glass."_s, u" {{note:"_s);
+            insertAfter(text, u"It is late."_s, u"}}"_s);
+        } },
+    { "ClosingADirectiveInAComment",
+        [](QString& text) {
+            insertAfter(text, u"Rain on the glass."_s, u" {{"_s);
+            insertAfter(text, u"kept for later"_s, u" }}"_s);
+        } },
+    { "ADirectiveEndingTheTitlePage",
+        [](QString& text) { insertAfter(text, u"A. Nobody\n"_s, u"{{x: y}}"_s); } },
+    { "ADirectiveBetweenParagraphs",
+        [](QString& text) { insertBefore(text, u"EXT. PIER"_s, u"{{pagenumber: 7}}\n\n"_s); } },
     { "EditingTheTitlePage", [](QString& text) { insertAfter(text, u"The Lamp"_s, u" Again"_s); } },
     { "ContinuingATitlePageKey",
         [](QString& text) { insertAfter(text, u"A. Nobody"_s, u"\n\tand B. Body"_s); } },
@@ -215,9 +229,9 @@ INSTANTIATE_TEST_SUITE_P(Edits, ParseReuseEdit, testing::ValuesIn(edits),
 // before; the inserts favour what changes how paragraphs are read.
 TEST(ParseReuseRandomEdits, EveryStepGivesTheParseFromNothing)
 {
-    const QStringList inserts
-        = { u"/*"_s, u"*/"_s, u"[["_s, u"]]"_s, u"^"_s, u"#"_s, u"="_s, u"\n\n"_s, u"\n"_s, u"a"_s, u"@"_s,
-              u"."_s, u">"_s, u"<"_s, u"~"_s, u"!"_s, u"INT. "_s, u"Title: X\n"_s, u"\t"_s };
+    const QStringList inserts = { u"/*"_s, u"*/"_s, u"[["_s, u"]]"_s, u"^"_s, u"#"_s, u"="_s, u"\n\n"_s,
+        u"\n"_s, u"a"_s, u"@"_s, u"."_s, u">"_s, u"<"_s, u"~"_s, u"!"_s, u"INT. "_s, u"Title: X\n"_s, u"\t"_s,
+        u"{{"_s, u"}}"_s, u"{{pagenumber: 3}}"_s };
     QStringList files;
     QDirIterator found(QStringLiteral(TW_TEST_DATA_DIR), { u"*.fountain"_s, u"*.md"_s, u"*.markdown"_s },
         QDir::Files, QDirIterator::Subdirectories);
@@ -272,20 +286,20 @@ TEST(ParseReuseRandomEdits, EveryStepGivesTheParseFromNothing)
     }
 }
 
-// The document-level parse takes the same road when given a cache, and a parse that fell back
-// to the whole text keeps nothing.
+// The document-level parse takes the same road when given a cache (directives included), and
+// a parse that fell back to the whole text keeps nothing.
 TEST(ParseReuseDocument, GivesTheDocumentOfAParseFromNothing)
 {
     auto cache = std::make_shared<FountainParseCache>();
-    for (const QString& text :
-        { script, QString(script).replace(u"#2#"_s, u"#3#"_s), script + u"{{include: x.fountain}}\n"_s }) {
+    for (const QString& text : { script, QString(script).replace(u"#2#"_s, u"#3#"_s),
+             script + u"{{include: x.fountain}}\n"_s, script + u"\n![a](b.png)\n"_s }) {
         ParsedDocument reusing;
         reusing.parseCache = cache;
         reusing.parse(AttributedString(text));
         cache->adopt(std::move(reusing.parsedPieces));
-        ParsedDocument whole;
-        whole.parse(AttributedString(text));
-        EXPECT_EQ(ElementDump::dumpElements(reusing.elements), ElementDump::dumpElements(whole.elements));
+        FountainParser whole;
+        const ElementList elements = whole.parse(AttributedString(text));
+        EXPECT_EQ(ElementDump::dumpElements(reusing.elements), ElementDump::dumpElements(elements));
         EXPECT_EQ(reusing.titlePage, whole.titlePage);
         EXPECT_EQ(reusing.hasIncludes, whole.hasIncludes);
         EXPECT_EQ(reusing.errorMessage, whole.errorMessage);
@@ -347,6 +361,13 @@ TEST(ParseReuseCuts, FallWhereTheParserStartsAfresh)
         // paragraph break after text.
         { "ACommentRightAfterTheTitlePage", u"Title: A\n\n/* x */\n\n\nB\n\nC"_s, { 23 } },
         { "OnlyACommentBeforeTheText", u"/* x */\n\nA\n\nB\n\nC"_s, { 15 } },
+        { "NotInsideADirective", u"A\n\nB\n\n{{x\n\ny}}\n\nC"_s, { 6, 16 } },
+        { "AnEmptyDirectiveIsText", u"A\n\nB\n\n{{}}\n\nC"_s, { 6, 12 } },
+        { "AfterAnUnclosedDirective", u"A\n\nB\n\n{{x\n\nC"_s, { 6, 11 } },
+        { "ADirectiveInACommentIsNone", u"A\n\n/* {{ */B\n\nC\n\n}}"_s, { 14, 17 } },
+        // A directive right after the title page's text ends its paragraph as a break would.
+        { "ADirectiveEndsTheTitlePage", u"Title: A\n{{x}}\n\nB\n\nC"_s, { 19 } },
+        { "OnlyADirectiveBeforeTheText", u"{{x}}\n\nA\n\nB\n\nC"_s, { 13 } },
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
