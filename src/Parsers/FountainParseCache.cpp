@@ -113,12 +113,10 @@ qsizetype firstContent(QStringView text, const QList<Span>& spans, qsizetype fro
 }
 
 // A copy that the build may change (the joining steps and the paginator write into elements),
-// moved by `offset`.
+// moved by `offset`. The attributed string stays shared: its writers take a copy of their own.
 ElementPtr movedCopy(const Element& element, qsizetype offset)
 {
     auto copy = std::make_shared<Element>(element);
-    if (element.attributedString)
-        copy->attributedString = std::make_shared<AttributedString>(*element.attributedString);
     copy->range.location += offset;
     return copy;
 }
