@@ -61,8 +61,9 @@ public:
 
     // The pieces a parse has to read are shared among threads (at most MaximumThreads, the
     // calling one included) once they hold twice this many characters, in parts of at least
-    // this many; fewer stay on the calling thread, where a short edit costs no hand-over.
-    static constexpr qsizetype ThreadedCharacters = 64LL * 1024;
+    // this many (some 150 pages in all); fewer stay on the calling thread: below that, handing
+    // parts over and waking threads on a busy machine costs more than it saves.
+    static constexpr qsizetype ThreadedCharacters = 96LL * 1024;
     static constexpr int MaximumThreads = 8;
 
     // Gives exactly what parser.parse(text) gives (elements, title page and its range; the
