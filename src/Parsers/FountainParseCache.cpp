@@ -222,6 +222,7 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
     struct Slot {
         qsizetype start = 0;
         qsizetype end = 0;
+        // The kept batch's copy of the piece's text when the piece came from it; else null.
         QString text;
         std::shared_ptr<const Piece> piece;
         // Made by this parse and kept by nobody else: its elements go to the result as they are.
@@ -234,18 +235,27 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
         qsizetype start = 0;
         for (qsizetype index = 0; index <= starts.size(); ++index) {
             const qsizetype end = index < starts.size() ? starts.at(index) : string.size();
-            // Only a kept batch is looked up by the pieces' texts.
-            slots.append(
-                Slot { start, end, kept || made ? string.mid(start, end - start) : QString(), nullptr });
+            slots.append(Slot { start, end, QString(), nullptr });
             start = end;
         }
     }
 
+    // A piece's text to look up without copying it; valid while `string` is.
+    const auto textOf = [&string](const Slot& slot) {
+        return QString::fromRawData(string.constData() + slot.start, slot.end - slot.start);
+    };
     if (kept) {
-        if (kept->m_opening && kept->m_openingText == slots.first().text)
+        if (kept->m_opening && kept->m_openingText == textOf(slots.first())) {
             slots.first().piece = kept->m_opening;
-        for (qsizetype index = 1; index < slots.size(); ++index)
-            slots[index].piece = kept->m_pieces.value(slots.at(index).text);
+            slots.first().text = kept->m_openingText;
+        }
+        for (qsizetype index = 1; index < slots.size(); ++index) {
+            const auto found = kept->m_pieces.constFind(textOf(slots.at(index)));
+            if (found != kept->m_pieces.cend()) {
+                slots[index].piece = found.value();
+                slots[index].text = found.key();
+            }
+        }
     }
 
     // The runs of pieces not kept, each read at once by a parser of its own; a long one is cut
@@ -356,11 +366,14 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
 
     if (made) {
         Batch batch;
-        batch.m_openingText = slots.first().text;
+        const auto ownText = [&string](const Slot& slot) {
+            return slot.text.isNull() ? string.mid(slot.start, slot.end - slot.start) : slot.text;
+        };
+        batch.m_openingText = ownText(slots.first());
         batch.m_opening = slots.first().piece;
         batch.m_pieces.reserve(slots.size());
         for (qsizetype index = 1; index < slots.size(); ++index)
-            batch.m_pieces.insert(slots.at(index).text, slots.at(index).piece);
+            batch.m_pieces.insert(ownText(slots.at(index)), slots.at(index).piece);
         batch.m_characters = string.size();
         *made = std::move(batch);
     }
