@@ -205,7 +205,8 @@ void FountainParseCache::setThreadedCharacters(qsizetype characters)
 ElementList FountainParseCache::parseKeeping(FountainParser& parser, const AttributedString& input,
     const std::shared_ptr<const Batch>& kept, Batch* made, qsizetype threadedCharacters)
 {
-    if (input.isEmpty())
+    // A short text read once has nothing to gain from pieces.
+    if (input.isEmpty() || (!kept && !made && input.length() < 2 * threadedCharacters))
         return parser.parse(input);
     AttributedString text = input;
     AttributedStringHelpers::cleanNewlines(text);
@@ -225,8 +226,9 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
         // The kept batch's copy of the piece's text when the piece came from it; else null.
         QString text;
         std::shared_ptr<const Piece> piece;
-        // Made by this parse and kept by nobody else: its elements go to the result as they are.
-        bool ownedHere = false;
+        // The part that read this piece and those after it up to the part's last, when their
+        // elements go to the result without being dealt out to pieces (nothing is kept); else -1.
+        qsizetype part = -1;
     };
     QList<Slot> slots;
     {
@@ -235,7 +237,7 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
         qsizetype start = 0;
         for (qsizetype index = 0; index <= starts.size(); ++index) {
             const qsizetype end = index < starts.size() ? starts.at(index) : string.size();
-            slots.append(Slot { start, end, QString(), nullptr });
+            slots.append(Slot { start, end, QString(), nullptr, -1 });
             start = end;
         }
     }
@@ -321,46 +323,66 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
     if (parser.progress->isCancelled())
         return {};
 
-    for (Part& part : parts) {
-        const qsizetype partStart = slots.at(part.first).start;
-        QList<std::shared_ptr<Piece>> pieces;
-        for (qsizetype index = part.first; index <= part.last; ++index)
-            pieces.append(std::make_shared<Piece>());
-        if (part.first == 0) {
-            pieces.first()->titlePage = part.parser->titlePage;
-            pieces.first()->titlePageRange = part.parser->titlePageRange;
+    if (made) {
+        // The batch keeps the new pieces, so each gets its elements, ranges counted from its start.
+        for (Part& part : parts) {
+            const qsizetype partStart = slots.at(part.first).start;
+            QList<std::shared_ptr<Piece>> pieces;
+            for (qsizetype index = part.first; index <= part.last; ++index)
+                pieces.append(std::make_shared<Piece>());
+            if (part.first == 0) {
+                pieces.first()->titlePage = part.parser->titlePage;
+                pieces.first()->titlePageRange = part.parser->titlePageRange;
+            }
+            qsizetype index = part.first;
+            for (const ElementPtr& element : std::as_const(part.elements)) {
+                const qsizetype location = partStart + element->range.location;
+                while (index < part.last && location >= slots.at(index).end)
+                    ++index;
+                element->range.location = location - slots.at(index).start;
+                pieces.at(index - part.first)->elements.append(element);
+            }
+            for (qsizetype slot = part.first; slot <= part.last; ++slot)
+                slots[slot].piece = std::move(pieces[slot - part.first]);
         }
-        qsizetype index = part.first;
-        for (const ElementPtr& element : std::as_const(part.elements)) {
-            const qsizetype location = partStart + element->range.location;
-            while (index < part.last && location >= slots.at(index).end)
-                ++index;
-            element->range.location = location - slots.at(index).start;
-            pieces.at(index - part.first)->elements.append(element);
-        }
-        for (qsizetype slot = part.first; slot <= part.last; ++slot) {
-            slots[slot].piece = std::move(pieces[slot - part.first]);
-            slots[slot].ownedHere = !made;
-        }
+    } else {
+        // Nobody keeps them: the parts' own elements go to the result as they are.
+        for (qsizetype index = 0; index < qsizetype(parts.size()); ++index)
+            slots[parts.at(size_t(index)).first].part = index;
     }
 
     ElementList elements;
     qsizetype count = 0;
     for (const Slot& slot : std::as_const(slots))
-        count += slot.piece->elements.size();
+        count += slot.piece ? slot.piece->elements.size() : 0;
+    if (!made) {
+        for (const Part& part : parts)
+            count += part.elements.size();
+    }
     elements.reserve(count);
-    for (const Slot& slot : std::as_const(slots)) {
-        for (const ElementPtr& element : slot.piece->elements) {
-            if (slot.ownedHere) {
+    for (qsizetype index = 0; index < slots.size();) {
+        const Slot& slot = slots.at(index);
+        if (slot.part >= 0) {
+            const Part& part = parts.at(size_t(slot.part));
+            for (const ElementPtr& element : part.elements) {
                 element->range.location += slot.start;
                 elements.append(element);
-            } else {
-                elements.append(movedCopy(*element, slot.start));
             }
+            index = part.last + 1;
+            continue;
         }
+        for (const ElementPtr& element : slot.piece->elements)
+            elements.append(movedCopy(*element, slot.start));
+        ++index;
     }
-    parser.titlePage = slots.first().piece->titlePage;
-    parser.titlePageRange = slots.first().piece->titlePageRange;
+    if (slots.first().part >= 0) {
+        const FountainParser& first = *parts.at(size_t(slots.first().part)).parser;
+        parser.titlePage = first.titlePage;
+        parser.titlePageRange = first.titlePageRange;
+    } else {
+        parser.titlePage = slots.first().piece->titlePage;
+        parser.titlePageRange = slots.first().piece->titlePageRange;
+    }
     parser.finishElements(elements);
     parser.progress->setCompletedUnitCount(parser.progress->totalUnitCount());
 

@@ -51,6 +51,14 @@ QString parsedReusing(FountainParseCache& cache, const QString& text)
     return titlePageDump(parser) + ElementDump::dumpElements(elements);
 }
 
+// Parses `text` with what `cache` keeps, keeping nothing of this parse.
+QString parsedLeavingTheCache(const FountainParseCache& cache, const QString& text)
+{
+    FountainParser parser;
+    const ElementList elements = cache.parse(parser, AttributedString(text), nullptr);
+    return titlePageDump(parser) + ElementDump::dumpElements(elements);
+}
+
 // A read of `text` with nothing kept whose pieces are shared among threads however short
 // the text: every part holds a few pieces at most.
 QString parsedOnThreads(const QString& text)
@@ -213,6 +221,7 @@ TEST_P(ParseReuseEdit, GivesTheParseFromNothing)
     QString text = script;
     ASSERT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
     GetParam().change(text);
+    EXPECT_EQ(parsedLeavingTheCache(cache, text), parsedFromNothing(text));
     EXPECT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
     EXPECT_EQ(parsedOnThreads(text), parsedFromNothing(text));
     // A new opening before pieces the edit made, which are kept now.
