@@ -75,6 +75,16 @@ void Element::parseKeywordAndValue()
     }
 }
 
+AttributedString& Element::ownAttributedString()
+{
+    // A count of one cannot grow behind this element's back: only its own pointer reaches it.
+    if (!attributedString)
+        attributedString = std::make_shared<AttributedString>();
+    else if (attributedString.use_count() > 1)
+        attributedString = std::make_shared<AttributedString>(*attributedString);
+    return *attributedString;
+}
+
 bool Element::isTypeOf(std::initializer_list<ElementType> types) const
 {
     return std::find(types.begin(), types.end(), type) != types.end();

@@ -19,7 +19,8 @@ class Element;
 
 // Elements are shared, mutable objects: the parsers rewrite them in place after making them,
 // the paginator sets page references on them, and a table-of-contents entry refers to the
-// section header it lists. Lists of elements therefore hold shared pointers.
+// section header it lists. Lists of elements therefore hold shared pointers. An element's
+// attributed string may be shared with other elements' (see ownAttributedString()).
 using ElementPtr = std::shared_ptr<Element>;
 using ElementList = QList<ElementPtr>;
 
@@ -57,6 +58,11 @@ public:
     // into `keyword` (lower-cased) and `value`; the last pair wins for each. Does nothing unless
     // this is a directive.
     void parseKeywordAndValue();
+
+    // The attributed string to change in place. The object may be shared (a parse kept for the
+    // next build hands its elements' strings to every build's copies), so a shared one is
+    // replaced by a copy of its own first; a missing one by an empty string.
+    AttributedString& ownAttributedString();
 
     bool isTypeOf(std::initializer_list<ElementType> types) const;
     bool isTypeOf(const QList<ElementType>& types) const;

@@ -4,7 +4,14 @@
 #include "Parsers/FountainParser.h"
 #include "platform/Progress.h"
 
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -42,8 +49,52 @@ QList<Span> comments(QStringView text)
     return spans;
 }
 
-// The first character at or after `from` that makes a token of text: neither a line feed nor
-// inside a comment. -1 when there is none.
+// The directives the tokenizer reads in `text` outside `comments`, by the same scan within
+// each stretch between comments: a directive opens at "{{" and closes at the next "}}" with at
+// least one character between them; "{{}}" is none and the search goes on after its "{{"; once
+// a "{{" finds no "}}" in its stretch, no later "{{" of the stretch can either.
+QList<Span> directives(QStringView text, const QList<Span>& comments)
+{
+    QList<Span> spans;
+    qsizetype stretchStart = 0;
+    for (qsizetype index = 0; index <= comments.size(); ++index) {
+        const qsizetype stretchEnd = index < comments.size() ? comments.at(index).start : text.size();
+        const QStringView stretch = text.mid(stretchStart, stretchEnd - stretchStart);
+        qsizetype at = 0;
+        while (at < stretch.size()) {
+            const qsizetype open = stretch.indexOf(u"{{", at);
+            if (open < 0)
+                break;
+            at = open + 2;
+            if (at >= stretch.size())
+                break;
+            const qsizetype close = stretch.indexOf(u"}}", at);
+            if (close < 0)
+                break;
+            if (close == at)
+                continue;
+            at = close + 2;
+            spans.append(Span { stretchStart + open, stretchStart + at });
+        }
+        if (index < comments.size())
+            stretchStart = comments.at(index).end;
+    }
+    return spans;
+}
+
+// Comments and directives in the order of the text; they never overlap.
+QList<Span> merged(const QList<Span>& comments, const QList<Span>& directives)
+{
+    QList<Span> spans;
+    spans.reserve(comments.size() + directives.size());
+    std::merge(comments.cbegin(), comments.cend(), directives.cbegin(), directives.cend(),
+        std::back_inserter(spans),
+        [](const Span& left, const Span& right) { return left.start < right.start; });
+    return spans;
+}
+
+// The first character at or after `from` that makes text the parser counts as content: neither
+// a line feed nor inside a comment or a directive. -1 when there is none.
 qsizetype firstContent(QStringView text, const QList<Span>& spans, qsizetype from)
 {
     qsizetype span = 0;
@@ -62,33 +113,48 @@ qsizetype firstContent(QStringView text, const QList<Span>& spans, qsizetype fro
 }
 
 // A copy that the build may change (the joining steps and the paginator write into elements),
-// moved by `offset`.
+// moved by `offset`. The attributed string stays shared: its writers take a copy of their own.
 ElementPtr movedCopy(const Element& element, qsizetype offset)
 {
     auto copy = std::make_shared<Element>(element);
-    if (element.attributedString)
-        copy->attributedString = std::make_shared<AttributedString>(*element.attributedString);
     copy->range.location += offset;
     return copy;
+}
+
+// The threads that read parts of a long text beside the calling thread. A pool of the parse's
+// own: the shared pool's threads may all be builds waiting on their parses.
+QThreadPool& parseThreads()
+{
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(
+            std::clamp(QThread::idealThreadCount() - 1, 1, FountainParseCache::MaximumThreads - 1));
+        return true;
+    }();
+    Q_UNUSED(sized);
+    return pool;
 }
 
 } // namespace
 
 QList<qsizetype> FountainParseCache::cuts(QStringView text)
 {
-    const QList<Span> spans = comments(text);
+    const QList<Span> commentSpans = comments(text);
+    const QList<Span> directiveSpans = directives(text, commentSpans);
+    const QList<Span> spans = merged(commentSpans, directiveSpans);
     const qsizetype content = firstContent(text, spans, 0);
     if (content < 0)
         return {};
 
     // A paragraph break is the first two line feeds of a run of them (the tokenizer pairs line
-    // feeds from the start of a run), so each run outside a comment offers one cut, after its
-    // first two. The first such cut after the first text ends the paragraph the parser tests
-    // for a title page; when that is one, the parser does not start afresh until the next
-    // paragraph break after more text, so the first piece runs to there.
-    QList<qsizetype> result;
+    // feeds from the start of a run), so each run outside a comment or directive offers one
+    // cut, after its first two. The first such cut after the first content ends the paragraph
+    // the parser tests for a title page (a directive before it may end that paragraph sooner);
+    // when that is one, the parser does not start afresh until the next paragraph break after
+    // more content, so the first piece runs to there.
     qsizetype titleBreak = -1;
     qsizetype nextText = -1;
+    QList<qsizetype> result;
     qsizetype span = 0;
     qsizetype from = 0;
     for (;;) {
@@ -122,24 +188,47 @@ QList<qsizetype> FountainParseCache::cuts(QStringView text)
 ElementList FountainParseCache::parse(
     FountainParser& parser, const AttributedString& input, Batch* made) const
 {
-    if (input.isEmpty())
+    return parseKeeping(parser, input, snapshot(), made, m_threadedCharacters.load());
+}
+
+ElementList FountainParseCache::parseOnce(
+    FountainParser& parser, const AttributedString& input, qsizetype threadedCharacters)
+{
+    return parseKeeping(parser, input, nullptr, nullptr, threadedCharacters);
+}
+
+void FountainParseCache::setThreadedCharacters(qsizetype characters)
+{
+    m_threadedCharacters.store(std::max<qsizetype>(1, characters));
+}
+
+ElementList FountainParseCache::parseKeeping(FountainParser& parser, const AttributedString& input,
+    const std::shared_ptr<const Batch>& kept, Batch* made, qsizetype threadedCharacters)
+{
+    // A short text read once has nothing to gain from pieces.
+    if (input.isEmpty() || (!kept && !made && input.length() < 2 * threadedCharacters))
         return parser.parse(input);
     AttributedString text = input;
     AttributedStringHelpers::cleanNewlines(text);
     const QString& string = text.string();
     Range run;
     const bool plain = text.attributesAt(0, &run).isEmpty() && run == Range(0, text.length());
-    // Directives, images and link references may span paragraph breaks or reach into other
-    // paragraphs; texts with them are rare and are parsed whole.
-    if (!plain || string.size() > LimitCharacters || string.contains(u"{{") || string.contains(u"![")
-        || string.contains(u"]:"))
+    // Images and link references may span paragraph breaks or reach into other paragraphs;
+    // texts with them are rare and are parsed whole.
+    if (!plain || string.contains(u"![") || string.contains(u"]:"))
         return parser.parse(input);
+    if (string.size() > LimitCharacters)
+        made = nullptr;
 
     struct Slot {
         qsizetype start = 0;
         qsizetype end = 0;
+        // The kept batch's copy of the piece's text when the piece came from it; else null.
         QString text;
         std::shared_ptr<const Piece> piece;
+        // The part that read this piece and those after it up to the part's last, when their
+        // elements go to the result without being dealt out to pieces (nothing is kept); else -1.
+        qsizetype part = -1;
     };
     QList<Slot> slots;
     {
@@ -148,78 +237,165 @@ ElementList FountainParseCache::parse(
         qsizetype start = 0;
         for (qsizetype index = 0; index <= starts.size(); ++index) {
             const qsizetype end = index < starts.size() ? starts.at(index) : string.size();
-            slots.append(Slot { start, end, string.mid(start, end - start), nullptr });
+            slots.append(Slot { start, end, QString(), nullptr, -1 });
             start = end;
         }
     }
 
-    const std::shared_ptr<const Batch> kept = snapshot();
+    // A piece's text to look up without copying it; valid while `string` is.
+    const auto textOf = [&string](const Slot& slot) {
+        return QString::fromRawData(string.constData() + slot.start, slot.end - slot.start);
+    };
     if (kept) {
-        if (kept->m_opening && kept->m_openingText == slots.first().text)
+        if (kept->m_opening && kept->m_openingText == textOf(slots.first())) {
             slots.first().piece = kept->m_opening;
-        for (qsizetype index = 1; index < slots.size(); ++index)
-            slots[index].piece = kept->m_pieces.value(slots.at(index).text);
+            slots.first().text = kept->m_openingText;
+        }
+        for (qsizetype index = 1; index < slots.size(); ++index) {
+            const auto found = kept->m_pieces.constFind(textOf(slots.at(index)));
+            if (found != kept->m_pieces.cend()) {
+                slots[index].piece = found.value();
+                slots[index].text = found.key();
+            }
+        }
     }
 
-    // Each run of pieces not kept is parsed at once, then its elements are dealt out to its
-    // pieces: no element crosses a cut.
-    for (qsizetype first = 0; first < slots.size();) {
-        if (slots.at(first).piece) {
-            ++first;
-            continue;
+    // The runs of pieces not kept, each read at once by a parser of its own; a long one is cut
+    // between pieces into parts for several threads. No element crosses a cut, so the parts'
+    // elements are those of the run.
+    struct Part {
+        qsizetype first = 0;
+        qsizetype last = 0;
+        std::unique_ptr<FountainParser> parser;
+        ElementList elements;
+    };
+    std::vector<Part> parts;
+    bool threaded = false;
+    {
+        qsizetype missing = 0;
+        for (const Slot& slot : std::as_const(slots)) {
+            if (!slot.piece)
+                missing += slot.end - slot.start;
         }
-        qsizetype last = first;
-        while (last + 1 < slots.size() && !slots.at(last + 1).piece)
-            ++last;
-        const qsizetype runStart = slots.at(first).start;
-        FountainParser runParser;
-        parser.progress->addChild(runParser.progress, 0);
-        const ElementList elements = runParser.parsePiece(
-            AttributedString(string.mid(runStart, slots.at(last).end - runStart)), first > 0);
-        if (parser.progress->isCancelled())
-            return {};
+        const int threads = std::clamp(QThread::idealThreadCount(), 1, MaximumThreads);
+        threaded = threads > 1 && missing >= 2 * threadedCharacters;
+        const qsizetype partCharacters
+            = threaded ? std::max(threadedCharacters, (missing + threads - 1) / threads) : missing;
+        for (qsizetype first = 0; first < slots.size();) {
+            if (slots.at(first).piece) {
+                ++first;
+                continue;
+            }
+            qsizetype last = first;
+            while (last + 1 < slots.size() && !slots.at(last + 1).piece
+                && slots.at(last).end - slots.at(first).start < partCharacters)
+                ++last;
+            Part part;
+            part.first = first;
+            part.last = last;
+            part.parser = std::make_unique<FountainParser>();
+            parser.progress->addChild(part.parser->progress, 0);
+            parts.push_back(std::move(part));
+            first = last + 1;
+        }
+    }
+    const auto readPart = [&string, &slots](Part& part) {
+        const qsizetype partStart = slots.at(part.first).start;
+        part.elements = part.parser->parsePiece(
+            AttributedString(string.mid(partStart, slots.at(part.last).end - partStart)), part.first > 0);
+    };
+    if (!threaded || parts.size() < 2) {
+        for (Part& part : parts)
+            readPart(part);
+    } else {
+        // Each part waits on no other, so the calling thread takes the first and the pool's
+        // threads the rest, in whatever order they get to them.
+        QSemaphore done;
+        for (size_t index = 1; index < parts.size(); ++index) {
+            parseThreads().start([&readPart, &done, part = &parts[index]] {
+                readPart(*part);
+                done.release();
+            });
+        }
+        readPart(parts.front());
+        done.acquire(int(parts.size() - 1));
+    }
+    if (parser.progress->isCancelled())
+        return {};
 
-        QList<std::shared_ptr<Piece>> pieces;
-        for (qsizetype index = first; index <= last; ++index)
-            pieces.append(std::make_shared<Piece>());
-        if (first == 0) {
-            pieces.first()->titlePage = runParser.titlePage;
-            pieces.first()->titlePageRange = runParser.titlePageRange;
+    if (made) {
+        // The batch keeps the new pieces, so each gets its elements, ranges counted from its start.
+        for (Part& part : parts) {
+            const qsizetype partStart = slots.at(part.first).start;
+            QList<std::shared_ptr<Piece>> pieces;
+            for (qsizetype index = part.first; index <= part.last; ++index)
+                pieces.append(std::make_shared<Piece>());
+            if (part.first == 0) {
+                pieces.first()->titlePage = part.parser->titlePage;
+                pieces.first()->titlePageRange = part.parser->titlePageRange;
+            }
+            qsizetype index = part.first;
+            for (const ElementPtr& element : std::as_const(part.elements)) {
+                const qsizetype location = partStart + element->range.location;
+                while (index < part.last && location >= slots.at(index).end)
+                    ++index;
+                element->range.location = location - slots.at(index).start;
+                pieces.at(index - part.first)->elements.append(element);
+            }
+            for (qsizetype slot = part.first; slot <= part.last; ++slot)
+                slots[slot].piece = std::move(pieces[slot - part.first]);
         }
-        qsizetype index = first;
-        for (const ElementPtr& element : elements) {
-            const qsizetype location = runStart + element->range.location;
-            while (index < last && location >= slots.at(index).end)
-                ++index;
-            element->range.location = location - slots.at(index).start;
-            pieces.at(index - first)->elements.append(element);
-        }
-        for (qsizetype slot = first; slot <= last; ++slot)
-            slots[slot].piece = std::move(pieces[slot - first]);
-        first = last + 1;
+    } else {
+        // Nobody keeps them: the parts' own elements go to the result as they are.
+        for (qsizetype index = 0; index < qsizetype(parts.size()); ++index)
+            slots[parts.at(size_t(index)).first].part = index;
     }
 
     ElementList elements;
     qsizetype count = 0;
     for (const Slot& slot : std::as_const(slots))
-        count += slot.piece->elements.size();
+        count += slot.piece ? slot.piece->elements.size() : 0;
+    if (!made) {
+        for (const Part& part : parts)
+            count += part.elements.size();
+    }
     elements.reserve(count);
-    for (const Slot& slot : std::as_const(slots)) {
+    for (qsizetype index = 0; index < slots.size();) {
+        const Slot& slot = slots.at(index);
+        if (slot.part >= 0) {
+            const Part& part = parts.at(size_t(slot.part));
+            for (const ElementPtr& element : part.elements) {
+                element->range.location += slot.start;
+                elements.append(element);
+            }
+            index = part.last + 1;
+            continue;
+        }
         for (const ElementPtr& element : slot.piece->elements)
             elements.append(movedCopy(*element, slot.start));
+        ++index;
     }
-    parser.titlePage = slots.first().piece->titlePage;
-    parser.titlePageRange = slots.first().piece->titlePageRange;
+    if (slots.first().part >= 0) {
+        const FountainParser& first = *parts.at(size_t(slots.first().part)).parser;
+        parser.titlePage = first.titlePage;
+        parser.titlePageRange = first.titlePageRange;
+    } else {
+        parser.titlePage = slots.first().piece->titlePage;
+        parser.titlePageRange = slots.first().piece->titlePageRange;
+    }
     parser.finishElements(elements);
     parser.progress->setCompletedUnitCount(parser.progress->totalUnitCount());
 
     if (made) {
         Batch batch;
-        batch.m_openingText = slots.first().text;
+        const auto ownText = [&string](const Slot& slot) {
+            return slot.text.isNull() ? string.mid(slot.start, slot.end - slot.start) : slot.text;
+        };
+        batch.m_openingText = ownText(slots.first());
         batch.m_opening = slots.first().piece;
         batch.m_pieces.reserve(slots.size());
         for (qsizetype index = 1; index < slots.size(); ++index)
-            batch.m_pieces.insert(slots.at(index).text, slots.at(index).piece);
+            batch.m_pieces.insert(ownText(slots.at(index)), slots.at(index).piece);
         batch.m_characters = string.size();
         *made = std::move(batch);
     }

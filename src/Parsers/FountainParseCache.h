@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -19,12 +20,14 @@ class FountainParser;
 // The parse of a Fountain text kept paragraph by paragraph, so that the parse of the same
 // document after an edit reads again only the paragraphs the edit changed.
 //
-// The text is cut only after a paragraph break where the parser starts afresh: outside comments,
-// past the title page and the paragraph after it. What enters a piece after such a cut is always
-// the same, so a piece's elements depend on its text alone and are kept by it. The steps that
-// join elements across paragraphs (dual dialogue, merged lines, numbering) run over the whole
-// list each time. A text with mark-up that the pieces could not read alike (directives,
-// images, link references) or with attributes is parsed whole.
+// The text is cut only after a paragraph break where the parser starts afresh: outside
+// comments and directives, past the title page and the paragraph after it. What enters a piece
+// after such a cut is always the same, so a piece's elements depend on its text alone and are
+// kept by it. The steps that join elements across paragraphs (included documents, dual
+// dialogue, merged lines, numbering) run over the whole list each time. A text with mark-up
+// that the pieces could not read alike (images, link references) or with attributes is parsed
+// whole. Since no piece depends on another, the pieces to read of a long text are read on
+// several threads at once.
 //
 // Thread-safe; the parses of one document share one object.
 class FountainParseCache {
@@ -51,18 +54,33 @@ public:
         qsizetype m_characters = 0;
     };
 
-    // Texts longer than this (some 1,700 pages) are parsed whole and nothing of them is kept:
+    // Of texts longer than this (some 1,700 pages) nothing is kept:
     // the kept elements cost about what the parse's own do, and a document keeps two such
     // parses (its build's and its completion lists'), which a very long script cannot afford.
     static constexpr qsizetype LimitCharacters = 2LL * 1024 * 1024;
+
+    // The pieces a parse has to read are shared among threads (at most MaximumThreads, the
+    // calling one included) once they hold twice this many characters, in parts of at least
+    // this many (some 150 pages in all); fewer stay on the calling thread: below that, handing
+    // parts over and waking threads on a busy machine costs more than it saves.
+    static constexpr qsizetype ThreadedCharacters = 96LL * 1024;
+    static constexpr int MaximumThreads = 8;
 
     // Gives exactly what parser.parse(text) gives (elements, title page and its range; the
     // parser's list of comments stays empty when pieces are reused), reading again only
     // the pieces the kept batch lacks. The pieces of this parse go to `made` (when given), to be
     // adopted once its result is known to be wanted; a parse that fell back to the whole text
-    // leaves it empty. `parser` must be fresh and is left as parse() would leave it for the
-    // results read after a parse.
+    // or read a text over LimitCharacters leaves it empty. `parser` must be fresh and is left
+    // as parse() would leave it for the results read after a parse.
     ElementList parse(FountainParser& parser, const AttributedString& text, Batch* made) const;
+
+    // What parse() gives with nothing kept and nothing to keep, for a text read once (a
+    // render, an export, a build without reuse). The elements are the parse's own, not copies.
+    static ElementList parseOnce(FountainParser& parser, const AttributedString& text,
+        qsizetype threadedCharacters = ThreadedCharacters);
+
+    // Lowers the threshold of the threaded read, so that tests take that road with small texts.
+    void setThreadedCharacters(qsizetype characters);
 
     // Keeps `batch` in place of everything kept before.
     void adopt(Batch batch);
@@ -74,8 +92,11 @@ public:
     static QList<qsizetype> cuts(QStringView text);
 
 private:
+    static ElementList parseKeeping(FountainParser& parser, const AttributedString& text,
+        const std::shared_ptr<const Batch>& kept, Batch* made, qsizetype threadedCharacters);
     std::shared_ptr<const Batch> snapshot() const;
 
+    std::atomic<qsizetype> m_threadedCharacters { ThreadedCharacters };
     mutable std::mutex m_mutex;
     std::shared_ptr<const Batch> m_kept;
 };

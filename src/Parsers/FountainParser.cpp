@@ -412,7 +412,7 @@ void FountainParser::findDualDialogueCharacterCues(const ElementList& elements)
             if (whitespaces.trimmed(QStringView(element->text)).endsWith(u'^') && remembered) {
                 element->type = ElementType::dualDialogueCharacterCue;
                 remembered->type = ElementType::dualDialogueCharacterCue;
-                deleteMatches(*element->attributedString, dualDialogueCaret());
+                deleteMatches(element->ownAttributedString(), dualDialogueCaret());
                 remembered.reset();
             } else {
                 remembered = element;
@@ -462,12 +462,13 @@ void FountainParser::mergeConsecutiveElements(ElementList& elements)
             continue;
         }
         if (isScreenplayLine(element->type) && element->type == previous->type) {
+            AttributedString& joined = previous->ownAttributedString();
             if (lineBreakPending) {
                 previous->text += u'\n';
-                previous->attributedString->append(AttributedString(QStringLiteral("\n")));
+                joined.append(AttributedString(QStringLiteral("\n")));
             }
             previous->text += element->text;
-            previous->attributedString->append(*element->attributedString);
+            joined.append(*element->attributedString);
             previous->range.length = std::max<qsizetype>(0, element->range.end() - previous->range.location);
             lineBreakPending = false;
             continue;

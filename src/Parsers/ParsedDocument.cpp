@@ -34,7 +34,7 @@ void ParsedDocument::parse(const AttributedString& text)
         parser.includes = includes;
         progress->addChild(parser.progress, 1);
         elements = parseCache ? parseCache->parse(parser, attributedString, &parsedPieces)
-                              : parser.parse(attributedString);
+                              : FountainParseCache::parseOnce(parser, attributedString);
         titlePage = parser.titlePage;
         hasIncludes = parser.hasIncludes;
         errorMessage = parser.errorMessage;

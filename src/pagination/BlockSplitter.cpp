@@ -452,9 +452,7 @@ PaginatedElementPtr BlockSplitter::newCharacterCue(const PaginatedElement& cue)
         // The cue element is shared with the document, so a speech over several pages carries
         // the mark once.
         element.text += ContinuedString;
-        if (!element.attributedString)
-            element.attributedString = std::make_shared<AttributedString>();
-        element.attributedString->append(AttributedString(ContinuedString));
+        element.ownAttributedString().append(AttributedString(ContinuedString));
     }
     repeated->attributedString = m_context.formatter().defaultAttributedString(element, false);
     repeated->frame.moveTop(0);

@@ -51,6 +51,23 @@ QString parsedReusing(FountainParseCache& cache, const QString& text)
     return titlePageDump(parser) + ElementDump::dumpElements(elements);
 }
 
+// Parses `text` with what `cache` keeps, keeping nothing of this parse.
+QString parsedLeavingTheCache(const FountainParseCache& cache, const QString& text)
+{
+    FountainParser parser;
+    const ElementList elements = cache.parse(parser, AttributedString(text), nullptr);
+    return titlePageDump(parser) + ElementDump::dumpElements(elements);
+}
+
+// A read of `text` with nothing kept whose pieces are shared among threads however short
+// the text: every part holds a few pieces at most.
+QString parsedOnThreads(const QString& text)
+{
+    FountainParser parser;
+    const ElementList elements = FountainParseCache::parseOnce(parser, AttributedString(text), 1);
+    return titlePageDump(parser) + ElementDump::dumpElements(elements);
+}
+
 const QString script = uR"(Title: The Lamp
 Credit: written by
 Author: A. Nobody
@@ -151,6 +168,20 @@ const Edit edits[] = {
             insertAfter(text, u"Rain on the glass."_s, u" [["_s);
             insertAfter(text, u"It is late."_s, u"]]"_s);
         } },
+    { "ADirectiveOverParagraphs",
+        [](QString& text) {
+            insertAfter(text, u"Rain on the glass."_s, u" {{note:"_s);
+            insertAfter(text, u"It is late."_s, u"}}"_s);
+        } },
+    { "ClosingADirectiveInAComment",
+        [](QString& text) {
+            insertAfter(text, u"Rain on the glass."_s, u" {{"_s);
+            insertAfter(text, u"kept for later"_s, u" }}"_s);
+        } },
+    { "ADirectiveEndingTheTitlePage",
+        [](QString& text) { insertAfter(text, u"A. Nobody\n"_s, u"{{x: y}}"_s); } },
+    { "ADirectiveBetweenParagraphs",
+        [](QString& text) { insertBefore(text, u"EXT. PIER"_s, u"{{pagenumber: 7}}\n\n"_s); } },
     { "EditingTheTitlePage", [](QString& text) { insertAfter(text, u"The Lamp"_s, u" Again"_s); } },
     { "ContinuingATitlePageKey",
         [](QString& text) { insertAfter(text, u"A. Nobody"_s, u"\n\tand B. Body"_s); } },
@@ -190,7 +221,9 @@ TEST_P(ParseReuseEdit, GivesTheParseFromNothing)
     QString text = script;
     ASSERT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
     GetParam().change(text);
+    EXPECT_EQ(parsedLeavingTheCache(cache, text), parsedFromNothing(text));
     EXPECT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
+    EXPECT_EQ(parsedOnThreads(text), parsedFromNothing(text));
     // A new opening before pieces the edit made, which are kept now.
     text.replace(u"The Lamp"_s, u"The Lamps"_s);
     EXPECT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
@@ -205,9 +238,9 @@ INSTANTIATE_TEST_SUITE_P(Edits, ParseReuseEdit, testing::ValuesIn(edits),
 // before; the inserts favour what changes how paragraphs are read.
 TEST(ParseReuseRandomEdits, EveryStepGivesTheParseFromNothing)
 {
-    const QStringList inserts
-        = { u"/*"_s, u"*/"_s, u"[["_s, u"]]"_s, u"^"_s, u"#"_s, u"="_s, u"\n\n"_s, u"\n"_s, u"a"_s, u"@"_s,
-              u"."_s, u">"_s, u"<"_s, u"~"_s, u"!"_s, u"INT. "_s, u"Title: X\n"_s, u"\t"_s };
+    const QStringList inserts = { u"/*"_s, u"*/"_s, u"[["_s, u"]]"_s, u"^"_s, u"#"_s, u"="_s, u"\n\n"_s,
+        u"\n"_s, u"a"_s, u"@"_s, u"."_s, u">"_s, u"<"_s, u"~"_s, u"!"_s, u"INT. "_s, u"Title: X\n"_s, u"\t"_s,
+        u"{{"_s, u"}}"_s, u"{{pagenumber: 3}}"_s };
     QStringList files;
     QDirIterator found(QStringLiteral(TW_TEST_DATA_DIR), { u"*.fountain"_s, u"*.md"_s, u"*.markdown"_s },
         QDir::Files, QDirIterator::Subdirectories);
@@ -222,7 +255,11 @@ TEST(ParseReuseRandomEdits, EveryStepGivesTheParseFromNothing)
         QString text = QString::fromUtf8(file.readAll());
         std::mt19937 random(20261214u);
         FountainParseCache cache;
+        // The same edits again, the pieces to read shared among threads each time.
+        FountainParseCache threaded;
+        threaded.setThreadedCharacters(1);
         ASSERT_EQ(parsedReusing(cache, text), parsedFromNothing(text)) << path.toStdString();
+        ASSERT_EQ(parsedReusing(threaded, text), parsedFromNothing(text)) << path.toStdString();
         for (int step = 0; step < 40; ++step) {
             const auto below = [&random](qsizetype bound) {
                 return bound <= 0 ? qsizetype(0) : qsizetype(random() % std::uint32_t(bound));
@@ -251,30 +288,48 @@ TEST(ParseReuseRandomEdits, EveryStepGivesTheParseFromNothing)
             }
             }
             SCOPED_TRACE((path + u": step "_s + QString::number(step) + u", "_s + edit).toStdString());
-            ASSERT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
+            const QString fromNothing = parsedFromNothing(text);
+            ASSERT_EQ(parsedReusing(cache, text), fromNothing);
+            ASSERT_EQ(parsedReusing(threaded, text), fromNothing);
         }
     }
 }
 
-// The document-level parse takes the same road when given a cache, and a parse that fell back
-// to the whole text keeps nothing.
+// The document-level parse takes the same road when given a cache (directives included), and
+// a parse that fell back to the whole text keeps nothing.
 TEST(ParseReuseDocument, GivesTheDocumentOfAParseFromNothing)
 {
     auto cache = std::make_shared<FountainParseCache>();
-    for (const QString& text :
-        { script, QString(script).replace(u"#2#"_s, u"#3#"_s), script + u"{{include: x.fountain}}\n"_s }) {
+    for (const QString& text : { script, QString(script).replace(u"#2#"_s, u"#3#"_s),
+             script + u"{{include: x.fountain}}\n"_s, script + u"\n![a](b.png)\n"_s }) {
         ParsedDocument reusing;
         reusing.parseCache = cache;
         reusing.parse(AttributedString(text));
         cache->adopt(std::move(reusing.parsedPieces));
-        ParsedDocument whole;
-        whole.parse(AttributedString(text));
-        EXPECT_EQ(ElementDump::dumpElements(reusing.elements), ElementDump::dumpElements(whole.elements));
+        FountainParser whole;
+        const ElementList elements = whole.parse(AttributedString(text));
+        EXPECT_EQ(ElementDump::dumpElements(reusing.elements), ElementDump::dumpElements(elements));
         EXPECT_EQ(reusing.titlePage, whole.titlePage);
         EXPECT_EQ(reusing.hasIncludes, whole.hasIncludes);
         EXPECT_EQ(reusing.errorMessage, whole.errorMessage);
     }
     EXPECT_TRUE(cache->isEmpty());
+}
+
+// A document's parse without reuse reads a long text on several threads, with the elements
+// and title page of one parser's read.
+TEST(ParseOnThreads, GivesTheDocumentOfOneRead)
+{
+    QString text = script;
+    const QString body = script.mid(script.indexOf(u"INT. LIGHTHOUSE"_s));
+    while (text.size() < 4 * FountainParseCache::ThreadedCharacters)
+        text += u"\n\n"_s + body;
+    ParsedDocument document;
+    document.parse(AttributedString(text));
+    FountainParser parser;
+    const ElementList elements = parser.parse(AttributedString(text));
+    EXPECT_EQ(ElementDump::dumpElements(document.elements), ElementDump::dumpElements(elements));
+    EXPECT_EQ(document.titlePage, parser.titlePage);
 }
 
 // The completion lists' parse in the background reuses paragraphs in the same way.
@@ -315,6 +370,13 @@ TEST(ParseReuseCuts, FallWhereTheParserStartsAfresh)
         // paragraph break after text.
         { "ACommentRightAfterTheTitlePage", u"Title: A\n\n/* x */\n\n\nB\n\nC"_s, { 23 } },
         { "OnlyACommentBeforeTheText", u"/* x */\n\nA\n\nB\n\nC"_s, { 15 } },
+        { "NotInsideADirective", u"A\n\nB\n\n{{x\n\ny}}\n\nC"_s, { 6, 16 } },
+        { "AnEmptyDirectiveIsText", u"A\n\nB\n\n{{}}\n\nC"_s, { 6, 12 } },
+        { "AfterAnUnclosedDirective", u"A\n\nB\n\n{{x\n\nC"_s, { 6, 11 } },
+        { "ADirectiveInACommentIsNone", u"A\n\n/* {{ */B\n\nC\n\n}}"_s, { 14, 17 } },
+        // A directive right after the title page's text ends its paragraph as a break would.
+        { "ADirectiveEndsTheTitlePage", u"Title: A\n{{x}}\n\nB\n\nC"_s, { 19 } },
+        { "OnlyADirectiveBeforeTheText", u"{{x}}\n\nA\n\nB\n\nC"_s, { 13 } },
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
