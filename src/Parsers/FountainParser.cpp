@@ -451,17 +451,13 @@ void FountainParser::mergeConsecutiveElements(ElementList& elements)
 {
     // One pass that keeps the survivors, instead of removing from the list in place, so a long
     // action paragraph costs linear time.
+    // The survivors are moved, not copied: a copy costs two reference-count changes per element.
     ElementList kept;
     kept.reserve(elements.size());
-    ElementPtr previous;
+    Element* previous = nullptr;
     bool lineBreakPending = false;
-    for (const ElementPtr& element : std::as_const(elements)) {
-        if (!previous) {
-            previous = element;
-            kept.append(element);
-            continue;
-        }
-        if (isScreenplayLine(element->type) && element->type == previous->type) {
+    for (ElementPtr& element : elements) {
+        if (previous && isScreenplayLine(element->type) && element->type == previous->type) {
             AttributedString& joined = previous->ownAttributedString();
             if (lineBreakPending) {
                 previous->text += u'\n';
@@ -473,16 +469,16 @@ void FountainParser::mergeConsecutiveElements(ElementList& elements)
             lineBreakPending = false;
             continue;
         }
-        if ((previous->type == ElementType::action || previous->type == ElementType::lyric)
+        if (previous && (previous->type == ElementType::action || previous->type == ElementType::lyric)
             && element->type == ElementType::lineBreak) {
             lineBreakPending = true;
             continue;
         }
-        previous = element;
-        kept.append(element);
+        previous = element.get();
+        kept.append(std::move(element));
         lineBreakPending = false;
     }
-    elements = kept;
+    elements = std::move(kept);
 }
 
 } // namespace tw
