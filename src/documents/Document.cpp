@@ -399,7 +399,7 @@ void Document::reset()
     if (m_pdf) {
         QThreadPool::globalInstance()->start([pdf = std::exchange(m_pdf, nullptr)]() mutable {
             pdf.reset();
-            MemoryRelease::trimNow();
+            MemoryRelease::trimSoon(0);
         });
     }
     m_cuesOnPages.reset();
@@ -470,7 +470,7 @@ void Document::takeCuesFrom(std::shared_ptr<Paginator> paginator)
     // Every element of every page: many small objects, freed off this thread.
     QThreadPool::globalInstance()->start([held = std::move(paginator)]() mutable {
         held.reset();
-        MemoryRelease::trimNow();
+        MemoryRelease::trimSoon(0);
     });
 }
 

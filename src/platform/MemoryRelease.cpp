@@ -1,8 +1,13 @@
 #include "platform/MemoryRelease.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <algorithm>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -21,13 +26,25 @@ bool MemoryRelease::trimNow()
 
 void MemoryRelease::trimSoon(int milliseconds)
 {
-    static bool pending = false;
     QCoreApplication* application = QCoreApplication::instance();
-    if (pending || !application)
+    if (!application)
+        return;
+    if (QThread::currentThread() != application->thread()) {
+        QMetaObject::invokeMethod(
+            application, [milliseconds] { trimSoon(milliseconds); }, Qt::QueuedConnection);
+        return;
+    }
+    static bool pending = false;
+    static QElapsedTimer sinceLastTrim;
+    if (pending)
         return;
     pending = true;
-    QTimer::singleShot(milliseconds, application, [] {
+    qint64 delay = milliseconds;
+    if (sinceLastTrim.isValid())
+        delay = std::max<qint64>(delay, MinimumIntervalMs - sinceLastTrim.elapsed());
+    QTimer::singleShot(int(delay), application, [] {
         pending = false;
+        sinceLastTrim.start();
         // Trimming a large heap takes a while and needs no particular thread.
         QThreadPool::globalInstance()->start([] { trimNow(); });
     });
