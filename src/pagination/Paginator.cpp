@@ -37,6 +37,31 @@ void Paginator::setPageMetrics(std::shared_ptr<PageMetrics> pageMetrics)
 
 // --- The run ----------------------------------------------------------------------------------
 
+// What one run of paginate() carries from one stage to the next.
+struct Paginator::Run {
+    ElementGrouper::Options options;
+    // The trail of the last finished run, and the one this run leaves (none where grouping and
+    // filling read more than what came before).
+    std::shared_ptr<const PaginationTrail> earlier;
+    std::shared_ptr<PaginationTrail> trail;
+    // Where this run takes over from the earlier one before the edit.
+    std::optional<PaginationTrail::Resumption> resumption;
+    const PaginationTrail::PageStart* resumedPage = nullptr;
+    // Past the edit: where the elements, and then the grouping, fall into step with the earlier
+    // run's, and where grouping stopped because they had.
+    std::optional<PaginationTrail::Tail> tail;
+    std::optional<PaginationTrail::Rejoining> rejoining;
+    std::optional<ElementGrouper::State> groupingStopped;
+    qsizetype firstNeeded = 0;
+    ElementGrouper::Trace trace;
+    std::vector<char> foldedAcross;
+    // The filling.
+    qsizetype firstGroup = 0;
+    bool afterContent = false;
+    qsizetype recordedPages = 0;
+    bool tookOverTheRest = false;
+};
+
 void Paginator::paginate()
 {
     m_context.elementFormatter.setAssets(m_assets);
@@ -45,223 +70,32 @@ void Paginator::paginate()
     m_heights.setSharedLayouts(m_sharedLayouts);
     ElementList& elements = m_parsedDocument->elements;
 
-    // A trail is kept only where grouping and filling read nothing but what came before.
-    std::shared_ptr<PaginationTrail> trail;
-    const std::shared_ptr<const PaginationTrail> earlier = std::exchange(m_earlierTrail, nullptr);
-    std::optional<PaginationTrail::Resumption> resumption;
-    if ((m_leavesTrail || earlier) && !m_skipPagination
-        && m_parsedDocument->type == ParsedDocumentType::fountain && !m_parsedDocument->footnotes
-        && !m_context.metrics().keepParentheticalsWithDialogueLines && PaginationTrail::canFollow(elements)) {
-        if (earlier)
-            resumption = earlier->resumptionFor(elements);
-        trail = std::make_shared<PaginationTrail>();
-        // The elements before the first changed one are the earlier run's, as parsed.
-        const qsizetype shared = resumption ? resumption->changedElement : 0;
-        trail->elements.reserve(size_t(elements.size()));
-        if (resumption)
-            trail->elements.assign(earlier->elements.begin(), earlier->elements.begin() + shared);
-        for (qsizetype index = shared; index < elements.size(); ++index) {
-            const ElementPtr& element = elements.at(index);
-            trail->elements.push_back(
-                std::make_shared<const Element>(element ? PaginationTrail::pristineCopy(*element)
-                                                        : Element(ElementType::action, QString(), Range())));
-        }
-    }
-
+    Run run;
+    run.options = { m_includeSynopses, m_skipPagination, m_compressBlankLines };
+    beginTrail(run, elements);
     m_groupingProgress = Progress::create(elements.size());
     m_progress->addChild(m_groupingProgress, 1);
-    const ElementGrouper::Options options { m_includeSynopses, m_skipPagination, m_compressBlankLines };
-    ElementGrouper::Trace trace;
-    std::vector<char> foldedAcross;
-    const PaginationTrail::PageStart* resumedPage = nullptr;
-
-    // Past the edit, grouping stops a little after it falls into step with the earlier run's,
-    // and the filling groups on from there only should it not fall into step as well. A
-    // document with directives is laid out to its end.
-    std::optional<PaginationTrail::Tail> tail;
-    if (trail && earlier && std::none_of(elements.cbegin(), elements.cend(), [](const ElementPtr& element) {
-            return element && element->type == ElementType::directive;
-        }))
-        tail = earlier->commonTail(trail->elements);
-    std::optional<PaginationTrail::Rejoining> rejoining;
-    std::optional<ElementGrouper::State> groupingStopped;
-    qsizetype firstNeeded = 0;
-    std::function<bool(const ElementGrouper::State&)> stopAt;
-    if (tail) {
-        stopAt = [&](const ElementGrouper::State& state) {
-            if (!rejoining) {
-                rejoining = earlier->rejoiningAt(*tail, state);
-                return false;
-            }
-            return state.groupCount >= std::max(rejoining->firstGroup, firstNeeded) + GroupsPastRejoining
-                && !earlier->foldedBefore(state.groupCount - rejoining->groupShift);
-        };
-    }
-    if (resumption) {
-        const PaginationTrail::PageStart& page = earlier->pageStarts.at(size_t(resumption->pageStart));
-        const ElementGrouper::State& state = earlier->grouping.states.at(size_t(resumption->grouperState));
-        ElementGrouper grouper(m_context, options);
-        firstNeeded = page.group;
-        const QList<Group> made = grouper.groupElements(
-            elements, m_groupingProgress.get(), &state, &trace, stopAt, &groupingStopped);
-        m_groups = earlier->groups.mid(0, page.group) + made.mid(page.group - state.groupCount);
-        foldedAcross.assign(earlier->foldedAcross.begin(),
-            earlier->foldedAcross.begin()
-                + std::min<qsizetype>(page.group, qsizetype(earlier->foldedAcross.size())));
-        if (!m_progress->isCancelled()
-            && ElementGrouper::mergeCodeBlocksIntoPreviousLines(
-                m_groups, m_heights, page.group, &foldedAcross)) {
-            resumedPage = &page;
-            trace.groupsClosedBefore.insert(trace.groupsClosedBefore.begin(),
-                earlier->grouping.groupsClosedBefore.begin(),
-                earlier->grouping.groupsClosedBefore.begin() + state.element);
-            trace.states.insert(trace.states.begin(), earlier->grouping.states.begin(),
-                earlier->grouping.states.begin() + resumption->grouperState);
-        } else {
-            // The first new group folds into a group taken over: group the whole document
-            // again, from the elements as parsed.
-            for (qsizetype index = state.element; index < elements.size(); ++index) {
-                if (elements.at(index))
-                    *elements[index] = PaginationTrail::pristineCopy(*trail->elements.at(size_t(index)));
-            }
-            m_groups.clear();
-            trace = {};
-            foldedAcross.clear();
-            rejoining.reset();
-            groupingStopped.reset();
-            firstNeeded = 0;
-        }
-    }
-    if (!resumedPage) {
-        ElementGrouper grouper(m_context, options);
-        m_groups = grouper.groupElements(
-            elements, m_groupingProgress.get(), nullptr, trail ? &trace : nullptr, stopAt, &groupingStopped);
-        if (!m_progress->isCancelled())
-            ElementGrouper::mergeCodeBlocksIntoPreviousLines(m_groups, m_heights, 0, &foldedAcross);
-    }
+    groupElements(run, elements);
     if (m_progress->isCancelled()) {
         m_heights.clearCache();
         return;
     }
 
-    const qsizetype firstGroup = resumedPage ? resumedPage->group : 0;
-    bool afterContent = false;
-    qsizetype recordedPages = 0;
-    if (resumedPage) {
-        m_filler.resumeAfter(earlier->pages.mid(0, resumedPage->pageCount),
-            earlier->locationsOfPageBreaks.mid(0, resumedPage->breakCount), resumedPage->globalDirectives,
-            resumedPage->pageNumber, *resumedPage->openPage, resumedPage->y);
-        m_heights.setPreviousBlankHeight(resumedPage->previousBlankHeight);
-        afterContent = resumedPage->afterContent;
-        m_pagesTakenOver = resumedPage->pageCount;
-        recordedPages = resumedPage->pageCount - 1;
-        if (trail) {
-            trail->pageStarts.assign(
-                earlier->pageStarts.begin(), earlier->pageStarts.begin() + resumption->pageStart);
-        }
-    } else {
-        m_filler.startFirstPage();
-    }
-
-    bool tookOverTheRest = false;
-    // Groups the rest of the document, where grouping stopped.
-    const auto groupTheRest = [&] {
-        const ElementGrouper::State from = *std::exchange(groupingStopped, std::nullopt);
-        ElementGrouper grouper(m_context, options);
-        const qsizetype before = m_groups.size();
-        m_groups += grouper.groupElements(elements, nullptr, &from, &trace);
-        // Grouping stops only where nothing is folded across.
-        ElementGrouper::mergeCodeBlocksIntoPreviousLines(m_groups, m_heights, before, &foldedAcross, true);
-    };
-
-    const QList<Group> toPlace = m_groups.mid(firstGroup);
-    const qsizetype groupCount = toPlace.size();
-    const qsizetype interval = std::max<qsizetype>(1, qsizetype(std::ceil(double(groupCount) / 20.0)));
-
-    m_paginationProgress->setTotalUnitCount(groupCount);
+    startFilling(run);
+    const QList<Group> toPlace = m_groups.mid(run.firstGroup);
+    m_paginationProgress->setTotalUnitCount(toPlace.size());
     m_progress->addChild(m_paginationProgress, 1);
-
     BlockSplitter splitter(m_context, m_heights, m_filler, m_parsedDocument->attributedString.string());
     // The groups are placed in order; the texts they measure are laid out beside the filling.
-    const auto fill = [&] {
-        qsizetype counter = 0;
-        qint64 placed = 0;
-        // Progress moves in hundredths: each report runs up the chain of parents.
-        const qint64 reportEvery = std::max<qint64>(1, groupCount / 100);
-        const auto reportPlaced = [&] {
-            if (++placed % reportEvery == 0 || placed == groupCount)
-                m_paginationProgress->setCompletedUnitCount(std::min<qint64>(placed, groupCount));
-        };
-        for (qsizetype at = firstGroup;; ++at) {
-            if (at >= m_groups.size() && groupingStopped)
-                groupTheRest();
-            if (at >= m_groups.size())
-                break;
-            const Group& group = m_groups.at(at);
-            // Pages nobody waits for any more (the build was cancelled) are not filled.
-            if (m_progress->isCancelled())
-                return;
-            if (m_skipPagination) {
-                m_filler.addToCurrentPage(group);
-                reportPlaced();
-                continue;
-            }
-            if (trail && m_filler.pages().size() > recordedPages) {
-                recordedPages = m_filler.pages().size();
-                trail->pageStarts.push_back(PaginationTrail::PageStart { at, m_filler.pages().size(),
-                    m_filler.locationsOfPageBreaks().size(), m_filler.globalDirectives(),
-                    m_filler.currentPageNumber(), std::make_shared<const Page>(*m_filler.currentPage()),
-                    m_filler.y(), afterContent, m_heights.previousBlankHeight() });
-                if (rejoining && at >= rejoining->firstGroup
-                    && takeOverTheRest(*earlier, *rejoining, at, afterContent, trail.get())) {
-                    tookOverTheRest = true;
-                    return;
-                }
-            }
-
-            ++counter;
-            if (counter % interval == 0) {
-                m_currentProgress = std::min<qreal>(1, qreal(counter) / qreal(groupCount));
-                if (const std::shared_ptr<PaginatorDelegate> delegate = m_delegate.lock())
-                    delegate->paginatorProgressUpdated(m_currentProgress);
-            }
-
-            if (!group.isEmpty() && group.first()->element) {
-                const Element& first = *group.first()->element;
-                const PageMetrics& metrics = m_context.metrics();
-                if (first.type == ElementType::pageBreak) {
-                    m_filler.closeCurrentPage();
-                    afterContent = false;
-                } else if (first.type == ElementType::pdf) {
-                    m_filler.paginateImportedPDF(*group.first());
-                    afterContent = false;
-                } else if (first.type == ElementType::directive && first.keyword == u"toc") {
-                    addTableOfContentsToPage(first, splitter);
-                } else {
-                    if (first.type == ElementType::sectionHeader && first.level == 1 && afterContent
-                        && metrics.breakBeforeSectionHeaders && m_filler.currentPageHasElements())
-                        m_filler.closeCurrentPage();
-                    const qreal height = m_heights.groupHeight(group);
-                    if (m_filler.currentPage()->spaceLeftOnPage - height + metrics.cheatPageBreakByAmount > 0)
-                        m_filler.addToCurrentPage(group);
-                    else if (first.type == ElementType::transition)
-                        m_filler.addToCurrentPage(group);
-                    else
-                        splitter.handlePageBreak(group);
-                    afterContent = true;
-                }
-            }
-            reportPlaced();
-        }
-    };
+    const auto fill = [&] { fillPages(run, elements, splitter, toPlace.size()); };
     if (m_skipPagination)
         fill();
-    else if (rejoining)
+    else if (run.rejoining)
         // Past where grouping fell into step, the filling most likely falls into step too
         // within a page or two, and measures nothing more.
         m_heights.measureInAdvance(
-            toPlace.mid(
-                0, std::max<qsizetype>(0, rejoining->firstGroup - firstGroup) + GroupsPastRejoining / 4),
+            toPlace.mid(0,
+                std::max<qsizetype>(0, run.rejoining->firstGroup - run.firstGroup) + GroupsPastRejoining / 4),
             fill, m_progress.get());
     else
         m_heights.measureInAdvance(toPlace, fill, m_progress.get());
@@ -271,7 +105,7 @@ void Paginator::paginate()
         return;
     }
 
-    if (!tookOverTheRest)
+    if (!run.tookOverTheRest)
         m_filler.closeCurrentPage();
     m_pageBreakLocations += m_filler.determinePageBreakLocations();
     // The pages taken over carry their section headers' pages already.
@@ -286,36 +120,7 @@ void Paginator::paginate()
     if (const std::shared_ptr<PaginatorDelegate> delegate = m_delegate.lock())
         delegate->paginationDidFinish(*this);
 
-    if (trail && groupingStopped) {
-        // The rest of the document was never grouped: its records are the earlier run's, moved on.
-        const qsizetype earlierElement = groupingStopped->element - tail->elementShift;
-        const qsizetype earlierGroup = groupingStopped->groupCount - rejoining->groupShift;
-        const std::vector<qsizetype>& closed = earlier->grouping.groupsClosedBefore;
-        for (size_t index = size_t(earlierElement); index < closed.size(); ++index)
-            trace.groupsClosedBefore.push_back(closed.at(index) + rejoining->groupShift);
-        for (const ElementGrouper::State& state : earlier->grouping.states) {
-            if (state.element < earlierElement)
-                continue;
-            ElementGrouper::State moved = state;
-            moved.element += tail->elementShift;
-            moved.groupCount += rejoining->groupShift;
-            trace.states.push_back(std::move(moved));
-        }
-        m_groups += earlier->groups.mid(earlierGroup);
-        foldedAcross.resize(size_t(groupingStopped->groupCount) + 1, 0);
-        foldedAcross.back() = earlier->foldedBefore(earlierGroup) ? 1 : 0;
-        for (size_t index = size_t(earlierGroup) + 1; index < earlier->foldedAcross.size(); ++index)
-            foldedAcross.push_back(earlier->foldedAcross.at(index));
-    }
-    if (trail && m_leavesTrail) {
-        trail->grouping = std::move(trace);
-        trail->groups = m_groups;
-        foldedAcross.resize(size_t(m_groups.size()) + 1, 0);
-        trail->foldedAcross = std::move(foldedAcross);
-        trail->pages = m_filler.pages();
-        trail->locationsOfPageBreaks = m_filler.locationsOfPageBreaks();
-        m_trail = std::move(trail);
-    }
+    leaveTrail(run);
     m_parsedDocument = std::make_shared<ParsedDocument>();
     if (m_sharedLayouts) {
         if (m_pagesTakenOver > 0 || m_pagesRejoined > 0)
@@ -324,6 +129,241 @@ void Paginator::paginate()
     }
     m_heights.clearCache();
     m_progress->setCompletedUnitCount(m_progress->totalUnitCount());
+}
+
+void Paginator::beginTrail(Run& run, const ElementList& elements)
+{
+    run.earlier = std::exchange(m_earlierTrail, nullptr);
+    // A trail is kept only where grouping and filling read nothing but what came before.
+    if (!(m_leavesTrail || run.earlier) || m_skipPagination
+        || m_parsedDocument->type != ParsedDocumentType::fountain || m_parsedDocument->footnotes
+        || m_context.metrics().keepParentheticalsWithDialogueLines || !PaginationTrail::canFollow(elements))
+        return;
+    if (run.earlier)
+        run.resumption = run.earlier->resumptionFor(elements);
+    run.trail = std::make_shared<PaginationTrail>();
+    // The elements before the first changed one are the earlier run's, as parsed.
+    const qsizetype shared = run.resumption ? run.resumption->changedElement : 0;
+    std::vector<std::shared_ptr<const Element>>& kept = run.trail->elements;
+    kept.reserve(size_t(elements.size()));
+    if (run.resumption)
+        kept.assign(run.earlier->elements.begin(), run.earlier->elements.begin() + shared);
+    for (qsizetype index = shared; index < elements.size(); ++index) {
+        const ElementPtr& element = elements.at(index);
+        kept.push_back(
+            std::make_shared<const Element>(element ? PaginationTrail::pristineCopy(*element)
+                                                    : Element(ElementType::action, QString(), Range())));
+    }
+    // Past the edit, grouping stops a little after it falls into step with the earlier run's,
+    // and the filling groups on from there only should it not fall into step as well. A
+    // document with directives is laid out to its end.
+    if (run.earlier && std::none_of(elements.cbegin(), elements.cend(), [](const ElementPtr& element) {
+            return element && element->type == ElementType::directive;
+        }))
+        run.tail = run.earlier->commonTail(kept);
+}
+
+void Paginator::groupElements(Run& run, ElementList& elements)
+{
+    std::function<bool(const ElementGrouper::State&)> stopAt;
+    if (run.tail) {
+        stopAt = [&run](const ElementGrouper::State& state) {
+            if (!run.rejoining) {
+                run.rejoining = run.earlier->rejoiningAt(*run.tail, state);
+                return false;
+            }
+            return state.groupCount
+                >= std::max(run.rejoining->firstGroup, run.firstNeeded) + GroupsPastRejoining
+                && !run.earlier->foldedBefore(state.groupCount - run.rejoining->groupShift);
+        };
+    }
+    if (run.resumption) {
+        const PaginationTrail& earlier = *run.earlier;
+        const PaginationTrail::PageStart& page = earlier.pageStarts.at(size_t(run.resumption->pageStart));
+        const ElementGrouper::State& state = earlier.grouping.states.at(size_t(run.resumption->grouperState));
+        ElementGrouper grouper(m_context, run.options);
+        run.firstNeeded = page.group;
+        const QList<Group> made = grouper.groupElements(
+            elements, m_groupingProgress.get(), &state, &run.trace, stopAt, &run.groupingStopped);
+        m_groups = earlier.groups.mid(0, page.group) + made.mid(page.group - state.groupCount);
+        run.foldedAcross.assign(earlier.foldedAcross.begin(),
+            earlier.foldedAcross.begin()
+                + std::min<qsizetype>(page.group, qsizetype(earlier.foldedAcross.size())));
+        if (!m_progress->isCancelled()
+            && ElementGrouper::mergeCodeBlocksIntoPreviousLines(
+                m_groups, m_heights, page.group, &run.foldedAcross)) {
+            run.resumedPage = &page;
+            run.trace.groupsClosedBefore.insert(run.trace.groupsClosedBefore.begin(),
+                earlier.grouping.groupsClosedBefore.begin(),
+                earlier.grouping.groupsClosedBefore.begin() + state.element);
+            run.trace.states.insert(run.trace.states.begin(), earlier.grouping.states.begin(),
+                earlier.grouping.states.begin() + run.resumption->grouperState);
+            return;
+        }
+        // The first new group folds into a group taken over: group the whole document again,
+        // from the elements as parsed.
+        for (qsizetype index = state.element; index < elements.size(); ++index) {
+            if (elements.at(index))
+                *elements[index] = PaginationTrail::pristineCopy(*run.trail->elements.at(size_t(index)));
+        }
+        m_groups.clear();
+        run.trace = {};
+        run.foldedAcross.clear();
+        run.rejoining.reset();
+        run.groupingStopped.reset();
+        run.firstNeeded = 0;
+    }
+    ElementGrouper grouper(m_context, run.options);
+    m_groups = grouper.groupElements(elements, m_groupingProgress.get(), nullptr,
+        run.trail ? &run.trace : nullptr, stopAt, &run.groupingStopped);
+    if (!m_progress->isCancelled())
+        ElementGrouper::mergeCodeBlocksIntoPreviousLines(m_groups, m_heights, 0, &run.foldedAcross);
+}
+
+void Paginator::startFilling(Run& run)
+{
+    const PaginationTrail::PageStart* page = run.resumedPage;
+    if (!page) {
+        m_filler.startFirstPage();
+        return;
+    }
+    const PaginationTrail& earlier = *run.earlier;
+    run.firstGroup = page->group;
+    m_filler.resumeAfter(earlier.pages.mid(0, page->pageCount),
+        earlier.locationsOfPageBreaks.mid(0, page->breakCount), page->globalDirectives, page->pageNumber,
+        *page->openPage, page->y);
+    m_heights.setPreviousBlankHeight(page->previousBlankHeight);
+    run.afterContent = page->afterContent;
+    m_pagesTakenOver = page->pageCount;
+    run.recordedPages = page->pageCount - 1;
+    if (run.trail)
+        run.trail->pageStarts.assign(
+            earlier.pageStarts.begin(), earlier.pageStarts.begin() + run.resumption->pageStart);
+}
+
+void Paginator::groupTheRest(Run& run, ElementList& elements)
+{
+    const ElementGrouper::State from = *std::exchange(run.groupingStopped, std::nullopt);
+    ElementGrouper grouper(m_context, run.options);
+    const qsizetype before = m_groups.size();
+    m_groups += grouper.groupElements(elements, nullptr, &from, &run.trace);
+    // Grouping stops only where nothing is folded across.
+    ElementGrouper::mergeCodeBlocksIntoPreviousLines(m_groups, m_heights, before, &run.foldedAcross, true);
+}
+
+void Paginator::fillPages(Run& run, ElementList& elements, BlockSplitter& splitter, qsizetype groupCount)
+{
+    const qsizetype interval = std::max<qsizetype>(1, qsizetype(std::ceil(double(groupCount) / 20.0)));
+    qsizetype counter = 0;
+    qint64 placed = 0;
+    // Progress moves in hundredths: each report runs up the chain of parents.
+    const qint64 reportEvery = std::max<qint64>(1, groupCount / 100);
+    const auto reportPlaced = [&] {
+        if (++placed % reportEvery == 0 || placed == groupCount)
+            m_paginationProgress->setCompletedUnitCount(std::min<qint64>(placed, groupCount));
+    };
+    for (qsizetype at = run.firstGroup;; ++at) {
+        if (at >= m_groups.size() && run.groupingStopped)
+            groupTheRest(run, elements);
+        if (at >= m_groups.size())
+            break;
+        const Group& group = m_groups.at(at);
+        // Pages nobody waits for any more (the build was cancelled) are not filled.
+        if (m_progress->isCancelled())
+            return;
+        if (m_skipPagination) {
+            m_filler.addToCurrentPage(group);
+            reportPlaced();
+            continue;
+        }
+        if (run.trail && m_filler.pages().size() > run.recordedPages) {
+            run.recordedPages = m_filler.pages().size();
+            run.trail->pageStarts.push_back(PaginationTrail::PageStart { at, m_filler.pages().size(),
+                m_filler.locationsOfPageBreaks().size(), m_filler.globalDirectives(),
+                m_filler.currentPageNumber(), std::make_shared<const Page>(*m_filler.currentPage()),
+                m_filler.y(), run.afterContent, m_heights.previousBlankHeight() });
+            if (run.rejoining && at >= run.rejoining->firstGroup
+                && takeOverTheRest(*run.earlier, *run.rejoining, at, run.afterContent, run.trail.get())) {
+                run.tookOverTheRest = true;
+                return;
+            }
+        }
+
+        ++counter;
+        if (counter % interval == 0) {
+            m_currentProgress = std::min<qreal>(1, qreal(counter) / qreal(groupCount));
+            if (const std::shared_ptr<PaginatorDelegate> delegate = m_delegate.lock())
+                delegate->paginatorProgressUpdated(m_currentProgress);
+        }
+        placeGroup(group, splitter, run.afterContent);
+        reportPlaced();
+    }
+}
+
+void Paginator::placeGroup(const Group& group, BlockSplitter& splitter, bool& afterContent)
+{
+    if (group.isEmpty() || !group.first()->element)
+        return;
+    const Element& first = *group.first()->element;
+    const PageMetrics& metrics = m_context.metrics();
+    if (first.type == ElementType::pageBreak) {
+        m_filler.closeCurrentPage();
+        afterContent = false;
+    } else if (first.type == ElementType::pdf) {
+        m_filler.paginateImportedPDF(*group.first());
+        afterContent = false;
+    } else if (first.type == ElementType::directive && first.keyword == u"toc") {
+        addTableOfContentsToPage(first, splitter);
+    } else {
+        if (first.type == ElementType::sectionHeader && first.level == 1 && afterContent
+            && metrics.breakBeforeSectionHeaders && m_filler.currentPageHasElements())
+            m_filler.closeCurrentPage();
+        const qreal height = m_heights.groupHeight(group);
+        if (m_filler.currentPage()->spaceLeftOnPage - height + metrics.cheatPageBreakByAmount > 0)
+            m_filler.addToCurrentPage(group);
+        else if (first.type == ElementType::transition)
+            m_filler.addToCurrentPage(group);
+        else
+            splitter.handlePageBreak(group);
+        afterContent = true;
+    }
+}
+
+void Paginator::leaveTrail(Run& run)
+{
+    if (!run.trail)
+        return;
+    if (run.groupingStopped) {
+        // The rest of the document was never grouped: its records are the earlier run's, moved on.
+        const PaginationTrail& earlier = *run.earlier;
+        const qsizetype earlierElement = run.groupingStopped->element - run.tail->elementShift;
+        const qsizetype earlierGroup = run.groupingStopped->groupCount - run.rejoining->groupShift;
+        const std::vector<qsizetype>& closed = earlier.grouping.groupsClosedBefore;
+        for (size_t index = size_t(earlierElement); index < closed.size(); ++index)
+            run.trace.groupsClosedBefore.push_back(closed.at(index) + run.rejoining->groupShift);
+        for (const ElementGrouper::State& state : earlier.grouping.states) {
+            if (state.element < earlierElement)
+                continue;
+            ElementGrouper::State moved = state;
+            moved.element += run.tail->elementShift;
+            moved.groupCount += run.rejoining->groupShift;
+            run.trace.states.push_back(std::move(moved));
+        }
+        m_groups += earlier.groups.mid(earlierGroup);
+        run.foldedAcross.resize(size_t(run.groupingStopped->groupCount) + 1, 0);
+        run.foldedAcross.back() = earlier.foldedBefore(earlierGroup) ? 1 : 0;
+        for (size_t index = size_t(earlierGroup) + 1; index < earlier.foldedAcross.size(); ++index)
+            run.foldedAcross.push_back(earlier.foldedAcross.at(index));
+    }
+    if (!m_leavesTrail)
+        return;
+    run.trail->grouping = std::move(run.trace);
+    run.trail->groups = m_groups;
+    run.foldedAcross.resize(size_t(m_groups.size()) + 1, 0);
+    run.trail->foldedAcross = std::move(run.foldedAcross);
+    run.trail->pages = m_filler.pages();
+    run.trail->locationsOfPageBreaks = m_filler.locationsOfPageBreaks();
+    m_trail = std::move(run.trail);
 }
 
 bool Paginator::takeOverTheRest(const PaginationTrail& earlier, const PaginationTrail::Rejoining& rejoining,

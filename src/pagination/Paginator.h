@@ -183,6 +183,24 @@ private:
     // some pages' worth, for the filling to fall into step as well.
     static constexpr qsizetype GroupsPastRejoining = 48;
 
+    struct Run;
+    // The stages of paginate(). Takes the earlier run's trail and starts this run's, with the
+    // elements as parsed and where this run can take over from the earlier one.
+    void beginTrail(Run& run, const ElementList& elements);
+    // Groups the elements, from where the earlier run's pages are taken over when they can be,
+    // up to a little past where grouping falls into step with the earlier run's after the edit.
+    void groupElements(Run& run, ElementList& elements);
+    // Starts the first page, or takes the earlier run's pages over up to where this run resumes.
+    void startFilling(Run& run);
+    // Groups the rest of the document where grouping stopped.
+    void groupTheRest(Run& run, ElementList& elements);
+    // Places the groups on pages, from the first one not taken over, recording each page start
+    // and taking the earlier run's pages over once the filling falls into step with them.
+    void fillPages(Run& run, ElementList& elements, BlockSplitter& splitter, qsizetype groupCount);
+    // Places one group on the current page, closing it or splitting the group at a page break.
+    void placeGroup(const Group& group, BlockSplitter& splitter, bool& afterContent);
+    // Completes the trail with what was taken over after the edit, and keeps it when asked to.
+    void leaveTrail(Run& run);
     // Lays out a table of contents at the place of the "toc" directive `directive`, one entry
     // per listed section header; entries that do not fit go through the page-break rules.
     void addTableOfContentsToPage(const Element& directive, BlockSplitter& splitter);
