@@ -202,6 +202,24 @@ void FountainParseCache::setThreadedCharacters(qsizetype characters)
     m_threadedCharacters.store(std::max<qsizetype>(1, characters));
 }
 
+struct FountainParseCache::Slot {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    // The kept batch's copy of the piece's text when the piece came from it; else null.
+    QString text;
+    std::shared_ptr<const Piece> piece;
+    // The part that read this piece and those after it up to the part's last, when their
+    // elements go to the result without being dealt out to pieces (nothing is kept); else -1.
+    qsizetype part = -1;
+};
+
+struct FountainParseCache::Part {
+    qsizetype first = 0;
+    qsizetype last = 0;
+    std::unique_ptr<FountainParser> parser;
+    ElementList elements;
+};
+
 ElementList FountainParseCache::parseKeeping(FountainParser& parser, const AttributedString& input,
     const std::shared_ptr<const Batch>& kept, Batch* made, qsizetype threadedCharacters)
 {
@@ -220,85 +238,104 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
     if (string.size() > LimitCharacters)
         made = nullptr;
 
-    struct Slot {
-        qsizetype start = 0;
-        qsizetype end = 0;
-        // The kept batch's copy of the piece's text when the piece came from it; else null.
-        QString text;
-        std::shared_ptr<const Piece> piece;
-        // The part that read this piece and those after it up to the part's last, when their
-        // elements go to the result without being dealt out to pieces (nothing is kept); else -1.
-        qsizetype part = -1;
-    };
     QList<Slot> slots;
-    {
-        const QList<qsizetype> starts = cuts(string);
-        slots.reserve(starts.size() + 1);
-        qsizetype start = 0;
-        for (qsizetype index = 0; index <= starts.size(); ++index) {
-            const qsizetype end = index < starts.size() ? starts.at(index) : string.size();
-            slots.append(Slot { start, end, QString(), nullptr, -1 });
-            start = end;
-        }
+    const QList<qsizetype> starts = cuts(string);
+    slots.reserve(starts.size() + 1);
+    for (qsizetype index = 0, start = 0; index <= starts.size(); ++index) {
+        const qsizetype end = index < starts.size() ? starts.at(index) : string.size();
+        slots.append(Slot { start, end, QString(), nullptr, -1 });
+        start = end;
+    }
+    if (kept)
+        takeKeptPieces(*kept, slots, string);
+
+    bool threaded = false;
+    std::vector<Part> parts = partsToRead(slots, parser, threadedCharacters, threaded);
+    readParts(parts, slots, string, threaded);
+    if (parser.progress->isCancelled())
+        return {};
+    if (made) {
+        dealOutToPieces(parts, slots);
+    } else {
+        // Nobody keeps them: the parts' own elements go to the result as they are.
+        for (qsizetype index = 0; index < qsizetype(parts.size()); ++index)
+            slots[parts.at(size_t(index)).first].part = index;
     }
 
+    ElementList elements = inTextOrder(slots, parts, made != nullptr);
+    if (slots.first().part >= 0) {
+        const FountainParser& first = *parts.at(size_t(slots.first().part)).parser;
+        parser.titlePage = first.titlePage;
+        parser.titlePageRange = first.titlePageRange;
+    } else {
+        parser.titlePage = slots.first().piece->titlePage;
+        parser.titlePageRange = slots.first().piece->titlePageRange;
+    }
+    parser.finishElements(elements);
+    parser.progress->setCompletedUnitCount(parser.progress->totalUnitCount());
+    if (made)
+        *made = keptBatch(slots, string);
+    return elements;
+}
+
+void FountainParseCache::takeKeptPieces(const Batch& kept, QList<Slot>& slots, const QString& string)
+{
     // A piece's text to look up without copying it; valid while `string` is.
     const auto textOf = [&string](const Slot& slot) {
         return QString::fromRawData(string.constData() + slot.start, slot.end - slot.start);
     };
-    if (kept) {
-        if (kept->m_opening && kept->m_openingText == textOf(slots.first())) {
-            slots.first().piece = kept->m_opening;
-            slots.first().text = kept->m_openingText;
-        }
-        for (qsizetype index = 1; index < slots.size(); ++index) {
-            const auto found = kept->m_pieces.constFind(textOf(slots.at(index)));
-            if (found != kept->m_pieces.cend()) {
-                slots[index].piece = found.value();
-                slots[index].text = found.key();
-            }
+    if (kept.m_opening && kept.m_openingText == textOf(slots.first())) {
+        slots.first().piece = kept.m_opening;
+        slots.first().text = kept.m_openingText;
+    }
+    for (qsizetype index = 1; index < slots.size(); ++index) {
+        const auto found = kept.m_pieces.constFind(textOf(slots.at(index)));
+        if (found != kept.m_pieces.cend()) {
+            slots[index].piece = found.value();
+            slots[index].text = found.key();
         }
     }
+}
 
+std::vector<FountainParseCache::Part> FountainParseCache::partsToRead(
+    const QList<Slot>& slots, FountainParser& parser, qsizetype threadedCharacters, bool& threaded)
+{
     // The runs of pieces not kept, each read at once by a parser of its own; a long one is cut
     // between pieces into parts for several threads. No element crosses a cut, so the parts'
     // elements are those of the run.
-    struct Part {
-        qsizetype first = 0;
-        qsizetype last = 0;
-        std::unique_ptr<FountainParser> parser;
-        ElementList elements;
-    };
-    std::vector<Part> parts;
-    bool threaded = false;
-    {
-        qsizetype missing = 0;
-        for (const Slot& slot : std::as_const(slots)) {
-            if (!slot.piece)
-                missing += slot.end - slot.start;
-        }
-        const int threads = std::clamp(QThread::idealThreadCount(), 1, MaximumThreads);
-        threaded = threads > 1 && missing >= 2 * threadedCharacters;
-        const qsizetype partCharacters
-            = threaded ? std::max(threadedCharacters, (missing + threads - 1) / threads) : missing;
-        for (qsizetype first = 0; first < slots.size();) {
-            if (slots.at(first).piece) {
-                ++first;
-                continue;
-            }
-            qsizetype last = first;
-            while (last + 1 < slots.size() && !slots.at(last + 1).piece
-                && slots.at(last).end - slots.at(first).start < partCharacters)
-                ++last;
-            Part part;
-            part.first = first;
-            part.last = last;
-            part.parser = std::make_unique<FountainParser>();
-            parser.progress->addChild(part.parser->progress, 0);
-            parts.push_back(std::move(part));
-            first = last + 1;
-        }
+    qsizetype missing = 0;
+    for (const Slot& slot : slots) {
+        if (!slot.piece)
+            missing += slot.end - slot.start;
     }
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, MaximumThreads);
+    threaded = threads > 1 && missing >= 2 * threadedCharacters;
+    const qsizetype partCharacters
+        = threaded ? std::max(threadedCharacters, (missing + threads - 1) / threads) : missing;
+    std::vector<Part> parts;
+    for (qsizetype first = 0; first < slots.size();) {
+        if (slots.at(first).piece) {
+            ++first;
+            continue;
+        }
+        qsizetype last = first;
+        while (last + 1 < slots.size() && !slots.at(last + 1).piece
+            && slots.at(last).end - slots.at(first).start < partCharacters)
+            ++last;
+        Part part;
+        part.first = first;
+        part.last = last;
+        part.parser = std::make_unique<FountainParser>();
+        parser.progress->addChild(part.parser->progress, 0);
+        parts.push_back(std::move(part));
+        first = last + 1;
+    }
+    return parts;
+}
+
+void FountainParseCache::readParts(
+    std::vector<Part>& parts, const QList<Slot>& slots, const QString& string, bool threaded)
+{
     const auto readPart = [&string, &slots](Part& part) {
         const qsizetype partStart = slots.at(part.first).start;
         part.elements = part.parser->parsePiece(
@@ -307,55 +344,54 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
     if (!threaded || parts.size() < 2) {
         for (Part& part : parts)
             readPart(part);
-    } else {
-        // Each part waits on no other, so the calling thread takes the first and the pool's
-        // threads the rest, in whatever order they get to them.
-        QSemaphore done;
-        for (size_t index = 1; index < parts.size(); ++index) {
-            parseThreads().start([&readPart, &done, part = &parts[index]] {
-                readPart(*part);
-                done.release();
-            });
-        }
-        readPart(parts.front());
-        done.acquire(int(parts.size() - 1));
+        return;
     }
-    if (parser.progress->isCancelled())
-        return {};
-
-    if (made) {
-        // The batch keeps the new pieces, so each gets its elements, ranges counted from its start.
-        for (Part& part : parts) {
-            const qsizetype partStart = slots.at(part.first).start;
-            QList<std::shared_ptr<Piece>> pieces;
-            for (qsizetype index = part.first; index <= part.last; ++index)
-                pieces.append(std::make_shared<Piece>());
-            if (part.first == 0) {
-                pieces.first()->titlePage = part.parser->titlePage;
-                pieces.first()->titlePageRange = part.parser->titlePageRange;
-            }
-            qsizetype index = part.first;
-            for (const ElementPtr& element : std::as_const(part.elements)) {
-                const qsizetype location = partStart + element->range.location;
-                while (index < part.last && location >= slots.at(index).end)
-                    ++index;
-                element->range.location = location - slots.at(index).start;
-                pieces.at(index - part.first)->elements.append(element);
-            }
-            for (qsizetype slot = part.first; slot <= part.last; ++slot)
-                slots[slot].piece = std::move(pieces[slot - part.first]);
-        }
-    } else {
-        // Nobody keeps them: the parts' own elements go to the result as they are.
-        for (qsizetype index = 0; index < qsizetype(parts.size()); ++index)
-            slots[parts.at(size_t(index)).first].part = index;
+    // Each part waits on no other, so the calling thread takes the first and the pool's threads
+    // the rest, in whatever order they get to them.
+    QSemaphore done;
+    for (size_t index = 1; index < parts.size(); ++index) {
+        parseThreads().start([&readPart, &done, part = &parts[index]] {
+            readPart(*part);
+            done.release();
+        });
     }
+    readPart(parts.front());
+    done.acquire(int(parts.size() - 1));
+}
 
+void FountainParseCache::dealOutToPieces(std::vector<Part>& parts, QList<Slot>& slots)
+{
+    // The batch keeps the new pieces, so each gets its elements, ranges counted from its start.
+    for (Part& part : parts) {
+        const qsizetype partStart = slots.at(part.first).start;
+        QList<std::shared_ptr<Piece>> pieces;
+        for (qsizetype index = part.first; index <= part.last; ++index)
+            pieces.append(std::make_shared<Piece>());
+        if (part.first == 0) {
+            pieces.first()->titlePage = part.parser->titlePage;
+            pieces.first()->titlePageRange = part.parser->titlePageRange;
+        }
+        qsizetype index = part.first;
+        for (const ElementPtr& element : std::as_const(part.elements)) {
+            const qsizetype location = partStart + element->range.location;
+            while (index < part.last && location >= slots.at(index).end)
+                ++index;
+            element->range.location = location - slots.at(index).start;
+            pieces.at(index - part.first)->elements.append(element);
+        }
+        for (qsizetype slot = part.first; slot <= part.last; ++slot)
+            slots[slot].piece = std::move(pieces[slot - part.first]);
+    }
+}
+
+ElementList FountainParseCache::inTextOrder(
+    const QList<Slot>& slots, const std::vector<Part>& parts, bool dealtOut)
+{
     ElementList elements;
     qsizetype count = 0;
-    for (const Slot& slot : std::as_const(slots))
+    for (const Slot& slot : slots)
         count += slot.piece ? slot.piece->elements.size() : 0;
-    if (!made) {
+    if (!dealtOut) {
         for (const Part& part : parts)
             count += part.elements.size();
     }
@@ -375,31 +411,22 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
             elements.append(movedCopy(*element, slot.start));
         ++index;
     }
-    if (slots.first().part >= 0) {
-        const FountainParser& first = *parts.at(size_t(slots.first().part)).parser;
-        parser.titlePage = first.titlePage;
-        parser.titlePageRange = first.titlePageRange;
-    } else {
-        parser.titlePage = slots.first().piece->titlePage;
-        parser.titlePageRange = slots.first().piece->titlePageRange;
-    }
-    parser.finishElements(elements);
-    parser.progress->setCompletedUnitCount(parser.progress->totalUnitCount());
-
-    if (made) {
-        Batch batch;
-        const auto ownText = [&string](const Slot& slot) {
-            return slot.text.isNull() ? string.mid(slot.start, slot.end - slot.start) : slot.text;
-        };
-        batch.m_openingText = ownText(slots.first());
-        batch.m_opening = slots.first().piece;
-        batch.m_pieces.reserve(slots.size());
-        for (qsizetype index = 1; index < slots.size(); ++index)
-            batch.m_pieces.insert(ownText(slots.at(index)), slots.at(index).piece);
-        batch.m_characters = string.size();
-        *made = std::move(batch);
-    }
     return elements;
+}
+
+FountainParseCache::Batch FountainParseCache::keptBatch(const QList<Slot>& slots, const QString& string)
+{
+    const auto ownText = [&string](const Slot& slot) {
+        return slot.text.isNull() ? string.mid(slot.start, slot.end - slot.start) : slot.text;
+    };
+    Batch batch;
+    batch.m_openingText = ownText(slots.first());
+    batch.m_opening = slots.first().piece;
+    batch.m_pieces.reserve(slots.size());
+    for (qsizetype index = 1; index < slots.size(); ++index)
+        batch.m_pieces.insert(ownText(slots.at(index)), slots.at(index).piece);
+    batch.m_characters = string.size();
+    return batch;
 }
 
 void FountainParseCache::adopt(Batch batch)

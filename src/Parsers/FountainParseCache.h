@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace tw {
 
@@ -92,8 +93,23 @@ public:
     static QList<qsizetype> cuts(QStringView text);
 
 private:
+    // One piece of the text being parsed, and a run of pieces one parser reads at once.
+    struct Slot;
+    struct Part;
+
     static ElementList parseKeeping(FountainParser& parser, const AttributedString& text,
         const std::shared_ptr<const Batch>& kept, Batch* made, qsizetype threadedCharacters);
+    // The stages of parseKeeping(): the pieces `kept` holds, the parts to read (one parser each;
+    // several threads when `threaded`), reading them, dealing their elements out to the new
+    // pieces, the elements in the order of the text, and the batch that keeps the pieces.
+    static void takeKeptPieces(const Batch& kept, QList<Slot>& slots, const QString& string);
+    static std::vector<Part> partsToRead(
+        const QList<Slot>& slots, FountainParser& parser, qsizetype threadedCharacters, bool& threaded);
+    static void readParts(
+        std::vector<Part>& parts, const QList<Slot>& slots, const QString& string, bool threaded);
+    static void dealOutToPieces(std::vector<Part>& parts, QList<Slot>& slots);
+    static ElementList inTextOrder(const QList<Slot>& slots, const std::vector<Part>& parts, bool dealtOut);
+    static Batch keptBatch(const QList<Slot>& slots, const QString& string);
     std::shared_ptr<const Batch> snapshot() const;
 
     std::atomic<qsizetype> m_threadedCharacters { ThreadedCharacters };
