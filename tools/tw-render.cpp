@@ -33,12 +33,15 @@
 #include "documents/DocumentClassForType.h"
 #include "documents/DocumentTypes.h"
 #include "documents/MetadataBlock.h"
+#include "documents/TemplateController.h"
 #include "documents/TemplateType.h"
 #include "pagination/LayoutThreads.h"
+#include "pagination/Templates/PageMetrics.h"
 #include "pdf/BuildPDFOperation.h"
 #include "pdf/PDFOutput.h"
 #include "pdf/TWPDFDocument.h"
 #include "platform/Error.h"
+#include "platform/TextDrawing.h"
 
 #include "ToolSupport.h"
 
@@ -48,6 +51,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QTextLayout>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +104,37 @@ bool readsAsPlainText(const QString& path)
     return info.isFile()
         && (suffix == u"fountain" || suffix == u"md" || suffix == u"markdown" || suffix == u"mdown"
             || suffix == u"txt");
+}
+
+// Below this many bytes of input a build measures and writes its pages on one thread, and
+// threads resolving fonts would only hold up its own resolving.
+constexpr qint64 SharedLayoutBytes = 24 * 1024;
+
+// Starts the threads that will measure and write the pages while the build parses, each
+// resolving the stylesheet's faces: Qt resolves fonts once per thread under one lock, so helpers
+// that all meet their first text at once would wait for each other.
+void prepareLayoutThreads(TemplateType type)
+{
+    const std::shared_ptr<PageMetrics> metrics = TemplateController::pageMetricsForTemplateType(type);
+    QList<FontSpec> specs;
+    for (const FontSpec& base : { metrics->font, metrics->bodyFont, metrics->headingFont }) {
+        for (const unsigned traits : { 0U, unsigned(FontSpec::Bold), unsigned(FontSpec::Italic),
+                 unsigned(FontSpec::Bold | FontSpec::Italic) }) {
+            const FontSpec spec = base.withTraits(traits);
+            if (!specs.contains(spec))
+                specs.append(spec);
+        }
+    }
+    LayoutThreads::prepare(LayoutThreads::threadCount(), [specs] {
+        TextDrawing::Fonts fonts;
+        for (const FontSpec& spec : specs) {
+            QTextLayout layout(QStringLiteral("Aa"), fonts.font(spec));
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            fonts.rawFont(spec);
+        }
+    });
 }
 
 // How long a build may take before the tool gives up: far beyond any real document.
@@ -201,6 +236,8 @@ int main(int argc, char** argv)
     if (stylesheet)
         document->setTemplateType(*stylesheet);
 
+    if (inputSize >= SharedLayoutBytes && LayoutThreads::threadCount() > 1)
+        prepareLayoutThreads(document->templateType());
     bool finished = false;
     QObject::connect(document.get(), &Document::buildFinished, &app, [&finished] {
         finished = true;

@@ -60,6 +60,17 @@ void LayoutThreads::run(int count, const std::function<void(int)>& work)
     finished.wait(lock, [&running] { return running == 0; });
 }
 
+void LayoutThreads::prepare(int count, const std::function<void()>& warmUp)
+{
+    count = std::clamp(count, 1, MaximumThreads);
+    // Enough threads for every helper of a run: a warm-up left waiting in the queue would make
+    // the run start threads of its own, which never see it.
+    if (pool().maxThreadCount() - pool().activeThreadCount() < count - 1)
+        return;
+    for (int index = 1; index < count; ++index)
+        pool().start(warmUp);
+}
+
 bool LayoutThreads::finish(int timeoutMs)
 {
     return pool().waitForDone(timeoutMs);

@@ -27,6 +27,13 @@ public:
     // MaximumThreads. `work` must not throw, and must not itself call run().
     static void run(int count, const std::function<void(int)>& work);
 
+    // Hands `warmUp` to count - 1 kept threads (count held as in run()) and returns at once, so
+    // that work each thread does once (resolving its fonts) is done before a run needs it and
+    // beside whatever the caller does meanwhile. A run that starts before a thread is done with
+    // it takes other threads. Each thread runs its own copy of `warmUp`, which must not throw
+    // and must hold what it needs by value: the caller does not wait for it.
+    static void prepare(int count, const std::function<void()>& warmUp);
+
     // Waits up to `timeoutMs` (< 0: without bound) for the work handed to the kept threads,
     // then ends the threads; false when the time ran out and some still work. For the end of
     // the application: each thread keeps the fonts it resolved, which must be let go while the

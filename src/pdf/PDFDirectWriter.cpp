@@ -904,9 +904,30 @@ private:
     std::vector<qsizetype> m_offsets;
 };
 
-bool writeFont(FileWriter& file, int first, const OpenTypeFont& font, const std::vector<bool>& used)
+// What a font's objects embed, made apart from writing them so that fonts are subset and
+// compressed side by side.
+struct EmbeddedFont {
+    std::vector<bool> used;
+    QByteArray program;
+    QByteArray packedProgram;
+    QByteArray packedMap;
+};
+
+EmbeddedFont embeddedFont(const OpenTypeFont& font, std::vector<bool> used)
 {
-    const QByteArray program = font.subset(used);
+    EmbeddedFont embedded { std::move(used), {}, {}, {} };
+    embedded.program = font.subset(embedded.used);
+    if (embedded.program.isEmpty())
+        return embedded;
+    embedded.packedProgram = compressed(embedded.program);
+    embedded.packedMap = compressed(unicodeMap(font, embedded.used));
+    return embedded;
+}
+
+bool writeFont(FileWriter& file, int first, const OpenTypeFont& font, const EmbeddedFont& embedded)
+{
+    const QByteArray& program = embedded.program;
+    const std::vector<bool>& used = embedded.used;
     if (program.isEmpty())
         return false;
     const double scale = 1000.0 / font.unitsPerEm();
@@ -974,10 +995,10 @@ bool writeFont(FileWriter& file, int first, const OpenTypeFont& font, const std:
     descriptor.append(QByteArray::number(first + 3)).append(" 0 R >>");
     file.end();
 
-    file.stream(first + 3, compressed(program),
+    file.stream(first + 3, embedded.packedProgram,
         font.hasCFFOutlines() ? QByteArray(" /Subtype /OpenType")
                               : " /Length1 " + QByteArray::number(program.size()));
-    file.stream(first + 4, compressed(unicodeMap(font, used)));
+    file.stream(first + 4, embedded.packedMap);
     return true;
 }
 
@@ -997,7 +1018,7 @@ bool PDFDirectWriter::canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages, T
     // Long documents are walked in shares of consecutive pages side by side: the texts left
     // unrecorded (running headers and the like) are laid out on every page. Each share keeps
     // its own records, joined afterwards (an item met in two shares is laid out alike in both).
-    constexpr qsizetype MinimumPagesPerShare = 16;
+    constexpr qsizetype MinimumPagesPerShare = 8;
     const qsizetype pageCount = pages.size();
     const qsizetype shares
         = std::clamp<qsizetype>(pageCount / MinimumPagesPerShare, 1, LayoutThreads::threadCount());
@@ -1120,16 +1141,28 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
     info.append(" >>");
     file.end();
 
-    for (const OpenTypeFont* font : fonts) {
-        std::vector<bool> used(std::size_t(font->glyphCount()), false);
-        for (const GlyphUse& use : uses) {
-            const auto found = use.find(font);
-            if (found == use.end())
-                continue;
-            for (std::size_t glyph = 0; glyph < used.size(); ++glyph)
-                used[glyph] = used[glyph] || found->second[glyph];
+    // Side by side only when the pages were: a short document's fonts cost less than waking threads.
+    std::vector<EmbeddedFont> embedded(fonts.size());
+    const int fontThreads = runs > 1
+        ? int(std::clamp<std::size_t>(fonts.size(), 1, std::size_t(LayoutThreads::threadCount())))
+        : 1;
+    LayoutThreads::run(fontThreads, [&](int thread) {
+        for (std::size_t index = std::size_t(thread); index < fonts.size();
+             index += std::size_t(fontThreads)) {
+            const OpenTypeFont* font = fonts[index];
+            std::vector<bool> used(std::size_t(font->glyphCount()), false);
+            for (const GlyphUse& use : uses) {
+                const auto found = use.find(font);
+                if (found == use.end())
+                    continue;
+                for (std::size_t glyph = 0; glyph < used.size(); ++glyph)
+                    used[glyph] = used[glyph] || found->second[glyph];
+            }
+            embedded[index] = embeddedFont(*font, std::move(used));
         }
-        if (!writeFont(file, fontObjects.at(font), *font, used))
+    });
+    for (std::size_t index = 0; index < fonts.size(); ++index) {
+        if (!writeFont(file, fontObjects.at(fonts[index]), *fonts[index], embedded[index]))
             return std::nullopt;
     }
 

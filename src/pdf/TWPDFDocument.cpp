@@ -206,9 +206,9 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
         PDFDirectWriter::TextRecords made;
         if (drawn.size() == m_pages.size() && PDFDirectWriter::canWrite(drawn, &made)) {
             // The direct writer's file does not depend on how its pages are shared out, so
-            // every core may take a share of at least MinimumPagesPerRun pages.
+            // every core may take a share of at least MinimumPagesPerShare pages.
             const qsizetype shares
-                = std::clamp<qsizetype>(pageCount / MinimumPagesPerRun, 1, LayoutThreads::threadCount());
+                = std::clamp<qsizetype>(pageCount / MinimumPagesPerShare, 1, LayoutThreads::threadCount());
             if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), int(shares), &made,
                     m_pageCache.get(), m_pageCache ? &m_writtenPages : nullptr))
                 return file;

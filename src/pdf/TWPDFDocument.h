@@ -108,6 +108,9 @@ private:
     // many pages.
     static constexpr int MaximumDrawingRuns = 4;
     static constexpr qsizetype MinimumPagesPerRun = 16;
+    // The direct writer's file does not depend on how its pages are shared among threads; a
+    // share of fewer pages than this costs more in waking a thread than it saves.
+    static constexpr qsizetype MinimumPagesPerShare = 8;
 
     std::optional<QByteArray> produce(Error* error) const;
     // Pages [begin, end) as a PDF of their own; none when drawing cannot start.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -71,4 +73,39 @@ TEST(LayoutThreadsTest, ForcedThreadCountReplacesTheCores)
         EXPECT_EQ(LayoutThreads::threadCount(), expected);
     }
     LayoutThreads::forceThreadCount(0);
+}
+
+// prepare() hands the warm-up to count - 1 helpers (bounds as in run()), never to the calling
+// thread, and returns while they still work: each warm-up here waits to be released.
+TEST(LayoutThreadsTest, PrepareWarmsHelpersWithoutWaiting)
+{
+    const struct {
+        int asked;
+        int warmUps;
+    } cases[] = { { -2, 0 }, { 1, 0 }, { 3, 2 },
+        { LayoutThreads::MaximumThreads + 5, LayoutThreads::MaximumThreads - 1 } };
+    for (const auto& [asked, warmUps] : cases) {
+        SCOPED_TRACE(asked);
+        struct Shared {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool released = false;
+            int done = 0;
+            std::set<QThread*> threads;
+        };
+        const auto shared = std::make_shared<Shared>();
+        LayoutThreads::prepare(asked, [shared] {
+            std::unique_lock lock(shared->mutex);
+            shared->changed.wait(lock, [&] { return shared->released; });
+            shared->threads.insert(QThread::currentThread());
+            ++shared->done;
+            shared->changed.notify_all();
+        });
+        std::unique_lock lock(shared->mutex);
+        EXPECT_EQ(shared->done, 0);
+        shared->released = true;
+        shared->changed.notify_all();
+        shared->changed.wait(lock, [&] { return shared->done == warmUps; });
+        EXPECT_FALSE(shared->threads.count(QThread::currentThread()));
+    }
 }
