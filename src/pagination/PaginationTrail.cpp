@@ -18,32 +18,41 @@ bool PaginationTrail::canFollow(const ElementList& elements)
     return true;
 }
 
+namespace {
+
+// Equal strings: kept elements share their characters with the last run's, so the characters
+// are compared only when they are not the same ones.
+bool sameString(const QString& left, const QString& right)
+{
+    return left.size() == right.size() && (left.constData() == right.constData() || left == right);
+}
+
+bool sameString(const std::optional<QString>& left, const std::optional<QString>& right)
+{
+    return left.has_value() == right.has_value() && (!left || sameString(*left, *right));
+}
+
+} // namespace
+
 bool PaginationTrail::sameElement(const Element& left, const Element& right, qint64 shift)
 {
     if (left.type != right.type || left.range.location + shift != right.range.location
-        || left.range.length != right.range.length || left.level != right.level || left.text != right.text
-        || left.sceneNumber != right.sceneNumber || left.title != right.title || left.url != right.url
-        || left.imageSize != right.imageSize || left.term != right.term || left.definition != right.definition
-        || left.keyword != right.keyword || left.value != right.value || left.itemNumber != right.itemNumber
-        || left.rowValues != right.rowValues || left.isHeaderRow != right.isHeaderRow
+        || left.range.length != right.range.length || left.level != right.level
+        || !sameString(left.text, right.text) || !sameString(left.sceneNumber, right.sceneNumber)
+        || !sameString(left.title, right.title) || left.imageSize != right.imageSize
+        || !sameString(left.term, right.term) || !sameString(left.definition, right.definition)
+        || !sameString(left.keyword, right.keyword) || !sameString(left.value, right.value)
+        || left.itemNumber != right.itemNumber || left.isHeaderRow != right.isHeaderRow
         || left.referencedPageIndex != right.referencedPageIndex
-        || left.referencedPageNumber != right.referencedPageNumber
-        || bool(left.childSectionHeader) != bool(right.childSectionHeader))
+        || !sameString(left.referencedPageNumber, right.referencedPageNumber)
+        || bool(left.childSectionHeader) != bool(right.childSectionHeader)
+        || left.rowValues != right.rowValues || left.url != right.url)
         return false;
     if (bool(left.attributedString) != bool(right.attributedString))
         return false;
-    return !left.attributedString || left.attributedString->sharesStorageWith(*right.attributedString)
+    return !left.attributedString || left.attributedString == right.attributedString
+        || left.attributedString->sharesStorageWith(*right.attributedString)
         || *left.attributedString == *right.attributedString;
-}
-
-Element PaginationTrail::pristineCopy(const Element& element)
-{
-    Element copy = element;
-    // The one member a run changes in place (a repeated cue's continuation mark); the copy's
-    // characters stay shared until then.
-    if (element.attributedString)
-        copy.attributedString = std::make_shared<AttributedString>(*element.attributedString);
-    return copy;
 }
 
 std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionFor(const ElementList& now) const

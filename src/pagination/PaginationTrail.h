@@ -65,8 +65,6 @@ public:
     // Whether two elements as parsed are the same to grouping, formatting and filling, `right`
     // standing `shift` characters further on in its text.
     static bool sameElement(const Element& left, const Element& right, qint64 shift = 0);
-    // A copy of `element` that shares nothing a run may change in place.
-    static Element pristineCopy(const Element& element);
 
     // Where a run over `elements` (as parsed, unchanged yet) takes up this trail; none when it
     // would gain nothing or cannot.

@@ -142,7 +142,9 @@ void Paginator::beginTrail(Run& run, const ElementList& elements)
     if (run.earlier)
         run.resumption = run.earlier->resumptionFor(elements);
     run.trail = std::make_shared<PaginationTrail>();
-    // The elements before the first changed one are the earlier run's, as parsed.
+    // The elements before the first changed one are the earlier run's, as parsed; the rest are
+    // copied before this run changes its own in place (their attributed strings stay shared
+    // until a change takes its own, Element::ownAttributedString).
     const qsizetype shared = run.resumption ? run.resumption->changedElement : 0;
     std::vector<std::shared_ptr<const Element>>& kept = run.trail->elements;
     kept.reserve(size_t(elements.size()));
@@ -150,9 +152,8 @@ void Paginator::beginTrail(Run& run, const ElementList& elements)
         kept.assign(run.earlier->elements.begin(), run.earlier->elements.begin() + shared);
     for (qsizetype index = shared; index < elements.size(); ++index) {
         const ElementPtr& element = elements.at(index);
-        kept.push_back(
-            std::make_shared<const Element>(element ? PaginationTrail::pristineCopy(*element)
-                                                    : Element(ElementType::action, QString(), Range())));
+        kept.push_back(std::make_shared<const Element>(
+            element ? *element : Element(ElementType::action, QString(), Range())));
     }
     // Past the edit, grouping stops a little after it falls into step with the earlier run's,
     // and the filling groups on from there only should it not fall into step as well. A
@@ -204,7 +205,7 @@ void Paginator::groupElements(Run& run, ElementList& elements)
         // from the elements as parsed.
         for (qsizetype index = state.element; index < elements.size(); ++index) {
             if (elements.at(index))
-                *elements[index] = PaginationTrail::pristineCopy(*run.trail->elements.at(size_t(index)));
+                *elements[index] = *run.trail->elements.at(size_t(index));
         }
         m_groups.clear();
         run.trace = {};
