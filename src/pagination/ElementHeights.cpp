@@ -153,6 +153,7 @@ void ElementHeights::SharedLayouts::adopt(Batch batch)
     {
         const std::lock_guard lock(m_mutex);
         earlier = std::exchange(m_texts, std::move(batch.m_texts));
+        m_characters = batch.m_characters;
     }
     // The layouts no longer kept are freed here, outside the lock.
 }
@@ -168,29 +169,64 @@ bool ElementHeights::SharedLayouts::isEmpty() const
     return m_texts.isEmpty();
 }
 
-ElementHeights::MeasuredTexts ElementHeights::SharedLayouts::snapshot() const
+ElementHeights::MeasuredTexts ElementHeights::SharedLayouts::snapshot(qsizetype& characters) const
 {
     const std::lock_guard lock(m_mutex);
+    characters = m_characters;
     return m_texts;
 }
 
 ElementHeights::SharedLayouts::Batch ElementHeights::usedLayouts() const
 {
+    completeUsedLayouts();
+    SharedLayouts::Batch batch;
+    batch.m_texts = m_used;
+    batch.m_characters = m_usedCharacters;
+    return batch;
+}
+
+void ElementHeights::completeUsedLayouts() const
+{
     // What is computed on first use is computed now, on this run's thread, so that the entries
-    // are only read from here on, by whichever thread finds them.
+    // are only read from here on, by whichever thread finds them. The earlier runs' entries
+    // were completed by their own runs.
+    if (m_usedLayoutsComplete)
+        return;
     for (const QList<MeasuredTextPtr>& bucket : m_used) {
         for (const MeasuredTextPtr& entry : bucket) {
             entry->boundingHeight();
             entry->drawing();
         }
     }
-    SharedLayouts::Batch batch;
-    batch.m_texts = m_used;
-    return batch;
+    m_usedLayoutsComplete = true;
 }
 
 void ElementHeights::keepEarlierLayouts()
 {
+    completeUsedLayouts();
+    if (m_usedCharacters + m_sharedCharacters <= SharedLayouts::LimitCharacters) {
+        // Both fit: the earlier runs' texts as they are (one copy of the table), with this
+        // run's own added. An entry equal to one kept lays out alike.
+        MeasuredTexts merged = m_shared;
+        qsizetype characters = m_sharedCharacters;
+        for (auto bucket = m_used.cbegin(); bucket != m_used.cend(); ++bucket) {
+            for (const MeasuredTextPtr& entry : bucket.value()) {
+                QList<MeasuredTextPtr>& kept = merged[bucket.key()];
+                const bool known
+                    = std::any_of(kept.cbegin(), kept.cend(), [&](const MeasuredTextPtr& earlier) {
+                          return earlier == entry
+                              || (earlier->width == entry->width && earlier->text == entry->text);
+                      });
+                if (!known) {
+                    kept.append(entry);
+                    characters += entry->text.length();
+                }
+            }
+        }
+        m_used = std::move(merged);
+        m_usedCharacters = characters;
+        return;
+    }
     for (auto bucket = m_shared.cbegin(); bucket != m_shared.cend(); ++bucket) {
         for (const MeasuredTextPtr& entry : bucket.value()) {
             if (m_usedCharacters + entry->text.length() > SharedLayouts::LimitCharacters)
@@ -230,6 +266,7 @@ const ElementHeights::MeasuredText& ElementHeights::remember(MeasuredTextPtr ent
         if (!bucket.contains(entry)) {
             bucket.append(entry);
             m_usedCharacters += entry->text.length();
+            m_usedLayoutsComplete = false;
         }
     }
     if (entry->text.length() < LongTextLength) {

@@ -58,6 +58,7 @@ public:
         private:
             friend class ElementHeights;
             MeasuredTexts m_texts;
+            qsizetype m_characters = 0;
         };
 
         // A layout with its drawing takes some 14 bytes a character: the limit keeps about 30 MB,
@@ -72,10 +73,12 @@ public:
 
     private:
         friend class ElementHeights;
-        MeasuredTexts snapshot() const;
+        // The texts kept and the characters they hold.
+        MeasuredTexts snapshot(qsizetype& characters) const;
 
         mutable std::mutex m_mutex;
         MeasuredTexts m_texts;
+        qsizetype m_characters = 0;
     };
 
     // The part of a group that fits a height: the summed height of its leading elements that
@@ -176,7 +179,8 @@ public:
     // before the first measurement.
     void setSharedLayouts(const std::shared_ptr<SharedLayouts>& layouts)
     {
-        m_shared = layouts ? layouts->snapshot() : MeasuredTexts();
+        m_sharedCharacters = 0;
+        m_shared = layouts ? layouts->snapshot(m_sharedCharacters) : MeasuredTexts();
     }
     // The texts laid out whole for this run so far (found or made), ready to be adopted by a
     // SharedLayouts.
@@ -196,8 +200,10 @@ public:
     void clearCache()
     {
         m_shared.clear();
+        m_sharedCharacters = 0;
         m_foundEarlier.clear();
         m_used.clear();
+        m_usedLayoutsComplete = true;
         m_usedCharacters = 0;
         m_measuredTexts.clear();
         m_recent.clear();
@@ -290,11 +296,14 @@ private:
 
     // Finds `text` at `width` in `texts`.
     static MeasuredTextPtr findIn(const MeasuredTexts& texts, const AttributedString& text, qreal width);
+    // Computes now what the entries this run added to m_used compute on first use.
+    void completeUsedLayouts() const;
 
     // Short texts by string; each bucket holds the widths and attribute sets measured.
     MeasuredTexts m_measuredTexts;
     // What earlier runs laid out (SharedLayouts), as it was when this run began.
     MeasuredTexts m_shared;
+    qsizetype m_sharedCharacters = 0;
     // Texts of this run's elements found in m_shared before measuring, each with the text as
     // the element held it, which compares equal to the element's at a glance while it shares
     // its characters and runs.
@@ -306,6 +315,8 @@ private:
     // The texts laid out whole that this run used, for usedLayouts(), up to the limit.
     MeasuredTexts m_used;
     qsizetype m_usedCharacters = 0;
+    // Whether every entry of m_used has computed what it computes on first use.
+    mutable bool m_usedLayoutsComplete = true;
     // The texts measured or asked for last, newest first.
     QList<MeasuredTextPtr> m_recent;
     // A text to lay out in advance. Its state moves from pending to taken (by the helper or the
