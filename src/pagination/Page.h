@@ -42,6 +42,19 @@ public:
     // For a page a run took over from the run before as a copy with its text positions moved:
     // the earlier page it repeats, placed alike. Unset on every other page.
     std::weak_ptr<const Page> repeats;
+    // What to add to the text position of every element this page holds (placed, footnotes and
+    // directives): a page taken over past an edit shares the earlier page's elements, which
+    // stand where they stood in the earlier text.
+    qint64 textShift = 0;
+
+    // Where an element this page holds stands in the text: its range's start, moved by
+    // textShift. What the paginator makes itself (a "(MORE)") stands nowhere, at an empty range
+    // at 0, and stays there.
+    qint64 locationOf(const Element& element) const { return movedLocation(element.range, textShift); }
+    static qint64 movedLocation(const Range& range, qint64 shift)
+    {
+        return range.location == 0 && range.length == 0 ? 0 : range.location + shift;
+    }
 };
 
 } // namespace tw

@@ -91,9 +91,9 @@ std::optional<qint64> PageFiller::startLocationOfPage(const Page& page)
     if (first && first->continuous && isCharacterCue(*first) && page.elements.size() > 1) {
         const PaginatedElementPtr& next = page.elements.at(1);
         if (next && next->element)
-            return next->element->range.location;
+            return page.locationOf(*next->element);
     }
-    return first && first->element ? first->element->range.location : 0;
+    return first && first->element ? page.locationOf(*first->element) : 0;
 }
 
 void PageFiller::closeCurrentPage()

@@ -29,7 +29,7 @@ QString frameText(const QRectF& frame)
         + PaginationDump::number(frame.height()) + u'}';
 }
 
-void appendElement(QString& out, const PaginatedElement& placed, qsizetype textHeadLength)
+void appendElement(QString& out, const PaginatedElement& placed, const Page& page, qsizetype textHeadLength)
 {
     out += QStringLiteral("  ");
     if (placed.element)
@@ -37,8 +37,8 @@ void appendElement(QString& out, const PaginatedElement& placed, qsizetype textH
     out += frameText(placed.frame);
     if (placed.element) {
         const Range range = placed.element->range;
-        out += QStringLiteral(" {") + QString::number(range.location) + u',' + QString::number(range.length)
-            + u'}';
+        out += QStringLiteral(" {") + QString::number(page.locationOf(*placed.element)) + u','
+            + QString::number(range.length) + u'}';
     }
     if (placed.continuous)
         out += QStringLiteral(" continuous");
@@ -99,7 +99,7 @@ QString PaginationDump::dump(const Paginator& paginator, qsizetype textHeadLengt
         }
         for (const PaginatedElementPtr& placed : page.elements) {
             if (placed)
-                appendElement(out, *placed, textHeadLength);
+                appendElement(out, *placed, page, textHeadLength);
         }
         for (const PaginatedElementPtr& footnote : page.footnotes) {
             if (footnote) {

@@ -152,8 +152,9 @@ bool PaginationTrail::sameOpenPage(const Page& open, const Page& page, qint64 sh
         if (!left || !right || !left->element || !right->element || left->frame != right->frame
             || left->continuous != right->continuous || left->element->type != right->element->type
             || left->element->text != right->element->text
-            || (right->element->range.location != left->element->range.location
-                && right->element->range.location != left->element->range.location + shift)
+            || (page.locationOf(*right->element) != open.locationOf(*left->element)
+                && page.locationOf(*right->element)
+                    != Page::movedLocation(left->element->range, open.textShift + shift))
             || !(left->attributedString.sharesStorageWith(right->attributedString)
                 || left->attributedString == right->attributedString))
             return false;

@@ -35,6 +35,53 @@ void Paginator::setPageMetrics(std::shared_ptr<PageMetrics> pageMetrics)
     m_context.elementFormatter.allowContinuedParsingOnError = true;
 }
 
+namespace {
+
+// A copy of `page` whose elements are its own, standing `shift` characters further on than
+// `page` puts them (its textShift included), after the elements `begun` holds when given. An
+// element shared by several of its placed elements stays shared among their copies.
+PagePtr movedCopy(const Page& page, qint64 shift, const Page* begun)
+{
+    const qint64 by = page.textShift + shift;
+    QHash<const Element*, ElementPtr> elementCopies;
+    const auto copyElement = [&](const ElementPtr& element) -> ElementPtr {
+        if (!element)
+            return element;
+        ElementPtr& copy = elementCopies[element.get()];
+        if (!copy) {
+            copy = std::make_shared<Element>(*element);
+            copy->range.location = Page::movedLocation(element->range, by);
+        }
+        return copy;
+    };
+    QHash<const PaginatedElement*, PaginatedElementPtr> placedCopies;
+    const auto copyPlaced = [&](const PaginatedElementPtr& placed) -> PaginatedElementPtr {
+        if (!placed)
+            return placed;
+        PaginatedElementPtr& copy = placedCopies[placed.get()];
+        if (!copy) {
+            copy = std::make_shared<PaginatedElement>(*placed);
+            copy->element = copyElement(placed->element);
+        }
+        return copy;
+    };
+    auto copy = std::make_shared<Page>(page);
+    copy->repeats.reset();
+    copy->textShift = 0;
+    copy->elements = begun ? begun->elements : QList<PaginatedElementPtr>();
+    for (qsizetype index = copy->elements.size(); index < page.elements.size(); ++index)
+        copy->elements.append(copyPlaced(page.elements.at(index)));
+    copy->footnotes.clear();
+    for (const PaginatedElementPtr& footnote : page.footnotes)
+        copy->footnotes.append(copyPlaced(footnote));
+    copy->directives.clear();
+    for (const ElementPtr& directive : page.directives)
+        copy->directives.append(copyElement(directive));
+    return copy;
+}
+
+} // namespace
+
 // --- The run ----------------------------------------------------------------------------------
 
 // What one run of paginate() carries from one stage to the next.
@@ -230,9 +277,12 @@ void Paginator::startFilling(Run& run)
     }
     const PaginationTrail& earlier = *run.earlier;
     run.firstGroup = page->group;
+    // The filling adds this run's elements to the open page, which therefore holds its own
+    // elements where they stand in this text.
+    const PagePtr open = page->openPage->textShift != 0 ? movedCopy(*page->openPage, 0, nullptr) : nullptr;
     m_filler.resumeAfter(earlier.pages.mid(0, page->pageCount),
         earlier.locationsOfPageBreaks.mid(0, page->breakCount), page->globalDirectives, page->pageNumber,
-        *page->openPage, page->y);
+        open ? *open : *page->openPage, page->y);
     m_heights.setPreviousBlankHeight(page->previousBlankHeight);
     run.afterContent = page->afterContent;
     m_pagesTakenOver = page->pageCount;
@@ -381,51 +431,22 @@ bool Paginator::takeOverTheRest(const PaginationTrail& earlier, const Pagination
         || !PaginationTrail::sameOpenPage(*start.openPage, *m_filler.currentPage(), rejoining.shift))
         return false;
 
-    // Copies: the earlier run's pages and elements stay as they are, and a piece of a block
-    // keeps sharing its element with the other pieces.
-    QHash<const Element*, ElementPtr> elementCopies;
-    const auto copyElement = [&](const ElementPtr& element) -> ElementPtr {
-        if (!element)
-            return element;
-        ElementPtr& copy = elementCopies[element.get()];
-        if (!copy) {
-            copy = std::make_shared<Element>(*element);
-            copy->range.location += rejoining.shift;
-        }
-        return copy;
-    };
-    QHash<const PaginatedElement*, PaginatedElementPtr> placedCopies;
-    const auto copyPlaced = [&](const PaginatedElementPtr& placed) -> PaginatedElementPtr {
-        if (!placed)
-            return placed;
-        PaginatedElementPtr& copy = placedCopies[placed.get()];
-        if (!copy) {
-            copy = std::make_shared<PaginatedElement>(*placed);
-            copy->element = copyElement(placed->element);
-        }
-        return copy;
-    };
-    const auto copyPage = [&](const Page& page, const Page* begun) {
+    // The page the filling stands on holds this run's elements and then the earlier page's,
+    // copied with their positions moved; every later page shares the earlier one's elements,
+    // moved by its textShift.
+    const auto shiftedCopy = [&rejoining](const Page& page) {
         auto copy = std::make_shared<Page>(page);
         copy->repeats.reset();
-        copy->elements = begun ? begun->elements : QList<PaginatedElementPtr>();
-        for (qsizetype index = copy->elements.size(); index < page.elements.size(); ++index)
-            copy->elements.append(copyPlaced(page.elements.at(index)));
-        copy->footnotes.clear();
-        for (const PaginatedElementPtr& footnote : page.footnotes)
-            copy->footnotes.append(copyPlaced(footnote));
-        copy->directives.clear();
-        for (const ElementPtr& directive : page.directives)
-            copy->directives.append(copyElement(directive));
+        copy->textShift += rejoining.shift;
         return copy;
     };
-
     const qsizetype breaksBefore = m_filler.locationsOfPageBreaks().size();
     QList<PagePtr> pages;
     pages.reserve(earlier.pages.size() - start.pageCount);
-    pages.append(copyPage(*earlier.pages.at(start.pageCount), m_filler.currentPage().get()));
+    pages.append(
+        movedCopy(*earlier.pages.at(start.pageCount), rejoining.shift, m_filler.currentPage().get()));
     for (qsizetype index = start.pageCount + 1; index < earlier.pages.size(); ++index) {
-        pages.append(copyPage(*earlier.pages.at(index), nullptr));
+        pages.append(shiftedCopy(*earlier.pages.at(index)));
         pages.back()->repeats = earlier.pages.at(index);
     }
     m_filler.appendFinishedPages(pages);
@@ -436,7 +457,7 @@ bool Paginator::takeOverTheRest(const PaginationTrail& earlier, const Pagination
             PaginationTrail::PageStart later = earlier.pageStarts.at(index);
             later.group += rejoining.groupShift;
             later.breakCount = breaksBefore + (later.breakCount - start.breakCount);
-            later.openPage = copyPage(*later.openPage, nullptr);
+            later.openPage = shiftedCopy(*later.openPage);
             trail->pageStarts.push_back(std::move(later));
         }
     }

@@ -1,6 +1,7 @@
 #include "documents/DocumentMode.h"
 #include "documents/PaginationPreferences.h"
 #include "pagination/PageBreakLocation.h"
+#include "pagination/PaginationDump.h"
 #include "pagination/Paginator.h"
 #include "pagination/PaginatorPresenters.h"
 #include "pdf/BuildPDFOperation.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace tw;
 using namespace Qt::StringLiterals;
@@ -134,6 +136,8 @@ struct Build {
     qsizetype pagesRejoined = 0;
     // Body pages taken as the build before printed them.
     qsizetype printedPagesTakenOver = 0;
+    // Every page with each element's frame and place in the text.
+    QString pages;
 };
 
 struct Settings {
@@ -144,6 +148,20 @@ struct Settings {
     bool moreAndContinued = false;
     DocumentMode mode = DocumentMode::fountain;
 };
+
+// The first line where two page dumps differ, with its number; empty when they are alike.
+std::string firstDifference(const QString& left, const QString& right)
+{
+    const QStringList leftLines = left.split(u'\n');
+    const QStringList rightLines = right.split(u'\n');
+    for (qsizetype line = 0; line < std::max(leftLines.size(), rightLines.size()); ++line) {
+        if (leftLines.value(line) != rightLines.value(line))
+            return u"line %1:\n  %2\n  %3"_s.arg(line + 1)
+                .arg(leftLines.value(line), rightLines.value(line))
+                .toStdString();
+    }
+    return {};
+}
 
 // Where the page `page` (from 0) begins in the text of a build.
 qsizetype pageStart(const Build& built, int page)
@@ -176,6 +194,7 @@ Build build(const QString& text, const std::shared_ptr<BuildReuse>& reuse, const
         result.pageBreakLocations = results.paginator->pageBreakLocations();
         result.pagesTakenOver = results.paginator->pagesTakenOver();
         result.pagesRejoined = results.paginator->pagesRejoined();
+        result.pages = PaginationDump::dump(*results.paginator);
     }
     return result;
 }
@@ -247,6 +266,7 @@ TEST_P(IncrementalBuild, ProducesTheBytesOfABuildFromNothing)
     EXPECT_EQ(incremental.pageCount, whole.pageCount);
     EXPECT_EQ(incremental.breaks, whole.breaks);
     EXPECT_EQ(incremental.pageBreakLocations, whole.pageBreakLocations);
+    EXPECT_EQ(firstDifference(incremental.pages, whole.pages), "");
     EXPECT_TRUE(incremental.bytes == whole.bytes)
         << "sizes " << incremental.bytes.size() << " and " << whole.bytes.size();
     const bool laidOutAlike = edit.after.templateType == edit.before.templateType
@@ -609,6 +629,7 @@ TEST(IncrementalBuildTyping, EditsHereAndThereGiveTheBytesOfABuildFromNothing)
         const Build whole = build(text, nullptr);
         EXPECT_EQ(last.breaks, whole.breaks);
         EXPECT_EQ(last.pageBreakLocations, whole.pageBreakLocations);
+        EXPECT_EQ(firstDifference(last.pages, whole.pages), "");
         EXPECT_TRUE(last.bytes == whole.bytes);
     }
 }
