@@ -267,6 +267,9 @@ void PageFiller::appendFinishedPages(const QList<PagePtr>& pages)
     for (const PagePtr& page : pages) {
         if (const std::optional<qint64> location = startLocationOfPage(*page))
             m_locationsOfPageBreaks.append(*location);
+        page->pageNumber = m_currentPageNumber;
+        if (const std::optional<QString> next = incrementedPageNumber(m_currentPageNumber))
+            m_currentPageNumber = *next;
         m_pages.append(page);
     }
     m_currentPage = Page::create(textBlockHeight());

@@ -53,8 +53,10 @@ public:
 
     // One entry per finished page, in page order: where it begins in the text and its number.
     QList<PageBreakLocation> determinePageBreakLocations() const;
-    // Appends finished pages taken over from an earlier run, recording where they begin as
-    // closing them would; the page being filled is dropped for an empty one that is never closed.
+    // Appends finished pages taken over from an earlier run, recording where they begin and
+    // numbering them on as closing them would (the pages are this run's own objects and hold no
+    // page-number directive); the page being filled is dropped for an empty one that is never
+    // closed.
     void appendFinishedPages(const QList<PagePtr>& pages);
     // Tells every placed section header from page `fromPage` on the index and number of its page.
     void determineSectionHeaderPageIndexes(qsizetype fromPage = 0) const;

@@ -34,7 +34,8 @@ bool sameString(const std::optional<QString>& left, const std::optional<QString>
 
 } // namespace
 
-bool PaginationTrail::sameElement(const Element& left, const Element& right, qint64 shift)
+bool PaginationTrail::sameElement(
+    const Element& left, const Element& right, qint64 shift, bool itemNumbersPrinted)
 {
     if (left.type != right.type || left.range.location + shift != right.range.location
         || left.range.length != right.range.length || left.level != right.level
@@ -42,8 +43,8 @@ bool PaginationTrail::sameElement(const Element& left, const Element& right, qin
         || !sameString(left.title, right.title) || left.imageSize != right.imageSize
         || !sameString(left.term, right.term) || !sameString(left.definition, right.definition)
         || !sameString(left.keyword, right.keyword) || !sameString(left.value, right.value)
-        || left.itemNumber != right.itemNumber || left.isHeaderRow != right.isHeaderRow
-        || left.referencedPageIndex != right.referencedPageIndex
+        || (itemNumbersPrinted && left.itemNumber != right.itemNumber)
+        || left.isHeaderRow != right.isHeaderRow || left.referencedPageIndex != right.referencedPageIndex
         || !sameString(left.referencedPageNumber, right.referencedPageNumber)
         || bool(left.childSectionHeader) != bool(right.childSectionHeader)
         || left.rowValues != right.rowValues || left.url != right.url)
@@ -59,8 +60,8 @@ std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionFor(const 
 {
     const qsizetype common = std::min(qsizetype(elements.size()), now.size());
     qsizetype changed = 0;
-    while (
-        changed < common && now.at(changed) && sameElement(*elements.at(size_t(changed)), *now.at(changed)))
+    while (changed < common && now.at(changed)
+        && sameElement(*elements.at(size_t(changed)), *now.at(changed), 0, itemNumbersPrinted))
         ++changed;
     if (size_t(changed) >= grouping.groupsClosedBefore.size())
         return std::nullopt;
@@ -102,7 +103,8 @@ std::optional<PaginationTrail::Tail> PaginationTrail::commonTail(
     const size_t common = std::min(now.size(), elements.size());
     size_t same = 0;
     while (same < common && now.at(now.size() - 1 - same) && elements.at(elements.size() - 1 - same)
-        && sameElement(*elements.at(elements.size() - 1 - same), *now.at(now.size() - 1 - same), shift))
+        && sameElement(*elements.at(elements.size() - 1 - same), *now.at(now.size() - 1 - same), shift,
+            itemNumbersPrinted))
         ++same;
     if (same == 0)
         return std::nullopt;

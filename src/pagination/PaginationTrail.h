@@ -62,9 +62,10 @@ public:
 
     // Whether a run over `elements` may leave a trail: nothing in it reads the whole document.
     static bool canFollow(const ElementList& elements);
-    // Whether two elements as parsed are the same to grouping, formatting and filling, `right`
-    // standing `shift` characters further on in its text.
-    static bool sameElement(const Element& left, const Element& right, qint64 shift = 0);
+    // Whether two elements as parsed are the same to grouping, formatting, filling and printing,
+    // `right` standing `shift` characters further on in its text. Their item numbers count only
+    // where `itemNumbersPrinted`: nothing else reads them.
+    static bool sameElement(const Element& left, const Element& right, qint64 shift, bool itemNumbersPrinted);
 
     // Where a run over `elements` (as parsed, unchanged yet) takes up this trail; none when it
     // would gain nothing or cannot.
@@ -110,6 +111,9 @@ public:
     // The elements as parsed, before the run changed them; a run from a trail shares those
     // before the first changed one.
     std::vector<std::shared_ptr<const Element>> elements;
+    // Whether the run printed item numbers (line numbers): an edit that adds or removes an item
+    // renumbers every later one, so elsewhere the elements after it may still be taken over.
+    bool itemNumbersPrinted = false;
     ElementGrouper::Trace grouping;
     // The groups placed, code blocks merged.
     QList<PaginatedGroup> groups;

@@ -189,6 +189,7 @@ void Paginator::beginTrail(Run& run, const ElementList& elements)
     if (run.earlier)
         run.resumption = run.earlier->resumptionFor(elements);
     run.trail = std::make_shared<PaginationTrail>();
+    run.trail->itemNumbersPrinted = m_drawLineNumbers;
     // The elements before the first changed one are the earlier run's, as parsed; the rest are
     // copied before this run changes its own in place (their attributed strings stay shared
     // until a change takes its own, Element::ownAttributedString).
@@ -424,8 +425,10 @@ bool Paginator::takeOverTheRest(const PaginationTrail& earlier, const Pagination
     if (at < 0)
         return false;
     const PaginationTrail::PageStart& start = earlier.pageStarts.at(size_t(at));
-    if (start.pageCount != m_filler.pages().size() || start.pageCount >= earlier.pages.size()
-        || start.pageNumber != m_filler.currentPageNumber() || start.afterContent != afterContent
+    // The pages from there on may stand at other indices than in the earlier run (the edit added
+    // or removed pages before them); they are numbered on from here, as closing them would.
+    const qsizetype pageShift = m_filler.pages().size() - start.pageCount;
+    if (start.pageCount >= earlier.pages.size() || start.afterContent != afterContent
         || start.previousBlankHeight != m_heights.previousBlankHeight() || start.y != m_filler.y()
         || !start.globalDirectives.isEmpty() || !m_filler.globalDirectives().isEmpty()
         || !PaginationTrail::sameOpenPage(*start.openPage, *m_filler.currentPage(), rejoining.shift))
@@ -433,8 +436,16 @@ bool Paginator::takeOverTheRest(const PaginationTrail& earlier, const Pagination
 
     // The page the filling stands on holds this run's elements and then the earlier page's,
     // copied with their positions moved; every later page shares the earlier one's elements,
-    // moved by its textShift.
-    const auto shiftedCopy = [&rejoining](const Page& page) {
+    // moved by its textShift. A section header learns the index and number of its page, so a page holding one
+    // that moves to another index gets elements of its own.
+    const auto shiftedCopy = [&rejoining, pageShift](const Page& page) {
+        const bool holdsSectionHeader = pageShift != 0
+            && std::any_of(
+                page.elements.cbegin(), page.elements.cend(), [](const PaginatedElementPtr& placed) {
+                    return placed && placed->element && placed->element->type == ElementType::sectionHeader;
+                });
+        if (holdsSectionHeader)
+            return movedCopy(page, rejoining.shift, nullptr);
         auto copy = std::make_shared<Page>(page);
         copy->repeats.reset();
         copy->textShift += rejoining.shift;
@@ -456,6 +467,9 @@ bool Paginator::takeOverTheRest(const PaginationTrail& earlier, const Pagination
         for (size_t index = size_t(at) + 1; index < earlier.pageStarts.size(); ++index) {
             PaginationTrail::PageStart later = earlier.pageStarts.at(index);
             later.group += rejoining.groupShift;
+            later.pageCount += pageShift;
+            if (const PagePtr numbered = m_filler.pages().value(later.pageCount))
+                later.pageNumber = numbered->pageNumber;
             later.breakCount = breaksBefore + (later.breakCount - start.breakCount);
             later.openPage = shiftedCopy(*later.openPage);
             trail->pageStarts.push_back(std::move(later));

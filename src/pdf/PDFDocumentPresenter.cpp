@@ -89,7 +89,8 @@ const PresentedPages::Entry* PDFDocumentPresenter::earlierPrinting(const PagePtr
     if (!m_earlier || page->pdfPage || m_pageIndex < 0 || std::size_t(m_pageIndex) >= m_earlier->pages.size())
         return nullptr;
     const PresentedPages::Entry& earlier = m_earlier->pages[std::size_t(m_pageIndex)];
-    if (!earlier.printed || !earlier.page || (earlier.page != page && earlier.page != page->repeats.lock()))
+    if (!earlier.printed || !earlier.page || (earlier.page != page && earlier.page != page->repeats.lock())
+        || earlier.page->pageNumber != page->pageNumber)
         return nullptr;
     if (earlier.dualDialogueCuesBefore != m_dualDialogueCues
         || (earlier.pageCount && *earlier.pageCount != paginator().pages().size())

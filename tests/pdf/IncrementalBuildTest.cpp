@@ -443,7 +443,12 @@ const Edit edits[] = {
         [](QString& text, const Build& before) {
             text.insert(text.indexOf(u"\n\n"_s, pageStart(before, 20)) + 2, u"Salt.\n\n"_s.repeated(30));
         },
-        {}, TakesOver::Pages },
+        {}, TakesOver::PagesBeforeAndAfter },
+    { "APageRemovedRenumbersTheLaterPages", 40,
+        [](QString& text, const Build& before) {
+            text.remove(pageStart(before, 25), pageStart(before, 27) - pageStart(before, 25));
+        },
+        {}, TakesOver::PagesBeforeAndAfter },
     { "APageRemovedChangesThePageCountInTheHeader", 40,
         [](QString& text, const Build& before) {
             text.remove(pageStart(before, 25), pageStart(before, 26) - pageStart(before, 25));
@@ -553,46 +558,51 @@ TEST(IncrementalBuildTyping, EveryKeyGivesTheBytesOfABuildFromNothing)
 } // namespace
 
 // The pages taken over are the earlier build's own objects, which its owner may still be reading
-// on another thread: the later build shares them and changes nothing of that build.
+// on another thread: the later build shares them and changes nothing of that build, also where
+// the edit adds a page and the later pages move to other indices.
 TEST(IncrementalBuildSharing, LeavesTheEarlierBuildAsItWas)
 {
     PDFOutput::install();
-    QString text = screenplay(30);
-    auto reuse = std::make_shared<BuildReuse>();
-    const auto run = [&reuse](const QString& script) {
-        BuildPDFOperation::Input input;
-        input.string = script;
-        input.settings = PaginationPreferences::read();
-        input.settings.automaticMoreAndContd = true;
-        input.reuse = reuse;
-        auto operation = std::make_shared<BuildPDFOperation>(std::move(input));
-        operation->start();
-        return operation->results().paginator;
-    };
-    const std::shared_ptr<Paginator> earlier = run(text);
-    ASSERT_TRUE(earlier);
-    const auto describe = [](const Paginator& paginator) {
-        QStringList pages;
-        for (const PagePtr& page : paginator.pages()) {
-            QString line = page->pageNumber + page->description();
-            for (const PaginatedElementPtr& element : page->elements) {
-                if (element && element->element)
-                    line += element->element->text + QString::number(element->element->referencedPageIndex);
+    for (const QString& insertion : { u" and salt"_s, u"\n\nSalt."_s.repeated(40) }) {
+        SCOPED_TRACE(insertion.size());
+        QString text = screenplay(30);
+        auto reuse = std::make_shared<BuildReuse>();
+        const auto run = [&reuse](const QString& script) {
+            BuildPDFOperation::Input input;
+            input.string = script;
+            input.settings = PaginationPreferences::read();
+            input.settings.automaticMoreAndContd = true;
+            input.reuse = reuse;
+            auto operation = std::make_shared<BuildPDFOperation>(std::move(input));
+            operation->start();
+            return operation->results().paginator;
+        };
+        const std::shared_ptr<Paginator> earlier = run(text);
+        ASSERT_TRUE(earlier);
+        const auto describe = [](const Paginator& paginator) {
+            QStringList pages;
+            for (const PagePtr& page : paginator.pages()) {
+                QString line = page->pageNumber + page->description();
+                for (const PaginatedElementPtr& element : page->elements) {
+                    if (element && element->element)
+                        line += element->element->text
+                            + QString::number(element->element->referencedPageIndex);
+                }
+                pages.append(line);
             }
-            pages.append(line);
-        }
-        return pages;
-    };
-    const QStringList before = describe(*earlier);
+            return pages;
+        };
+        const QStringList before = describe(*earlier);
 
-    text.insert(text.indexOf(u'.', qsizetype(earlier->locationsOfPageBreaks().value(20))), u" and salt"_s);
-    const std::shared_ptr<Paginator> later = run(text);
-    ASSERT_TRUE(later);
-    ASSERT_GT(later->pagesTakenOver(), 10);
-    ASSERT_GT(later->pagesRejoined(), 0);
-    for (qsizetype page = 0; page < later->pagesTakenOver(); ++page)
-        EXPECT_EQ(later->pages().at(page), earlier->pages().at(page));
-    EXPECT_EQ(describe(*earlier), before);
+        text.insert(text.indexOf(u'.', qsizetype(earlier->locationsOfPageBreaks().value(20))), insertion);
+        const std::shared_ptr<Paginator> later = run(text);
+        ASSERT_TRUE(later);
+        ASSERT_GT(later->pagesTakenOver(), 10);
+        ASSERT_GT(later->pagesRejoined(), 0);
+        for (qsizetype page = 0; page < later->pagesTakenOver(); ++page)
+            EXPECT_EQ(later->pages().at(page), earlier->pages().at(page));
+        EXPECT_EQ(describe(*earlier), before);
+    }
 }
 
 // Edits here and there, each build taking over from the one before, which itself took pages over
