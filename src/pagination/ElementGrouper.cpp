@@ -98,7 +98,9 @@ QList<PaginatedGroup> ElementGrouper::groupElements(const ElementList& input, Pr
     // Progress moves in hundredths: each report runs up the chain of parents.
     const qint64 reportEvery = std::max<qint64>(1, elements.size() / 100);
     for (qsizetype index = start; index < elements.size(); ++index) {
-        const ElementPtr& element = elements.at(index);
+        const ElementPtr& listed = elements.at(index);
+        const ElementPtr element
+            = m_options.copyElements && listed ? std::make_shared<Element>(*listed) : listed;
         if (trace && record(index))
             return std::exchange(m_groups, {});
         if (progress && ++counted % reportEvery == 0) {

@@ -34,6 +34,9 @@ public:
         bool skipPagination = false;
         // Collapse runs of paragraph breaks into one.
         bool compressBlankLines = false;
+        // Group a copy of each element, leaving the list's elements as they are (a pagination
+        // trail keeps them as parsed); otherwise grouping changes some in place.
+        bool copyElements = false;
     };
 
     // Where grouping stands before an element: what it carries from the elements before. Taken

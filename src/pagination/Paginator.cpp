@@ -190,9 +190,9 @@ void Paginator::beginTrail(Run& run, const ElementList& elements)
         run.resumption = run.earlier->resumptionFor(elements);
     run.trail = std::make_shared<PaginationTrail>();
     run.trail->itemNumbersPrinted = m_drawLineNumbers;
-    // The elements before the first changed one are the earlier run's, as parsed; the rest are
-    // copied before this run changes its own in place (their attributed strings stay shared
-    // until a change takes its own, Element::ownAttributedString).
+    run.options.copyElements = true;
+    // The elements before the first changed one are the earlier run's, the rest this run's, as
+    // parsed: grouping works on copies (ElementGrouper::Options::copyElements).
     const qsizetype shared = run.resumption ? run.resumption->changedElement : 0;
     std::vector<std::shared_ptr<const Element>>& kept = run.trail->elements;
     kept.reserve(size_t(elements.size()));
@@ -200,8 +200,8 @@ void Paginator::beginTrail(Run& run, const ElementList& elements)
         kept.assign(run.earlier->elements.begin(), run.earlier->elements.begin() + shared);
     for (qsizetype index = shared; index < elements.size(); ++index) {
         const ElementPtr& element = elements.at(index);
-        kept.push_back(std::make_shared<const Element>(
-            element ? *element : Element(ElementType::action, QString(), Range())));
+        kept.push_back(element ? std::shared_ptr<const Element>(element)
+                               : std::make_shared<const Element>(ElementType::action, QString(), Range()));
     }
     // Past the edit, grouping stops a little after it falls into step with the earlier run's,
     // and the filling groups on from there only should it not fall into step as well. A
@@ -250,11 +250,7 @@ void Paginator::groupElements(Run& run, ElementList& elements)
             return;
         }
         // The first new group folds into a group taken over: group the whole document again,
-        // from the elements as parsed.
-        for (qsizetype index = state.element; index < elements.size(); ++index) {
-            if (elements.at(index))
-                *elements[index] = *run.trail->elements.at(size_t(index));
-        }
+        // from the elements as parsed (grouping changed only its copies).
         m_groups.clear();
         run.trace = {};
         run.foldedAcross.clear();
