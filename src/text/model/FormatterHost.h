@@ -87,6 +87,18 @@ public:
     // Italic, Unbold, Unitalic, combinable). Text without a font attribute takes the view's font
     // with the traits.
     virtual void applyFontTraits(unsigned traitMask, Range range) = 0;
+    // The same over many ranges at once (the spans of one kind of mark-up), in any order and
+    // overlapping or not; a host may change each paragraph once for all the ranges in it.
+    virtual void addAttributeInRanges(const QString& key, const QVariant& value, const QList<Range>& ranges)
+    {
+        for (const Range& range : ranges)
+            addAttribute(key, value, range);
+    }
+    virtual void applyFontTraitsInRanges(unsigned traitMask, const QList<Range>& ranges)
+    {
+        for (const Range& range : ranges)
+            applyFontTraits(traitMask, range);
+    }
     // Gives `style` to every paragraph whose first character lies in `range`; the empty
     // paragraph after a final line break counts as starting at the text's end and takes the
     // style when a non-empty `range` reaches that end. A paragraph is the text up to and

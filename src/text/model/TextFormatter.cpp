@@ -486,6 +486,21 @@ void TextFormatter::colorTextInRange(Range range, const QColor& color)
     m_host->addAttribute(AttributedString::Attributes::ForegroundColorKey, QVariant::fromValue(color), range);
 }
 
+void TextFormatter::colorTextInRanges(const QList<Range>& ranges, const QColor& color)
+{
+    if (!m_host || !color.isValid())
+        return;
+    QList<Range> wanted;
+    wanted.reserve(ranges.size());
+    for (const Range& range : ranges) {
+        if (!range.isNotFound() && !range.isEmpty())
+            wanted.append(range);
+    }
+    if (!wanted.isEmpty())
+        m_host->addAttributeInRanges(
+            AttributedString::Attributes::ForegroundColorKey, QVariant::fromValue(color), wanted);
+}
+
 void TextFormatter::colorDirectives()
 {
     if (!m_host || !affectedTextContains(u"{{"))

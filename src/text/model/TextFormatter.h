@@ -176,6 +176,8 @@ public:
     // Sets the foreground colour over `range`; nothing for an empty or not-found range or an
     // invalid colour.
     void colorTextInRange(Range range, const QColor& color);
+    // The same over many ranges at once (the spans of one kind of mark-up).
+    void colorTextInRanges(const QList<Range>& ranges, const QColor& color);
     void colorDirectives();
     // Gives the host's typing attributes the attributes at the selection's start, unless the
     // selection is at the start or reaches the end of the text.
