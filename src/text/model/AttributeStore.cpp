@@ -543,6 +543,22 @@ void AttributeStore::applyFontTraits(unsigned traitMask, const QList<Range>& ran
     changeSets(ranges, change);
 }
 
+void AttributeStore::resetStyles(Range range, const QStringList& removedKeys, unsigned traitMask,
+    const FontSpec& baseFont, const std::optional<QVariant>& foreground)
+{
+    const std::function<void(AttributedString::Attributes&)> traits
+        = traitMask != 0 ? withFontTraits(traitMask, baseFont) : nullptr;
+    SetChange change(*this, [&](AttributedString::Attributes& a) {
+        for (const QString& key : removedKeys)
+            a.remove(key);
+        if (traits)
+            traits(a);
+        if (foreground)
+            a.setValue(AttributedString::Attributes::ForegroundColorKey, *foreground);
+    });
+    changeSets(range, change);
+}
+
 void AttributeStore::replaceFonts(const FontSpec& font)
 {
     for (int index = 0; index < int(m_blocks.size()); ++index) {

@@ -53,6 +53,10 @@ public:
     // Adds and removes bold and italic (FontSpec::Trait masks); text without a font takes
     // `baseFont` with the traits.
     void applyFontTraits(unsigned traitMask, Range range, const FontSpec& baseFont);
+    // Removes `removedKeys`, applies `traitMask` (when not 0) as applyFontTraits does and sets
+    // the foreground colour (when given) over `range`, as one change of each paragraph.
+    void resetStyles(Range range, const QStringList& removedKeys, unsigned traitMask,
+        const FontSpec& baseFont, const std::optional<QVariant>& foreground);
     // The same over many ranges (any order, overlapping or not), each paragraph changed once.
     void addAttribute(const QString& key, const QVariant& value, const QList<Range>& ranges);
     void applyFontTraits(unsigned traitMask, const QList<Range>& ranges, const FontSpec& baseFont);

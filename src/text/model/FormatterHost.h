@@ -5,7 +5,9 @@
 #include "platform/ParagraphStyle.h"
 #include "platform/Range.h"
 
+#include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -107,6 +109,32 @@ public:
     // `range` (ParagraphStyleKey) as long as paragraphStyleAt follows that rule. Formatters only
     // pass ranges that start at a paragraph's start.
     virtual void setParagraphStyle(const ParagraphStyle& style, Range range) = 0;
+
+    // Several resets over `range` as one change (a restyle clears a long stretch of
+    // paragraphs before styling it): removes `removedKeys`, applies `traitMask` to the fonts
+    // (as applyFontTraits), gives `paragraphStyle` (as setParagraphStyle) and, when valid, sets
+    // `foreground` as the text colour. The parts touch different attributes, so their order
+    // does not matter; a host may make them all in one pass over the paragraphs.
+    struct StyleReset {
+        QStringList removedKeys;
+        unsigned traitMask = 0;
+        std::optional<ParagraphStyle> paragraphStyle;
+        QColor foreground;
+    };
+    virtual void resetStyles(Range range, const StyleReset& reset)
+    {
+        beginEditing();
+        for (const QString& key : reset.removedKeys)
+            removeAttribute(key, range);
+        if (reset.traitMask != 0)
+            applyFontTraits(reset.traitMask, range);
+        if (reset.paragraphStyle)
+            setParagraphStyle(*reset.paragraphStyle, range);
+        if (reset.foreground.isValid())
+            addAttribute(AttributedString::Attributes::ForegroundColorKey,
+                QVariant::fromValue(reset.foreground), range);
+        endEditing();
+    }
 
     // Drawing-only attributes (a boneyard drawn in the mark-up colour): laid over the text's
     // own attributes when the text is drawn, later calls winning where they overlap. They are

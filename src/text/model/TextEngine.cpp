@@ -646,6 +646,18 @@ void TextEngine::applyFontTraitsInRanges(unsigned traitMask, const QList<Range>&
     endEditing();
 }
 
+void TextEngine::resetStyles(Range range, const StyleReset& reset)
+{
+    beginEditing();
+    std::optional<QVariant> foreground;
+    if (reset.foreground.isValid())
+        foreground = QVariant::fromValue(reset.foreground);
+    m_store.resetStyles(range, reset.removedKeys, reset.traitMask, m_font, foreground);
+    if (reset.paragraphStyle)
+        m_store.setParagraphStyle(*reset.paragraphStyle, range);
+    endEditing();
+}
+
 QList<std::pair<QVariant, Range>> TextEngine::attributeRuns(const QString& key, Range range) const
 {
     return m_store.attributeRuns(key, range);
