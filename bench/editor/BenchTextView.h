@@ -56,7 +56,10 @@ struct BenchTextView {
         QApplication::processEvents();
     }
 
-    void key(int code, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    // Kept out of line so that a profiler can collect exactly the keys (callgrind
+    // --toggle-collect='BenchTextView::key*').
+    [[gnu::noinline]] void key(
+        int code, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
         QApplication::sendEvent(view.get(), &press);

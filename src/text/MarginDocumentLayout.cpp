@@ -33,7 +33,7 @@ void MarginDocumentLayout::setGeometry(
     m_containerWidth = containerWidth;
     m_designWidth = designWidth;
     forgetLayouts();
-    Q_EMIT documentSizeChanged(documentSize());
+    reportSize();
     requestUpdate();
 }
 
@@ -52,7 +52,24 @@ void MarginDocumentLayout::layoutParagraph(const QTextBlock& block) const
     const int before = document()->lineCount();
     const_cast<QTextBlock&>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
     if (!m_sizeReportHeld && document()->lineCount() != before)
+        reportSize();
+}
+
+void MarginDocumentLayout::reportSize() const
+{
+    if (m_reportingSize) {
+        m_sizeChangedWhileReporting = true;
+        return;
+    }
+    m_reportingSize = true;
+    // Each round lays out paragraphs the last one left unlaid, so a few rounds settle it.
+    for (int round = 0; round < 8; ++round) {
+        m_sizeChangedWhileReporting = false;
         Q_EMIT const_cast<MarginDocumentLayout*>(this)->documentSizeChanged(documentSize());
+        if (!m_sizeChangedWhileReporting)
+            break;
+    }
+    m_reportingSize = false;
 }
 
 void MarginDocumentLayout::ensureLaidOut(const QTextBlock& block) const
@@ -147,7 +164,7 @@ void MarginDocumentLayout::documentChanged(int from, int charsRemoved, int chars
     // Paragraphs that came or went were counted (or uncounted) before this call, so the line
     // count alone does not show them; the view's scroll range must hear of them all the same.
     if (doc->lineCount() != lines || paragraphsChanged)
-        Q_EMIT documentSizeChanged(documentSize());
+        reportSize();
     Q_EMIT update(wholeText());
 }
 

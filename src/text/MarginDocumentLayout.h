@@ -46,6 +46,10 @@ protected:
 private:
     void layoutParagraph(const QTextBlock& block) const;
     void forgetLayouts();
+    // Reports the document's size. The view lays paragraphs out while it reads their heights
+    // (its scroll range from the last screenful), which changes the size again: such a change
+    // is reported once more after the report being delivered returns, not from within it.
+    void reportSize() const;
 
     qreal m_horizontalInset = 0;
     qreal m_topInset = 0;
@@ -55,6 +59,8 @@ private:
     int m_blockCount = 1;
     // While documentChanged() lays out a run of paragraphs it reports the size once, at the end.
     bool m_sizeReportHeld = false;
+    mutable bool m_reportingSize = false;
+    mutable bool m_sizeChangedWhileReporting = false;
 };
 
 } // namespace tw

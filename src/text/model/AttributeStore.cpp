@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace tw {
@@ -36,7 +37,84 @@ size_t attributesHash(const AttributedString::Attributes& attributes)
     return hash;
 }
 
+// Adds and removes bold and italic; text without a font takes `baseFont` with the traits.
+std::function<void(AttributedString::Attributes&)> withFontTraits(
+    unsigned traitMask, const FontSpec& baseFont)
+{
+    return [traitMask, baseFont](AttributedString::Attributes& a) {
+        const std::optional<FontSpec> font = a.font();
+        const FontSpec wanted = font.value_or(baseFont).withTraits(traitMask);
+        if (!font || !(*font == wanted))
+            a.setFont(wanted);
+    };
+}
+
 } // namespace
+
+// One change of attribute sets (a key added or removed, the font's traits set ...), worked out
+// once for each distinct set it meets. The runs of a styled text share their sets (the pool),
+// and so do the results handed out here, so an operation over a long stretch of paragraphs
+// finds most sets among those it has already met, by their storage, and hands back a set that
+// shares the storage of an equal one already in the text: comparing it with what a paragraph
+// held before costs a pointer comparison.
+class AttributeStore::SetChange {
+public:
+    using Attributes = AttributedString::Attributes;
+
+    SetChange(AttributeStore& store, std::function<void(Attributes&)> change)
+        : m_store(store)
+        , m_change(std::move(change))
+    {
+    }
+
+    // Changes the runs of `locals` in `block`; false (and nothing touched) when none changes.
+    bool apply(AttributedString& block, Range local) { return apply(block, QList<Range> { local }); }
+    bool apply(AttributedString& block, const QList<Range>& locals)
+    {
+        const auto changes = [this](const Attributes& attributes) { return !outcome(attributes).same; };
+        if (std::none_of(locals.cbegin(), locals.cend(),
+                [&](const Range& local) { return block.anyRunIn(local, changes); }))
+            return false;
+        block.changeAttributes(locals, [this](Attributes& attributes) {
+            const Outcome changed = outcome(attributes);
+            if (!changed.same)
+                attributes = changed.result;
+        });
+        return true;
+    }
+
+private:
+    struct Outcome {
+        Attributes result;
+        bool same = true;
+    };
+    struct Seen {
+        Attributes from;
+        Outcome outcome;
+    };
+    // Beyond this many distinct sets (one-off values such as links) each is worked out anew.
+    static constexpr std::size_t SeenLimit = 64;
+
+    Outcome outcome(const Attributes& attributes)
+    {
+        for (const Seen& seen : m_seen) {
+            if (seen.from.values().isSharedWith(attributes.values()))
+                return seen.outcome;
+        }
+        Attributes changed = attributes;
+        m_change(changed);
+        Outcome result;
+        result.same = changed == attributes;
+        result.result = result.same ? attributes : m_store.pooled(changed);
+        if (m_seen.size() < SeenLimit)
+            m_seen.push_back({ attributes, result });
+        return result;
+    }
+
+    AttributeStore& m_store;
+    std::function<void(Attributes&)> m_change;
+    std::vector<Seen> m_seen;
+};
 
 AttributeStore::AttributeStore()
 {
@@ -63,6 +141,7 @@ void AttributeStore::reset(const QString& text)
     m_startsValidUpTo = 1;
     m_sharedAttributes.clear();
     m_sharedAttributeCount = 0;
+    m_recentlyPooled.clear();
     m_changedFirst = 0;
     m_changedLast = int(m_blocks.size()) - 1;
     m_earlier.clear();
@@ -146,17 +225,6 @@ template <typename Body> void AttributeStore::forEachParagraph(Range range, Body
             }
         });
 }
-
-namespace {
-
-// True when some run of `local` in `block` satisfies `test`. Lets an operation that would
-// change nothing leave the paragraph alone (no run splitting, no new screen formats).
-template <typename Test> bool anyRun(const AttributedString& block, Range local, Test test)
-{
-    return block.anyRunIn(local, test);
-}
-
-} // namespace
 
 void AttributeStore::noteChanged(int first, int last)
 {
@@ -383,69 +451,112 @@ QVariant AttributeStore::attribute(const QString& key, qsizetype index, Range* e
     return value;
 }
 
+void AttributeStore::changeSets(Range range, SetChange& change)
+{
+    forEachParagraph(
+        range, [&](int, AttributedString& block, Range local) { return change.apply(block, local); });
+}
+
+void AttributeStore::changeSets(const QList<Range>& ranges, SetChange& change)
+{
+    QList<Range> sorted;
+    sorted.reserve(ranges.size());
+    for (const Range& range : ranges) {
+        const Range inside = clamped(range);
+        if (inside.length > 0)
+            sorted.append(inside);
+    }
+    std::sort(
+        sorted.begin(), sorted.end(), [](const Range& a, const Range& b) { return a.location < b.location; });
+    // The ranges meeting one paragraph go to it together, in its own positions.
+    int index = -1;
+    qsizetype start = 0;
+    QList<Range> locals;
+    const auto flush = [&] {
+        if (locals.isEmpty())
+            return;
+        AttributedString& block = m_blocks[size_t(index)];
+        if (keepsEarlier(index)) {
+            const AttributedString before = block;
+            if (change.apply(block, locals))
+                noteAttributeChange(index, before);
+        } else if (change.apply(block, locals)) {
+            noteAttributeChange(index, AttributedString());
+        }
+        locals.clear();
+    };
+    for (const Range& range : std::as_const(sorted)) {
+        qsizetype location = range.location;
+        while (location < range.end()) {
+            if (index < 0 || location >= start + m_blocks[size_t(index)].length()) {
+                flush();
+                index = paragraphAt(location);
+                start = paragraphStart(index);
+            }
+            const qsizetype end = std::min(range.end(), start + m_blocks[size_t(index)].length());
+            locals.append(Range(location - start, end - location));
+            location = end;
+        }
+    }
+    flush();
+}
+
 void AttributeStore::setAttributes(const AttributedString::Attributes& attributes, Range range)
 {
-    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
-        if (!anyRun(block, local, [&](const AttributedString::Attributes& a) { return !(a == attributes); }))
-            return false;
-        block.setAttributes(attributes, local);
-        return true;
-    });
+    SetChange change(*this, [&](AttributedString::Attributes& a) { a = attributes; });
+    changeSets(range, change);
 }
 
 void AttributeStore::addAttribute(const QString& key, const QVariant& value, Range range)
 {
-    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
-        if (!anyRun(
-                block, local, [&](const AttributedString::Attributes& a) { return a.value(key) != value; }))
-            return false;
-        block.addAttribute(key, value, local);
-        return true;
-    });
+    SetChange change(*this, [&](AttributedString::Attributes& a) { a.setValue(key, value); });
+    changeSets(range, change);
 }
 
 void AttributeStore::addAttributes(const AttributedString::Attributes& attributes, Range range)
 {
-    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
-        const auto differs = [&](const AttributedString::Attributes& a) {
-            for (auto it = attributes.values().cbegin(); it != attributes.values().cend(); ++it) {
-                if (a.value(it.key()) != it.value())
-                    return true;
-            }
-            return false;
-        };
-        if (!anyRun(block, local, differs))
-            return false;
-        block.addAttributes(attributes, local);
-        return true;
-    });
+    SetChange change(*this, [&](AttributedString::Attributes& a) { a.merge(attributes); });
+    changeSets(range, change);
 }
 
 void AttributeStore::removeAttribute(const QString& key, Range range)
 {
-    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
-        if (!anyRun(block, local, [&](const AttributedString::Attributes& a) { return a.contains(key); }))
-            return false;
-        block.removeAttribute(key, local);
-        return true;
-    });
+    SetChange change(*this, [&](AttributedString::Attributes& a) { a.remove(key); });
+    changeSets(range, change);
 }
 
 void AttributeStore::applyFontTraits(unsigned traitMask, Range range, const FontSpec& baseFont)
 {
-    forEachParagraph(range, [&](int, AttributedString& block, Range local) {
-        bool changed = false;
-        // Run by run: text without a font takes `baseFont` with the traits.
-        for (const AttributedString::Run& run : block.runs(local)) {
-            const std::optional<FontSpec> font = run.attributes.font();
-            const FontSpec wanted = font.value_or(baseFont).withTraits(traitMask);
-            if (font && *font == wanted)
-                continue;
-            block.addAttribute(AttributedString::Attributes::FontKey, QVariant::fromValue(wanted), run.range);
-            changed = true;
-        }
-        return changed;
+    SetChange change(*this, withFontTraits(traitMask, baseFont));
+    changeSets(range, change);
+}
+
+void AttributeStore::addAttribute(const QString& key, const QVariant& value, const QList<Range>& ranges)
+{
+    SetChange change(*this, [&](AttributedString::Attributes& a) { a.setValue(key, value); });
+    changeSets(ranges, change);
+}
+
+void AttributeStore::applyFontTraits(unsigned traitMask, const QList<Range>& ranges, const FontSpec& baseFont)
+{
+    SetChange change(*this, withFontTraits(traitMask, baseFont));
+    changeSets(ranges, change);
+}
+
+void AttributeStore::resetStyles(Range range, const QStringList& removedKeys, unsigned traitMask,
+    const FontSpec& baseFont, const std::optional<QVariant>& foreground)
+{
+    const std::function<void(AttributedString::Attributes&)> traits
+        = traitMask != 0 ? withFontTraits(traitMask, baseFont) : nullptr;
+    SetChange change(*this, [&](AttributedString::Attributes& a) {
+        for (const QString& key : removedKeys)
+            a.remove(key);
+        if (traits)
+            traits(a);
+        if (foreground)
+            a.setValue(AttributedString::Attributes::ForegroundColorKey, *foreground);
     });
+    changeSets(range, change);
 }
 
 void AttributeStore::replaceFonts(const FontSpec& font)
@@ -476,6 +587,9 @@ void AttributeStore::setParagraphStyle(const ParagraphStyle& style, Range range)
         ++index;
     const int count = int(m_blocks.size());
     const QVariant value = QVariant::fromValue(style);
+    SetChange change(*this, [&](AttributedString::Attributes& a) {
+        a.setValue(AttributedString::Attributes::ParagraphStyleKey, value);
+    });
     for (; index < count; ++index) {
         const qsizetype start = paragraphStart(index);
         const bool finalEmpty = index == count - 1 && start == m_text.size();
@@ -483,17 +597,12 @@ void AttributeStore::setParagraphStyle(const ParagraphStyle& style, Range range)
             break;
         AttributedString& block = m_blocks[size_t(index)];
         const Range whole(0, block.length());
-        if (anyRun(block, whole, [&](const AttributedString::Attributes& a) {
-                return a.value(AttributedString::Attributes::ParagraphStyleKey) != value;
-            })) {
-            if (keepsEarlier(index)) {
-                const AttributedString before = block;
-                block.addAttribute(AttributedString::Attributes::ParagraphStyleKey, value, whole);
+        if (keepsEarlier(index)) {
+            const AttributedString before = block;
+            if (change.apply(block, whole))
                 noteAttributeChange(index, before);
-            } else {
-                block.addAttribute(AttributedString::Attributes::ParagraphStyleKey, value, whole);
-                noteAttributeChange(index, AttributedString());
-            }
+        } else if (change.apply(block, whole)) {
+            noteAttributeChange(index, AttributedString());
         }
     }
 }
@@ -544,20 +653,35 @@ void AttributeStore::shareAttributes(int index)
 {
     if (index < 0 || index >= int(m_blocks.size()))
         return;
+    m_blocks[size_t(index)].shareAttributes(
+        [this](const AttributedString::Attributes& attributes) { return pooled(attributes); });
+}
+
+AttributedString::Attributes AttributeStore::pooled(const AttributedString::Attributes& attributes)
+{
+    for (const AttributedString::Attributes& recent : m_recentlyPooled) {
+        if (recent.values().isSharedWith(attributes.values()))
+            return recent;
+    }
     if (m_sharedAttributeCount > SharedAttributeLimit) {
         m_sharedAttributes.clear();
         m_sharedAttributeCount = 0;
     }
-    m_blocks[size_t(index)].shareAttributes([this](const AttributedString::Attributes& attributes) {
-        QList<AttributedString::Attributes>& bucket = m_sharedAttributes[attributesHash(attributes)];
-        for (const AttributedString::Attributes& shared : std::as_const(bucket)) {
-            if (shared == attributes)
-                return shared;
-        }
+    QList<AttributedString::Attributes>& bucket = m_sharedAttributes[attributesHash(attributes)];
+    AttributedString::Attributes found = attributes;
+    const auto shared = std::find(bucket.cbegin(), bucket.cend(), attributes);
+    if (shared != bucket.cend()) {
+        found = *shared;
+    } else {
         bucket.append(attributes);
         ++m_sharedAttributeCount;
-        return attributes;
-    });
+    }
+    // A text's runs use a handful of sets, met again and again.
+    constexpr std::size_t RecentLimit = 8;
+    if (m_recentlyPooled.size() >= RecentLimit)
+        m_recentlyPooled.erase(m_recentlyPooled.begin());
+    m_recentlyPooled.push_back(found);
+    return found;
 }
 
 } // namespace tw

@@ -53,6 +53,13 @@ public:
     // Adds and removes bold and italic (FontSpec::Trait masks); text without a font takes
     // `baseFont` with the traits.
     void applyFontTraits(unsigned traitMask, Range range, const FontSpec& baseFont);
+    // Removes `removedKeys`, applies `traitMask` (when not 0) as applyFontTraits does and sets
+    // the foreground colour (when given) over `range`, as one change of each paragraph.
+    void resetStyles(Range range, const QStringList& removedKeys, unsigned traitMask,
+        const FontSpec& baseFont, const std::optional<QVariant>& foreground);
+    // The same over many ranges (any order, overlapping or not), each paragraph changed once.
+    void addAttribute(const QString& key, const QVariant& value, const QList<Range>& ranges);
+    void applyFontTraits(unsigned traitMask, const QList<Range>& ranges, const FontSpec& baseFont);
     // Gives every font attribute the family and size of `font`, keeping its traits.
     void replaceFonts(const FontSpec& font);
     // Gives `style` (ParagraphStyleKey) to the whole of every paragraph whose first character
@@ -108,6 +115,14 @@ public:
     void restoreParagraph(int index, const AttributedString& same);
 
 private:
+    class SetChange;
+    // Applies `change` to the attribute sets of `range`, paragraph by paragraph, leaving alone
+    // (unmarked) the paragraphs it would not change.
+    void changeSets(Range range, SetChange& change);
+    void changeSets(const QList<Range>& ranges, SetChange& change);
+    // The pool's copy of `attributes` (equal to it), added to the pool when it holds none.
+    AttributedString::Attributes pooled(const AttributedString::Attributes& attributes);
+
     Range clamped(Range range) const;
     // Calls `body` with each paragraph meeting `range` and the part of `range` inside it, in
     // paragraph-relative positions.
@@ -142,6 +157,8 @@ private:
     // The distinct attribute sets in use, by a hash of their values.
     QHash<size_t, QList<AttributedString::Attributes>> m_sharedAttributes;
     qsizetype m_sharedAttributeCount = 0;
+    // The sets the pool handed out last, recognised by their storage without hashing them.
+    std::vector<AttributedString::Attributes> m_recentlyPooled;
 };
 
 } // namespace tw

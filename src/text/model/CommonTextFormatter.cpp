@@ -159,21 +159,28 @@ void CommonTextFormatter::styleUnderlineInRange(Range range, const QString& mask
 {
     FormatterHost* host = textView();
     const QList<Regex::Match> matches = MarkupMatcher::matches(Markup::Underline, maskedText);
+    QList<Range> underlined;
+    underlined.reserve(matches.size());
     for (const Regex::Match& match : matches)
-        host->addAttribute(Attributes::UnderlineStyleKey, 1,
-            Range(range.location + match.range().location, match.range().length));
+        underlined.append(Range(range.location + match.range().location, match.range().length));
+    if (!underlined.isEmpty())
+        host->addAttributeInRanges(Attributes::UnderlineStyleKey, 1, underlined);
 }
 
 void CommonTextFormatter::styleEmphasis()
 {
     FormatterHost* host = textView();
-    const auto traitOnText = [host](unsigned traits) {
-        return [host, traits](const Regex::Match& match) { host->applyFontTraits(traits, match.range(2)); };
+    // Every span of one kind gets the same traits, so each kind is one change of the text.
+    const auto traitOnText = [this, host](MarkupMatcher::Kind kind, unsigned traits) {
+        QList<Range> texts;
+        enumerateMarkup(
+            kind, affectedRange(), [&texts](const Regex::Match& match) { texts.append(match.range(2)); });
+        if (!texts.isEmpty())
+            host->applyFontTraitsInRanges(traits, texts);
     };
-    enumerateMarkup(
-        Markup::EditorBoldItalic, affectedRange(), traitOnText(FontSpec::Bold | FontSpec::Italic));
-    enumerateMarkup(Markup::EditorBold, affectedRange(), traitOnText(FontSpec::Bold));
-    enumerateMarkup(Markup::EditorItalic, affectedRange(), traitOnText(FontSpec::Italic));
+    traitOnText(Markup::EditorBoldItalic, FontSpec::Bold | FontSpec::Italic);
+    traitOnText(Markup::EditorBold, FontSpec::Bold);
+    traitOnText(Markup::EditorItalic, FontSpec::Italic);
 }
 
 void CommonTextFormatter::styleAlignedLines(const Regex& pattern, ParagraphStyle::Alignment alignment)
@@ -188,9 +195,11 @@ void CommonTextFormatter::styleAlignedLines(const Regex& pattern, ParagraphStyle
 void CommonTextFormatter::styleStrikethroughs()
 {
     FormatterHost* host = textView();
-    enumerateMarkup(Markup::Strikethrough, affectedRange(), [host](const Regex::Match& match) {
-        host->addAttribute(Attributes::StrikethroughStyleKey, 1, match.range());
-    });
+    QList<Range> struck;
+    enumerateMarkup(Markup::Strikethrough, affectedRange(),
+        [&struck](const Regex::Match& match) { struck.append(match.range()); });
+    if (!struck.isEmpty())
+        host->addAttributeInRanges(Attributes::StrikethroughStyleKey, 1, struck);
 }
 
 // --- Colouring ----------------------------------------------------------------------------
@@ -273,20 +282,25 @@ bool CommonTextFormatter::underlinesHeader(qsizetype) const
     return false;
 }
 
+// The groups all take one colour, so they are coloured in one change of the text.
 void CommonTextFormatter::colorGroupsInMarkup(const Regex& pattern, std::initializer_list<int> groups)
 {
-    enumerateMatches(pattern, affectedRange(), [this, groups](const Regex::Match& match) {
+    QList<Range> marks;
+    enumerateMatches(pattern, affectedRange(), [&marks, groups](const Regex::Match& match) {
         for (int group : groups)
-            colorTextInRange(match.range(group), markupColor());
+            marks.append(match.range(group));
     });
+    colorTextInRanges(marks, markupColor());
 }
 
 void CommonTextFormatter::colorGroupsInMarkup(MarkupMatcher::Kind kind, std::initializer_list<int> groups)
 {
-    enumerateMarkup(kind, affectedRange(), [this, groups](const Regex::Match& match) {
+    QList<Range> marks;
+    enumerateMarkup(kind, affectedRange(), [&marks, groups](const Regex::Match& match) {
         for (int group : groups)
-            colorTextInRange(match.range(group), markupColor());
+            marks.append(match.range(group));
     });
+    colorTextInRanges(marks, markupColor());
 }
 
 void CommonTextFormatter::colorNotes()

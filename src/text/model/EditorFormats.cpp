@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
+#include <array>
 
 namespace tw {
 
@@ -147,6 +148,30 @@ QTextCharFormat EditorFormats::charFormat(const AttributedString::Attributes& at
     const FontSpec& baseFont, bool shaped, const QString& face)
 {
     static QHash<CharFormatKey, QTextCharFormat> cache;
+    // The runs of a styled text share a handful of attribute sets (AttributeStore pools them):
+    // a set met lately is recognised by its storage before its values are read and hashed.
+    struct Recent {
+        bool used = false;
+        AttributedString::Attributes attributes;
+        FontSpec baseFont;
+        bool shaped = false;
+        QTextCharFormat format;
+    };
+    static std::array<Recent, 8> recent;
+    static std::size_t nextRecent = 0;
+    if (face.isEmpty()) {
+        for (const Recent& seen : recent) {
+            if (seen.used && seen.shaped == shaped
+                && seen.attributes.values().isSharedWith(attributes.values()) && seen.baseFont == baseFont)
+                return seen.format;
+        }
+    }
+    const auto remember = [&](const QTextCharFormat& format) {
+        if (!face.isEmpty())
+            return;
+        recent[nextRecent] = Recent { true, attributes, baseFont, shaped, format };
+        nextRecent = (nextRecent + 1) % recent.size();
+    };
     CharFormatKey key;
     key.font = attributes.font().value_or(baseFont);
     if (const std::optional<QColor> color = attributes.foregroundColor()) {
@@ -168,12 +193,15 @@ QTextCharFormat EditorFormats::charFormat(const AttributedString::Attributes& at
     key.shaped = shaped || !face.isEmpty();
     key.face = face;
     const auto found = cache.constFind(key);
-    if (found != cache.constEnd())
+    if (found != cache.constEnd()) {
+        remember(*found);
         return *found;
+    }
     const QTextCharFormat format = makeCharFormat(key);
     if (cache.size() > 4096)
         cache.clear();
     cache.insert(key, format);
+    remember(format);
     return format;
 }
 

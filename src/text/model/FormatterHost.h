@@ -5,7 +5,9 @@
 #include "platform/ParagraphStyle.h"
 #include "platform/Range.h"
 
+#include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -87,6 +89,18 @@ public:
     // Italic, Unbold, Unitalic, combinable). Text without a font attribute takes the view's font
     // with the traits.
     virtual void applyFontTraits(unsigned traitMask, Range range) = 0;
+    // The same over many ranges at once (the spans of one kind of mark-up), in any order and
+    // overlapping or not; a host may change each paragraph once for all the ranges in it.
+    virtual void addAttributeInRanges(const QString& key, const QVariant& value, const QList<Range>& ranges)
+    {
+        for (const Range& range : ranges)
+            addAttribute(key, value, range);
+    }
+    virtual void applyFontTraitsInRanges(unsigned traitMask, const QList<Range>& ranges)
+    {
+        for (const Range& range : ranges)
+            applyFontTraits(traitMask, range);
+    }
     // Gives `style` to every paragraph whose first character lies in `range`; the empty
     // paragraph after a final line break counts as starting at the text's end and takes the
     // style when a non-empty `range` reaches that end. A paragraph is the text up to and
@@ -95,6 +109,32 @@ public:
     // `range` (ParagraphStyleKey) as long as paragraphStyleAt follows that rule. Formatters only
     // pass ranges that start at a paragraph's start.
     virtual void setParagraphStyle(const ParagraphStyle& style, Range range) = 0;
+
+    // Several resets over `range` as one change (a restyle clears a long stretch of
+    // paragraphs before styling it): removes `removedKeys`, applies `traitMask` to the fonts
+    // (as applyFontTraits), gives `paragraphStyle` (as setParagraphStyle) and, when valid, sets
+    // `foreground` as the text colour. The parts touch different attributes, so their order
+    // does not matter; a host may make them all in one pass over the paragraphs.
+    struct StyleReset {
+        QStringList removedKeys;
+        unsigned traitMask = 0;
+        std::optional<ParagraphStyle> paragraphStyle;
+        QColor foreground;
+    };
+    virtual void resetStyles(Range range, const StyleReset& reset)
+    {
+        beginEditing();
+        for (const QString& key : reset.removedKeys)
+            removeAttribute(key, range);
+        if (reset.traitMask != 0)
+            applyFontTraits(reset.traitMask, range);
+        if (reset.paragraphStyle)
+            setParagraphStyle(*reset.paragraphStyle, range);
+        if (reset.foreground.isValid())
+            addAttribute(AttributedString::Attributes::ForegroundColorKey,
+                QVariant::fromValue(reset.foreground), range);
+        endEditing();
+    }
 
     // Drawing-only attributes (a boneyard drawn in the mark-up colour): laid over the text's
     // own attributes when the text is drawn, later calls winning where they overlap. They are

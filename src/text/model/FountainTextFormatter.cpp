@@ -127,13 +127,6 @@ ParagraphStyle FountainTextFormatter::defaultParagraphStyle() const
     return style;
 }
 
-void FountainTextFormatter::clearStylesInRange(Range range)
-{
-    CommonTextFormatter::clearStylesInRange(range);
-    if (FormatterHost* host = textView())
-        host->removeAttribute(FormatterHost::CharacterHighlightKey, range);
-}
-
 // --- Styling ------------------------------------------------------------------------------
 
 void FountainTextFormatter::stylizeRange(Range range)

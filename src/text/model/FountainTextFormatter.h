@@ -37,7 +37,6 @@ public:
 
     // The inherited style with a positive tail indent of 0.86535 of the column width.
     ParagraphStyle defaultParagraphStyle() const override;
-    void clearStylesInRange(Range range) override;
     void stylizeRange(Range range) override;
     void colorize() override;
 

@@ -628,6 +628,36 @@ void TextEngine::applyFontTraits(unsigned traitMask, Range range)
     endEditing();
 }
 
+void TextEngine::addAttributeInRanges(const QString& key, const QVariant& value, const QList<Range>& ranges)
+{
+    if (key == AttributedString::Attributes::ParagraphStyleKey) {
+        FormatterHost::addAttributeInRanges(key, value, ranges);
+        return;
+    }
+    beginEditing();
+    m_store.addAttribute(key, value, ranges);
+    endEditing();
+}
+
+void TextEngine::applyFontTraitsInRanges(unsigned traitMask, const QList<Range>& ranges)
+{
+    beginEditing();
+    m_store.applyFontTraits(traitMask, ranges, m_font);
+    endEditing();
+}
+
+void TextEngine::resetStyles(Range range, const StyleReset& reset)
+{
+    beginEditing();
+    std::optional<QVariant> foreground;
+    if (reset.foreground.isValid())
+        foreground = QVariant::fromValue(reset.foreground);
+    m_store.resetStyles(range, reset.removedKeys, reset.traitMask, m_font, foreground);
+    if (reset.paragraphStyle)
+        m_store.setParagraphStyle(*reset.paragraphStyle, range);
+    endEditing();
+}
+
 QList<std::pair<QVariant, Range>> TextEngine::attributeRuns(const QString& key, Range range) const
 {
     return m_store.attributeRuns(key, range);

@@ -99,6 +99,9 @@ public:
     void addAttributes(const AttributedString::Attributes& attributes, Range range);
     void removeAttribute(const QString& key, Range range) override;
     void applyFontTraits(unsigned traitMask, Range range) override;
+    void addAttributeInRanges(const QString& key, const QVariant& value, const QList<Range>& ranges) override;
+    void applyFontTraitsInRanges(unsigned traitMask, const QList<Range>& ranges) override;
+    void resetStyles(Range range, const StyleReset& reset) override;
     void setParagraphStyle(const ParagraphStyle& style, Range range) override;
     QList<std::pair<QVariant, Range>> attributeRuns(const QString& key, Range range) const;
     AttributedString attributedSubstring(Range range) const;

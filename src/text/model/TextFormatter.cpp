@@ -4,6 +4,7 @@
 #include "text/model/FormatterHost.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tw {
 
@@ -403,25 +404,45 @@ ParagraphStyle TextFormatter::defaultParagraphStyle() const
 
 // --- Styling ------------------------------------------------------------------------------
 
+FormatterHost::StyleReset TextFormatter::clearedStyles() const
+{
+    FormatterHost::StyleReset reset;
+    reset.removedKeys = { AttributedString::Attributes::UnderlineStyleKey,
+        AttributedString::Attributes::StrikethroughStyleKey, FormatterHost::CharacterHighlightKey };
+    reset.traitMask = FontSpec::Unbold | FontSpec::Unitalic;
+    reset.paragraphStyle = defaultParagraphStyle();
+    return reset;
+}
+
 void TextFormatter::clearStylesInRange(Range range)
 {
-    if (!m_host)
-        return;
-    m_host->beginEditing();
-    m_host->removeAttribute(AttributedString::Attributes::UnderlineStyleKey, range);
-    m_host->removeAttribute(AttributedString::Attributes::StrikethroughStyleKey, range);
-    m_host->setParagraphStyle(defaultParagraphStyle(), range);
-    m_host->applyFontTraits(FontSpec::Unbold | FontSpec::Unitalic, range);
-    m_host->endEditing();
-    m_host->removeAttribute(FormatterHost::CharacterHighlightKey, range);
+    if (m_host)
+        m_host->resetStyles(range, clearedStyles());
 }
 
 void TextFormatter::stylizeRange(Range range)
 {
     if (!m_host)
         return;
+    if (m_reusingMatches && range == m_affectedRange) {
+        // A pass over the affected range: colorize's resets (backgrounds, highlights, page-break
+        // marks, the text colour) are made now, in the same change as the clearing. No styling
+        // step sets those attributes, so the pass ends as if colorize had made them.
+        FormatterHost::StyleReset reset = clearedStyles();
+        reset.removedKeys += colourResetKeys();
+        reset.foreground = m_textColor;
+        m_host->resetStyles(range, reset);
+        m_coloursReset = true;
+        return;
+    }
     clearStylesInRange(range);
     defaultIndentStyleInRange(range);
+}
+
+QStringList TextFormatter::colourResetKeys()
+{
+    return { AttributedString::Attributes::BackgroundColorKey, FormatterHost::ForcedHighlightKey,
+        FormatterHost::CodeHighlightKey, FormatterHost::PageBreakKey };
 }
 
 void TextFormatter::defaultIndentStyleInRange(Range range)
@@ -434,12 +455,12 @@ void TextFormatter::colorize()
 {
     if (!m_host)
         return;
-    const Range range = m_affectedRange;
-    m_host->removeAttribute(AttributedString::Attributes::BackgroundColorKey, range);
-    m_host->removeAttribute(FormatterHost::ForcedHighlightKey, range);
-    m_host->removeAttribute(FormatterHost::CodeHighlightKey, range);
-    m_host->removeAttribute(FormatterHost::PageBreakKey, range);
-    colorTextInRange(range, m_textColor);
+    if (!std::exchange(m_coloursReset, false)) {
+        FormatterHost::StyleReset reset;
+        reset.removedKeys = colourResetKeys();
+        reset.foreground = m_textColor;
+        m_host->resetStyles(m_affectedRange, reset);
+    }
     colorDirectives();
 }
 
@@ -473,9 +494,9 @@ void TextFormatter::stylizeAndColorize(Range range)
     stylizeRange(range);
     colorize();
     m_reusingMatches = false;
+    m_coloursReset = false;
     m_foundMatches.clear();
     m_foundMarkup.clear();
-    m_affectedCharacters.reset();
     m_affectedCharacters.reset();
 }
 
@@ -484,6 +505,21 @@ void TextFormatter::colorTextInRange(Range range, const QColor& color)
     if (!m_host || range.isNotFound() || range.isEmpty() || !color.isValid())
         return;
     m_host->addAttribute(AttributedString::Attributes::ForegroundColorKey, QVariant::fromValue(color), range);
+}
+
+void TextFormatter::colorTextInRanges(const QList<Range>& ranges, const QColor& color)
+{
+    if (!m_host || !color.isValid())
+        return;
+    QList<Range> wanted;
+    wanted.reserve(ranges.size());
+    for (const Range& range : ranges) {
+        if (!range.isNotFound() && !range.isEmpty())
+            wanted.append(range);
+    }
+    if (!wanted.isEmpty())
+        m_host->addAttributeInRanges(
+            AttributedString::Attributes::ForegroundColorKey, QVariant::fromValue(color), wanted);
 }
 
 void TextFormatter::colorDirectives()

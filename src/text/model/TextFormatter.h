@@ -6,6 +6,7 @@
 #include "platform/ParagraphStyle.h"
 #include "platform/Range.h"
 #include "platform/Regex.h"
+#include "text/model/FormatterHost.h"
 
 #include <QColor>
 #include <QHash>
@@ -19,7 +20,6 @@
 
 namespace tw {
 
-class FormatterHost;
 
 // The root of the editor's live styling, and the formatter of plain-text documents.
 //
@@ -134,7 +134,9 @@ public:
     // gives its paragraphs the default paragraph style.
     virtual void clearStylesInRange(Range range);
     // Clearing and default paragraph style over `range`; subclasses add their mark-up styles
-    // within affectedRange().
+    // within affectedRange(). Within a pass over the whole affected range (an edit's, a piece's,
+    // a whole-text restyle) the clearing and colorize's own resets are made as one change of
+    // the host instead of through clearStylesInRange.
     virtual void stylizeRange(Range range);
     // Recolours affectedRange(): removes backgrounds, forced and code highlights and page-break
     // marks, gives the text textColor, and marks "{{...}}" directives in markupColor.
@@ -176,6 +178,8 @@ public:
     // Sets the foreground colour over `range`; nothing for an empty or not-found range or an
     // invalid colour.
     void colorTextInRange(Range range, const QColor& color);
+    // The same over many ranges at once (the spans of one kind of mark-up).
+    void colorTextInRanges(const QList<Range>& ranges, const QColor& color);
     void colorDirectives();
     // Gives the host's typing attributes the attributes at the selection's start, unless the
     // selection is at the start or reaches the end of the text.
@@ -227,6 +231,9 @@ private:
     // Styles `range` and colours the affected range, handing out again the matches of a
     // pattern both passes look for (see m_foundMatches).
     void stylizeAndColorize(Range range);
+    // What clearStylesInRange resets, and the attributes colorize removes before colouring.
+    FormatterHost::StyleReset clearedStyles() const;
+    static QStringList colourResetKeys();
 
     FormatterHost* m_host = nullptr;
     std::optional<FontSpec> m_font;
@@ -265,6 +272,8 @@ private:
         std::vector<Range> ranges;
     };
     bool m_reusingMatches = false;
+    // Set when the pass's styling step has made colorize's resets already.
+    bool m_coloursReset = false;
     mutable std::vector<FoundMatches> m_foundMatches;
     // The same for the mark-up spans (emphasis, notes, highlights ...) over the affected range.
     struct FoundMarkup {

@@ -103,6 +103,26 @@ TEST(AttributeStore, RandomEditsAndAttributesMatchOneAttributedString)
         } else if (random.bounded(3) == 0) {
             store.applyFontTraits(FontSpec::Bold, Range(start, count), FontSpec::defaultFont());
             reference.applyFontTraits(FontSpec::Bold, Range(start, count));
+        } else if (random.bounded(3) == 0) {
+            // Several ranges in one change: any order, overlapping, across paragraphs.
+            QList<Range> ranges;
+            for (int range = 0; range < 1 + random.bounded(3); ++range) {
+                const qsizetype from = random.bounded(int(length + 1));
+                ranges.append(Range(from, random.bounded(int(std::min<qsizetype>(length - from, 8) + 1))));
+            }
+            const QString key = random.bounded(2) == 0 ? QStringLiteral("k") : QStringLiteral("other");
+            if (random.bounded(2) == 0) {
+                store.addAttribute(key, 1, ranges);
+                for (const Range& range : std::as_const(ranges))
+                    reference.addAttribute(key, 1, range);
+            } else if (random.bounded(2) == 0) {
+                store.applyFontTraits(FontSpec::Unbold | FontSpec::Italic, ranges, FontSpec::defaultFont());
+                for (const Range& range : std::as_const(ranges))
+                    reference.applyFontTraits(FontSpec::Unbold | FontSpec::Italic, range);
+            } else {
+                store.removeAttribute(key, ranges.first());
+                reference.removeAttribute(key, ranges.first());
+            }
         } else {
             const auto& style = styles[random.bounded(int(styles.size()))];
             store.addAttributes(style, Range(start, count));
@@ -183,4 +203,10 @@ TEST(AttributeStore, EqualAttributeSetsAreSharedAcrossParagraphs)
     EXPECT_EQ(store.attributesAt(0).underlineStyle(), 1);
     EXPECT_EQ(store.attributesAt(4).underlineStyle(), 0);
     EXPECT_EQ(store.attributesAt(4), before[4]);
+
+    // A change that brings a set back to one in use hands back that very copy, so a paragraph
+    // restyled to what it was compares equal without its sets being compared.
+    store.removeAttribute(AttributedString::Attributes::UnderlineStyleKey, Range(0, 4));
+    EXPECT_TRUE(setOf(0).values().isSharedWith(setOf(1).values()));
+    EXPECT_EQ(store.attributesAt(0), before[0]);
 }

@@ -344,6 +344,11 @@ TEST(EngineIncrementalStyling, PasteIntoALongBlockEndsStyledAsFromScratch)
     const QString dialogue = QStringLiteral("MARA\n") + repeatedLines(QStringLiteral("Words, line %1."), 60);
     const QString cues = repeatedLines(QStringLiteral("MARA\nSpeech %1.\n(quietly)"), 20);
     const QString after = QStringLiteral("\n\nINT. HOUSE - DAY\n\nBOB\nHi **there**.\n\nCUT TO:\n\nEnd.");
+    // Lines whose mark-up sets colours, backgrounds, highlights and page-break marks, which a
+    // restyle resets before styling again.
+    const QString marked
+        = repeatedLines(QStringLiteral("Line %1: +lit+ ~~gone~~ _under_ ***both*** [[a note]] {{dir}}."), 20)
+        + QStringLiteral("\n===\nMARA\n") + repeatedLines(QStringLiteral("Said %1 *softly*."), 20);
     struct Case {
         const char* name;
         QString block;
@@ -357,6 +362,10 @@ TEST(EngineIncrementalStyling, PasteIntoALongBlockEndsStyledAsFromScratch)
         { "a blank line splits the block", dialogue, 20, QStringLiteral("Split.\n\nMARA\n") },
         { "mark-up opened in the paste and closed below", action, 10, QStringLiteral("**open\n/* bone\n") },
         { "a heading and a transition", action, 59, QStringLiteral("INT. CAVE - NIGHT\nFADE TO:\n") },
+        { "cues among highlighted, struck and noted lines", marked, 10, cues + u'\n' },
+        { "a highlight mark pasted before one moves the highlight", marked, 5, QStringLiteral("Open+ ") },
+        { "text pasted before a rule ends the page break", marked, 20, QStringLiteral("Not a rule ") },
+        { "a page break pasted above a highlighted speech", marked, 19, QStringLiteral("===\n") },
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
