@@ -31,6 +31,7 @@
 #include "common/UserDefaultsHandler.h"
 #include "documents/Document.h"
 #include "documents/DocumentClassForType.h"
+#include "documents/DocumentServices.h"
 #include "documents/DocumentTypes.h"
 #include "documents/MetadataBlock.h"
 #include "documents/TemplateController.h"
@@ -206,6 +207,12 @@ int main(int argc, char** argv)
     UserDefaultsHandler::registerDefaults();
     PDFOutput::install();
     PDFOutput::setPaperSizeProvider([paper](const Document&) { return paper; });
+    // One build and no edits after it: nothing it could hand on to a later build (its layouts,
+    // page trail, written pages, parsed paragraphs) is worth keeping, and keeping it costs a
+    // copy of every element and page.
+    DocumentServices::setPDFBuildFactory([paper](Document& document) -> std::shared_ptr<PDFBuild> {
+        return std::make_shared<BuildPDFOperation>(BuildPDFOperation::Input::fromDocument(document, paper));
+    });
 
     std::unique_ptr<Document> document = makeDocumentForExtension(QFileInfo(input).suffix());
     // A file the document would not read at all is left to its refusal.
