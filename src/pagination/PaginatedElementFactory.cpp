@@ -1,10 +1,103 @@
 #include "pagination/PaginatedElementFactory.h"
 
+#include "pagination/LayoutThreads.h"
 #include "platform/TextMeasurer.h"
+
+#include <QHash>
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <vector>
 
 namespace tw {
 
 using Alignment = ParagraphStyle::Alignment;
+
+namespace {
+
+const QString& plainTextOf(const Element& element)
+{
+    static const QString none;
+    return element.attributedString ? element.attributedString->string() : none;
+}
+
+// Whether the text of `element` is formatted from nothing but its kind, level, plain text and
+// text: pictures and code blocks read more of it (its attributes, its picture size).
+bool formatsFromPlainText(const Element& element)
+{
+    return element.type != ElementType::inlineImage && element.type != ElementType::codeBlock;
+}
+
+} // namespace
+
+struct FormattedTexts {
+    struct Entry {
+        // What the text was formatted from. The strings are copies, so an element that
+        // changes its strings no longer shares their characters with these.
+        ElementType type = ElementType::action;
+        qint64 level = 0;
+        QString plainText;
+        QString text;
+        std::optional<AttributedString> formatted;
+    };
+    std::vector<Entry> entries;
+    QHash<const Element*, size_t> indexOf;
+
+    // The text formatted for `element`, once, when the element is as it was formatted.
+    std::optional<AttributedString> take(const Element& element)
+    {
+        const auto found = indexOf.constFind(&element);
+        if (found == indexOf.cend())
+            return std::nullopt;
+        Entry& entry = entries[*found];
+        if (!entry.formatted || entry.type != element.type || entry.level != element.level
+            || !entry.plainText.isSharedWith(plainTextOf(element)) || !entry.text.isSharedWith(element.text))
+            return std::nullopt;
+        return std::exchange(entry.formatted, std::nullopt);
+    }
+};
+
+PaginatedElementFactory::FormattedInAdvance::FormattedInAdvance(
+    PaginationContext& context, const ElementList& elements)
+    : m_context(context)
+{
+    const int threads = LayoutThreads::threadCount();
+    if (elements.size() < MinimumElements || threads < 2)
+        return;
+    auto texts = std::make_shared<FormattedTexts>();
+    texts->entries.resize(size_t(elements.size()));
+    // Elements are dealt out in blocks, so that the threads seldom meet on the counter.
+    constexpr qsizetype Block = 128;
+    std::atomic<qsizetype> nextBlock { 0 };
+    const PaginationContext& shared = context;
+    LayoutThreads::run(threads, [&](int thread) {
+        if (thread == 0) {
+            texts->indexOf.reserve(elements.size());
+            for (qsizetype index = 0; index < elements.size(); ++index) {
+                if (elements.at(index))
+                    texts->indexOf.insert(elements.at(index).get(), size_t(index));
+            }
+        }
+        // A formatter keeps what it measured for itself: each thread formats with its own copy.
+        PaginationContext own(shared.pageMetrics);
+        own.elementFormatter = shared.elementFormatter;
+        const PaginatedElementFactory factory(own);
+        for (qsizetype first = Block * nextBlock++; first < elements.size(); first = Block * nextBlock++) {
+            for (qsizetype index = first; index < std::min(first + Block, elements.size()); ++index) {
+                Element* const element = elements.at(index).get();
+                if (!element || !formatsFromPlainText(*element))
+                    continue;
+                FormattedTexts::Entry& entry = texts->entries[size_t(index)];
+                entry.type = element->type;
+                entry.level = element->level;
+                entry.plainText = plainTextOf(*element);
+                entry.text = element->text;
+                entry.formatted = factory.formattedText(*element);
+            }
+        }
+    });
+    context.formattedInAdvance = std::move(texts);
+}
 
 PaginatedElementPtr PaginatedElementFactory::configurePaginatedElement(const ElementPtr& element) const
 {
@@ -18,6 +111,15 @@ PaginatedElementPtr PaginatedElementFactory::configurePaginatedElement(const Ele
 }
 
 AttributedString PaginatedElementFactory::attributedStringForElement(Element& element) const
+{
+    if (m_context.formattedInAdvance) {
+        if (std::optional<AttributedString> formatted = m_context.formattedInAdvance->take(element))
+            return std::move(*formatted);
+    }
+    return formattedText(element);
+}
+
+AttributedString PaginatedElementFactory::formattedText(Element& element) const
 {
     const ElementFormatter& formatter = m_context.formatter();
     const PageMetrics& metrics = m_context.metrics();
