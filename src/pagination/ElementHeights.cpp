@@ -361,18 +361,18 @@ void ElementHeights::measureInAdvance(
             const std::pair<QString, qreal> key { text.string(), element->frame.width() };
             const auto known = jobForText.constFind(key);
             if (known != jobForText.cend()) {
+                // A short text is laid out once whatever its attributes: in others it is left
+                // to the page filling, which finds the first among the measured texts.
+                if (text.length() < LongTextLength)
+                    continue;
                 Job& job = jobs[*known];
-                const bool same = job.text == text;
                 // Without the helpers each use of a long text is laid out again (long texts are
                 // not kept once taken), so each counts towards the work they would take on.
-                if (same && text.length() >= LongTextLength) {
+                if (job.text == text) {
                     ++job.uses;
                     characters += text.length();
-                }
-                // A short text in other attributes is left to the page filling, which finds
-                // the first among the measured texts.
-                if (same || text.length() < LongTextLength)
                     continue;
+                }
             } else {
                 jobForText.insert(key, jobs.size());
             }

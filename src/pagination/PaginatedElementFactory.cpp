@@ -4,9 +4,11 @@
 #include "platform/TextMeasurer.h"
 
 #include <QHash>
+#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -32,6 +34,7 @@ bool formatsFromPlainText(const Element& element)
 
 struct FormattedTexts {
     struct Entry {
+        const Element* element = nullptr;
         // What the text was formatted from. The strings are copies, so an element that
         // changes its strings no longer shares their characters with these.
         ElementType type = ElementType::action;
@@ -40,16 +43,31 @@ struct FormattedTexts {
         QString text;
         std::optional<AttributedString> formatted;
     };
+    // In the order of the elements, which is the order grouping asks for them.
     std::vector<Entry> entries;
+    // Where the next element asked for most likely stands: grouping asks in order, passing
+    // over the elements it does not print.
+    size_t next = 0;
     QHash<const Element*, size_t> indexOf;
+
+    // Gives grouping's requests a short look ahead before the index.
+    static constexpr size_t LookAhead = 16;
 
     // The text formatted for `element`, once, when the element is as it was formatted.
     std::optional<AttributedString> take(const Element& element)
     {
-        const auto found = indexOf.constFind(&element);
-        if (found == indexOf.cend())
-            return std::nullopt;
-        Entry& entry = entries[*found];
+        size_t index = next;
+        const size_t end = std::min(entries.size(), next + LookAhead);
+        while (index < end && entries[index].element != &element)
+            ++index;
+        if (index == end) {
+            const auto found = indexOf.constFind(&element);
+            if (found == indexOf.cend())
+                return std::nullopt;
+            index = *found;
+        }
+        next = index + 1;
+        Entry& entry = entries[index];
         if (!entry.formatted || entry.type != element.type || entry.level != element.level
             || !entry.plainText.isSharedWith(plainTextOf(element)) || !entry.text.isSharedWith(element.text))
             return std::nullopt;
@@ -88,6 +106,7 @@ PaginatedElementFactory::FormattedInAdvance::FormattedInAdvance(
                 if (!element || !formatsFromPlainText(*element))
                     continue;
                 FormattedTexts::Entry& entry = texts->entries[size_t(index)];
+                entry.element = element;
                 entry.type = element->type;
                 entry.level = element->level;
                 entry.plainText = plainTextOf(*element);
@@ -97,6 +116,13 @@ PaginatedElementFactory::FormattedInAdvance::FormattedInAdvance(
         }
     });
     context.formattedInAdvance = std::move(texts);
+}
+
+PaginatedElementFactory::FormattedInAdvance::~FormattedInAdvance()
+{
+    // A copy of every text and what grouping did not take: let go of beside the filling.
+    if (std::shared_ptr<FormattedTexts> texts = std::exchange(m_context.formattedInAdvance, nullptr))
+        QThreadPool::globalInstance()->start([texts = std::move(texts)]() mutable { texts.reset(); });
 }
 
 PaginatedElementPtr PaginatedElementFactory::configurePaginatedElement(const ElementPtr& element) const

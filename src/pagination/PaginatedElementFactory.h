@@ -29,7 +29,7 @@ public:
     class FormattedInAdvance {
     public:
         FormattedInAdvance(PaginationContext& context, const ElementList& elements);
-        ~FormattedInAdvance() { m_context.formattedInAdvance.reset(); }
+        ~FormattedInAdvance();
         FormattedInAdvance(const FormattedInAdvance&) = delete;
         FormattedInAdvance& operator=(const FormattedInAdvance&) = delete;
 
