@@ -415,9 +415,12 @@ public:
     }
 
 private:
+    // False for an item this writer cannot draw as QPdfWriter would: what canWrite() refuses.
     bool object_(const PDFPrintableObject& object)
     {
         if (object.color) {
+            if (!isOpaque(*object.color))
+                return false;
             const QRectF frame = object.frame;
             fill(frame.x(), m_height - frame.y() - frame.height(), frame.width(), frame.height(),
                 *object.color);
@@ -428,6 +431,8 @@ private:
         }
         if (!object.attributedString || object.attributedString->isEmpty())
             return true;
+        if (TWPDFPage::hasAttachment(*object.attributedString))
+            return false;
         const std::shared_ptr<const TextDrawing> drawing = recordOf(object, m_textFonts, m_made);
         if (!drawing)
             return false;
@@ -438,6 +443,7 @@ private:
         drawing->forEachLine([&](const TextDrawing::Line& line, qreal dy) {
             const qreal lineTop = top + dy;
             for (const TextDrawing::Fill& f : line.fills) {
+                ok = ok && isOpaque(f.color);
                 const QRectF rect = f.rect.translated(left, lineTop);
                 fill(rect.x(), rect.y(), rect.width(), rect.height(), f.color);
             }
@@ -493,16 +499,17 @@ private:
 
     bool text(const TextDrawing::Glyphs& glyphs, qreal left, qreal lineTop)
     {
-        const std::size_t count = std::min(glyphs.offsets.size(), std::size_t(glyphs.indexes.size()));
-        if (count == 0)
-            return true;
-        // Runs place each glyph along the baseline only.
-        if (!glyphs.rises.empty())
+        // Runs place each glyph along the baseline only, opaque, in a font embedded here; a run
+        // without glyphs too, as canWrite() asks.
+        if (!glyphs.rises.empty() || !isOpaque(glyphs.color))
             return false;
         const Face* face = m_faces.face(glyphs.font);
         const OpenTypeFont* program = face->program.get();
         if (!program)
             return false;
+        const std::size_t count = std::min(glyphs.offsets.size(), std::size_t(glyphs.indexes.size()));
+        if (count == 0)
+            return true;
         std::vector<bool>& used = m_use[program];
         if (used.empty())
             used.assign(std::size_t(program->glyphCount()), false);
@@ -1054,8 +1061,14 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
     const QString& creator, int runCount, const TextRecords* made, const PageCache* cache,
     PageCache::Batch* written)
 {
+    for (const std::shared_ptr<TWPDFPage>& page : pages) {
+        if (!page || (page->watermark() && !page->watermark()->isEmpty()))
+            return std::nullopt;
+    }
     const qsizetype pageCount = pages.size();
     std::vector<std::optional<PageContent>> contents(static_cast<std::size_t>(pageCount));
+    // Set by the first page that cannot be written here; the others stop then.
+    std::atomic<bool> refused { false };
     const qsizetype runs = std::clamp(runCount, 1, LayoutThreads::MaximumThreads);
     std::vector<GlyphUse> uses(static_cast<std::size_t>(runs));
     const std::shared_ptr<const PDFWrittenPages> earlier = cache ? cache->snapshot() : nullptr;
@@ -1066,7 +1079,7 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
         ContentWriter writer(faces, use, made);
         const qsizetype begin = pageCount * run / runs;
         const qsizetype end = pageCount * (run + 1) / runs;
-        for (qsizetype index = begin; index < end; ++index) {
+        for (qsizetype index = begin; index < end && !refused.load(std::memory_order_relaxed); ++index) {
             const std::size_t slot = std::size_t(index);
             if (PDFWrittenPages::PagePtr page = writtenBefore(*pages.at(index))) {
                 contents[slot] = page->content;
@@ -1077,6 +1090,8 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
             }
             if (!earlier && !written) {
                 contents[slot] = writer.page(*pages.at(index));
+                if (!contents[slot])
+                    refused.store(true, std::memory_order_relaxed);
                 continue;
             }
             PageKey key = keyOf(*pages.at(index));
@@ -1088,6 +1103,8 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
                 continue;
             }
             contents[slot] = writer.page(*pages.at(index));
+            if (!contents[slot])
+                refused.store(true, std::memory_order_relaxed);
             if (written && contents[slot])
                 kept[slot] = std::make_shared<const PDFWrittenPages::Page>(
                     PDFWrittenPages::Page { std::move(key), *contents[slot] });

@@ -203,14 +203,14 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
                 break;
             drawn.append(entry.page);
         }
-        PDFDirectWriter::TextRecords made;
-        if (drawn.size() == m_pages.size() && PDFDirectWriter::canWrite(drawn, &made)) {
+        if (drawn.size() == m_pages.size()) {
             // The direct writer's file does not depend on how its pages are shared out, so
-            // every core may take a share of at least MinimumPagesPerShare pages.
+            // every core may take a share of at least MinimumPagesPerShare pages. It refuses
+            // pages it cannot write as it meets them.
             const qsizetype shares
                 = std::clamp<qsizetype>(pageCount / MinimumPagesPerShare, 1, LayoutThreads::threadCount());
-            if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), int(shares), &made,
-                    m_pageCache.get(), m_pageCache ? &m_writtenPages : nullptr))
+            if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), int(shares),
+                    nullptr, m_pageCache.get(), m_pageCache ? &m_writtenPages : nullptr))
                 return file;
         }
     }

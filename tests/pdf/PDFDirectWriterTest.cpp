@@ -126,8 +126,12 @@ TEST(PDFDirectWriter, OnlyPlainPagesAreWrittenDirectly)
         { "a proportional CFF face", { pageWith({ proportionalCFF }) }, false },
         { "no page", { nullptr }, false },
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(PDFDirectWriter::canWrite(c.pages), c.direct) << c.name;
+        // Writing checks as it goes and refuses what the check refuses, on one thread or several.
+        for (const int runs : { 1, 2 })
+            EXPECT_EQ(PDFDirectWriter::write(c.pages, u"Tarnwick"_s, runs).has_value(), c.direct) << c.name;
+    }
 }
 
 TEST(PDFDirectWriter, TextReadsBackAndHostileTextStaysText)
