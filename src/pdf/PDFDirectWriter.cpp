@@ -905,6 +905,8 @@ public:
     }
 
     QByteArray& out() { return m_out; }
+    // Room for `bytes` in all, so that the file is not copied again and again as it grows.
+    void reserve(qsizetype bytes) { m_out.reserve(bytes); }
 
 private:
     QByteArray m_out;
@@ -1178,6 +1180,13 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
             embedded[index] = embeddedFont(*font, std::move(used));
         }
     });
+    // The streams, and some room for the objects around them and the cross-reference table.
+    qsizetype expected = 4096 + qsizetype(objectCount) * 200;
+    for (const std::optional<PageContent>& content : contents)
+        expected += content->stream.size();
+    for (const EmbeddedFont& font : embedded)
+        expected += font.packedProgram.size() + font.packedMap.size();
+    file.reserve(file.out().size() + expected);
     for (std::size_t index = 0; index < fonts.size(); ++index) {
         if (!writeFont(file, fontObjects.at(fonts[index]), *fonts[index], embedded[index]))
             return std::nullopt;

@@ -15,11 +15,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cstring>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -139,7 +141,9 @@ void TWPDFDocument::dropPageDrawings()
         return;
     m_droppedPageCount = int(m_pages.size());
     m_pagesDropped = true;
-    m_pages.clear();
+    // A long document's pages hold some hundred thousand items and their laid-out lines, which
+    // take a while to free: that is done beside whatever the caller does next.
+    QThreadPool::globalInstance()->start([pages = std::exchange(m_pages, {})]() mutable { pages.clear(); });
 }
 
 std::optional<QByteArray> TWPDFDocument::drawPages(
