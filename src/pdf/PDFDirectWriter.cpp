@@ -9,6 +9,7 @@
 #include "platform/TextDrawing.h"
 #include "platform/TextMeasurer.h"
 
+#include <QHash>
 #include <QHashFunctions>
 #include <QPainterPath>
 #include <QRawFont>
@@ -433,7 +434,7 @@ private:
             return true;
         if (TWPDFPage::hasAttachment(*object.attributedString))
             return false;
-        const std::shared_ptr<const TextDrawing> drawing = recordOf(object, m_textFonts, m_made);
+        const std::shared_ptr<const TextDrawing> drawing = recorded(object);
         if (!drawing)
             return false;
         // The text area's top-left corner in Qt's page space (y downwards).
@@ -451,6 +452,30 @@ private:
                 ok = ok && text(glyphs, left, lineTop);
         });
         return ok;
+    }
+
+    // What `object` draws. Text that pagination left unrecorded is laid out once per run for
+    // each text and width: running headers, scene numbers and continued cues recur page after
+    // page, and a text laid out at a width draws the same wherever it stands.
+    std::shared_ptr<const TextDrawing> recorded(const PDFPrintableObject& object)
+    {
+        if (object.textDrawing || !object.attributedString || object.attributedString->isEmpty())
+            return object.textDrawing;
+        if (m_made) {
+            const auto found = m_made->find(&object);
+            if (found != m_made->end())
+                return found->second;
+        }
+        const AttributedString& text = *object.attributedString;
+        std::vector<std::shared_ptr<const TextDrawing>>& known = m_laidOut[text.string()];
+        for (const std::shared_ptr<const TextDrawing>& drawing : known) {
+            if (drawing->matches(text, object.frame.width()))
+                return drawing;
+        }
+        std::shared_ptr<const TextDrawing> drawing = recordOf(object, m_textFonts);
+        if (drawing)
+            known.push_back(drawing);
+        return drawing;
     }
 
     void setColor(const QColor& color)
@@ -649,6 +674,8 @@ private:
 
     Faces& m_faces;
     TextDrawing::Fonts m_textFonts;
+    // The unrecorded texts laid out by this run, by their characters.
+    QHash<QString, std::vector<std::shared_ptr<const TextDrawing>>> m_laidOut;
     std::vector<double> m_targets;
     std::vector<qint64> m_differences;
     std::optional<double> m_spacing;
