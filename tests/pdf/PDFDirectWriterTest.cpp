@@ -228,6 +228,34 @@ TEST(PDFDirectWriter, SamePagesGiveTheSameBytesOnAnyNumberOfThreads)
     EXPECT_EQ(once->count("/Subtype /Type0"), families.size());
 }
 
+// Text left unrecorded recurs on page after page (a running header, scene numbers): laid out once
+// for the run, it draws as it draws laid out for each item, also where the same characters come
+// at another width or in other attributes.
+TEST(PDFDirectWriter, RecurringUnrecordedTextDrawsAsLaidOutForEachItem)
+{
+    const AttributedString header
+        = inFont(u"DRAFT OF A LONG HEADER THAT WRAPS AT THE NARROW WIDTH"_s, u"Arial"_s);
+    const AttributedString serifHeader = inFont(header.string(), u"Times New Roman"_s);
+    QList<std::shared_ptr<TWPDFPage>> pages;
+    for (int index = 0; index < 12; ++index) {
+        const qreal width = index % 3 == 2 ? 120 : 400;
+        pages.append(pageWith({ std::make_shared<PDFPrintableObject>(
+                                    QRectF(72 + index, 740 - index, width, 40), header),
+            std::make_shared<PDFPrintableObject>(QRectF(72, 40, 400, 40), index % 2 ? serifHeader : header),
+            recordedText(QRectF(72, 600, 400, 60), inFont(u"Body of page %1."_s.arg(index), u"Arial"_s)) }));
+    }
+    PDFDirectWriter::TextRecords eachItem;
+    ASSERT_TRUE(PDFDirectWriter::canWrite(pages, &eachItem));
+    for (const int runs : { 1, 3 }) {
+        const std::optional<QByteArray> laidOutOnce
+            = PDFDirectWriter::write(pages, TWPDFDocument::creator(), runs);
+        const std::optional<QByteArray> laidOutForEach
+            = PDFDirectWriter::write(pages, TWPDFDocument::creator(), runs, &eachItem);
+        ASSERT_TRUE(laidOutOnce && laidOutForEach);
+        EXPECT_TRUE(*laidOutOnce == *laidOutForEach) << runs;
+    }
+}
+
 // A page that carries what an earlier file wrote for it is written with that content as it was,
 // but only at the height it was written for: the content is placed from the page's top edge.
 TEST(PDFDirectWriter, AContentWrittenBeforeIsTakenOnlyAtItsOwnHeight)
