@@ -22,6 +22,7 @@
 #include <climits>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <mutex>
@@ -656,6 +657,10 @@ private:
                 = m_targets[index + 1] - m_targets[index] - advanceOf(glyphs.indexes[qsizetype(index)]);
             m_differences.push_back(std::llround(difference * 1e9));
         }
+        // Mostly every glyph differs alike (all of them in monospaced text): nothing to count.
+        if (std::adjacent_find(m_differences.begin(), m_differences.end(), std::not_equal_to<>())
+            == m_differences.end())
+            return m_differences.empty() ? 0.0 : double(m_differences.front()) / 1e9;
         std::sort(m_differences.begin(), m_differences.end());
         qint64 best = 0;
         std::size_t bestCount = 0;
