@@ -4,9 +4,9 @@
 # time of RUNS runs in milliseconds, the median CPU time (user + system) in milliseconds and per
 # printed page, the cores used (CPU over wall) and the median minor page faults per page, with the
 # machine's load before and after, and the stages of one render of the longest script. Then,
-# where valgrind is installed, the instructions one two-page render executes (callgrind's count, every thread and the loader included; perf's
-# hardware counters are not available in every virtual machine) and the ten programs and
-# libraries that execute most of them.
+# where valgrind is installed, the instructions one two-page render executes (callgrind's count,
+# every thread and the loader included; perf's hardware counters are not available in every
+# virtual machine) and the ten programs and libraries that execute most of them.
 # Times come from wait4()'s resource use in microseconds (python3), not /usr/bin/time's 10 ms steps.
 #   bench/render-timings.sh build/ci/tools/tw-render [RUNS] [WORK]
 set -eu
