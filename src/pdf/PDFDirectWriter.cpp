@@ -1107,41 +1107,48 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
     std::vector<GlyphUse> uses(static_cast<std::size_t>(runs));
     const std::shared_ptr<const PDFWrittenPages> earlier = cache ? cache->snapshot() : nullptr;
     std::vector<PDFWrittenPages::PagePtr> kept(written ? std::size_t(pageCount) : 0);
+    // The pages are dealt out a few at a time to whichever thread is free, so that a thread the
+    // machine holds up does not hold up the file. What a thread writes does not depend on which
+    // pages it took: each page is written on its own, and the glyphs used are joined below.
+    constexpr qsizetype PagesPerDeal = 4;
+    std::atomic<qsizetype> nextDeal { 0 };
     LayoutThreads::run(int(runs), [&](int run) {
         Faces faces;
         GlyphUse& use = uses[std::size_t(run)];
         ContentWriter writer(faces, use, made);
-        const qsizetype begin = pageCount * run / runs;
-        const qsizetype end = pageCount * (run + 1) / runs;
-        for (qsizetype index = begin; index < end && !refused.load(std::memory_order_relaxed); ++index) {
-            const std::size_t slot = std::size_t(index);
-            if (PDFWrittenPages::PagePtr page = writtenBefore(*pages.at(index))) {
-                contents[slot] = page->content;
-                markGlyphs(use, page->content.glyphs);
-                if (written)
-                    kept[slot] = std::move(page);
-                continue;
-            }
-            if (!earlier && !written) {
+        for (qsizetype begin = PagesPerDeal * nextDeal++; begin < pageCount;
+             begin = PagesPerDeal * nextDeal++) {
+            const qsizetype end = std::min(pageCount, begin + PagesPerDeal);
+            for (qsizetype index = begin; index < end && !refused.load(std::memory_order_relaxed); ++index) {
+                const std::size_t slot = std::size_t(index);
+                if (PDFWrittenPages::PagePtr page = writtenBefore(*pages.at(index))) {
+                    contents[slot] = page->content;
+                    markGlyphs(use, page->content.glyphs);
+                    if (written)
+                        kept[slot] = std::move(page);
+                    continue;
+                }
+                if (!earlier && !written) {
+                    contents[slot] = writer.page(*pages.at(index));
+                    if (!contents[slot])
+                        refused.store(true, std::memory_order_relaxed);
+                    continue;
+                }
+                PageKey key = keyOf(*pages.at(index));
+                if (PDFWrittenPages::PagePtr page = earlier ? earlier->find(key) : nullptr) {
+                    contents[slot] = page->content;
+                    markGlyphs(use, page->content.glyphs);
+                    if (written)
+                        kept[slot] = std::move(page);
+                    continue;
+                }
                 contents[slot] = writer.page(*pages.at(index));
                 if (!contents[slot])
                     refused.store(true, std::memory_order_relaxed);
-                continue;
+                if (written && contents[slot])
+                    kept[slot] = std::make_shared<const PDFWrittenPages::Page>(
+                        PDFWrittenPages::Page { std::move(key), *contents[slot] });
             }
-            PageKey key = keyOf(*pages.at(index));
-            if (PDFWrittenPages::PagePtr page = earlier ? earlier->find(key) : nullptr) {
-                contents[slot] = page->content;
-                markGlyphs(use, page->content.glyphs);
-                if (written)
-                    kept[slot] = std::move(page);
-                continue;
-            }
-            contents[slot] = writer.page(*pages.at(index));
-            if (!contents[slot])
-                refused.store(true, std::memory_order_relaxed);
-            if (written && contents[slot])
-                kept[slot] = std::make_shared<const PDFWrittenPages::Page>(
-                    PDFWrittenPages::Page { std::move(key), *contents[slot] });
         }
     });
 
