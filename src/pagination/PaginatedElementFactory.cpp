@@ -3,10 +3,11 @@
 #include "pagination/LayoutThreads.h"
 #include "platform/TextMeasurer.h"
 
-#include <QHash>
 #include <QThreadPool>
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -43,31 +44,35 @@ struct FormattedTexts {
         QString text;
         std::optional<AttributedString> formatted;
     };
+    // The entries of consecutive elements, each block made by the thread that formats it (a
+    // long document's entries take megabytes, which one thread would be slow to open up).
+    static constexpr size_t BlockSize = 128;
+    using Block = std::array<Entry, BlockSize>;
     // In the order of the elements, which is the order grouping asks for them.
-    std::vector<Entry> entries;
+    std::vector<std::unique_ptr<Block>> blocks;
+    size_t count = 0;
     // Where the next element asked for most likely stands: grouping asks in order, passing
     // over the elements it does not print.
     size_t next = 0;
-    QHash<const Element*, size_t> indexOf;
 
-    // Gives grouping's requests a short look ahead before the index.
-    static constexpr size_t LookAhead = 16;
+    // How far past the last element asked for the next one is looked for. Grouping passes over
+    // a few elements at a time; an element asked for again, or one that was never among the
+    // elements, is formatted when asked for.
+    static constexpr size_t LookAhead = 4096;
+
+    Entry& at(size_t index) { return (*blocks[index / BlockSize])[index % BlockSize]; }
 
     // The text formatted for `element`, once, when the element is as it was formatted.
     std::optional<AttributedString> take(const Element& element)
     {
         size_t index = next;
-        const size_t end = std::min(entries.size(), next + LookAhead);
-        while (index < end && entries[index].element != &element)
+        const size_t end = std::min(count, next + LookAhead);
+        while (index < end && at(index).element != &element)
             ++index;
-        if (index == end) {
-            const auto found = indexOf.constFind(&element);
-            if (found == indexOf.cend())
-                return std::nullopt;
-            index = *found;
-        }
+        if (index == end)
+            return std::nullopt;
         next = index + 1;
-        Entry& entry = entries[index];
+        Entry& entry = at(index);
         if (!entry.formatted || entry.type != element.type || entry.level != element.level
             || !entry.plainText.isSharedWith(plainTextOf(element)) || !entry.text.isSharedWith(element.text))
             return std::nullopt;
@@ -83,29 +88,24 @@ PaginatedElementFactory::FormattedInAdvance::FormattedInAdvance(
     if (elements.size() < MinimumElements || threads < 2)
         return;
     auto texts = std::make_shared<FormattedTexts>();
-    texts->entries.resize(size_t(elements.size()));
+    texts->count = size_t(elements.size());
     // Elements are dealt out in blocks, so that the threads seldom meet on the counter.
-    constexpr qsizetype Block = 128;
+    constexpr qsizetype Block = qsizetype(FormattedTexts::BlockSize);
+    texts->blocks.resize(size_t((elements.size() + Block - 1) / Block));
     std::atomic<qsizetype> nextBlock { 0 };
     const PaginationContext& shared = context;
-    LayoutThreads::run(threads, [&](int thread) {
-        if (thread == 0) {
-            texts->indexOf.reserve(elements.size());
-            for (qsizetype index = 0; index < elements.size(); ++index) {
-                if (elements.at(index))
-                    texts->indexOf.insert(elements.at(index).get(), size_t(index));
-            }
-        }
+    LayoutThreads::run(threads, [&](int) {
         // A formatter keeps what it measured for itself: each thread formats with its own copy.
         PaginationContext own(shared.pageMetrics);
         own.elementFormatter = shared.elementFormatter;
         const PaginatedElementFactory factory(own);
         for (qsizetype first = Block * nextBlock++; first < elements.size(); first = Block * nextBlock++) {
+            auto block = std::make_unique<FormattedTexts::Block>();
             for (qsizetype index = first; index < std::min(first + Block, elements.size()); ++index) {
                 Element* const element = elements.at(index).get();
                 if (!element || !formatsFromPlainText(*element))
                     continue;
-                FormattedTexts::Entry& entry = texts->entries[size_t(index)];
+                FormattedTexts::Entry& entry = (*block)[size_t(index - first)];
                 entry.element = element;
                 entry.type = element->type;
                 entry.level = element->level;
@@ -113,6 +113,7 @@ PaginatedElementFactory::FormattedInAdvance::FormattedInAdvance(
                 entry.text = element->text;
                 entry.formatted = factory.formattedText(*element);
             }
+            texts->blocks[size_t(first / Block)] = std::move(block);
         }
     });
     context.formattedInAdvance = std::move(texts);
