@@ -3,10 +3,10 @@
 # about 93 pages, and about 1,450 pages (the feature's body repeated). For each: the median wall
 # time of RUNS runs in milliseconds, the median CPU time (user + system) in milliseconds and per
 # printed page, the cores used (CPU over wall) and the median minor page faults per page, with the
-# machine's load before and after. Then, where valgrind is installed, the instructions one
-# two-page render executes (callgrind's count, every thread and the loader included; perf's
-# hardware counters are not available in every virtual machine) and the ten programs and
-# libraries that execute most of them.
+# machine's load before and after, and the stages of one render of the longest script. Then,
+# where valgrind is installed, the instructions one two-page render executes (callgrind's count,
+# every thread and the loader included; perf's hardware counters are not available in every
+# virtual machine) and the ten programs and libraries that execute most of them.
 # Times come from wait4()'s resource use in microseconds (python3), not /usr/bin/time's 10 ms steps.
 #   bench/render-timings.sh build/ci/tools/tw-render [RUNS] [WORK]
 set -eu
@@ -59,6 +59,10 @@ print(f"{name:<8} {pages:5d} pages  wall {w:7.1f} ms (min {min(wall):.1f})  CPU 
 PY
 done
 echo "load after: $(uptime)"
+# Where one render of the longest script spends its time, stage by stage (tw-render's phase log).
+echo "stages of one render of $(basename "$work/long.fountain"):"
+TW_RENDER_PHASES=1 QT_QPA_PLATFORM=offscreen "$render" "$work/long.fountain" "$work/long.pdf" 2>&1 >/dev/null |
+    sed -n 's/^tw-render: */  /p'
 if command -v valgrind >/dev/null 2>&1; then
     QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$work/two.callgrind" \
         "$render" "$work/two.fountain" "$work/two.pdf" 2>"$work/two.valgrind" >/dev/null

@@ -24,6 +24,12 @@
 // family installed elsewhere) is rendered again from the start with every font, so the PDF is
 // always the one a full start makes.
 //
+// With TW_RENDER_PHASES set (to anything but empty), the stages of the run are told on standard
+// error, each with the milliseconds since main() began: the start-up, reading the document,
+// the build's parse, grouping, filling the pages, presenting and rendering them and making the
+// file as its progress passes each stage, and writing OUT.pdf. For measuring; the PDF is the
+// same.
+//
 // Exit status: 0 on success, 1 when the file cannot be read or the PDF cannot be produced or
 // written, 2 on a usage error.
 
@@ -31,6 +37,7 @@
 #include "common/UserDefaultsHandler.h"
 #include "documents/Document.h"
 #include "documents/DocumentClassForType.h"
+#include "documents/DocumentServices.h"
 #include "documents/DocumentTypes.h"
 #include "documents/MetadataBlock.h"
 #include "documents/TemplateController.h"
@@ -41,10 +48,12 @@
 #include "pdf/PDFOutput.h"
 #include "pdf/TWPDFDocument.h"
 #include "platform/Error.h"
+#include "platform/Progress.h"
 #include "platform/TextDrawing.h"
 
 #include "ToolSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -53,9 +62,13 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 using namespace tw;
 
@@ -137,6 +150,56 @@ void prepareLayoutThreads(TemplateType type)
     });
 }
 
+// The stages of a run with their times, on standard error, when TW_RENDER_PHASES asks for them.
+// Stages may be marked from any thread.
+class PhaseLog {
+public:
+    PhaseLog()
+        : m_enabled(!qEnvironmentVariableIsEmpty("TW_RENDER_PHASES"))
+    {
+        m_clock.start();
+    }
+
+    void mark(const char* stage)
+    {
+        if (!m_enabled)
+            return;
+        const std::lock_guard lock(m_mutex);
+        std::fprintf(stderr, "tw-render: %8.1f ms  %s\n", double(m_clock.nsecsElapsed()) / 1e6, stage);
+    }
+
+    // Marks the build's stages as its `progress` passes them: the parse is the first third of a
+    // build, grouping and filling the pages the second (grouping its first half), presenting
+    // and rendering the pages the last; the file is written after that.
+    void follow(const std::shared_ptr<Progress>& progress)
+    {
+        if (!m_enabled || !progress)
+            return;
+        QObject::connect(
+            progress.get(), &Progress::fractionCompletedChanged, progress.get(),
+            [this](double fraction) {
+                static constexpr std::pair<double, const char*> Stages[]
+                    = { { 1.0 / 3, "parsed" }, { 0.5, "grouped" }, { 2.0 / 3, "laid out" },
+                          { 1.0, "presented and rendered; writing the file" } };
+                constexpr int Count = int(std::size(Stages));
+                for (int passed = m_passed.load();
+                     passed < Count && fraction >= Stages[passed].first - 1e-9;) {
+                    if (m_passed.compare_exchange_weak(passed, passed + 1)) {
+                        mark(Stages[passed].second);
+                        ++passed;
+                    }
+                }
+            },
+            Qt::DirectConnection);
+    }
+
+private:
+    bool m_enabled;
+    QElapsedTimer m_clock;
+    std::mutex m_mutex;
+    std::atomic<int> m_passed { 0 };
+};
+
 // How long a build may take before the tool gives up: far beyond any real document.
 constexpr int BuildTimeoutMilliseconds = 10 * 60 * 1000;
 
@@ -145,9 +208,11 @@ constexpr int BuildTimeoutMilliseconds = 10 * 60 * 1000;
 int main(int argc, char** argv)
 {
     // Text is measured and drawn with the fonts of a GUI application; no display is needed.
+    PhaseLog phases;
     ToolSupport::prepareEnvironment();
     QGuiApplication app(argc, argv);
     ToolSupport::startUp();
+    phases.mark("application started");
     QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QCoreApplication::setApplicationName(QStringLiteral("tw-render"));
     const QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -206,6 +271,15 @@ int main(int argc, char** argv)
     UserDefaultsHandler::registerDefaults();
     PDFOutput::install();
     PDFOutput::setPaperSizeProvider([paper](const Document&) { return paper; });
+    // One build and no edits after it: nothing it could hand on to a later build (its layouts,
+    // page trail, written pages, parsed paragraphs) is worth keeping, and keeping it costs a
+    // copy of every element and page.
+    DocumentServices::setPDFBuildFactory([paper, &phases](Document& document) -> std::shared_ptr<PDFBuild> {
+        auto build
+            = std::make_shared<BuildPDFOperation>(BuildPDFOperation::Input::fromDocument(document, paper));
+        phases.follow(build->progress());
+        return build;
+    });
 
     std::unique_ptr<Document> document = makeDocumentForExtension(QFileInfo(input).suffix());
     // A file the document would not read at all is left to its refusal.
@@ -235,6 +309,7 @@ int main(int argc, char** argv)
     document->setFilePath(input);
     if (stylesheet)
         document->setTemplateType(*stylesheet);
+    phases.mark("document read");
 
     if (inputSize >= SharedLayoutBytes && LayoutThreads::threadCount() > 1)
         prepareLayoutThreads(document->templateType());
@@ -246,6 +321,7 @@ int main(int argc, char** argv)
     QTimer::singleShot(BuildTimeoutMilliseconds, &app, &QCoreApplication::quit);
     document->buildPDF();
     QCoreApplication::exec();
+    phases.mark("build finished");
 
     const std::shared_ptr<TWPDFDocument> pdf = document->pdf();
     if (!finished) {
@@ -265,5 +341,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tw-render: %s\n", qUtf8Printable(error.localizedDescription));
         return 1;
     }
+    phases.mark("file written");
     ToolSupport::finish(0);
 }

@@ -363,60 +363,107 @@ void ElementHeights::measureInAdvance(
         // How many elements ask for a long text: without the helpers each would lay it out.
         qsizetype uses = 1;
     };
-    std::vector<Job> jobs;
-    qsizetype characters = 0;
     // Each string and width is laid out once. Short texts recur (blank lines, cues,
     // transitions), and the rest find them among the measured texts; a long text that recurs is
     // found among the jobs by every element that asks for it, since long texts are not kept.
-    QHash<std::pair<QString, qreal>, size_t> jobForText;
-    for (const PaginatedGroup& group : groups) {
-        if (progress && progress->isCancelled()) {
-            fill();
-            return;
-        }
-        for (const PaginatedElementPtr& element : group) {
-            if (!element || !element->element || element->attributedString.isEmpty())
-                continue;
-            // Only what heightWithProportionalFont() measures as the element's own text.
-            const ElementType kind = element->element->type;
-            if (kind == ElementType::directive || kind == ElementType::tableRow
-                || kind == ElementType::inlineImage || kind == ElementType::termList)
-                continue;
-            const AttributedString& text = element->attributedString;
-            // Long blocks are few; laid out where they are asked for, on the calling thread,
-            // they keep the helpers' memory small.
-            if (text.length() >= LongestInAdvance)
-                continue;
-            // Laid out by an earlier run: kept with the element's own text, which measuring
-            // it then finds by comparing the text with itself (the same characters and runs).
-            if (!m_shared.isEmpty()) {
-                if (MeasuredTextPtr earlier = findIn(m_shared, text, element->frame.width())) {
-                    m_foundEarlier[text.string()].append(FoundText { text, std::move(earlier) });
-                    continue;
-                }
-            }
-            const std::pair<QString, qreal> key { text.string(), element->frame.width() };
-            const auto known = jobForText.constFind(key);
+    struct Jobs {
+        std::vector<Job> jobs;
+        QHash<std::pair<QString, qreal>, size_t> jobForText;
+        // The characters the jobs lay out, a long text once per use.
+        qsizetype characters = 0;
+        // Texts laid out by an earlier run, by string.
+        std::vector<std::pair<QString, FoundText>> found;
+        bool cancelled = false;
+
+        // Takes on `text` at `width`, which `uses` elements ask for, unless an equal job is
+        // there already. Copies the text only for a new job.
+        void add(const AttributedString& text, qreal width, qsizetype uses)
+        {
+            const qsizetype length = text.length();
+            const auto known = jobForText.constFind(std::pair<QString, qreal> { text.string(), width });
             if (known != jobForText.cend()) {
-                Job& job = jobs[*known];
-                const bool same = job.text == text;
+                // A short text is laid out once whatever its attributes: in others it is left
+                // to the page filling, which finds the first among the measured texts.
+                if (length < LongTextLength)
+                    return;
+                Job& first = jobs[*known];
                 // Without the helpers each use of a long text is laid out again (long texts are
                 // not kept once taken), so each counts towards the work they would take on.
-                if (same && text.length() >= LongTextLength) {
-                    ++job.uses;
-                    characters += text.length();
+                if (first.text == text) {
+                    first.uses += uses;
+                    characters += uses * length;
+                    return;
                 }
-                // A short text in other attributes is left to the page filling, which finds
-                // the first among the measured texts.
-                if (same || text.length() < LongTextLength)
-                    continue;
             } else {
-                jobForText.insert(key, jobs.size());
+                jobForText.insert(std::pair<QString, qreal> { text.string(), width }, jobs.size());
             }
-            jobs.push_back(Job { text, element->frame.width() });
-            characters += element->attributedString.length();
+            characters += uses * length;
+            jobs.push_back(Job { text, width, uses });
         }
+    };
+    // The jobs of groups [first, end), in document order.
+    const auto collect = [this, &groups, progress](qsizetype first, qsizetype end, Jobs& into) {
+        for (qsizetype index = first; index < end; ++index) {
+            if (progress && progress->isCancelled()) {
+                into.cancelled = true;
+                return;
+            }
+            for (const PaginatedElementPtr& element : groups.at(index)) {
+                if (!element || !element->element || element->attributedString.isEmpty())
+                    continue;
+                // Only what heightWithProportionalFont() measures as the element's own text.
+                const ElementType kind = element->element->type;
+                if (kind == ElementType::directive || kind == ElementType::tableRow
+                    || kind == ElementType::inlineImage || kind == ElementType::termList)
+                    continue;
+                const AttributedString& text = element->attributedString;
+                // Long blocks are few; laid out where they are asked for, on the calling thread,
+                // they keep the helpers' memory small.
+                if (text.length() >= LongestInAdvance)
+                    continue;
+                // Laid out by an earlier run: kept with the element's own text, which measuring
+                // it then finds by comparing the text with itself (the same characters and runs).
+                if (!m_shared.isEmpty()) {
+                    if (MeasuredTextPtr earlier = findIn(m_shared, text, element->frame.width())) {
+                        into.found.emplace_back(text.string(), FoundText { text, std::move(earlier) });
+                        continue;
+                    }
+                }
+                into.add(text, element->frame.width(), 1);
+            }
+        }
+    };
+    // A long document's elements are looked over in shares side by side, whose jobs are then
+    // taken on in document order: the same jobs as one look over them all.
+    constexpr qsizetype GroupsPerShare = 512;
+    const int shares
+        = int(std::clamp<qsizetype>(groups.size() / GroupsPerShare, 1, LayoutThreads::threadCount()));
+    std::vector<Jobs> collected(static_cast<std::size_t>(shares));
+    if (shares == 1) {
+        collect(0, groups.size(), collected.front());
+    } else {
+        LayoutThreads::run(shares, [&](int share) {
+            collect(groups.size() * share / shares, groups.size() * (share + 1) / shares,
+                collected[size_t(share)]);
+        });
     }
+    Jobs all = std::move(collected.front());
+    for (size_t share = 1; share < collected.size(); ++share) {
+        all.cancelled = all.cancelled || collected[share].cancelled;
+        for (auto& found : collected[share].found)
+            all.found.push_back(std::move(found));
+        for (const Job& job : collected[share].jobs)
+            all.add(job.text, job.width, job.uses);
+    }
+    collected.clear();
+    if (all.cancelled) {
+        fill();
+        return;
+    }
+    for (auto& [string, found] : all.found)
+        m_foundEarlier[string].append(std::move(found));
+    std::vector<Job>& jobs = all.jobs;
+    const qsizetype characters = all.characters;
     if (characters < MinimumCharacters) {
         fill();
         return;

@@ -1,10 +1,130 @@
 #include "pagination/PaginatedElementFactory.h"
 
+#include "pagination/LayoutThreads.h"
 #include "platform/TextMeasurer.h"
+
+#include <QThreadPool>
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace tw {
 
 using Alignment = ParagraphStyle::Alignment;
+
+namespace {
+
+const QString& plainTextOf(const Element& element)
+{
+    static const QString none;
+    return element.attributedString ? element.attributedString->string() : none;
+}
+
+// Whether the text of `element` is formatted from nothing but its kind, level, plain text and
+// text: pictures and code blocks read more of it (its attributes, its picture size).
+bool formatsFromPlainText(const Element& element)
+{
+    return element.type != ElementType::inlineImage && element.type != ElementType::codeBlock;
+}
+
+} // namespace
+
+struct FormattedTexts {
+    struct Entry {
+        const Element* element = nullptr;
+        // What the text was formatted from. The strings are copies, so an element that
+        // changes its strings no longer shares their characters with these.
+        ElementType type = ElementType::action;
+        qint64 level = 0;
+        QString plainText;
+        QString text;
+        std::optional<AttributedString> formatted;
+    };
+    // The entries of consecutive elements, each block made by the thread that formats it (a
+    // long document's entries take megabytes, which one thread would be slow to open up).
+    static constexpr size_t BlockSize = 128;
+    using Block = std::array<Entry, BlockSize>;
+    // In the order of the elements, which is the order grouping asks for them.
+    std::vector<std::unique_ptr<Block>> blocks;
+    size_t count = 0;
+    // Where the next element asked for most likely stands: grouping asks in order, passing
+    // over the elements it does not print.
+    size_t next = 0;
+
+    // How far past the last element asked for the next one is looked for. Grouping passes over
+    // a few elements at a time; an element asked for again, or one that was never among the
+    // elements, is formatted when asked for.
+    static constexpr size_t LookAhead = 4096;
+
+    Entry& at(size_t index) { return (*blocks[index / BlockSize])[index % BlockSize]; }
+
+    // The text formatted for `element`, once, when the element is as it was formatted.
+    std::optional<AttributedString> take(const Element& element)
+    {
+        size_t index = next;
+        const size_t end = std::min(count, next + LookAhead);
+        while (index < end && at(index).element != &element)
+            ++index;
+        if (index == end)
+            return std::nullopt;
+        next = index + 1;
+        Entry& entry = at(index);
+        if (!entry.formatted || entry.type != element.type || entry.level != element.level
+            || !entry.plainText.isSharedWith(plainTextOf(element)) || !entry.text.isSharedWith(element.text))
+            return std::nullopt;
+        return std::exchange(entry.formatted, std::nullopt);
+    }
+};
+
+PaginatedElementFactory::FormattedInAdvance::FormattedInAdvance(
+    PaginationContext& context, const ElementList& elements)
+    : m_context(context)
+{
+    const int threads = LayoutThreads::threadCount();
+    if (elements.size() < MinimumElements || threads < 2)
+        return;
+    auto texts = std::make_shared<FormattedTexts>();
+    texts->count = size_t(elements.size());
+    // Elements are dealt out in blocks, so that the threads seldom meet on the counter.
+    constexpr qsizetype Block = qsizetype(FormattedTexts::BlockSize);
+    texts->blocks.resize(size_t((elements.size() + Block - 1) / Block));
+    std::atomic<qsizetype> nextBlock { 0 };
+    const PaginationContext& shared = context;
+    LayoutThreads::run(threads, [&](int) {
+        // A formatter keeps what it measured for itself: each thread formats with its own copy.
+        PaginationContext own(shared.pageMetrics);
+        own.elementFormatter = shared.elementFormatter;
+        const PaginatedElementFactory factory(own);
+        for (qsizetype first = Block * nextBlock++; first < elements.size(); first = Block * nextBlock++) {
+            auto block = std::make_unique<FormattedTexts::Block>();
+            for (qsizetype index = first; index < std::min(first + Block, elements.size()); ++index) {
+                Element* const element = elements.at(index).get();
+                if (!element || !formatsFromPlainText(*element))
+                    continue;
+                FormattedTexts::Entry& entry = (*block)[size_t(index - first)];
+                entry.element = element;
+                entry.type = element->type;
+                entry.level = element->level;
+                entry.plainText = plainTextOf(*element);
+                entry.text = element->text;
+                entry.formatted = factory.formattedText(*element);
+            }
+            texts->blocks[size_t(first / Block)] = std::move(block);
+        }
+    });
+    context.formattedInAdvance = std::move(texts);
+}
+
+PaginatedElementFactory::FormattedInAdvance::~FormattedInAdvance()
+{
+    // A copy of every text and what grouping did not take: let go of beside the filling.
+    if (std::shared_ptr<FormattedTexts> texts = std::exchange(m_context.formattedInAdvance, nullptr))
+        QThreadPool::globalInstance()->start([texts = std::move(texts)]() mutable { texts.reset(); });
+}
 
 PaginatedElementPtr PaginatedElementFactory::configurePaginatedElement(const ElementPtr& element) const
 {
@@ -18,6 +138,15 @@ PaginatedElementPtr PaginatedElementFactory::configurePaginatedElement(const Ele
 }
 
 AttributedString PaginatedElementFactory::attributedStringForElement(Element& element) const
+{
+    if (m_context.formattedInAdvance) {
+        if (std::optional<AttributedString> formatted = m_context.formattedInAdvance->take(element))
+            return std::move(*formatted);
+    }
+    return formattedText(element);
+}
+
+AttributedString PaginatedElementFactory::formattedText(Element& element) const
 {
     const ElementFormatter& formatter = m_context.formatter();
     const PageMetrics& metrics = m_context.metrics();

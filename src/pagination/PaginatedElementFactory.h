@@ -18,6 +18,29 @@ public:
     {
     }
 
+    // Formats the texts of a document's elements on the layout threads, all at once, and keeps
+    // them in `context` for as long as it lives, where configurePaginatedElement() takes them:
+    // an element's text depends on the element and the formatter alone. An element changed
+    // since (grouping turns blanks into line breaks and joins parentheticals with their speech)
+    // is formatted anew when it is asked for, so the texts are those formatted one by one.
+    // Pictures and code blocks, which read more of their element, are left to be formatted
+    // when asked for; so is all of a short document, which would lose more to waking threads
+    // than it gains. `elements` must not change while the texts are formatted.
+    class FormattedInAdvance {
+    public:
+        FormattedInAdvance(PaginationContext& context, const ElementList& elements);
+        ~FormattedInAdvance();
+        FormattedInAdvance(const FormattedInAdvance&) = delete;
+        FormattedInAdvance& operator=(const FormattedInAdvance&) = delete;
+
+        // Fewer elements than this (some 300 pages) are formatted when asked for: the threads may
+        // still be resolving their fonts.
+        static constexpr qsizetype MinimumElements = 10000;
+
+    private:
+        PaginationContext& m_context;
+    };
+
     // A placed element for `element`: x and width from the template (blockquotes at their
     // level, every other kind at level 0), the formatted text.
     PaginatedElementPtr configurePaginatedElement(const ElementPtr& element) const;
@@ -29,6 +52,7 @@ public:
     PaginatedElementPtr dualDialogueElement(const ElementPtr& element, bool firstBlock);
 
 private:
+    AttributedString formattedText(Element& element) const;
     // The width of a blank in the template's font, measured once per template.
     qreal blankWidth();
 

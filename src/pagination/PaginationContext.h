@@ -16,6 +16,9 @@ namespace tw {
 // together: a scene header with the paragraph after it, a cue with its speech.
 using PaginatedGroup = QList<PaginatedElementPtr>;
 
+// Texts of elements formatted ahead of grouping (PaginatedElementFactory::FormattedInAdvance).
+struct FormattedTexts;
+
 // What every piece of one pagination run reads: the page template and the element formatter
 // made for it. The paginator owns one and replaces both together when its template is set;
 // the pieces keep a reference and read the current values on each call.
@@ -33,6 +36,9 @@ struct PaginationContext {
 
     std::shared_ptr<PageMetrics> pageMetrics;
     ElementFormatter elementFormatter;
+    // While set, the element factory takes an element's text from here where it was formatted
+    // ahead and the element has not changed since.
+    std::shared_ptr<FormattedTexts> formattedInAdvance;
 };
 
 // Gives every character of `text` the paragraph style `style` (what the pieces do when an

@@ -1,6 +1,7 @@
 #include "pagination/Paginator.h"
 
 #include "pagination/ElementGrouper.h"
+#include "pagination/PaginatedElementFactory.h"
 #include "pagination/PaginatorDelegate.h"
 
 #include <algorithm>
@@ -258,6 +259,11 @@ void Paginator::groupElements(Run& run, ElementList& elements)
         run.groupingStopped.reset();
         run.firstNeeded = 0;
     }
+    // Grouping that may stop early formats its texts as it goes; grouping a whole document
+    // has them formatted on every core first.
+    std::optional<PaginatedElementFactory::FormattedInAdvance> formatted;
+    if (!stopAt)
+        formatted.emplace(m_context, elements);
     ElementGrouper grouper(m_context, run.options);
     m_groups = grouper.groupElements(elements, m_groupingProgress.get(), nullptr,
         run.trail ? &run.trace : nullptr, stopAt, &run.groupingStopped);

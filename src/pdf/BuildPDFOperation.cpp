@@ -254,7 +254,9 @@ void BuildPDFOperation::main()
     // The preview, printing and saving read the file only; the drawings of every page (their
     // laid-out text) would otherwise stay with the document until the next build.
     pdf->dropPageDrawings();
+    auto printed = std::make_shared<QList<PDFPrintablePagePtr>>(paginator->printedPages());
     paginator->dropPrintedPages();
+    releaseElsewhere(std::move(printed));
     m_results.pageCount = int(paginator->pages().size());
     m_results.locationsOfPageBreaks = paginator->locationsOfPageBreaks();
     m_results.hasTitlePage = !parsed->titlePage.isEmpty();

@@ -9,6 +9,7 @@
 #include "platform/TextDrawing.h"
 #include "platform/TextMeasurer.h"
 
+#include <QHash>
 #include <QHashFunctions>
 #include <QPainterPath>
 #include <QRawFont>
@@ -21,6 +22,7 @@
 #include <climits>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <mutex>
@@ -415,9 +417,12 @@ public:
     }
 
 private:
+    // False for an item this writer cannot draw as QPdfWriter would: what canWrite() refuses.
     bool object_(const PDFPrintableObject& object)
     {
         if (object.color) {
+            if (!isOpaque(*object.color))
+                return false;
             const QRectF frame = object.frame;
             fill(frame.x(), m_height - frame.y() - frame.height(), frame.width(), frame.height(),
                 *object.color);
@@ -428,7 +433,9 @@ private:
         }
         if (!object.attributedString || object.attributedString->isEmpty())
             return true;
-        const std::shared_ptr<const TextDrawing> drawing = recordOf(object, m_textFonts, m_made);
+        if (TWPDFPage::hasAttachment(*object.attributedString))
+            return false;
+        const std::shared_ptr<const TextDrawing> drawing = recorded(object);
         if (!drawing)
             return false;
         // The text area's top-left corner in Qt's page space (y downwards).
@@ -438,6 +445,7 @@ private:
         drawing->forEachLine([&](const TextDrawing::Line& line, qreal dy) {
             const qreal lineTop = top + dy;
             for (const TextDrawing::Fill& f : line.fills) {
+                ok = ok && isOpaque(f.color);
                 const QRectF rect = f.rect.translated(left, lineTop);
                 fill(rect.x(), rect.y(), rect.width(), rect.height(), f.color);
             }
@@ -445,6 +453,30 @@ private:
                 ok = ok && text(glyphs, left, lineTop);
         });
         return ok;
+    }
+
+    // What `object` draws. Text that pagination left unrecorded is laid out once per run for
+    // each text and width: running headers, scene numbers and continued cues recur page after
+    // page, and a text laid out at a width draws the same wherever it stands.
+    std::shared_ptr<const TextDrawing> recorded(const PDFPrintableObject& object)
+    {
+        if (object.textDrawing || !object.attributedString || object.attributedString->isEmpty())
+            return object.textDrawing;
+        if (m_made) {
+            const auto found = m_made->find(&object);
+            if (found != m_made->end())
+                return found->second;
+        }
+        const AttributedString& text = *object.attributedString;
+        std::vector<std::shared_ptr<const TextDrawing>>& known = m_laidOut[text.string()];
+        for (const std::shared_ptr<const TextDrawing>& drawing : known) {
+            if (drawing->matches(text, object.frame.width()))
+                return drawing;
+        }
+        std::shared_ptr<const TextDrawing> drawing = recordOf(object, m_textFonts);
+        if (drawing)
+            known.push_back(drawing);
+        return drawing;
     }
 
     void setColor(const QColor& color)
@@ -493,16 +525,17 @@ private:
 
     bool text(const TextDrawing::Glyphs& glyphs, qreal left, qreal lineTop)
     {
-        const std::size_t count = std::min(glyphs.offsets.size(), std::size_t(glyphs.indexes.size()));
-        if (count == 0)
-            return true;
-        // Runs place each glyph along the baseline only.
-        if (!glyphs.rises.empty())
+        // Runs place each glyph along the baseline only, opaque, in a font embedded here; a run
+        // without glyphs too, as canWrite() asks.
+        if (!glyphs.rises.empty() || !isOpaque(glyphs.color))
             return false;
         const Face* face = m_faces.face(glyphs.font);
         const OpenTypeFont* program = face->program.get();
         if (!program)
             return false;
+        const std::size_t count = std::min(glyphs.offsets.size(), std::size_t(glyphs.indexes.size()));
+        if (count == 0)
+            return true;
         std::vector<bool>& used = m_use[program];
         if (used.empty())
             used.assign(std::size_t(program->glyphCount()), false);
@@ -624,6 +657,10 @@ private:
                 = m_targets[index + 1] - m_targets[index] - advanceOf(glyphs.indexes[qsizetype(index)]);
             m_differences.push_back(std::llround(difference * 1e9));
         }
+        // Mostly every glyph differs alike (all of them in monospaced text): nothing to count.
+        if (std::adjacent_find(m_differences.begin(), m_differences.end(), std::not_equal_to<>())
+            == m_differences.end())
+            return m_differences.empty() ? 0.0 : double(m_differences.front()) / 1e9;
         std::sort(m_differences.begin(), m_differences.end());
         qint64 best = 0;
         std::size_t bestCount = 0;
@@ -642,6 +679,8 @@ private:
 
     Faces& m_faces;
     TextDrawing::Fonts m_textFonts;
+    // The unrecorded texts laid out by this run, by their characters.
+    QHash<QString, std::vector<std::shared_ptr<const TextDrawing>>> m_laidOut;
     std::vector<double> m_targets;
     std::vector<qint64> m_differences;
     std::optional<double> m_spacing;
@@ -898,6 +937,8 @@ public:
     }
 
     QByteArray& out() { return m_out; }
+    // Room for `bytes` in all, so that the file is not copied again and again as it grows.
+    void reserve(qsizetype bytes) { m_out.reserve(bytes); }
 
 private:
     QByteArray m_out;
@@ -1054,43 +1095,60 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
     const QString& creator, int runCount, const TextRecords* made, const PageCache* cache,
     PageCache::Batch* written)
 {
+    for (const std::shared_ptr<TWPDFPage>& page : pages) {
+        if (!page || (page->watermark() && !page->watermark()->isEmpty()))
+            return std::nullopt;
+    }
     const qsizetype pageCount = pages.size();
     std::vector<std::optional<PageContent>> contents(static_cast<std::size_t>(pageCount));
+    // Set by the first page that cannot be written here; the others stop then.
+    std::atomic<bool> refused { false };
     const qsizetype runs = std::clamp(runCount, 1, LayoutThreads::MaximumThreads);
     std::vector<GlyphUse> uses(static_cast<std::size_t>(runs));
     const std::shared_ptr<const PDFWrittenPages> earlier = cache ? cache->snapshot() : nullptr;
     std::vector<PDFWrittenPages::PagePtr> kept(written ? std::size_t(pageCount) : 0);
+    // The pages are dealt out a few at a time to whichever thread is free, so that a thread the
+    // machine holds up does not hold up the file. What a thread writes does not depend on which
+    // pages it took: each page is written on its own, and the glyphs used are joined below.
+    constexpr qsizetype PagesPerDeal = 4;
+    std::atomic<qsizetype> nextDeal { 0 };
     LayoutThreads::run(int(runs), [&](int run) {
         Faces faces;
         GlyphUse& use = uses[std::size_t(run)];
         ContentWriter writer(faces, use, made);
-        const qsizetype begin = pageCount * run / runs;
-        const qsizetype end = pageCount * (run + 1) / runs;
-        for (qsizetype index = begin; index < end; ++index) {
-            const std::size_t slot = std::size_t(index);
-            if (PDFWrittenPages::PagePtr page = writtenBefore(*pages.at(index))) {
-                contents[slot] = page->content;
-                markGlyphs(use, page->content.glyphs);
-                if (written)
-                    kept[slot] = std::move(page);
-                continue;
-            }
-            if (!earlier && !written) {
+        for (qsizetype begin = PagesPerDeal * nextDeal++; begin < pageCount;
+             begin = PagesPerDeal * nextDeal++) {
+            const qsizetype end = std::min(pageCount, begin + PagesPerDeal);
+            for (qsizetype index = begin; index < end && !refused.load(std::memory_order_relaxed); ++index) {
+                const std::size_t slot = std::size_t(index);
+                if (PDFWrittenPages::PagePtr page = writtenBefore(*pages.at(index))) {
+                    contents[slot] = page->content;
+                    markGlyphs(use, page->content.glyphs);
+                    if (written)
+                        kept[slot] = std::move(page);
+                    continue;
+                }
+                if (!earlier && !written) {
+                    contents[slot] = writer.page(*pages.at(index));
+                    if (!contents[slot])
+                        refused.store(true, std::memory_order_relaxed);
+                    continue;
+                }
+                PageKey key = keyOf(*pages.at(index));
+                if (PDFWrittenPages::PagePtr page = earlier ? earlier->find(key) : nullptr) {
+                    contents[slot] = page->content;
+                    markGlyphs(use, page->content.glyphs);
+                    if (written)
+                        kept[slot] = std::move(page);
+                    continue;
+                }
                 contents[slot] = writer.page(*pages.at(index));
-                continue;
+                if (!contents[slot])
+                    refused.store(true, std::memory_order_relaxed);
+                if (written && contents[slot])
+                    kept[slot] = std::make_shared<const PDFWrittenPages::Page>(
+                        PDFWrittenPages::Page { std::move(key), *contents[slot] });
             }
-            PageKey key = keyOf(*pages.at(index));
-            if (PDFWrittenPages::PagePtr page = earlier ? earlier->find(key) : nullptr) {
-                contents[slot] = page->content;
-                markGlyphs(use, page->content.glyphs);
-                if (written)
-                    kept[slot] = std::move(page);
-                continue;
-            }
-            contents[slot] = writer.page(*pages.at(index));
-            if (written && contents[slot])
-                kept[slot] = std::make_shared<const PDFWrittenPages::Page>(
-                    PDFWrittenPages::Page { std::move(key), *contents[slot] });
         }
     });
 
@@ -1161,6 +1219,13 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
             embedded[index] = embeddedFont(*font, std::move(used));
         }
     });
+    // The streams, and some room for the objects around them and the cross-reference table.
+    qsizetype expected = 4096 + qsizetype(objectCount) * 200;
+    for (const std::optional<PageContent>& content : contents)
+        expected += content->stream.size();
+    for (const EmbeddedFont& font : embedded)
+        expected += font.packedProgram.size() + font.packedMap.size();
+    file.reserve(file.out().size() + expected);
     for (std::size_t index = 0; index < fonts.size(); ++index) {
         if (!writeFont(file, fontObjects.at(fonts[index]), *fonts[index], embedded[index]))
             return std::nullopt;

@@ -87,10 +87,11 @@ public:
     // `made` when given. Call on the thread that will call write().
     static bool canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages, TextRecords* made = nullptr);
 
-    // The file for `pages`, each of which canWrite() accepted; the page contents are made in
-    // `runs` runs of consecutive pages side by side (the calling thread takes one). The bytes do
-    // not depend on `runs`. None when a page turns out not to be plain after all.
-    // Records in `made` (from canWrite() over the same pages) are drawn as they are.
+    // The file for `pages`, or none when canWrite() would refuse them: the check is made as the
+    // pages are written, so that nothing is walked or laid out twice. The page contents are made
+    // in `runs` runs of consecutive pages side by side (the calling thread takes one). The bytes
+    // do not depend on `runs`. Records in `made` (from canWrite() over the same pages) are drawn
+    // as they are; text without one is laid out where it is written.
     // With `cache`, pages are taken from there where they can be, and `written` (when given)
     // receives every page of this file for the cache to adopt.
     static std::optional<QByteArray> write(const QList<std::shared_ptr<TWPDFPage>>& pages,

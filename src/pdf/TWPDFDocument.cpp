@@ -15,11 +15,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cstring>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -139,7 +141,9 @@ void TWPDFDocument::dropPageDrawings()
         return;
     m_droppedPageCount = int(m_pages.size());
     m_pagesDropped = true;
-    m_pages.clear();
+    // A long document's pages hold some hundred thousand items and their laid-out lines, which
+    // take a while to free: that is done beside whatever the caller does next.
+    QThreadPool::globalInstance()->start([pages = std::exchange(m_pages, {})]() mutable { pages.clear(); });
 }
 
 std::optional<QByteArray> TWPDFDocument::drawPages(
@@ -203,14 +207,14 @@ std::optional<QByteArray> TWPDFDocument::produce(Error* error) const
                 break;
             drawn.append(entry.page);
         }
-        PDFDirectWriter::TextRecords made;
-        if (drawn.size() == m_pages.size() && PDFDirectWriter::canWrite(drawn, &made)) {
+        if (drawn.size() == m_pages.size()) {
             // The direct writer's file does not depend on how its pages are shared out, so
-            // every core may take a share of at least MinimumPagesPerShare pages.
+            // every core may take a share of at least MinimumPagesPerShare pages. It refuses
+            // pages it cannot write as it meets them.
             const qsizetype shares
                 = std::clamp<qsizetype>(pageCount / MinimumPagesPerShare, 1, LayoutThreads::threadCount());
-            if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), int(shares), &made,
-                    m_pageCache.get(), m_pageCache ? &m_writtenPages : nullptr))
+            if (std::optional<QByteArray> file = PDFDirectWriter::write(drawn, creator(), int(shares),
+                    nullptr, m_pageCache.get(), m_pageCache ? &m_writtenPages : nullptr))
                 return file;
         }
     }

@@ -87,8 +87,9 @@ public:
     int pageCount() const { return m_pagesDropped ? m_droppedPageCount : int(m_pages.size()); }
     // Empty once dropPageDrawings() freed them.
     const QList<Page>& pages() const { return m_pages; }
-    // Frees the pages' drawings once the file has been produced: the file is all that is read
-    // after that (the page count stays). Nothing happens before the file is produced.
+    // Frees the pages' drawings once the file has been produced, off the calling thread: the
+    // file is all that is read after that (the page count stays). Nothing happens before the
+    // file is produced.
     void dropPageDrawings();
 
     // The finished PDF file. None, with `error` set, when it cannot be produced: a page of an

@@ -126,8 +126,12 @@ TEST(PDFDirectWriter, OnlyPlainPagesAreWrittenDirectly)
         { "a proportional CFF face", { pageWith({ proportionalCFF }) }, false },
         { "no page", { nullptr }, false },
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(PDFDirectWriter::canWrite(c.pages), c.direct) << c.name;
+        // Writing checks as it goes and refuses what the check refuses, on one thread or several.
+        for (const int runs : { 1, 2 })
+            EXPECT_EQ(PDFDirectWriter::write(c.pages, u"Tarnwick"_s, runs).has_value(), c.direct) << c.name;
+    }
 }
 
 TEST(PDFDirectWriter, TextReadsBackAndHostileTextStaysText)
@@ -222,6 +226,34 @@ TEST(PDFDirectWriter, SamePagesGiveTheSameBytesOnAnyNumberOfThreads)
     EXPECT_EQ(*once, *parallel);
     // Each font is embedded once, however many pages and threads share it.
     EXPECT_EQ(once->count("/Subtype /Type0"), families.size());
+}
+
+// Text left unrecorded recurs on page after page (a running header, scene numbers): laid out once
+// for the run, it draws as it draws laid out for each item, also where the same characters come
+// at another width or in other attributes.
+TEST(PDFDirectWriter, RecurringUnrecordedTextDrawsAsLaidOutForEachItem)
+{
+    const AttributedString header
+        = inFont(u"DRAFT OF A LONG HEADER THAT WRAPS AT THE NARROW WIDTH"_s, u"Arial"_s);
+    const AttributedString serifHeader = inFont(header.string(), u"Times New Roman"_s);
+    QList<std::shared_ptr<TWPDFPage>> pages;
+    for (int index = 0; index < 12; ++index) {
+        const qreal width = index % 3 == 2 ? 120 : 400;
+        pages.append(pageWith({ std::make_shared<PDFPrintableObject>(
+                                    QRectF(72 + index, 740 - index, width, 40), header),
+            std::make_shared<PDFPrintableObject>(QRectF(72, 40, 400, 40), index % 2 ? serifHeader : header),
+            recordedText(QRectF(72, 600, 400, 60), inFont(u"Body of page %1."_s.arg(index), u"Arial"_s)) }));
+    }
+    PDFDirectWriter::TextRecords eachItem;
+    ASSERT_TRUE(PDFDirectWriter::canWrite(pages, &eachItem));
+    for (const int runs : { 1, 3 }) {
+        const std::optional<QByteArray> laidOutOnce
+            = PDFDirectWriter::write(pages, TWPDFDocument::creator(), runs);
+        const std::optional<QByteArray> laidOutForEach
+            = PDFDirectWriter::write(pages, TWPDFDocument::creator(), runs, &eachItem);
+        ASSERT_TRUE(laidOutOnce && laidOutForEach);
+        EXPECT_TRUE(*laidOutOnce == *laidOutForEach) << runs;
+    }
 }
 
 // A page that carries what an earlier file wrote for it is written with that content as it was,

@@ -143,6 +143,55 @@ TEST(TwRenderTool, ScreenplayShowsTitlePageRunningTextScenesAndContinuations)
     EXPECT_TRUE(raw.contains(u"CONFIDENTIAL"_s));
 }
 
+// Asked for its stages, a render tells each once, in order, with times that never go back, and
+// makes the same file; unasked it tells nothing.
+TEST(TwRenderTool, PhaseLogTellsTheStagesInOrderAndLeavesTheFileAlone)
+{
+    if (!QFileInfo::exists(tool()))
+        GTEST_SKIP() << "tw-render is not built";
+    QTemporaryDir dir;
+    const QString input = TestSupport::dataPath(u"pdf/render/screenplay.fountain"_s);
+    QByteArray files[2];
+    QByteArray told[2];
+    for (const bool asked : { false, true }) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        if (asked)
+            environment.insert(u"TW_RENDER_PHASES"_s, u"1"_s);
+        else
+            environment.remove(u"TW_RENDER_PHASES"_s);
+        process.setProcessEnvironment(environment);
+        const QString output = dir.filePath(asked ? u"asked.pdf"_s : u"unasked.pdf"_s);
+        process.start(tool(), { input, output });
+        ASSERT_TRUE(process.waitForFinished(120000));
+        ASSERT_EQ(process.exitCode(), 0);
+        told[asked] = process.readAllStandardError();
+        QFile file(output);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        files[asked] = file.readAll();
+    }
+    EXPECT_TRUE(told[0].isEmpty()) << told[0].constData();
+    EXPECT_FALSE(files[1].isEmpty());
+    EXPECT_TRUE(files[0] == files[1]);
+
+    const QStringList stages { u"application started"_s, u"document read"_s, u"parsed"_s, u"grouped"_s,
+        u"laid out"_s, u"presented and rendered; writing the file"_s, u"build finished"_s,
+        u"file written"_s };
+    const QRegularExpression line(u"^tw-render: +([0-9.]+) ms  (.*)$"_s);
+    QStringList seen;
+    double last = 0;
+    for (const QString& text : QString::fromUtf8(told[1]).split(u'\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = line.match(text);
+        ASSERT_TRUE(match.hasMatch()) << text.toStdString();
+        const double at = match.captured(1).toDouble();
+        EXPECT_GE(at, last) << text.toStdString();
+        last = at;
+        seen.append(match.captured(2));
+    }
+    EXPECT_EQ(seen, stages);
+}
+
 TEST(TwRenderTool, UsageAndReadErrors)
 {
     if (!QFileInfo::exists(tool()))
