@@ -36,6 +36,9 @@ bool formatsFromPlainText(const Element& element)
 struct FormattedTexts {
     struct Entry {
         const Element* element = nullptr;
+        // The element's attributed-string object, which a copy of the element shares (grouping
+        // may work on copies): a second way to recognise it. Each element of a list has its own.
+        const AttributedString* attributed = nullptr;
         // What the text was formatted from. The strings are copies, so an element that
         // changes its strings no longer shares their characters with these.
         ElementType type = ElementType::action;
@@ -67,7 +70,9 @@ struct FormattedTexts {
     {
         size_t index = next;
         const size_t end = std::min(count, next + LookAhead);
-        while (index < end && at(index).element != &element)
+        const AttributedString* const attributed = element.attributedString.get();
+        while (index < end && at(index).element != &element
+            && !(attributed && at(index).attributed == attributed))
             ++index;
         if (index == end)
             return std::nullopt;
@@ -107,6 +112,7 @@ PaginatedElementFactory::FormattedInAdvance::FormattedInAdvance(
                     continue;
                 FormattedTexts::Entry& entry = (*block)[size_t(index - first)];
                 entry.element = element;
+                entry.attributed = element->attributedString.get();
                 entry.type = element->type;
                 entry.level = element->level;
                 entry.plainText = plainTextOf(*element);
