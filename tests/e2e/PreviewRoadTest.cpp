@@ -7,6 +7,7 @@
 #include "app/MainWindowController.h"
 #include "documents/Document.h"
 #include "editor/EditorViewController.h"
+#include "pdf/BuildPDFOperation.h"
 #include "pdf/PDFOutput.h"
 #include "pdf/TWPDFDocument.h"
 #include "platform/DocumentController.h"
@@ -130,6 +131,103 @@ TEST(PreviewRoadTest, TypedTextReachesThePreviewsPDFAndTheCacheGoesAtQuit)
     AppDelegate next(applicationServices(caches, &recorder, &sprintTimer));
     next.didFinishLaunching();
     EXPECT_FALSE(QFileInfo::exists(stale));
+}
+
+// Keys typed in the middle of a long script in the real window: each background build takes
+// over what the build before it made, and the file it leaves is the one a build from nothing
+// makes of the same text, byte for byte, after a word, after a new paragraph (which adds a page
+// and renumbers every item after it) and after deleting both.
+TEST(PreviewRoadTest, EditsMidScriptLeaveThePDFOfABuildFromNothing)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    PDFOutput::install();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"harbour.fountain"_qs);
+    QString script = u"Title: Harbour\nAuthor: Ann Lee\n\n"_qs;
+    for (int scene = 1; scene <= 90; ++scene) {
+        script += u"INT. NET LOFT %1 - NIGHT\n\nThe lamps swing over wet rope and the tide comes in under "
+                  u"the boards. "
+                  "Scene %1.\n\nMARA\n(low)\nThey will not wait for the morning, not this time, not with the "
+                  "boats already out past the breakwater.\n\nJONAS ^\nThen we go now.\n\n"_qs.arg(scene);
+    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, script.toUtf8()));
+    InMemoryUsageEventRecorder recorder;
+    IdleSprintTimer sprintTimer;
+    auto delegate = std::make_unique<AppDelegate>(
+        applicationServices(folder.filePath(u"caches"_qs), &recorder, &sprintTimer));
+    delegate->setQuitHandler([] {});
+    delegate->installDocumentWindows();
+    delegate->didFinishLaunching();
+    const ShownDocument harbour = ShownDocument::open(*delegate, path);
+    ASSERT_TRUE(harbour.view);
+    const QPointer<Document> document = harbour.document;
+
+    // What a build from nothing makes of the editor's text now: the file and where its pages
+    // begin in the text.
+    struct Made {
+        QByteArray bytes;
+        QList<qint64> breaks;
+    };
+    const auto fromNothing = [&document] {
+        BuildPDFOperation::Input input
+            = BuildPDFOperation::Input::fromDocument(*document, PDFOutput::paperSize(*document));
+        input.paginatorReceiver = nullptr;
+        input.reuse = nullptr;
+        auto build = std::make_shared<BuildPDFOperation>(std::move(input));
+        build->start();
+        const PDFBuildResults results = build->results();
+        return Made { results.pdf ? results.pdf->dataRepresentation().value_or(QByteArray()) : QByteArray(),
+            results.locationsOfPageBreaks };
+    };
+    const auto settlesOn = [&document](const Made& expected) {
+        return TestSupport::waitFor(
+            [&] {
+                return document && !document->isBuildPending() && document->pdf()
+                    && document->locationsOfPageBreaks() == expected.breaks
+                    && document->pdf()->dataRepresentation().value_or(QByteArray()) == expected.bytes;
+            },
+            60000);
+    };
+    ASSERT_TRUE(settlesOn(fromNothing()));
+
+    harbour.window->activateWindow();
+    harbour.view->setFocus();
+    const qsizetype at = harbour.text().indexOf(u"Scene 40."_qs) + 8;
+    ASSERT_GT(at, 8);
+    QTextCursor cursor = harbour.view->textCursor();
+    cursor.setPosition(int(at));
+    harbour.view->setTextCursor(cursor);
+    const QString word = u" Gulls."_qs;
+    const QString paragraph
+        = u"\n\nThe boards creak as the water rises and the lamps go out one by one along "
+          "the loft, until only the one over the door is left burning."_qs;
+    const struct {
+        const char* name;
+        QString keys;
+        qsizetype deletions;
+    } steps[] = {
+        { "a word", word, 0 },
+        { "a new paragraph", paragraph, 0 },
+        { "both deleted", QString(), word.size() + paragraph.size() },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QStringList lines = step.keys.split(u'\n');
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            if (line > 0)
+                QTest::keyClick(harbour.view, Qt::Key_Return);
+            QTest::keyClicks(harbour.view, lines.at(line));
+        }
+        for (qsizetype deleted = 0; deleted < step.deletions; ++deleted)
+            QTest::keyClick(harbour.view, Qt::Key_Backspace);
+        QTest::keyClick(harbour.view, Qt::Key_Escape);
+        EXPECT_TRUE(settlesOn(fromNothing()));
+    }
+    EXPECT_EQ(harbour.text(), script);
+
+    EXPECT_TRUE(harbour.window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 5000));
 }
 
 } // namespace PreviewRoadTests
