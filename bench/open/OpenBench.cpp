@@ -556,9 +556,14 @@ int main(int argc, char** argv)
             StartupLog::residentMegabytes(), inUse, heldFree, loadAverage().constData());
         reportResidentParts("when settled");
         reportHeaps();
-        // What a trim can give back of that, at once.
-        MemoryRelease::trimNow();
-        reportResidentParts("after a trim");
+    }
+    {
+        // Once nothing has been built or freed for a while, the threads' heaps give their free
+        // tops back too.
+        runFor(MemoryRelease::SettledDelayMs + 1000);
+        std::printf("quiet for %d ms more: resident %.0f MB; load %s\n", MemoryRelease::SettledDelayMs + 1000,
+            StartupLog::residentMegabytes(), loadAverage().constData());
+        reportResidentParts("when quiet");
     }
     std::fflush(stdout);
     if (arguments.contains(QStringLiteral("--exit-when-settled"))) {

@@ -1,0 +1,92 @@
+#include "platform/MemoryRelease.h"
+
+#include <QFile>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unistd.h>
+#include <vector>
+
+using namespace tw;
+
+namespace {
+
+// The process's resident memory in MB, from /proc/self/statm.
+double processResidentMegabytes()
+{
+    QFile file(QStringLiteral("/proc/self/statm"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1 << 20) : -1;
+}
+
+} // namespace
+
+// Under the working settings a worker thread's heap keeps its free top, which a trim does not
+// reach; the quiet release has each registered pool's threads give theirs back, one turn per
+// thread, so every thread's top goes.
+TEST(MemoryRelease, TheQuietReleaseGivesBackTheFreeTopsOfEveryThreadOfAPool)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the heaps' tops are the C library's";
+#else
+    if (processResidentMegabytes() < 0)
+        GTEST_SKIP() << "no /proc";
+    MemoryRelease::useWorkingSettings();
+    constexpr int threads = 3;
+    constexpr std::size_t blockBytes = 64 * 1024;
+    constexpr int blocksPerThread = 16 * 16; // 16 MB a thread
+    // Kept for the process's life, as the registration is.
+    static QThreadPool* const pool = [] {
+        auto* created = new QThreadPool;
+        created->setMaxThreadCount(threads);
+        created->setExpiryTimeout(-1);
+        MemoryRelease::addThreadReleaser([created] { MemoryRelease::releaseOnThreadsOf(*created, threads); });
+        return created;
+    }();
+
+    const double before = processResidentMegabytes();
+    // Each thread fills its heap and frees it all; the barrier keeps the three on three threads.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int filled = 0;
+    int finished = 0;
+    for (int index = 0; index < threads; ++index) {
+        pool->start([&] {
+            std::vector<void*> blocks;
+            for (int block = 0; block < blocksPerThread; ++block) {
+                blocks.push_back(std::malloc(blockBytes));
+                std::memset(blocks.back(), 1, blockBytes);
+            }
+            std::unique_lock lock(mutex);
+            ++filled;
+            changed.notify_all();
+            changed.wait(lock, [&] { return filled == threads; });
+            lock.unlock();
+            for (void* block : blocks)
+                std::free(block);
+            lock.lock();
+            ++finished;
+            changed.notify_all();
+        });
+    }
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return finished == threads; });
+    }
+    MemoryRelease::trimNow();
+    const double held = processResidentMegabytes();
+    ASSERT_GT(held - before, 16) << "a trim gave the threads' tops back already";
+
+    MemoryRelease::releaseSettled();
+    const double released = processResidentMegabytes();
+    EXPECT_LT(released - before, 8) << before << " MB before, " << held << " MB held, then " << released
+                                    << " MB";
+#endif
+}
