@@ -131,8 +131,10 @@ QThreadPool& parseThreads()
         pool.setMaxThreadCount(
             std::clamp(QThread::idealThreadCount() - 1, 1, FountainParseCache::MaximumThreads - 1));
         // A long text's parse fills its threads' heaps with short-lived blocks.
-        MemoryRelease::addThreadReleaser(
-            [] { MemoryRelease::releaseOnThreadsOf(pool, pool.maxThreadCount()); });
+        MemoryRelease::addThreadReleaser([] {
+            MemoryRelease::releaseOnThreadsOf(pool, pool.maxThreadCount());
+            return true;
+        });
         return true;
     }();
     Q_UNUSED(sized);

@@ -435,6 +435,8 @@ void Document::buildPDF()
             });
         });
         m_paginationQueue.setMaxConcurrentOperationCount(1);
+        // A long script's build leaves tens of megabytes free at the top of its thread's heap.
+        m_paginationQueue.releaseHeapsWhenQuiet();
         m_paginationQueue.addOperation(build);
     }
     Q_EMIT buildQueued();

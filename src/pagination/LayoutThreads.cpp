@@ -24,8 +24,10 @@ QThreadPool& pool()
         created->setMaxThreadCount(4 * (LayoutThreads::MaximumThreads - 1));
         created->setExpiryTimeout(60 * 1000);
         // Its threads measure most of a build's texts, in heaps of their own.
-        MemoryRelease::addThreadReleaser(
-            [created] { MemoryRelease::releaseOnThreadsOf(*created, LayoutThreads::threadCount() - 1); });
+        MemoryRelease::addThreadReleaser([created] {
+            MemoryRelease::releaseOnThreadsOf(*created, LayoutThreads::threadCount() - 1);
+            return true;
+        });
         return created;
     }();
     return *threads;

@@ -12,7 +12,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -31,9 +33,9 @@ std::mutex& releasersMutex()
     return mutex;
 }
 
-std::vector<std::function<void()>>& releasers()
+std::vector<std::function<bool()>>& releasers()
 {
-    static std::vector<std::function<void()>> list;
+    static std::vector<std::function<bool()>> list;
     return list;
 }
 
@@ -111,7 +113,7 @@ void MemoryRelease::releaseThreadHeap()
 #endif
 }
 
-void MemoryRelease::addThreadReleaser(std::function<void()> releaser)
+void MemoryRelease::addThreadReleaser(std::function<bool()> releaser)
 {
     const std::lock_guard lock(releasersMutex());
     releasers().push_back(std::move(releaser));
@@ -150,10 +152,10 @@ void MemoryRelease::releaseSettled()
 {
     static std::mutex releasing;
     const std::lock_guard lock(releasing);
-    std::vector<std::function<void()>> toRun;
+    std::vector<std::function<bool()>> toRun;
     {
         const std::lock_guard listLock(releasersMutex());
-        toRun = releasers();
+        toRun = std::exchange(releasers(), {});
     }
 #if defined(__GLIBC__)
     // Under the working settings no heap of a worker thread ever shrinks; for the moment of the
@@ -165,8 +167,17 @@ void MemoryRelease::releaseSettled()
     }
 #endif
     releaseThreadHeap();
-    for (const std::function<void()>& release : toRun)
-        release();
+    std::vector<std::function<bool()>> kept;
+    for (std::function<bool()>& release : toRun) {
+        if (release())
+            kept.push_back(std::move(release));
+    }
+    {
+        // Those added meanwhile come after the ones kept.
+        const std::lock_guard listLock(releasersMutex());
+        std::vector<std::function<bool()>>& list = releasers();
+        list.insert(list.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+    }
 #if defined(__GLIBC__)
     if (lowered) {
         mallopt(M_TRIM_THRESHOLD, int(WorkingTrimThreshold));

@@ -51,8 +51,9 @@ public:
     // it shrink: during releaseSettled(), or without the working settings.
     static void releaseThreadHeap();
     // Adds work that releaseSettled() runs to have the threads of a pool call
-    // releaseThreadHeap() (see releaseOnThreadsOf()). Any thread; kept for the process's life.
-    static void addThreadReleaser(std::function<void()> releaser);
+    // releaseThreadHeap() (see releaseOnThreadsOf()); it returns false once its pool is gone, and
+    // is then dropped. Any thread.
+    static void addThreadReleaser(std::function<bool()> releaser);
     // Runs releaseThreadHeap() on up to `threads` threads of `pool`, one turn each: every turn
     // waits (a moment at most) until all have begun, so no thread takes two. Returns once they
     // have run or after half a second, whichever comes first.

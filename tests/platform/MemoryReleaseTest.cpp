@@ -1,5 +1,7 @@
 #include "platform/MemoryRelease.h"
 
+#include "platform/OperationQueue.h"
+
 #include <QFile>
 #include <QThreadPool>
 
@@ -47,7 +49,10 @@ TEST(MemoryRelease, TheQuietReleaseGivesBackTheFreeTopsOfEveryThreadOfAPool)
         auto* created = new QThreadPool;
         created->setMaxThreadCount(threads);
         created->setExpiryTimeout(-1);
-        MemoryRelease::addThreadReleaser([created] { MemoryRelease::releaseOnThreadsOf(*created, threads); });
+        MemoryRelease::addThreadReleaser([created] {
+            MemoryRelease::releaseOnThreadsOf(*created, threads);
+            return true;
+        });
         return created;
     }();
 
@@ -82,11 +87,52 @@ TEST(MemoryRelease, TheQuietReleaseGivesBackTheFreeTopsOfEveryThreadOfAPool)
     }
     MemoryRelease::trimNow();
     const double held = processResidentMegabytes();
-    ASSERT_GT(held - before, 16) << "a trim gave the threads' tops back already";
 
     MemoryRelease::releaseSettled();
     const double released = processResidentMegabytes();
-    EXPECT_LT(released - before, 8) << before << " MB before, " << held << " MB held, then " << released
-                                    << " MB";
+    const QString figures
+        = QStringLiteral("%1 MB before, %2 MB held, then %3 MB").arg(before).arg(held).arg(released);
+    EXPECT_LT(released - before, 8) << qPrintable(figures);
+    EXPECT_GT(held - released, 24) << qPrintable(figures);
+#endif
+}
+
+// A queue asked to release its heaps does so while it lives, and its release goes with it.
+TEST(MemoryRelease, AQueuesThreadGivesBackItsTopWhileTheQueueLives)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the heaps' tops are the C library's";
+#else
+    if (processResidentMegabytes() < 0)
+        GTEST_SKIP() << "no /proc";
+    MemoryRelease::useWorkingSettings();
+    const auto fillAndFree = [] {
+        std::vector<void*> blocks;
+        for (int block = 0; block < 16 * 16; ++block) {
+            blocks.push_back(std::malloc(64 * 1024));
+            std::memset(blocks.back(), 1, 64 * 1024);
+        }
+        for (void* block : blocks)
+            std::free(block);
+    };
+    {
+        OperationQueue queue;
+        queue.releaseHeapsWhenQuiet();
+        queue.releaseHeapsWhenQuiet();
+        const double before = processResidentMegabytes();
+        queue.addOperation(fillAndFree);
+        queue.waitUntilAllOperationsAreFinished();
+        MemoryRelease::trimNow();
+        const double held = processResidentMegabytes();
+
+        MemoryRelease::releaseSettled();
+        const double released = processResidentMegabytes();
+        const QString figures
+            = QStringLiteral("%1 MB before, %2 MB held, then %3 MB").arg(before).arg(held).arg(released);
+        EXPECT_LT(released - before, 4) << qPrintable(figures);
+        EXPECT_GT(held - released, 8) << qPrintable(figures);
+    }
+    // The queue and its threads are gone: nothing is left to run on them.
+    MemoryRelease::releaseSettled();
 #endif
 }

@@ -148,6 +148,7 @@ void CompletionTrigger::parse(std::function<void()> finish)
     });
     m_screenplayLoadingQueue.cancelAllOperations();
     m_screenplayLoadingQueue.setMaxConcurrentOperationCount(1);
+    m_screenplayLoadingQueue.releaseHeapsWhenQuiet();
     m_screenplayLoadingQueue.addOperation(operation);
     Q_EMIT parseStarted();
 }
