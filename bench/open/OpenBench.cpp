@@ -625,6 +625,12 @@ int main(int argc, char** argv)
             "(baseline %.0f MB, %+.0f MB); peak resident %.0f MB\n",
             closeCall, closed, std::max(closeCall, heartbeat.longest()), after, baseline, after - baseline,
             peakResidentMegabytes());
+        reportResidentParts("after the close");
+        runFor(MemoryRelease::SettledDelayMs);
+        std::printf("quiet for %d ms more: resident %.0f MB (%+.0f MB)\n", MemoryRelease::SettledDelayMs,
+            StartupLog::residentMegabytes(), StartupLog::residentMegabytes() - baseline);
+        reportResidentParts("after the close, quiet");
+        reportHeaps();
     }
     std::fflush(stdout);
     // _exit skips every destructor, the temporary home's too.

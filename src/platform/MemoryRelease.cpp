@@ -167,6 +167,10 @@ void MemoryRelease::releaseSettled()
     }
 #endif
     releaseThreadHeap();
+    // The shared pool's threads make and free much besides (lists, a superseded build's pages);
+    // this thread is one of them and has had its turn.
+    QThreadPool* const shared = QThreadPool::globalInstance();
+    releaseOnThreadsOf(*shared, shared->maxThreadCount() - 1);
     std::vector<std::function<bool()>> kept;
     for (std::function<bool()>& release : toRun) {
         if (release())

@@ -58,9 +58,9 @@ public:
     // waits (a moment at most) until all have begun, so no thread takes two. Returns once they
     // have run or after half a second, whichever comes first.
     static void releaseOnThreadsOf(QThreadPool& pool, int threads);
-    // Trims, and gives back the free tops of the calling thread's heap and of the registered
-    // pools' threads' heaps, with the settings lowered meanwhile. A worker thread; trimSoon()
-    // runs it SettledDelayMs after the last call.
+    // Trims, and gives back the free tops of the heaps of the calling thread, of the shared
+    // pool's threads and of the registered pools' threads, with the settings lowered meanwhile.
+    // A thread of the shared pool; trimSoon() runs it SettledDelayMs after the last call.
     static void releaseSettled();
 };
 

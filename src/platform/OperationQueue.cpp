@@ -34,6 +34,15 @@ OperationQueue::~OperationQueue()
     cancelAllOperations();
     // Worker lambdas call back into this object; none may outlive it.
     m_pool->waitForDone();
+    if (m_releasesHeaps) {
+        // Threads that ended would leave their heaps' free tops to whichever thread comes next:
+        // the pool lives on, idle, until the next quiet release has had its threads give them back.
+        MemoryRelease::addThreadReleaser([pool = m_pool] {
+            MemoryRelease::releaseOnThreadsOf(*pool, pool->maxThreadCount());
+            return false;
+        });
+        MemoryRelease::trimSoon();
+    }
 }
 
 void OperationQueue::releaseHeapsWhenQuiet()

@@ -59,13 +59,15 @@ public:
 
     // Has the queue's threads give back the free tops of their heaps when the process is quiet
     // (MemoryRelease::releaseSettled()), for a queue whose operations allocate much, such as a
-    // long script's builds. Calling again changes nothing.
+    // long script's builds; also once after the queue is destroyed, its idle threads kept until
+    // then. Calling again changes nothing.
     void releaseHeapsWhenQuiet();
 
 private:
     void finished(const Operation* operation);
 
-    // Shared only with the quiet release, which runs nothing of the queue's on it.
+    // Shared only with the quiet release, which runs nothing of the queue's on it and may keep it
+    // past the queue.
     std::shared_ptr<QThreadPool> m_pool;
     std::atomic<bool> m_releasesHeaps { false };
     int m_maxConcurrentOperationCount = 1;

@@ -97,7 +97,8 @@ TEST(MemoryRelease, TheQuietReleaseGivesBackTheFreeTopsOfEveryThreadOfAPool)
 #endif
 }
 
-// A queue asked to release its heaps does so while it lives, and its release goes with it.
+// A queue asked to release its heaps has its threads do so while it lives, and once more after
+// it is destroyed; then its release goes.
 TEST(MemoryRelease, AQueuesThreadGivesBackItsTopWhileTheQueueLives)
 {
 #if !defined(__GLIBC__)
@@ -132,7 +133,23 @@ TEST(MemoryRelease, AQueuesThreadGivesBackItsTopWhileTheQueueLives)
         EXPECT_LT(released - before, 4) << qPrintable(figures);
         EXPECT_GT(held - released, 8) << qPrintable(figures);
     }
-    // The queue and its threads are gone: nothing is left to run on them.
+    // A queue destroyed before the release leaves its threads' tops to it.
+    const double before = processResidentMegabytes();
+    double held = 0;
+    {
+        OperationQueue queue;
+        queue.releaseHeapsWhenQuiet();
+        queue.addOperation(fillAndFree);
+        queue.waitUntilAllOperationsAreFinished();
+        MemoryRelease::trimNow();
+        held = processResidentMegabytes();
+    }
+    MemoryRelease::releaseSettled();
+    const double released = processResidentMegabytes();
+    const QString figures
+        = QStringLiteral("%1 MB before, %2 MB held, then %3 MB").arg(before).arg(held).arg(released);
+    EXPECT_LT(released - before, 4) << qPrintable(figures);
+    // Then nothing of the queue is left to run.
     MemoryRelease::releaseSettled();
 #endif
 }
