@@ -538,6 +538,8 @@ void Document::analyzeStats()
         });
     m_analyzerQueue.cancelAllOperations();
     m_analyzerQueue.setMaxConcurrentOperationCount(1);
+    // The analysis of a long text fills its thread's heap as a build does.
+    m_analyzerQueue.releaseHeapsWhenQuiet();
     m_analyzerQueue.addOperation(operation);
 }
 
