@@ -1,5 +1,7 @@
 #include "platform/MemoryRelease.h"
 
+#include "platform/AllOperationQueues.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
@@ -65,8 +67,16 @@ void MemoryRelease::trimSoon(int milliseconds)
     static QTimer* const settled = [application] {
         auto* timer = new QTimer(application);
         timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, application,
-            [] { QThreadPool::globalInstance()->start([] { releaseSettled(); }); });
+        QObject::connect(timer, &QTimer::timeout, application, [timer] {
+            // Work still queued or running (a long build, which trims only at its end) is not
+            // quiet: lowering the settings under it would have it give pages back and fault them in
+            // again.
+            if (AllOperationQueues::operationCount() > 0) {
+                timer->start(SettledDelayMs);
+                return;
+            }
+            QThreadPool::globalInstance()->start([] { releaseSettled(); });
+        });
         return timer;
     }();
     settled->start(SettledDelayMs);

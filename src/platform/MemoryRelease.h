@@ -15,9 +15,9 @@ namespace tw {
 // A worker thread's heap is different: under the working settings (useWorkingSettings()) its
 // free top is never given back, not even by a trim, so that the next build finds its pages
 // ready. Once the process has been quiet for a while (SettledDelayMs after the last
-// trimSoon()), the tops are given back too: by the trimming thread for its own heap, and by the
-// pools registered with addThreadReleaser() for theirs, since only a thread of a heap can
-// shrink it.
+// trimSoon(), with no operation on any queue), the tops are given back too: by the trimming thread for its
+// own heap, and by the pools registered with addThreadReleaser() for theirs, since only a thread of a heap
+// can shrink it.
 class MemoryRelease {
 public:
     // Trims at once. Returns true when memory went back to the system.
