@@ -17,7 +17,11 @@
 //   few keys (the timed autosave of the edits, 5 s after the last, included);
 // - the longest main-thread block in the 3 s after switching to the preview, the resident memory
 //   before and after it, and 1.5 s after returning to the editor;
-// - the time to close the long script and the resident memory afterwards, against the baseline.
+// - the time to close the long script and the resident memory afterwards, against the baseline;
+// - once the keys' build has settled, after a further quiet while, and after the close: where the
+//   resident memory lies (main heap, the worker threads' heaps, other anonymous memory, fonts,
+//   libraries, other files) and, when settled and after the close, each heap of the C library
+//   with its free pieces and its free top.
 //
 // Run under a display (xvfb-run -a) or offscreen:
 //   build/ci/bench/tw_bench_open --pages N | --megabytes M | --file PATH  [--keys K]
