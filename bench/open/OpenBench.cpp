@@ -17,7 +17,11 @@
 //   few keys (the timed autosave of the edits, 5 s after the last, included);
 // - the longest main-thread block in the 3 s after switching to the preview, the resident memory
 //   before and after it, and 1.5 s after returning to the editor;
-// - the time to close the long script and the resident memory afterwards, against the baseline.
+// - the time to close the long script and the resident memory afterwards, against the baseline;
+// - once the keys' build has settled, after a further quiet while, and after the close: where the
+//   resident memory lies (main heap, the worker threads' heaps, other anonymous memory, fonts,
+//   libraries, other files) and, when settled and after the close, each heap of the C library
+//   with its free pieces and its free top.
 //
 // Run under a display (xvfb-run -a) or offscreen:
 //   build/ci/bench/tw_bench_open --pages N | --megabytes M | --file PATH  [--keys K]
@@ -40,6 +44,7 @@
 #include "imports/DocumentImports.h"
 #include "pdf/PDFOutput.h"
 #include "platform/DocumentController.h"
+#include "platform/MemoryRelease.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/ScreenGlyphs.h"
@@ -105,6 +110,111 @@ double peakResidentMegabytes()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
+}
+
+// Where the resident memory lies, from /proc/self/smaps, in MB: the main heap, the worker
+// threads' heaps (the C library aligns each to its 64 MB reservation), other anonymous memory
+// (large blocks the allocator maps on their own, thread stacks, Qt's buffers), fonts, libraries
+// and other mapped files.
+void reportResidentParts(const char* when)
+{
+    QFile file(QStringLiteral("/proc/self/smaps"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    constexpr quint64 heapAlignment = quint64(64) << 20;
+    double mainHeap = 0, threadHeaps = 0, anonymous = 0, fonts = 0, libraries = 0, files = 0;
+    int threadHeapCount = 0;
+    std::vector<double> threadHeapRegions;
+    double* current = nullptr;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        // A mapping's header begins with its address range; the fields after it end in a colon.
+        const qsizetype space = line.indexOf(' ');
+        const qsizetype dash = line.indexOf('-');
+        if (space > 0 && dash > 0 && dash < space && !line.left(space).endsWith(':')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            const quint64 start = fields.at(0).left(dash).toULongLong(nullptr, 16);
+            const QByteArray path = fields.size() > 5 ? fields.mid(5).join(' ') : QByteArray();
+            if (path == "[heap]") {
+                current = &mainHeap;
+            } else if (path.isEmpty() && start % heapAlignment == 0 && fields.at(1).startsWith("rw")) {
+                current = &threadHeaps;
+                ++threadHeapCount;
+                threadHeapRegions.push_back(0);
+            } else if (path.isEmpty() || path.startsWith('[')) {
+                current = &anonymous;
+            } else if (path.endsWith(".ttf") || path.endsWith(".otf") || path.endsWith(".ttc")
+                || path.endsWith(".pfb")) {
+                current = &fonts;
+            } else if (path.contains(".so")) {
+                current = &libraries;
+            } else {
+                current = &files;
+            }
+        } else if (line.startsWith("Rss:") && current) {
+            const double megabytes = line.mid(4).trimmed().split(' ').first().toDouble() / 1024.0;
+            *current += megabytes;
+            if (current == &threadHeaps)
+                threadHeapRegions.back() += megabytes;
+        }
+    }
+    std::sort(threadHeapRegions.begin(), threadHeapRegions.end(), std::greater<>());
+    QByteArray largest;
+    for (std::size_t index = 0; index < std::min<std::size_t>(8, threadHeapRegions.size()); ++index)
+        largest += QByteArray::number(threadHeapRegions[index], 'f', 0) + ' ';
+    std::printf("resident by kind %s: main heap %.0f MB, %d worker heaps %.0f MB (largest %sMB), other "
+                "anonymous %.0f MB, fonts %.0f MB, libraries %.0f MB, other files %.0f MB\n",
+        when, mainHeap, threadHeapCount, threadHeaps, largest.constData(), anonymous, fonts, libraries,
+        files);
+}
+
+// Each heap of the C library as it reports itself: the memory it holds from the system and
+// what of that is free (its top included), in MB and free pieces.
+void reportHeaps()
+{
+#if defined(__GLIBC__)
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&buffer, &size);
+    if (!stream)
+        return;
+    malloc_info(0, stream);
+    std::fclose(stream);
+    const QByteArray xml(buffer, qsizetype(size));
+    std::free(buffer);
+    const auto attribute = [](const QByteArray& element, const char* name) {
+        const QByteArray key = QByteArray(name) + "=\"";
+        const qsizetype at = element.indexOf(key);
+        if (at < 0)
+            return 0.0;
+        const qsizetype from = at + key.size();
+        return element.mid(from, element.indexOf('"', from) - from).toDouble();
+    };
+    for (qsizetype at = xml.indexOf("<heap nr="); at >= 0; at = xml.indexOf("<heap nr=", at + 1)) {
+        const QByteArray heap = xml.mid(at, xml.indexOf("</heap>", at) - at);
+        const qsizetype rest = heap.indexOf("<total type=\"rest\"");
+        const qsizetype system = heap.indexOf("<system type=\"current\"");
+        if (rest < 0 || system < 0)
+            continue;
+        const QByteArray restElement = heap.mid(rest, heap.indexOf('>', rest) - rest);
+        // The free total counts the top of the heap besides the free pieces its size classes
+        // list (the small classes' pieces are counted in the fast total as well).
+        double listed = 0;
+        for (qsizetype piece = heap.indexOf("<size "); piece >= 0 && piece < rest;
+             piece = heap.indexOf("<size ", piece + 1))
+            listed += attribute(heap.mid(piece, heap.indexOf('>', piece) - piece), "total");
+        for (qsizetype piece = heap.indexOf("<unsorted "); piece >= 0 && piece < rest;
+             piece = heap.indexOf("<unsorted ", piece + 1))
+            listed += attribute(heap.mid(piece, heap.indexOf('>', piece) - piece), "total");
+        const qsizetype fast = heap.indexOf("<total type=\"fast\"");
+        const double fastTotal
+            = fast >= 0 ? attribute(heap.mid(fast, heap.indexOf('>', fast) - fast), "size") : 0;
+        const double top = attribute(restElement, "size") - (listed - fastTotal);
+        std::printf(
+            "  heap %d: from the system %.0f MB, free %.0f MB in %.0f pieces, of which the top %.0f MB\n",
+            int(attribute(heap, "nr")), attribute(heap.mid(system), "size") / (1 << 20),
+            attribute(restElement, "size") / (1 << 20), attribute(restElement, "count"), top / (1 << 20));
+    }
+#endif
 }
 
 // Measures how long the main thread stays away from the event loop: a 5 ms timer notes the gap
@@ -448,6 +558,16 @@ int main(int argc, char** argv)
             "settled after the keys: resident %.0f MB (heap in use %.0f MB, free in the heap %.0f MB); "
             "load %s\n",
             StartupLog::residentMegabytes(), inUse, heldFree, loadAverage().constData());
+        reportResidentParts("when settled");
+        reportHeaps();
+    }
+    {
+        // Once nothing has been built or freed for a while, the threads' heaps give their free
+        // tops back too.
+        runFor(MemoryRelease::SettledDelayMs + 1000);
+        std::printf("quiet for %d ms more: resident %.0f MB; load %s\n", MemoryRelease::SettledDelayMs + 1000,
+            StartupLog::residentMegabytes(), loadAverage().constData());
+        reportResidentParts("when quiet");
     }
     std::fflush(stdout);
     if (arguments.contains(QStringLiteral("--exit-when-settled"))) {
@@ -509,6 +629,12 @@ int main(int argc, char** argv)
             "(baseline %.0f MB, %+.0f MB); peak resident %.0f MB\n",
             closeCall, closed, std::max(closeCall, heartbeat.longest()), after, baseline, after - baseline,
             peakResidentMegabytes());
+        reportResidentParts("after the close");
+        runFor(MemoryRelease::SettledDelayMs);
+        std::printf("quiet for %d ms more: resident %.0f MB (%+.0f MB)\n", MemoryRelease::SettledDelayMs,
+            StartupLog::residentMegabytes(), StartupLog::residentMegabytes() - baseline);
+        reportResidentParts("after the close, quiet");
+        reportHeaps();
     }
     std::fflush(stdout);
     // _exit skips every destructor, the temporary home's too.

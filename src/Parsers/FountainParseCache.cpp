@@ -2,6 +2,7 @@
 
 #include "Parsers/AttributedStringHelpers.h"
 #include "Parsers/FountainParser.h"
+#include "platform/MemoryRelease.h"
 #include "platform/Progress.h"
 
 #include <QSemaphore>
@@ -129,6 +130,11 @@ QThreadPool& parseThreads()
     static const bool sized = [] {
         pool.setMaxThreadCount(
             std::clamp(QThread::idealThreadCount() - 1, 1, FountainParseCache::MaximumThreads - 1));
+        // A long text's parse fills its threads' heaps with short-lived blocks.
+        MemoryRelease::addThreadReleaser([] {
+            MemoryRelease::releaseOnThreadsOf(pool, pool.maxThreadCount());
+            return true;
+        });
         return true;
     }();
     Q_UNUSED(sized);

@@ -435,6 +435,8 @@ void Document::buildPDF()
             });
         });
         m_paginationQueue.setMaxConcurrentOperationCount(1);
+        // A long script's build leaves tens of megabytes free at the top of its thread's heap.
+        m_paginationQueue.releaseHeapsWhenQuiet();
         m_paginationQueue.addOperation(build);
     }
     Q_EMIT buildQueued();
@@ -536,6 +538,8 @@ void Document::analyzeStats()
         });
     m_analyzerQueue.cancelAllOperations();
     m_analyzerQueue.setMaxConcurrentOperationCount(1);
+    // The analysis of a long text fills its thread's heap as a build does.
+    m_analyzerQueue.releaseHeapsWhenQuiet();
     m_analyzerQueue.addOperation(operation);
 }
 

@@ -1,5 +1,7 @@
 #include "pagination/LayoutThreads.h"
 
+#include "platform/MemoryRelease.h"
+
 #include <QThread>
 #include <QThreadPool>
 
@@ -21,6 +23,11 @@ QThreadPool& pool()
         // Builds of several documents may run at once, each with its helpers.
         created->setMaxThreadCount(4 * (LayoutThreads::MaximumThreads - 1));
         created->setExpiryTimeout(60 * 1000);
+        // Its threads measure most of a build's texts, in heaps of their own.
+        MemoryRelease::addThreadReleaser([created] {
+            MemoryRelease::releaseOnThreadsOf(*created, LayoutThreads::threadCount() - 1);
+            return true;
+        });
         return created;
     }();
     return *threads;

@@ -7,12 +7,9 @@
 #include "pdf/BuildPDFOperation.h"
 #include "pdf/BuildReuse.h"
 #include "pdf/PDFPresenters.h"
+#include "platform/MemoryRelease.h"
 
 #include <mutex>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace tw {
 
@@ -34,19 +31,10 @@ PDFOutput::PaperSizeProvider& provider()
 
 void PDFOutput::tuneAllocatorForPDFWriting()
 {
-#if defined(__GLIBC__)
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        // A build allocates hundreds of megabytes in small pieces, most of them on worker
-        // threads. The main heap grows by the pad at a time; a worker thread's heap is a 64 MB
-        // reservation that is opened page by page as it fills, a system call each, unless the
-        // pad opens all of it at once. Only address space is opened: pages still take memory
-        // when they are first written.
-        mallopt(M_TOP_PAD, 64 * 1024 * 1024);
-    });
-#endif
+    // A build allocates hundreds of megabytes in small pieces, most of them on worker threads;
+    // the settings, and how their heaps are given back once the process is quiet, are
+    // MemoryRelease's.
+    MemoryRelease::useWorkingSettings();
 }
 
 void PDFOutput::install()

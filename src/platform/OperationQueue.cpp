@@ -1,6 +1,7 @@
 #include "platform/OperationQueue.h"
 
 #include "platform/AllOperationQueues.h"
+#include "platform/MemoryRelease.h"
 
 #include <QRunnable>
 #include <QThread>
@@ -23,7 +24,7 @@ int threadCountFor(int maxConcurrentOperationCount)
 } // namespace
 
 OperationQueue::OperationQueue()
-    : m_pool(std::make_unique<QThreadPool>())
+    : m_pool(std::make_shared<QThreadPool>())
 {
     m_pool->setMaxThreadCount(threadCountFor(m_maxConcurrentOperationCount));
 }
@@ -33,6 +34,28 @@ OperationQueue::~OperationQueue()
     cancelAllOperations();
     // Worker lambdas call back into this object; none may outlive it.
     m_pool->waitForDone();
+    if (m_releasesHeaps) {
+        // Threads that ended would leave their heaps' free tops to whichever thread comes next:
+        // the pool lives on, idle, until the next quiet release has had its threads give them back.
+        MemoryRelease::addThreadReleaser([pool = m_pool] {
+            MemoryRelease::releaseOnThreadsOf(*pool, pool->maxThreadCount());
+            return false;
+        });
+        MemoryRelease::trimSoon();
+    }
+}
+
+void OperationQueue::releaseHeapsWhenQuiet()
+{
+    if (m_releasesHeaps.exchange(true))
+        return;
+    MemoryRelease::addThreadReleaser([weakPool = std::weak_ptr<QThreadPool>(m_pool)] {
+        const std::shared_ptr<QThreadPool> pool = weakPool.lock();
+        if (!pool)
+            return false;
+        MemoryRelease::releaseOnThreadsOf(*pool, pool->maxThreadCount());
+        return true;
+    });
 }
 
 int OperationQueue::maxConcurrentOperationCount() const

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -56,10 +57,19 @@ public:
     // false when the time ran out.
     bool waitUntilAllOperationsAreFinished(int timeoutMs = -1) const;
 
+    // Has the queue's threads give back the free tops of their heaps when the process is quiet
+    // (MemoryRelease::releaseSettled()), for a queue whose operations allocate much, such as a
+    // long script's builds; also once after the queue is destroyed, its idle threads kept until
+    // then. Calling again changes nothing.
+    void releaseHeapsWhenQuiet();
+
 private:
     void finished(const Operation* operation);
 
-    std::unique_ptr<QThreadPool> m_pool;
+    // Shared only with the quiet release, which runs nothing of the queue's on it and may keep it
+    // past the queue.
+    std::shared_ptr<QThreadPool> m_pool;
+    std::atomic<bool> m_releasesHeaps { false };
     int m_maxConcurrentOperationCount = 1;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_emptyCondition;

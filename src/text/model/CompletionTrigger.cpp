@@ -71,18 +71,29 @@ void CompletionTrigger::cancelTimer()
 
 namespace {
 
-// The completion lists read the character cues and the scene headings of the parse and nothing
-// else: the other elements and the parser's copy of the text, most of a long script's parse,
-// are let go here on the worker rather than kept beside the editor until the next parse.
+// The completion lists read the type, text and range of the character cues and the scene
+// headings of the parse and nothing else: the other elements and the parser's copy of the text,
+// most of a long script's parse, are let go here on the worker rather than kept beside the
+// editor until the next parse. What is kept is copied afresh, text included: the parse made
+// its elements on its threads among a whole parse's short-lived blocks, and a few of them kept
+// there would hold most of those threads' heap pages after the rest is freed.
 void keepWhatCompletionReads(Screenplay& screenplay)
 {
-    screenplay.elements.removeIf([](const ElementPtr& element) {
-        return !element
+    ElementList kept;
+    for (const ElementPtr& element : std::as_const(screenplay.elements)) {
+        if (!element
             || (element->type != ElementType::characterCue
                 && element->type != ElementType::dualDialogueCharacterCue
-                && element->type != ElementType::sceneHeader);
-    });
-    screenplay.elements.squeeze();
+                && element->type != ElementType::sceneHeader))
+            continue;
+        const ElementPtr copy = Element::create(
+            element->type, QString(element->text.constData(), element->text.size()), element->range);
+        copy->level = element->level;
+        if (element->sceneNumber)
+            copy->sceneNumber = QString(element->sceneNumber->constData(), element->sceneNumber->size());
+        kept.append(copy);
+    }
+    screenplay.elements = std::move(kept);
     screenplay.attributedString = AttributedString();
 }
 
@@ -137,6 +148,7 @@ void CompletionTrigger::parse(std::function<void()> finish)
     });
     m_screenplayLoadingQueue.cancelAllOperations();
     m_screenplayLoadingQueue.setMaxConcurrentOperationCount(1);
+    m_screenplayLoadingQueue.releaseHeapsWhenQuiet();
     m_screenplayLoadingQueue.addOperation(operation);
     Q_EMIT parseStarted();
 }

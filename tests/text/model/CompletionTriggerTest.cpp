@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 using namespace tw;
 
@@ -177,7 +178,7 @@ TEST(CompletionTrigger, NeitherTheEngineNorAParseSharesTheEnginesText)
 }
 
 // The parse kept for completion holds what the lists read (cues and scene headings, in text
-// order, as a full parse finds them) and nothing more, and makes the same lists.
+// order, where a full parse finds them) and nothing more, and makes the same lists.
 TEST(CompletionTrigger, TheKeptParseHoldsOnlyCuesAndSceneHeadings)
 {
     const QString text = u"Title: T\n\nINT. HOUSE - DAY\n\nRain falls.\n\nJOHN\n(quietly)\nHi.\n\n"
@@ -191,16 +192,18 @@ TEST(CompletionTrigger, TheKeptParseHoldsOnlyCuesAndSceneHeadings)
     EXPECT_TRUE(kept->attributedString.string().isEmpty());
 
     const Screenplay full { AttributedString(text), QUrl() };
-    QList<std::pair<ElementType, QString>> expected;
+    // The kept elements are copies made for the lists: type, text and range as the parse read them.
+    using Read = std::tuple<ElementType, QString, qsizetype, qsizetype>;
+    QList<Read> expected;
     for (const ElementPtr& element : full.elements) {
         if (element->type == ElementType::characterCue
             || element->type == ElementType::dualDialogueCharacterCue
             || element->type == ElementType::sceneHeader)
-            expected.append({ element->type, element->text });
+            expected.append({ element->type, element->text, element->range.location, element->range.length });
     }
-    QList<std::pair<ElementType, QString>> held;
+    QList<Read> held;
     for (const ElementPtr& element : kept->elements)
-        held.append({ element->type, element->text });
+        held.append({ element->type, element->text, element->range.location, element->range.length });
     EXPECT_EQ(held, expected);
     EXPECT_EQ(held.size(), 5) << "two headings, three cues";
 
