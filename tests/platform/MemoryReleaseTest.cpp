@@ -35,7 +35,9 @@ double processResidentMegabytes()
 // thread, so every thread's top goes.
 TEST(MemoryRelease, TheQuietReleaseGivesBackTheFreeTopsOfEveryThreadOfAPool)
 {
-#if !defined(__GLIBC__)
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's allocator keeps freed blocks in quarantine, outside the C
+    // library's heaps.
     GTEST_SKIP() << "the heaps' tops are the C library's";
 #else
     if (processResidentMegabytes() < 0)
@@ -101,7 +103,9 @@ TEST(MemoryRelease, TheQuietReleaseGivesBackTheFreeTopsOfEveryThreadOfAPool)
 // it is destroyed; then its release goes.
 TEST(MemoryRelease, AQueuesThreadGivesBackItsTopWhileTheQueueLives)
 {
-#if !defined(__GLIBC__)
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's allocator keeps freed blocks in quarantine, outside the C
+    // library's heaps.
     GTEST_SKIP() << "the heaps' tops are the C library's";
 #else
     if (processResidentMegabytes() < 0)
