@@ -20,7 +20,6 @@
 
 namespace tw {
 
-
 // The root of the editor's live styling, and the formatter of plain-text documents.
 //
 // Attached to a FormatterHost (the editor's text, or AttributedFormatterHost), it becomes the
