@@ -1091,30 +1091,40 @@ bool PDFDirectWriter::canWrite(const QList<std::shared_ptr<TWPDFPage>>& pages, T
     return true;
 }
 
-std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWPDFPage>>& pages,
-    const QString& creator, int runCount, const TextRecords* made, const PageCache* cache,
-    PageCache::Batch* written)
+namespace {
+
+// The content of every page, as the threads wrote it or an earlier file had it, the glyphs each
+// thread's pages use, and what each page's writing is kept as for a later file (when kept).
+struct WrittenContents {
+    std::vector<std::optional<PageContent>> pages;
+    std::vector<GlyphUse> uses;
+    std::vector<PDFWrittenPages::PagePtr> kept;
+};
+
+// Writes the content of every page on `runs` threads, taking a page's content as it was written
+// before where the page or its items are those of an earlier file. A page that cannot be
+// written here leaves its content empty and stops the others.
+WrittenContents pageContents(const QList<std::shared_ptr<TWPDFPage>>& pages, qsizetype runs,
+    const PDFDirectWriter::TextRecords* made, const std::shared_ptr<const PDFWrittenPages>& earlier,
+    bool keep)
 {
-    for (const std::shared_ptr<TWPDFPage>& page : pages) {
-        if (!page || (page->watermark() && !page->watermark()->isEmpty()))
-            return std::nullopt;
-    }
     const qsizetype pageCount = pages.size();
-    std::vector<std::optional<PageContent>> contents(static_cast<std::size_t>(pageCount));
+    WrittenContents written;
+    written.pages.resize(static_cast<std::size_t>(pageCount));
+    written.uses.resize(static_cast<std::size_t>(runs));
+    written.kept.resize(keep ? std::size_t(pageCount) : 0);
+    std::vector<std::optional<PageContent>>& contents = written.pages;
+    std::vector<PDFWrittenPages::PagePtr>& kept = written.kept;
     // Set by the first page that cannot be written here; the others stop then.
     std::atomic<bool> refused { false };
-    const qsizetype runs = std::clamp(runCount, 1, LayoutThreads::MaximumThreads);
-    std::vector<GlyphUse> uses(static_cast<std::size_t>(runs));
-    const std::shared_ptr<const PDFWrittenPages> earlier = cache ? cache->snapshot() : nullptr;
-    std::vector<PDFWrittenPages::PagePtr> kept(written ? std::size_t(pageCount) : 0);
     // The pages are dealt out a few at a time to whichever thread is free, so that a thread the
     // machine holds up does not hold up the file. What a thread writes does not depend on which
-    // pages it took: each page is written on its own, and the glyphs used are joined below.
+    // pages it took: each page is written on its own, and the glyphs used are joined later.
     constexpr qsizetype PagesPerDeal = 4;
     std::atomic<qsizetype> nextDeal { 0 };
     LayoutThreads::run(int(runs), [&](int run) {
         Faces faces;
-        GlyphUse& use = uses[std::size_t(run)];
+        GlyphUse& use = written.uses[std::size_t(run)];
         ContentWriter writer(faces, use, made);
         for (qsizetype begin = PagesPerDeal * nextDeal++; begin < pageCount;
              begin = PagesPerDeal * nextDeal++) {
@@ -1124,11 +1134,11 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
                 if (PDFWrittenPages::PagePtr page = writtenBefore(*pages.at(index))) {
                     contents[slot] = page->content;
                     markGlyphs(use, page->content.glyphs);
-                    if (written)
+                    if (keep)
                         kept[slot] = std::move(page);
                     continue;
                 }
-                if (!earlier && !written) {
+                if (!earlier && !keep) {
                     contents[slot] = writer.page(*pages.at(index));
                     if (!contents[slot])
                         refused.store(true, std::memory_order_relaxed);
@@ -1138,19 +1148,109 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
                 if (PDFWrittenPages::PagePtr page = earlier ? earlier->find(key) : nullptr) {
                     contents[slot] = page->content;
                     markGlyphs(use, page->content.glyphs);
-                    if (written)
+                    if (keep)
                         kept[slot] = std::move(page);
                     continue;
                 }
                 contents[slot] = writer.page(*pages.at(index));
                 if (!contents[slot])
                     refused.store(true, std::memory_order_relaxed);
-                if (written && contents[slot])
+                if (keep && contents[slot])
                     kept[slot] = std::make_shared<const PDFWrittenPages::Page>(
                         PDFWrittenPages::Page { std::move(key), *contents[slot] });
             }
         }
     });
+    return written;
+}
+
+// Each font's subset: the glyphs any thread's pages use. Side by side only when the pages were
+// (`runs` over 1): a short document's fonts cost less than waking threads.
+std::vector<EmbeddedFont> embeddedFonts(
+    const std::vector<const OpenTypeFont*>& fonts, const std::vector<GlyphUse>& uses, qsizetype runs)
+{
+    std::vector<EmbeddedFont> embedded(fonts.size());
+    const int fontThreads = runs > 1
+        ? int(std::clamp<std::size_t>(fonts.size(), 1, std::size_t(LayoutThreads::threadCount())))
+        : 1;
+    LayoutThreads::run(fontThreads, [&](int thread) {
+        for (std::size_t index = std::size_t(thread); index < fonts.size();
+             index += std::size_t(fontThreads)) {
+            const OpenTypeFont* font = fonts[index];
+            std::vector<bool> used(std::size_t(font->glyphCount()), false);
+            for (const GlyphUse& use : uses) {
+                const auto found = use.find(font);
+                if (found == use.end())
+                    continue;
+                for (std::size_t glyph = 0; glyph < used.size(); ++glyph)
+                    used[glyph] = used[glyph] || found->second[glyph];
+            }
+            embedded[index] = embeddedFont(*font, std::move(used));
+        }
+    });
+    return embedded;
+}
+
+// The page object `object` of `page`, its content stream (object + 1) and its links (from
+// object + 2 on).
+void writePageObjects(FileWriter& file, const TWPDFPage& page, const PageContent& content, int object,
+    const std::unordered_map<const OpenTypeFont*, int>& fontObjects)
+{
+    QByteArray& out = file.begin(object);
+    out.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ");
+    appendNumber(out, page.pageSize().width(), 3);
+    out.append(' ');
+    appendNumber(out, page.pageSize().height(), 3);
+    out.append("] /Resources << /Font <<");
+    for (std::size_t font = 0; font < content.fonts.size(); ++font) {
+        out.append(" /F").append(QByteArray::number(qulonglong(font + 1))).append(' ');
+        out.append(QByteArray::number(fontObjects.at(content.fonts[font]))).append(" 0 R");
+    }
+    out.append(" >> >> /Contents ").append(QByteArray::number(object + 1)).append(" 0 R");
+    const QList<PDFLinkAnnotation>& annotations = page.annotations();
+    if (!annotations.isEmpty()) {
+        out.append(" /Annots [");
+        for (qsizetype link = 0; link < annotations.size(); ++link) {
+            if (link > 0)
+                out.append(' ');
+            out.append(QByteArray::number(object + 2 + link)).append(" 0 R");
+        }
+        out.append(']');
+    }
+    out.append(" >>");
+    file.end();
+    file.stream(object + 1, content.stream);
+    for (qsizetype link = 0; link < annotations.size(); ++link) {
+        const PDFFinisher::LinkFields fields = PDFFinisher::linkFields(annotations.at(link));
+        QByteArray& annotation = file.begin(object + 2 + int(link));
+        annotation.append("<< /Type /Annot /Subtype /Link /Rect [");
+        appendNumbers(annotation, { fields.rect[0], fields.rect[1], fields.rect[2], fields.rect[3] }, 3);
+        annotation.append("] /Border [0 0 0] /P ").append(QByteArray::number(object)).append(" 0 R");
+        if (fields.uri) {
+            annotation.append(" /A << /S /URI /URI ");
+            appendLiteralString(annotation, *fields.uri);
+            annotation.append(" >>");
+        }
+        annotation.append(" >>");
+        file.end();
+    }
+}
+
+} // namespace
+
+std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWPDFPage>>& pages,
+    const QString& creator, int runCount, const TextRecords* made, const PageCache* cache,
+    PageCache::Batch* written)
+{
+    for (const std::shared_ptr<TWPDFPage>& page : pages) {
+        if (!page || (page->watermark() && !page->watermark()->isEmpty()))
+            return std::nullopt;
+    }
+    const qsizetype pageCount = pages.size();
+    const qsizetype runs = std::clamp(runCount, 1, LayoutThreads::MaximumThreads);
+    WrittenContents contentsWritten
+        = pageContents(pages, runs, made, cache ? cache->snapshot() : nullptr, written != nullptr);
+    const std::vector<std::optional<PageContent>>& contents = contentsWritten.pages;
 
     // Fonts are numbered in the order the pages first use them.
     std::vector<const OpenTypeFont*> fonts;
@@ -1199,26 +1299,7 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
     info.append(" >>");
     file.end();
 
-    // Side by side only when the pages were: a short document's fonts cost less than waking threads.
-    std::vector<EmbeddedFont> embedded(fonts.size());
-    const int fontThreads = runs > 1
-        ? int(std::clamp<std::size_t>(fonts.size(), 1, std::size_t(LayoutThreads::threadCount())))
-        : 1;
-    LayoutThreads::run(fontThreads, [&](int thread) {
-        for (std::size_t index = std::size_t(thread); index < fonts.size();
-             index += std::size_t(fontThreads)) {
-            const OpenTypeFont* font = fonts[index];
-            std::vector<bool> used(std::size_t(font->glyphCount()), false);
-            for (const GlyphUse& use : uses) {
-                const auto found = use.find(font);
-                if (found == use.end())
-                    continue;
-                for (std::size_t glyph = 0; glyph < used.size(); ++glyph)
-                    used[glyph] = used[glyph] || found->second[glyph];
-            }
-            embedded[index] = embeddedFont(*font, std::move(used));
-        }
-    });
+    const std::vector<EmbeddedFont> embedded = embeddedFonts(fonts, contentsWritten.uses, runs);
     // The streams, and some room for the objects around them and the cross-reference table.
     qsizetype expected = 4096 + qsizetype(objectCount) * 200;
     for (const std::optional<PageContent>& content : contents)
@@ -1231,54 +1312,14 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
             return std::nullopt;
     }
 
-    for (qsizetype index = 0; index < pageCount; ++index) {
-        const TWPDFPage& page = *pages.at(index);
-        const PageContent& content = *contents[std::size_t(index)];
-        const int object = pageObjects[std::size_t(index)];
-        QByteArray& out = file.begin(object);
-        out.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ");
-        appendNumber(out, page.pageSize().width(), 3);
-        out.append(' ');
-        appendNumber(out, page.pageSize().height(), 3);
-        out.append("] /Resources << /Font <<");
-        for (std::size_t font = 0; font < content.fonts.size(); ++font) {
-            out.append(" /F").append(QByteArray::number(qulonglong(font + 1))).append(' ');
-            out.append(QByteArray::number(fontObjects.at(content.fonts[font]))).append(" 0 R");
-        }
-        out.append(" >> >> /Contents ").append(QByteArray::number(object + 1)).append(" 0 R");
-        const QList<PDFLinkAnnotation>& annotations = page.annotations();
-        if (!annotations.isEmpty()) {
-            out.append(" /Annots [");
-            for (qsizetype link = 0; link < annotations.size(); ++link) {
-                if (link > 0)
-                    out.append(' ');
-                out.append(QByteArray::number(object + 2 + link)).append(" 0 R");
-            }
-            out.append(']');
-        }
-        out.append(" >>");
-        file.end();
-        file.stream(object + 1, content.stream);
-        for (qsizetype link = 0; link < annotations.size(); ++link) {
-            const PDFFinisher::LinkFields fields = PDFFinisher::linkFields(annotations.at(link));
-            QByteArray& annotation = file.begin(object + 2 + int(link));
-            annotation.append("<< /Type /Annot /Subtype /Link /Rect [");
-            appendNumbers(annotation, { fields.rect[0], fields.rect[1], fields.rect[2], fields.rect[3] }, 3);
-            annotation.append("] /Border [0 0 0] /P ").append(QByteArray::number(object)).append(" 0 R");
-            if (fields.uri) {
-                annotation.append(" /A << /S /URI /URI ");
-                appendLiteralString(annotation, *fields.uri);
-                annotation.append(" >>");
-            }
-            annotation.append(" >>");
-            file.end();
-        }
-    }
+    for (qsizetype index = 0; index < pageCount; ++index)
+        writePageObjects(file, *pages.at(index), *contents[std::size_t(index)],
+            pageObjects[std::size_t(index)], fontObjects);
     std::optional<QByteArray> result = file.finish(InfoObject);
     if (written && result) {
         auto all = std::make_shared<PDFWrittenPages>();
-        written->m_inOrder = kept;
-        for (PDFWrittenPages::PagePtr& page : kept) {
+        written->m_inOrder = contentsWritten.kept;
+        for (PDFWrittenPages::PagePtr& page : contentsWritten.kept) {
             std::vector<PDFWrittenPages::PagePtr>& bucket = all->pages[page->key.hash];
             if (std::none_of(bucket.begin(), bucket.end(),
                     [&page](const PDFWrittenPages::PagePtr& other) { return other->key == page->key; }))
