@@ -70,6 +70,82 @@ template <typename... Objects> void releaseElsewhere(std::shared_ptr<Objects>...
     QThreadPool::globalInstance()->start([... held = std::move(objects)]() mutable { (held.reset(), ...); });
 }
 
+// What a reused piece of a build depends on beyond the text.
+BuildReuse::Layout layoutOf(const BuildPDFOperation::Input& input)
+{
+    return { input.mode, input.templateType, input.paperSize, input.settings, input.includeSynopsesInPDF,
+        input.appendNotesToPDF, input.printLineNumbersInPDF, input.charactersToHighlight, input.fileURL,
+        input.isPackage, input.includes };
+}
+
+// The paginator of `parsed`, set up from the input, taking up the last build's trail and
+// printed pages where the input hands them on; `rebuildPresenters` gets the presenters that take
+// printed pages over.
+std::shared_ptr<Paginator> paginatorFor(const BuildPDFOperation::Input& input,
+    const std::shared_ptr<ParsedDocument>& parsed, const FileWrapper& assets,
+    const BuildReuse::Layout& layout, std::shared_ptr<PDFPresenters>& rebuildPresenters)
+{
+    auto paginator = std::make_shared<Paginator>(parsed);
+    paginator->setAssets(assets);
+    paginator->setImageSources(
+        ImageSources { input.fileURL, input.settings.loadRemoteImages, {}, input.isPackage });
+    paginator->setIncludeSynopses(input.includeSynopsesInPDF);
+    paginator->setAppendEndNotes(input.appendNotesToPDF);
+    std::shared_ptr<PageMetrics> metrics = TemplateController::pageMetricsForTemplateType(input.templateType);
+    metrics->pageSize = input.paperSize;
+    metrics->applySettings(input.settings);
+    paginator->setPageMetrics(metrics);
+    paginator->setCompressBlankLines(input.settings.compressBlankLines);
+    paginator->setDrawLineNumbers(input.printLineNumbersInPDF);
+    paginator->setCharactersToHighlight(input.charactersToHighlight);
+    // A rebuild's presenters take the pages the last build printed where nothing they show
+    // changed.
+    if (input.presenters) {
+        paginator->setPresenters(input.presenters);
+    } else if (input.reuse) {
+        rebuildPresenters = std::make_shared<PDFPresenters>(input.reuse->presented(layout));
+        paginator->setPresenters(rebuildPresenters);
+    }
+    if (input.reuse) {
+        paginator->setSharedLayouts(input.reuse->layouts());
+        // The trail holds every page of the build; a text longer than the other reused pieces
+        // keep leaves none, so that a very long script holds one build's pages, not two.
+        if (input.string.size() <= FountainParseCache::LimitCharacters) {
+            paginator->setEarlierTrail(input.reuse->trail(layout));
+            paginator->setLeavesTrail(true);
+        }
+    }
+    return paginator;
+}
+
+// Hands what a build that finished uncancelled made on to the builds after it: its text
+// layouts, written pages, parse pieces, trail and printed pages. The number of printed pages it
+// took over from the build before.
+qsizetype handOn(BuildReuse& reuse, ParsedDocument& parsed, Paginator& paginator, TWPDFDocument& pdf,
+    const BuildReuse::Layout& layout, const std::shared_ptr<PDFPresenters>& rebuildPresenters)
+{
+    reuse.layouts()->adopt(paginator.takeUsedLayouts());
+    PDFDirectWriter::PageCache::Batch written = pdf.takeWrittenPages();
+    // Each printed page carries what was written for it, for a later file that prints the same
+    // page. A page taken over carries it already.
+    const QList<PDFPrintablePagePtr>& printedPages = paginator.printedPages();
+    for (qsizetype index = 0; index < printedPages.size(); ++index) {
+        if (printedPages.at(index) && !printedPages.at(index)->written)
+            printedPages.at(index)->written = written.page(index);
+    }
+    reuse.pages()->adopt(std::move(written));
+    reuse.parses()->adopt(std::move(parsed.parsedPieces));
+    reuse.adoptTrail(layout, paginator.trail());
+    // Pages can be taken over only from a build that left a trail.
+    std::shared_ptr<const PresentedPages> presented
+        = rebuildPresenters ? rebuildPresenters->takePresented() : nullptr;
+    const qsizetype takenOver = presented ? presented->takenOver : 0;
+    if (!paginator.trail())
+        releaseElsewhere(std::exchange(presented, nullptr));
+    releaseElsewhere(reuse.adoptPresented(layout, std::move(presented)));
+    return takenOver;
+}
+
 } // namespace
 
 FileWrapper BuildPDFOperation::collectAssets(const ParsedDocument& parsed) const
@@ -150,41 +226,9 @@ void BuildPDFOperation::main()
     }
 
     const FileWrapper assets = collectAssets(*parsed);
-    auto paginator = std::make_shared<Paginator>(parsed);
-    paginator->setAssets(assets);
-    paginator->setImageSources(
-        ImageSources { m_input.fileURL, m_input.settings.loadRemoteImages, {}, m_input.isPackage });
-    paginator->setIncludeSynopses(m_input.includeSynopsesInPDF);
-    paginator->setAppendEndNotes(m_input.appendNotesToPDF);
-    std::shared_ptr<PageMetrics> metrics
-        = TemplateController::pageMetricsForTemplateType(m_input.templateType);
-    metrics->pageSize = m_input.paperSize;
-    metrics->applySettings(m_input.settings);
-    paginator->setPageMetrics(metrics);
-    paginator->setCompressBlankLines(m_input.settings.compressBlankLines);
-    paginator->setDrawLineNumbers(m_input.printLineNumbersInPDF);
-    paginator->setCharactersToHighlight(m_input.charactersToHighlight);
-    const BuildReuse::Layout layout { m_input.mode, m_input.templateType, m_input.paperSize, m_input.settings,
-        m_input.includeSynopsesInPDF, m_input.appendNotesToPDF, m_input.printLineNumbersInPDF,
-        m_input.charactersToHighlight, m_input.fileURL, m_input.isPackage, m_input.includes };
-    // A rebuild's presenters take the pages the last build printed where nothing they show
-    // changed.
+    const BuildReuse::Layout layout = layoutOf(m_input);
     std::shared_ptr<PDFPresenters> rebuildPresenters;
-    if (m_input.presenters) {
-        paginator->setPresenters(m_input.presenters);
-    } else if (m_input.reuse) {
-        rebuildPresenters = std::make_shared<PDFPresenters>(m_input.reuse->presented(layout));
-        paginator->setPresenters(rebuildPresenters);
-    }
-    if (m_input.reuse) {
-        paginator->setSharedLayouts(m_input.reuse->layouts());
-        // The trail holds every page of the build; a text longer than the other reused pieces
-        // keep leaves none, so that a very long script holds one build's pages, not two.
-        if (m_input.string.size() <= FountainParseCache::LimitCharacters) {
-            paginator->setEarlierTrail(m_input.reuse->trail(layout));
-            paginator->setLeavesTrail(true);
-        }
-    }
+    std::shared_ptr<Paginator> paginator = paginatorFor(m_input, parsed, assets, layout, rebuildPresenters);
 
     m_progress->addChild(paginator->progress(), 1);
     paginator->paginate();
@@ -215,27 +259,9 @@ void BuildPDFOperation::main()
     }
 
     // Finished uncancelled: what it laid out serves the builds after it.
-    if (m_input.reuse) {
-        m_input.reuse->layouts()->adopt(paginator->takeUsedLayouts());
-        PDFDirectWriter::PageCache::Batch written = pdf->takeWrittenPages();
-        // Each printed page carries what was written for it, for a later file that prints
-        // the same page. A page taken over carries it already.
-        const QList<PDFPrintablePagePtr>& printedPages = paginator->printedPages();
-        for (qsizetype index = 0; index < printedPages.size(); ++index) {
-            if (printedPages.at(index) && !printedPages.at(index)->written)
-                printedPages.at(index)->written = written.page(index);
-        }
-        m_input.reuse->pages()->adopt(std::move(written));
-        m_input.reuse->parses()->adopt(std::move(parsed->parsedPieces));
-        m_input.reuse->adoptTrail(layout, paginator->trail());
-        // Pages can be taken over only from a build that left a trail.
-        std::shared_ptr<const PresentedPages> presented
-            = rebuildPresenters ? rebuildPresenters->takePresented() : nullptr;
-        m_printedPagesTakenOver = presented ? presented->takenOver : 0;
-        if (!paginator->trail())
-            releaseElsewhere(std::exchange(presented, nullptr));
-        releaseElsewhere(m_input.reuse->adoptPresented(layout, std::move(presented)));
-    }
+    if (m_input.reuse)
+        m_printedPagesTakenOver
+            = handOn(*m_input.reuse, *parsed, *paginator, *pdf, layout, rebuildPresenters);
 
     m_results.paginator = paginator;
     m_results.pdf = pdf;
