@@ -788,6 +788,10 @@ struct PDFWrittenPage {
     PageContent content;
 };
 
+namespace {
+struct EmbeddedFont;
+} // namespace
+
 struct PDFWrittenPages {
     using Page = PDFWrittenPage;
     using PagePtr = std::shared_ptr<const Page>;
@@ -805,6 +809,9 @@ struct PDFWrittenPages {
     }
 
     std::unordered_map<std::size_t, std::vector<PagePtr>> pages;
+    // The file's fonts with their subsets: a later file whose pages use the same glyphs of a
+    // font embeds the same subset without making it again.
+    std::vector<std::pair<const OpenTypeFont*, std::shared_ptr<const EmbeddedFont>>> fonts;
 };
 
 namespace {
@@ -950,16 +957,19 @@ private:
 struct EmbeddedFont {
     std::vector<bool> used;
     QByteArray program;
+    // The subset's tag in its name, from the program.
+    QByteArray tag;
     QByteArray packedProgram;
     QByteArray packedMap;
 };
 
 EmbeddedFont embeddedFont(const OpenTypeFont& font, std::vector<bool> used)
 {
-    EmbeddedFont embedded { std::move(used), {}, {}, {} };
+    EmbeddedFont embedded { std::move(used), {}, {}, {}, {} };
     embedded.program = font.subset(embedded.used);
     if (embedded.program.isEmpty())
         return embedded;
+    embedded.tag = PDFFinisher::subsetTag(embedded.program);
     embedded.packedProgram = compressed(embedded.program);
     embedded.packedMap = compressed(unicodeMap(font, embedded.used));
     return embedded;
@@ -972,7 +982,7 @@ bool writeFont(FileWriter& file, int first, const OpenTypeFont& font, const Embe
     if (program.isEmpty())
         return false;
     const double scale = 1000.0 / font.unitsPerEm();
-    QByteArray name = PDFFinisher::subsetTag(program) + '+';
+    QByteArray name = embedded.tag + '+';
     name.append(font.postScriptName().isEmpty() ? QByteArray("Font") : font.postScriptName().toUtf8());
 
     QByteArray& type0 = file.begin(first);
@@ -1164,12 +1174,13 @@ WrittenContents pageContents(const QList<std::shared_ptr<TWPDFPage>>& pages, qsi
     return written;
 }
 
-// Each font's subset: the glyphs any thread's pages use. Side by side only when the pages were
-// (`runs` over 1): a short document's fonts cost less than waking threads.
-std::vector<EmbeddedFont> embeddedFonts(
-    const std::vector<const OpenTypeFont*>& fonts, const std::vector<GlyphUse>& uses, qsizetype runs)
+// Each font's subset: the glyphs any thread's pages use, taken from the earlier file where it
+// embedded the same glyphs of the font. Side by side only when the pages were (`runs` over 1): a
+// short document's fonts cost less than waking threads.
+std::vector<std::shared_ptr<const EmbeddedFont>> embeddedFonts(const std::vector<const OpenTypeFont*>& fonts,
+    const std::vector<GlyphUse>& uses, qsizetype runs, const PDFWrittenPages* earlier)
 {
-    std::vector<EmbeddedFont> embedded(fonts.size());
+    std::vector<std::shared_ptr<const EmbeddedFont>> embedded(fonts.size());
     const int fontThreads = runs > 1
         ? int(std::clamp<std::size_t>(fonts.size(), 1, std::size_t(LayoutThreads::threadCount())))
         : 1;
@@ -1185,7 +1196,16 @@ std::vector<EmbeddedFont> embeddedFonts(
                 for (std::size_t glyph = 0; glyph < used.size(); ++glyph)
                     used[glyph] = used[glyph] || found->second[glyph];
             }
-            embedded[index] = embeddedFont(*font, std::move(used));
+            if (earlier) {
+                for (const auto& [keptFont, kept] : earlier->fonts) {
+                    if (keptFont == font && kept->used == used) {
+                        embedded[index] = kept;
+                        break;
+                    }
+                }
+            }
+            if (!embedded[index])
+                embedded[index] = std::make_shared<const EmbeddedFont>(embeddedFont(*font, std::move(used)));
         }
     });
     return embedded;
@@ -1248,8 +1268,8 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
     }
     const qsizetype pageCount = pages.size();
     const qsizetype runs = std::clamp(runCount, 1, LayoutThreads::MaximumThreads);
-    WrittenContents contentsWritten
-        = pageContents(pages, runs, made, cache ? cache->snapshot() : nullptr, written != nullptr);
+    const std::shared_ptr<const PDFWrittenPages> earlier = cache ? cache->snapshot() : nullptr;
+    WrittenContents contentsWritten = pageContents(pages, runs, made, earlier, written != nullptr);
     const std::vector<std::optional<PageContent>>& contents = contentsWritten.pages;
 
     // Fonts are numbered in the order the pages first use them.
@@ -1299,16 +1319,17 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
     info.append(" >>");
     file.end();
 
-    const std::vector<EmbeddedFont> embedded = embeddedFonts(fonts, contentsWritten.uses, runs);
+    const std::vector<std::shared_ptr<const EmbeddedFont>> embedded
+        = embeddedFonts(fonts, contentsWritten.uses, runs, earlier.get());
     // The streams, and some room for the objects around them and the cross-reference table.
     qsizetype expected = 4096 + qsizetype(objectCount) * 200;
     for (const std::optional<PageContent>& content : contents)
         expected += content->stream.size();
-    for (const EmbeddedFont& font : embedded)
-        expected += font.packedProgram.size() + font.packedMap.size();
+    for (const std::shared_ptr<const EmbeddedFont>& font : embedded)
+        expected += font->packedProgram.size() + font->packedMap.size();
     file.reserve(file.out().size() + expected);
     for (std::size_t index = 0; index < fonts.size(); ++index) {
-        if (!writeFont(file, fontObjects.at(fonts[index]), *fonts[index], embedded[index]))
+        if (!writeFont(file, fontObjects.at(fonts[index]), *fonts[index], *embedded[index]))
             return std::nullopt;
     }
 
@@ -1325,6 +1346,8 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
                     [&page](const PDFWrittenPages::PagePtr& other) { return other->key == page->key; }))
                 bucket.push_back(std::move(page));
         }
+        for (std::size_t index = 0; index < fonts.size(); ++index)
+            all->fonts.emplace_back(fonts[index], embedded[index]);
         written->m_pages = std::move(all);
     }
     return result;
