@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -19,13 +20,27 @@ using namespace tw;
 namespace {
 
 // The process's resident memory in MB, from /proc/self/statm.
-double processResidentMegabytes()
+[[maybe_unused]] double processResidentMegabytes()
 {
     QFile file(QStringLiteral("/proc/self/statm"));
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     const QList<QByteArray> fields = file.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1 << 20) : -1;
+}
+
+// Checks what the quiet release gave back, from the resident memory before the heaps were filled,
+// once they were freed and trimmed (`held`) and after the release: at most `mostLeft` MB over the
+// start, and at least `leastFreed` MB given back when asked.
+[[maybe_unused]] void expectGivenBack(
+    double before, double held, double released, double mostLeft, std::optional<double> leastFreed = {})
+{
+    const QString figures
+        = QStringLiteral("%1 MB before, %2 MB held, then %3 MB").arg(before).arg(held).arg(released);
+    EXPECT_LT(released - before, mostLeft) << qPrintable(figures);
+    if (leastFreed) {
+        EXPECT_GT(held - released, *leastFreed) << qPrintable(figures);
+    }
 }
 
 } // namespace
@@ -92,10 +107,7 @@ TEST(MemoryRelease, TheQuietReleaseGivesBackTheFreeTopsOfEveryThreadOfAPool)
 
     MemoryRelease::releaseSettled();
     const double released = processResidentMegabytes();
-    const QString figures
-        = QStringLiteral("%1 MB before, %2 MB held, then %3 MB").arg(before).arg(held).arg(released);
-    EXPECT_LT(released - before, 8) << qPrintable(figures);
-    EXPECT_GT(held - released, 24) << qPrintable(figures);
+    expectGivenBack(before, held, released, 8, 24);
 #endif
 }
 
@@ -132,10 +144,7 @@ TEST(MemoryRelease, AQueuesThreadGivesBackItsTopWhileTheQueueLives)
 
         MemoryRelease::releaseSettled();
         const double released = processResidentMegabytes();
-        const QString figures
-            = QStringLiteral("%1 MB before, %2 MB held, then %3 MB").arg(before).arg(held).arg(released);
-        EXPECT_LT(released - before, 4) << qPrintable(figures);
-        EXPECT_GT(held - released, 8) << qPrintable(figures);
+        expectGivenBack(before, held, released, 4, 8);
     }
     // A queue destroyed before the release leaves its threads' tops to it.
     const double before = processResidentMegabytes();
@@ -150,9 +159,7 @@ TEST(MemoryRelease, AQueuesThreadGivesBackItsTopWhileTheQueueLives)
     }
     MemoryRelease::releaseSettled();
     const double released = processResidentMegabytes();
-    const QString figures
-        = QStringLiteral("%1 MB before, %2 MB held, then %3 MB").arg(before).arg(held).arg(released);
-    EXPECT_LT(released - before, 4) << qPrintable(figures);
+    expectGivenBack(before, held, released, 4);
     // Then nothing of the queue is left to run.
     MemoryRelease::releaseSettled();
 #endif
