@@ -20,7 +20,7 @@ using namespace tw;
 namespace {
 
 // The process's resident memory in MB, from /proc/self/statm.
-[[maybe_unused]] double processResidentMegabytes()
+double processResidentMegabytes()
 {
     QFile file(QStringLiteral("/proc/self/statm"));
     if (!file.open(QIODevice::ReadOnly))
@@ -29,10 +29,22 @@ namespace {
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1 << 20) : -1;
 }
 
+// Why the heaps' free tops cannot be watched here, or null.
+const char* whyTopsCannotBeRead()
+{
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's allocator keeps freed blocks in quarantine, outside the C
+    // library's heaps.
+    return "the heaps' tops are the C library's";
+#else
+    return processResidentMegabytes() < 0 ? "no /proc" : nullptr;
+#endif
+}
+
 // Checks what the quiet release gave back, from the resident memory before the heaps were filled,
 // once they were freed and trimmed (`held`) and after the release: at most `mostLeft` MB over the
 // start, and at least `leastFreed` MB given back when asked.
-[[maybe_unused]] void expectGivenBack(
+void expectGivenBack(
     double before, double held, double released, double mostLeft, std::optional<double> leastFreed = {})
 {
     const QString figures
@@ -50,13 +62,8 @@ namespace {
 // thread, so every thread's top goes.
 TEST(MemoryRelease, TheQuietReleaseGivesBackTheFreeTopsOfEveryThreadOfAPool)
 {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
-    // The address sanitizer's allocator keeps freed blocks in quarantine, outside the C
-    // library's heaps.
-    GTEST_SKIP() << "the heaps' tops are the C library's";
-#else
-    if (processResidentMegabytes() < 0)
-        GTEST_SKIP() << "no /proc";
+    if (const char* reason = whyTopsCannotBeRead())
+        GTEST_SKIP() << reason;
     MemoryRelease::useWorkingSettings();
     constexpr int threads = 3;
     constexpr std::size_t blockBytes = 64 * 1024;
@@ -108,20 +115,14 @@ TEST(MemoryRelease, TheQuietReleaseGivesBackTheFreeTopsOfEveryThreadOfAPool)
     MemoryRelease::releaseSettled();
     const double released = processResidentMegabytes();
     expectGivenBack(before, held, released, 8, 24);
-#endif
 }
 
 // A queue asked to release its heaps has its threads do so while it lives, and once more after
 // it is destroyed; then its release goes.
 TEST(MemoryRelease, AQueuesThreadGivesBackItsTopWhileTheQueueLives)
 {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
-    // The address sanitizer's allocator keeps freed blocks in quarantine, outside the C
-    // library's heaps.
-    GTEST_SKIP() << "the heaps' tops are the C library's";
-#else
-    if (processResidentMegabytes() < 0)
-        GTEST_SKIP() << "no /proc";
+    if (const char* reason = whyTopsCannotBeRead())
+        GTEST_SKIP() << reason;
     MemoryRelease::useWorkingSettings();
     const auto fillAndFree = [] {
         std::vector<void*> blocks;
@@ -162,5 +163,4 @@ TEST(MemoryRelease, AQueuesThreadGivesBackItsTopWhileTheQueueLives)
     expectGivenBack(before, held, released, 4);
     // Then nothing of the queue is left to run.
     MemoryRelease::releaseSettled();
-#endif
 }
