@@ -95,24 +95,22 @@ void TWPDFView::setPageSizes(const QList<QSizeF>& pageSizes)
 {
     if (pageSizes.size() != m_layout.pageCount() || pageSizes == m_layout.pageSizes())
         return;
-    // The first page on screen keeps its place: the row at the top of the view stays at the
-    // same share of that page, or as far above it when the row lies in the gap above it.
-    const int top = verticalScrollBar()->value();
-    int page = m_layout.pageAt(top);
-    if (top > m_layout.pageRect(page).bottom() && page + 1 < m_layout.pageCount())
-        ++page;
-    const QRect before = m_layout.pageRect(page);
-    const int offset = top - before.top();
+    // The first page on screen keeps its place.
+    const PDFPageLayout::Place top = m_layout.placeAt(verticalScrollBar()->value());
     m_layout.setPageSizes(pageSizes);
     dropRenderedPages();
-    relayout();
-    const QRect after = m_layout.pageRect(page);
-    const int moved = offset < 0 || before.height() <= 0
-        ? offset
-        : int(std::lround(qreal(offset) * after.height() / before.height()));
-    const QScopedValueRollback moving(m_movingCurrentPage, true);
-    verticalScrollBar()->setValue(after.top() + moved);
-    viewport()->update();
+    relayoutKeeping(top);
+}
+
+void TWPDFView::relayoutKeeping(const PDFPageLayout::Place& top)
+{
+    {
+        // The range may shrink below the old position before the place is found again.
+        const QScopedValueRollback moving(m_movingCurrentPage, true);
+        relayout();
+        verticalScrollBar()->setValue(m_layout.rowOf(top));
+    }
+    followScrolling();
 }
 
 void TWPDFView::setZoomMode(ZoomMode mode)
@@ -212,7 +210,12 @@ void TWPDFView::scrollContentsBy(int, int)
 void TWPDFView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    relayout();
+    // A fitted width scales every page with the view, and the scroll position in pixels would
+    // then point elsewhere in the pages: the row at the top keeps its place in them instead.
+    if (m_zoomMode == ZoomMode::FitToWidth)
+        relayoutKeeping(m_layout.placeAt(verticalScrollBar()->value()));
+    else
+        relayout();
 }
 
 void TWPDFView::dropRenderedPages()
@@ -307,13 +310,13 @@ void TWPDFView::fitPageWidth()
 void TWPDFView::keepingThePlace(const std::function<void()>& zoomChange)
 {
     // The scroll position is kept in pixels, which a new zoom puts elsewhere in the pages (at
-    // the top when the range shrinks): the point at the middle of the view is kept instead, as
-    // a share of the whole height.
+    // the top when the range shrinks): the row at the middle of the view keeps its place in the
+    // pages instead.
     QScrollBar* bar = verticalScrollBar();
-    const auto total = [bar] { return qreal(bar->maximum() + bar->pageStep()); };
-    const qreal middle = total() > 0 ? (bar->value() + bar->pageStep() * 0.5) / total() : 0;
+    const PDFPageLayout::Place middle = m_layout.placeAt(bar->value() + bar->pageStep() / 2);
     zoomChange();
-    bar->setValue(qRound(middle * total() - bar->pageStep() * 0.5));
+    // The view's middle after the change: the zoom mode may have brought a scroll bar in.
+    bar->setValue(m_layout.rowOf(middle) - bar->pageStep() / 2);
 }
 
 bool TWPDFView::event(QEvent* event)

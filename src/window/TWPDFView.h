@@ -102,6 +102,8 @@ private:
     void keepingThePlace(const std::function<void()>& zoomChange);
     // Lays the pages out again for the current settings and viewport; rendered pages are
     // dropped when their size changed.
+    // Lays the pages out again with the row of `top` at the top of the view.
+    void relayoutKeeping(const PDFPageLayout::Place& top);
     void relayout();
     void updateScrollBars();
     void scrollToPage(int page);

@@ -145,4 +145,38 @@ TEST_F(TWPDFViewTest, ThePagesOnScreenAreRenderedAtTheirPlaces)
     EXPECT_GT(view->viewport()->grab().toImage().pixelColor(besideBlock).lightness(), 200);
 }
 
+TEST_F(TWPDFViewTest, AFittedWidthKeepsTheReadingPlaceWhenTheViewIsResizedOrZoomed)
+{
+    load(QList<QSizeF>(40, letter));
+    view->setPageSpacing(16);
+    view->setDocumentMargins(QMargins(12, 12, 12, 12));
+    view->setZoomMode(TWPDFView::ZoomMode::FitToWidth);
+    view->resize(420, 600);
+    view->show();
+    view->setDocument(&m_document);
+    QScrollBar* bar = view->verticalScrollBar();
+    // A third of the way down page 20.
+    const QRect page = view->layout().pageRect(20);
+    bar->setValue(page.top() + page.height() / 3);
+    const auto shareOfPage20 = [&] {
+        const QRect rect = view->layout().pageRect(20);
+        return qreal(bar->value() - rect.top()) / rect.height();
+    };
+
+    for (const int width : { 900, 300, 420 }) {
+        view->resize(width, 600);
+        QApplication::processEvents();
+        EXPECT_NEAR(shareOfPage20(), 1.0 / 3, 0.01) << width;
+        // The current page follows the view's 40% line, which lies on page 20 or 21.
+        EXPECT_GE(view->pageNavigator()->currentPage(), 20) << width;
+        EXPECT_LE(view->pageNavigator()->currentPage(), 21) << width;
+    }
+    // Zooming keeps the row at the middle of the view where it was in the pages.
+    const int middle = bar->value() + bar->pageStep() / 2;
+    const PDFPageLayout::Place place = view->layout().placeAt(middle);
+    view->zoomBy(1.5);
+    EXPECT_EQ(view->zoomMode(), TWPDFView::ZoomMode::Custom);
+    EXPECT_NEAR(bar->value() + bar->pageStep() / 2, view->layout().rowOf(place), 1);
+}
+
 } // namespace TWPDFViewTests

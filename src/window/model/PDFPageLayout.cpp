@@ -91,4 +91,31 @@ std::pair<int, int> PDFPageLayout::pagesBetween(int top, int bottom) const
     return { int(first - m_rects.cbegin()), int(last - m_rects.cbegin()) };
 }
 
+PDFPageLayout::Place PDFPageLayout::placeAt(int y) const
+{
+    int page = pageAt(y);
+    if (page < 0)
+        return {};
+    if (y > pageRect(page).bottom() && page + 1 < pageCount())
+        ++page;
+    const QRect rect = pageRect(page);
+    Place place;
+    place.page = page;
+    if (y < rect.top())
+        place.above = rect.top() - y;
+    else if (rect.height() > 0)
+        place.share = qreal(y - rect.top()) / rect.height();
+    return place;
+}
+
+int PDFPageLayout::rowOf(const Place& place) const
+{
+    if (m_rects.isEmpty() || place.page < 0)
+        return 0;
+    const QRect rect = pageRect(std::min(place.page, pageCount() - 1));
+    if (place.above > 0)
+        return rect.top() - place.above;
+    return rect.top() + int(std::lround(place.share * rect.height()));
+}
+
 } // namespace tw

@@ -50,6 +50,20 @@ public:
     // The pages whose rectangles meet the rows top ... bottom - 1: [first, last), empty when none.
     std::pair<int, int> pagesBetween(int top, int bottom) const;
 
+    // A row of the column as a place in the pages, to find it again once they are laid out
+    // anew (other sizes, another zoom, a fitted width that changed): the page the row lies on,
+    // or the page below a gap or margin it lies in, and how far down that page it lies as a
+    // share of the page's height; a row in the gap or margin above the page keeps its distance
+    // in pixels, since the gaps do not scale.
+    struct Place {
+        int page = -1;
+        qreal share = 0;
+        int above = 0;
+    };
+    Place placeAt(int y) const;
+    // The row of `place` in this layout; 0 without pages.
+    int rowOf(const Place& place) const;
+
 private:
     QList<QSizeF> m_sizes;
     Settings m_settings;

@@ -111,4 +111,42 @@ TEST(PDFPageLayoutTest, RowsFindTheirPagesAndGapsBelongToThePageAbove)
     EXPECT_EQ(PDFPageLayout().pagesBetween(0, 100), std::make_pair(0, 0));
 }
 
+TEST(PDFPageLayoutTest, ARowKeepsItsPlaceInThePagesAcrossLayouts)
+{
+    PDFPageLayout before;
+    before.setPageSizes({ letter, QSizeF(792, 612), letter, letter });
+    before.layOut(settings(1.0, true, 636));
+    PDFPageLayout after = before;
+    after.layOut(settings(1.0, true, 1036));
+    ASSERT_GT(after.pageRect(2).height(), before.pageRect(2).height());
+
+    // Rows in a page keep their share of it; rows in a gap or margin keep their distance above
+    // the page below them, since gaps do not scale.
+    const QRect page2 = before.pageRect(2);
+    const QRect wider2 = after.pageRect(2);
+    const struct {
+        int row;
+        int expected;
+    } rows[] = {
+        { page2.top(), wider2.top() },
+        { page2.top() + page2.height() / 2, wider2.top() + wider2.height() / 2 },
+        { page2.top() - 5, wider2.top() - 5 }, // in the gap above page 2
+        { before.pageRect(1).bottom() + 1, after.pageRect(1).bottom() + 1 }, // the gap's first row
+        { 3, 3 }, // the top margin
+        { before.pageRect(3).bottom(), after.pageRect(3).bottom() },
+    };
+    for (const auto& row : rows) {
+        const PDFPageLayout::Place place = before.placeAt(row.row);
+        EXPECT_EQ(before.rowOf(place), row.row) << row.row;
+        EXPECT_NEAR(after.rowOf(place), row.expected, 1) << row.row;
+    }
+    // A place past the pages of a shorter layout falls on its last page.
+    PDFPageLayout shorter;
+    shorter.setPageSizes({ letter });
+    shorter.layOut(settings(1.0, true, 636));
+    EXPECT_EQ(shorter.rowOf(before.placeAt(page2.top())), shorter.pageRect(0).top());
+    EXPECT_EQ(PDFPageLayout().rowOf(before.placeAt(page2.top())), 0);
+    EXPECT_EQ(PDFPageLayout().placeAt(10).page, -1);
+}
+
 } // namespace PDFPageLayoutTests
