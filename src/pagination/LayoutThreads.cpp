@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 namespace tw {
 
@@ -76,6 +77,19 @@ void LayoutThreads::prepare(int count, const std::function<void()>& warmUp)
         return;
     for (int index = 1; index < count; ++index)
         pool().start(warmUp);
+}
+
+void LayoutThreads::start(std::function<void()> work)
+{
+    // The pool grows by one thread for as long as the work lasts: work that waits for others
+    // must never keep a run()'s helpers from a thread, or a run waiting for its helpers could
+    // wait for that work.
+    QThreadPool& threads = pool();
+    threads.setMaxThreadCount(threads.maxThreadCount() + 1);
+    threads.start([work = std::move(work), &threads] {
+        work();
+        threads.setMaxThreadCount(threads.maxThreadCount() - 1);
+    });
 }
 
 bool LayoutThreads::finish(int timeoutMs)

@@ -108,6 +108,9 @@ struct Paginator::Run {
     bool afterContent = false;
     qsizetype recordedPages = 0;
     bool tookOverTheRest = false;
+    // Where the body pages go as they close, when they are presented beside the filling.
+    PaginatorPresenters::BodyPageStream* stream = nullptr;
+    qsizetype pagesHandedOn = 0;
 };
 
 void Paginator::paginate()
@@ -130,6 +133,13 @@ void Paginator::paginate()
     }
 
     startFilling(run);
+    const std::shared_ptr<PaginatorPresenters> presenters
+        = m_presenters ? m_presenters : PaginatorPresenters::installed();
+    // Stops what it does, should the run end early.
+    std::unique_ptr<PaginatorPresenters::BodyPageStream> stream;
+    if (presentsWhileFilling(run, elements))
+        stream = presenters->bodyPageStream(*this);
+    run.stream = stream.get();
     const QList<Group> toPlace = m_groups.mid(run.firstGroup);
     m_paginationProgress->setTotalUnitCount(toPlace.size());
     m_progress->addChild(m_paginationProgress, 1);
@@ -155,15 +165,16 @@ void Paginator::paginate()
 
     if (!run.tookOverTheRest)
         m_filler.closeCurrentPage();
+    handOnClosedPages(run);
     m_pageBreakLocations += m_filler.determinePageBreakLocations();
     // The pages taken over carry their section headers' pages already.
     m_filler.determineSectionHeaderPageIndexes(m_pagesTakenOver);
 
-    const std::shared_ptr<PaginatorPresenters> presenters
-        = m_presenters ? m_presenters : PaginatorPresenters::installed();
     if (!m_titlePage.isEmpty())
         m_printedPages += presenters->printedTitlePages(*this);
-    m_printedPages += presenters->printedBodyPages(*this);
+    std::optional<QList<PDFPrintablePagePtr>> body = stream ? stream->finish() : std::nullopt;
+    stream.reset();
+    m_printedPages += body ? *std::move(body) : presenters->printedBodyPages(*this);
 
     if (const std::shared_ptr<PaginatorDelegate> delegate = m_delegate.lock())
         delegate->paginationDidFinish(*this);
@@ -350,8 +361,27 @@ void Paginator::fillPages(Run& run, ElementList& elements, BlockSplitter& splitt
                 delegate->paginatorProgressUpdated(m_currentProgress);
         }
         placeGroup(group, splitter, run.afterContent);
+        handOnClosedPages(run);
         reportPlaced();
     }
+}
+
+bool Paginator::presentsWhileFilling(const Run& run, const ElementList& elements) const
+{
+    if (m_skipPagination || run.earlier || run.resumedPage || m_groups.size() < GroupsToPresentWhileFilling)
+        return false;
+    return std::none_of(elements.cbegin(), elements.cend(), [](const ElementPtr& element) {
+        return element && element->type == ElementType::directive && element->keyword == u"toc";
+    });
+}
+
+void Paginator::handOnClosedPages(Run& run)
+{
+    if (!run.stream)
+        return;
+    const QList<PagePtr>& pages = m_filler.pages();
+    while (run.pagesHandedOn < pages.size())
+        run.stream->pageClosed(pages.at(run.pagesHandedOn++));
 }
 
 void Paginator::placeGroup(const Group& group, BlockSplitter& splitter, bool& afterContent)
