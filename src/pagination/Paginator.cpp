@@ -1,6 +1,7 @@
 #include "pagination/Paginator.h"
 
 #include "pagination/ElementGrouper.h"
+#include "pagination/LayoutThreads.h"
 #include "pagination/PaginatedElementFactory.h"
 #include "pagination/PaginatorDelegate.h"
 
@@ -270,14 +271,21 @@ void Paginator::groupElements(Run& run, ElementList& elements)
         run.groupingStopped.reset();
         run.firstNeeded = 0;
     }
-    // Grouping that may stop early formats its texts as it goes; grouping a whole document
-    // has them formatted on every core first.
-    std::optional<PaginatedElementFactory::FormattedInAdvance> formatted;
-    if (!stopAt)
-        formatted.emplace(m_context, elements);
-    ElementGrouper grouper(m_context, run.options);
-    m_groups = grouper.groupElements(elements, m_groupingProgress.get(), nullptr,
-        run.trail ? &run.trace : nullptr, stopAt, &run.groupingStopped);
+    // A long document grouped whole, with nothing recorded for a later run, is grouped in parts
+    // side by side, each part formatting its own texts.
+    if (const std::vector<qsizetype> starts = partsToGroup(run, elements); starts.size() > 1) {
+        m_groups = ElementGrouper::groupElementsInParts(m_context, run.options, elements, starts);
+        m_groupingProgress->setCompletedUnitCount(m_groupingProgress->totalUnitCount());
+    } else {
+        // Grouping that may stop early formats its texts as it goes; grouping a whole document
+        // has them formatted on every core first.
+        std::optional<PaginatedElementFactory::FormattedInAdvance> formatted;
+        if (!stopAt)
+            formatted.emplace(m_context, elements);
+        ElementGrouper grouper(m_context, run.options);
+        m_groups = grouper.groupElements(elements, m_groupingProgress.get(), nullptr,
+            run.trail ? &run.trace : nullptr, stopAt, &run.groupingStopped);
+    }
     if (!m_progress->isCancelled())
         ElementGrouper::mergeCodeBlocksIntoPreviousLines(m_groups, m_heights, 0, &run.foldedAcross);
 }
@@ -364,6 +372,19 @@ void Paginator::fillPages(Run& run, ElementList& elements, BlockSplitter& splitt
         handOnClosedPages(run);
         reportPlaced();
     }
+}
+
+std::vector<qsizetype> Paginator::partsToGroup(const Run& run, const ElementList& elements) const
+{
+    const int threads = LayoutThreads::threadCount();
+    // Pictures are formatted with the paginator's own formatter, which keeps their problems.
+    if (run.trail || run.tail || threads < 2
+        || elements.size() < PaginatedElementFactory::FormattedInAdvance::MinimumElements
+        || m_context.metrics().keepParentheticalsWithDialogueLines
+        || std::any_of(elements.cbegin(), elements.cend(),
+            [](const ElementPtr& element) { return element && element->type == ElementType::inlineImage; }))
+        return {};
+    return ElementGrouper::partStarts(elements, threads);
 }
 
 bool Paginator::presentsWhileFilling(const Run& run, const ElementList& elements) const

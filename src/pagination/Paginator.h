@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -200,6 +201,11 @@ private:
     // Places the groups on pages, from the first one not taken over, recording each page start
     // and taking the earlier run's pages over once the filling falls into step with them.
     void fillPages(Run& run, ElementList& elements, BlockSplitter& splitter, qsizetype groupCount);
+    // Where a whole document's elements are cut to be grouped side by side (ElementGrouper::
+    // partStarts()); one part or none where the run groups them in one go: a short document,
+    // one core, a run that records or stops its grouping, a template that folds parentheticals,
+    // pictures.
+    std::vector<qsizetype> partsToGroup(const Run& run, const ElementList& elements) const;
     // Whether this run's body pages may be presented as they close: a run from nothing, laid
     // out on pages, long enough, without a table of contents (it shows pages closed later).
     bool presentsWhileFilling(const Run& run, const ElementList& elements) const;
