@@ -42,6 +42,32 @@ QStringList blankSeparatedWords(const QString& text)
     return words;
 }
 
+bool foldsIntoPrevious(const PaginatedElementPtr& element, const PaginatedElementPtr& previous)
+{
+    return element && element->element
+        && element->element->isTypeOf({ ElementType::codeBlock, ElementType::action }) && previous
+        && previous->element
+        && previous->element->isTypeOf({ ElementType::action, ElementType::blockquote,
+            ElementType::unorderedListItem, ElementType::orderedListItem });
+}
+
+// Whether an element of `groups`, then of `open`, in that order, would fold into the one before
+// it, the first into `previous`; `previous` ends as the last element.
+bool anyFolds(const QList<PaginatedGroup>& groups, const PaginatedGroup& open, PaginatedElementPtr& previous)
+{
+    bool folds = false;
+    const auto follow = [&](const PaginatedGroup& group) {
+        for (const PaginatedElementPtr& element : group) {
+            folds = folds || foldsIntoPrevious(element, previous);
+            previous = element;
+        }
+    };
+    for (const PaginatedGroup& group : groups)
+        follow(group);
+    follow(open);
+    return folds;
+}
+
 } // namespace
 
 ElementGrouper::ElementGrouper(const PaginationContext& context, const Options& options)
@@ -207,7 +233,7 @@ std::vector<qsizetype> ElementGrouper::partStarts(const ElementList& elements, i
 }
 
 QList<PaginatedGroup> ElementGrouper::groupElementsInParts(const PaginationContext& context,
-    const Options& options, const ElementList& elements, const std::vector<qsizetype>& starts)
+    const Options& options, const ElementList& elements, const std::vector<qsizetype>& starts, bool* mayFold)
 {
     const std::size_t partCount = starts.size();
     const auto partOf = [&](std::size_t part) {
@@ -254,6 +280,9 @@ QList<PaginatedGroup> ElementGrouper::groupElementsInParts(const PaginationConte
 
     std::vector<QList<PaginatedGroup>> grouped(partCount);
     std::vector<State> ended(partCount);
+    // Whether an element of a part folds into the one before it, and the part's last element.
+    std::vector<char> folds(partCount, 0);
+    std::vector<PaginatedElementPtr> lastElements(partCount);
     const int threads = int(std::min<std::size_t>(partCount, std::size_t(LayoutThreads::MaximumThreads)));
     LayoutThreads::run(threads, [&](int thread) {
         // A formatter keeps what it measured for itself: each part formats with its own copy.
@@ -262,6 +291,7 @@ QList<PaginatedGroup> ElementGrouper::groupElementsInParts(const PaginationConte
         for (std::size_t part = std::size_t(thread); part < partCount; part += std::size_t(threads)) {
             const State fresh = freshStart(part);
             grouped[part] = groupPart(own, part, part == 0 ? nullptr : &fresh, ended[part]);
+            folds[part] = anyFolds(grouped[part], ended[part].openGroup, lastElements[part]) ? 1 : 0;
         }
     });
 
@@ -284,12 +314,21 @@ QList<PaginatedGroup> ElementGrouper::groupElementsInParts(const PaginationConte
                 }
                 before.element = 0;
                 grouped[part] = groupPart(context, part, &before, ended[part]);
+                lastElements[part] = nullptr;
+                folds[part] = anyFolds(grouped[part], ended[part].openGroup, lastElements[part]) ? 1 : 0;
             }
+            // Where the part meets the one before it.
+            PaginatedElementPtr previous = lastElements[part - 1];
+            const PaginatedGroup& first
+                = grouped[part].isEmpty() ? ended[part].openGroup : grouped[part].first();
+            folds[part] = folds[part] || anyFolds({}, first, previous);
         }
         groups += grouped[part];
     }
     if (!ended.back().openGroup.isEmpty())
         groups.append(ended.back().openGroup);
+    if (mayFold)
+        *mayFold = std::any_of(folds.begin(), folds.end(), [](char fold) { return fold != 0; });
     return groups;
 }
 
@@ -438,19 +477,6 @@ bool ElementGrouper::mergeCurrentElementIntoPrevious(Element& current, Element& 
     previous.attributedString = std::make_shared<AttributedString>(previous.text);
     return true;
 }
-
-namespace {
-
-bool foldsIntoPrevious(const PaginatedElementPtr& element, const PaginatedElementPtr& previous)
-{
-    return element && element->element
-        && element->element->isTypeOf({ ElementType::codeBlock, ElementType::action }) && previous
-        && previous->element
-        && previous->element->isTypeOf({ ElementType::action, ElementType::blockquote,
-            ElementType::unorderedListItem, ElementType::orderedListItem });
-}
-
-} // namespace
 
 void ElementGrouper::mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& groups, ElementHeights& heights)
 {

@@ -95,8 +95,12 @@ public:
     // grouping before it ends otherwise (a dual dialogue or a kept element still open, another
     // section level in force) is grouped again, from where the part before it ended. Not for
     // templates that fold parentheticals, nor with copies or a trace.
+    // `mayFold` (when given) is set false only when no element of the groups would fold into
+    // the one before it (mergeCodeBlocksIntoPreviousLines() would change nothing), as the parts
+    // find while they group.
     static QList<PaginatedGroup> groupElementsInParts(const PaginationContext& context,
-        const Options& options, const ElementList& elements, const std::vector<qsizetype>& starts);
+        const Options& options, const ElementList& elements, const std::vector<qsizetype>& starts,
+        bool* mayFold = nullptr);
 
     // Whether `element` is printed at all.
     bool shouldPrintElement(const Element& element) const;

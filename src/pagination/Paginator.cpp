@@ -274,8 +274,14 @@ void Paginator::groupElements(Run& run, ElementList& elements)
     // A long document grouped whole, with nothing recorded for a later run, is grouped in parts
     // side by side, each part formatting its own texts.
     if (const std::vector<qsizetype> starts = partsToGroup(run, elements); starts.size() > 1) {
-        m_groups = ElementGrouper::groupElementsInParts(m_context, run.options, elements, starts);
+        bool mayFold = true;
+        m_groups = ElementGrouper::groupElementsInParts(m_context, run.options, elements, starts, &mayFold);
         m_groupingProgress->setCompletedUnitCount(m_groupingProgress->totalUnitCount());
+        // The parts found nothing to fold: the merge would walk every element to change none.
+        if (!mayFold) {
+            run.foldedAcross.assign(size_t(m_groups.size()) + 1, 0);
+            return;
+        }
     } else {
         // Grouping that may stop early formats its texts as it goes; grouping a whole document
         // has them formatted on every core first.

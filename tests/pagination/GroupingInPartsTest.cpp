@@ -35,6 +35,23 @@ std::vector<qsizetype> everySceneHeader(const ElementList& elements)
     return starts;
 }
 
+// Scenes whose actions are followed by an action and a code block with nothing between them.
+std::shared_ptr<ParsedDocument> foldingScript()
+{
+    DocumentScript script(ParsedDocumentType::fountain);
+    for (int scene = 1; scene <= 8; ++scene) {
+        script.add(ElementType::sceneHeader, u"INT. ROOM %1 - DAY"_s.arg(scene));
+        script.blank();
+        script.paragraph(u"First line."_s);
+        if (scene % 3 != 0) {
+            script.paragraph(u"Second line."_s);
+            script.add(ElementType::codeBlock, u"code"_s);
+        }
+        script.blank();
+    }
+    return script.document();
+}
+
 // What the filling reads of the groups: each element's kind, text, frame and formatted text.
 void expectSameGroups(const QList<PaginatedGroup>& actual, const QList<PaginatedGroup>& expected)
 {
@@ -66,6 +83,8 @@ TEST(GroupingInParts, GivesTheGroupsOfGroupingWhole)
         QString text;
         TemplateType stylesheet;
         bool compressBlankLines;
+        // Whether an element folds into the one before it (an action after an action).
+        bool mayFoldExpected = false;
     } cases[] = {
         { "sample", sample.repeated(3), TemplateType::Screenplay, false },
         { "sample, blank lines compressed", sample.repeated(3), TemplateType::Screenplay, true },
@@ -81,29 +100,47 @@ TEST(GroupingInParts, GivesTheGroupsOfGroupingWhole)
             u"# Act\n\n## Part\n\nINT. A - DAY\n\nAction.\n\n## Part\n\nINT. B - DAY\n\n# Act\n\n"_s.repeated(
                 5),
             TemplateType::Screenplay, false },
+        // Actions and code blocks right after an action, as no Fountain text gives them.
+        { "elements that fold", QString(), TemplateType::Screenplay, false, true },
         { "page breaks",
             u"INT. A - DAY\n\nAction.\n\n===\n\nINT. B - DAY\n\n===\nINT. C - DAY\n\n"_s.repeated(5),
             TemplateType::Screenplay, false },
     };
-    for (const auto& [name, text, stylesheet, compressBlankLines] : cases) {
+    for (const auto& [name, text, stylesheet, compressBlankLines, mayFoldExpected] : cases) {
         SCOPED_TRACE(name);
         const auto metrics
             = withApplicationSettings(TemplateController::pageMetricsForTemplateType(stylesheet));
         const PaginationContext context(metrics);
         const ElementGrouper::Options options { false, false, compressBlankLines };
         // Grouping changes elements in place: each grouping has its own parse.
-        const std::shared_ptr<ParsedDocument> whole = parse(text, ParsedDocumentType::fountain);
+        const auto make = [&text] {
+            return text.isEmpty() ? foldingScript() : parse(text, ParsedDocumentType::fountain);
+        };
+        const std::shared_ptr<ParsedDocument> whole = make();
         const QList<PaginatedGroup> expected
             = ElementGrouper(context, options).groupElements(whole->elements);
         for (const int parts : { 2, 3, 8, 0 }) {
             SCOPED_TRACE(parts);
-            const std::shared_ptr<ParsedDocument> document = parse(text, ParsedDocumentType::fountain);
+            const std::shared_ptr<ParsedDocument> document = make();
             const std::vector<qsizetype> starts = parts > 0
                 ? ElementGrouper::partStarts(document->elements, parts)
                 : everySceneHeader(document->elements);
             ASSERT_GT(starts.size(), 1U);
-            expectSameGroups(
-                ElementGrouper::groupElementsInParts(context, options, document->elements, starts), expected);
+            bool mayFold = true;
+            QList<PaginatedGroup> groups = ElementGrouper::groupElementsInParts(
+                context, options, document->elements, starts, &mayFold);
+            expectSameGroups(groups, expected);
+            // Told that nothing folds, the merge must find nothing to fold.
+            qsizetype before = 0;
+            for (const PaginatedGroup& group : groups)
+                before += group.size();
+            ElementHeights heights(context, [] { return false; });
+            ElementGrouper::mergeCodeBlocksIntoPreviousLines(groups, heights);
+            qsizetype after = 0;
+            for (const PaginatedGroup& group : groups)
+                after += group.size();
+            EXPECT_TRUE(mayFold || after == before);
+            EXPECT_EQ(mayFold, mayFoldExpected);
         }
     }
 }
