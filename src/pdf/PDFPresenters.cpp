@@ -102,6 +102,9 @@ public:
     std::optional<QList<PDFPrintablePagePtr>> finish() override
     {
         m_closed.close();
+        // The filling is over: this thread writes beside the writers until the last page is
+        // presented and taken.
+        writePages();
         waitForAll();
         if (m_presenter.showedPageCount())
             return std::nullopt;
@@ -120,9 +123,15 @@ private:
         done();
     }
 
+    void write()
+    {
+        writePages();
+        done();
+    }
+
     // Each printed page is written as TWPDFDocument will draw it: the same items, size and
     // watermark.
-    void write()
+    void writePages()
     {
         PDFDirectWriter::PageWriter writer;
         while (const std::optional<PDFPrintablePagePtr> printed = m_presented.take()) {
@@ -133,7 +142,6 @@ private:
             page.setWatermark((*printed)->watermark);
             (*printed)->written = writer.write(page);
         }
-        done();
     }
 
     // Told under the lock: the stream may be gone as soon as the waiter sees the count reach 0.
