@@ -185,7 +185,7 @@ private:
     static constexpr qsizetype GroupsPastRejoining = 48;
     // Below this many groups, the pages are presented after the filling: handing them to
     // another thread one by one would cost more than it overlaps.
-    static constexpr qsizetype GroupsToPresentWhileFilling = 1500;
+    static constexpr qsizetype GroupsToPresentWhileFilling = 500;
 
     struct Run;
     // The stages of paginate(). Takes the earlier run's trail and starts this run's, with the
