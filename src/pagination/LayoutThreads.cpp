@@ -84,11 +84,15 @@ void LayoutThreads::start(std::function<void()> work)
     // The pool grows by one thread for as long as the work lasts: work that waits for others
     // must never keep a run()'s helpers from a thread, or a run waiting for its helpers could
     // wait for that work.
-    QThreadPool& threads = pool();
-    threads.setMaxThreadCount(threads.maxThreadCount() + 1);
-    threads.start([work = std::move(work), &threads] {
+    static std::mutex sizing;
+    const auto grow = [](int by) {
+        const std::lock_guard lock(sizing);
+        pool().setMaxThreadCount(pool().maxThreadCount() + by);
+    };
+    grow(1);
+    pool().start([work = std::move(work), grow] {
         work();
-        threads.setMaxThreadCount(threads.maxThreadCount() - 1);
+        grow(-1);
     });
 }
 
