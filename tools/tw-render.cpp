@@ -27,8 +27,9 @@
 // With TW_RENDER_PHASES set (to anything but empty), the stages of the run are told on standard
 // error, each with the milliseconds since main() began: the start-up, reading the document,
 // the build's parse, grouping, filling the pages, presenting and rendering them and making the
-// file as its progress passes each stage, and writing OUT.pdf. For measuring; the PDF is the
-// same.
+// file as its progress passes each stage, and writing OUT.pdf. A long document's pages are
+// presented and written as they are filled, so "presented and rendered" then marks what was left
+// after the filling. For measuring; the PDF is the same.
 //
 // Exit status: 0 on success, 1 when the file cannot be read or the PDF cannot be produced or
 // written, 2 on a usage error.

@@ -1,6 +1,7 @@
 #include "pagination/ElementGrouper.h"
 
 #include "pagination/ElementHeights.h"
+#include "pagination/LayoutThreads.h"
 #include "platform/CharacterSet.h"
 
 #include <QSet>
@@ -41,6 +42,32 @@ QStringList blankSeparatedWords(const QString& text)
     return words;
 }
 
+bool foldsIntoPrevious(const PaginatedElementPtr& element, const PaginatedElementPtr& previous)
+{
+    return element && element->element
+        && element->element->isTypeOf({ ElementType::codeBlock, ElementType::action }) && previous
+        && previous->element
+        && previous->element->isTypeOf({ ElementType::action, ElementType::blockquote,
+            ElementType::unorderedListItem, ElementType::orderedListItem });
+}
+
+// Whether an element of `groups`, then of `open`, in that order, would fold into the one before
+// it, the first into `previous`; `previous` ends as the last element.
+bool anyFolds(const QList<PaginatedGroup>& groups, const PaginatedGroup& open, PaginatedElementPtr& previous)
+{
+    bool folds = false;
+    const auto follow = [&](const PaginatedGroup& group) {
+        for (const PaginatedElementPtr& element : group) {
+            folds = folds || foldsIntoPrevious(element, previous);
+            previous = element;
+        }
+    };
+    for (const PaginatedGroup& group : groups)
+        follow(group);
+    follow(open);
+    return folds;
+}
+
 } // namespace
 
 ElementGrouper::ElementGrouper(const PaginationContext& context, const Options& options)
@@ -52,7 +79,7 @@ ElementGrouper::ElementGrouper(const PaginationContext& context, const Options& 
 
 QList<PaginatedGroup> ElementGrouper::groupElements(const ElementList& input, Progress* progress,
     const State* from, Trace* trace, const std::function<bool(const State&)>& stopAt,
-    std::optional<State>* stopped)
+    std::optional<State>* stopped, State* ended)
 {
     const ElementList elements = m_context.metrics().keepParentheticalsWithDialogueLines
         ? mergeParentheticalsForMultiCam(input)
@@ -176,11 +203,133 @@ QList<PaginatedGroup> ElementGrouper::groupElements(const ElementList& input, Pr
     }
     if (trace)
         record(elements.size());
+    if (ended) {
+        *ended = State { elements.size(), firstGroup + m_groups.size(), std::exchange(m_currentGroup, {}),
+            m_swallowNextParagraphBreak, m_swallowNextLineBreak, m_previousElementType, m_keepElementWithNext,
+            m_openDialogueBlock, m_dualDialogueCount, lastSectionLevel };
+    }
     closeCurrentGroup();
     // Merged parentheticals leave fewer elements than were counted in.
     if (progress)
         progress->setCompletedUnitCount(progress->totalUnitCount());
     return std::exchange(m_groups, {});
+}
+
+std::vector<qsizetype> ElementGrouper::partStarts(const ElementList& elements, int parts)
+{
+    std::vector<qsizetype> starts { 0 };
+    const qsizetype count = elements.size();
+    for (int part = 1; part < parts; ++part) {
+        const qsizetype end = count * (part + 1) / parts;
+        for (qsizetype index = std::max(starts.back() + 1, count * part / parts); index < end; ++index) {
+            const ElementPtr& element = elements.at(index);
+            if (element && element->type == ElementType::sceneHeader) {
+                starts.push_back(index);
+                break;
+            }
+        }
+    }
+    return starts;
+}
+
+QList<PaginatedGroup> ElementGrouper::groupElementsInParts(const PaginationContext& context,
+    const Options& options, const ElementList& elements, const std::vector<qsizetype>& starts, bool* mayFold)
+{
+    const std::size_t partCount = starts.size();
+    const auto partOf = [&](std::size_t part) {
+        const qsizetype begin = starts[part];
+        const qsizetype end = part + 1 < partCount ? starts[part + 1] : elements.size();
+        return elements.mid(begin, end - begin);
+    };
+    // The section level in force where each part begins, as far as the elements tell it.
+    std::vector<qint64> sectionLevels(partCount, 0);
+    {
+        qint64 level = 0;
+        std::size_t part = 1;
+        for (qsizetype index = 0; index < elements.size() && part < partCount; ++index) {
+            while (part < partCount && index == starts[part])
+                sectionLevels[part++] = level;
+            const ElementPtr& element = elements.at(index);
+            if (element && element->type == ElementType::sectionHeader)
+                level = element->level;
+            else if (element && element->type == ElementType::pageBreak)
+                level = 0;
+        }
+    }
+    // Grouping turns some blanks into line breaks in place; a part grouped again starts from
+    // the kinds as they were.
+    std::vector<ElementType> kinds(std::size_t(elements.size()), ElementType::action);
+    for (qsizetype index = 0; index < elements.size(); ++index) {
+        if (const ElementPtr& element = elements.at(index))
+            kinds[std::size_t(index)] = element->type;
+    }
+    const auto groupPart
+        = [&](const PaginationContext& own, std::size_t part, const State* from, State& ended) {
+              ElementGrouper grouper(own, options);
+              return grouper.groupElements(partOf(part), nullptr, from, nullptr, {}, nullptr, &ended);
+          };
+    // A fresh start at a scene header: nothing open, nothing swallowed, the section level in
+    // force.
+    const auto freshStart = [&](std::size_t part) {
+        State state;
+        state.swallowNextParagraphBreak = false;
+        state.swallowNextLineBreak = false;
+        state.lastSectionLevel = sectionLevels[part];
+        return state;
+    };
+
+    std::vector<QList<PaginatedGroup>> grouped(partCount);
+    std::vector<State> ended(partCount);
+    // Whether an element of a part folds into the one before it, and the part's last element.
+    std::vector<char> folds(partCount, 0);
+    std::vector<PaginatedElementPtr> lastElements(partCount);
+    const int threads = int(std::min<std::size_t>(partCount, std::size_t(LayoutThreads::MaximumThreads)));
+    LayoutThreads::run(threads, [&](int thread) {
+        // A formatter keeps what it measured for itself: each part formats with its own copy.
+        PaginationContext own(context.pageMetrics);
+        own.elementFormatter = context.elementFormatter;
+        for (std::size_t part = std::size_t(thread); part < partCount; part += std::size_t(threads)) {
+            const State fresh = freshStart(part);
+            grouped[part] = groupPart(own, part, part == 0 ? nullptr : &fresh, ended[part]);
+            folds[part] = anyFolds(grouped[part], ended[part].openGroup, lastElements[part]) ? 1 : 0;
+        }
+    });
+
+    QList<PaginatedGroup> groups;
+    for (std::size_t part = 0; part < partCount; ++part) {
+        if (part > 0) {
+            State before = ended[part - 1];
+            const bool afresh = before.dualDialogueCount == 0
+                && (before.openGroup.isEmpty() || !before.keepElementWithNext)
+                && before.lastSectionLevel == sectionLevels[part];
+            if (afresh) {
+                // The scene header closes the group left open.
+                if (!before.openGroup.isEmpty())
+                    groups.append(before.openGroup);
+            } else {
+                for (qsizetype index = starts[part];
+                     index < (part + 1 < partCount ? starts[part + 1] : elements.size()); ++index) {
+                    if (const ElementPtr& element = elements.at(index))
+                        element->type = kinds[std::size_t(index)];
+                }
+                before.element = 0;
+                grouped[part] = groupPart(context, part, &before, ended[part]);
+                lastElements[part] = nullptr;
+                folds[part] = anyFolds(grouped[part], ended[part].openGroup, lastElements[part]) ? 1 : 0;
+            }
+            // Where the part meets the one before it.
+            PaginatedElementPtr previous = lastElements[part - 1];
+            const PaginatedGroup& first
+                = grouped[part].isEmpty() ? ended[part].openGroup : grouped[part].first();
+            folds[part] = folds[part] || anyFolds({}, first, previous);
+        }
+        groups += grouped[part];
+    }
+    if (!ended.back().openGroup.isEmpty())
+        groups.append(ended.back().openGroup);
+    if (mayFold)
+        *mayFold = std::any_of(folds.begin(), folds.end(), [](char fold) { return fold != 0; });
+    return groups;
 }
 
 bool ElementGrouper::shouldPrintElement(const Element& element) const
@@ -328,19 +477,6 @@ bool ElementGrouper::mergeCurrentElementIntoPrevious(Element& current, Element& 
     previous.attributedString = std::make_shared<AttributedString>(previous.text);
     return true;
 }
-
-namespace {
-
-bool foldsIntoPrevious(const PaginatedElementPtr& element, const PaginatedElementPtr& previous)
-{
-    return element && element->element
-        && element->element->isTypeOf({ ElementType::codeBlock, ElementType::action }) && previous
-        && previous->element
-        && previous->element->isTypeOf({ ElementType::action, ElementType::blockquote,
-            ElementType::unorderedListItem, ElementType::orderedListItem });
-}
-
-} // namespace
 
 void ElementGrouper::mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& groups, ElementHeights& heights)
 {

@@ -75,9 +75,32 @@ public:
     // true, grouping stops there: the groups closed so far are returned, that state (left out
     // of `trace`) goes to `stopped`, and a later call from it goes on exactly where this one
     // stopped.
+    // With `ended`, the group open after the last element is not closed: it is left, with the
+    // rest of the state after the last element, in `ended`, for a call over the elements that
+    // follow to go on from.
     QList<PaginatedGroup> groupElements(const ElementList& elements, Progress* progress = nullptr,
         const State* from = nullptr, Trace* trace = nullptr,
-        const std::function<bool(const State&)>& stopAt = {}, std::optional<State>* stopped = nullptr);
+        const std::function<bool(const State&)>& stopAt = {}, std::optional<State>* stopped = nullptr,
+        State* ended = nullptr);
+
+    // Where a document's elements may be cut into `parts` parts that are grouped side by side:
+    // the first index of each part, 0 first, ascending. A part begins at a scene header (it
+    // always prints, and closes the group before it unless a dual dialogue or a kept element
+    // is open), the first one at or after an even share of the elements; parts without one
+    // are left out.
+    static std::vector<qsizetype> partStarts(const ElementList& elements, int parts);
+    // The groups groupElements() gives `elements` from the start, made by grouping the parts
+    // that begin at `starts` (partStarts()) side by side, each with a formatter of its own.
+    // Each part is grouped as if grouping started afresh at its scene header; a part whose
+    // grouping before it ends otherwise (a dual dialogue or a kept element still open, another
+    // section level in force) is grouped again, from where the part before it ended. Not for
+    // templates that fold parentheticals, nor with copies or a trace.
+    // `mayFold` (when given) is set false only when no element of the groups would fold into
+    // the one before it (mergeCodeBlocksIntoPreviousLines() would change nothing), as the parts
+    // find while they group.
+    static QList<PaginatedGroup> groupElementsInParts(const PaginationContext& context,
+        const Options& options, const ElementList& elements, const std::vector<qsizetype>& starts,
+        bool* mayFold = nullptr);
 
     // Whether `element` is printed at all.
     bool shouldPrintElement(const Element& element) const;

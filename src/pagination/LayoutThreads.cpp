@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 namespace tw {
 
@@ -76,6 +77,23 @@ void LayoutThreads::prepare(int count, const std::function<void()>& warmUp)
         return;
     for (int index = 1; index < count; ++index)
         pool().start(warmUp);
+}
+
+void LayoutThreads::start(std::function<void()> work)
+{
+    // The pool grows by one thread for as long as the work lasts: work that waits for others
+    // must never keep a run()'s helpers from a thread, or a run waiting for its helpers could
+    // wait for that work.
+    static std::mutex sizing;
+    const auto grow = [](int by) {
+        const std::lock_guard lock(sizing);
+        pool().setMaxThreadCount(pool().maxThreadCount() + by);
+    };
+    grow(1);
+    pool().start([work = std::move(work), grow] {
+        work();
+        grow(-1);
+    });
 }
 
 bool LayoutThreads::finish(int timeoutMs)

@@ -34,6 +34,12 @@ public:
     // and must hold what it needs by value: the caller does not wait for it.
     static void prepare(int count, const std::function<void()>& warmUp);
 
+    // Hands `work` to a kept thread (an idle one where there is one) and returns at once: for
+    // work that runs beside the caller's, may wait for it, and tells it itself when it is done.
+    // It never takes a thread that run() needs. `work` must not throw and must hold what it
+    // needs by value.
+    static void start(std::function<void()> work);
+
     // Waits up to `timeoutMs` (< 0: without bound) for the work handed to the kept threads,
     // then ends the threads; false when the time ran out and some still work. For the end of
     // the application: each thread keeps the fonts it resolved, which must be let go while the

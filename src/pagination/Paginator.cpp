@@ -1,6 +1,7 @@
 #include "pagination/Paginator.h"
 
 #include "pagination/ElementGrouper.h"
+#include "pagination/LayoutThreads.h"
 #include "pagination/PaginatedElementFactory.h"
 #include "pagination/PaginatorDelegate.h"
 
@@ -108,6 +109,9 @@ struct Paginator::Run {
     bool afterContent = false;
     qsizetype recordedPages = 0;
     bool tookOverTheRest = false;
+    // Where the body pages go as they close, when they are presented beside the filling.
+    PaginatorPresenters::BodyPageStream* stream = nullptr;
+    qsizetype pagesHandedOn = 0;
 };
 
 void Paginator::paginate()
@@ -130,6 +134,13 @@ void Paginator::paginate()
     }
 
     startFilling(run);
+    const std::shared_ptr<PaginatorPresenters> presenters
+        = m_presenters ? m_presenters : PaginatorPresenters::installed();
+    // Stops what it does, should the run end early.
+    std::unique_ptr<PaginatorPresenters::BodyPageStream> stream;
+    if (presentsWhileFilling(run, elements))
+        stream = presenters->bodyPageStream(*this);
+    run.stream = stream.get();
     const QList<Group> toPlace = m_groups.mid(run.firstGroup);
     m_paginationProgress->setTotalUnitCount(toPlace.size());
     m_progress->addChild(m_paginationProgress, 1);
@@ -155,15 +166,16 @@ void Paginator::paginate()
 
     if (!run.tookOverTheRest)
         m_filler.closeCurrentPage();
+    handOnClosedPages(run);
     m_pageBreakLocations += m_filler.determinePageBreakLocations();
     // The pages taken over carry their section headers' pages already.
     m_filler.determineSectionHeaderPageIndexes(m_pagesTakenOver);
 
-    const std::shared_ptr<PaginatorPresenters> presenters
-        = m_presenters ? m_presenters : PaginatorPresenters::installed();
     if (!m_titlePage.isEmpty())
         m_printedPages += presenters->printedTitlePages(*this);
-    m_printedPages += presenters->printedBodyPages(*this);
+    std::optional<QList<PDFPrintablePagePtr>> body = stream ? stream->finish() : std::nullopt;
+    stream.reset();
+    m_printedPages += body ? *std::move(body) : presenters->printedBodyPages(*this);
 
     if (const std::shared_ptr<PaginatorDelegate> delegate = m_delegate.lock())
         delegate->paginationDidFinish(*this);
@@ -259,14 +271,27 @@ void Paginator::groupElements(Run& run, ElementList& elements)
         run.groupingStopped.reset();
         run.firstNeeded = 0;
     }
-    // Grouping that may stop early formats its texts as it goes; grouping a whole document
-    // has them formatted on every core first.
-    std::optional<PaginatedElementFactory::FormattedInAdvance> formatted;
-    if (!stopAt)
-        formatted.emplace(m_context, elements);
-    ElementGrouper grouper(m_context, run.options);
-    m_groups = grouper.groupElements(elements, m_groupingProgress.get(), nullptr,
-        run.trail ? &run.trace : nullptr, stopAt, &run.groupingStopped);
+    // A long document grouped whole, with nothing recorded for a later run, is grouped in parts
+    // side by side, each part formatting its own texts.
+    if (const std::vector<qsizetype> starts = partsToGroup(run, elements); starts.size() > 1) {
+        bool mayFold = true;
+        m_groups = ElementGrouper::groupElementsInParts(m_context, run.options, elements, starts, &mayFold);
+        m_groupingProgress->setCompletedUnitCount(m_groupingProgress->totalUnitCount());
+        // The parts found nothing to fold: the merge would walk every element to change none.
+        if (!mayFold) {
+            run.foldedAcross.assign(size_t(m_groups.size()) + 1, 0);
+            return;
+        }
+    } else {
+        // Grouping that may stop early formats its texts as it goes; grouping a whole document
+        // has them formatted on every core first.
+        std::optional<PaginatedElementFactory::FormattedInAdvance> formatted;
+        if (!stopAt)
+            formatted.emplace(m_context, elements);
+        ElementGrouper grouper(m_context, run.options);
+        m_groups = grouper.groupElements(elements, m_groupingProgress.get(), nullptr,
+            run.trail ? &run.trace : nullptr, stopAt, &run.groupingStopped);
+    }
     if (!m_progress->isCancelled())
         ElementGrouper::mergeCodeBlocksIntoPreviousLines(m_groups, m_heights, 0, &run.foldedAcross);
 }
@@ -350,8 +375,40 @@ void Paginator::fillPages(Run& run, ElementList& elements, BlockSplitter& splitt
                 delegate->paginatorProgressUpdated(m_currentProgress);
         }
         placeGroup(group, splitter, run.afterContent);
+        handOnClosedPages(run);
         reportPlaced();
     }
+}
+
+std::vector<qsizetype> Paginator::partsToGroup(const Run& run, const ElementList& elements) const
+{
+    const int threads = LayoutThreads::threadCount();
+    // Pictures are formatted with the paginator's own formatter, which keeps their problems.
+    if (run.trail || run.tail || threads < 2
+        || elements.size() < PaginatedElementFactory::FormattedInAdvance::MinimumElements
+        || m_context.metrics().keepParentheticalsWithDialogueLines
+        || std::any_of(elements.cbegin(), elements.cend(),
+            [](const ElementPtr& element) { return element && element->type == ElementType::inlineImage; }))
+        return {};
+    return ElementGrouper::partStarts(elements, threads);
+}
+
+bool Paginator::presentsWhileFilling(const Run& run, const ElementList& elements) const
+{
+    if (m_skipPagination || run.earlier || run.resumedPage || m_groups.size() < GroupsToPresentWhileFilling)
+        return false;
+    return std::none_of(elements.cbegin(), elements.cend(), [](const ElementPtr& element) {
+        return element && element->type == ElementType::directive && element->keyword == u"toc";
+    });
+}
+
+void Paginator::handOnClosedPages(Run& run)
+{
+    if (!run.stream)
+        return;
+    const QList<PagePtr>& pages = m_filler.pages();
+    while (run.pagesHandedOn < pages.size())
+        run.stream->pageClosed(pages.at(run.pagesHandedOn++));
 }
 
 void Paginator::placeGroup(const Group& group, BlockSplitter& splitter, bool& afterContent)

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -182,6 +183,9 @@ private:
     // How many groups grouping goes on past where it falls into step with the earlier run's:
     // some pages' worth, for the filling to fall into step as well.
     static constexpr qsizetype GroupsPastRejoining = 48;
+    // Below this many groups, the pages are presented after the filling: handing them to
+    // another thread one by one would cost more than it overlaps.
+    static constexpr qsizetype GroupsToPresentWhileFilling = 500;
 
     struct Run;
     // The stages of paginate(). Takes the earlier run's trail and starts this run's, with the
@@ -197,6 +201,16 @@ private:
     // Places the groups on pages, from the first one not taken over, recording each page start
     // and taking the earlier run's pages over once the filling falls into step with them.
     void fillPages(Run& run, ElementList& elements, BlockSplitter& splitter, qsizetype groupCount);
+    // Where a whole document's elements are cut to be grouped side by side (ElementGrouper::
+    // partStarts()); one part or none where the run groups them in one go: a short document,
+    // one core, a run that records or stops its grouping, a template that folds parentheticals,
+    // pictures.
+    std::vector<qsizetype> partsToGroup(const Run& run, const ElementList& elements) const;
+    // Whether this run's body pages may be presented as they close: a run from nothing, laid
+    // out on pages, long enough, without a table of contents (it shows pages closed later).
+    bool presentsWhileFilling(const Run& run, const ElementList& elements) const;
+    // Hands the pages closed since the last call to the run's body page stream, if any.
+    void handOnClosedPages(Run& run);
     // Places one group on the current page, closing it or splitting the group at a page break.
     void placeGroup(const Group& group, BlockSplitter& splitter, bool& afterContent);
     // Completes the trail with what was taken over after the edit, and keeps it when asked to.

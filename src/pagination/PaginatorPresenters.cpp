@@ -29,6 +29,13 @@ std::shared_ptr<PaginatorPresenters>& installedPresenters()
 
 PaginatorPresenters::~PaginatorPresenters() = default;
 
+PaginatorPresenters::BodyPageStream::~BodyPageStream() = default;
+
+std::unique_ptr<PaginatorPresenters::BodyPageStream> PaginatorPresenters::bodyPageStream(const Paginator&)
+{
+    return nullptr;
+}
+
 void PaginatorPresenters::install(std::shared_ptr<PaginatorPresenters> presenters)
 {
     const std::lock_guard lock(installationMutex());

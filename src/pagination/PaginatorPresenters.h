@@ -1,7 +1,10 @@
 #pragma once
 
+#include "pagination/Page.h"
+
 #include <QList>
 #include <memory>
+#include <optional>
 
 namespace tw {
 
@@ -30,6 +33,25 @@ public:
     // The body's printed pages, one per entry of the paginator's pages. Called after the pages
     // are closed and numbered and the section headers' page references are set.
     virtual QList<PDFPrintablePagePtr> printedBodyPages(const Paginator& paginator) = 0;
+
+    // The body pages of one run presented as they close, beside the filling of the pages after
+    // them. Dropping it stops what it does and waits for that.
+    class BodyPageStream {
+    public:
+        virtual ~BodyPageStream();
+        // `page`, closed and final (only section headers learn their pages later), is the next
+        // body page. Called in page order on the paginating thread.
+        virtual void pageClosed(const PagePtr& page) = 0;
+        // After the last page: what printedBodyPages() would return, or none where what was
+        // presented depends on the whole run (the page count), and printedBodyPages() must
+        // present the pages again.
+        virtual std::optional<QList<PDFPrintablePagePtr>> finish() = 0;
+    };
+    // A stream for a run of `paginator` from nothing, whose pages nothing changes once they are
+    // closed (no table of contents) and whose body presents nothing that tells of later pages
+    // other than the page count; null where the presenters do not present beside the filling.
+    // The stream reads the paginator's template and options only while it lasts.
+    virtual std::unique_ptr<BodyPageStream> bodyPageStream(const Paginator& paginator);
 
     // Makes `presenters` the ones every later run uses (null restores the stand-in). Safe from
     // any thread; a run already under way keeps the presenters it started with.

@@ -826,6 +826,29 @@ PDFWrittenPages::PagePtr writtenBefore(const TWPDFPage& page)
 
 } // namespace
 
+struct PDFDirectWriter::PageWriter::State {
+    Faces faces;
+    GlyphUse use;
+    ContentWriter writer { faces, use, nullptr };
+};
+
+PDFDirectWriter::PageWriter::PageWriter()
+    : m_state(std::make_unique<State>())
+{
+}
+
+PDFDirectWriter::PageWriter::~PageWriter() = default;
+
+std::shared_ptr<const PDFWrittenPage> PDFDirectWriter::PageWriter::write(const TWPDFPage& page)
+{
+    if (page.watermark() && !page.watermark()->isEmpty())
+        return nullptr;
+    std::optional<PageContent> content = m_state->writer.page(page);
+    if (!content)
+        return nullptr;
+    return std::make_shared<const PDFWrittenPage>(PDFWrittenPage { keyOf(page), std::move(*content) });
+}
+
 void PDFDirectWriter::PageCache::adopt(Batch batch)
 {
     std::shared_ptr<const PDFWrittenPages> earlier;

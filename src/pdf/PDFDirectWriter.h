@@ -98,6 +98,24 @@ public:
         const QString& creator, int runs, const TextRecords* made = nullptr, const PageCache* cache = nullptr,
         PageCache::Batch* written = nullptr);
 
+    // Writes pages one at a time ahead of their file, on the thread that owns it (one writer
+    // per thread): what it makes of a page is what write() would make of it, so a page that
+    // carries it (TWPDFPage::setWrittenBefore()) is written into the file as it stands.
+    class PageWriter {
+    public:
+        PageWriter();
+        ~PageWriter();
+        PageWriter(const PageWriter&) = delete;
+        PageWriter& operator=(const PageWriter&) = delete;
+
+        // The content of `page`, or null for a page write() would refuse.
+        std::shared_ptr<const PDFWrittenPage> write(const TWPDFPage& page);
+
+    private:
+        struct State;
+        std::unique_ptr<State> m_state;
+    };
+
     // The ToUnicode map written for the glyphs of `font` marked in `used`: each glyph to the
     // character it stands for (OpenTypeFont::characters()), a CJK radical or compatibility
     // ideograph as the character text holds (PDFFinisher::extractedCharacter()), characters

@@ -42,46 +42,60 @@ PDFDocumentPresenter::PDFDocumentPresenter(
 
 PDFDocumentPresenter::~PDFDocumentPresenter() = default;
 
+PDFDocumentPresenter::PDFDocumentPresenter(const Paginator& paginator, WhileFilling)
+    : PDFPresenter(paginator)
+    , m_ownFormatter(paginator.elementFormatter())
+{
+}
+
 QList<PDFPrintablePagePtr> PDFDocumentPresenter::render()
 {
     m_presented->pages.reserve(std::size_t(paginator().pages().size()));
     for (const PagePtr& page : paginator().pages()) {
-        if (!page)
-            continue;
-        m_pageNumber = page->pageNumber;
-        PresentedPages::Entry entry;
-        entry.page = page;
-        entry.dualDialogueCuesBefore = m_dualDialogueCues;
-        const QMap<qint64, QString> sectionTitlesBefore = m_previousSectionHeadersForPage;
-        if (const PresentedPages::Entry* earlier = earlierPrinting(page)) {
-            // The same drawing as before: only what it leaves for the pages after it is needed.
-            entry = *earlier;
-            entry.page = page;
-            m_dualDialogueCues = earlier->dualDialogueCuesAfter;
-            m_sectionHeadersForPage = earlier->ownSectionTitles;
-            mergeSectionHeaders();
-            m_pages.append(earlier->printed);
-            ++m_pagesReused;
-        } else {
-            m_showsPageCount = false;
-            m_showsSectionTitles = false;
-            m_ownSectionTitles.clear();
-            renderPage(*page);
-            entry.ownSectionTitles = m_ownSectionTitles;
-            entry.printed = m_pages.isEmpty() ? nullptr : m_pages.constLast();
-            entry.dualDialogueCuesAfter = m_dualDialogueCues;
-            if (m_showsPageCount)
-                entry.pageCount = paginator().pages().size();
-            if (m_showsSectionTitles)
-                entry.sectionTitlesBefore = sectionTitlesBefore;
-        }
-        m_presented->pages.push_back(std::move(entry));
-        ++m_pageIndex;
-        m_previousSectionHeadersForPage = m_sectionHeadersForPage;
-        m_sectionHeadersForPage.clear();
+        if (page)
+            presentPage(page);
     }
     m_presented->takenOver = m_pagesReused;
     return m_pages;
+}
+
+PDFPrintablePagePtr PDFDocumentPresenter::presentPage(const PagePtr& page)
+{
+    m_pageNumber = page->pageNumber;
+    PresentedPages::Entry entry;
+    entry.page = page;
+    entry.dualDialogueCuesBefore = m_dualDialogueCues;
+    const QMap<qint64, QString> sectionTitlesBefore = m_previousSectionHeadersForPage;
+    if (const PresentedPages::Entry* earlier = earlierPrinting(page)) {
+        // The same drawing as before: only what it leaves for the pages after it is needed.
+        entry = *earlier;
+        entry.page = page;
+        m_dualDialogueCues = earlier->dualDialogueCuesAfter;
+        m_sectionHeadersForPage = earlier->ownSectionTitles;
+        mergeSectionHeaders();
+        m_pages.append(earlier->printed);
+        ++m_pagesReused;
+    } else {
+        m_showsPageCount = false;
+        m_showsSectionTitles = false;
+        m_ownSectionTitles.clear();
+        renderPage(*page);
+        entry.ownSectionTitles = m_ownSectionTitles;
+        entry.printed = m_pages.isEmpty() ? nullptr : m_pages.constLast();
+        entry.dualDialogueCuesAfter = m_dualDialogueCues;
+        if (m_showsPageCount) {
+            m_showedPageCount = true;
+            if (!m_ownFormatter)
+                entry.pageCount = paginator().pages().size();
+        }
+        if (m_showsSectionTitles)
+            entry.sectionTitlesBefore = sectionTitlesBefore;
+    }
+    m_presented->pages.push_back(std::move(entry));
+    ++m_pageIndex;
+    m_previousSectionHeadersForPage = m_sectionHeadersForPage;
+    m_sectionHeadersForPage.clear();
+    return m_pages.isEmpty() ? nullptr : m_pages.constLast();
 }
 
 const PresentedPages::Entry* PDFDocumentPresenter::earlierPrinting(const PagePtr& page) const
@@ -211,8 +225,11 @@ QString PDFDocumentPresenter::modifyString(const QString& string) const
     // The page count first, so that "%pp" is never read as "%p" followed by "p".
     if (string.contains(QStringLiteral("%pp"), Qt::CaseInsensitive))
         m_showsPageCount = true;
+    // While the pages are being filled their count is not known yet; such a page is presented
+    // again once it is.
+    const qsizetype pageCount = m_ownFormatter ? 0 : paginator().pages().size();
     QString text = stringByReplacingOccurrencesOfRegex(
-        string, QStringLiteral("%[pP][pP]"), QString::number(paginator().pages().size()));
+        string, QStringLiteral("%[pP][pP]"), QString::number(pageCount));
     text = stringByReplacingOccurrencesOfRegex(text, QStringLiteral("%[Pp]"), m_pageNumber);
     if (text.contains(QStringLiteral("%#"))) {
         m_showsSectionTitles = true;
@@ -322,7 +339,7 @@ void PDFDocumentPresenter::addTermListItem(
     PDFPrintablePage& page, const PaginatedElement& paginatedElement, const QRectF& frame) const
 {
     const PageMetrics& metrics = *paginator().pageMetrics();
-    const ElementFormatter& formatter = paginator().elementFormatter();
+    const ElementFormatter& formatter = m_ownFormatter ? *m_ownFormatter : paginator().elementFormatter();
     const Element& element = *paginatedElement.element;
 
     ParagraphStyle termStyle = formatter.defaultParagraphStyle(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pagination/ElementFormatter.h"
 #include "pagination/Page.h"
 #include "pagination/PaginatedElement.h"
 #include "pagination/Styles.h"
@@ -30,7 +31,8 @@ namespace tw {
 //
 // Every frame is in page coordinates (points, origin lower-left); the paginator's frames, taken
 // from the top-left of the text area with y downwards, are converted here. One presenter serves
-// one run: render() is called once on the paginating thread.
+// one run: render() is called once on the paginating thread, or presentPage() once per body page
+// in order on one thread of its own, while the run fills the pages after it.
 //
 // Given what an earlier run of the same document printed (`earlier`, laid out with the same page
 // template, options and highlighted characters), a page that run printed is taken as it is when
@@ -40,7 +42,21 @@ class PDFDocumentPresenter : public PDFPresenter {
 public:
     explicit PDFDocumentPresenter(
         const Paginator& paginator, std::shared_ptr<const PresentedPages> earlier = nullptr);
+    // A presenter of pages as they are closed, while the paginator fills the pages after them:
+    // it reads of the paginator only what filling does not change (its template, options and
+    // highlighted characters) and formats with a copy of its element formatter. The page count
+    // is not known yet: a running line that shows it is marked (showedPageCount()), and such
+    // pages must be presented again once it is known.
+    struct WhileFilling { };
+    PDFDocumentPresenter(const Paginator& paginator, WhileFilling);
     ~PDFDocumentPresenter() override;
+
+    // Presents the next body page (the first call the first page) and returns its printed page.
+    PDFPrintablePagePtr presentPage(const PagePtr& page);
+    // Whether a page presented so far shows the page count.
+    bool showedPageCount() const { return m_showedPageCount; }
+    // The printed pages so far, one per page presented, in order.
+    const QList<PDFPrintablePagePtr>& pages() const { return m_pages; }
 
     // Presents every page of the paginator and returns pages().
     QList<PDFPrintablePagePtr> render();
@@ -105,6 +121,9 @@ private:
     // titles.
     mutable bool m_showsPageCount = false;
     mutable bool m_showsSectionTitles = false;
+    bool m_showedPageCount = false;
+    // Set for a presenter made WhileFilling: the formatter it uses instead of the paginator's.
+    std::optional<ElementFormatter> m_ownFormatter;
     // The first section title of each level on the page being presented.
     QMap<qint64, QString> m_ownSectionTitles;
     std::shared_ptr<const PresentedPages> m_earlier;

@@ -22,6 +22,13 @@ public:
 
     QList<PDFPrintablePagePtr> printedTitlePages(const Paginator& paginator) override;
     QList<PDFPrintablePagePtr> printedBodyPages(const Paginator& paginator) override;
+    // Where the machine has the cores, the installed presenters present the body pages as they
+    // close on a thread of their own, and write each printed page's content for the file on
+    // further threads (the printed page carries it as `written`), so that presenting and
+    // writing run beside the filling. The file's bytes are the same: each page's content does
+    // not depend on where it was written, and the fonts are numbered when the file is made.
+    // Presenters made for a rebuild present after the filling.
+    std::unique_ptr<BodyPageStream> bodyPageStream(const Paginator& paginator) override;
 
     // For presenters made for a rebuild: the body pages of the run they served, once it has
     // presented them (null before, and for the installed presenters, which keep nothing).

@@ -109,3 +109,42 @@ TEST(LayoutThreadsTest, PrepareWarmsHelpersWithoutWaiting)
         EXPECT_FALSE(shared->threads.count(QThread::currentThread()));
     }
 }
+
+// Work handed over with start() runs on another thread and may wait for the caller: however much
+// of it waits, a run() still gets its helpers (here more of it waits than the pool has threads).
+TEST(LayoutThreadsTest, StartedWorkNeverKeepsARunFromItsHelpers)
+{
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+        int waiting = 0;
+        int done = 0;
+        std::set<QThread*> threads;
+    };
+    const auto shared = std::make_shared<Shared>();
+    constexpr int Waiting = 4 * LayoutThreads::MaximumThreads;
+    for (int index = 0; index < Waiting; ++index) {
+        LayoutThreads::start([shared] {
+            std::unique_lock lock(shared->mutex);
+            shared->threads.insert(QThread::currentThread());
+            ++shared->waiting;
+            shared->changed.notify_all();
+            shared->changed.wait(lock, [&] { return shared->released; });
+            ++shared->done;
+            shared->changed.notify_all();
+        });
+    }
+    {
+        std::unique_lock lock(shared->mutex);
+        shared->changed.wait(lock, [&] { return shared->waiting == Waiting; });
+        EXPECT_FALSE(shared->threads.count(QThread::currentThread()));
+    }
+    std::atomic<int> shares { 0 };
+    LayoutThreads::run(LayoutThreads::MaximumThreads, [&](int) { ++shares; });
+    EXPECT_EQ(shares.load(), LayoutThreads::MaximumThreads);
+    std::unique_lock lock(shared->mutex);
+    shared->released = true;
+    shared->changed.notify_all();
+    shared->changed.wait(lock, [&] { return shared->done == Waiting; });
+}
