@@ -63,6 +63,8 @@ class PDFBuildDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The application's presenters, whichever test runs first.
+        PDFOutput::install();
         DocumentServices::setPDFBuildFactory([this](Document& document) {
             auto build = std::static_pointer_cast<BuildPDFOperation>(PDFOutput::makeBuild(document));
             m_builds.push_back(build);
