@@ -10,6 +10,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -122,6 +123,43 @@ ElementPtr movedCopy(const Element& element, qsizetype offset)
     return copy;
 }
 
+// How many characters `left` and `right` have alike from their starts.
+qsizetype commonPrefix(QStringView left, QStringView right)
+{
+    const qsizetype size = std::min(left.size(), right.size());
+    // Whole blocks by memcmp first: most of a long text is alike.
+    constexpr qsizetype Block = 512;
+    qsizetype at = 0;
+    while (at + Block <= size && std::memcmp(left.data() + at, right.data() + at, Block * sizeof(QChar)) == 0)
+        at += Block;
+    while (at < size && left.at(at) == right.at(at))
+        ++at;
+    return at;
+}
+
+// How many characters `left` and `right` have alike at their ends, `limit` at most.
+qsizetype commonSuffix(QStringView left, QStringView right, qsizetype limit)
+{
+    constexpr qsizetype Block = 512;
+    const QChar* leftEnd = left.data() + left.size();
+    const QChar* rightEnd = right.data() + right.size();
+    qsizetype alike = 0;
+    while (alike + Block <= limit
+        && std::memcmp(leftEnd - alike - Block, rightEnd - alike - Block, Block * sizeof(QChar)) == 0)
+        alike += Block;
+    while (alike < limit && *(leftEnd - alike - 1) == *(rightEnd - alike - 1))
+        ++alike;
+    return alike;
+}
+
+// Types that leave the dual-dialogue step's remembered cue as it is.
+bool keepsRememberedCue(ElementType type)
+{
+    return type == ElementType::dialogue || type == ElementType::parenthetical
+        || type == ElementType::lineBreak || type == ElementType::paragraphBreak
+        || type == ElementType::lyric;
+}
+
 // The threads that read parts of a long text beside the calling thread. A pool of the parse's
 // own: the shared pool's threads may all be builds waiting on their parses.
 QThreadPool& parseThreads()
@@ -211,8 +249,6 @@ void FountainParseCache::setThreadedCharacters(qsizetype characters)
 struct FountainParseCache::Slot {
     qsizetype start = 0;
     qsizetype end = 0;
-    // The kept batch's copy of the piece's text when the piece came from it; else null.
-    QString text;
     std::shared_ptr<const Piece> piece;
     // The part that read this piece and those after it up to the part's last, when their
     // elements go to the result without being dealt out to pieces (nothing is kept); else -1.
@@ -249,11 +285,12 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
     slots.reserve(starts.size() + 1);
     for (qsizetype index = 0, start = 0; index <= starts.size(); ++index) {
         const qsizetype end = index < starts.size() ? starts.at(index) : string.size();
-        slots.append(Slot { start, end, QString(), nullptr, -1 });
+        slots.append(Slot { start, end, nullptr, -1 });
         start = end;
     }
+    Shared shared;
     if (kept)
-        takeKeptPieces(*kept, slots, string);
+        shared = sharedPrefix(*kept, slots, takeKeptPieces(*kept, slots, string));
 
     bool threaded = false;
     std::vector<Part> parts = partsToRead(slots, parser, threadedCharacters, threaded);
@@ -268,7 +305,8 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
             slots[parts.at(size_t(index)).first].part = index;
     }
 
-    ElementList elements = inTextOrder(slots, parts, made != nullptr);
+    ElementList elements
+        = inTextOrder(slots, parts, made != nullptr, kept ? &kept->m_elements : nullptr, shared);
     if (slots.first().part >= 0) {
         const FountainParser& first = *parts.at(size_t(slots.first().part)).parser;
         parser.titlePage = first.titlePage;
@@ -277,30 +315,76 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
         parser.titlePage = slots.first().piece->titlePage;
         parser.titlePageRange = slots.first().piece->titlePageRange;
     }
-    parser.finishElements(elements);
+    parser.finishElements(elements, shared.elements);
     parser.progress->setCompletedUnitCount(parser.progress->totalUnitCount());
     if (made)
-        *made = keptBatch(slots, string);
+        *made = keptBatch(slots, string, elements, !parser.hasIncludes);
     return elements;
 }
 
-void FountainParseCache::takeKeptPieces(const Batch& kept, QList<Slot>& slots, const QString& string)
+qsizetype FountainParseCache::takeKeptPieces(const Batch& kept, QList<Slot>& slots, const QString& string)
 {
-    // A piece's text to look up without copying it; valid while `string` is.
-    const auto textOf = [&string](const Slot& slot) {
-        return QString::fromRawData(string.constData() + slot.start, slot.end - slot.start);
+    // The text before `alikeBefore` and the last `alikeAfter` characters are the kept text's;
+    // a slot within either has the text of the kept piece at its place, if there is one.
+    const qsizetype alikeBefore = commonPrefix(string, kept.m_text);
+    const qsizetype alikeAfter
+        = commonSuffix(string, kept.m_text, std::min(string.size(), kept.m_text.size()) - alikeBefore);
+    const qsizetype shift = string.size() - kept.m_text.size();
+    const auto keptAt = [&kept](qsizetype start, qsizetype end) -> const Batch::Kept* {
+        const auto found = std::lower_bound(kept.m_pieces.cbegin(), kept.m_pieces.cend(), start,
+            [](const Batch::Kept& piece, qsizetype at) { return piece.start < at; });
+        return found != kept.m_pieces.cend() && found->start == start && found->end == end ? &*found
+                                                                                           : nullptr;
     };
-    if (kept.m_opening && kept.m_openingText == textOf(slots.first())) {
-        slots.first().piece = kept.m_opening;
-        slots.first().text = kept.m_openingText;
-    }
-    for (qsizetype index = 1; index < slots.size(); ++index) {
-        const auto found = kept.m_pieces.constFind(textOf(slots.at(index)));
-        if (found != kept.m_pieces.cend()) {
-            slots[index].piece = found.value();
-            slots[index].text = found.key();
+    qsizetype unchanged = 0;
+    for (qsizetype index = 0; index < slots.size(); ++index) {
+        Slot& slot = slots[index];
+        const Batch::Kept* found = nullptr;
+        if (slot.end <= alikeBefore) {
+            found = keptAt(slot.start, slot.end);
+        } else if (slot.start >= string.size() - alikeAfter) {
+            found = keptAt(slot.start - shift, slot.end - shift);
         }
+        // Only the first piece is read as the start of the text; no other may take its place.
+        if (found && (found->start == 0) == (index == 0))
+            slot.piece = found->piece;
+        if (slot.piece && index == unchanged && slot.end <= alikeBefore)
+            ++unchanged;
     }
+    return unchanged;
+}
+
+FountainParseCache::Shared FountainParseCache::sharedPrefix(
+    const Batch& kept, const QList<Slot>& slots, qsizetype unchangedSlots)
+{
+    // The kept elements before a cut whose slots are all unchanged are what this parse makes of
+    // them, unless a joining step reaches back over the cut: the dual-dialogue step turns a cue
+    // before it into a dual cue when one follows with only speech between, and the merging step
+    // joins lines of a kind to the line before. So the cut must follow an element that is no
+    // line, with no cue since the last element that makes the dual-dialogue step forget its cue.
+    const ElementList& elements = kept.m_elements;
+    for (qsizetype slot = unchangedSlots; slot > 0; --slot) {
+        const qsizetype cut = slot < slots.size() ? slots.at(slot).start : slots.last().end;
+        const qsizetype before
+            = std::partition_point(elements.cbegin(), elements.cend(),
+                  [cut](const ElementPtr& element) { return element->range.location < cut; })
+            - elements.cbegin();
+        if (before == 0)
+            break;
+        const Element& last = *elements.at(before - 1);
+        if (last.range.end() > cut
+            || last.isTypeOf({ ElementType::action, ElementType::dialogue, ElementType::lyric }))
+            continue;
+        qsizetype reset = before - 1;
+        while (reset >= 0 && keepsRememberedCue(elements.at(reset)->type))
+            --reset;
+        if (reset >= 0
+            && (elements.at(reset)->type == ElementType::characterCue
+                || elements.at(reset)->type == ElementType::dualDialogueCharacterCue))
+            continue;
+        return Shared { slot, before };
+    }
+    return {};
 }
 
 std::vector<FountainParseCache::Part> FountainParseCache::partsToRead(
@@ -390,19 +474,21 @@ void FountainParseCache::dealOutToPieces(std::vector<Part>& parts, QList<Slot>& 
     }
 }
 
-ElementList FountainParseCache::inTextOrder(
-    const QList<Slot>& slots, const std::vector<Part>& parts, bool dealtOut)
+ElementList FountainParseCache::inTextOrder(const QList<Slot>& slots, const std::vector<Part>& parts,
+    bool dealtOut, const ElementList* sharedElements, Shared shared)
 {
     ElementList elements;
-    qsizetype count = 0;
-    for (const Slot& slot : slots)
-        count += slot.piece ? slot.piece->elements.size() : 0;
+    qsizetype count = shared.elements;
+    for (qsizetype index = shared.slot; index < slots.size(); ++index)
+        count += slots.at(index).piece ? slots.at(index).piece->elements.size() : 0;
     if (!dealtOut) {
         for (const Part& part : parts)
             count += part.elements.size();
     }
     elements.reserve(count);
-    for (qsizetype index = 0; index < slots.size();) {
+    for (qsizetype index = 0; index < shared.elements; ++index)
+        elements.append(sharedElements->at(index));
+    for (qsizetype index = shared.slot; index < slots.size();) {
         const Slot& slot = slots.at(index);
         if (slot.part >= 0) {
             const Part& part = parts.at(size_t(slot.part));
@@ -420,18 +506,16 @@ ElementList FountainParseCache::inTextOrder(
     return elements;
 }
 
-FountainParseCache::Batch FountainParseCache::keptBatch(const QList<Slot>& slots, const QString& string)
+FountainParseCache::Batch FountainParseCache::keptBatch(
+    const QList<Slot>& slots, const QString& string, const ElementList& elements, bool shareable)
 {
-    const auto ownText = [&string](const Slot& slot) {
-        return slot.text.isNull() ? string.mid(slot.start, slot.end - slot.start) : slot.text;
-    };
     Batch batch;
-    batch.m_openingText = ownText(slots.first());
-    batch.m_opening = slots.first().piece;
-    batch.m_pieces.reserve(slots.size());
-    for (qsizetype index = 1; index < slots.size(); ++index)
-        batch.m_pieces.insert(ownText(slots.at(index)), slots.at(index).piece);
-    batch.m_characters = string.size();
+    batch.m_text = string;
+    batch.m_pieces.reserve(size_t(slots.size()));
+    for (const Slot& slot : slots)
+        batch.m_pieces.push_back(Batch::Kept { slot.start, slot.end, slot.piece });
+    if (shareable)
+        batch.m_elements = elements;
     return batch;
 }
 

@@ -4,7 +4,6 @@
 #include "platform/AttributedString.h"
 #include "platform/Range.h"
 
-#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -42,17 +41,26 @@ public:
         Range titlePageRange;
     };
 
-    // The pieces of one parse.
+    // The pieces of one parse, in the order of the text, and the elements it handed out.
     class Batch {
     public:
-        bool isEmpty() const { return !m_opening && m_pieces.isEmpty(); }
+        bool isEmpty() const { return m_pieces.empty(); }
 
     private:
         friend class FountainParseCache;
-        QString m_openingText;
-        std::shared_ptr<const Piece> m_opening;
-        QHash<QString, std::shared_ptr<const Piece>> m_pieces;
-        qsizetype m_characters = 0;
+        struct Kept {
+            qsizetype start = 0;
+            qsizetype end = 0;
+            std::shared_ptr<const Piece> piece;
+        };
+        // The text the pieces were cut from (line ends cleaned); shared, not copied.
+        QString m_text;
+        std::vector<Kept> m_pieces;
+        // The finished elements of that parse, whose leading run a later parse hands out again
+        // where the text before its edit is unchanged; empty where included documents joined
+        // the elements. Nobody may change them: every step after the parse copies an element
+        // before writing into it.
+        ElementList m_elements;
     };
 
     // Of texts longer than this (some 1,700 pages) nothing is kept:
@@ -69,10 +77,13 @@ public:
 
     // Gives exactly what parser.parse(text) gives (elements, title page and its range; the
     // parser's list of comments stays empty when pieces are reused), reading again only
-    // the pieces the kept batch lacks. The pieces of this parse go to `made` (when given), to be
-    // adopted once its result is known to be wanted; a parse that fell back to the whole text
-    // or read a text over LimitCharacters leaves it empty. `parser` must be fresh and is left
-    // as parse() would leave it for the results read after a parse.
+    // the pieces the kept batch lacks. The pieces before and after the span where the text
+    // differs from the kept batch's are taken by their place, not looked up by their text. The
+    // elements before the edit are those the kept parse handed out, shared and not copied:
+    // the caller must copy an element before changing it. The pieces of this parse go to `made` (when given),
+    // to be adopted once its result is known to be wanted; a parse that fell back to the whole text or read a
+    // text over LimitCharacters leaves it empty. `parser` must be fresh and is left as parse() would leave it
+    // for the results read after a parse.
     ElementList parse(FountainParser& parser, const AttributedString& text, Batch* made) const;
 
     // What parse() gives with nothing kept and nothing to keep, for a text read once (a
@@ -102,14 +113,25 @@ private:
     // The stages of parseKeeping(): the pieces `kept` holds, the parts to read (one parser each;
     // several threads when `threaded`), reading them, dealing their elements out to the new
     // pieces, the elements in the order of the text, and the batch that keeps the pieces.
-    static void takeKeptPieces(const Batch& kept, QList<Slot>& slots, const QString& string);
+    // Takes the kept pieces whose text is unchanged; gives how many of the first slots lie
+    // before the first changed character.
+    static qsizetype takeKeptPieces(const Batch& kept, QList<Slot>& slots, const QString& string);
+    // Where the elements of `kept` can be handed out again as they are: the first slot whose
+    // elements are made anew, and the number of kept elements before it; {0, 0} when none can.
+    struct Shared {
+        qsizetype slot = 0;
+        qsizetype elements = 0;
+    };
+    static Shared sharedPrefix(const Batch& kept, const QList<Slot>& slots, qsizetype unchangedSlots);
     static std::vector<Part> partsToRead(
         const QList<Slot>& slots, FountainParser& parser, qsizetype threadedCharacters, bool& threaded);
     static void readParts(
         std::vector<Part>& parts, const QList<Slot>& slots, const QString& string, bool threaded);
     static void dealOutToPieces(std::vector<Part>& parts, QList<Slot>& slots);
-    static ElementList inTextOrder(const QList<Slot>& slots, const std::vector<Part>& parts, bool dealtOut);
-    static Batch keptBatch(const QList<Slot>& slots, const QString& string);
+    static ElementList inTextOrder(const QList<Slot>& slots, const std::vector<Part>& parts, bool dealtOut,
+        const ElementList* sharedElements, Shared shared);
+    static Batch keptBatch(
+        const QList<Slot>& slots, const QString& string, const ElementList& elements, bool shareable);
     std::shared_ptr<const Batch> snapshot() const;
 
     std::atomic<qsizetype> m_threadedCharacters { ThreadedCharacters };
