@@ -28,7 +28,8 @@ void AttributedStringHelpers::cleanNewlines(AttributedString& text)
     const QString& string = text.string();
     bool needed = false;
     for (const QChar c : string) {
-        if (c == u'\r' || isDeletedControl(c.unicode())) {
+        // Every character the cleaning changes is a control character: one comparison for most.
+        if (c.unicode() < 0x20 && (c == u'\r' || isDeletedControl(c.unicode()))) {
             needed = true;
             break;
         }

@@ -123,6 +123,19 @@ ElementPtr movedCopy(const Element& element, qsizetype offset)
     return copy;
 }
 
+// Where the first two line feeds in a row at or after `from` start; -1 when there are none.
+// A search for the pair itself sets up its tables on every call, and a text has a pair for
+// every paragraph.
+qsizetype lineFeedPair(QStringView text, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(u'\n', from); at >= 0 && at + 1 < text.size();
+         at = text.indexOf(u'\n', at + 1)) {
+        if (text.at(at + 1) == u'\n')
+            return at;
+    }
+    return -1;
+}
+
 // How many characters `left` and `right` have alike from their starts.
 qsizetype commonPrefix(QStringView left, QStringView right)
 {
@@ -202,7 +215,7 @@ QList<qsizetype> FountainParseCache::cuts(QStringView text)
     qsizetype span = 0;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype run = text.indexOf(u"\n\n", from);
+        const qsizetype run = lineFeedPair(text, from);
         if (run < 0)
             break;
         from = run + 2;
@@ -273,9 +286,16 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
     const QString& string = text.string();
     Range run;
     const bool plain = text.attributesAt(0, &run).isEmpty() && run == Range(0, text.length());
+    const bool keeps = kept && !kept->isEmpty();
+    const Alike alike = keeps ? alikeWith(*kept, string) : Alike();
     // Images and link references may span paragraph breaks or reach into other paragraphs;
-    // texts with them are rare and are parsed whole.
-    if (!plain || string.contains(u"![") || string.contains(u"]:"))
+    // texts with them are rare and are parsed whole. A kept text had none, so only the changed
+    // characters and one on either side can make one.
+    const QStringView searched = keeps
+        ? QStringView(string).mid(std::max<qsizetype>(0, alike.before - 1),
+            string.size() - alike.after + 1 - std::max<qsizetype>(0, alike.before - 1))
+        : QStringView(string);
+    if (!plain || searched.contains(u"![") || searched.contains(u"]:"))
         return parser.parse(input);
     if (string.size() > LimitCharacters)
         made = nullptr;
@@ -288,9 +308,12 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
         slots.append(Slot { start, end, nullptr, -1 });
         start = end;
     }
-    Shared shared;
-    if (kept)
-        shared = sharedPrefix(*kept, slots, takeKeptPieces(*kept, slots, string));
+    Shared prefix;
+    Shared suffix { slots.size(), 0 };
+    if (keeps) {
+        prefix = sharedPrefix(*kept, slots, takeKeptPieces(*kept, slots, string, alike));
+        suffix = sharedSuffix(*kept, slots, prefix.slot, alike);
+    }
 
     bool threaded = false;
     std::vector<Part> parts = partsToRead(slots, parser, threadedCharacters, threaded);
@@ -305,8 +328,26 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
             slots[parts.at(size_t(index)).first].part = index;
     }
 
-    ElementList elements
-        = inTextOrder(slots, parts, made != nullptr, kept ? &kept->m_elements : nullptr, shared);
+    ElementList elements;
+    qsizetype count = prefix.elements;
+    if (suffix.slot < slots.size())
+        count += kept->m_elements.size() - suffix.elements;
+    for (qsizetype index = prefix.slot; index < suffix.slot; ++index)
+        count += slots.at(index).piece ? slots.at(index).piece->elements.size() : 0;
+    if (!made) {
+        for (const Part& part : parts)
+            count += part.elements.size();
+    }
+    elements.reserve(count);
+    for (qsizetype index = 0; index < prefix.elements; ++index)
+        elements.append(kept->m_elements.at(index));
+    appendInTextOrder(elements, slots, parts, prefix.slot, suffix.slot);
+    // The kept elements after the edit need the joining steps no more, unless those reach over
+    // the cut from the changed ones before it.
+    if (suffix.slot < slots.size() && joinsOverTheEnd(elements, elements.size())) {
+        appendInTextOrder(elements, slots, parts, suffix.slot, slots.size());
+        suffix.slot = slots.size();
+    }
     if (slots.first().part >= 0) {
         const FountainParser& first = *parts.at(size_t(slots.first().part)).parser;
         parser.titlePage = first.titlePage;
@@ -315,53 +356,81 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
         parser.titlePage = slots.first().piece->titlePage;
         parser.titlePageRange = slots.first().piece->titlePageRange;
     }
-    parser.finishElements(elements, shared.elements);
+    parser.finishElements(elements, prefix.elements);
+    if (suffix.slot < slots.size())
+        appendMovedSuffix(elements, kept->m_elements, suffix.elements, alike.shift);
     parser.progress->setCompletedUnitCount(parser.progress->totalUnitCount());
     if (made)
         *made = keptBatch(slots, string, elements, !parser.hasIncludes);
     return elements;
 }
 
-qsizetype FountainParseCache::takeKeptPieces(const Batch& kept, QList<Slot>& slots, const QString& string)
+FountainParseCache::Alike FountainParseCache::alikeWith(const Batch& kept, const QString& string)
 {
-    // The text before `alikeBefore` and the last `alikeAfter` characters are the kept text's;
-    // a slot within either has the text of the kept piece at its place, if there is one.
-    const qsizetype alikeBefore = commonPrefix(string, kept.m_text);
-    const qsizetype alikeAfter
-        = commonSuffix(string, kept.m_text, std::min(string.size(), kept.m_text.size()) - alikeBefore);
-    const qsizetype shift = string.size() - kept.m_text.size();
-    const auto keptAt = [&kept](qsizetype start, qsizetype end) -> const Batch::Kept* {
-        const auto found = std::lower_bound(kept.m_pieces.cbegin(), kept.m_pieces.cend(), start,
-            [](const Batch::Kept& piece, qsizetype at) { return piece.start < at; });
-        return found != kept.m_pieces.cend() && found->start == start && found->end == end ? &*found
-                                                                                           : nullptr;
+    Alike alike;
+    alike.before = commonPrefix(string, kept.m_text);
+    alike.after
+        = commonSuffix(string, kept.m_text, std::min(string.size(), kept.m_text.size()) - alike.before);
+    alike.shift = string.size() - kept.m_text.size();
+    return alike;
+}
+
+qsizetype FountainParseCache::takeKeptPieces(
+    const Batch& kept, QList<Slot>& slots, const QString& string, Alike alike)
+{
+    // A slot within the alike text at either end has the text of the kept piece at its place,
+    // if there is one.
+    const qsizetype alikeBefore = alike.before;
+    const qsizetype alikeAfter = alike.after;
+    const qsizetype shift = alike.shift;
+    // Both lists run in the order of the text, so the kept pieces are walked once.
+    auto next = kept.m_pieces.cbegin();
+    const auto pieceAt = [&kept, &next](qsizetype start, qsizetype end, bool opening) {
+        while (next != kept.m_pieces.cend() && next->start < start)
+            ++next;
+        const bool found = next != kept.m_pieces.cend() && next->start == start && next->end == end
+            && (start == 0) == opening;
+        return found ? next->piece : nullptr;
     };
     qsizetype unchanged = 0;
     for (qsizetype index = 0; index < slots.size(); ++index) {
         Slot& slot = slots[index];
-        const Batch::Kept* found = nullptr;
-        if (slot.end <= alikeBefore) {
-            found = keptAt(slot.start, slot.end);
-        } else if (slot.start >= string.size() - alikeAfter) {
-            found = keptAt(slot.start - shift, slot.end - shift);
-        }
         // Only the first piece is read as the start of the text; no other may take its place.
-        if (found && (found->start == 0) == (index == 0))
-            slot.piece = found->piece;
+        if (slot.end <= alikeBefore)
+            slot.piece = pieceAt(slot.start, slot.end, index == 0);
+        else if (slot.start >= string.size() - alikeAfter)
+            slot.piece = pieceAt(slot.start - shift, slot.end - shift, index == 0);
         if (slot.piece && index == unchanged && slot.end <= alikeBefore)
             ++unchanged;
     }
     return unchanged;
 }
 
+bool FountainParseCache::joinsOverTheEnd(const ElementList& elements, qsizetype end)
+{
+    // The dual-dialogue step turns a cue into a dual cue when a later one follows with only
+    // speech between, and the merging step joins lines of a kind to the line before (dropping a
+    // line break after an action or lyric). Neither reaches over an element that is no line
+    // when no cue comes after the last element that makes the dual-dialogue step forget its cue.
+    if (end == 0)
+        return false;
+    const ElementType last = elements.at(end - 1)->type;
+    if (last == ElementType::action || last == ElementType::dialogue || last == ElementType::lyric
+        || last == ElementType::lineBreak)
+        return true;
+    qsizetype reset = end - 1;
+    while (reset >= 0 && keepsRememberedCue(elements.at(reset)->type))
+        --reset;
+    return reset >= 0
+        && (elements.at(reset)->type == ElementType::characterCue
+            || elements.at(reset)->type == ElementType::dualDialogueCharacterCue);
+}
+
 FountainParseCache::Shared FountainParseCache::sharedPrefix(
     const Batch& kept, const QList<Slot>& slots, qsizetype unchangedSlots)
 {
     // The kept elements before a cut whose slots are all unchanged are what this parse makes of
-    // them, unless a joining step reaches back over the cut: the dual-dialogue step turns a cue
-    // before it into a dual cue when one follows with only speech between, and the merging step
-    // joins lines of a kind to the line before. So the cut must follow an element that is no
-    // line, with no cue since the last element that makes the dual-dialogue step forget its cue.
+    // them, unless a joining step reaches back over the cut.
     const ElementList& elements = kept.m_elements;
     for (qsizetype slot = unchangedSlots; slot > 0; --slot) {
         const qsizetype cut = slot < slots.size() ? slots.at(slot).start : slots.last().end;
@@ -371,20 +440,68 @@ FountainParseCache::Shared FountainParseCache::sharedPrefix(
             - elements.cbegin();
         if (before == 0)
             break;
-        const Element& last = *elements.at(before - 1);
-        if (last.range.end() > cut
-            || last.isTypeOf({ ElementType::action, ElementType::dialogue, ElementType::lyric }))
-            continue;
-        qsizetype reset = before - 1;
-        while (reset >= 0 && keepsRememberedCue(elements.at(reset)->type))
-            --reset;
-        if (reset >= 0
-            && (elements.at(reset)->type == ElementType::characterCue
-                || elements.at(reset)->type == ElementType::dualDialogueCharacterCue))
+        if (elements.at(before - 1)->range.end() > cut || joinsOverTheEnd(elements, before))
             continue;
         return Shared { slot, before };
     }
     return {};
+}
+
+FountainParseCache::Shared FountainParseCache::sharedSuffix(
+    const Batch& kept, const QList<Slot>& slots, qsizetype from, Alike alike)
+{
+    // The kept elements after a cut past the edit are what this parse makes of them, moved by
+    // the edit and numbered on from the elements before, when no joining step reaches over the
+    // cut, in the kept parse (checked here) and in this one (checked once its elements before
+    // the cut are known).
+    const ElementList& elements = kept.m_elements;
+    // The slots from `first` on have the kept pieces after the cut, one for one.
+    const qsizetype alikeFrom = slots.last().end - alike.after;
+    qsizetype first = slots.size();
+    for (auto piece = kept.m_pieces.crbegin(); piece != kept.m_pieces.crend() && first > 1;
+         ++piece, --first) {
+        const Slot& slot = slots.at(first - 1);
+        if (slot.start < alikeFrom || piece->start == 0 || piece->start != slot.start - alike.shift
+            || piece->end != slot.end - alike.shift)
+            break;
+    }
+    for (qsizetype slot = std::max(from, first); slot < slots.size(); ++slot) {
+        const qsizetype cut = slots.at(slot).start - alike.shift;
+        const qsizetype before
+            = std::partition_point(elements.cbegin(), elements.cend(),
+                  [cut](const ElementPtr& element) { return element->range.location < cut; })
+            - elements.cbegin();
+        if (before == elements.size())
+            break;
+        if ((before > 0 && elements.at(before - 1)->range.end() > cut) || joinsOverTheEnd(elements, before))
+            continue;
+        return Shared { slot, before };
+    }
+    return Shared { slots.size(), elements.size() };
+}
+
+void FountainParseCache::appendMovedSuffix(
+    ElementList& elements, const ElementList& kept, qsizetype from, qsizetype shift)
+{
+    // Numbered on from the last number before them, as the numbering step would.
+    std::optional<qint64> lastNumber;
+    for (qsizetype index = elements.size() - 1; index >= 0 && !lastNumber; --index)
+        lastNumber = elements.at(index)->itemNumber;
+    std::optional<qint64> keptNumber;
+    for (qsizetype index = from - 1; index >= 0 && !keptNumber; --index)
+        keptNumber = kept.at(index)->itemNumber;
+    const qint64 renumber = lastNumber.value_or(0) - keptNumber.value_or(0);
+    for (qsizetype index = from; index < kept.size(); ++index) {
+        const ElementPtr& element = kept.at(index);
+        if (shift == 0 && renumber == 0) {
+            elements.append(element);
+            continue;
+        }
+        ElementPtr copy = movedCopy(*element, shift);
+        if (copy->itemNumber)
+            *copy->itemNumber += renumber;
+        elements.append(std::move(copy));
+    }
 }
 
 std::vector<FountainParseCache::Part> FountainParseCache::partsToRead(
@@ -474,21 +591,10 @@ void FountainParseCache::dealOutToPieces(std::vector<Part>& parts, QList<Slot>& 
     }
 }
 
-ElementList FountainParseCache::inTextOrder(const QList<Slot>& slots, const std::vector<Part>& parts,
-    bool dealtOut, const ElementList* sharedElements, Shared shared)
+void FountainParseCache::appendInTextOrder(ElementList& elements, const QList<Slot>& slots,
+    const std::vector<Part>& parts, qsizetype first, qsizetype last)
 {
-    ElementList elements;
-    qsizetype count = shared.elements;
-    for (qsizetype index = shared.slot; index < slots.size(); ++index)
-        count += slots.at(index).piece ? slots.at(index).piece->elements.size() : 0;
-    if (!dealtOut) {
-        for (const Part& part : parts)
-            count += part.elements.size();
-    }
-    elements.reserve(count);
-    for (qsizetype index = 0; index < shared.elements; ++index)
-        elements.append(sharedElements->at(index));
-    for (qsizetype index = shared.slot; index < slots.size();) {
+    for (qsizetype index = first; index < last;) {
         const Slot& slot = slots.at(index);
         if (slot.part >= 0) {
             const Part& part = parts.at(size_t(slot.part));
@@ -503,7 +609,6 @@ ElementList FountainParseCache::inTextOrder(const QList<Slot>& slots, const std:
             elements.append(movedCopy(*element, slot.start));
         ++index;
     }
-    return elements;
 }
 
 FountainParseCache::Batch FountainParseCache::keptBatch(

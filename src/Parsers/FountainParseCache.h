@@ -113,23 +113,46 @@ private:
     // The stages of parseKeeping(): the pieces `kept` holds, the parts to read (one parser each;
     // several threads when `threaded`), reading them, dealing their elements out to the new
     // pieces, the elements in the order of the text, and the batch that keeps the pieces.
+    // Where the text differs from the kept batch's: it has the kept text's first `before` and
+    // last `after` characters, and is `shift` characters longer.
+    struct Alike {
+        qsizetype before = 0;
+        qsizetype after = 0;
+        qsizetype shift = 0;
+    };
+    static Alike alikeWith(const Batch& kept, const QString& string);
     // Takes the kept pieces whose text is unchanged; gives how many of the first slots lie
     // before the first changed character.
-    static qsizetype takeKeptPieces(const Batch& kept, QList<Slot>& slots, const QString& string);
-    // Where the elements of `kept` can be handed out again as they are: the first slot whose
-    // elements are made anew, and the number of kept elements before it; {0, 0} when none can.
+    static qsizetype takeKeptPieces(
+        const Batch& kept, QList<Slot>& slots, const QString& string, Alike alike);
+    // A cut where the kept finished elements can be handed out again: `slot` is the first slot
+    // after the cut (slots.size() at the end of the text) and `elements` the number of kept
+    // elements before it.
     struct Shared {
         qsizetype slot = 0;
         qsizetype elements = 0;
     };
+    // The last cut before the first changed character where the elements before are shared;
+    // {0, 0} when there is none.
     static Shared sharedPrefix(const Batch& kept, const QList<Slot>& slots, qsizetype unchangedSlots);
+    // The first cut at or after `from` past the last changed character where the kept elements
+    // after it can be handed out again, moved by the edit; {slots.size(), kept elements} when
+    // there is none.
+    static Shared sharedSuffix(const Batch& kept, const QList<Slot>& slots, qsizetype from, Alike alike);
+    // Whether the finishing steps reach back over the end of `elements` from what follows.
+    static bool joinsOverTheEnd(const ElementList& elements, qsizetype end);
     static std::vector<Part> partsToRead(
         const QList<Slot>& slots, FountainParser& parser, qsizetype threadedCharacters, bool& threaded);
     static void readParts(
         std::vector<Part>& parts, const QList<Slot>& slots, const QString& string, bool threaded);
     static void dealOutToPieces(std::vector<Part>& parts, QList<Slot>& slots);
-    static ElementList inTextOrder(const QList<Slot>& slots, const std::vector<Part>& parts, bool dealtOut,
-        const ElementList* sharedElements, Shared shared);
+    // Appends the elements of the slots from `first` to before `last` to `elements`, in the
+    // order of the text, before the joining steps.
+    static void appendInTextOrder(ElementList& elements, const QList<Slot>& slots,
+        const std::vector<Part>& parts, qsizetype first, qsizetype last);
+    // Appends the kept finished elements from `from` on, moved by `shift` and numbered on.
+    static void appendMovedSuffix(
+        ElementList& elements, const ElementList& kept, qsizetype from, qsizetype shift);
     static Batch keptBatch(
         const QList<Slot>& slots, const QString& string, const ElementList& elements, bool shareable);
     std::shared_ptr<const Batch> snapshot() const;

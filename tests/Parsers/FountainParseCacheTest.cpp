@@ -381,12 +381,18 @@ TEST(ParseReuseSharing, SharesTheElementsBeforeTheEditAndChangesNoneOfThem)
         const char* name;
         std::function<void(QString&)> change;
         bool sharesTheFirstElement;
+        // Only where the edit moves nothing after it and numbers everything as before.
+        bool sharesTheLastElement;
     };
     const Case cases[] = {
-        { "TypingNearTheEnd", [](QString& text) { insertBefore(text, u"Last line."_s, u"x"_s); }, true },
-        { "ReturnTwiceAfterACue", [](QString& text) { insertAfter(text, u"\nELI"_s, u"\n\n"_s); }, true },
-        { "AddingDualDialogue", [](QString& text) { insertAfter(text, u"\nMARA"_s, u" ^"_s); }, true },
-        { "EditingTheTitlePage", [](QString& text) { insertAfter(text, u"The Lamp"_s, u"s"_s); }, false },
+        { "TypingNearTheEnd", [](QString& text) { insertBefore(text, u"Last line."_s, u"x"_s); }, true,
+            false },
+        { "ReturnTwiceAfterACue", [](QString& text) { insertAfter(text, u"\nELI"_s, u"\n\n"_s); }, true,
+            false },
+        { "AddingDualDialogue", [](QString& text) { insertAfter(text, u"\nMARA"_s, u" ^"_s); }, true, false },
+        { "ReplacingALetter", [](QString& text) { text.replace(u"Rain"_s, u"Pain"_s); }, true, true },
+        { "EditingTheTitlePage", [](QString& text) { insertAfter(text, u"The Lamp"_s, u"s"_s); }, false,
+            false },
     };
     // Blank lines that grouping turns into line breaks.
     const QString base = QString(script).replace(u"\n\nEXT. PIER"_s, u"\n\n\n\n\nEXT. PIER"_s);
@@ -419,6 +425,7 @@ TEST(ParseReuseSharing, SharesTheElementsBeforeTheEditAndChangesNoneOfThem)
         const QString laterDump = ElementDump::dumpElements(laterElements);
         EXPECT_EQ(laterDump, ElementDump::dumpElements(FountainParser().parse(AttributedString(text))));
         EXPECT_EQ(laterElements.first() == earlierElements.first(), entry.sharesTheFirstElement);
+        EXPECT_EQ(laterElements.last() == earlierElements.last(), entry.sharesTheLastElement);
         ASSERT_GT(paginate(later), 0);
         EXPECT_EQ(ElementDump::dumpElements(laterElements), laterDump);
         EXPECT_EQ(ElementDump::dumpElements(earlierElements), earlierDump);
