@@ -24,7 +24,9 @@ class FountainParser;
 // comments and directives, past the title page and the paragraph after it. What enters a piece
 // after such a cut is always the same, so a piece's elements depend on its text alone and are
 // kept by it. The steps that join elements across paragraphs (included documents, dual
-// dialogue, merged lines, numbering) run over the whole list each time. A text with mark-up
+// dialogue, merged lines, numbering) run from the last cut before the edit that none of them
+// reaches over to the first such cut after it: the finished elements before the one are the
+// last parse's own, and those after the other its copies, moved and numbered on. A text with mark-up
 // that the pieces could not read alike (images, link references) or with attributes is parsed
 // whole. Since no piece depends on another, the pieces to read of a long text are read on
 // several threads at once.
@@ -76,14 +78,14 @@ public:
     static constexpr int MaximumThreads = 8;
 
     // Gives exactly what parser.parse(text) gives (elements, title page and its range; the
-    // parser's list of comments stays empty when pieces are reused), reading again only
-    // the pieces the kept batch lacks. The pieces before and after the span where the text
-    // differs from the kept batch's are taken by their place, not looked up by their text. The
-    // elements before the edit are those the kept parse handed out, shared and not copied:
-    // the caller must copy an element before changing it. The pieces of this parse go to `made` (when given),
-    // to be adopted once its result is known to be wanted; a parse that fell back to the whole text or read a
-    // text over LimitCharacters leaves it empty. `parser` must be fresh and is left as parse() would leave it
-    // for the results read after a parse.
+    // parser's list of comments stays empty when pieces are reused), reading again only the
+    // pieces the kept batch lacks: those before the first and after the last character where
+    // the text differs from the kept one are taken by their place. The elements before the edit
+    // are those the kept parse handed out, shared and not copied: whoever changes an element
+    // after the parse copies it first. The pieces of this parse go to `made` (when given), to
+    // be adopted once its result is known to be wanted; a parse that fell back to the whole
+    // text or read a text over LimitCharacters leaves it empty. `parser` must be fresh and is
+    // left as parse() would leave it for the results read after a parse.
     ElementList parse(FountainParser& parser, const AttributedString& text, Batch* made) const;
 
     // What parse() gives with nothing kept and nothing to keep, for a text read once (a
