@@ -24,6 +24,19 @@ struct Span {
     qsizetype end = 0;
 };
 
+// Where `first` followed by `second` occurs in `text` at or after `from`; -1 when it does not.
+// A search for the two characters as a string sets up its tables on every call, and the scans
+// below make one call for every paragraph, comment and directive.
+qsizetype pairAt(QStringView text, QChar first, QChar second, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(first, from); at >= 0 && at + 1 < text.size();
+         at = text.indexOf(first, at + 1)) {
+        if (text.at(at + 1) == second)
+            return at;
+    }
+    return -1;
+}
+
 // The comments the tokenizer cuts out of `text`, by the scan its first pass makes: a comment
 // opens at "/*" and closes at the next "*/" with at least one character between them. "/**/"
 // is no comment and the search goes on from its "*/"; once a "/*" finds no "*/" after it, no
@@ -34,13 +47,13 @@ QList<Span> comments(QStringView text)
     const qsizetype size = text.size();
     qsizetype at = 0;
     while (at < size) {
-        const qsizetype open = text.indexOf(u"/*", at);
+        const qsizetype open = pairAt(text, u'/', u'*', at);
         if (open < 0)
             break;
         at = open + 2;
         if (at >= size)
             break;
-        const qsizetype close = text.indexOf(u"*/", at);
+        const qsizetype close = pairAt(text, u'*', u'/', at);
         if (close < 0)
             break;
         if (close == at)
@@ -64,13 +77,13 @@ QList<Span> directives(QStringView text, const QList<Span>& comments)
         const QStringView stretch = text.mid(stretchStart, stretchEnd - stretchStart);
         qsizetype at = 0;
         while (at < stretch.size()) {
-            const qsizetype open = stretch.indexOf(u"{{", at);
+            const qsizetype open = pairAt(stretch, u'{', u'{', at);
             if (open < 0)
                 break;
             at = open + 2;
             if (at >= stretch.size())
                 break;
-            const qsizetype close = stretch.indexOf(u"}}", at);
+            const qsizetype close = pairAt(stretch, u'}', u'}', at);
             if (close < 0)
                 break;
             if (close == at)
@@ -121,19 +134,6 @@ ElementPtr movedCopy(const Element& element, qsizetype offset)
     auto copy = std::make_shared<Element>(element);
     copy->range.location += offset;
     return copy;
-}
-
-// Where the first two line feeds in a row at or after `from` start; -1 when there are none.
-// A search for the pair itself sets up its tables on every call, and a text has a pair for
-// every paragraph.
-qsizetype lineFeedPair(QStringView text, qsizetype from)
-{
-    for (qsizetype at = text.indexOf(u'\n', from); at >= 0 && at + 1 < text.size();
-         at = text.indexOf(u'\n', at + 1)) {
-        if (text.at(at + 1) == u'\n')
-            return at;
-    }
-    return -1;
 }
 
 // How many characters `left` and `right` have alike from their starts.
@@ -215,7 +215,7 @@ QList<qsizetype> FountainParseCache::cuts(QStringView text)
     qsizetype span = 0;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype run = lineFeedPair(text, from);
+        const qsizetype run = pairAt(text, u'\n', u'\n', from);
         if (run < 0)
             break;
         from = run + 2;
