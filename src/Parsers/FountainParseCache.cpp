@@ -282,12 +282,25 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
     if (input.isEmpty() || (!kept && !made && input.length() < 2 * threadedCharacters))
         return parser.parse(input);
     AttributedString text = input;
-    AttributedStringHelpers::cleanNewlines(text);
+    const bool keeps = kept && !kept->isEmpty();
+    Alike alike;
+    // A kept text that needed no cleaning is the text it was given, so this one needs none
+    // either unless its changed characters do.
+    bool clean = false;
+    if (keeps && kept->m_cleanInput) {
+        alike = alikeWith(*kept, text.string());
+        clean = !AttributedStringHelpers::needsCleaning(
+            QStringView(text.string()).mid(alike.before, text.length() - alike.after - alike.before));
+    }
+    if (!clean) {
+        AttributedStringHelpers::cleanNewlines(text);
+        clean = text.string().constData() == input.string().constData();
+        if (keeps)
+            alike = alikeWith(*kept, text.string());
+    }
     const QString& string = text.string();
     Range run;
     const bool plain = text.attributesAt(0, &run).isEmpty() && run == Range(0, text.length());
-    const bool keeps = kept && !kept->isEmpty();
-    const Alike alike = keeps ? alikeWith(*kept, string) : Alike();
     // Images and link references may span paragraph breaks or reach into other paragraphs;
     // texts with them are rare and are parsed whole. A kept text had none, so only the changed
     // characters and one on either side can make one.
@@ -360,8 +373,10 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
     if (suffix.slot < slots.size())
         appendMovedSuffix(elements, kept->m_elements, suffix.elements, alike.shift);
     parser.progress->setCompletedUnitCount(parser.progress->totalUnitCount());
-    if (made)
+    if (made) {
         *made = keptBatch(slots, string, elements, !parser.hasIncludes);
+        made->m_cleanInput = clean;
+    }
     return elements;
 }
 

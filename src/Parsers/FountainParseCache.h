@@ -57,6 +57,8 @@ public:
         };
         // The text the pieces were cut from (line ends cleaned); shared, not copied.
         QString m_text;
+        // Whether the text given to that parse needed no cleaning, and so is m_text.
+        bool m_cleanInput = false;
         std::vector<Kept> m_pieces;
         // The finished elements of that parse, whose leading run a later parse hands out again
         // where the text before its edit is unchanged; empty where included documents joined

@@ -217,6 +217,8 @@ const Edit edits[] = {
     { "AddingALinkReference", [](QString& text) { text += u"\n[home]: https://example.org\n"_s; } },
     { "ManyBlankLines", [](QString& text) { insertBefore(text, u"ELI\n"_s, u"\n\n\n\n\n"_s); } },
     { "WindowsLineEnds", [](QString& text) { text.replace(u"\n\nEXT."_s, u"\r\n\r\nEXT."_s); } },
+    { "TypingACarriageReturn", [](QString& text) { insertAfter(text, u"It is"_s, u"\r"_s); } },
+    { "TypingAControlCharacter", [](QString& text) { insertAfter(text, u"Rain on"_s, u"\x1b"_s); } },
     { "EmptyingTheText", [](QString& text) { text.clear(); } },
 };
 
