@@ -2,6 +2,8 @@
 
 #include "platform/AttributedString.h"
 
+#include <algorithm>
+
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -23,17 +25,17 @@ QString uppercased(const QString& text)
 
 } // namespace
 
+bool AttributedStringHelpers::needsCleaning(QStringView text)
+{
+    // Every character the cleaning changes is a control character: one comparison for most.
+    return std::any_of(text.cbegin(), text.cend(),
+        [](QChar c) { return c.unicode() < 0x20 && (c == u'\r' || isDeletedControl(c.unicode())); });
+}
+
 void AttributedStringHelpers::cleanNewlines(AttributedString& text)
 {
     const QString& string = text.string();
-    bool needed = false;
-    for (const QChar c : string) {
-        if (c == u'\r' || isDeletedControl(c.unicode())) {
-            needed = true;
-            break;
-        }
-    }
-    if (!needed)
+    if (!needsCleaning(string))
         return;
 
     // One pass gives the same text as the three steps in turn: the CR LF pairs are those of the

@@ -3,6 +3,8 @@
 #include "platform/ParagraphStyle.h"
 #include "platform/Range.h"
 
+#include <QStringView>
+
 namespace tw {
 
 class AttributedString;
@@ -15,6 +17,8 @@ public:
     // U+0010, U+0018 and U+001B are deleted. Surviving characters keep their attributes; a
     // normalised line ending keeps those of its CR. Tabs, form feeds, U+2028 and U+2029 stay.
     static void cleanNewlines(AttributedString& text);
+    // Whether cleanNewlines() would change a text holding `text`.
+    static bool needsCleaning(QStringView text);
 
     // Adds the three amounts (points) to the head, first-line head and tail indents of the first
     // character's paragraph style and sets the result over the whole text, replacing the

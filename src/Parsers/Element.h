@@ -17,10 +17,10 @@ namespace tw {
 
 class Element;
 
-// Elements are shared, mutable objects: the parsers rewrite them in place after making them,
-// the paginator sets page references on them, and a table-of-contents entry refers to the
-// section header it lists. Lists of elements therefore hold shared pointers. An element's
-// attributed string may be shared with other elements' (see ownAttributedString()).
+// Elements are shared objects: the parsers rewrite them in place while making them, a parse
+// through a FountainParseCache hands out the unchanged elements of the parse before it (every
+// later step, the paginator's page references included, changes copies), and a contents entry
+// refers to the section header it lists. Attributed strings are shared: see ownAttributedString().
 using ElementPtr = std::shared_ptr<Element>;
 using ElementList = QList<ElementPtr>;
 

@@ -10,6 +10,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -23,6 +24,19 @@ struct Span {
     qsizetype end = 0;
 };
 
+// Where `first` followed by `second` occurs in `text` at or after `from`; -1 when it does not.
+// A search for the two characters as a string sets up its tables on every call, and the scans
+// below make one call for every paragraph, comment and directive.
+qsizetype pairAt(QStringView text, QChar first, QChar second, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(first, from); at >= 0 && at + 1 < text.size();
+         at = text.indexOf(first, at + 1)) {
+        if (text.at(at + 1) == second)
+            return at;
+    }
+    return -1;
+}
+
 // The comments the tokenizer cuts out of `text`, by the scan its first pass makes: a comment
 // opens at "/*" and closes at the next "*/" with at least one character between them. "/**/"
 // is no comment and the search goes on from its "*/"; once a "/*" finds no "*/" after it, no
@@ -33,13 +47,13 @@ QList<Span> comments(QStringView text)
     const qsizetype size = text.size();
     qsizetype at = 0;
     while (at < size) {
-        const qsizetype open = text.indexOf(u"/*", at);
+        const qsizetype open = pairAt(text, u'/', u'*', at);
         if (open < 0)
             break;
         at = open + 2;
         if (at >= size)
             break;
-        const qsizetype close = text.indexOf(u"*/", at);
+        const qsizetype close = pairAt(text, u'*', u'/', at);
         if (close < 0)
             break;
         if (close == at)
@@ -63,13 +77,13 @@ QList<Span> directives(QStringView text, const QList<Span>& comments)
         const QStringView stretch = text.mid(stretchStart, stretchEnd - stretchStart);
         qsizetype at = 0;
         while (at < stretch.size()) {
-            const qsizetype open = stretch.indexOf(u"{{", at);
+            const qsizetype open = pairAt(stretch, u'{', u'{', at);
             if (open < 0)
                 break;
             at = open + 2;
             if (at >= stretch.size())
                 break;
-            const qsizetype close = stretch.indexOf(u"}}", at);
+            const qsizetype close = pairAt(stretch, u'}', u'}', at);
             if (close < 0)
                 break;
             if (close == at)
@@ -122,6 +136,43 @@ ElementPtr movedCopy(const Element& element, qsizetype offset)
     return copy;
 }
 
+// How many characters `left` and `right` have alike from their starts.
+qsizetype commonPrefix(QStringView left, QStringView right)
+{
+    const qsizetype size = std::min(left.size(), right.size());
+    // Whole blocks by memcmp first: most of a long text is alike.
+    constexpr qsizetype Block = 512;
+    qsizetype at = 0;
+    while (at + Block <= size && std::memcmp(left.data() + at, right.data() + at, Block * sizeof(QChar)) == 0)
+        at += Block;
+    while (at < size && left.at(at) == right.at(at))
+        ++at;
+    return at;
+}
+
+// How many characters `left` and `right` have alike at their ends, `limit` at most.
+qsizetype commonSuffix(QStringView left, QStringView right, qsizetype limit)
+{
+    constexpr qsizetype Block = 512;
+    const QChar* leftEnd = left.data() + left.size();
+    const QChar* rightEnd = right.data() + right.size();
+    qsizetype alike = 0;
+    while (alike + Block <= limit
+        && std::memcmp(leftEnd - alike - Block, rightEnd - alike - Block, Block * sizeof(QChar)) == 0)
+        alike += Block;
+    while (alike < limit && *(leftEnd - alike - 1) == *(rightEnd - alike - 1))
+        ++alike;
+    return alike;
+}
+
+// Types that leave the dual-dialogue step's remembered cue as it is.
+bool keepsRememberedCue(ElementType type)
+{
+    return type == ElementType::dialogue || type == ElementType::parenthetical
+        || type == ElementType::lineBreak || type == ElementType::paragraphBreak
+        || type == ElementType::lyric;
+}
+
 // The threads that read parts of a long text beside the calling thread. A pool of the parse's
 // own: the shared pool's threads may all be builds waiting on their parses.
 QThreadPool& parseThreads()
@@ -164,7 +215,7 @@ QList<qsizetype> FountainParseCache::cuts(QStringView text)
     qsizetype span = 0;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype run = text.indexOf(u"\n\n", from);
+        const qsizetype run = pairAt(text, u'\n', u'\n', from);
         if (run < 0)
             break;
         from = run + 2;
@@ -211,8 +262,6 @@ void FountainParseCache::setThreadedCharacters(qsizetype characters)
 struct FountainParseCache::Slot {
     qsizetype start = 0;
     qsizetype end = 0;
-    // The kept batch's copy of the piece's text when the piece came from it; else null.
-    QString text;
     std::shared_ptr<const Piece> piece;
     // The part that read this piece and those after it up to the part's last, when their
     // elements go to the result without being dealt out to pieces (nothing is kept); else -1.
@@ -233,13 +282,33 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
     if (input.isEmpty() || (!kept && !made && input.length() < 2 * threadedCharacters))
         return parser.parse(input);
     AttributedString text = input;
-    AttributedStringHelpers::cleanNewlines(text);
+    const bool keeps = kept && !kept->isEmpty();
+    Alike alike;
+    // A kept text that needed no cleaning is the text it was given, so this one needs none
+    // either unless its changed characters do.
+    bool clean = false;
+    if (keeps && kept->m_cleanInput) {
+        alike = alikeWith(*kept, text.string());
+        clean = !AttributedStringHelpers::needsCleaning(
+            QStringView(text.string()).mid(alike.before, text.length() - alike.after - alike.before));
+    }
+    if (!clean) {
+        AttributedStringHelpers::cleanNewlines(text);
+        clean = text.string().constData() == input.string().constData();
+        if (keeps)
+            alike = alikeWith(*kept, text.string());
+    }
     const QString& string = text.string();
     Range run;
     const bool plain = text.attributesAt(0, &run).isEmpty() && run == Range(0, text.length());
     // Images and link references may span paragraph breaks or reach into other paragraphs;
-    // texts with them are rare and are parsed whole.
-    if (!plain || string.contains(u"![") || string.contains(u"]:"))
+    // texts with them are rare and are parsed whole. A kept text had none, so only the changed
+    // characters and one on either side can make one.
+    const QStringView searched = keeps
+        ? QStringView(string).mid(std::max<qsizetype>(0, alike.before - 1),
+            string.size() - alike.after + 1 - std::max<qsizetype>(0, alike.before - 1))
+        : QStringView(string);
+    if (!plain || searched.contains(u"![") || searched.contains(u"]:"))
         return parser.parse(input);
     if (string.size() > LimitCharacters)
         made = nullptr;
@@ -249,11 +318,15 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
     slots.reserve(starts.size() + 1);
     for (qsizetype index = 0, start = 0; index <= starts.size(); ++index) {
         const qsizetype end = index < starts.size() ? starts.at(index) : string.size();
-        slots.append(Slot { start, end, QString(), nullptr, -1 });
+        slots.append(Slot { start, end, nullptr, -1 });
         start = end;
     }
-    if (kept)
-        takeKeptPieces(*kept, slots, string);
+    Shared prefix;
+    Shared suffix { slots.size(), 0 };
+    if (keeps) {
+        prefix = sharedPrefix(*kept, slots, takeKeptPieces(*kept, slots, string, alike));
+        suffix = sharedSuffix(*kept, slots, prefix.slot, alike);
+    }
 
     bool threaded = false;
     std::vector<Part> parts = partsToRead(slots, parser, threadedCharacters, threaded);
@@ -268,7 +341,26 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
             slots[parts.at(size_t(index)).first].part = index;
     }
 
-    ElementList elements = inTextOrder(slots, parts, made != nullptr);
+    ElementList elements;
+    qsizetype count = prefix.elements;
+    if (suffix.slot < slots.size())
+        count += kept->m_elements.size() - suffix.elements;
+    for (qsizetype index = prefix.slot; index < suffix.slot; ++index)
+        count += slots.at(index).piece ? slots.at(index).piece->elements.size() : 0;
+    if (!made) {
+        for (const Part& part : parts)
+            count += part.elements.size();
+    }
+    elements.reserve(count);
+    for (qsizetype index = 0; index < prefix.elements; ++index)
+        elements.append(kept->m_elements.at(index));
+    appendInTextOrder(elements, slots, parts, prefix.slot, suffix.slot);
+    // The kept elements after the edit need the joining steps no more, unless those reach over
+    // the cut from the changed ones before it.
+    if (suffix.slot < slots.size() && joinsOverTheEnd(elements, elements.size())) {
+        appendInTextOrder(elements, slots, parts, suffix.slot, slots.size());
+        suffix.slot = slots.size();
+    }
     if (slots.first().part >= 0) {
         const FountainParser& first = *parts.at(size_t(slots.first().part)).parser;
         parser.titlePage = first.titlePage;
@@ -277,29 +369,153 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
         parser.titlePage = slots.first().piece->titlePage;
         parser.titlePageRange = slots.first().piece->titlePageRange;
     }
-    parser.finishElements(elements);
+    parser.finishElements(elements, prefix.elements);
+    if (suffix.slot < slots.size())
+        appendMovedSuffix(elements, kept->m_elements, suffix.elements, alike.shift);
     parser.progress->setCompletedUnitCount(parser.progress->totalUnitCount());
-    if (made)
-        *made = keptBatch(slots, string);
+    if (made) {
+        *made = keptBatch(slots, string, elements, !parser.hasIncludes);
+        made->m_cleanInput = clean;
+    }
     return elements;
 }
 
-void FountainParseCache::takeKeptPieces(const Batch& kept, QList<Slot>& slots, const QString& string)
+FountainParseCache::Alike FountainParseCache::alikeWith(const Batch& kept, const QString& string)
 {
-    // A piece's text to look up without copying it; valid while `string` is.
-    const auto textOf = [&string](const Slot& slot) {
-        return QString::fromRawData(string.constData() + slot.start, slot.end - slot.start);
+    Alike alike;
+    alike.before = commonPrefix(string, kept.m_text);
+    alike.after
+        = commonSuffix(string, kept.m_text, std::min(string.size(), kept.m_text.size()) - alike.before);
+    alike.shift = string.size() - kept.m_text.size();
+    return alike;
+}
+
+qsizetype FountainParseCache::takeKeptPieces(
+    const Batch& kept, QList<Slot>& slots, const QString& string, Alike alike)
+{
+    // A slot within the alike text at either end has the text of the kept piece at its place,
+    // if there is one.
+    const qsizetype alikeBefore = alike.before;
+    const qsizetype alikeAfter = alike.after;
+    const qsizetype shift = alike.shift;
+    // Both lists run in the order of the text, so the kept pieces are walked once.
+    auto next = kept.m_pieces.cbegin();
+    const auto pieceAt = [&kept, &next](qsizetype start, qsizetype end, bool opening) {
+        while (next != kept.m_pieces.cend() && next->start < start)
+            ++next;
+        const bool found = next != kept.m_pieces.cend() && next->start == start && next->end == end
+            && (start == 0) == opening;
+        return found ? next->piece : nullptr;
     };
-    if (kept.m_opening && kept.m_openingText == textOf(slots.first())) {
-        slots.first().piece = kept.m_opening;
-        slots.first().text = kept.m_openingText;
+    qsizetype unchanged = 0;
+    for (qsizetype index = 0; index < slots.size(); ++index) {
+        Slot& slot = slots[index];
+        // Only the first piece is read as the start of the text; no other may take its place.
+        if (slot.end <= alikeBefore)
+            slot.piece = pieceAt(slot.start, slot.end, index == 0);
+        else if (slot.start >= string.size() - alikeAfter)
+            slot.piece = pieceAt(slot.start - shift, slot.end - shift, index == 0);
+        if (slot.piece && index == unchanged && slot.end <= alikeBefore)
+            ++unchanged;
     }
-    for (qsizetype index = 1; index < slots.size(); ++index) {
-        const auto found = kept.m_pieces.constFind(textOf(slots.at(index)));
-        if (found != kept.m_pieces.cend()) {
-            slots[index].piece = found.value();
-            slots[index].text = found.key();
+    return unchanged;
+}
+
+bool FountainParseCache::joinsOverTheEnd(const ElementList& elements, qsizetype end)
+{
+    // The dual-dialogue step turns a cue into a dual cue when a later one follows with only
+    // speech between, and the merging step joins lines of a kind to the line before (dropping a
+    // line break after an action or lyric). Neither reaches over an element that is no line
+    // when no cue comes after the last element that makes the dual-dialogue step forget its cue.
+    if (end == 0)
+        return false;
+    const ElementType last = elements.at(end - 1)->type;
+    if (last == ElementType::action || last == ElementType::dialogue || last == ElementType::lyric
+        || last == ElementType::lineBreak)
+        return true;
+    qsizetype reset = end - 1;
+    while (reset >= 0 && keepsRememberedCue(elements.at(reset)->type))
+        --reset;
+    return reset >= 0
+        && (elements.at(reset)->type == ElementType::characterCue
+            || elements.at(reset)->type == ElementType::dualDialogueCharacterCue);
+}
+
+FountainParseCache::Shared FountainParseCache::sharedPrefix(
+    const Batch& kept, const QList<Slot>& slots, qsizetype unchangedSlots)
+{
+    // The kept elements before a cut whose slots are all unchanged are what this parse makes of
+    // them, unless a joining step reaches back over the cut.
+    const ElementList& elements = kept.m_elements;
+    for (qsizetype slot = unchangedSlots; slot > 0; --slot) {
+        const qsizetype cut = slot < slots.size() ? slots.at(slot).start : slots.last().end;
+        const qsizetype before
+            = std::partition_point(elements.cbegin(), elements.cend(),
+                  [cut](const ElementPtr& element) { return element->range.location < cut; })
+            - elements.cbegin();
+        if (before == 0)
+            break;
+        if (elements.at(before - 1)->range.end() > cut || joinsOverTheEnd(elements, before))
+            continue;
+        return Shared { slot, before };
+    }
+    return {};
+}
+
+FountainParseCache::Shared FountainParseCache::sharedSuffix(
+    const Batch& kept, const QList<Slot>& slots, qsizetype from, Alike alike)
+{
+    // The kept elements after a cut past the edit are what this parse makes of them, moved by
+    // the edit and numbered on from the elements before, when no joining step reaches over the
+    // cut, in the kept parse (checked here) and in this one (checked once its elements before
+    // the cut are known).
+    const ElementList& elements = kept.m_elements;
+    // The slots from `first` on have the kept pieces after the cut, one for one.
+    const qsizetype alikeFrom = slots.last().end - alike.after;
+    qsizetype first = slots.size();
+    for (auto piece = kept.m_pieces.crbegin(); piece != kept.m_pieces.crend() && first > 1;
+         ++piece, --first) {
+        const Slot& slot = slots.at(first - 1);
+        if (slot.start < alikeFrom || piece->start == 0 || piece->start != slot.start - alike.shift
+            || piece->end != slot.end - alike.shift)
+            break;
+    }
+    for (qsizetype slot = std::max(from, first); slot < slots.size(); ++slot) {
+        const qsizetype cut = slots.at(slot).start - alike.shift;
+        const qsizetype before
+            = std::partition_point(elements.cbegin(), elements.cend(),
+                  [cut](const ElementPtr& element) { return element->range.location < cut; })
+            - elements.cbegin();
+        if (before == elements.size())
+            break;
+        if ((before > 0 && elements.at(before - 1)->range.end() > cut) || joinsOverTheEnd(elements, before))
+            continue;
+        return Shared { slot, before };
+    }
+    return Shared { slots.size(), elements.size() };
+}
+
+void FountainParseCache::appendMovedSuffix(
+    ElementList& elements, const ElementList& kept, qsizetype from, qsizetype shift)
+{
+    // Numbered on from the last number before them, as the numbering step would.
+    std::optional<qint64> lastNumber;
+    for (qsizetype index = elements.size() - 1; index >= 0 && !lastNumber; --index)
+        lastNumber = elements.at(index)->itemNumber;
+    std::optional<qint64> keptNumber;
+    for (qsizetype index = from - 1; index >= 0 && !keptNumber; --index)
+        keptNumber = kept.at(index)->itemNumber;
+    const qint64 renumber = lastNumber.value_or(0) - keptNumber.value_or(0);
+    for (qsizetype index = from; index < kept.size(); ++index) {
+        const ElementPtr& element = kept.at(index);
+        if (shift == 0 && renumber == 0) {
+            elements.append(element);
+            continue;
         }
+        ElementPtr copy = movedCopy(*element, shift);
+        if (copy->itemNumber)
+            *copy->itemNumber += renumber;
+        elements.append(std::move(copy));
     }
 }
 
@@ -390,19 +606,10 @@ void FountainParseCache::dealOutToPieces(std::vector<Part>& parts, QList<Slot>& 
     }
 }
 
-ElementList FountainParseCache::inTextOrder(
-    const QList<Slot>& slots, const std::vector<Part>& parts, bool dealtOut)
+void FountainParseCache::appendInTextOrder(ElementList& elements, const QList<Slot>& slots,
+    const std::vector<Part>& parts, qsizetype first, qsizetype last)
 {
-    ElementList elements;
-    qsizetype count = 0;
-    for (const Slot& slot : slots)
-        count += slot.piece ? slot.piece->elements.size() : 0;
-    if (!dealtOut) {
-        for (const Part& part : parts)
-            count += part.elements.size();
-    }
-    elements.reserve(count);
-    for (qsizetype index = 0; index < slots.size();) {
+    for (qsizetype index = first; index < last;) {
         const Slot& slot = slots.at(index);
         if (slot.part >= 0) {
             const Part& part = parts.at(size_t(slot.part));
@@ -417,21 +624,18 @@ ElementList FountainParseCache::inTextOrder(
             elements.append(movedCopy(*element, slot.start));
         ++index;
     }
-    return elements;
 }
 
-FountainParseCache::Batch FountainParseCache::keptBatch(const QList<Slot>& slots, const QString& string)
+FountainParseCache::Batch FountainParseCache::keptBatch(
+    const QList<Slot>& slots, const QString& string, const ElementList& elements, bool shareable)
 {
-    const auto ownText = [&string](const Slot& slot) {
-        return slot.text.isNull() ? string.mid(slot.start, slot.end - slot.start) : slot.text;
-    };
     Batch batch;
-    batch.m_openingText = ownText(slots.first());
-    batch.m_opening = slots.first().piece;
-    batch.m_pieces.reserve(slots.size());
-    for (qsizetype index = 1; index < slots.size(); ++index)
-        batch.m_pieces.insert(ownText(slots.at(index)), slots.at(index).piece);
-    batch.m_characters = string.size();
+    batch.m_text = string;
+    batch.m_pieces.reserve(size_t(slots.size()));
+    for (const Slot& slot : slots)
+        batch.m_pieces.push_back(Batch::Kept { slot.start, slot.end, slot.piece });
+    if (shareable)
+        batch.m_elements = elements;
     return batch;
 }
 

@@ -4,7 +4,6 @@
 #include "platform/AttributedString.h"
 #include "platform/Range.h"
 
-#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -25,7 +24,9 @@ class FountainParser;
 // comments and directives, past the title page and the paragraph after it. What enters a piece
 // after such a cut is always the same, so a piece's elements depend on its text alone and are
 // kept by it. The steps that join elements across paragraphs (included documents, dual
-// dialogue, merged lines, numbering) run over the whole list each time. A text with mark-up
+// dialogue, merged lines, numbering) run from the last cut before the edit that none of them
+// reaches over to the first such cut after it: the finished elements before the one are the
+// last parse's own, and those after the other its copies, moved and numbered on. A text with mark-up
 // that the pieces could not read alike (images, link references) or with attributes is parsed
 // whole. Since no piece depends on another, the pieces to read of a long text are read on
 // several threads at once.
@@ -42,17 +43,28 @@ public:
         Range titlePageRange;
     };
 
-    // The pieces of one parse.
+    // The pieces of one parse, in the order of the text, and the elements it handed out.
     class Batch {
     public:
-        bool isEmpty() const { return !m_opening && m_pieces.isEmpty(); }
+        bool isEmpty() const { return m_pieces.empty(); }
 
     private:
         friend class FountainParseCache;
-        QString m_openingText;
-        std::shared_ptr<const Piece> m_opening;
-        QHash<QString, std::shared_ptr<const Piece>> m_pieces;
-        qsizetype m_characters = 0;
+        struct Kept {
+            qsizetype start = 0;
+            qsizetype end = 0;
+            std::shared_ptr<const Piece> piece;
+        };
+        // The text the pieces were cut from (line ends cleaned); shared, not copied.
+        QString m_text;
+        // Whether the text given to that parse needed no cleaning, and so is m_text.
+        bool m_cleanInput = false;
+        std::vector<Kept> m_pieces;
+        // The finished elements of that parse, whose leading run a later parse hands out again
+        // where the text before its edit is unchanged; empty where included documents joined
+        // the elements. Nobody may change them: every step after the parse copies an element
+        // before writing into it.
+        ElementList m_elements;
     };
 
     // Of texts longer than this (some 1,700 pages) nothing is kept:
@@ -68,11 +80,14 @@ public:
     static constexpr int MaximumThreads = 8;
 
     // Gives exactly what parser.parse(text) gives (elements, title page and its range; the
-    // parser's list of comments stays empty when pieces are reused), reading again only
-    // the pieces the kept batch lacks. The pieces of this parse go to `made` (when given), to be
-    // adopted once its result is known to be wanted; a parse that fell back to the whole text
-    // or read a text over LimitCharacters leaves it empty. `parser` must be fresh and is left
-    // as parse() would leave it for the results read after a parse.
+    // parser's list of comments stays empty when pieces are reused), reading again only the
+    // pieces the kept batch lacks: those before the first and after the last character where
+    // the text differs from the kept one are taken by their place. The elements before the edit
+    // are those the kept parse handed out, shared and not copied: whoever changes an element
+    // after the parse copies it first. The pieces of this parse go to `made` (when given), to
+    // be adopted once its result is known to be wanted; a parse that fell back to the whole
+    // text or read a text over LimitCharacters leaves it empty. `parser` must be fresh and is
+    // left as parse() would leave it for the results read after a parse.
     ElementList parse(FountainParser& parser, const AttributedString& text, Batch* made) const;
 
     // What parse() gives with nothing kept and nothing to keep, for a text read once (a
@@ -102,14 +117,48 @@ private:
     // The stages of parseKeeping(): the pieces `kept` holds, the parts to read (one parser each;
     // several threads when `threaded`), reading them, dealing their elements out to the new
     // pieces, the elements in the order of the text, and the batch that keeps the pieces.
-    static void takeKeptPieces(const Batch& kept, QList<Slot>& slots, const QString& string);
+    // Where the text differs from the kept batch's: it has the kept text's first `before` and
+    // last `after` characters, and is `shift` characters longer.
+    struct Alike {
+        qsizetype before = 0;
+        qsizetype after = 0;
+        qsizetype shift = 0;
+    };
+    static Alike alikeWith(const Batch& kept, const QString& string);
+    // Takes the kept pieces whose text is unchanged; gives how many of the first slots lie
+    // before the first changed character.
+    static qsizetype takeKeptPieces(
+        const Batch& kept, QList<Slot>& slots, const QString& string, Alike alike);
+    // A cut where the kept finished elements can be handed out again: `slot` is the first slot
+    // after the cut (slots.size() at the end of the text) and `elements` the number of kept
+    // elements before it.
+    struct Shared {
+        qsizetype slot = 0;
+        qsizetype elements = 0;
+    };
+    // The last cut before the first changed character where the elements before are shared;
+    // {0, 0} when there is none.
+    static Shared sharedPrefix(const Batch& kept, const QList<Slot>& slots, qsizetype unchangedSlots);
+    // The first cut at or after `from` past the last changed character where the kept elements
+    // after it can be handed out again, moved by the edit; {slots.size(), kept elements} when
+    // there is none.
+    static Shared sharedSuffix(const Batch& kept, const QList<Slot>& slots, qsizetype from, Alike alike);
+    // Whether the finishing steps reach back over the end of `elements` from what follows.
+    static bool joinsOverTheEnd(const ElementList& elements, qsizetype end);
     static std::vector<Part> partsToRead(
         const QList<Slot>& slots, FountainParser& parser, qsizetype threadedCharacters, bool& threaded);
     static void readParts(
         std::vector<Part>& parts, const QList<Slot>& slots, const QString& string, bool threaded);
     static void dealOutToPieces(std::vector<Part>& parts, QList<Slot>& slots);
-    static ElementList inTextOrder(const QList<Slot>& slots, const std::vector<Part>& parts, bool dealtOut);
-    static Batch keptBatch(const QList<Slot>& slots, const QString& string);
+    // Appends the elements of the slots from `first` to before `last` to `elements`, in the
+    // order of the text, before the joining steps.
+    static void appendInTextOrder(ElementList& elements, const QList<Slot>& slots,
+        const std::vector<Part>& parts, qsizetype first, qsizetype last);
+    // Appends the kept finished elements from `from` on, moved by `shift` and numbered on.
+    static void appendMovedSuffix(
+        ElementList& elements, const ElementList& kept, qsizetype from, qsizetype shift);
+    static Batch keptBatch(
+        const QList<Slot>& slots, const QString& string, const ElementList& elements, bool shareable);
     std::shared_ptr<const Batch> snapshot() const;
 
     std::atomic<qsizetype> m_threadedCharacters { ThreadedCharacters };

@@ -115,13 +115,14 @@ ElementList FountainParser::parsePiece(const AttributedString& content, bool fol
     return elements;
 }
 
-void FountainParser::finishElements(ElementList& elements)
+void FountainParser::finishElements(ElementList& elements, qsizetype finished)
 {
+    // The finished elements hold no include, so the documents imported go after them.
     importAdditionalDocuments(elements);
-    findDualDialogueCharacterCues(elements);
-    extractTermsAndDefinitionsFromElements(elements);
-    mergeConsecutiveElements(elements);
-    numberElements(elements);
+    findDualDialogueCharacterCues(elements, finished);
+    extractTermsAndDefinitionsFromElements(elements, finished);
+    mergeConsecutiveElements(elements, finished);
+    numberElements(elements, finished);
     advanceProgress();
 }
 
@@ -402,10 +403,11 @@ void FountainParser::extractSceneNumbers(const ElementList& elements)
     }
 }
 
-void FountainParser::findDualDialogueCharacterCues(const ElementList& elements)
+void FountainParser::findDualDialogueCharacterCues(const ElementList& elements, qsizetype from)
 {
     ElementPtr remembered;
-    for (const ElementPtr& element : elements) {
+    for (qsizetype index = from; index < elements.size(); ++index) {
+        const ElementPtr& element = elements.at(index);
         switch (element->type) {
         case ElementType::characterCue:
             static const CharacterSet whitespaces = CharacterSet::whitespaces();
@@ -431,9 +433,10 @@ void FountainParser::findDualDialogueCharacterCues(const ElementList& elements)
     }
 }
 
-void FountainParser::extractTermsAndDefinitionsFromElements(const ElementList& elements)
+void FountainParser::extractTermsAndDefinitionsFromElements(const ElementList& elements, qsizetype from)
 {
-    for (const ElementPtr& element : elements) {
+    for (qsizetype index = from; index < elements.size(); ++index) {
+        const ElementPtr& element = elements.at(index);
         if (element->type != ElementType::termList)
             continue;
         Scanner scanner(element->text);
@@ -447,16 +450,16 @@ void FountainParser::extractTermsAndDefinitionsFromElements(const ElementList& e
     }
 }
 
-void FountainParser::mergeConsecutiveElements(ElementList& elements)
+void FountainParser::mergeConsecutiveElements(ElementList& elements, qsizetype from)
 {
-    // One pass that keeps the survivors, instead of removing from the list in place, so a long
-    // action paragraph costs linear time.
-    // The survivors are moved, not copied: a copy costs two reference-count changes per element.
-    ElementList kept;
-    kept.reserve(elements.size());
+    // One pass that moves the survivors forward over those merged away, so a long action
+    // paragraph costs linear time and no element is copied. The element before `from` takes no
+    // part: it is finished, and never a line that a later one joins.
     Element* previous = nullptr;
     bool lineBreakPending = false;
-    for (ElementPtr& element : elements) {
+    qsizetype kept = from;
+    for (qsizetype index = from; index < elements.size(); ++index) {
+        ElementPtr& element = elements[index];
         if (previous && isScreenplayLine(element->type) && element->type == previous->type) {
             AttributedString& joined = previous->ownAttributedString();
             if (lineBreakPending) {
@@ -475,10 +478,12 @@ void FountainParser::mergeConsecutiveElements(ElementList& elements)
             continue;
         }
         previous = element.get();
-        kept.append(std::move(element));
+        if (kept != index)
+            elements[kept] = std::move(element);
+        ++kept;
         lineBreakPending = false;
     }
-    elements = std::move(kept);
+    elements.resize(kept);
 }
 
 } // namespace tw

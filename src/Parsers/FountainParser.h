@@ -30,8 +30,11 @@ public:
     // `followsParagraphBreak` the piece continues a text whose earlier part held the title page
     // and ended with a paragraph break. finishElements then runs those joining steps over the
     // pieces' elements put together. Both give nothing useful once `progress` is cancelled.
+    // The first `finished` elements may come finished from an earlier parse of the same text
+    // before them: they are left as they are and read only, so the caller chooses them where
+    // nothing after them joins with them (see FountainParseCache) and none is an include.
     ElementList parsePiece(const AttributedString& content, bool followsParagraphBreak);
-    void finishElements(ElementList& elements);
+    void finishElements(ElementList& elements, qsizetype finished = 0);
 
     // Comment spans met while grouping; never part of the result.
     ElementList boneyards;
@@ -55,9 +58,9 @@ private:
     static void stringTrimmingPrefixCharacters(AttributedString& text, const CharacterSet& characters);
 
     static void extractSceneNumbers(const ElementList& elements);
-    static void findDualDialogueCharacterCues(const ElementList& elements);
-    static void extractTermsAndDefinitionsFromElements(const ElementList& elements);
-    static void mergeConsecutiveElements(ElementList& elements);
+    static void findDualDialogueCharacterCues(const ElementList& elements, qsizetype from);
+    static void extractTermsAndDefinitionsFromElements(const ElementList& elements, qsizetype from);
+    static void mergeConsecutiveElements(ElementList& elements, qsizetype from);
 
     bool m_followsParagraphBreak = false;
 };

@@ -241,10 +241,17 @@ std::optional<QUrl> Parser::matchSecureURLWithIdentifier(const QString& identifi
     return IncludeLookup::matchSecureURLWithIdentifier(identifier, includes);
 }
 
-void Parser::numberElements(const ElementList& elements)
+void Parser::numberElements(const ElementList& elements, qsizetype from)
 {
     qint64 counter = 1;
-    for (const ElementPtr& element : elements) {
+    for (qsizetype index = from - 1; index >= 0; --index) {
+        if (elements.at(index)->itemNumber) {
+            counter = *elements.at(index)->itemNumber + 1;
+            break;
+        }
+    }
+    for (qsizetype index = from; index < elements.size(); ++index) {
+        const ElementPtr& element = elements.at(index);
         if (element->isTypeOf({ ElementType::paragraphBreak, ElementType::lineBreak, ElementType::directive,
                 ElementType::note, ElementType::endNote }))
             continue;

@@ -95,8 +95,8 @@ protected:
         const QList<Token>& tokens, bool followsParagraphBreak = false);
 
     // Numbers the elements that are printed 1, 2, 3 … in order (`itemNumber`); breaks,
-    // directives and notes get no number.
-    static void numberElements(const ElementList& elements);
+    // directives and notes get no number. The elements before `from` are numbered already.
+    static void numberElements(const ElementList& elements, qsizetype from = 0);
 
 private:
     // The elements of the document behind one include directive, all placed at

@@ -124,6 +124,9 @@ void Paginator::paginate()
 
     Run run;
     run.options = { m_includeSynopses, m_skipPagination, m_compressBlankLines };
+    // A parse through a cache shares its elements with the parses before and after it, so
+    // grouping, which writes into the elements it groups, works on copies.
+    run.options.copyElements = m_parsedDocument->parseCache != nullptr;
     beginTrail(run, elements);
     m_groupingProgress = Progress::create(elements.size());
     m_progress->addChild(m_groupingProgress, 1);

@@ -63,6 +63,13 @@ TEST(AttributedStringHelpersTest, CleanNewlinesNormalisesEndingsAndDropsControls
         { QStringLiteral("\x1b[0m") + QChar(0) + QStringLiteral("x\x08\x03\x10\x18"),
             QStringLiteral("[0mx") },
         { QStringLiteral("tab\tform\ffeed\u2028\u2029"), QStringLiteral("tab\tform\ffeed\u2028\u2029") },
+        // A character to change far into a long text is found; tabs, form feeds and line feeds
+        // alone change nothing.
+        { QString(150, u'x') + QStringLiteral("\r\ny"), QString(150, u'x') + QStringLiteral("\ny") },
+        { QString(64, u'x') + QStringLiteral("\x1b") + QString(70, u'y'),
+            QString(64, u'x') + QString(70, u'y') },
+        { QString(63, u'x') + QChar(0) + QString(64, u'y'), QString(63, u'x') + QString(64, u'y') },
+        { QStringLiteral("a\tb\n\f").repeated(40), QStringLiteral("a\tb\n\f").repeated(40) },
     };
     for (const Case& c : cases) {
         AttributedString text(c.input, font(false, true));

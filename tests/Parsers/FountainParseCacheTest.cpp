@@ -4,6 +4,8 @@
 #include "Parsers/ParsedDocument.h"
 #include "Parsers/Screenplay.h"
 #include "Parsers/ScreenplayBuilderOperation.h"
+#include "documents/TemplateController.h"
+#include "pagination/Paginator.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,16 @@ QString parsedReusing(FountainParseCache& cache, const QString& text)
     const ElementList elements = cache.parse(parser, AttributedString(text), &made);
     cache.adopt(std::move(made));
     return titlePageDump(parser) + ElementDump::dumpElements(elements);
+}
+
+// What parsedReusing() does, giving the elements themselves.
+ElementList elementsReusing(FountainParseCache& cache, const QString& text)
+{
+    FountainParser parser;
+    FountainParseCache::Batch made;
+    ElementList elements = cache.parse(parser, AttributedString(text), &made);
+    cache.adopt(std::move(made));
+    return elements;
 }
 
 // Parses `text` with what `cache` keeps, keeping nothing of this parse.
@@ -205,6 +217,8 @@ const Edit edits[] = {
     { "AddingALinkReference", [](QString& text) { text += u"\n[home]: https://example.org\n"_s; } },
     { "ManyBlankLines", [](QString& text) { insertBefore(text, u"ELI\n"_s, u"\n\n\n\n\n"_s); } },
     { "WindowsLineEnds", [](QString& text) { text.replace(u"\n\nEXT."_s, u"\r\n\r\nEXT."_s); } },
+    { "TypingACarriageReturn", [](QString& text) { insertAfter(text, u"It is"_s, u"\r"_s); } },
+    { "TypingAControlCharacter", [](QString& text) { insertAfter(text, u"Rain on"_s, u"\x1b"_s); } },
     { "EmptyingTheText", [](QString& text) { text.clear(); } },
 };
 
@@ -219,7 +233,13 @@ TEST_P(ParseReuseEdit, GivesTheParseFromNothing)
 {
     FountainParseCache cache;
     QString text = script;
-    ASSERT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
+    // The later parses share this one's elements before their edits and change none of them.
+    FountainParser first;
+    FountainParseCache::Batch made;
+    const ElementList earlier = cache.parse(first, AttributedString(text), &made);
+    cache.adopt(std::move(made));
+    const QString earlierDump = ElementDump::dumpElements(earlier);
+    ASSERT_EQ(titlePageDump(first) + earlierDump, parsedFromNothing(text));
     GetParam().change(text);
     EXPECT_EQ(parsedLeavingTheCache(cache, text), parsedFromNothing(text));
     EXPECT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
@@ -229,6 +249,7 @@ TEST_P(ParseReuseEdit, GivesTheParseFromNothing)
     EXPECT_EQ(parsedReusing(cache, text), parsedFromNothing(text));
     // Back to the first text: every piece comes from a kept parse.
     EXPECT_EQ(parsedReusing(cache, script), parsedFromNothing(script));
+    EXPECT_EQ(ElementDump::dumpElements(earlier), earlierDump);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, ParseReuseEdit, testing::ValuesIn(edits),
@@ -260,6 +281,7 @@ TEST(ParseReuseRandomEdits, EveryStepGivesTheParseFromNothing)
         threaded.setThreadedCharacters(1);
         ASSERT_EQ(parsedReusing(cache, text), parsedFromNothing(text)) << path.toStdString();
         ASSERT_EQ(parsedReusing(threaded, text), parsedFromNothing(text)) << path.toStdString();
+        QString previousText = text;
         for (int step = 0; step < 40; ++step) {
             const auto below = [&random](qsizetype bound) {
                 return bound <= 0 ? qsizetype(0) : qsizetype(random() % std::uint32_t(bound));
@@ -289,8 +311,12 @@ TEST(ParseReuseRandomEdits, EveryStepGivesTheParseFromNothing)
             }
             SCOPED_TRACE((path + u": step "_s + QString::number(step) + u", "_s + edit).toStdString());
             const QString fromNothing = parsedFromNothing(text);
+            const ElementList earlier = elementsReusing(cache, previousText);
+            const QString earlierDump = ElementDump::dumpElements(earlier);
             ASSERT_EQ(parsedReusing(cache, text), fromNothing);
             ASSERT_EQ(parsedReusing(threaded, text), fromNothing);
+            ASSERT_EQ(ElementDump::dumpElements(earlier), earlierDump);
+            previousText = text;
         }
     }
 }
@@ -345,6 +371,66 @@ TEST(ParseReuseScreenplay, GivesTheScreenplayOfAParseFromNothing)
         EXPECT_EQ(ElementDump::dumpElements(operation.screenplay()->elements),
             ElementDump::dumpElements(whole.elements));
         EXPECT_FALSE(cache->isEmpty());
+    }
+}
+
+// A parse after an edit hands out the earlier parse's elements before the edit themselves, not
+// copies; neither that parse nor a pagination of either (grouping writes into what it groups,
+// and section headers learn their pages) changes an element the other holds.
+TEST(ParseReuseSharing, SharesTheElementsBeforeTheEditAndChangesNoneOfThem)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QString&)> change;
+        bool sharesTheFirstElement;
+        // Only where the edit moves nothing after it and numbers everything as before.
+        bool sharesTheLastElement;
+    };
+    const Case cases[] = {
+        { "TypingNearTheEnd", [](QString& text) { insertBefore(text, u"Last line."_s, u"x"_s); }, true,
+            false },
+        { "ReturnTwiceAfterACue", [](QString& text) { insertAfter(text, u"\nELI"_s, u"\n\n"_s); }, true,
+            false },
+        { "AddingDualDialogue", [](QString& text) { insertAfter(text, u"\nMARA"_s, u" ^"_s); }, true, false },
+        { "ReplacingALetter", [](QString& text) { text.replace(u"Rain"_s, u"Pain"_s); }, true, true },
+        { "EditingTheTitlePage", [](QString& text) { insertAfter(text, u"The Lamp"_s, u"s"_s); }, false,
+            false },
+    };
+    // Blank lines that grouping turns into line breaks.
+    const QString base = QString(script).replace(u"\n\nEXT. PIER"_s, u"\n\n\n\n\nEXT. PIER"_s);
+    const auto paginate = [](const std::shared_ptr<ParsedDocument>& document) {
+        Paginator paginator(document);
+        paginator.setPageMetrics(TemplateController::pageMetricsForTemplateType(TemplateType::Screenplay));
+        paginator.paginate();
+        return paginator.pages().size();
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        auto cache = std::make_shared<FountainParseCache>();
+        const auto parsed = [&cache](const QString& text) {
+            auto document = std::make_shared<ParsedDocument>();
+            document->parseCache = cache;
+            document->parse(AttributedString(text));
+            cache->adopt(std::move(document->parsedPieces));
+            return document;
+        };
+        const std::shared_ptr<ParsedDocument> earlier = parsed(base);
+        const ElementList earlierElements = earlier->elements;
+        const QString earlierDump = ElementDump::dumpElements(earlierElements);
+        ASSERT_GT(paginate(earlier), 0);
+        EXPECT_EQ(ElementDump::dumpElements(earlierElements), earlierDump);
+
+        QString text = base;
+        entry.change(text);
+        const std::shared_ptr<ParsedDocument> later = parsed(text);
+        const ElementList laterElements = later->elements;
+        const QString laterDump = ElementDump::dumpElements(laterElements);
+        EXPECT_EQ(laterDump, ElementDump::dumpElements(FountainParser().parse(AttributedString(text))));
+        EXPECT_EQ(laterElements.first() == earlierElements.first(), entry.sharesTheFirstElement);
+        EXPECT_EQ(laterElements.last() == earlierElements.last(), entry.sharesTheLastElement);
+        ASSERT_GT(paginate(later), 0);
+        EXPECT_EQ(ElementDump::dumpElements(laterElements), laterDump);
+        EXPECT_EQ(ElementDump::dumpElements(earlierElements), earlierDump);
     }
 }
 
