@@ -307,8 +307,10 @@ QList<PaginatedGroup> ElementGrouper::groupElementsInParts(const PaginationConte
                 if (!before.openGroup.isEmpty())
                     groups.append(before.openGroup);
             } else {
-                for (qsizetype index = starts[part];
-                     index < (part + 1 < partCount ? starts[part + 1] : elements.size()); ++index) {
+                // Grouping copies leaves the listed elements as they were, and they may be
+                // shared with other builds: nothing to restore then.
+                const qsizetype end = part + 1 < partCount ? starts[part + 1] : elements.size();
+                for (qsizetype index = starts[part]; !options.copyElements && index < end; ++index) {
                     if (const ElementPtr& element = elements.at(index))
                         element->type = kinds[std::size_t(index)];
                 }
