@@ -358,6 +358,9 @@ QByteArray compressed(const QByteArray& data)
         return packed;
     }
     packed.truncate(qsizetype(stream.total_out));
+    // Written pages are kept for later files: without this each would hold the room made for
+    // the whole uncompressed stream.
+    packed.squeeze();
     return packed;
 }
 
