@@ -179,6 +179,9 @@ void ElementFormatter::shareAttributes(AttributedString& text) const
     // Past this many sets the pool holds one-off values (links, say): it starts again.
     constexpr qsizetype Limit = 1024;
     text.shareAttributes([this](const Attributes& attributes) {
+        // A picture is one of a kind, and comparing two reads their pixels.
+        if (attributes.contains(Attributes::AttachmentKey))
+            return attributes;
         if (m_sharedAttributeCount > Limit) {
             m_sharedAttributes.clear();
             m_sharedAttributeCount = 0;
