@@ -618,10 +618,13 @@ int main(int argc, char** argv)
         wall.start();
         heartbeat.reset();
         QPointer<Document> closing = big.document;
+        const double closeStart = cpuMilliseconds(CLOCK_MONOTONIC) / 1000;
         big.document->close();
         const double closeCall = double(wall.nsecsElapsed()) / 1e6;
         waitFor([&] { return closing.isNull(); }, 60000);
         const double closed = double(wall.nsecsElapsed()) / 1e6;
+        std::fprintf(
+            stderr, "close: monotonic %.6f,%.6f\n", closeStart, cpuMilliseconds(CLOCK_MONOTONIC) / 1000);
         runFor(2000);
         const double after = StartupLog::residentMegabytes();
         std::printf(

@@ -495,6 +495,12 @@ void EditorViewController::windowWillClose(const Notification& notification)
         removeNotificationObservers();
         NotificationCenter::defaultCenter().removeObserver(m_completionObserver);
         m_completionObserver = 0;
+        // The closing window's views change their sizes as they go (the ruler first): the text
+        // view lets go of the text before, so that no change lays the whole text out again.
+        if (m_textView) {
+            m_textView->setEngine(nullptr);
+            m_textView->showNoText();
+        }
         removeLineNumberRulerToTextView();
         for (const QMetaObject::Connection& connection : std::as_const(m_engineConnections))
             disconnect(connection);

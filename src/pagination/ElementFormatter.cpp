@@ -150,7 +150,52 @@ AttributedString attributedTextOf(const Element& element)
     return element.attributedString ? *element.attributedString : AttributedString();
 }
 
+// A hash of what tells sets of attributes apart most often; other values count by their type
+// alone, so equal sets always hash alike.
+size_t attributesHash(const Attributes& attributes)
+{
+    size_t hash = 0;
+    const QMap<QString, QVariant>& values = attributes.values();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QVariant& value = it.value();
+        size_t part = ::qHash(it.key()) ^ size_t(value.metaType().id());
+        if (value.metaType() == QMetaType::fromType<FontSpec>()) {
+            const FontSpec* font = static_cast<const FontSpec*>(value.constData());
+            part ^= ::qHash(font->family()) ^ ::qHash(font->pointSize()) ^ size_t(font->traits());
+        } else if (value.metaType() == QMetaType::fromType<QColor>()) {
+            part ^= ::qHash(static_cast<const QColor*>(value.constData())->rgba64());
+        } else if (value.metaType() == QMetaType::fromType<int>()) {
+            part ^= ::qHash(*static_cast<const int*>(value.constData()));
+        }
+        hash = hash * 31 + part;
+    }
+    return hash;
+}
+
 } // namespace
+
+void ElementFormatter::shareAttributes(AttributedString& text) const
+{
+    // Past this many sets the pool holds one-off values (links, say): it starts again.
+    constexpr qsizetype Limit = 1024;
+    text.shareAttributes([this](const Attributes& attributes) {
+        // A picture is one of a kind, and comparing two reads their pixels.
+        if (attributes.contains(Attributes::AttachmentKey))
+            return attributes;
+        if (m_sharedAttributeCount > Limit) {
+            m_sharedAttributes.clear();
+            m_sharedAttributeCount = 0;
+        }
+        QList<Attributes>& bucket = m_sharedAttributes[attributesHash(attributes)];
+        for (const Attributes& known : bucket) {
+            if (known == attributes)
+                return known;
+        }
+        bucket.append(attributes);
+        ++m_sharedAttributeCount;
+        return attributes;
+    });
+}
 
 ElementFormatter::ElementFormatter(std::shared_ptr<const PageMetrics> pageMetrics)
     : m_pageMetrics(pageMetrics ? std::move(pageMetrics) : std::make_shared<const PageMetrics>())

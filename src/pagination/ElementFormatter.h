@@ -9,6 +9,8 @@
 #include "platform/FileWrapper.h"
 #include "platform/ParagraphStyle.h"
 
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QSizeF>
 #include <QString>
@@ -138,6 +140,10 @@ public:
     const QStringList& pictureProblems() const { return m_pictureProblems; }
     // "#" headings of copied text: Helvetica 24, 18, 14 or 12 by level, marks removed.
     void processSectionHeaders(AttributedString& text) const;
+    // Gives the runs of `text` this formatter's copy of each set of attributes it has met
+    // before: the texts of a long document use a handful of sets, which each text would
+    // otherwise hold a copy of per run. What the text reads and compares stays the same.
+    void shareAttributes(AttributedString& text) const;
 
 private:
     // Applies `effect` once over all the matches of a delimited-span pattern, then deletes
@@ -160,6 +166,9 @@ private:
     // parenthetical: laid out once per font rather than once per parenthetical. A formatter is
     // used by one thread at a time.
     mutable std::optional<std::pair<FontSpec, qreal>> m_parenthesisWidth;
+    // The sets of attributes shareAttributes() hands out, by hash, and how many they are.
+    mutable QHash<size_t, QList<AttributedString::Attributes>> m_sharedAttributes;
+    mutable qsizetype m_sharedAttributeCount = 0;
 };
 
 } // namespace tw

@@ -154,6 +154,13 @@ AttributedString PaginatedElementFactory::attributedStringForElement(Element& el
 
 AttributedString PaginatedElementFactory::formattedText(Element& element) const
 {
+    AttributedString text = styledText(element);
+    m_context.formatter().shareAttributes(text);
+    return text;
+}
+
+AttributedString PaginatedElementFactory::styledText(Element& element) const
+{
     const ElementFormatter& formatter = m_context.formatter();
     const PageMetrics& metrics = m_context.metrics();
     const auto aligned = [&](Alignment alignment) {

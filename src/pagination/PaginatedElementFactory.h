@@ -52,7 +52,10 @@ public:
     PaginatedElementPtr dualDialogueElement(const ElementPtr& element, bool firstBlock);
 
 private:
+    // The text of `element` styled for its kind, its runs sharing the formatter's sets of
+    // attributes.
     AttributedString formattedText(Element& element) const;
+    AttributedString styledText(Element& element) const;
     // The width of a blank in the template's font, measured once per template.
     qreal blankWidth();
 

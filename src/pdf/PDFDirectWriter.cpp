@@ -358,6 +358,9 @@ QByteArray compressed(const QByteArray& data)
         return packed;
     }
     packed.truncate(qsizetype(stream.total_out));
+    // Written pages are kept for later files: without this each would hold the room made for
+    // the whole uncompressed stream.
+    packed.squeeze();
     return packed;
 }
 
@@ -757,11 +760,29 @@ void addItems(PageKey& key, const PDFPrintableObject& object)
     }
 }
 
+// How many items addItems() makes of `object`.
+std::size_t itemCount(const PDFPrintableObject& object)
+{
+    std::size_t count = 1;
+    for (const PDFPrintableObjectPtr& child : object.children) {
+        if (child)
+            count += itemCount(*child);
+    }
+    return count;
+}
+
 PageKey keyOf(const TWPDFPage& page)
 {
     PageKey key;
     key.height = page.pageSize().height();
     key.hash = qHash(key.height);
+    // Keys are kept with the written pages: room for exactly their items, none spare.
+    std::size_t count = 0;
+    for (const PDFPrintableObjectPtr& object : page.printableObjects()) {
+        if (object)
+            count += itemCount(*object);
+    }
+    key.items.reserve(count);
     for (const PDFPrintableObjectPtr& object : page.printableObjects()) {
         if (object)
             addItems(key, *object);

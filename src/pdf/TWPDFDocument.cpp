@@ -127,6 +127,9 @@ std::optional<QByteArray> TWPDFDocument::dataRepresentation(Error* error) const
     const std::lock_guard lock(m_fileMutex);
     if (!m_produced) {
         m_file = produce(&m_fileError);
+        // The file stays with the document: it keeps its bytes, not the room it grew into.
+        if (m_file)
+            m_file->squeeze();
         m_produced = true;
     }
     if (error)

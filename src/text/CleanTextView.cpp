@@ -85,6 +85,13 @@ void CleanTextView::setTextDocument(QTextDocument* document)
     resizeMargins();
 }
 
+void CleanTextView::showNoText()
+{
+    if (document()->isEmpty())
+        return;
+    setTextDocument(new QTextDocument(this));
+}
+
 void CleanTextView::applyFontToDocument(const FontSpec& font)
 {
     const QFont screen = EditorFormats::screenFont(font);

@@ -122,6 +122,10 @@ public:
     virtual void loadRightClickMenuDefaults();
     // Removes the items titled exactly "Font" or "Layout Orientation".
     virtual void removeUnneededMenuItems(QMenu& menu);
+    // Shows an empty text of the view's own in place of the one shown. A view that is going away
+    // lets go of its text first: each change of its width lays every paragraph of the text out
+    // again, which takes long on a long text.
+    void showNoText();
 
 Q_SIGNALS:
     void continuousSpellCheckingChanged(bool enabled);

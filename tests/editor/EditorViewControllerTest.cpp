@@ -295,6 +295,22 @@ TEST_F(EditorViewControllerTest, AClosedWindowsEditorHearsNothing)
     EXPECT_EQ(editor->textView()->topPadding(), 100.0);
 }
 
+TEST_F(EditorViewControllerTest, AClosingWindowsTextViewLetsGoOfTheText)
+{
+    // The views of a closing window change their sizes as they go, and a text view showing a
+    // text lays all of it out again on each change of its width: it lets go of the text first,
+    // which stays as it was with its document.
+    auto [window, editor] = open(DocumentMode::fountain, u"INT. HOUSE - DAY\n\nText."_qs);
+    ASSERT_TRUE(editor);
+    TWTextView* view = editor->textView();
+    QTextDocument* storage = window->document->textStorage().get();
+    ASSERT_EQ(view->document(), storage);
+    editor->windowWillClose(Notification { u"NSWindowWillCloseNotification"_qs, window->window, {} });
+    EXPECT_NE(view->document(), storage);
+    EXPECT_TRUE(view->document()->isEmpty());
+    EXPECT_EQ(storage->toPlainText(), u"INT. HOUSE - DAY\n\nText."_qs);
+}
+
 TEST_F(EditorViewControllerTest, TheRulerFollowsShowLineNumbersAndPlainFilesRefuseIncludes)
 {
     UserDefaults::standard().set(Global::UserDefaults::showLineNumbers(), true);

@@ -295,3 +295,42 @@ TEST(ElementFormatterTest, InlineImageStoresItsSize)
     formatter.attributedStringForInlineImage(missing);
     EXPECT_EQ(missing.imageSize, ImageLoader::brokenImage().deviceIndependentSize());
 }
+
+TEST(ElementFormatterTest, SharedAttributesKeepEveryTextAsItWas)
+{
+    // Texts formatted one by one hold equal sets in maps of their own; sharing gives each equal
+    // set one map, keeps unequal sets apart (fonts differing by a trait, paragraph styles that
+    // share a font, a colour, a link), and leaves every text comparing equal to its unshared self.
+    const auto metrics = std::make_shared<PageMetrics>();
+    const ElementFormatter formatter(metrics);
+    const Element plain = element(ElementType::action, QStringLiteral("Plain words."));
+    const Element marked = element(ElementType::action, QStringLiteral("Some *slanted* and **bold** words."));
+    const Element dialogue = element(ElementType::dialogue, QStringLiteral("Plain words."));
+    const Element linked = element(ElementType::action,
+        QStringLiteral("A [link](https://example.com/a) and [another](https://example.com/b)."));
+    QList<AttributedString> texts;
+    for (const Element* source : { &plain, &marked, &dialogue, &linked, &plain, &marked, &dialogue, &linked })
+        texts.append(source == &dialogue ? formatter.attributedStringForDialogue(*source)
+                                         : formatter.defaultAttributedString(*source, false));
+    for (AttributedString& text : texts)
+        formatter.applyHighlight(text, *metrics);
+    const QList<AttributedString> unshared = texts;
+    for (AttributedString& text : texts)
+        formatter.shareAttributes(text);
+
+    QList<Attributes> sets;
+    for (qsizetype index = 0; index < texts.size(); ++index) {
+        SCOPED_TRACE(texts.at(index).string().toStdString());
+        EXPECT_TRUE(texts.at(index) == unshared.at(index));
+        EXPECT_EQ(dumpRuns(texts.at(index)), dumpRuns(unshared.at(index)));
+        for (const AttributedString::Run& run : texts.at(index).runs())
+            sets.append(run.attributes);
+    }
+    for (qsizetype first = 0; first < sets.size(); ++first) {
+        for (qsizetype second = 0; second < sets.size(); ++second) {
+            EXPECT_EQ(sets.at(first).values().isSharedWith(sets.at(second).values()),
+                sets.at(first) == sets.at(second))
+                << first << " and " << second;
+        }
+    }
+}
