@@ -767,6 +767,17 @@ const ElementHeights::MeasuredText& ElementHeights::measuredContinuedText(
 {
     if (MeasuredTextPtr recent = recentlyMeasured(continued, width))
         return remember(std::move(recent));
+    // A rebuild cuts the blocks of the pages it fills again where the build before it cut them,
+    // and a part laid out whole was kept by that build: it is taken as a text of its own is.
+    // Short parts are kept by text in every run.
+    if (continued.length() < LongTextLength) {
+        if (MeasuredTextPtr known = findIn(m_measuredTexts, continued, width))
+            return remember(std::move(known));
+    }
+    if (!m_shared.isEmpty()) {
+        if (MeasuredTextPtr earlier = findIn(m_shared, continued, width))
+            return remember(std::move(earlier));
+    }
     const MeasuredText& source = measured(whole, width);
     auto entry = std::make_shared<MeasuredText>();
     entry->text = continued;

@@ -262,6 +262,80 @@ TEST(ElementHeightsTest, ContinuedPartsFallIntoStepWithTheirBlock)
     }
 }
 
+// A part cut where an earlier build cut the same block, or a short part that another block left
+// with the same characters, is taken as it was laid out there; a part whose width or attributes
+// differ (a cut between lines restyles its first line) gets lines of its own.
+TEST(ElementHeightsTest, ContinuedPartsLaidOutBeforeAreTakenAgain)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    // One long paragraph, as an action block that runs over pages: cut inside it, the rest is
+    // laid out whole.
+    QString longBlock;
+    for (int i = 0; longBlock.size() < 5000; ++i)
+        longBlock
+            += u"Step %1 goes%2 through the column. "_s.arg(i * 37 % 1000).arg(u" on"_s.repeated(i % 5));
+    const QString shortBlock = u"Another start, then. The same ending here."_s;
+    ParagraphStyle flush = fixedStyle(12);
+    flush.setFirstLineHeadIndent(24);
+    flush.setHeadIndent(24);
+    ParagraphStyle restyled = flush;
+    restyled.setFirstLineHeadIndent(0);
+    struct Case {
+        const char* name;
+        const QString& text;
+        bool nextBuild;
+        qreal laterWidth;
+        ParagraphStyle laterStyle;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "long part in the next build", longBlock, true, 250, flush, true },
+        { "short part in the same run", shortBlock, false, 250, flush, true },
+        { "long part at another width", longBlock, true, 240, flush, false },
+        { "long part restyled", longBlock, true, 250, restyled, false },
+        { "short part restyled", shortBlock, false, 250, restyled, false },
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const AttributedString whole = styledText(testCase.text, flush);
+        // A cut between sentences inside a line of the block, so that the part is laid out anew.
+        QList<qsizetype> lineStarts;
+        for (const TextMeasurer::Line& line : TextMeasurer::lines(whole, 250))
+            lineStarts.append(line.range.location);
+        qsizetype cut = testCase.text.size() / 3;
+        do
+            cut = testCase.text.indexOf(u". "_s, cut) + 2;
+        while (lineStarts.contains(cut));
+        ASSERT_LT(cut, whole.length());
+        const AttributedString tail = whole.tail(cut);
+        RunPieces earlier(std::make_shared<PageMetrics>());
+        const QList<TextMeasurer::Line>* earlierLines
+            = &earlier.heights.continuedTextLines(whole, 250, cut, tail);
+        auto layouts = std::make_shared<ElementHeights::SharedLayouts>();
+        layouts->adopt(earlier.heights.usedLayouts());
+
+        // The later block holds the same characters in storage of its own, as a block parsed
+        // again does; its first sentence differs where the part is short.
+        QString laterString(testCase.text.constData(), testCase.text.size());
+        if (!testCase.nextBuild)
+            laterString.replace(0, cut, u"Other words first. "_s);
+        const qsizetype laterCut = laterString.size() - tail.length();
+        const AttributedString laterWhole = styledText(laterString, flush);
+        AttributedString laterTail = laterWhole.tail(laterCut);
+        if (!(testCase.laterStyle == flush))
+            laterTail = styledText(laterTail.string(), testCase.laterStyle);
+        RunPieces later(std::make_shared<PageMetrics>());
+        ElementHeights& heights = testCase.nextBuild ? later.heights : earlier.heights;
+        if (testCase.nextBuild)
+            heights.setSharedLayouts(layouts);
+        const QList<TextMeasurer::Line>& lines
+            = heights.continuedTextLines(laterWhole, testCase.laterWidth, laterCut, laterTail);
+        std::string why;
+        EXPECT_TRUE(sameLines(lines, TextMeasurer::lines(laterTail, testCase.laterWidth), why)) << why;
+        EXPECT_EQ(&lines == earlierLines, testCase.taken);
+    }
+}
+
 TEST(ElementHeightsTest, FittingLengthEndsAtTheLastWholeLine)
 {
     RunPieces run(std::make_shared<PageMetrics>());
