@@ -54,6 +54,18 @@ protected:
         ASSERT_EQ(m_document.pageCount(), sizes.size());
     }
 
+    // `count` Letter pages in a view that fits their width, with gaps and margins.
+    void showFittedLetterPages(int count)
+    {
+        load(QList<QSizeF>(count, letter));
+        view->setPageSpacing(16);
+        view->setDocumentMargins(QMargins(12, 12, 12, 12));
+        view->setZoomMode(TWPDFView::ZoomMode::FitToWidth);
+        view->resize(420, 600);
+        view->show();
+        view->setDocument(&m_document);
+    }
+
     // The view's top row, as the page's top comes to rest after a jump.
     int restingTop(int page) const
     {
@@ -124,13 +136,7 @@ TEST_F(TWPDFViewTest, WithoutSizesTheViewReadsThemAndTheJumpedPageStaysCurrent)
 
 TEST_F(TWPDFViewTest, ThePagesOnScreenAreRenderedAtTheirPlaces)
 {
-    load(QList<QSizeF>(40, letter));
-    view->setPageSpacing(16);
-    view->setDocumentMargins(QMargins(12, 12, 12, 12));
-    view->setZoomMode(TWPDFView::ZoomMode::FitToWidth);
-    view->resize(420, 600);
-    view->show();
-    view->setDocument(&m_document);
+    showFittedLetterPages(40);
     view->pageNavigator()->jump(30, QPointF());
 
     // The block drawn 50 points into each page shows, scaled, in page 30 at the top of the view.
@@ -147,13 +153,7 @@ TEST_F(TWPDFViewTest, ThePagesOnScreenAreRenderedAtTheirPlaces)
 
 TEST_F(TWPDFViewTest, AFittedWidthKeepsTheReadingPlaceWhenTheViewIsResizedOrZoomed)
 {
-    load(QList<QSizeF>(40, letter));
-    view->setPageSpacing(16);
-    view->setDocumentMargins(QMargins(12, 12, 12, 12));
-    view->setZoomMode(TWPDFView::ZoomMode::FitToWidth);
-    view->resize(420, 600);
-    view->show();
-    view->setDocument(&m_document);
+    showFittedLetterPages(40);
     QScrollBar* bar = view->verticalScrollBar();
     // A third of the way down page 20.
     const QRect page = view->layout().pageRect(20);
