@@ -60,8 +60,10 @@ std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionFor(const 
 {
     const qsizetype common = std::min(qsizetype(elements.size()), now.size());
     qsizetype changed = 0;
+    // Elements the parse kept from the last one are the very same.
     while (changed < common && now.at(changed)
-        && sameElement(*elements.at(size_t(changed)), *now.at(changed), 0, itemNumbersPrinted))
+        && (elements.at(size_t(changed)).get() == now.at(changed).get()
+            || sameElement(*elements.at(size_t(changed)), *now.at(changed), 0, itemNumbersPrinted)))
         ++changed;
     if (size_t(changed) >= grouping.groupsClosedBefore.size())
         return std::nullopt;
@@ -95,7 +97,7 @@ std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionFor(const 
 }
 
 std::optional<PaginationTrail::Tail> PaginationTrail::commonTail(
-    const std::vector<std::shared_ptr<const Element>>& now) const
+    const SharedChunks<std::shared_ptr<const Element>>& now) const
 {
     if (now.empty() || elements.empty() || !now.back() || !elements.back())
         return std::nullopt;
@@ -118,11 +120,11 @@ std::optional<PaginationTrail::Rejoining> PaginationTrail::rejoiningAt(
     if (state.element - 1 < tail.firstElement)
         return std::nullopt;
     const qsizetype earlierElement = state.element - tail.elementShift;
-    const auto found = std::lower_bound(grouping.states.begin(), grouping.states.end(), earlierElement,
-        [](const ElementGrouper::State& at, qsizetype element) { return at.element < element; });
-    if (found == grouping.states.end() || found->element != earlierElement)
+    const size_t found = grouping.states.partitionPoint(
+        [earlierElement](const ElementGrouper::State& at) { return at.element < earlierElement; });
+    if (found == grouping.states.size() || grouping.states.at(found).element != earlierElement)
         return std::nullopt;
-    const ElementGrouper::State& earlier = *found;
+    const ElementGrouper::State& earlier = grouping.states.at(found);
     if (earlier.openGroup.size() != state.openGroup.size()
         || earlier.swallowNextParagraphBreak != state.swallowNextParagraphBreak
         || earlier.swallowNextLineBreak != state.swallowNextLineBreak
@@ -137,9 +139,9 @@ std::optional<PaginationTrail::Rejoining> PaginationTrail::rejoiningAt(
 
 qsizetype PaginationTrail::pageStartAt(qsizetype group) const
 {
-    const auto found = std::lower_bound(pageStarts.begin(), pageStarts.end(), group,
-        [](const PageStart& start, qsizetype at) { return start.group < at; });
-    return found != pageStarts.end() && found->group == group ? qsizetype(found - pageStarts.begin()) : -1;
+    const size_t found
+        = pageStarts.partitionPoint([group](const PageStart& start) { return start.group < group; });
+    return found < pageStarts.size() && pageStarts.at(found).group == group ? qsizetype(found) : -1;
 }
 
 bool PaginationTrail::sameOpenPage(const Page& open, const Page& page, qint64 shift)

@@ -4,6 +4,7 @@
 #include "pagination/ElementGrouper.h"
 #include "pagination/Page.h"
 #include "pagination/PaginationContext.h"
+#include "pagination/SharedChunks.h"
 
 #include <QList>
 #include <QString>
@@ -91,7 +92,7 @@ public:
     };
     // The tail a run whose elements as parsed are `now` shares with this trail's; none when
     // their last elements differ.
-    std::optional<Tail> commonTail(const std::vector<std::shared_ptr<const Element>>& now) const;
+    std::optional<Tail> commonTail(const SharedChunks<std::shared_ptr<const Element>>& now) const;
     // Whether a run sharing `tail`, whose grouper records `state`, groups alike from there on:
     // the state lies in the tail and equals this trail's at the same element, and no code block
     // was folded across the group boundary there. The rejoining that follows, or none.
@@ -109,8 +110,10 @@ public:
     static bool sameOpenPage(const Page& open, const Page& page, qint64 shift);
 
     // The elements as parsed, before the run changed them; a run from a trail shares those
-    // before the first changed one.
-    std::vector<std::shared_ptr<const Element>> elements;
+    // before the first changed one. Like the grouping's records and the page starts, kept in
+    // chunks that the next run shares as far as it takes this run over, so that neither making
+    // its trail nor letting this one go walks the part before the edit.
+    SharedChunks<std::shared_ptr<const Element>> elements;
     // Whether the run printed item numbers (line numbers): an edit that adds or removes an item
     // renumbers every later one, so elsewhere the elements after it may still be taken over.
     bool itemNumbersPrinted = false;
@@ -120,7 +123,7 @@ public:
     // For each group index: whether a code block or action of a group at or after it was
     // folded into an element before it (the groups before it then depend on what follows).
     std::vector<char> foldedAcross;
-    std::vector<PageStart> pageStarts;
+    SharedChunks<PageStart> pageStarts;
     QList<PagePtr> pages;
     QList<qint64> locationsOfPageBreaks;
 };

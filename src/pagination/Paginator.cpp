@@ -210,10 +210,9 @@ void Paginator::beginTrail(Run& run, const ElementList& elements)
     // The elements before the first changed one are the earlier run's, the rest this run's, as
     // parsed: grouping works on copies (ElementGrouper::Options::copyElements).
     const qsizetype shared = run.resumption ? run.resumption->changedElement : 0;
-    std::vector<std::shared_ptr<const Element>>& kept = run.trail->elements;
-    kept.reserve(size_t(elements.size()));
+    SharedChunks<std::shared_ptr<const Element>>& kept = run.trail->elements;
     if (run.resumption)
-        kept.assign(run.earlier->elements.begin(), run.earlier->elements.begin() + shared);
+        kept = run.earlier->elements.prefix(size_t(shared));
     for (qsizetype index = shared; index < elements.size(); ++index) {
         const ElementPtr& element = elements.at(index);
         kept.push_back(element ? std::shared_ptr<const Element>(element)
@@ -248,6 +247,9 @@ void Paginator::groupElements(Run& run, ElementList& elements)
         const ElementGrouper::State& state = earlier.grouping.states.at(size_t(run.resumption->grouperState));
         ElementGrouper grouper(m_context, run.options);
         run.firstNeeded = page.group;
+        // The records before where grouping resumes are the earlier run's; grouping adds its own.
+        run.trace.groupsClosedBefore = earlier.grouping.groupsClosedBefore.prefix(size_t(state.element));
+        run.trace.states = earlier.grouping.states.prefix(size_t(run.resumption->grouperState));
         const QList<Group> made = grouper.groupElements(
             elements, m_groupingProgress.get(), &state, &run.trace, stopAt, &run.groupingStopped);
         m_groups = earlier.groups.mid(0, page.group) + made.mid(page.group - state.groupCount);
@@ -258,11 +260,6 @@ void Paginator::groupElements(Run& run, ElementList& elements)
             && ElementGrouper::mergeCodeBlocksIntoPreviousLines(
                 m_groups, m_heights, page.group, &run.foldedAcross)) {
             run.resumedPage = &page;
-            run.trace.groupsClosedBefore.insert(run.trace.groupsClosedBefore.begin(),
-                earlier.grouping.groupsClosedBefore.begin(),
-                earlier.grouping.groupsClosedBefore.begin() + state.element);
-            run.trace.states.insert(run.trace.states.begin(), earlier.grouping.states.begin(),
-                earlier.grouping.states.begin() + run.resumption->grouperState);
             return;
         }
         // The first new group folds into a group taken over: group the whole document again,
@@ -319,8 +316,7 @@ void Paginator::startFilling(Run& run)
     m_pagesTakenOver = page->pageCount;
     run.recordedPages = page->pageCount - 1;
     if (run.trail)
-        run.trail->pageStarts.assign(
-            earlier.pageStarts.begin(), earlier.pageStarts.begin() + run.resumption->pageStart);
+        run.trail->pageStarts = earlier.pageStarts.prefix(size_t(run.resumption->pageStart));
 }
 
 void Paginator::groupTheRest(Run& run, ElementList& elements)
@@ -452,13 +448,15 @@ void Paginator::leaveTrail(Run& run)
         const PaginationTrail& earlier = *run.earlier;
         const qsizetype earlierElement = run.groupingStopped->element - run.tail->elementShift;
         const qsizetype earlierGroup = run.groupingStopped->groupCount - run.rejoining->groupShift;
-        const std::vector<qsizetype>& closed = earlier.grouping.groupsClosedBefore;
+        const SharedChunks<qsizetype>& closed = earlier.grouping.groupsClosedBefore;
         for (size_t index = size_t(earlierElement); index < closed.size(); ++index)
             run.trace.groupsClosedBefore.push_back(closed.at(index) + run.rejoining->groupShift);
-        for (const ElementGrouper::State& state : earlier.grouping.states) {
-            if (state.element < earlierElement)
-                continue;
-            ElementGrouper::State moved = state;
+        const SharedChunks<ElementGrouper::State>& states = earlier.grouping.states;
+        for (size_t index = states.partitionPoint([earlierElement](const ElementGrouper::State& state) {
+                 return state.element < earlierElement;
+             });
+             index < states.size(); ++index) {
+            ElementGrouper::State moved = states.at(index);
             moved.element += run.tail->elementShift;
             moved.groupCount += run.rejoining->groupShift;
             run.trace.states.push_back(std::move(moved));
