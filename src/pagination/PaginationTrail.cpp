@@ -5,9 +5,11 @@
 
 namespace tw {
 
-bool PaginationTrail::canFollow(const ElementList& elements)
+bool PaginationTrail::canFollow(const ElementList& elements, qsizetype from, qsizetype to)
 {
-    for (const ElementPtr& element : elements) {
+    to = to < 0 ? elements.size() : std::min(to, elements.size());
+    for (qsizetype index = std::max<qsizetype>(from, 0); index < to; ++index) {
+        const ElementPtr& element = elements.at(index);
         if (!element)
             continue;
         if (element->isTypeOf({ ElementType::toc, ElementType::pdf, ElementType::inlineImage })
@@ -56,7 +58,7 @@ bool PaginationTrail::sameElement(
         || *left.attributedString == *right.attributedString;
 }
 
-std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionFor(const ElementList& now) const
+qsizetype PaginationTrail::firstChange(const ElementList& now) const
 {
     const qsizetype common = std::min(qsizetype(elements.size()), now.size());
     qsizetype changed = 0;
@@ -65,7 +67,12 @@ std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionFor(const 
         && (elements.at(size_t(changed)).get() == now.at(changed).get()
             || sameElement(*elements.at(size_t(changed)), *now.at(changed), 0, itemNumbersPrinted)))
         ++changed;
-    if (size_t(changed) >= grouping.groupsClosedBefore.size())
+    return changed;
+}
+
+std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionAt(qsizetype changed) const
+{
+    if (changed < 0 || size_t(changed) >= grouping.groupsClosedBefore.size())
         return std::nullopt;
     // The groups closed before the first changed element are the same in both runs.
     const qsizetype sameGroups = grouping.groupsClosedBefore.at(size_t(changed));

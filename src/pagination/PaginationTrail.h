@@ -62,15 +62,20 @@ public:
     };
 
     // Whether a run over `elements` may leave a trail: nothing in it reads the whole document.
-    static bool canFollow(const ElementList& elements);
+    // Only the elements in [from, to) are looked at (all when `to` is negative), the others
+    // being alike to those of a run that could.
+    static bool canFollow(const ElementList& elements, qsizetype from = 0, qsizetype to = -1);
     // Whether two elements as parsed are the same to grouping, formatting, filling and printing,
     // `right` standing `shift` characters further on in its text. Their item numbers count only
     // where `itemNumbersPrinted`: nothing else reads them.
     static bool sameElement(const Element& left, const Element& right, qint64 shift, bool itemNumbersPrinted);
 
-    // Where a run over `elements` (as parsed, unchanged yet) takes up this trail; none when it
-    // would gain nothing or cannot.
-    std::optional<Resumption> resumptionFor(const ElementList& elements) const;
+    // The index of the first of `elements` (as parsed, unchanged yet) that differs from this
+    // trail's, or the number of elements both have when all of those are alike.
+    qsizetype firstChange(const ElementList& elements) const;
+    // Where a run whose first element that differs from this trail's is `changed` takes up this
+    // trail; none when it would gain nothing or cannot.
+    std::optional<Resumption> resumptionAt(qsizetype changed) const;
 
     // Where a run that differs from this trail's run falls back into step with it after the
     // change: from group `firstGroup` on (the run's numbering) it makes this trail's groups,
@@ -117,6 +122,8 @@ public:
     // Whether the run printed item numbers (line numbers): an edit that adds or removes an item
     // renumbers every later one, so elsewhere the elements after it may still be taken over.
     bool itemNumbersPrinted = false;
+    // How many of the elements are directives (a run over directives is laid out to its end).
+    qsizetype directives = 0;
     ElementGrouper::Trace grouping;
     // The groups placed, code blocks merged.
     QList<PaginatedGroup> groups;

@@ -200,31 +200,51 @@ void Paginator::beginTrail(Run& run, const ElementList& elements)
     // A trail is kept only where grouping and filling read nothing but what came before.
     if (!(m_leavesTrail || run.earlier) || m_skipPagination
         || m_parsedDocument->type != ParsedDocumentType::fountain || m_parsedDocument->footnotes
-        || m_context.metrics().keepParentheticalsWithDialogueLines || !PaginationTrail::canFollow(elements))
+        || m_context.metrics().keepParentheticalsWithDialogueLines)
         return;
-    if (run.earlier)
-        run.resumption = run.earlier->resumptionFor(elements);
-    run.trail = std::make_shared<PaginationTrail>();
-    run.trail->itemNumbersPrinted = m_drawLineNumbers;
-    run.options.copyElements = true;
+    const PaginationTrail* earlier = run.earlier.get();
+    auto trail = std::make_shared<PaginationTrail>();
+    trail->itemNumbersPrinted = m_drawLineNumbers;
     // The elements before the first changed one are the earlier run's, the rest this run's, as
     // parsed: grouping works on copies (ElementGrouper::Options::copyElements).
-    const qsizetype shared = run.resumption ? run.resumption->changedElement : 0;
-    SharedChunks<std::shared_ptr<const Element>>& kept = run.trail->elements;
-    if (run.resumption)
-        kept = run.earlier->elements.prefix(size_t(shared));
-    for (qsizetype index = shared; index < elements.size(); ++index) {
+    const qsizetype changed = earlier ? earlier->firstChange(elements) : 0;
+    SharedChunks<std::shared_ptr<const Element>>& kept = trail->elements;
+    if (earlier)
+        kept = earlier->elements.prefix(size_t(changed));
+    for (qsizetype index = changed; index < elements.size(); ++index) {
         const ElementPtr& element = elements.at(index);
         kept.push_back(element ? std::shared_ptr<const Element>(element)
                                : std::make_shared<const Element>(ElementType::action, QString(), Range()));
     }
+    const std::optional<PaginationTrail::Tail> tail = earlier ? earlier->commonTail(kept) : std::nullopt;
+    // Only this run's elements in [from, to) differ from the earlier run's in [from, earlierTo);
+    // the others are alike to elements the earlier run, which left a trail, was checked for.
+    qsizetype to = elements.size();
+    qsizetype earlierTo = earlier ? qsizetype(earlier->elements.size()) : 0;
+    if (tail) {
+        to = tail->firstElement;
+        earlierTo = tail->firstElement - tail->elementShift;
+    }
+    const qsizetype from = std::min({ changed, to, earlierTo });
+    if (!PaginationTrail::canFollow(elements, from, to))
+        return;
+    const auto isDirective
+        = [](const Element* element) { return element && element->type == ElementType::directive; };
+    trail->directives = earlier ? earlier->directives : 0;
+    for (qsizetype index = from; index < earlierTo; ++index)
+        trail->directives -= isDirective(earlier->elements.at(size_t(index)).get()) ? 1 : 0;
+    for (qsizetype index = from; index < to; ++index)
+        trail->directives += isDirective(elements.at(index).get()) ? 1 : 0;
+
+    run.trail = std::move(trail);
+    run.options.copyElements = true;
+    if (earlier)
+        run.resumption = earlier->resumptionAt(changed);
     // Past the edit, grouping stops a little after it falls into step with the earlier run's,
     // and the filling groups on from there only should it not fall into step as well. A
     // document with directives is laid out to its end.
-    if (run.earlier && std::none_of(elements.cbegin(), elements.cend(), [](const ElementPtr& element) {
-            return element && element->type == ElementType::directive;
-        }))
-        run.tail = run.earlier->commonTail(kept);
+    if (run.trail->directives == 0)
+        run.tail = tail;
 }
 
 void Paginator::groupElements(Run& run, ElementList& elements)
