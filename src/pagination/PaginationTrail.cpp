@@ -111,10 +111,15 @@ std::optional<PaginationTrail::Tail> PaginationTrail::commonTail(
     const qint64 shift = now.back()->range.location - elements.back()->range.location;
     const size_t common = std::min(now.size(), elements.size());
     size_t same = 0;
-    while (same < common && now.at(now.size() - 1 - same) && elements.at(elements.size() - 1 - same)
-        && sameElement(*elements.at(elements.size() - 1 - same), *now.at(now.size() - 1 - same), shift,
-            itemNumbersPrinted))
-        ++same;
+    for (; same < common; ++same) {
+        const std::shared_ptr<const Element>& earlier = elements.at(elements.size() - 1 - same);
+        const std::shared_ptr<const Element>& later = now.at(now.size() - 1 - same);
+        // Elements the parse kept where they stood are the very same.
+        const bool alike = earlier && later
+            && ((shift == 0 && earlier == later) || sameElement(*earlier, *later, shift, itemNumbersPrinted));
+        if (!alike)
+            break;
+    }
     if (same == 0)
         return std::nullopt;
     return Tail { shift, qsizetype(now.size()) - qsizetype(elements.size()), qsizetype(now.size() - same) };
