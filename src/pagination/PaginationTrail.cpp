@@ -76,7 +76,13 @@ std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionAt(qsizety
         return std::nullopt;
     // The groups closed before the first changed element are the same in both runs.
     const qsizetype sameGroups = grouping.groupsClosedBefore.at(size_t(changed));
-    for (qsizetype start = qsizetype(pageStarts.size()) - 1; start >= 0; --start) {
+    // Page starts and states run in the order of groups and elements: those past the change are
+    // skipped at once.
+    const size_t startsBefore = pageStarts.partitionPoint(
+        [sameGroups](const PageStart& start) { return start.group <= sameGroups; });
+    const size_t statesBefore = grouping.states.partitionPoint(
+        [changed](const ElementGrouper::State& state) { return state.element <= changed; });
+    for (qsizetype start = qsizetype(startsBefore) - 1; start >= 0; --start) {
         const PageStart& page = pageStarts.at(size_t(start));
         if (page.group > sameGroups || page.pageCount == 0)
             continue;
@@ -93,9 +99,8 @@ std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionAt(qsizety
             continue;
         // The grouper resumes where the group before the page's first one was still open (or
         // earlier), so that every group from the page on is made afresh.
-        for (qsizetype state = qsizetype(grouping.states.size()) - 1; state >= 0; --state) {
-            const ElementGrouper::State& at = grouping.states.at(size_t(state));
-            if (at.element <= changed && at.groupCount < page.group)
+        for (qsizetype state = qsizetype(statesBefore) - 1; state >= 0; --state) {
+            if (grouping.states.at(size_t(state)).groupCount < page.group)
                 return Resumption { changed, start, state };
         }
         return std::nullopt;
