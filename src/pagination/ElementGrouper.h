@@ -3,6 +3,7 @@
 #include "Parsers/Element.h"
 #include "pagination/PaginatedElementFactory.h"
 #include "pagination/PaginationContext.h"
+#include "pagination/SharedChunks.h"
 #include "platform/Progress.h"
 
 #include <QList>
@@ -57,10 +58,11 @@ public:
     };
     // What a run records for a later one: for every element read (and once more at the end),
     // how many groups were closed before it; and the state before each element that follows
-    // a group's closing.
+    // a group's closing. A later run that takes up this one shares the records before the
+    // point it resumes at.
     struct Trace {
-        std::vector<qsizetype> groupsClosedBefore;
-        std::vector<State> states;
+        SharedChunks<qsizetype> groupsClosedBefore;
+        SharedChunks<State> states;
     };
 
     ElementGrouper(const PaginationContext& context, const Options& options);

@@ -5,9 +5,11 @@
 
 namespace tw {
 
-bool PaginationTrail::canFollow(const ElementList& elements)
+bool PaginationTrail::canFollow(const ElementList& elements, qsizetype from, qsizetype to)
 {
-    for (const ElementPtr& element : elements) {
+    to = to < 0 ? elements.size() : std::min(to, elements.size());
+    for (qsizetype index = std::max<qsizetype>(from, 0); index < to; ++index) {
+        const ElementPtr& element = elements.at(index);
         if (!element)
             continue;
         if (element->isTypeOf({ ElementType::toc, ElementType::pdf, ElementType::inlineImage })
@@ -56,18 +58,31 @@ bool PaginationTrail::sameElement(
         || *left.attributedString == *right.attributedString;
 }
 
-std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionFor(const ElementList& now) const
+qsizetype PaginationTrail::firstChange(const ElementList& now) const
 {
     const qsizetype common = std::min(qsizetype(elements.size()), now.size());
     qsizetype changed = 0;
+    // Elements the parse kept from the last one are the very same.
     while (changed < common && now.at(changed)
-        && sameElement(*elements.at(size_t(changed)), *now.at(changed), 0, itemNumbersPrinted))
+        && (elements.at(size_t(changed)).get() == now.at(changed).get()
+            || sameElement(*elements.at(size_t(changed)), *now.at(changed), 0, itemNumbersPrinted)))
         ++changed;
-    if (size_t(changed) >= grouping.groupsClosedBefore.size())
+    return changed;
+}
+
+std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionAt(qsizetype changed) const
+{
+    if (changed < 0 || size_t(changed) >= grouping.groupsClosedBefore.size())
         return std::nullopt;
     // The groups closed before the first changed element are the same in both runs.
     const qsizetype sameGroups = grouping.groupsClosedBefore.at(size_t(changed));
-    for (qsizetype start = qsizetype(pageStarts.size()) - 1; start >= 0; --start) {
+    // Page starts and states run in the order of groups and elements: those past the change are
+    // skipped at once.
+    const size_t startsBefore = pageStarts.partitionPoint(
+        [sameGroups](const PageStart& start) { return start.group <= sameGroups; });
+    const size_t statesBefore = grouping.states.partitionPoint(
+        [changed](const ElementGrouper::State& state) { return state.element <= changed; });
+    for (qsizetype start = qsizetype(startsBefore) - 1; start >= 0; --start) {
         const PageStart& page = pageStarts.at(size_t(start));
         if (page.group > sameGroups || page.pageCount == 0)
             continue;
@@ -84,9 +99,8 @@ std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionFor(const 
             continue;
         // The grouper resumes where the group before the page's first one was still open (or
         // earlier), so that every group from the page on is made afresh.
-        for (qsizetype state = qsizetype(grouping.states.size()) - 1; state >= 0; --state) {
-            const ElementGrouper::State& at = grouping.states.at(size_t(state));
-            if (at.element <= changed && at.groupCount < page.group)
+        for (qsizetype state = qsizetype(statesBefore) - 1; state >= 0; --state) {
+            if (grouping.states.at(size_t(state)).groupCount < page.group)
                 return Resumption { changed, start, state };
         }
         return std::nullopt;
@@ -95,17 +109,22 @@ std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionFor(const 
 }
 
 std::optional<PaginationTrail::Tail> PaginationTrail::commonTail(
-    const std::vector<std::shared_ptr<const Element>>& now) const
+    const SharedChunks<std::shared_ptr<const Element>>& now) const
 {
     if (now.empty() || elements.empty() || !now.back() || !elements.back())
         return std::nullopt;
     const qint64 shift = now.back()->range.location - elements.back()->range.location;
     const size_t common = std::min(now.size(), elements.size());
     size_t same = 0;
-    while (same < common && now.at(now.size() - 1 - same) && elements.at(elements.size() - 1 - same)
-        && sameElement(*elements.at(elements.size() - 1 - same), *now.at(now.size() - 1 - same), shift,
-            itemNumbersPrinted))
-        ++same;
+    for (; same < common; ++same) {
+        const std::shared_ptr<const Element>& earlier = elements.at(elements.size() - 1 - same);
+        const std::shared_ptr<const Element>& later = now.at(now.size() - 1 - same);
+        // Elements the parse kept where they stood are the very same.
+        const bool alike = earlier && later
+            && ((shift == 0 && earlier == later) || sameElement(*earlier, *later, shift, itemNumbersPrinted));
+        if (!alike)
+            break;
+    }
     if (same == 0)
         return std::nullopt;
     return Tail { shift, qsizetype(now.size()) - qsizetype(elements.size()), qsizetype(now.size() - same) };
@@ -118,11 +137,11 @@ std::optional<PaginationTrail::Rejoining> PaginationTrail::rejoiningAt(
     if (state.element - 1 < tail.firstElement)
         return std::nullopt;
     const qsizetype earlierElement = state.element - tail.elementShift;
-    const auto found = std::lower_bound(grouping.states.begin(), grouping.states.end(), earlierElement,
-        [](const ElementGrouper::State& at, qsizetype element) { return at.element < element; });
-    if (found == grouping.states.end() || found->element != earlierElement)
+    const size_t found = grouping.states.partitionPoint(
+        [earlierElement](const ElementGrouper::State& at) { return at.element < earlierElement; });
+    if (found == grouping.states.size() || grouping.states.at(found).element != earlierElement)
         return std::nullopt;
-    const ElementGrouper::State& earlier = *found;
+    const ElementGrouper::State& earlier = grouping.states.at(found);
     if (earlier.openGroup.size() != state.openGroup.size()
         || earlier.swallowNextParagraphBreak != state.swallowNextParagraphBreak
         || earlier.swallowNextLineBreak != state.swallowNextLineBreak
@@ -137,9 +156,9 @@ std::optional<PaginationTrail::Rejoining> PaginationTrail::rejoiningAt(
 
 qsizetype PaginationTrail::pageStartAt(qsizetype group) const
 {
-    const auto found = std::lower_bound(pageStarts.begin(), pageStarts.end(), group,
-        [](const PageStart& start, qsizetype at) { return start.group < at; });
-    return found != pageStarts.end() && found->group == group ? qsizetype(found - pageStarts.begin()) : -1;
+    const size_t found
+        = pageStarts.partitionPoint([group](const PageStart& start) { return start.group < group; });
+    return found < pageStarts.size() && pageStarts.at(found).group == group ? qsizetype(found) : -1;
 }
 
 bool PaginationTrail::sameOpenPage(const Page& open, const Page& page, qint64 shift)

@@ -4,6 +4,7 @@
 #include "pagination/ElementGrouper.h"
 #include "pagination/Page.h"
 #include "pagination/PaginationContext.h"
+#include "pagination/SharedChunks.h"
 
 #include <QList>
 #include <QString>
@@ -61,15 +62,20 @@ public:
     };
 
     // Whether a run over `elements` may leave a trail: nothing in it reads the whole document.
-    static bool canFollow(const ElementList& elements);
+    // Only the elements in [from, to) are looked at (all when `to` is negative), the others
+    // being alike to those of a run that could.
+    static bool canFollow(const ElementList& elements, qsizetype from = 0, qsizetype to = -1);
     // Whether two elements as parsed are the same to grouping, formatting, filling and printing,
     // `right` standing `shift` characters further on in its text. Their item numbers count only
     // where `itemNumbersPrinted`: nothing else reads them.
     static bool sameElement(const Element& left, const Element& right, qint64 shift, bool itemNumbersPrinted);
 
-    // Where a run over `elements` (as parsed, unchanged yet) takes up this trail; none when it
-    // would gain nothing or cannot.
-    std::optional<Resumption> resumptionFor(const ElementList& elements) const;
+    // The index of the first of `elements` (as parsed, unchanged yet) that differs from this
+    // trail's, or the number of elements both have when all of those are alike.
+    qsizetype firstChange(const ElementList& elements) const;
+    // Where a run whose first element that differs from this trail's is `changed` takes up this
+    // trail; none when it would gain nothing or cannot.
+    std::optional<Resumption> resumptionAt(qsizetype changed) const;
 
     // Where a run that differs from this trail's run falls back into step with it after the
     // change: from group `firstGroup` on (the run's numbering) it makes this trail's groups,
@@ -91,7 +97,7 @@ public:
     };
     // The tail a run whose elements as parsed are `now` shares with this trail's; none when
     // their last elements differ.
-    std::optional<Tail> commonTail(const std::vector<std::shared_ptr<const Element>>& now) const;
+    std::optional<Tail> commonTail(const SharedChunks<std::shared_ptr<const Element>>& now) const;
     // Whether a run sharing `tail`, whose grouper records `state`, groups alike from there on:
     // the state lies in the tail and equals this trail's at the same element, and no code block
     // was folded across the group boundary there. The rejoining that follows, or none.
@@ -109,18 +115,22 @@ public:
     static bool sameOpenPage(const Page& open, const Page& page, qint64 shift);
 
     // The elements as parsed, before the run changed them; a run from a trail shares those
-    // before the first changed one.
-    std::vector<std::shared_ptr<const Element>> elements;
+    // before the first changed one. Like the grouping's records and the page starts, kept in
+    // chunks that the next run shares as far as it takes this run over, so that neither making
+    // its trail nor letting this one go walks the part before the edit.
+    SharedChunks<std::shared_ptr<const Element>> elements;
     // Whether the run printed item numbers (line numbers): an edit that adds or removes an item
     // renumbers every later one, so elsewhere the elements after it may still be taken over.
     bool itemNumbersPrinted = false;
+    // How many of the elements are directives (a run over directives is laid out to its end).
+    qsizetype directives = 0;
     ElementGrouper::Trace grouping;
     // The groups placed, code blocks merged.
     QList<PaginatedGroup> groups;
     // For each group index: whether a code block or action of a group at or after it was
     // folded into an element before it (the groups before it then depend on what follows).
     std::vector<char> foldedAcross;
-    std::vector<PageStart> pageStarts;
+    SharedChunks<PageStart> pageStarts;
     QList<PagePtr> pages;
     QList<qint64> locationsOfPageBreaks;
 };

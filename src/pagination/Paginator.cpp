@@ -200,32 +200,51 @@ void Paginator::beginTrail(Run& run, const ElementList& elements)
     // A trail is kept only where grouping and filling read nothing but what came before.
     if (!(m_leavesTrail || run.earlier) || m_skipPagination
         || m_parsedDocument->type != ParsedDocumentType::fountain || m_parsedDocument->footnotes
-        || m_context.metrics().keepParentheticalsWithDialogueLines || !PaginationTrail::canFollow(elements))
+        || m_context.metrics().keepParentheticalsWithDialogueLines)
         return;
-    if (run.earlier)
-        run.resumption = run.earlier->resumptionFor(elements);
-    run.trail = std::make_shared<PaginationTrail>();
-    run.trail->itemNumbersPrinted = m_drawLineNumbers;
-    run.options.copyElements = true;
+    const PaginationTrail* earlier = run.earlier.get();
+    auto trail = std::make_shared<PaginationTrail>();
+    trail->itemNumbersPrinted = m_drawLineNumbers;
     // The elements before the first changed one are the earlier run's, the rest this run's, as
     // parsed: grouping works on copies (ElementGrouper::Options::copyElements).
-    const qsizetype shared = run.resumption ? run.resumption->changedElement : 0;
-    std::vector<std::shared_ptr<const Element>>& kept = run.trail->elements;
-    kept.reserve(size_t(elements.size()));
-    if (run.resumption)
-        kept.assign(run.earlier->elements.begin(), run.earlier->elements.begin() + shared);
-    for (qsizetype index = shared; index < elements.size(); ++index) {
+    const qsizetype changed = earlier ? earlier->firstChange(elements) : 0;
+    SharedChunks<std::shared_ptr<const Element>>& kept = trail->elements;
+    if (earlier)
+        kept = earlier->elements.prefix(size_t(changed));
+    for (qsizetype index = changed; index < elements.size(); ++index) {
         const ElementPtr& element = elements.at(index);
         kept.push_back(element ? std::shared_ptr<const Element>(element)
                                : std::make_shared<const Element>(ElementType::action, QString(), Range()));
     }
+    const std::optional<PaginationTrail::Tail> tail = earlier ? earlier->commonTail(kept) : std::nullopt;
+    // Only this run's elements in [from, to) differ from the earlier run's in [from, earlierTo);
+    // the others are alike to elements the earlier run, which left a trail, was checked for.
+    qsizetype to = elements.size();
+    qsizetype earlierTo = earlier ? qsizetype(earlier->elements.size()) : 0;
+    if (tail) {
+        to = tail->firstElement;
+        earlierTo = tail->firstElement - tail->elementShift;
+    }
+    const qsizetype from = std::min({ changed, to, earlierTo });
+    if (!PaginationTrail::canFollow(elements, from, to))
+        return;
+    const auto isDirective
+        = [](const Element* element) { return element && element->type == ElementType::directive; };
+    trail->directives = earlier ? earlier->directives : 0;
+    for (qsizetype index = from; index < earlierTo; ++index)
+        trail->directives -= isDirective(earlier->elements.at(size_t(index)).get()) ? 1 : 0;
+    for (qsizetype index = from; index < to; ++index)
+        trail->directives += isDirective(elements.at(index).get()) ? 1 : 0;
+
+    run.trail = std::move(trail);
+    run.options.copyElements = true;
+    if (earlier)
+        run.resumption = earlier->resumptionAt(changed);
     // Past the edit, grouping stops a little after it falls into step with the earlier run's,
     // and the filling groups on from there only should it not fall into step as well. A
     // document with directives is laid out to its end.
-    if (run.earlier && std::none_of(elements.cbegin(), elements.cend(), [](const ElementPtr& element) {
-            return element && element->type == ElementType::directive;
-        }))
-        run.tail = run.earlier->commonTail(kept);
+    if (run.trail->directives == 0)
+        run.tail = tail;
 }
 
 void Paginator::groupElements(Run& run, ElementList& elements)
@@ -248,6 +267,9 @@ void Paginator::groupElements(Run& run, ElementList& elements)
         const ElementGrouper::State& state = earlier.grouping.states.at(size_t(run.resumption->grouperState));
         ElementGrouper grouper(m_context, run.options);
         run.firstNeeded = page.group;
+        // The records before where grouping resumes are the earlier run's; grouping adds its own.
+        run.trace.groupsClosedBefore = earlier.grouping.groupsClosedBefore.prefix(size_t(state.element));
+        run.trace.states = earlier.grouping.states.prefix(size_t(run.resumption->grouperState));
         const QList<Group> made = grouper.groupElements(
             elements, m_groupingProgress.get(), &state, &run.trace, stopAt, &run.groupingStopped);
         m_groups = earlier.groups.mid(0, page.group) + made.mid(page.group - state.groupCount);
@@ -258,11 +280,6 @@ void Paginator::groupElements(Run& run, ElementList& elements)
             && ElementGrouper::mergeCodeBlocksIntoPreviousLines(
                 m_groups, m_heights, page.group, &run.foldedAcross)) {
             run.resumedPage = &page;
-            run.trace.groupsClosedBefore.insert(run.trace.groupsClosedBefore.begin(),
-                earlier.grouping.groupsClosedBefore.begin(),
-                earlier.grouping.groupsClosedBefore.begin() + state.element);
-            run.trace.states.insert(run.trace.states.begin(), earlier.grouping.states.begin(),
-                earlier.grouping.states.begin() + run.resumption->grouperState);
             return;
         }
         // The first new group folds into a group taken over: group the whole document again,
@@ -319,8 +336,7 @@ void Paginator::startFilling(Run& run)
     m_pagesTakenOver = page->pageCount;
     run.recordedPages = page->pageCount - 1;
     if (run.trail)
-        run.trail->pageStarts.assign(
-            earlier.pageStarts.begin(), earlier.pageStarts.begin() + run.resumption->pageStart);
+        run.trail->pageStarts = earlier.pageStarts.prefix(size_t(run.resumption->pageStart));
 }
 
 void Paginator::groupTheRest(Run& run, ElementList& elements)
@@ -452,13 +468,15 @@ void Paginator::leaveTrail(Run& run)
         const PaginationTrail& earlier = *run.earlier;
         const qsizetype earlierElement = run.groupingStopped->element - run.tail->elementShift;
         const qsizetype earlierGroup = run.groupingStopped->groupCount - run.rejoining->groupShift;
-        const std::vector<qsizetype>& closed = earlier.grouping.groupsClosedBefore;
+        const SharedChunks<qsizetype>& closed = earlier.grouping.groupsClosedBefore;
         for (size_t index = size_t(earlierElement); index < closed.size(); ++index)
             run.trace.groupsClosedBefore.push_back(closed.at(index) + run.rejoining->groupShift);
-        for (const ElementGrouper::State& state : earlier.grouping.states) {
-            if (state.element < earlierElement)
-                continue;
-            ElementGrouper::State moved = state;
+        const SharedChunks<ElementGrouper::State>& states = earlier.grouping.states;
+        for (size_t index = states.partitionPoint([earlierElement](const ElementGrouper::State& state) {
+                 return state.element < earlierElement;
+             });
+             index < states.size(); ++index) {
+            ElementGrouper::State moved = states.at(index);
             moved.element += run.tail->elementShift;
             moved.groupCount += run.rejoining->groupShift;
             run.trace.states.push_back(std::move(moved));

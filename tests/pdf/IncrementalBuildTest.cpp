@@ -360,6 +360,11 @@ const Edit edits[] = {
             text.insert(text.indexOf(u"\n\n"_s, pageStart(before, 20)) + 2, u"{{footer: Late}}\n\n"_s);
         },
         {}, TakesOver::Pages },
+    { "AddingATableOfContentsMidScript", 40,
+        [](QString& text, const Build& before) {
+            text.insert(text.indexOf(u"\n\n"_s, pageStart(before, 20)) + 2, u"{{toc}}\n\n"_s);
+        },
+        {}, TakesOver::Nothing },
     { "TypingWithATableOfContents", 40,
         [](QString& text, const Build& before) {
             text.insert(text.indexOf(u'.', pageStart(before, 20)), u'k');
