@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextCursor>
@@ -448,26 +447,12 @@ void Document::takeCuesFrom(std::shared_ptr<Paginator> paginator)
         m_cuesOnPages.reset();
         return;
     }
-    // Each distinct text is copied once, here: sharing the build's strings would leave tens of
-    // thousands of the build's small blocks to be freed on this thread, into the build threads'
-    // heaps, whenever the cues go.
-    QList<PagedCue> cues;
-    QSet<QString> texts;
-    qint64 page = 0;
-    for (const PagePtr& laidOut : paginator->pages()) {
-        ++page;
-        for (const PaginatedElementPtr& placed : laidOut->elements) {
-            if (!placed->element
-                || (placed->element->type != ElementType::characterCue
-                    && placed->element->type != ElementType::dualDialogueCharacterCue))
-                continue;
-            const QString& text = placed->element->text;
-            auto known = texts.constFind(text);
-            if (known == texts.cend())
-                known = texts.insert(QString(text.constData(), text.size()));
-            cues.append(PagedCue { *known, page });
-        }
-    }
+    QList<PagedCue> cues = PagedCue::onPagesOf(*paginator);
+    takeCues(std::move(cues), std::move(paginator));
+}
+
+void Document::takeCues(QList<PagedCue> cues, std::shared_ptr<Paginator> paginator)
+{
     m_cuesOnPages = std::move(cues);
     // Every element of every page: many small objects, freed off this thread.
     QThreadPool::globalInstance()->start([held = std::move(paginator)]() mutable {
@@ -484,7 +469,10 @@ void Document::takeOverBuild(PDFBuildResults results)
     m_locationsOfPageBreaks = results.locationsOfPageBreaks;
     m_pageCount = results.pageCount;
     m_hasTitlePage = results.hasTitlePage;
-    takeCuesFrom(std::move(results.paginator));
+    if (results.cuesOnPages)
+        takeCues(*std::move(results.cuesOnPages), std::move(results.paginator));
+    else
+        takeCuesFrom(std::move(results.paginator));
     // Page milestones are judged on one page fewer than the build counted.
     saveMilestone(m_pageCount - 1, Milestone::Units::pages, WordCountUnits::Pages);
     // What the build made and dropped on its threads stays in their arenas unless given back.

@@ -453,6 +453,8 @@ private:
     QString m_readingTime;
     double m_gradeLevel = 0;
     QString m_difficultyRating;
+    // Keeps `cues` and lets go of `paginator` off this thread.
+    void takeCues(QList<PagedCue> cues, std::shared_ptr<Paginator> paginator);
     std::optional<QList<PagedCue>> m_cuesOnPages;
     std::shared_ptr<BuildReuse> m_buildReuse;
     std::shared_ptr<Progress> m_progress;

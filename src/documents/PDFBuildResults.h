@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/PagedCue.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -19,6 +21,8 @@ struct PDFBuildResults {
     bool hasTitlePage = false;
     std::optional<QString> errorMessage;
     std::shared_ptr<Paginator> paginator;
+    // The cues on the paginator's pages, gathered on the build's thread.
+    std::optional<QList<PagedCue>> cuesOnPages;
     std::shared_ptr<TWPDFDocument> pdf;
 };
 

@@ -264,6 +264,8 @@ void BuildPDFOperation::main()
             = handOn(*m_input.reuse, *parsed, *paginator, *pdf, layout, rebuildPresenters);
 
     m_results.paginator = paginator;
+    // Gathered here rather than where the document takes the build over, on the main thread.
+    m_results.cuesOnPages = PagedCue::onPagesOf(*paginator);
     m_results.pdf = pdf;
     m_results.hasIncludes = parsed->hasIncludes;
     m_results.errorMessage = parsed->errorMessage;
