@@ -178,6 +178,7 @@ Document::~Document()
     m_analysisTimer.stop();
     m_paginationQueue.cancelAllOperations();
     m_analyzerQueue.cancelAllOperations();
+    forgetCues();
     releaseBuildReuse();
     // A long text goes piece by piece when this was its last holder (its editor went first).
     TextStorage::releaseInPieces(std::move(m_textStorage));
@@ -401,7 +402,7 @@ void Document::reset()
             MemoryRelease::trimSoon(0);
         });
     }
-    m_cuesOnPages.reset();
+    forgetCues();
     m_errorMessage.reset();
     m_hasIncludes = false;
     m_paginationQueue.cancelAllOperations();
@@ -444,15 +445,32 @@ void Document::buildPDF()
 void Document::takeCuesFrom(std::shared_ptr<Paginator> paginator)
 {
     if (!paginator) {
-        m_cuesOnPages.reset();
+        forgetCues();
         return;
     }
     QList<PagedCue> cues = PagedCue::onPagesOf(*paginator);
     takeCues(std::move(cues), std::move(paginator));
 }
 
+const std::optional<QList<PagedCue>>& Document::cuesOnPages() const
+{
+    if (m_pagesOfCues)
+        m_cuesOnPages = PagedCue::onPages(*std::exchange(m_pagesOfCues, std::nullopt));
+    return m_cuesOnPages;
+}
+
+void Document::forgetCues()
+{
+    m_cuesOnPages.reset();
+    // The pages may be the last build's, many small objects once the trail lets go of them.
+    if (m_pagesOfCues)
+        QThreadPool::globalInstance()->start(
+            [pages = *std::exchange(m_pagesOfCues, std::nullopt)]() mutable { pages.clear(); });
+}
+
 void Document::takeCues(QList<PagedCue> cues, std::shared_ptr<Paginator> paginator)
 {
+    forgetCues();
     m_cuesOnPages = std::move(cues);
     // Every element of every page: many small objects, freed off this thread.
     QThreadPool::globalInstance()->start([held = std::move(paginator)]() mutable {
@@ -469,10 +487,15 @@ void Document::takeOverBuild(PDFBuildResults results)
     m_locationsOfPageBreaks = results.locationsOfPageBreaks;
     m_pageCount = results.pageCount;
     m_hasTitlePage = results.hasTitlePage;
-    if (results.cuesOnPages)
+    if (results.cuesOnPages) {
         takeCues(*std::move(results.cuesOnPages), std::move(results.paginator));
-    else
+    } else if (results.paginator && !results.pagesOfCues.isEmpty()) {
+        takeCues({}, std::move(results.paginator));
+        m_cuesOnPages.reset();
+        m_pagesOfCues = std::move(results.pagesOfCues);
+    } else {
         takeCuesFrom(std::move(results.paginator));
+    }
     // Page milestones are judged on one page fewer than the build counted.
     saveMilestone(m_pageCount - 1, Milestone::Units::pages, WordCountUnits::Pages);
     // What the build made and dropped on its threads stays in their arenas unless given back.

@@ -163,7 +163,7 @@ public:
     // finishes and from every change until the next build finishes. Only these are kept of a
     // pagination: its laid-out pages (every element with its styled text) are most of what a
     // finished build would otherwise hold, and nothing reads them once the file is made.
-    const std::optional<QList<PagedCue>>& cuesOnPages() const { return m_cuesOnPages; }
+    const std::optional<QList<PagedCue>>& cuesOnPages() const;
     // Takes the cues of `paginator`'s pages and lets go of it; when this was its last holder it
     // is freed on a worker thread. nullptr clears the cues.
     void takeCuesFrom(std::shared_ptr<Paginator> paginator);
@@ -455,7 +455,10 @@ private:
     QString m_difficultyRating;
     // Keeps `cues` and lets go of `paginator` off this thread.
     void takeCues(QList<PagedCue> cues, std::shared_ptr<Paginator> paginator);
-    std::optional<QList<PagedCue>> m_cuesOnPages;
+    void forgetCues();
+    mutable std::optional<QList<PagedCue>> m_cuesOnPages;
+    // The last build's pages while their cues have not been asked for.
+    mutable std::optional<QList<std::shared_ptr<Page>>> m_pagesOfCues;
     std::shared_ptr<BuildReuse> m_buildReuse;
     std::shared_ptr<Progress> m_progress;
     DocumentMode m_mode = DocumentMode::fountain;

@@ -10,6 +10,8 @@
 
 namespace tw {
 
+class Page;
+
 class Paginator;
 class TWPDFDocument;
 
@@ -21,8 +23,11 @@ struct PDFBuildResults {
     bool hasTitlePage = false;
     std::optional<QString> errorMessage;
     std::shared_ptr<Paginator> paginator;
-    // The cues on the paginator's pages, gathered on the build's thread.
+    // The cues on the paginator's pages, gathered on the build's thread; or, where the pages
+    // live on anyway in what the build left for the next one, the pages to gather them from
+    // should anyone ask.
     std::optional<QList<PagedCue>> cuesOnPages;
+    QList<std::shared_ptr<Page>> pagesOfCues;
     std::shared_ptr<TWPDFDocument> pdf;
 };
 

@@ -10,12 +10,17 @@ namespace tw {
 
 QList<PagedCue> PagedCue::onPagesOf(const Paginator& paginator)
 {
+    return onPages(paginator.pages());
+}
+
+QList<PagedCue> PagedCue::onPages(const QList<PagePtr>& pages)
+{
     // Each distinct text is copied once: sharing the build's strings would keep its small
     // blocks alive for as long as the cues are kept.
     QList<PagedCue> cues;
     QSet<QString> texts;
     qint64 page = 0;
-    for (const PagePtr& laidOut : paginator.pages()) {
+    for (const PagePtr& laidOut : pages) {
         ++page;
         for (const PaginatedElementPtr& placed : laidOut->elements) {
             if (!placed->element

@@ -264,8 +264,12 @@ void BuildPDFOperation::main()
             = handOn(*m_input.reuse, *parsed, *paginator, *pdf, layout, rebuildPresenters);
 
     m_results.paginator = paginator;
-    // Gathered here rather than where the document takes the build over, on the main thread.
-    m_results.cuesOnPages = PagedCue::onPagesOf(*paginator);
+    // Not gathered where the document takes the build over, on the main thread: here, or by
+    // whoever reads them first, from pages the trail keeps for the next build anyway.
+    if (m_input.reuse && paginator->trail())
+        m_results.pagesOfCues = paginator->pages();
+    else
+        m_results.cuesOnPages = PagedCue::onPagesOf(*paginator);
     m_results.pdf = pdf;
     m_results.hasIncludes = parsed->hasIncludes;
     m_results.errorMessage = parsed->errorMessage;

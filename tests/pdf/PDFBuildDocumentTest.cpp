@@ -102,7 +102,11 @@ TEST_F(PDFBuildDocumentTest, BurstOfEditsGivesOneBuildFromASnapshot)
     EXPECT_EQ(m_builds.front()->input().paperSize, PDFOutput::A4PaperSize);
 
     ASSERT_TRUE(document->pdf());
+    // The cues are read from the pages the build left for the next one, when first asked for.
     ASSERT_TRUE(document->cuesOnPages());
+    ASSERT_EQ(document->cuesOnPages()->size(), 1);
+    EXPECT_EQ(document->cuesOnPages()->first().text, u"MARGO"_s);
+    EXPECT_EQ(document->cuesOnPages()->first().page, 1);
     EXPECT_TRUE(document->hasTitlePage());
     EXPECT_EQ(document->pageCount(), 1);
     ASSERT_TRUE(m_builds.front()->results().paginator);
