@@ -254,6 +254,60 @@ ElementList FountainParseCache::parseOnce(
     return parseKeeping(parser, input, nullptr, nullptr, threadedCharacters);
 }
 
+ElementList FountainParseCache::parseSifting(FountainParser& parser, const AttributedString& input,
+    const std::function<bool(const Element&)>& keep, qsizetype partCharacters)
+{
+    const auto sifted = [&keep](const ElementList& elements) {
+        ElementList kept;
+        for (const ElementPtr& element : elements) {
+            if (element && keep(*element))
+                kept.append(element);
+        }
+        return kept;
+    };
+    if (input.isEmpty())
+        return sifted(parser.parse(input));
+    AttributedString text = input;
+    AttributedStringHelpers::cleanNewlines(text);
+    const QString& string = text.string();
+    Range run;
+    const bool plain = text.attributesAt(0, &run).isEmpty() && run == Range(0, text.length());
+    if (!plain || string.contains(u"![") || string.contains(u"]:") || string.contains(u"{{"))
+        return sifted(parser.parse(input));
+
+    const QList<qsizetype> starts = cuts(string);
+    ElementList result;
+    // Read but not finished: a joining step may still reach them from the parts after.
+    ElementList open;
+    qsizetype from = 0;
+    for (qsizetype next = 0; from < string.size();) {
+        while (next < starts.size() && starts.at(next) - from < partCharacters)
+            ++next;
+        const bool last = next >= starts.size();
+        const qsizetype end = last ? string.size() : starts.at(next++);
+        FountainParser reader;
+        ElementList elements = reader.parsePiece(AttributedString(string.mid(from, end - from)), from > 0);
+        if (from == 0) {
+            parser.titlePage = reader.titlePage;
+            parser.titlePageRange = reader.titlePageRange;
+        }
+        for (const ElementPtr& element : std::as_const(elements)) {
+            element->range.location += from;
+            open.append(element);
+        }
+        from = end;
+        qsizetype finished = open.size();
+        while (!last && finished > 0 && joinsOverTheEnd(open, finished))
+            --finished;
+        ElementList done = open.mid(0, finished);
+        open = open.mid(finished);
+        parser.finishElements(done);
+        result += sifted(done);
+    }
+    parser.progress->setCompletedUnitCount(parser.progress->totalUnitCount());
+    return result;
+}
+
 void FountainParseCache::setThreadedCharacters(qsizetype characters)
 {
     m_threadedCharacters.store(std::max<qsizetype>(1, characters));

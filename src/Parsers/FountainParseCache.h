@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -94,6 +95,15 @@ public:
     // render, an export, a build without reuse). The elements are the parse's own, not copies.
     static ElementList parseOnce(FountainParser& parser, const AttributedString& text,
         qsizetype threadedCharacters = ThreadedCharacters);
+
+    // The elements of parse(text) that `keep` accepts, with every field but the item number,
+    // read a part of at least `partCharacters` at a time: a part's elements are finished and
+    // sifted as soon as no joining step can reach them from the text after, so only the kept
+    // elements of the whole text are held at once. For the completion lists of a long text,
+    // which read a few kinds of element. A text that parse() reads whole (or that has
+    // directives, which may include other documents) is parsed whole, then sifted.
+    static ElementList parseSifting(FountainParser& parser, const AttributedString& text,
+        const std::function<bool(const Element&)>& keep, qsizetype partCharacters = 256 * 1024);
 
     // Lowers the threshold of the threaded read, so that tests take that road with small texts.
     void setThreadedCharacters(qsizetype characters);

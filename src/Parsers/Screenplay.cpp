@@ -1,5 +1,6 @@
 #include "Parsers/Screenplay.h"
 
+#include "Parsers/FountainParseCache.h"
 #include "Parsers/FountainParser.h"
 
 #include <QStringList>
@@ -13,6 +14,17 @@ Screenplay::Screenplay(
     parseCache = std::move(cache);
     FountainParser parser;
     elements = parseCache ? parseCache->parse(parser, text, &parsedPieces) : parser.parse(text);
+    titlePage = parser.titlePage;
+    hasIncludes = parser.hasIncludes;
+    errorMessage = parser.errorMessage;
+}
+
+Screenplay::Screenplay(
+    const AttributedString& text, const QUrl& fileURL, const std::function<bool(const Element&)>& keep)
+{
+    parentFileURL = fileURL;
+    FountainParser parser;
+    elements = FountainParseCache::parseSifting(parser, text, keep);
     titlePage = parser.titlePage;
     hasIncludes = parser.hasIncludes;
     errorMessage = parser.errorMessage;

@@ -2,6 +2,8 @@
 
 #include "Parsers/ParsedDocument.h"
 
+#include <functional>
+
 namespace tw {
 
 // Fountain text parsed on construction, without includes and without progress reporting;
@@ -12,6 +14,9 @@ public:
     // same) and this parse's paragraphs are left in parsedPieces for it.
     Screenplay(const AttributedString& attributedString, const QUrl& parentFileURL,
         std::shared_ptr<const FountainParseCache> cache = nullptr);
+    // Only the elements `keep` accepts, item numbers left out, read a part at a time.
+    Screenplay(const AttributedString& attributedString, const QUrl& parentFileURL,
+        const std::function<bool(const Element&)>& keep);
 
     // The title page, a line feed, then the elements' descriptions (for logs).
     QString description() const;

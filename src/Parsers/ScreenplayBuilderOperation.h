@@ -5,6 +5,7 @@
 #include "platform/Operation.h"
 
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 namespace tw {
@@ -20,6 +21,10 @@ public:
         std::shared_ptr<FountainParseCache> cache = nullptr);
 
     std::shared_ptr<Screenplay> screenplay() const { return m_screenplay; }
+    // Where the reader of the result wants only the elements `keep` accepts: a text too long
+    // for the cache to keep is then read a part at a time, holding only those
+    // (`FountainParseCache::parseSifting`); a shorter one still gives every element.
+    void setSifting(std::function<bool(const Element&)> keep) { m_keep = std::move(keep); }
 
 protected:
     void main() override;
@@ -29,6 +34,7 @@ private:
     AttributedString m_attributedString;
     QUrl m_fileURL;
     std::shared_ptr<FountainParseCache> m_cache;
+    std::function<bool(const Element&)> m_keep;
 };
 
 } // namespace tw

@@ -374,6 +374,51 @@ TEST(ParseReuseScreenplay, GivesTheScreenplayOfAParseFromNothing)
     }
 }
 
+// Read a part at a time and sifted, a text gives the elements of a whole parse that the sieve
+// accepts, every field but the item number, however small the parts and wherever they end.
+TEST(ParseSifting, GivesTheSiftedElementsOfAWholeParse)
+{
+    const auto cuesAndHeadings = [](const Element& element) {
+        return element.type == ElementType::characterCue
+            || element.type == ElementType::dualDialogueCharacterCue
+            || element.type == ElementType::sceneHeader;
+    };
+    const auto dumped = [](const ElementList& elements) {
+        ElementList unnumbered;
+        for (const ElementPtr& element : elements) {
+            auto copy = std::make_shared<Element>(*element);
+            copy->itemNumber.reset();
+            unnumbered.append(copy);
+        }
+        return ElementDump::dumpElements(unnumbered);
+    };
+    QStringList texts { script, QString(script).replace(u"\nMARA"_s, u"\nMARA ^"_s),
+        // A dual cue right after a part's end, and speech that runs over several pieces.
+        (u"INT. HALL - DAY\n\nANNA\nOne.\n\nBEN ^\nTwo.\n\nCARL\nThree.\n\nFour.\n\n"_s).repeated(40) };
+    QDirIterator found(
+        QStringLiteral(TW_TEST_DATA_DIR), { u"*.fountain"_s }, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        QFile file(found.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        texts.append(QString::fromUtf8(file.readAll()));
+    }
+    for (const QString& text : std::as_const(texts)) {
+        FountainParser whole;
+        ElementList expected;
+        for (const ElementPtr& element : whole.parse(AttributedString(text))) {
+            if (cuesAndHeadings(*element))
+                expected.append(element);
+        }
+        for (const qsizetype part : { qsizetype(1), qsizetype(60), qsizetype(700), qsizetype(1) << 20 }) {
+            FountainParser parser;
+            const ElementList sifted
+                = FountainParseCache::parseSifting(parser, AttributedString(text), cuesAndHeadings, part);
+            EXPECT_EQ(dumped(sifted), dumped(expected)) << part << " " << text.left(60).toStdString();
+            EXPECT_EQ(titlePageDump(parser), titlePageDump(whole)) << part;
+        }
+    }
+}
+
 // A parse after an edit hands out the earlier parse's elements before the edit themselves, not
 // copies; neither that parse nor a pagination of either (grouping writes into what it groups,
 // and section headers learn their pages) changes an element the other holds.

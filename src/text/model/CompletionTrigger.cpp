@@ -77,14 +77,17 @@ namespace {
 // editor until the next parse. What is kept is copied afresh, text included: the parse made
 // its elements on its threads among a whole parse's short-lived blocks, and a few of them kept
 // there would hold most of those threads' heap pages after the rest is freed.
+bool readByCompletion(const Element& element)
+{
+    return element.type == ElementType::characterCue || element.type == ElementType::dualDialogueCharacterCue
+        || element.type == ElementType::sceneHeader;
+}
+
 void keepWhatCompletionReads(Screenplay& screenplay)
 {
     ElementList kept;
     for (const ElementPtr& element : std::as_const(screenplay.elements)) {
-        if (!element
-            || (element->type != ElementType::characterCue
-                && element->type != ElementType::dualDialogueCharacterCue
-                && element->type != ElementType::sceneHeader))
+        if (!element || !readByCompletion(*element))
             continue;
         const ElementPtr copy = Element::create(
             element->type, QString(element->text.constData(), element->text.size()), element->range);
@@ -127,6 +130,8 @@ void CompletionTrigger::parse(std::function<void()> finish)
     auto operation = std::make_shared<ScreenplayBuilderOperation>(
         AttributedString(m_engine->storage() ? m_engine->storage()->string() : m_engine->string()), fileURL,
         m_parseCache);
+    // A long text's parse would otherwise hold every element of it beside the build's own parse.
+    operation->setSifting(readByCompletion);
     std::weak_ptr<ScreenplayBuilderOperation> weakOperation = operation;
     QPointer<CompletionTrigger> self(this);
     operation->setCompletionBlock([self, weakOperation, finish = std::move(finish), revision, fileURL] {
