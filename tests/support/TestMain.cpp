@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "imports/DocumentImports.h"
+#include "pagination/LayoutThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <cstdlib>
 #include <memory>
 
@@ -82,6 +84,11 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    // Worker threads end before the process does, as they do when the application quits: a
+    // kept thread that expires while the leak checker stops every thread at exit can bring the
+    // checker down.
+    LayoutThreads::finish(5000);
+    QThreadPool::globalInstance()->waitForDone(5000);
     g_home = nullptr;
     return result;
 }
