@@ -127,6 +127,13 @@ qsizetype firstContent(QStringView text, const QList<Span>& spans, qsizetype fro
     return -1;
 }
 
+// Whether `text` is one run without attributes.
+bool withoutAttributes(const AttributedString& text)
+{
+    Range run;
+    return text.attributesAt(0, &run).isEmpty() && run == Range(0, text.length());
+}
+
 // A copy that the build may change (the joining steps and the paginator write into elements),
 // moved by `offset`. The attributed string stays shared: its writers take a copy of their own.
 ElementPtr movedCopy(const Element& element, qsizetype offset)
@@ -270,8 +277,7 @@ ElementList FountainParseCache::parseSifting(FountainParser& parser, const Attri
     AttributedString text = input;
     AttributedStringHelpers::cleanNewlines(text);
     const QString& string = text.string();
-    Range run;
-    const bool plain = text.attributesAt(0, &run).isEmpty() && run == Range(0, text.length());
+    const bool plain = withoutAttributes(text);
     if (!plain || string.contains(u"![") || string.contains(u"]:") || string.contains(u"{{"))
         return sifted(parser.parse(input));
 
@@ -353,8 +359,7 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
             alike = alikeWith(*kept, text.string());
     }
     const QString& string = text.string();
-    Range run;
-    const bool plain = text.attributesAt(0, &run).isEmpty() && run == Range(0, text.length());
+    const bool plain = withoutAttributes(text);
     // Images and link references may span paragraph breaks or reach into other paragraphs;
     // texts with them are rare and are parsed whole. A kept text had none, so only the changed
     // characters and one on either side can make one.

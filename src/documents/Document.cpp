@@ -444,12 +444,9 @@ void Document::buildPDF()
 
 void Document::takeCuesFrom(std::shared_ptr<Paginator> paginator)
 {
-    if (!paginator) {
-        forgetCues();
-        return;
-    }
-    QList<PagedCue> cues = PagedCue::onPagesOf(*paginator);
-    takeCues(std::move(cues), std::move(paginator));
+    PDFBuildResults results;
+    results.paginator = std::move(paginator);
+    takeCues(std::move(results));
 }
 
 const std::optional<QList<PagedCue>>& Document::cuesOnPages() const
@@ -468,12 +465,19 @@ void Document::forgetCues()
             [pages = *std::exchange(m_pagesOfCues, std::nullopt)]() mutable { pages.clear(); });
 }
 
-void Document::takeCues(QList<PagedCue> cues, std::shared_ptr<Paginator> paginator)
+void Document::takeCues(PDFBuildResults&& results)
 {
     forgetCues();
-    m_cuesOnPages = std::move(cues);
+    if (results.cuesOnPages)
+        m_cuesOnPages = std::move(results.cuesOnPages);
+    else if (!results.pagesOfCues.isEmpty())
+        m_pagesOfCues = std::move(results.pagesOfCues);
+    else if (results.paginator)
+        m_cuesOnPages = PagedCue::onPagesOf(*results.paginator);
+    if (!results.paginator)
+        return;
     // Every element of every page: many small objects, freed off this thread.
-    QThreadPool::globalInstance()->start([held = std::move(paginator)]() mutable {
+    QThreadPool::globalInstance()->start([held = std::move(results.paginator)]() mutable {
         held.reset();
         MemoryRelease::trimSoon(0);
     });
@@ -487,15 +491,7 @@ void Document::takeOverBuild(PDFBuildResults results)
     m_locationsOfPageBreaks = results.locationsOfPageBreaks;
     m_pageCount = results.pageCount;
     m_hasTitlePage = results.hasTitlePage;
-    if (results.cuesOnPages) {
-        takeCues(*std::move(results.cuesOnPages), std::move(results.paginator));
-    } else if (results.paginator && !results.pagesOfCues.isEmpty()) {
-        takeCues({}, std::move(results.paginator));
-        m_cuesOnPages.reset();
-        m_pagesOfCues = std::move(results.pagesOfCues);
-    } else {
-        takeCuesFrom(std::move(results.paginator));
-    }
+    takeCues(std::move(results));
     // Page milestones are judged on one page fewer than the build counted.
     saveMilestone(m_pageCount - 1, Milestone::Units::pages, WordCountUnits::Pages);
     // What the build made and dropped on its threads stays in their arenas unless given back.

@@ -453,8 +453,9 @@ private:
     QString m_readingTime;
     double m_gradeLevel = 0;
     QString m_difficultyRating;
-    // Keeps `cues` and lets go of `paginator` off this thread.
-    void takeCues(QList<PagedCue> cues, std::shared_ptr<Paginator> paginator);
+    // Keeps the cues of a finished build (gathered, to gather from its pages when asked, or
+    // from its paginator now) and lets go of the paginator off this thread.
+    void takeCues(PDFBuildResults&& results);
     void forgetCues();
     mutable std::optional<QList<PagedCue>> m_cuesOnPages;
     // The last build's pages while their cues have not been asked for.
