@@ -140,6 +140,9 @@ public:
 
         Samples typing;
         moveTo(middle);
+        // On the monotonic clock, so a profile recorded with it (perf record -k CLOCK_MONOTONIC)
+        // can be cut to one round.
+        const double typingStart = cpuMilliseconds(CLOCK_MONOTONIC) / 1000;
         for (int typed = 0; typed < keys; ++typed) {
             if (typed % 6 == 5)
                 key(typing, Qt::Key_Space, QStringLiteral(" "));
@@ -147,6 +150,8 @@ public:
                 key(typing, Qt::Key_A + typed % 26, QString(QChar(u'a' + typed % 26)));
         }
         report(qPrintable(QStringLiteral("typing%1").arg(QLatin1StringView(suffix))), typing);
+        std::fprintf(stderr, "typing%s: monotonic %.6f,%.6f\n", suffix, typingStart,
+            cpuMilliseconds(CLOCK_MONOTONIC) / 1000);
         settle();
 
         Samples returns;
