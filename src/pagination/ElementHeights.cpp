@@ -149,11 +149,10 @@ ElementHeights::MeasuredTextPtr ElementHeights::recentlyMeasured(
 
 void ElementHeights::SharedLayouts::adopt(Batch batch)
 {
-    MeasuredTexts earlier;
+    LayoutTable earlier;
     {
         const std::lock_guard lock(m_mutex);
-        earlier = std::exchange(m_texts, std::move(batch.m_texts));
-        m_characters = batch.m_characters;
+        earlier = std::exchange(m_table, std::move(batch.m_table));
     }
     // The layouts no longer kept are freed here, outside the lock.
 }
@@ -166,22 +165,49 @@ void ElementHeights::SharedLayouts::clear()
 bool ElementHeights::SharedLayouts::isEmpty() const
 {
     const std::lock_guard lock(m_mutex);
-    return m_texts.isEmpty();
+    return m_table.isEmpty();
 }
 
-ElementHeights::MeasuredTexts ElementHeights::SharedLayouts::snapshot(qsizetype& characters) const
+ElementHeights::LayoutTable ElementHeights::SharedLayouts::snapshot() const
 {
     const std::lock_guard lock(m_mutex);
-    characters = m_characters;
-    return m_texts;
+    return m_table;
+}
+
+ElementHeights::MeasuredTextPtr ElementHeights::LayoutTable::find(
+    const AttributedString& text, qreal width) const
+{
+    if (added) {
+        if (MeasuredTextPtr entry = findIn(*added, text, width))
+            return entry;
+    }
+    return settled ? findIn(*settled, text, width) : nullptr;
+}
+
+bool ElementHeights::LayoutTable::holds(const MeasuredTextPtr& entry) const
+{
+    const auto inside = [&entry](const MeasuredTexts* texts) {
+        if (!texts)
+            return false;
+        const auto bucket = texts->constFind(entry->text.string());
+        return bucket != texts->cend()
+            && std::any_of(bucket->cbegin(), bucket->cend(), [&entry](const MeasuredTextPtr& kept) {
+                   return kept == entry || (kept->width == entry->width && kept->text == entry->text);
+               });
+    };
+    return inside(added.get()) || inside(settled.get());
 }
 
 ElementHeights::SharedLayouts::Batch ElementHeights::usedLayouts() const
 {
     completeUsedLayouts();
     SharedLayouts::Batch batch;
-    batch.m_texts = m_used;
-    batch.m_characters = m_usedCharacters;
+    if (m_offered) {
+        batch.m_table = *m_offered;
+    } else {
+        batch.m_table.settled = std::make_shared<const MeasuredTexts>(m_used);
+        batch.m_table.characters = m_usedCharacters;
+    }
     return batch;
 }
 
@@ -204,14 +230,20 @@ void ElementHeights::completeUsedLayouts() const
 void ElementHeights::keepEarlierLayouts()
 {
     completeUsedLayouts();
-    if (m_usedCharacters + m_sharedCharacters <= SharedLayouts::LimitCharacters) {
-        // Both fit: the earlier runs' texts as they are (one copy of the table), with this
-        // run's own added. An entry equal to one kept lays out alike.
-        MeasuredTexts merged = m_shared;
-        qsizetype characters = m_sharedCharacters;
-        for (auto bucket = m_used.cbegin(); bucket != m_used.cend(); ++bucket) {
-            for (const MeasuredTextPtr& entry : bucket.value()) {
-                QList<MeasuredTextPtr>& kept = merged[bucket.key()];
+    if (m_usedCharacters + m_shared.characters <= SharedLayouts::LimitCharacters) {
+        // Both fit: the earlier runs' texts as they are, with this run's own added. An entry
+        // equal to one kept lays out alike. After a key only the texts it changed are new, so
+        // the large table stays shared and only the small one is copied.
+        LayoutTable offered = m_shared;
+        MeasuredTexts added = m_shared.added ? *m_shared.added : MeasuredTexts();
+        qsizetype addedEntries = 0;
+        for (const QList<MeasuredTextPtr>& bucket : std::as_const(added))
+            addedEntries += bucket.size();
+        for (const QList<MeasuredTextPtr>& bucket : std::as_const(m_used)) {
+            for (const MeasuredTextPtr& entry : bucket) {
+                if (m_shared.holds(entry))
+                    continue;
+                QList<MeasuredTextPtr>& kept = added[entry->text.string()];
                 const bool known
                     = std::any_of(kept.cbegin(), kept.cend(), [&](const MeasuredTextPtr& earlier) {
                           return earlier == entry
@@ -219,28 +251,45 @@ void ElementHeights::keepEarlierLayouts()
                       });
                 if (!known) {
                     kept.append(entry);
-                    characters += entry->text.length();
+                    ++addedEntries;
+                    offered.characters += entry->text.length();
                 }
             }
         }
-        m_used = std::move(merged);
-        m_usedCharacters = characters;
+        const qsizetype settledEntries = offered.settled ? offered.settled->size() : 0;
+        if (addedEntries > std::max<qsizetype>(MergedAddedEntries, settledEntries / 8)) {
+            MeasuredTexts merged = offered.settled ? *offered.settled : MeasuredTexts();
+            for (auto bucket = added.cbegin(); bucket != added.cend(); ++bucket)
+                merged[bucket.key()].append(bucket.value());
+            offered.settled = std::make_shared<const MeasuredTexts>(std::move(merged));
+            offered.added.reset();
+        } else {
+            offered.added = std::make_shared<const MeasuredTexts>(std::move(added));
+        }
+        m_offered = std::move(offered);
         return;
     }
-    for (auto bucket = m_shared.cbegin(); bucket != m_shared.cend(); ++bucket) {
-        for (const MeasuredTextPtr& entry : bucket.value()) {
-            if (m_usedCharacters + entry->text.length() > SharedLayouts::LimitCharacters)
-                return;
-            QList<MeasuredTextPtr>& used = m_used[bucket.key()];
-            const bool known = std::any_of(used.cbegin(), used.cend(), [&](const MeasuredTextPtr& kept) {
-                return kept == entry || (kept->width == entry->width && kept->text == entry->text);
-            });
-            if (!known) {
-                used.append(entry);
-                m_usedCharacters += entry->text.length();
+    const auto keepSome = [this](const MeasuredTexts* texts) {
+        if (!texts)
+            return true;
+        for (auto bucket = texts->cbegin(); bucket != texts->cend(); ++bucket) {
+            for (const MeasuredTextPtr& entry : bucket.value()) {
+                if (m_usedCharacters + entry->text.length() > SharedLayouts::LimitCharacters)
+                    return false;
+                QList<MeasuredTextPtr>& used = m_used[bucket.key()];
+                const bool known = std::any_of(used.cbegin(), used.cend(), [&](const MeasuredTextPtr& kept) {
+                    return kept == entry || (kept->width == entry->width && kept->text == entry->text);
+                });
+                if (!known) {
+                    used.append(entry);
+                    m_usedCharacters += entry->text.length();
+                }
             }
         }
-    }
+        return true;
+    };
+    if (keepSome(m_shared.added.get()))
+        keepSome(m_shared.settled.get());
 }
 
 ElementHeights::MeasuredTextPtr ElementHeights::findIn(
@@ -299,7 +348,7 @@ const ElementHeights::MeasuredText& ElementHeights::measured(const AttributedStr
         }
     }
     if (!m_shared.isEmpty()) {
-        if (MeasuredTextPtr earlier = findIn(m_shared, text, width))
+        if (MeasuredTextPtr earlier = m_shared.find(text, width))
             return remember(std::move(earlier));
     }
     if (!m_inAdvance.isEmpty()) {
@@ -424,7 +473,7 @@ void ElementHeights::measureInAdvance(
                 // Laid out by an earlier run: kept with the element's own text, which measuring
                 // it then finds by comparing the text with itself (the same characters and runs).
                 if (!m_shared.isEmpty()) {
-                    if (MeasuredTextPtr earlier = findIn(m_shared, text, element->frame.width())) {
+                    if (MeasuredTextPtr earlier = m_shared.find(text, element->frame.width())) {
                         into.found.emplace_back(text.string(), FoundText { text, std::move(earlier) });
                         continue;
                     }
@@ -775,7 +824,7 @@ const ElementHeights::MeasuredText& ElementHeights::measuredContinuedText(
             return remember(std::move(known));
     }
     if (!m_shared.isEmpty()) {
-        if (MeasuredTextPtr earlier = findIn(m_shared, continued, width))
+        if (MeasuredTextPtr earlier = m_shared.find(continued, width))
             return remember(std::move(earlier));
     }
     const MeasuredText& source = measured(whole, width);

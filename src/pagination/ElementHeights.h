@@ -36,6 +36,25 @@ class ElementHeights {
     using MeasuredTextPtr = std::shared_ptr<const MeasuredText>;
     using MeasuredTexts = QHash<QString, QList<MeasuredTextPtr>>;
 
+    // Texts laid out by earlier runs, as handed from run to run: most of them in a table that
+    // every run since it was made shares, the few added since in a small one. A run that adds
+    // the text it changed copies the small table, not the large one; once the small one has
+    // grown to a share of the large, the two are merged. Never changed once made.
+    struct LayoutTable {
+        std::shared_ptr<const MeasuredTexts> settled;
+        std::shared_ptr<const MeasuredTexts> added;
+        qsizetype characters = 0;
+
+        bool isEmpty() const { return (!settled || settled->isEmpty()) && (!added || added->isEmpty()); }
+        // The entry for `text` at `width`, or none.
+        MeasuredTextPtr find(const AttributedString& text, qreal width) const;
+        // Whether `entry`, or one with its text and width, is in the table.
+        bool holds(const MeasuredTextPtr& entry) const;
+    };
+    // The entries the small table of a LayoutTable may hold before it is merged into the large
+    // one (or an eighth of the large one's, where that is more).
+    static constexpr qsizetype MergedAddedEntries = 256;
+
 public:
     // The texts laid out by the last run that was adopted, for the runs after it. A text's
     // lines and drawing depend on its characters, their attributes (fonts, paragraph styles,
@@ -53,12 +72,11 @@ public:
         // The layouts of one run, as offered by usedLayouts().
         class Batch {
         public:
-            bool isEmpty() const { return m_texts.isEmpty(); }
+            bool isEmpty() const { return m_table.isEmpty(); }
 
         private:
             friend class ElementHeights;
-            MeasuredTexts m_texts;
-            qsizetype m_characters = 0;
+            LayoutTable m_table;
         };
 
         // A layout with its drawing takes some 14 bytes a character: the limit keeps about 30 MB,
@@ -73,12 +91,11 @@ public:
 
     private:
         friend class ElementHeights;
-        // The texts kept and the characters they hold.
-        MeasuredTexts snapshot(qsizetype& characters) const;
+        // The texts kept.
+        LayoutTable snapshot() const;
 
         mutable std::mutex m_mutex;
-        MeasuredTexts m_texts;
-        qsizetype m_characters = 0;
+        LayoutTable m_table;
     };
 
     // The part of a group that fits a height: the summed height of its leading elements that
@@ -179,8 +196,8 @@ public:
     // before the first measurement.
     void setSharedLayouts(const std::shared_ptr<SharedLayouts>& layouts)
     {
-        m_sharedCharacters = 0;
-        m_shared = layouts ? layouts->snapshot(m_sharedCharacters) : MeasuredTexts();
+        m_shared = layouts ? layouts->snapshot() : LayoutTable();
+        m_offered.reset();
     }
     // The texts laid out whole for this run so far (found or made), ready to be adopted by a
     // SharedLayouts.
@@ -199,8 +216,8 @@ public:
     // Forgets the measured texts and lets go of the fonts, which belong to the calling thread.
     void clearCache()
     {
-        m_shared.clear();
-        m_sharedCharacters = 0;
+        m_shared = LayoutTable();
+        m_offered.reset();
         m_foundEarlier.clear();
         m_used.clear();
         m_usedLayoutsComplete = true;
@@ -302,8 +319,10 @@ private:
     // Short texts by string; each bucket holds the widths and attribute sets measured.
     MeasuredTexts m_measuredTexts;
     // What earlier runs laid out (SharedLayouts), as it was when this run began.
-    MeasuredTexts m_shared;
-    qsizetype m_sharedCharacters = 0;
+    LayoutTable m_shared;
+    // What usedLayouts() offers once keepEarlierLayouts() has kept every earlier text along with
+    // this run's; none while it offers this run's alone (m_used).
+    std::optional<LayoutTable> m_offered;
     // Texts of this run's elements found in m_shared before measuring, each with the text as
     // the element held it, which compares equal to the element's at a glance while it shares
     // its characters and runs.

@@ -336,6 +336,35 @@ TEST(ElementHeightsTest, ContinuedPartsLaidOutBeforeAreTakenAgain)
     }
 }
 
+// Runs that each take the earlier runs' layouts over and add one text of their own, as builds
+// after keys do, keep finding every text laid out before, across the merges of what they add.
+TEST(ElementHeightsTest, LayoutsKeptAcrossManyRunsAreFoundByLaterRuns)
+{
+    const ParagraphStyle style = fixedStyle(12);
+    auto layouts = std::make_shared<ElementHeights::SharedLayouts>();
+    std::vector<AttributedString> texts;
+    std::vector<const QList<TextMeasurer::Line>*> laidOut;
+    const auto textOf = [&style](int index) {
+        return styledText(u"Line %1 of the scene, long enough to wrap at this width."_s.arg(index), style);
+    };
+    for (int run = 0; run < 600; ++run) {
+        RunPieces pieces(std::make_shared<PageMetrics>());
+        pieces.heights.setSharedLayouts(layouts);
+        texts.push_back(textOf(run));
+        laidOut.push_back(&pieces.heights.textLines(texts.back(), 250));
+        // An earlier text, in storage of its own as a text parsed again is.
+        const int earlier = run / 2;
+        const AttributedString again = textOf(earlier);
+        ASSERT_EQ(&pieces.heights.textLines(again, 250), laidOut.at(size_t(earlier))) << run;
+        pieces.heights.keepEarlierLayouts();
+        layouts->adopt(pieces.heights.usedLayouts());
+    }
+    RunPieces last(std::make_shared<PageMetrics>());
+    last.heights.setSharedLayouts(layouts);
+    for (size_t index = 0; index < texts.size(); ++index)
+        EXPECT_EQ(&last.heights.textLines(textOf(int(index)), 250), laidOut.at(index)) << index;
+}
+
 TEST(ElementHeightsTest, FittingLengthEndsAtTheLastWholeLine)
 {
     RunPieces run(std::make_shared<PageMetrics>());
