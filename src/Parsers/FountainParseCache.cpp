@@ -429,12 +429,14 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
         parser.titlePageRange = slots.first().piece->titlePageRange;
     }
     parser.finishElements(elements, prefix.elements);
+    MovedTail moved;
     if (suffix.slot < slots.size())
-        appendMovedSuffix(elements, kept->m_elements, suffix.elements, alike.shift);
+        moved = appendMovedSuffix(elements, kept->m_elements, suffix.elements, alike.shift);
     parser.progress->setCompletedUnitCount(parser.progress->totalUnitCount());
     if (made) {
         *made = keptBatch(slots, string, elements, !parser.hasIncludes);
         made->m_cleanInput = clean;
+        made->m_moved = std::move(moved);
     }
     return elements;
 }
@@ -554,7 +556,7 @@ FountainParseCache::Shared FountainParseCache::sharedSuffix(
     return Shared { slots.size(), elements.size() };
 }
 
-void FountainParseCache::appendMovedSuffix(
+FountainParseCache::MovedTail FountainParseCache::appendMovedSuffix(
     ElementList& elements, const ElementList& kept, qsizetype from, qsizetype shift)
 {
     // Numbered on from the last number before them, as the numbering step would.
@@ -565,6 +567,7 @@ void FountainParseCache::appendMovedSuffix(
     for (qsizetype index = from - 1; index >= 0 && !keptNumber; --index)
         keptNumber = kept.at(index)->itemNumber;
     const qint64 renumber = lastNumber.value_or(0) - keptNumber.value_or(0);
+    const MovedTail moved { kept, from, elements.size(), shift, renumber };
     for (qsizetype index = from; index < kept.size(); ++index) {
         const ElementPtr& element = kept.at(index);
         if (shift == 0 && renumber == 0) {
@@ -576,6 +579,7 @@ void FountainParseCache::appendMovedSuffix(
             *copy->itemNumber += renumber;
         elements.append(std::move(copy));
     }
+    return moved;
 }
 
 std::vector<FountainParseCache::Part> FountainParseCache::partsToRead(
@@ -700,6 +704,8 @@ FountainParseCache::Batch FountainParseCache::keptBatch(
 
 void FountainParseCache::adopt(Batch batch)
 {
+    // The parse before is let go of with the batch that held it.
+    batch.m_moved = MovedTail();
     auto kept = std::make_shared<const Batch>(std::move(batch));
     std::lock_guard lock(m_mutex);
     // The batch let go of here may be large; it is freed after the lock is given back.

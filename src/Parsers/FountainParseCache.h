@@ -44,10 +44,24 @@ public:
         Range titlePageRange;
     };
 
+    // Where a parse's elements after its edit are copies of the kept parse's, moved on in the
+    // text: from `first` on (this parse's numbering) they are those of `kept` from `from` on,
+    // each `shift` characters further on and its item number, if any, `renumber` higher.
+    // Empty (`kept` empty) where the parse copied none.
+    struct MovedTail {
+        ElementList kept;
+        qsizetype from = 0;
+        qsizetype first = 0;
+        qint64 shift = 0;
+        qint64 renumber = 0;
+    };
+
     // The pieces of one parse, in the order of the text, and the elements it handed out.
     class Batch {
     public:
         bool isEmpty() const { return m_pieces.empty(); }
+        // Where that parse moved the kept parse's elements after its edit; adopt() lets go of it.
+        const MovedTail& movedTail() const { return m_moved; }
 
     private:
         friend class FountainParseCache;
@@ -66,6 +80,7 @@ public:
         // the elements. Nobody may change them: every step after the parse copies an element
         // before writing into it.
         ElementList m_elements;
+        MovedTail m_moved;
     };
 
     // Of texts longer than this (some 1,700 pages) nothing is kept:
@@ -164,8 +179,9 @@ private:
     // order of the text, before the joining steps.
     static void appendInTextOrder(ElementList& elements, const QList<Slot>& slots,
         const std::vector<Part>& parts, qsizetype first, qsizetype last);
-    // Appends the kept finished elements from `from` on, moved by `shift` and numbered on.
-    static void appendMovedSuffix(
+    // Appends the kept finished elements from `from` on, moved by `shift` and numbered on, and
+    // says so.
+    static MovedTail appendMovedSuffix(
         ElementList& elements, const ElementList& kept, qsizetype from, qsizetype shift);
     static Batch keptBatch(
         const QList<Slot>& slots, const QString& string, const ElementList& elements, bool shareable);

@@ -109,16 +109,24 @@ std::optional<PaginationTrail::Resumption> PaginationTrail::resumptionAt(qsizety
 }
 
 std::optional<PaginationTrail::Tail> PaginationTrail::commonTail(
-    const SharedChunks<std::shared_ptr<const Element>>& now) const
+    const SharedChunks<std::shared_ptr<const Element>>& now, const FountainParseCache::MovedTail& moved) const
 {
     if (now.empty() || elements.empty() || !now.back() || !elements.back())
         return std::nullopt;
     const qint64 shift = now.back()->range.location - elements.back()->range.location;
     const size_t common = std::min(now.size(), elements.size());
+    // A copy differs from its original only by the move and the item number; both are held, so
+    // equal addresses are the same element.
+    const bool copiesAlike = moved.shift == shift && (moved.renumber == 0 || !itemNumbersPrinted);
     size_t same = 0;
     for (; same < common; ++same) {
         const std::shared_ptr<const Element>& earlier = elements.at(elements.size() - 1 - same);
-        const std::shared_ptr<const Element>& later = now.at(now.size() - 1 - same);
+        const qsizetype index = qsizetype(now.size() - 1 - same);
+        const qsizetype original = moved.from + (index - moved.first);
+        if (copiesAlike && index >= moved.first && original < moved.kept.size() && earlier
+            && earlier.get() == moved.kept.at(original).get())
+            continue;
+        const std::shared_ptr<const Element>& later = now.at(size_t(index));
         // Elements the parse kept where they stood are the very same.
         const bool alike = earlier && later
             && ((shift == 0 && earlier == later) || sameElement(*earlier, *later, shift, itemNumbersPrinted));

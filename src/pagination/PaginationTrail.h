@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Parsers/Element.h"
+#include "Parsers/FountainParseCache.h"
 #include "pagination/ElementGrouper.h"
 #include "pagination/Page.h"
 #include "pagination/PaginationContext.h"
@@ -96,8 +97,11 @@ public:
         qsizetype firstElement = 0;
     };
     // The tail a run whose elements as parsed are `now` shares with this trail's; none when
-    // their last elements differ.
-    std::optional<Tail> commonTail(const SharedChunks<std::shared_ptr<const Element>>& now) const;
+    // their last elements differ. Where `moved` says that the parse copied elements of this
+    // trail's parse, those copies are known alike to the elements they were copied from without
+    // comparing the two.
+    std::optional<Tail> commonTail(const SharedChunks<std::shared_ptr<const Element>>& now,
+        const FountainParseCache::MovedTail& moved = {}) const;
     // Whether a run sharing `tail`, whose grouper records `state`, groups alike from there on:
     // the state lies in the tail and equals this trail's at the same element, and no code block
     // was folded across the group boundary there. The rejoining that follows, or none.

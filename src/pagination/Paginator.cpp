@@ -216,7 +216,8 @@ void Paginator::beginTrail(Run& run, const ElementList& elements)
         kept.push_back(element ? std::shared_ptr<const Element>(element)
                                : std::make_shared<const Element>(ElementType::action, QString(), Range()));
     }
-    const std::optional<PaginationTrail::Tail> tail = earlier ? earlier->commonTail(kept) : std::nullopt;
+    const std::optional<PaginationTrail::Tail> tail
+        = earlier ? earlier->commonTail(kept, m_parsedDocument->parsedPieces.movedTail()) : std::nullopt;
     // Only this run's elements in [from, to) differ from the earlier run's in [from, earlierTo);
     // the others are alike to elements the earlier run, which left a trail, was checked for.
     qsizetype to = elements.size();
