@@ -12,7 +12,7 @@
 // the same with the sidebar closed.
 //
 // Run under a display (xvfb-run -a) or offscreen:
-//   build/ci/bench/tw_bench_window [--keys N] [--write-script FILE PAGES]
+//   build/ci/bench/tw_bench_window [--keys N] [--pages N] [--write-script FILE PAGES]
 // With --write-script it only writes the generated screenplay of PAGES pages to FILE.
 
 #include "app/AppDelegate.h"
@@ -193,8 +193,15 @@ int main(int argc, char** argv)
         return 0;
     }
     int keys = 90;
-    if (arguments.size() == 2 && arguments.first() == u"--keys")
-        keys = std::max(6, arguments.at(1).toInt());
+    // The generated script's length in its own pages; 300 make some 320 pages of the default
+    // stylesheet.
+    int pages = 300;
+    for (qsizetype at = 0; at + 1 < arguments.size(); at += 2) {
+        if (arguments.at(at) == u"--keys")
+            keys = std::max(6, arguments.at(at + 1).toInt());
+        else if (arguments.at(at) == u"--pages")
+            pages = std::max(1, arguments.at(at + 1).toInt());
+    }
 
     // The user's own settings and files stay untouched: every standard location points into a
     // temporary home.
@@ -209,7 +216,7 @@ int main(int argc, char** argv)
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return 1;
-        file.write(BenchScreenplay::screenplay(300).toUtf8());
+        file.write(BenchScreenplay::screenplay(pages).toUtf8());
     }
 
     WindowBench::LaunchedDelegate launched(home.filePath(QStringLiteral("caches")));
