@@ -1150,7 +1150,8 @@ namespace {
 // The content of every page, as the threads wrote it or an earlier file had it, the glyphs each
 // thread's pages use, and what each page's writing is kept as for a later file (when kept).
 struct WrittenContents {
-    std::vector<std::optional<PageContent>> pages;
+    // Taken from an earlier file's page where they are that page's, not copied.
+    std::vector<std::shared_ptr<const PageContent>> pages;
     std::vector<GlyphUse> uses;
     std::vector<PDFWrittenPages::PagePtr> kept;
 };
@@ -1167,7 +1168,7 @@ WrittenContents pageContents(const QList<std::shared_ptr<TWPDFPage>>& pages, qsi
     written.pages.resize(static_cast<std::size_t>(pageCount));
     written.uses.resize(static_cast<std::size_t>(runs));
     written.kept.resize(keep ? std::size_t(pageCount) : 0);
-    std::vector<std::optional<PageContent>>& contents = written.pages;
+    std::vector<std::shared_ptr<const PageContent>>& contents = written.pages;
     std::vector<PDFWrittenPages::PagePtr>& kept = written.kept;
     // Set by the first page that cannot be written here; the others stop then.
     std::atomic<bool> refused { false };
@@ -1185,33 +1186,39 @@ WrittenContents pageContents(const QList<std::shared_ptr<TWPDFPage>>& pages, qsi
             const qsizetype end = std::min(pageCount, begin + PagesPerDeal);
             for (qsizetype index = begin; index < end && !refused.load(std::memory_order_relaxed); ++index) {
                 const std::size_t slot = std::size_t(index);
-                if (PDFWrittenPages::PagePtr page = writtenBefore(*pages.at(index))) {
-                    contents[slot] = page->content;
+                const auto takeWritten = [&](PDFWrittenPages::PagePtr page) {
                     markGlyphs(use, page->content.glyphs);
+                    contents[slot] = std::shared_ptr<const PageContent>(page, &page->content);
                     if (keep)
                         kept[slot] = std::move(page);
+                };
+                if (PDFWrittenPages::PagePtr page = writtenBefore(*pages.at(index))) {
+                    takeWritten(std::move(page));
                     continue;
                 }
                 if (!earlier && !keep) {
-                    contents[slot] = writer.page(*pages.at(index));
-                    if (!contents[slot])
+                    if (std::optional<PageContent> content = writer.page(*pages.at(index)))
+                        contents[slot] = std::make_shared<const PageContent>(std::move(*content));
+                    else
                         refused.store(true, std::memory_order_relaxed);
                     continue;
                 }
                 PageKey key = keyOf(*pages.at(index));
                 if (PDFWrittenPages::PagePtr page = earlier ? earlier->find(key) : nullptr) {
-                    contents[slot] = page->content;
-                    markGlyphs(use, page->content.glyphs);
-                    if (keep)
-                        kept[slot] = std::move(page);
+                    takeWritten(std::move(page));
                     continue;
                 }
-                contents[slot] = writer.page(*pages.at(index));
-                if (!contents[slot])
+                std::optional<PageContent> content = writer.page(*pages.at(index));
+                if (!content) {
                     refused.store(true, std::memory_order_relaxed);
-                if (keep && contents[slot])
-                    kept[slot] = std::make_shared<const PDFWrittenPages::Page>(
-                        PDFWrittenPages::Page { std::move(key), *contents[slot] });
+                } else if (keep) {
+                    auto page = std::make_shared<const PDFWrittenPages::Page>(
+                        PDFWrittenPages::Page { std::move(key), std::move(*content) });
+                    contents[slot] = std::shared_ptr<const PageContent>(page, &page->content);
+                    kept[slot] = std::move(page);
+                } else {
+                    contents[slot] = std::make_shared<const PageContent>(std::move(*content));
+                }
             }
         }
     });
@@ -1314,12 +1321,12 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
     const qsizetype runs = std::clamp(runCount, 1, LayoutThreads::MaximumThreads);
     const std::shared_ptr<const PDFWrittenPages> earlier = cache ? cache->snapshot() : nullptr;
     WrittenContents contentsWritten = pageContents(pages, runs, made, earlier, written != nullptr);
-    const std::vector<std::optional<PageContent>>& contents = contentsWritten.pages;
+    const std::vector<std::shared_ptr<const PageContent>>& contents = contentsWritten.pages;
 
     // Fonts are numbered in the order the pages first use them.
     std::vector<const OpenTypeFont*> fonts;
     std::unordered_map<const OpenTypeFont*, int> fontObjects;
-    for (const std::optional<PageContent>& content : contents) {
+    for (const std::shared_ptr<const PageContent>& content : contents) {
         if (!content)
             return std::nullopt;
         for (const OpenTypeFont* font : content->fonts) {
@@ -1367,7 +1374,7 @@ std::optional<QByteArray> PDFDirectWriter::write(const QList<std::shared_ptr<TWP
         = embeddedFonts(fonts, contentsWritten.uses, runs, earlier.get());
     // The streams, and some room for the objects around them and the cross-reference table.
     qsizetype expected = 4096 + qsizetype(objectCount) * 200;
-    for (const std::optional<PageContent>& content : contents)
+    for (const std::shared_ptr<const PageContent>& content : contents)
         expected += content->stream.size();
     for (const std::shared_ptr<const EmbeddedFont>& font : embedded)
         expected += font->packedProgram.size() + font->packedMap.size();
