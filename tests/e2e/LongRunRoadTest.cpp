@@ -60,11 +60,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 using namespace tw;
 using namespace Qt::StringLiterals;
 
 namespace LongRunRoadTests {
+
+// The session runs on the sanitized application too, where a window, sheet or popover can take
+// seconds to come up on a busy two-core machine; the waits for what a step shows are long so
+// that only what never comes fails.
+template <typename Predicate> bool waitPatiently(Predicate done)
+{
+    return TestSupport::waitFor(std::move(done), 30000);
+}
 
 // How a visited item shows itself, and so how the run puts it away again.
 enum class Shows {
@@ -144,7 +153,7 @@ void visit(const ShownDocument& shown, const Visit& item)
     switch (item.shows) {
     case Shows::Window: {
         QWidget* opened = nullptr;
-        ASSERT_TRUE(TestSupport::waitFor([&] {
+        ASSERT_TRUE(waitPatiently([&] {
             for (QWidget* window : shownWindows())
                 opened = before.contains(window) ? opened : window;
             return opened != nullptr;
@@ -153,14 +162,13 @@ void visit(const ShownDocument& shown, const Visit& item)
             window->performClose();
         else
             opened->close();
-        EXPECT_TRUE(TestSupport::waitFor([&] { return !shownWindows().contains(opened); })) << "stayed";
+        EXPECT_TRUE(waitPatiently([&] { return !shownWindows().contains(opened); })) << "stayed";
         break;
     }
     case Shows::Sheet:
-        ASSERT_TRUE(TestSupport::waitFor([&] { return shown.window->attachedSheet() != nullptr; }))
-            << "no sheet";
+        ASSERT_TRUE(waitPatiently([&] { return shown.window->attachedSheet() != nullptr; })) << "no sheet";
         shown.window->endSheet(shown.window->attachedSheet());
-        EXPECT_TRUE(TestSupport::waitFor([&] { return shown.window->attachedSheet() == nullptr; }));
+        EXPECT_TRUE(waitPatiently([&] { return shown.window->attachedSheet() == nullptr; }));
         break;
     case Shows::Panel:
         EXPECT_FALSE(shown.split->isSidebarCollapsed());
@@ -184,7 +192,7 @@ void visitPreview(const ShownDocument& shown)
         [&] { return shown.document->pdf() && !shown.document->isBuildPending(); }, 60000));
     settle();
     main->switchToEditor();
-    EXPECT_TRUE(TestSupport::waitFor([&] { return shown.view && shown.view->isVisible(); }));
+    EXPECT_TRUE(waitPatiently([&] { return shown.view && shown.view->isVisible(); }));
 }
 
 void visitPopovers(const ShownDocument& shown)
@@ -195,10 +203,9 @@ void visitPopovers(const ShownDocument& shown)
              std::pair { "sprint", &MainContainerViewController::openSprintPopover } }) {
         SCOPED_TRACE(name);
         (main->*open)();
-        ASSERT_TRUE(
-            TestSupport::waitFor([&] { return main->openPopover() && main->openPopover()->isShown(); }));
+        ASSERT_TRUE(waitPatiently([&] { return main->openPopover() && main->openPopover()->isShown(); }));
         main->openPopover()->performClose();
-        EXPECT_TRUE(TestSupport::waitFor([&] { return !main->openPopover(); }));
+        EXPECT_TRUE(waitPatiently([&] { return !main->openPopover(); }));
         settle();
     }
 }
@@ -222,8 +229,7 @@ void runSprint(const ShownDocument& shown, ManualTimerScheduler& sprintClock)
     const qsizetype recorded = SprintHistoryManager::sharedManager().sprints().size();
     MainContainerViewController* main = shown.split->mainContainer();
     main->openSprintPopover();
-    ASSERT_TRUE(
-        TestSupport::waitFor([&] { return main->sprintPopover() && main->sprintPopover()->isShown(); }));
+    ASSERT_TRUE(waitPatiently([&] { return main->sprintPopover() && main->sprintPopover()->isShown(); }));
     auto* sprint = qobject_cast<SprintViewController*>(main->sprintPopover()->contentViewController());
     ASSERT_TRUE(sprint);
     sprint->durationField()->selectAll();
@@ -234,7 +240,7 @@ void runSprint(const ShownDocument& shown, ManualTimerScheduler& sprintClock)
     QEnterEvent enter(centre, centre, start->mapToGlobal(centre));
     QApplication::sendEvent(start, &enter);
     QTest::mouseClick(start, Qt::LeftButton, {}, centre.toPoint());
-    ASSERT_TRUE(TestSupport::waitFor([] { return SprintTimer::sharedTimer().isRunning(); })) << "not started";
+    ASSERT_TRUE(waitPatiently([] { return SprintTimer::sharedTimer().isRunning(); })) << "not started";
     settle();
     shown.typeAtEnd(u"\nThe kettle sings through the sprint."_s);
     for (int second = 0; second < 62; ++second) {
@@ -243,7 +249,7 @@ void runSprint(const ShownDocument& shown, ManualTimerScheduler& sprintClock)
     }
     EXPECT_FALSE(SprintTimer::sharedTimer().isRunning());
     // The history counts the sprint's words in the background before it lists the sprint.
-    EXPECT_TRUE(TestSupport::waitFor(
+    EXPECT_TRUE(waitPatiently(
         [&] { return SprintHistoryManager::sharedManager().sprints().size() == recorded + 1; }));
     settle();
 }
@@ -284,15 +290,15 @@ void workInAFolder(AppDelegate& delegate, const QString& project)
     ASSERT_TRUE(folder);
     auto* controller = qobject_cast<FolderWindowController*>(folder->windowControllers().value(0));
     ASSERT_TRUE(controller && controller->windowIfLoaded());
-    ASSERT_TRUE(TestSupport::waitFor([&] { return controller->windowIfLoaded()->isVisible(); }));
+    ASSERT_TRUE(waitPatiently([&] { return controller->windowIfLoaded()->isVisible(); }));
     QTreeView* outline = controller->splitViewController()->binderViewController()->outlineView();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return outline->model()->rowCount() == 2; }));
+    ASSERT_TRUE(waitPatiently([&] { return outline->model()->rowCount() == 2; }));
     QTest::mouseClick(
         outline->viewport(), Qt::LeftButton, {}, outline->visualRect(outline->model()->index(1, 0)).center());
     MainSplitViewController* split = controller->documentPane()->childViewController();
     ASSERT_TRUE(split && split->mainContainer());
     QPlainTextEdit* text = nullptr;
-    ASSERT_TRUE(TestSupport::waitFor([&] {
+    ASSERT_TRUE(waitPatiently([&] {
         text = split->mainContainer()->view()->findChild<QPlainTextEdit*>();
         return text && text->isVisible() && text->toPlainText().contains(u"INT. STAIRS"_s);
     }));
@@ -391,13 +397,13 @@ TEST(LongRunRoadChild, OneLongSessionThenQuit)
     ASSERT_TRUE(whole.view);
     const qsizetype open = DocumentController::shared().documents().size();
     ASSERT_TRUE(whole.choose(QString::fromUtf8("Assemble Included Files")));
-    ASSERT_TRUE(TestSupport::waitFor([&] { return DocumentController::shared().documents().size() > open; }));
+    ASSERT_TRUE(waitPatiently([&] { return DocumentController::shared().documents().size() > open; }));
 
     // Convert replaces the plain file's window with a converted package.
     const ShownDocument converted = ShownDocument::of(delegate.openFiles({ plain }, true).value(0));
     ASSERT_TRUE(converted.view);
     ASSERT_TRUE(converted.choose(QString::fromUtf8("Convert to .tarnwick...")));
-    ASSERT_TRUE(TestSupport::waitFor([&] {
+    ASSERT_TRUE(waitPatiently([&] {
         const QList<DocumentBase*> now = DocumentController::shared().documents();
         return std::any_of(now.begin(), now.end(),
             [](DocumentBase* document) { return document->displayName().endsWith(u" (converted)"_s); });
