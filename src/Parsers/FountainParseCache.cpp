@@ -172,6 +172,21 @@ qsizetype commonSuffix(QStringView left, QStringView right, qsizetype limit)
     return alike;
 }
 
+// How many of `elements`, in the order of the text, begin before `cut`.
+qsizetype elementsBefore(const ElementList& elements, qsizetype cut)
+{
+    return std::partition_point(elements.cbegin(), elements.cend(), [cut](const ElementPtr& element) {
+        return element->range.location < cut;
+    }) - elements.cbegin();
+}
+
+// Whether `text` holds mark-up that may span paragraph breaks or reach into other paragraphs
+// (images, link references), which the pieces could not read alike.
+bool readsAcrossPieces(QStringView text)
+{
+    return text.contains(u"![") || text.contains(u"]:");
+}
+
 // Types that leave the dual-dialogue step's remembered cue as it is.
 bool keepsRememberedCue(ElementType type)
 {
@@ -278,7 +293,7 @@ ElementList FountainParseCache::parseSifting(FountainParser& parser, const Attri
     AttributedStringHelpers::cleanNewlines(text);
     const QString& string = text.string();
     const bool plain = withoutAttributes(text);
-    if (!plain || string.contains(u"![") || string.contains(u"]:") || string.contains(u"{{"))
+    if (!plain || readsAcrossPieces(string) || string.contains(u"{{"))
         return sifted(parser.parse(input));
 
     const QList<qsizetype> starts = cuts(string);
@@ -367,7 +382,7 @@ ElementList FountainParseCache::parseKeeping(FountainParser& parser, const Attri
         ? QStringView(string).mid(std::max<qsizetype>(0, alike.before - 1),
             string.size() - alike.after + 1 - std::max<qsizetype>(0, alike.before - 1))
         : QStringView(string);
-    if (!plain || searched.contains(u"![") || searched.contains(u"]:"))
+    if (!plain || readsAcrossPieces(searched))
         return parser.parse(input);
     if (string.size() > LimitCharacters)
         made = nullptr;
@@ -502,6 +517,11 @@ bool FountainParseCache::joinsOverTheEnd(const ElementList& elements, qsizetype 
             || elements.at(reset)->type == ElementType::dualDialogueCharacterCue);
 }
 
+bool FountainParseCache::cutsCleanly(const ElementList& elements, qsizetype before, qsizetype cut)
+{
+    return (before == 0 || elements.at(before - 1)->range.end() <= cut) && !joinsOverTheEnd(elements, before);
+}
+
 FountainParseCache::Shared FountainParseCache::sharedPrefix(
     const Batch& kept, const QList<Slot>& slots, qsizetype unchangedSlots)
 {
@@ -510,13 +530,10 @@ FountainParseCache::Shared FountainParseCache::sharedPrefix(
     const ElementList& elements = kept.m_elements;
     for (qsizetype slot = unchangedSlots; slot > 0; --slot) {
         const qsizetype cut = slot < slots.size() ? slots.at(slot).start : slots.last().end;
-        const qsizetype before
-            = std::partition_point(elements.cbegin(), elements.cend(),
-                  [cut](const ElementPtr& element) { return element->range.location < cut; })
-            - elements.cbegin();
+        const qsizetype before = elementsBefore(elements, cut);
         if (before == 0)
             break;
-        if (elements.at(before - 1)->range.end() > cut || joinsOverTheEnd(elements, before))
+        if (!cutsCleanly(elements, before, cut))
             continue;
         return Shared { slot, before };
     }
@@ -543,13 +560,10 @@ FountainParseCache::Shared FountainParseCache::sharedSuffix(
     }
     for (qsizetype slot = std::max(from, first); slot < slots.size(); ++slot) {
         const qsizetype cut = slots.at(slot).start - alike.shift;
-        const qsizetype before
-            = std::partition_point(elements.cbegin(), elements.cend(),
-                  [cut](const ElementPtr& element) { return element->range.location < cut; })
-            - elements.cbegin();
+        const qsizetype before = elementsBefore(elements, cut);
         if (before == elements.size())
             break;
-        if ((before > 0 && elements.at(before - 1)->range.end() > cut) || joinsOverTheEnd(elements, before))
+        if (!cutsCleanly(elements, before, cut))
             continue;
         return Shared { slot, before };
     }

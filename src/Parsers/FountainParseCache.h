@@ -170,6 +170,9 @@ private:
     static Shared sharedSuffix(const Batch& kept, const QList<Slot>& slots, qsizetype from, Alike alike);
     // Whether the finishing steps reach back over the end of `elements` from what follows.
     static bool joinsOverTheEnd(const ElementList& elements, qsizetype end);
+    // Whether the first `before` of `elements` end at `cut` at the latest and no joining step
+    // reaches back over it: the elements on either side are finished alike.
+    static bool cutsCleanly(const ElementList& elements, qsizetype before, qsizetype cut);
     static std::vector<Part> partsToRead(
         const QList<Slot>& slots, FountainParser& parser, qsizetype threadedCharacters, bool& threaded);
     static void readParts(

@@ -190,12 +190,16 @@ bool ElementHeights::LayoutTable::holds(const MeasuredTextPtr& entry) const
         if (!texts)
             return false;
         const auto bucket = texts->constFind(entry->text.string());
-        return bucket != texts->cend()
-            && std::any_of(bucket->cbegin(), bucket->cend(), [&entry](const MeasuredTextPtr& kept) {
-                   return kept == entry || (kept->width == entry->width && kept->text == entry->text);
-               });
+        return bucket != texts->cend() && holdsAlike(*bucket, entry);
     };
     return inside(added.get()) || inside(settled.get());
+}
+
+bool ElementHeights::holdsAlike(const QList<MeasuredTextPtr>& bucket, const MeasuredTextPtr& entry)
+{
+    return std::any_of(bucket.cbegin(), bucket.cend(), [&entry](const MeasuredTextPtr& kept) {
+        return kept == entry || (kept->width == entry->width && kept->text == entry->text);
+    });
 }
 
 ElementHeights::SharedLayouts::Batch ElementHeights::usedLayouts() const
@@ -244,12 +248,7 @@ void ElementHeights::keepEarlierLayouts()
                 if (m_shared.holds(entry))
                     continue;
                 QList<MeasuredTextPtr>& kept = added[entry->text.string()];
-                const bool known
-                    = std::any_of(kept.cbegin(), kept.cend(), [&](const MeasuredTextPtr& earlier) {
-                          return earlier == entry
-                              || (earlier->width == entry->width && earlier->text == entry->text);
-                      });
-                if (!known) {
+                if (!holdsAlike(kept, entry)) {
                     kept.append(entry);
                     ++addedEntries;
                     offered.characters += entry->text.length();
@@ -277,10 +276,7 @@ void ElementHeights::keepEarlierLayouts()
                 if (m_usedCharacters + entry->text.length() > SharedLayouts::LimitCharacters)
                     return false;
                 QList<MeasuredTextPtr>& used = m_used[bucket.key()];
-                const bool known = std::any_of(used.cbegin(), used.cend(), [&](const MeasuredTextPtr& kept) {
-                    return kept == entry || (kept->width == entry->width && kept->text == entry->text);
-                });
-                if (!known) {
+                if (!holdsAlike(used, entry)) {
                     used.append(entry);
                     m_usedCharacters += entry->text.length();
                 }

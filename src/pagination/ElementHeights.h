@@ -313,6 +313,8 @@ private:
 
     // Finds `text` at `width` in `texts`.
     static MeasuredTextPtr findIn(const MeasuredTexts& texts, const AttributedString& text, qreal width);
+    // Whether `bucket` holds `entry` or one with its text and width, which lays out alike.
+    static bool holdsAlike(const QList<MeasuredTextPtr>& bucket, const MeasuredTextPtr& entry);
     // Computes now what the entries this run added to m_used compute on first use.
     void completeUsedLayouts() const;
 
