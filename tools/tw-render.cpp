@@ -34,7 +34,6 @@
 // Exit status: 0 on success, 1 when the file cannot be read or the PDF cannot be produced or
 // written, 2 on a usage error.
 
-#include "Parsers/StringRegex.h"
 #include "common/UserDefaultsHandler.h"
 #include "documents/Document.h"
 #include "documents/DocumentClassForType.h"
@@ -94,19 +93,46 @@ QString typeNameForPath(const QString& path)
 
 // The length of the document text that `path` gives, when the file's text is that text as it
 // stands; nothing for a package, a text that is not UTF-8 or one that may hold metadata blocks.
+// The file is decoded a chunk at a time and only counted, so judging a text of tens of megabytes
+// costs a pass over its bytes and a chunk's memory, not a copy of the whole text.
 std::optional<qsizetype> lengthOfPlainText(const QString& path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(file.readAll());
-    if (decoder.hasError())
-        return std::nullopt;
-    text = stringByCleaningNewlines(text);
-    if (MetadataBlock::mayHoldBlocks(text))
-        return std::nullopt;
-    return text.size();
+    constexpr qint64 ChunkBytes = 1 << 20;
+    const QLatin1StringView blockEnd("-End]");
+    QStringDecoder decoder(QStringConverter::Utf8);
+    qsizetype length = 0;
+    // The last units of the previous chunk, so that a line end "\r\n" or a block's end tag split
+    // between two chunks is still seen.
+    QString carried;
+    while (true) {
+        const QByteArray bytes = file.read(ChunkBytes);
+        if (bytes.isEmpty() && !file.atEnd())
+            return std::nullopt;
+        const QString chunk = decoder.decode(bytes);
+        if (decoder.hasError())
+            return std::nullopt;
+        const QString seen = carried + chunk;
+        if (seen.contains(blockEnd))
+            return std::nullopt;
+        // What stringByCleaningNewlines leaves: one unit for "\r\n", none for the control
+        // characters it removes.
+        length += chunk.size();
+        for (qsizetype i = carried.size(); i < seen.size(); ++i) {
+            const char16_t unit = seen.at(i).unicode();
+            if (unit == u'\n' && i > 0 && seen.at(i - 1) == u'\r')
+                --length;
+            else if (unit == 0x00 || unit == 0x08 || unit == 0x03 || unit == 0x10 || unit == 0x18
+                || unit == 0x1B)
+                --length;
+        }
+        carried = seen.right(blockEnd.size() - 1);
+        if (bytes.isEmpty())
+            break;
+    }
+    return length;
 }
 
 // True for the kinds of file whose documents read their text through the plain-text reader

@@ -10,6 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <pthread.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -28,11 +33,19 @@ struct ExtractionJob {
     std::mutex mutex;
     std::condition_variable finishedCondition;
     bool finished = false;
+    // The reading thread's CPU clock, valid while `finished` is false (the thread is alive until
+    // it sets `finished` under the mutex).
+    std::optional<clockid_t> cpuClock;
     std::optional<QList<ScreenplayPDFPageWords>> pages;
     Error error;
 
     void run()
     {
+        clockid_t clock;
+        if (pthread_getcpuclockid(pthread_self(), &clock) == 0) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            cpuClock = clock;
+        }
         Error failure;
         std::optional<QList<ScreenplayPDFPageWords>> words = extract(data, &failure);
         {
@@ -119,8 +132,7 @@ void FVScreenplayPDFParser::parse()
     const std::optional<QList<ScreenplayPDFPageWords>> extracted = extractWithinLimit(data, &extractionError);
     if (!extracted) {
         if (extractionError.domain == errorDomain()) {
-            m_error = Error(
-                errorDomain(), TimedOut, tr("%1 could not be read in time; it may be damaged.").arg(name));
+            m_error = Error(errorDomain(), TimedOut, tr("%1 took too long to import.").arg(name));
         } else if (extractionError.code == ScreenplayPDFExtractor::Encrypted) {
             m_error = Error(errorDomain(), Encrypted, tr("%1 is protected by a password.").arg(name));
         } else {
@@ -172,10 +184,24 @@ std::optional<QList<ScreenplayPDFPageWords>> FVScreenplayPDFParser::extractWithi
         job->run();
     }
 
+    // The limit counts the reading thread's own CPU time, so a long but sound file is not refused
+    // because other programs share the processor. A reader that uses no processor at all (it
+    // waits on something) is stopped by the wall clock at a multiple of the limit.
+    const auto started = std::chrono::steady_clock::now();
+    const auto wallLimit = m_timeLimit * WallClockFactor;
+    const auto slice
+        = std::clamp(m_timeLimit / 4, std::chrono::milliseconds(1), std::chrono::milliseconds(250));
     std::unique_lock<std::mutex> lock(job->mutex);
-    if (!job->finishedCondition.wait_for(lock, m_timeLimit, [&job] { return job->finished; })) {
-        Error::report(error, Error(errorDomain(), TimedOut));
-        return std::nullopt;
+    while (!job->finishedCondition.wait_for(lock, slice, [&job] { return job->finished; })) {
+        bool overLimit = std::chrono::steady_clock::now() - started >= wallLimit;
+        timespec used {};
+        if (!overLimit && job->cpuClock && clock_gettime(*job->cpuClock, &used) == 0)
+            overLimit
+                = std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec) >= m_timeLimit;
+        if (overLimit) {
+            Error::report(error, Error(errorDomain(), TimedOut));
+            return std::nullopt;
+        }
     }
     if (!job->pages)
         Error::report(error, job->error);

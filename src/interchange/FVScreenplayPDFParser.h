@@ -30,10 +30,12 @@ namespace tw {
 //
 // Time limit: poppler can spend a very long time on a damaged file (rebuilding its cross-reference
 // table object by object), so the extraction runs on a thread of its own and the parser waits
-// for it at most timeLimit() (10 s unless set) before it fails with TimedOut. An abandoned
-// extraction is not stopped (poppler cannot be interrupted); it owns a copy of the bytes and
-// everything it writes, finishes on its own thread and frees them there, so nothing of the parser
-// needs to outlive the call.
+// until that thread has used timeLimit() of processor time (10 s unless set), or until
+// WallClockFactor times the limit has passed on the wall clock, before it fails with TimedOut.
+// Counting the reader's own processor time keeps a long, sound file readable on a busy machine.
+// An abandoned extraction is not stopped (poppler cannot be interrupted); it owns a copy of the
+// bytes and everything it writes, finishes on its own thread and frees them there, so nothing of
+// the parser needs to outlive the call.
 //
 // A parser serves one file. Not thread-safe; separate parsers may run on separate threads.
 class FVScreenplayPDFParser {
@@ -44,13 +46,15 @@ public:
         Encrypted = 3, // the PDF needs a password
         NoText = 4, // no pages, or no text on them
         TooLarge = 5, // larger than MaximumFileSize
-        TimedOut = 6, // reading the PDF took longer than timeLimit()
+        TimedOut = 6, // reading the PDF used more than timeLimit() of processor time
     };
     static QString errorDomain(); // "com.fernvaleworks.Tarnwick.pdfimport"
 
     // Larger PDFs are refused before they are read; a screenplay is far smaller.
     static constexpr qint64 MaximumFileSize = 256LL * 1024 * 1024;
     static constexpr std::chrono::milliseconds DefaultTimeLimit { 10000 };
+    // The wall-clock bound, as a multiple of the limit, for a reader that stalls without working.
+    static constexpr int WallClockFactor = 6;
 
     // Takes the words of every page out of PDF bytes; ScreenplayPDFExtractor::extract unless
     // replaced. Runs on a thread of its own and must not touch the parser.
@@ -67,7 +71,8 @@ public:
     void setIgnorePageBreaks(bool ignore);
     bool ignorePageBreaks() const { return m_ignorePageBreaks; }
 
-    // How long text() waits for the words of the PDF before it gives up with TimedOut. Set
+    // How much processor time the reading of the PDF may take before text() gives up with
+    // TimedOut (and WallClockFactor times as long on the wall clock). Set
     // before text(); a limit of zero or less gives up at once unless the words are ready.
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
     std::chrono::milliseconds timeLimit() const { return m_timeLimit; }

@@ -21,6 +21,7 @@
 #include <QSemaphore>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <memory>
 
 using namespace tw;
@@ -362,6 +363,51 @@ TEST_F(FVScreenplayPDFParserTest, AReadPastTheTimeLimitFailsAndFinishesOnItsOwn)
     parser.setIgnorePageBreaks(true);
     EXPECT_EQ(parser.text().toStdString(), "INT. HALL - DAY\n");
     EXPECT_TRUE(parser.error().isNull()) << parser.error().localizedDescription.toStdString();
+}
+
+// The limit is the reader's own processor time: a read that is slow on the wall clock because it
+// is not running (a busy machine) still finishes, and one that works past the limit is stopped
+// with a message that blames the time taken, not the file.
+TEST_F(FVScreenplayPDFParserTest, TheTimeLimitCountsTheReadersProcessorTime)
+{
+    const QByteArray pdf = pdfWithStandardFonts({ { ActionX, 1, "R", "INT. HALL - DAY" } });
+    {
+        FVScreenplayPDFParser parser = FVScreenplayPDFParser::fromData(pdf);
+        parser.setIgnorePageBreaks(true);
+        parser.setTimeLimit(std::chrono::milliseconds(100));
+        parser.setExtraction([](const QByteArray& data, Error* error) {
+            // Off the processor for twice the limit, well inside the wall-clock bound.
+            QSemaphore never;
+            never.tryAcquire(1, 200);
+            return ScreenplayPDFExtractor::extract(data, error);
+        });
+        EXPECT_EQ(parser.text().toStdString(), "INT. HALL - DAY\n");
+        EXPECT_TRUE(parser.error().isNull()) << parser.error().localizedDescription.toStdString();
+    }
+
+    struct Spin {
+        std::atomic<bool> stop = false;
+        QSemaphore done;
+    };
+    const auto spin = std::make_shared<Spin>();
+    {
+        FVScreenplayPDFParser parser = FVScreenplayPDFParser::fromData(pdf);
+        parser.setTimeLimit(std::chrono::milliseconds(20));
+        parser.setExtraction([spin](const QByteArray&, Error*) {
+            volatile unsigned long work = 0;
+            while (!spin->stop.load())
+                work = work + 1;
+            spin->done.release();
+            return std::optional<QList<ScreenplayPDFPageWords>>();
+        });
+        EXPECT_TRUE(parser.text().isEmpty());
+        EXPECT_EQ(parser.error().code, FVScreenplayPDFParser::TimedOut);
+        EXPECT_TRUE(parser.error().localizedDescription.contains(u"took too long"_s))
+            << parser.error().localizedDescription.toStdString();
+        EXPECT_FALSE(parser.error().localizedDescription.contains(u"damaged"_s));
+    }
+    spin->stop = true;
+    EXPECT_TRUE(spin->done.tryAcquire(1, 10000));
 }
 
 // Our renderer breaks action between sentences, so a page foot ends a sentence both where it cut
