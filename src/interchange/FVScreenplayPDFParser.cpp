@@ -187,17 +187,17 @@ std::optional<QList<ScreenplayPDFPageWords>> FVScreenplayPDFParser::extractWithi
     // The limit counts the reading thread's own CPU time, so a long but sound file is not refused
     // because other programs share the processor. A reader that uses no processor at all (it
     // waits on something) is stopped by the wall clock at a multiple of the limit.
+    // A longer file may take longer: the limit grows with the file's size, about a page a kilobyte.
+    const std::chrono::milliseconds limit = m_timeLimit + TimePerMegabyte * data.size() / (1024 * 1024);
     const auto started = std::chrono::steady_clock::now();
-    const auto wallLimit = m_timeLimit * WallClockFactor;
-    const auto slice
-        = std::clamp(m_timeLimit / 4, std::chrono::milliseconds(1), std::chrono::milliseconds(250));
+    const auto wallLimit = limit * WallClockFactor;
+    const auto slice = std::clamp(limit / 4, std::chrono::milliseconds(1), std::chrono::milliseconds(250));
     std::unique_lock<std::mutex> lock(job->mutex);
     while (!job->finishedCondition.wait_for(lock, slice, [&job] { return job->finished; })) {
         bool overLimit = std::chrono::steady_clock::now() - started >= wallLimit;
         timespec used {};
         if (!overLimit && job->cpuClock && clock_gettime(*job->cpuClock, &used) == 0)
-            overLimit
-                = std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec) >= m_timeLimit;
+            overLimit = std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec) >= limit;
         if (overLimit) {
             Error::report(error, Error(errorDomain(), TimedOut));
             return std::nullopt;

@@ -30,8 +30,9 @@ namespace tw {
 //
 // Time limit: poppler can spend a very long time on a damaged file (rebuilding its cross-reference
 // table object by object), so the extraction runs on a thread of its own and the parser waits
-// until that thread has used timeLimit() of processor time (10 s unless set), or until
-// WallClockFactor times the limit has passed on the wall clock, before it fails with TimedOut.
+// until that thread has used timeLimit() of processor time (10 s unless set) and TimePerMegabyte
+// for each megabyte of the file, or until WallClockFactor times that has passed on the wall
+// clock, before it fails with TimedOut.
 // Counting the reader's own processor time keeps a long, sound file readable on a busy machine.
 // An abandoned extraction is not stopped (poppler cannot be interrupted); it owns a copy of the
 // bytes and everything it writes, finishes on its own thread and frees them there, so nothing of
@@ -53,6 +54,8 @@ public:
     // Larger PDFs are refused before they are read; a screenplay is far smaller.
     static constexpr qint64 MaximumFileSize = 256LL * 1024 * 1024;
     static constexpr std::chrono::milliseconds DefaultTimeLimit { 10000 };
+    // What a megabyte of PDF (some thousand pages of a script) adds to the limit.
+    static constexpr std::chrono::milliseconds TimePerMegabyte { 5000 };
     // The wall-clock bound, as a multiple of the limit, for a reader that stalls without working.
     static constexpr int WallClockFactor = 6;
 
@@ -71,8 +74,8 @@ public:
     void setIgnorePageBreaks(bool ignore);
     bool ignorePageBreaks() const { return m_ignorePageBreaks; }
 
-    // How much processor time the reading of the PDF may take before text() gives up with
-    // TimedOut (and WallClockFactor times as long on the wall clock). Set
+    // How much processor time the reading of the PDF may take, before what the file's size adds,
+    // before text() gives up with TimedOut (and WallClockFactor times as long on the wall clock). Set
     // before text(); a limit of zero or less gives up at once unless the words are ready.
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
     std::chrono::milliseconds timeLimit() const { return m_timeLimit; }
