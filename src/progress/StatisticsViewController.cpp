@@ -445,7 +445,7 @@ void StatisticsViewController::updateColors()
     m_progressIndicator->setSuccessColor(m_secondaryColor);
     m_progressIndicator->setColor(m_primaryColor);
     const QColor countColor
-        = m_progressIndicator->status() == ProgressCircleStatus::success ? m_secondaryColor : m_primaryColor;
+        = ThemePalette::goalCount(current, m_progressIndicator->status() == ProgressCircleStatus::success);
     QPalette countPalette = m_actualWordCountLabel->palette();
     countPalette.setColor(QPalette::WindowText, countColor);
     m_actualWordCountLabel->setPalette(countPalette);

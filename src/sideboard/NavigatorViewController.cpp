@@ -14,6 +14,7 @@
 #include "ui/NavShowHideButton.h"
 #include "ui/TWPopover.h"
 #include "ui/model/ThemeController.h"
+#include "ui/model/ThemePalette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -117,7 +118,7 @@ void NavigatorViewController::connectToDocument()
     const std::shared_ptr<Theme> theme = ThemeController::forDocument(*document)->currentTheme();
     m_tableController->setTheme(theme);
     m_tableController->setTextColor(theme->sidebarTextColor());
-    m_tableController->setNotesColor(theme->notesColor());
+    m_tableController->setNotesColor(ThemePalette::navigatorNote(*theme));
     m_tableController->reloadData();
     m_outline->bind(document);
     updateOutline();
@@ -232,7 +233,7 @@ void NavigatorViewController::updateColors()
         return;
     const std::shared_ptr<Theme>& theme = this->theme();
     m_visibilityButton->setActiveColor(theme->themeSecondaryColor());
-    m_visibilityButton->setInactiveColor(theme->inactiveColor());
+    m_visibilityButton->setInactiveColor(ThemePalette::sidebarGlyph(*theme));
     setBorderColor(theme->sidebarBorderColor());
     m_searchField->applyTheme(*theme, *m_searchFieldContainer);
     m_searchFieldContainer->update();
@@ -249,7 +250,7 @@ void NavigatorViewController::setBorderColor(const QColor& color)
     const std::shared_ptr<Theme> theme = ThemeController::forDocument(*document)->currentTheme();
     m_tableController->setTheme(theme);
     m_tableController->setTextColor(theme->sidebarTextColor());
-    m_tableController->setNotesColor(theme->notesColor());
+    m_tableController->setNotesColor(ThemePalette::navigatorNote(*theme));
     m_tableController->reloadData();
 }
 

@@ -11,6 +11,7 @@
 #include "ui/FilterSectionHeaderButton.h"
 #include "ui/FilterSynopsisButton.h"
 #include "ui/model/ThemeController.h"
+#include "ui/model/ThemePalette.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -96,7 +97,7 @@ void NavigatorVisibilityViewController::viewWillAppear()
     const std::shared_ptr<Theme> theme = ThemeController::forDocument(*document)->currentTheme();
     for (ActivatableButton* icon : allIcons()) {
         icon->setActiveColor(theme->themeSecondaryColor());
-        icon->setInactiveColor(theme->inactiveColor());
+        icon->setInactiveColor(ThemePalette::sidebarGlyph(*theme));
     }
     configureCheckboxes();
 }

@@ -18,6 +18,7 @@
 #include "ui/ScratchpadButton.h"
 #include "ui/StatisticsButton.h"
 #include "ui/ToolbarView.h"
+#include "ui/model/ThemePalette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -296,7 +297,7 @@ void SideboardViewController::updateColors()
         root->setBackgroundColor(current.sidebarBackgroundColor());
     for (ActivatableButton* button : std::as_const(m_allButtons)) {
         button->setActiveColor(current.themeSecondaryColor());
-        button->setInactiveColor(current.inactiveColor());
+        button->setInactiveColor(ThemePalette::sidebarGlyph(current));
     }
     if (DotView* dot = m_selection.dotView())
         dot->setColor(current.themeSecondaryColor());

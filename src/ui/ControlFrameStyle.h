@@ -15,8 +15,9 @@ class ControlFrameStyle : public QProxyStyle {
 public:
     ControlFrameStyle();
 
-    // Gives every check box and radio button inside `window` the shared style, which lives as
-    // long as the application. Controls added later get it at the next call.
+    // Gives every check box, radio button and list or table (whose rows may hold check boxes)
+    // inside `window` the shared style, which lives as long as the application. Controls added
+    // later get it at the next call.
     static void apply(QWidget* window);
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

@@ -448,8 +448,7 @@ void MainContainerViewController::updateColors()
     const QColor ground = current.backgroundColor();
     const QColor activeGlyph
         = ThemePalette::onGround(current.themePrimaryColor(), ground, ThemePalette::controlRatio);
-    const QColor inactiveGlyph
-        = ThemePalette::onGround(current.inactiveColor(), ground, ThemePalette::controlRatio);
+    const QColor inactiveGlyph = ThemePalette::toolbarGlyph(current);
     for (ActivatableButton* button :
         { static_cast<ActivatableButton*>(m_editorButton), static_cast<ActivatableButton*>(m_previewButton),
             static_cast<ActivatableButton*>(m_sidebarButton) }) {
@@ -463,7 +462,7 @@ void MainContainerViewController::updateColors()
     if (DotView* dot = m_selection.dotView())
         dot->setColor(current.themePrimaryColor());
     m_formatButton->setTextColor(formatLabelColor(false));
-    m_sprintBarController->setColors(current.themePrimaryColor(), current.inactiveColor());
+    m_sprintBarController->setColors(current.themePrimaryColor(), inactiveGlyph);
 }
 
 void MainContainerViewController::switchToEditor()

@@ -138,7 +138,7 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         const QRect row = option.rect;
         if (option.state & QStyle::State_Selected)
-            painter->fillRect(row.adjusted(4, 2, -4, -2), QColor(0x2f, 0xaa, 0xd1, 60));
+            painter->fillRect(row.adjusted(4, 2, -4, -2), LaunchScreenModel::selectionFill());
         const int icon = LaunchScreenModel::iconSize;
         const QRect iconRect(row.left() + 12, row.top() + (row.height() - icon) / 2, icon, icon);
         index.data(Qt::DecorationRole).value<QIcon>().paint(painter, iconRect);
@@ -155,9 +155,7 @@ public:
         QFont dateFont = option.font;
         dateFont.setPixelSize(11);
         painter->setFont(dateFont);
-        QColor subtext = value.value(QStringLiteral("textColor")).value<QColor>();
-        subtext.setAlphaF(0.55);
-        painter->setPen(subtext);
+        painter->setPen(value.value(QStringLiteral("dateColor")).value<QColor>());
         const QString date
             = QLocale().toString(value.value(QStringLiteral("date")).toDateTime(), QLocale::ShortFormat);
         painter->drawText(QRect(textLeft, row.top() + 27, nameRect.width(), 16),

@@ -3,6 +3,7 @@
 #include "common/ColorHex.h"
 #include "common/Global.h"
 #include "platform/UserDefaults.h"
+#include "ui/model/ColorContrast.h"
 
 #include <QFileInfo>
 
@@ -69,6 +70,7 @@ std::optional<QVariantMap> LaunchScreenModel::objectValue(int row) const
         { QStringLiteral("showIcon"), true },
         { QStringLiteral("textColor"), m_colors.textColor },
         { QStringLiteral("subtextColor"), subtextColor() },
+        { QStringLiteral("dateColor"), dateColor(m_colors) },
     };
 }
 
@@ -114,6 +116,16 @@ LaunchScreenModel::Colors LaunchScreenModel::colors(bool dark)
     if (dark)
         return { hex("1f1f1f"), hex("000"), Qt::white, lightGray(), hex("58595b") };
     return { hex("f1f1f1"), hex("fff"), Qt::black, hex("58595b"), lightGray() };
+}
+
+QColor LaunchScreenModel::dateColor(const Colors& colors)
+{
+    QColor subdued = colors.textColor;
+    subdued.setAlphaF(0.55);
+    const QColor plain = colors.mainBackground;
+    const QColor chosen = ColorContrast::composited(selectionFill(), plain);
+    return ColorContrast::shaded(
+        ColorContrast::shaded(ColorContrast::composited(subdued, plain), chosen), plain);
 }
 
 void LaunchScreenModel::applyColors(bool dark)

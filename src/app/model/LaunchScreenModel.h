@@ -70,7 +70,7 @@ public:
     double heightOfRow(int row) const { return isSpacerRow(row) ? spacerRowHeight : documentRowHeight; }
     // Nothing for the spacer row and for rows outside the list; otherwise "name", "date",
     // "fileExtension" (lower case; empty for a folder, whose name has no extension),
-    // "showIcon" (true), "textColor" and "subtextColor".
+    // "showIcon" (true), "textColor", "subtextColor" and "dateColor" (dateColor()).
     std::optional<QVariantMap> objectValue(int row) const;
     // A row's second line: the date, then "  ·  ." and the extension when there is one.
     static QString subtitle(const QString& date, const QString& fileExtension);
@@ -96,6 +96,11 @@ public:
     void applyColors(bool dark);
     const Colors& currentColors() const { return m_colors; }
     QColor subtextColor() const { return QColor::fromRgbF(0, 0, 0, 0.5); }
+    // The fill that marks the chosen row, painted over the window's background.
+    static QColor selectionFill() { return QColor(0x2f, 0xaa, 0xd1, 60); }
+    // A row's date line: the text colour at a little over half strength, shaded where it would
+    // not read as text on the window's background or on the chosen row's fill.
+    static QColor dateColor(const Colors& colors);
 
     // True while the preferences hold nothing under "InstallationDate".
     static bool isFirstRun(const UserDefaults& defaults);

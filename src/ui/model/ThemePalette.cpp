@@ -32,6 +32,27 @@ QColor lineNumbers(const Theme& theme)
     return onGround(theme.markupColor(), theme.backgroundColor());
 }
 
+QColor sidebarGlyph(const Theme& theme)
+{
+    return onGround(theme.inactiveColor(), theme.sidebarBackgroundColor(), controlRatio);
+}
+
+QColor toolbarGlyph(const Theme& theme)
+{
+    return onGround(theme.inactiveColor(), theme.backgroundColor(), controlRatio);
+}
+
+QColor goalCount(const Theme& theme, bool reached)
+{
+    return onGround(
+        reached ? theme.themeSecondaryColor() : theme.themePrimaryColor(), theme.sidebarBackgroundColor());
+}
+
+QColor navigatorNote(const Theme& theme)
+{
+    return onGround(theme.notesColor(), theme.sidebarBackgroundColor(), thinTextRatio);
+}
+
 QColor captionOnFills(std::initializer_list<QColor> fills)
 {
     const QColor white(Qt::white), black(Qt::black);

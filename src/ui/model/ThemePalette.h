@@ -54,6 +54,27 @@ QColor onGround(const QColor& color, const QColor& ground, double minimum = 4.5)
 // The editor's line numbers: the mark-up colour, shaded where it does not read on the editor.
 QColor lineNumbers(const Theme& theme);
 
+// An idle icon on the sidebar (its tab buttons, the navigator's eye and its visibility icons):
+// the inactive colour, shaded where it does not reach the control ratio on the sidebar.
+QColor sidebarGlyph(const Theme& theme);
+
+// An idle glyph on the editor's toolbar (view buttons, theme button, the sprint bar): the
+// inactive colour, shaded where it does not reach the control ratio on the editor's background.
+QColor toolbarGlyph(const Theme& theme);
+
+// The count beside a goal ("96 of 90 words"): the primary colour, or the secondary once the goal
+// is reached, shaded where it does not read on the sidebar.
+QColor goalCount(const Theme& theme, bool reached);
+
+// Small italic type keeps little of its colour once its thin strokes are antialiased: the
+// navigator's note rows measured 3.7–3.9:1 on screen in colours of 5.5–5.8:1. Such text is
+// shaded to this ratio so that what reaches the screen still reads.
+inline constexpr double thinTextRatio = 7.0;
+
+// A note's row in the navigator (small italic type): the notes colour, shaded where it does not
+// reach thinTextRatio on the sidebar.
+QColor navigatorNote(const Theme& theme);
+
 // The caption of a filled button whose fill is any of `fills` (idle, pressed): white where it
 // reads on every fill, else whichever of white and black reads best on the worst of them.
 QColor captionOnFills(std::initializer_list<QColor> fills);

@@ -3,6 +3,7 @@
 #include "common/ColorHex.h"
 #include "common/Global.h"
 #include "platform/UserDefaults.h"
+#include "ui/model/ColorContrast.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,22 @@ TEST_F(LaunchScreenModelTest, DarkLaunchScreenColours)
     EXPECT_EQ(model.currentColors().mainBackground, colorFromHex(QStringLiteral("f1f1f1"), 1));
     EXPECT_EQ(model.currentColors().bottomBarBackground, QColor(Qt::white));
     EXPECT_EQ(model.gettingStartedButton().inactiveColor, colorFromHex(QStringLiteral("58595b"), 1));
+}
+
+// A row's date line reads as text (4.5:1) on the window and on the chosen row's fill, in the
+// light and the dark launch window (it measured 3.85:1 on the chosen row).
+TEST_F(LaunchScreenModelTest, DateLinesReadOnTheWindowAndOnTheChosenRow)
+{
+    for (const bool dark : { false, true }) {
+        const LaunchScreenModel::Colors colors = LaunchScreenModel::colors(dark);
+        const QColor date = LaunchScreenModel::dateColor(colors);
+        const QColor plain = colors.mainBackground;
+        const QColor chosen = ColorContrast::composited(LaunchScreenModel::selectionFill(), plain);
+        EXPECT_GE(ColorContrast::ratio(date, plain), ColorContrast::readableRatio) << dark;
+        EXPECT_GE(ColorContrast::ratio(date, chosen), ColorContrast::readableRatio) << dark;
+        // Still quieter than the name above it.
+        EXPECT_LT(ColorContrast::ratio(date, plain), ColorContrast::ratio(colors.textColor, plain)) << dark;
+    }
 }
 
 TEST_F(LaunchScreenModelTest, InstallationDateIsWrittenOnce)

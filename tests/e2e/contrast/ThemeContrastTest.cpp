@@ -365,4 +365,33 @@ TEST_F(ThemeContrastTest, EmptyCheckBoxFramesShowInEveryShippedTheme)
     }
 }
 
+// The check boxes in a table's rows (the gender analysis flags each character so) show their
+// frames too: the toolkit drew them 1.1–1.8:1 on the table.
+TEST_F(ThemeContrastTest, EmptyCheckBoxesInTableRowsShowInEveryShippedTheme)
+{
+    QList<ListedTheme> themes = ThemeController::readThemesFromApplicationSupport();
+    ASSERT_EQ(themes.size(), 4);
+    for (const ListedTheme& listed : themes) {
+        QWidget sheet;
+        auto* column = new QVBoxLayout(&sheet);
+        auto* table = new QTableWidget(1, 1, &sheet);
+        auto* flag = new QTableWidgetItem;
+        flag->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        flag->setCheckState(Qt::Unchecked);
+        table->setItem(0, 0, flag);
+        column->addWidget(table);
+        auto theme = std::make_shared<Theme>(listed.theme);
+        WindowThemeFollower::attach(&sheet, [theme] { return theme; });
+        sheet.setAttribute(Qt::WA_DontShowOnScreen);
+        sheet.resize(300, 200);
+        sheet.show();
+        QCoreApplication::processEvents();
+        const Reading reading
+            = read(picture(&sheet), areaIn(&sheet, table->viewport(), table->visualItemRect(flag)));
+        EXPECT_GE(reading.ratio, ThemePalette::controlRatio)
+            << qPrintable(listed.name) << ": " << qPrintable(reading.text.name()) << " on "
+            << qPrintable(reading.background.name());
+    }
+}
+
 } // namespace ThemeContrastTests
