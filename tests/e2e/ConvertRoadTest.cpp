@@ -294,4 +294,33 @@ TEST_F(ConvertRoadTest, AnEditedSourceKeepsItsOwnTextWhenItCloses)
     EXPECT_EQ(stateOf(path), closed);
 }
 
+// Not a check: the converted Markdown window's preview, with the pictures from the package's
+// assets, for review. Runs only when TW_SHOTS_DIR names the folder to write it to.
+TEST_F(ConvertRoadTest, Pictures)
+{
+    const QString shots = qEnvironmentVariable("TW_SHOTS_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "set TW_SHOTS_DIR to take the pictures";
+    QDir().mkpath(shots);
+    const ShownDocument converted = convert(writeSource(sources[0]), Road::Menu);
+    ASSERT_TRUE(converted.view);
+    converted.window->resize(1000, 700);
+    MainTabViewController* tabs = converted.tabs();
+    ASSERT_TRUE(tabs);
+    PreviewViewController* preview = tabs->previewViewController();
+    converted.menus()->viewToggleMenuItem()->trigger();
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] {
+            return converted.document->pdf() && !converted.document->isBuildPending()
+                && preview->model().pdfIdentifier() == converted.document->pdfIdentifier();
+        },
+        30000));
+    // The PDF view draws its pages on a worker: give it a moment (this only takes a picture).
+    TestSupport::waitFor([] { return false; }, 1500);
+    QFile::remove(QDir(shots).filePath(u"converted-markdown-preview.pdf"_s));
+    EXPECT_TRUE(
+        QFile::copy(preview->pdfFilePath(), QDir(shots).filePath(u"converted-markdown-preview.pdf"_s)));
+    EXPECT_TRUE(converted.window->grab().save(QDir(shots).filePath(u"converted-markdown-preview.png"_s)));
+}
+
 } // namespace ConvertRoadTests
