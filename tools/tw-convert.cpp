@@ -3,7 +3,9 @@
 // Opens IN with the document class the application uses for its extension (fountain,
 // md/markdown/mdown, txt/text, textbundle, tarnwick) and saves it as OUT in the type named by
 // OUT's extension, through the same classes: the text, the side data and the settings go as
-// far as the target format keeps them. OUT is replaced as one step.
+// far as the target format keeps them. OUT is replaced as one step. A package (tarnwick,
+// textbundle) made from a Markdown text takes the pictures the text shows from inside its
+// folder into its assets, as the application's Convert to .tarnwick does; IN is never written.
 //
 // IN may also be a Final Draft file (fdx) or a screenplay PDF (pdf): it is imported as the
 // application imports it, into a new untitled document, and that document is saved as OUT.
@@ -13,6 +15,9 @@
 
 #include "documents/Document.h"
 #include "documents/DocumentTypes.h"
+#include "documents/PackageConversion.h"
+#include "documents/TarnwickZipDocument.h"
+#include "documents/TextBundleDocument.h"
 #include "imports/ImportedDocument.h"
 #include "platform/DocumentController.h"
 
@@ -104,6 +109,10 @@ int main(int argc, char** argv)
     if (!source || !target)
         return fail("make a document for", output, error);
     target->copyPropertiesFrom(*source);
+    // A package takes the text as File ▸ Convert to .tarnwick… gives it: a copy of its own, with
+    // the pictures a Markdown text shows from its folder in the package's assets.
+    if (qobject_cast<TarnwickZipDocument*>(target) || qobject_cast<TextBundleDocument*>(target))
+        PackageConversion::fill(*target, *source);
     target->setDisplayName(QFileInfo(output).fileName());
     if (!target->writeToPath(output, outputType, &error))
         return fail("write", output, error);

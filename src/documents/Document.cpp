@@ -10,7 +10,7 @@
 #include "documents/GlobalStrings.h"
 #include "documents/MetadataBlock.h"
 #include "documents/PDFBuild.h"
-#include "documents/PackagePictures.h"
+#include "documents/PackageConversion.h"
 #include "documents/TarnwickZipDocument.h"
 #include "documents/TemplateController.h"
 #include "documents/TextStorage.h"
@@ -32,7 +32,6 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTextCursor>
 #include <QThreadPool>
 #include <QUuid>
 
@@ -202,19 +201,6 @@ void Document::finishCreation()
         created(*this);
 }
 
-TemplateType Document::defaultTemplateTypeForMode(DocumentMode mode)
-{
-    switch (mode) {
-    case DocumentMode::fountain:
-        return TemplateType::Screenplay;
-    case DocumentMode::markdown:
-        return TemplateType::Modern;
-    case DocumentMode::plainText:
-        return TemplateType::PlainText;
-    }
-    return TemplateType::Screenplay;
-}
-
 void Document::loadLastUsedDocumentMode()
 {
     const std::optional<QString> stored = storedString(Global::UserDefaults::lastUsedDocumentMode());
@@ -233,7 +219,7 @@ void Document::loadSavedStylesheet()
     if (!name)
         return;
     const std::optional<TemplateType> found = TemplateController::templateTypeNamed(*name);
-    setTemplateType(found.value_or(defaultTemplateTypeForMode(m_mode)));
+    setTemplateType(found.value_or(TemplateController::defaultTemplateTypeForMode(m_mode)));
 }
 
 void Document::loadSavedStylesheetForFixedMode()
@@ -245,7 +231,7 @@ void Document::loadSavedStylesheetForFixedMode()
     if (found && TemplateController::templateTypeMatchesMode(*found, m_mode))
         setTemplateType(*found);
     else
-        setTemplateType(defaultTemplateTypeForMode(m_mode));
+        setTemplateType(TemplateController::defaultTemplateTypeForMode(m_mode));
 }
 
 void Document::loadSavedFileType()
@@ -595,14 +581,7 @@ void Document::copyPropertiesFrom(const Document& other)
 {
     m_sideData = other.m_sideData;
     m_viewState = other.m_viewState;
-    setMode(other.m_mode);
-    setTemplateType(other.m_templateType);
-    // The template type brings its own stylesheet name and mode. A document whose type does not
-    // fit its mode (a Markdown file opened with no stylesheet stored keeps the Screenplay type)
-    // must not turn into a screenplay by being copied: the copy keeps the mode and takes that
-    // mode's default stylesheet.
-    if (m_mode != other.m_mode)
-        setTemplateType(defaultTemplateTypeForMode(other.m_mode));
+    takeModeAndStylesheetOf(other);
     setTextStorage(other.m_textStorage);
     // What the single-field setters of the observed side data would have set off.
     Q_EMIT scratchPadChanged();
@@ -610,6 +589,15 @@ void Document::copyPropertiesFrom(const Document& other)
     for (int option = 0; option < 3; ++option) // synopses, line numbers, notes
         requestRebuild();
     announceHighlights();
+}
+
+void Document::takeModeAndStylesheetOf(const Document& other)
+{
+    setMode(other.m_mode);
+    // The template type brings its own stylesheet name and mode.
+    setTemplateType(other.m_templateType);
+    if (m_mode != other.m_mode)
+        setTemplateType(TemplateController::defaultTemplateTypeForMode(other.m_mode));
 }
 
 void Document::clearAllProperties()
@@ -632,34 +620,15 @@ void Document::convertToTarnwickDocument()
     auto* converted = qobject_cast<Document*>(made);
     if (!converted)
         return;
-    converted->setMode(m_mode);
-    converted->setTemplateType(m_templateType);
+    // The new document works on a copy of the text, never on this document's text storage:
+    // this document is closed below, and with changes of its own it is written to its file as
+    // it closes, which must take its own text and nothing the package did to the copy.
+    PackageConversion::fill(*converted, *this);
     converted->setDisplayName(withoutPathExtension(displayName()) + QStringLiteral(" (converted)"));
     converted->setSuppressFileTypeReadingFromUserDefaults(true);
-    // A package shows pictures only from its own assets: the pictures a Markdown text shows
-    // from beside its file go into the new package, and its mark-up points at them once the
-    // new window stands (this document's file never sees the change).
-    PackagePictures::Taken pictures;
-    if (m_mode == DocumentMode::markdown && m_textStorage && !filePath().isEmpty()) {
-        FileWrapper assets = converted->assets().value_or(FileWrapper());
-        pictures = PackagePictures::takeInto(m_textStorage->string(), fileURL(), assets);
-        if (!pictures.replacements.isEmpty())
-            converted->setAssets(assets);
-    }
-    converted->setTextStorage(m_textStorage);
     converted->makeWindowControllers();
     if (converted->windowControllers().isEmpty())
         return;
-    if (!pictures.replacements.isEmpty()) {
-        QTextCursor cursor(m_textStorage.get());
-        cursor.beginEditBlock();
-        for (const auto& [range, path] : pictures.replacements) {
-            cursor.setPosition(int(range.location));
-            cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
-            cursor.insertText(path);
-        }
-        cursor.endEditBlock();
-    }
     converted->showWindows();
     // The new document holds the text and has never been saved: it is asked about when it
     // closes and autosaved meanwhile. An untitled original leaves no copy behind to come back.
@@ -668,17 +637,6 @@ void Document::convertToTarnwickDocument()
         discardAutosavedContents();
         updateChangeCount(ChangeType::Cleared);
     }
-    // This document's window, going, takes its editor's styles off the text both share (and
-    // tells it that no editor records its changes): the new window's editor takes the text
-    // afresh once this document, and so its window, is gone.
-    const QPointer<Document> taker(converted);
-    connect(this, &QObject::destroyed, converted, [taker] {
-        MainQueue::post([taker] {
-            if (taker && !taker->isClosed())
-                NotificationCenter::defaultCenter().post(
-                    NotificationName::forceDocumentReload(), taker.data());
-        });
-    });
     close();
 }
 

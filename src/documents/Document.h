@@ -348,8 +348,13 @@ public:
     // Empties the side data as DocumentSideData::cleared() says (a rebuild request follows for
     // the highlights) and gives the document a fresh text storage of its own.
     void clearAllProperties();
-    // Opens a new untitled document of the default type on the same text storage, shows it and
-    // closes this one. Does nothing when the new document cannot be made or gets no window.
+    // Takes `other`'s mode and stylesheet. A stylesheet that does not fit that mode (a Markdown
+    // file opened with no stylesheet stored keeps the Screenplay type) gives way to the mode's
+    // default: taking another document's settings never turns a text into another kind.
+    void takeModeAndStylesheetOf(const Document& other);
+    // Opens a new untitled document of the default type holding a copy of this one's text
+    // (PackageConversion), shows it and closes this one, which keeps its own text and is closed
+    // as any document is. Does nothing when the new document cannot be made or gets no window.
     void convertToTarnwickDocument();
     // Prepares a save panel: the file name to propose ("Untitled" for a document that has a
     // file, else empty for the panel's own choice).
@@ -428,8 +433,6 @@ Q_SIGNALS:
 
 protected:
     void finishCreation();
-    // Screenplay for fountain, Modern Standard for markdown, Plain Text for plain text.
-    static TemplateType defaultTemplateTypeForMode(DocumentMode mode);
     // The saved stylesheet for a document whose mode is fixed: taken only when it belongs to
     // the current mode, else the mode's default. Nothing happens without a saved stylesheet.
     void loadSavedStylesheetForFixedMode();

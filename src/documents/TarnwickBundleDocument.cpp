@@ -4,6 +4,7 @@
 #include "common/Global.h"
 #include "documents/BinaryPropertyList.h"
 #include "documents/CharacterListCodec.h"
+#include "documents/TemplateController.h"
 #include "platform/UserDefaults.h"
 
 #include <QFileInfo>
@@ -528,7 +529,7 @@ void TarnwickBundleDocument::loadInfoAppMetadata()
         = extractValue<QString>(Strings::InfoKeys::templateName(), block);
     const std::optional<TemplateType> named
         = templateName ? templateTypeFromRawValue(*templateName) : std::nullopt;
-    setTemplateType(named.value_or(defaultTemplateTypeForMode(mode())));
+    setTemplateType(named.value_or(TemplateController::defaultTemplateTypeForMode(mode())));
     if (const std::optional<int> tab = extractValue<int>(Strings::InfoKeys::currentTabIndexKey(), block))
         setCurrentTabIndex(*tab);
 }

@@ -104,6 +104,11 @@ TemplateType TemplateController::templateForMode(DocumentMode mode)
         if (type && stylesheetAllowedInMode(mode, name))
             return *type;
     }
+    return defaultTemplateTypeForMode(mode);
+}
+
+TemplateType TemplateController::defaultTemplateTypeForMode(DocumentMode mode)
+{
     switch (mode) {
     case DocumentMode::fountain:
         return TemplateType::Screenplay;

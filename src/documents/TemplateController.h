@@ -40,8 +40,12 @@ public:
     // True when the mode's list (for plain text: "Plain Text" alone) has an enabled entry of
     // exactly this name.
     static bool stylesheetAllowedInMode(DocumentMode mode, const QString& stylesheetName);
+    // The stylesheet a document of the mode takes when nothing else decides: Screenplay for
+    // fountain, Modern Standard for markdown, Plain Text for plain text. Every fallback to a
+    // mode's stylesheet asks here.
+    static TemplateType defaultTemplateTypeForMode(DocumentMode mode);
     // The stylesheet of the "Active Stylesheet" preference when it is allowed in the mode,
-    // else the mode's default (Screenplay, Modern Standard, Plain Text).
+    // else the mode's default.
     static TemplateType templateForMode(DocumentMode mode);
     // By each stylesheet's fixed mode, which differs from documentModeForTemplateType for
     // "Manuscript (Times)" and "Essay": both match markdown.

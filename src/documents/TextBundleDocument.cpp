@@ -1,6 +1,7 @@
 #include "documents/TextBundleDocument.h"
 
 #include "documents/DocumentTypes.h"
+#include "documents/TemplateController.h"
 #include "documents/TextStorage.h"
 
 #include <QJsonDocument>
@@ -288,7 +289,7 @@ bool TextBundleDocument::readFromFileWrapper(const FileWrapper& wrapper, const Q
     // kind already chosen is kept.
     if (const std::optional<DocumentMode> found = modeOfPackage(m_readType, m_readTextFileName);
         found && *found != mode())
-        setTemplateType(defaultTemplateTypeForMode(*found));
+        setTemplateType(TemplateController::defaultTemplateTypeForMode(*found));
     return true;
 }
 

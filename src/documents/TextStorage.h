@@ -10,8 +10,9 @@
 namespace tw {
 
 // The text of an open document: the very object the editor edits (a QTextEdit or QPlainTextEdit
-// set to this document) and the document reads and saves. Owned by shared pointer, because a
-// converted document shares its text storage with the document it came from.
+// set to this document) and the document reads and saves. Owned by shared pointer, because the
+// temporary documents a package is saved and read through share the text storage of the
+// document they serve (a converted document takes a copy of its own).
 //
 // QTextDocument separates paragraphs with U+2029 internally; string() gives them back as line
 // feeds, so the text round-trips exactly, except that a U+2029 in the text itself also comes

@@ -545,9 +545,13 @@ void PreviewViewController::checkAssets()
     QSet<QString> imported;
     for (const AssetItem& item : m_dataSource.items())
         imported.insert(item.path());
-    // One alert at most; the PDF shows all the same.
+    // One alert at most, and none while this preview's last one is still up (a check made
+    // before the view had its window would otherwise stack a second one over it); the PDF shows
+    // all the same.
+    if (m_assetAlert && AlertPresenter::shared().isOpen(m_assetAlert))
+        return;
     if (PreviewModel::hasMissingAssets(imported, m_textScanner.fileNames(), m_textScanner.imageURLs()))
-        AlertPresenter::shared().beginSheet(
+        m_assetAlert = AlertPresenter::shared().beginSheet(
             Alert::fromError(PreviewModel::missingAssetsError()), window(), {});
 }
 

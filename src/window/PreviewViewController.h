@@ -152,6 +152,8 @@ private:
     QCheckBox* m_printLineNumbers = nullptr;
     QBoxLayout* m_printOptions = nullptr;
     quint64 m_errorAlert = 0;
+    // The last asset alert begun; checks show no other while it is open.
+    quint64 m_assetAlert = 0;
     QMetaObject::Connection m_progressSwap;
     QMetaObject::Connection m_progressObserver;
     NotificationCenter::Token m_paginateObserver = 0;

@@ -523,7 +523,7 @@ TEST_F(DocumentLifecycleTest, CopyingCarriesEverythingAndSharesTheText)
     EXPECT_EQ(rebuilds.count(), 5);
 }
 
-TEST_F(DocumentLifecycleTest, ConversionOpensANewDocumentOnTheSameText)
+TEST_F(DocumentLifecycleTest, ConversionOpensANewDocumentOnACopyOfTheText)
 {
     m_controller.registerDocumentType(
         { QStringLiteral("Package"), { QStringLiteral("pkg") }, [] { return Document::make<Document>(); } });
@@ -549,7 +549,12 @@ TEST_F(DocumentLifecycleTest, ConversionOpensANewDocumentOnTheSameText)
             converted = qobject_cast<Document*>(candidate);
     }
     ASSERT_TRUE(converted);
-    EXPECT_EQ(converted->textStorage(), text);
+    // A text of its own: what is done to it never reaches the closed document or its file.
+    ASSERT_TRUE(converted->textStorage());
+    EXPECT_NE(converted->textStorage(), text);
+    EXPECT_EQ(converted->textStorage()->string(), QStringLiteral("Text"));
+    converted->textStorage()->setString(QStringLiteral("Changed in the package"));
+    EXPECT_EQ(text->string(), QStringLiteral("Text"));
     EXPECT_EQ(converted->templateType(), TemplateType::Stageplay);
     EXPECT_EQ(converted->mode(), DocumentMode::fountain);
     EXPECT_TRUE(converted->suppressFileTypeReadingFromUserDefaults());

@@ -114,9 +114,12 @@ TEST(PackagePictures, ConversionCarriesThePicturesAndLeavesTheOriginalFileAlone)
         if (candidate->displayName() == QStringLiteral("Trip (converted)"))
             converted = qobject_cast<Document*>(candidate);
     }
-    ASSERT_TRUE(converted);
-    EXPECT_EQ(converted->textStorage(), text);
-    EXPECT_EQ(text->string(), QStringLiteral("# Trip\n\n![The map](assets/map.png)\n\n![Far](../far.png)\n"));
+    ASSERT_TRUE(converted && converted->textStorage());
+    EXPECT_NE(converted->textStorage(), text);
+    EXPECT_EQ(converted->textStorage()->string(),
+        QStringLiteral("# Trip\n\n![The map](assets/map.png)\n\n![Far](../far.png)\n"));
+    // Only the package's text points at its assets.
+    EXPECT_EQ(text->string(), QString::fromUtf8(original));
     ASSERT_TRUE(converted->assets());
     EXPECT_EQ(converted->assets()->fileWrapper(QStringLiteral("map.png")).regularFileContents(), png(20));
     QFile file(path);

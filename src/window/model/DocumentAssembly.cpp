@@ -40,7 +40,9 @@ void DocumentAssembly::copyInto(
     Document& target, const Document& source, const Assembler& assembler, const QString& text)
 {
     target.setFileType(source.fileType());
-    target.setMode(source.mode());
+    // The stylesheet goes with the mode: a Markdown text assembled under the new document's own
+    // stylesheet (Screenplay) would lose its headings and print its mark-up in the preview.
+    target.takeModeAndStylesheetOf(source);
 
     std::optional<FileWrapper> assets = assembler.assets();
     const std::optional<FileWrapper>& ownAssets = source.assets();

@@ -12,7 +12,7 @@ class DocumentController;
 // resolved (see Assembler) becomes a new untitled document, which opens in a window of its own.
 // The source document is not changed.
 //
-// The new document takes the source's file type and mode, the gathered assets and includes
+// The new document takes the source's file type, mode and stylesheet, the gathered assets and includes
 // with the source's own added on top (a source entry replaces a gathered one of the same name),
 // the assembled text as plain text and a shown sidebar; reading the file type from the
 // preferences is suppressed so that the copied type stays.

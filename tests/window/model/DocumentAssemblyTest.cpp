@@ -3,6 +3,7 @@
 #include "documents/DocumentTypes.h"
 #include "documents/TarnwickBundleDocument.h"
 #include "documents/TarnwickZipDocument.h"
+#include "documents/TemplateType.h"
 #include "documents/TextStorage.h"
 #include "platform/Bookmark.h"
 #include "platform/DocumentController.h"
@@ -112,6 +113,41 @@ TEST_F(DocumentAssemblyTest, TheNewDocumentHoldsTheResolvedTextWithTheSourcesTyp
     EXPECT_EQ(source->textStorage()->string(), text) << "the source is not changed";
     EXPECT_EQ(source->includes(), ownIncludes);
     EXPECT_EQ(source->assets()->fileWrappers().size(), 2);
+}
+
+// A Markdown text was assembled under the new document's own stylesheet (Screenplay): its
+// preview dropped the headings and printed the link mark-up.
+TEST_F(DocumentAssemblyTest, TheNewDocumentTakesTheSourcesStylesheetWithItsMode)
+{
+    const struct {
+        TemplateType stylesheet;
+        std::optional<DocumentMode> modeAfter; // set after the stylesheet, when it does not fit
+        TemplateType expected;
+        DocumentMode expectedMode;
+    } cases[] = {
+        { TemplateType::Novel, {}, TemplateType::Novel, DocumentMode::markdown },
+        { TemplateType::Modern, {}, TemplateType::Modern, DocumentMode::markdown },
+        { TemplateType::Stageplay, {}, TemplateType::Stageplay, DocumentMode::fountain },
+        { TemplateType::PlainText, {}, TemplateType::PlainText, DocumentMode::plainText },
+        // A Markdown text opened with no stylesheet stored keeps the Screenplay type: the
+        // assembly stays Markdown, under the mode's default stylesheet.
+        { TemplateType::Screenplay, DocumentMode::markdown, TemplateType::Modern, DocumentMode::markdown },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(templateTypeRawValue(c.stylesheet).toStdString());
+        auto source = Document::make<Document>();
+        source->setTemplateType(c.stylesheet);
+        if (c.modeAfter)
+            source->setMode(*c.modeAfter);
+        source->textStorage()->setString(QStringLiteral("# Heading\n\nA [link](https://example.org)."));
+
+        const DocumentAssembly::Result result = DocumentAssembly::assemble(source.get(), m_controller);
+        ASSERT_EQ(result.outcome, DocumentAssembly::Outcome::Opened);
+        ASSERT_TRUE(result.document);
+        EXPECT_EQ(result.document->templateType(), c.expected);
+        EXPECT_EQ(result.document->stylesheetName(), templateTypeRawValue(c.expected));
+        EXPECT_EQ(result.document->mode(), c.expectedMode);
+    }
 }
 
 TEST_F(DocumentAssemblyTest, OwnAssetsGoIntoANewFolderWhenNothingWasGathered)
