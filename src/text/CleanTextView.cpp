@@ -9,16 +9,74 @@
 #include "text/model/EditorFormats.h"
 #include "text/model/TextColumnGeometry.h"
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace tw {
+
+namespace {
+
+// Drops the blink ticks of the text control beneath the view while the view draws its own caret.
+// That control blinks its caret by a timer of its own whatever the caret's width, and every tick
+// asks for the caret's surroundings to be drawn again and tells the view's listeners (the line
+// numbers among them) that the text was updated: work for a caret that is never drawn. The tick
+// is told from the control's other timer (the triple-click window) by its interval; when the two
+// intervals are alike nothing is dropped.
+class PlatformCaretBlinkFilter : public QObject {
+public:
+    explicit PlatformCaretBlinkFilter(CleanTextView* view)
+        : QObject(view)
+        , m_view(view)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Timer || !m_view->useCustomInsertionPoint())
+            return false;
+        return CleanTextView::isPlatformCaretBlinkTimer(watched, static_cast<QTimerEvent*>(event)->timerId());
+    }
+
+private:
+    CleanTextView* m_view;
+};
+
+} // namespace
+
+bool CleanTextView::isPlatformCaretBlinkTimer(const QObject* control, int timerId)
+{
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (flashTime < 2 || flashTime / 2 == QApplication::doubleClickInterval())
+        return false;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(control->thread());
+    if (!dispatcher)
+        return false;
+    const QList<QAbstractEventDispatcher::TimerInfo> timers
+        = dispatcher->registeredTimers(const_cast<QObject*>(control));
+    return std::any_of(timers.begin(), timers.end(), [&](const QAbstractEventDispatcher::TimerInfo& timer) {
+        return timer.timerId == timerId && timer.interval == flashTime / 2;
+    });
+}
+
+QObject* CleanTextView::textControl() const
+{
+    for (QObject* child : children()) {
+        if (child->inherits("QWidgetTextControl"))
+            return child;
+    }
+    return nullptr;
+}
 
 QString CleanTextView::automaticSpellCheckingKey()
 {
@@ -50,6 +108,8 @@ CleanTextView::CleanTextView(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     ScrollerStyle::apply(*this, ScrollerKnobStyle::defaultStyle);
     m_insertionPoint->hide();
+    if (QObject* control = textControl())
+        control->installEventFilter(new PlatformCaretBlinkFilter(this));
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CleanTextView::selectionDidChange);
     connect(this, &QPlainTextEdit::selectionChanged, this, &CleanTextView::selectionDidChange);
     // A document of its own until an owner gives it one, laid out like every editor text.

@@ -19,8 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include <QAbstractEventDispatcher>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,7 +61,129 @@ QRect insertionRect(TWTextView* view)
     return QRect(cursor.center().x(), cursor.top() + 1, 1, std::max(1, cursor.height() - 2));
 }
 
+// Everything painted in a window while it is collected, in the window's coordinates.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintedArea() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == m_window)
+            m_region
+                += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(m_window, QPoint()));
+        return false;
+    }
+
+    // The area painted since the last call.
+    QRegion take() { return std::exchange(m_region, QRegion()); }
+
+private:
+    QWidget* m_window;
+    QRegion m_region;
+};
+
+QString describe(const QRegion& region)
+{
+    QStringList rects;
+    for (const QRect& rect : region)
+        rects.append(
+            QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()));
+    return rects.isEmpty() ? QStringLiteral("nothing") : rects.join(QStringLiteral("; "));
+}
+
 } // namespace
+
+// A blink of the caret paints the caret's rectangle and nothing else: not the text around it,
+// not the line beside it, not other views of the window; the ticks of the platform's own caret
+// (which is never drawn) paint nothing at all.
+TEST(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("scene.fountain"));
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path,
+        "INT. ROOM - DAY\n\nShe leaves the room without a word.\n\nCUT TO:\n\nMARY\n(quietly)\nGone.\n"));
+    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view && shown.editor->engine());
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
+    TWTextView* view = shown.view;
+    const QString text = shown.editor->engine()->string();
+
+    ManualTimerScheduler clock;
+    view->setTimerScheduler(&clock);
+    window->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return view->hasFocus(); }));
+    QObject* control = view->textControl();
+    ASSERT_TRUE(control);
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+
+    const struct {
+        const char* place;
+        QString after;
+    } places[] = {
+        { "inside an action line", QStringLiteral("She leaves") },
+        { "after a transition set flush right", QStringLiteral("CUT TO:") },
+        { "inside a parenthetical", QStringLiteral("(quiet") },
+        { "at the end of the text", text },
+    };
+    for (const auto& row : places) {
+        SCOPED_TRACE(row.place);
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(int(text.indexOf(row.after) + row.after.size()));
+        view->setTextCursor(cursor);
+        // The caret placed and shown; whatever the move itself repainted is done.
+        clock.advance(view->blinkPhaseInterval());
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const InsertionPoint* caret = view->insertionPoint();
+        ASSERT_TRUE(caret->isVisible());
+        ASSERT_EQ(caret->alpha(), 1);
+        const QRect caretRect(caret->mapTo(window, QPoint()), caret->size());
+
+        PaintedArea painted(window);
+        clock.advance(2 * caret->blinkInterval());
+        QApplication::processEvents();
+        EXPECT_EQ(caret->alpha(), 0) << "the caret faded";
+        QRegion area = painted.take();
+        EXPECT_EQ(area, QRegion(caretRect)) << "fading out painted " << describe(area).toStdString()
+                                            << "; the caret is " << describe(caretRect).toStdString();
+        clock.advance(view->blinkPhaseInterval() - 2 * caret->blinkInterval());
+        QApplication::processEvents();
+        EXPECT_EQ(caret->alpha(), 1) << "the next phase shows it again";
+        area = painted.take();
+        EXPECT_EQ(area, QRegion(caretRect)) << "showing it painted " << describe(area).toStdString()
+                                            << "; the caret is " << describe(caretRect).toStdString();
+
+        // The platform caret's ticks, as its timer delivers them.
+        const QList<QAbstractEventDispatcher::TimerInfo> timers
+            = QAbstractEventDispatcher::instance()->registeredTimers(control);
+        for (const QAbstractEventDispatcher::TimerInfo& timer : timers) {
+            if (flashTime < 2 || timer.interval != flashTime / 2)
+                continue;
+            EXPECT_TRUE(CleanTextView::isPlatformCaretBlinkTimer(control, timer.timerId));
+            QTimerEvent tick(timer.timerId);
+            QApplication::sendEvent(control, &tick);
+        }
+        QApplication::processEvents();
+        area = painted.take();
+        EXPECT_TRUE(area.isEmpty()) << "the platform caret's ticks painted " << describe(area).toStdString();
+    }
+
+    view->setTimerScheduler(nullptr);
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
 
 // The caret of the real editor keeps blinking while the view has focus, and after a key that
 // moves its line (a transition set flush right, a parenthetical set at its indent) it is
