@@ -224,6 +224,9 @@ void measureIdle(TWTextView* view, int pages, int seconds)
 {
     PaintCounter counter;
     qApp->installEventFilter(&counter);
+    // On the monotonic clock, so a profile recorded with it can be cut to the idle while.
+    const double idleStart = cpuMilliseconds(CLOCK_MONOTONIC) / 1000;
+    std::fprintf(stderr, "idle from monotonic %.6f\n", idleStart);
     std::vector<double> perSecond;
     const double whole0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
     const double process0 = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -235,6 +238,7 @@ void measureIdle(TWTextView* view, int pages, int seconds)
     const double whole = (cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - whole0) / seconds;
     const double process = (cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / seconds;
     qApp->removeEventFilter(&counter);
+    std::fprintf(stderr, "idle: monotonic %.6f,%.6f\n", idleStart, cpuMilliseconds(CLOCK_MONOTONIC) / 1000);
     const InsertionPoint* caret = view->insertionPoint();
     std::printf("idle %d pages, %d s, focused %s, caret %s %dx%d: main thread %.2f ms per second (median "
                 "second %.2f, largest %.2f), process %.2f ms per second; load %s\n",
@@ -319,6 +323,8 @@ int main(int argc, char** argv)
     window->activateWindow();
     editor->textView()->setFocus();
     if (idleSeconds > 0) {
+        // The caret fades as it does in the application (the benchmarks' set-up turns fades off).
+        InsertionPoint::setFadeDuration(250);
         Bench(editor->textView(), document).settle();
         TWTextView* view = editor->textView();
         const QString& text = view->engine()->string();
