@@ -21,6 +21,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace tw {
@@ -328,12 +329,34 @@ void CleanTextView::relocateCaret()
     const bool show = std::exchange(m_showCaretWhenRelocated, false);
     if (!caretShowable() || (!show && !m_insertionPoint->isVisible()))
         return;
-    const QRect frame
-        = TextColumnGeometry::caretFrame(QRectF(cursorRect()), m_insertionPointWidth).toAlignedRect();
+    const QRect frame = caretFrame(QRectF(cursorRect()));
     if (frame != m_insertionPoint->geometry())
         m_insertionPoint->setGeometry(frame);
     if (show)
         m_insertionPoint->setVisible(true);
+}
+
+QRect CleanTextView::caretFrame(const QRectF& caretRect) const
+{
+    const QRect centred = TextColumnGeometry::caretFrame(caretRect, m_insertionPointWidth).toAlignedRect();
+    // At the end of a line set flush right the insertion point is the text's right edge, and a
+    // caret centred on it would cover the last glyph (the colon of "CUT TO:"): it stands just
+    // after the glyph instead.
+    const QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0 || caretRect.toAlignedRect() != cursorRect()
+        || !(layout->textOption().alignment() & Qt::AlignRight)
+        || layout->textOption().textDirection() == Qt::RightToLeft)
+        return centred;
+    const int position = cursor.positionInBlock();
+    const QTextLine line = layout->lineForTextPosition(position);
+    if (!line.isValid() || position < line.textStart() + line.textLength())
+        return centred;
+    const qreal x = contentOffset().x() + layout->position().x() + line.cursorToX(position);
+    if (std::abs(x - caretRect.x()) > 1)
+        return centred;
+    return QRect(int(std::ceil(x)), centred.y(), centred.width(), centred.height());
 }
 
 void CleanTextView::drawInsertionPoint(const QRectF& caretRect)
@@ -347,8 +370,7 @@ void CleanTextView::drawInsertionPoint(const QRectF& caretRect)
 void CleanTextView::updateInsertionPointLocation(const QRectF& caretRect)
 {
     m_insertionPoint->show(true);
-    m_insertionPoint->setGeometry(
-        TextColumnGeometry::caretFrame(caretRect, m_insertionPointWidth).toAlignedRect());
+    m_insertionPoint->setGeometry(caretFrame(caretRect));
     restartCaretTimers();
 }
 
@@ -391,9 +413,7 @@ void CleanTextView::selectionDidChange()
                 m_showCaretWhenRelocated = true;
                 scheduleCaretRelocation();
             } else {
-                m_insertionPoint->setGeometry(
-                    TextColumnGeometry::caretFrame(QRectF(cursorRect()), m_insertionPointWidth)
-                        .toAlignedRect());
+                m_insertionPoint->setGeometry(caretFrame(QRectF(cursorRect())));
                 m_insertionPoint->setVisible(true);
             }
         }
@@ -410,8 +430,7 @@ void CleanTextView::focusInEvent(QFocusEvent* event)
     m_insertionPoint->setAlpha(1);
     m_insertionPoint->setVisible(m_useCustomInsertionPoint && !textCursor().hasSelection());
     if (m_useCustomInsertionPoint)
-        m_insertionPoint->setGeometry(
-            TextColumnGeometry::caretFrame(QRectF(cursorRect()), m_insertionPointWidth).toAlignedRect());
+        m_insertionPoint->setGeometry(caretFrame(QRectF(cursorRect())));
     restartCaretTimers();
 }
 

@@ -157,6 +157,9 @@ protected:
     void ensureCursorVisibleAfterEdit();
 
 private:
+    // The caret view's frame for a caret rectangle: centred on the insertion point, or just
+    // after the last glyph at the end of a line set flush right.
+    QRect caretFrame(const QRectF& caretRect) const;
     void updateInsertionPointLocation(const QRectF& caretRect);
     void hideCaret();
     bool caretShowable() const;

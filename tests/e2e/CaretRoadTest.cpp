@@ -54,11 +54,12 @@ QRect drawnCaret(TWTextView* view)
     return box;
 }
 
-// The insertion point's own rectangle, narrowed to the column where the caret belongs.
+// The columns where the caret belongs, beside the insertion point (it is centred on it, or
+// stands just after it at the end of a line set flush right), over the line's height.
 QRect insertionRect(TWTextView* view)
 {
     const QRect cursor = view->cursorRect();
-    return QRect(cursor.center().x(), cursor.top() + 1, 1, std::max(1, cursor.height() - 2));
+    return QRect(cursor.x() - 1, cursor.top() + 1, 3, std::max(1, cursor.height() - 2));
 }
 
 // Everything painted in a window while it is collected, in the window's coordinates.
@@ -185,6 +186,83 @@ TEST(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
 }
 
+// The rightmost column of the text's ink on the line of the insertion point, in the viewport;
+// -1 when the line shows none. The caret is left out.
+int inkRight(TWTextView* view)
+{
+    const QRect line = view->cursorRect();
+    const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = image.devicePixelRatio();
+    const QRgb background = image.pixel(0, int(line.center().y() * scale));
+    int right = -1;
+    for (int y = int((line.top() + 1) * scale); y < int((line.bottom() - 1) * scale); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background)
+                right = std::max(right, int(x / scale));
+        }
+    }
+    return right;
+}
+
+// At the end of a line the caret stands after its last glyph and covers none of it, also where
+// the line is set flush right and the insertion point is the text's right edge.
+TEST(CaretRoadTest, TheCaretStandsAfterTheLastGlyphOfALine)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("scene.fountain"));
+    ASSERT_NO_FATAL_FAILURE(
+        TestSupport::writeFile(path, "INT. ROOM - DAY\n\nShe leaves.\n\nCUT TO:\n\nEXT. YARD - NIGHT\n"));
+    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view && shown.editor->engine());
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
+    TWTextView* view = shown.view;
+    const QString text = shown.editor->engine()->string();
+    ManualTimerScheduler clock;
+    view->setTimerScheduler(&clock);
+    view->setInsertionPointColor(caretColor);
+    window->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return view->hasFocus(); }));
+
+    const struct {
+        const char* line;
+        QString text;
+        bool flushRight;
+    } lines[] = {
+        { "a transition, set flush right", QStringLiteral("CUT TO:"), true },
+        { "an action line", QStringLiteral("She leaves."), false },
+    };
+    for (const auto& row : lines) {
+        SCOPED_TRACE(row.line);
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(int(text.indexOf(row.text) + row.text.size()));
+        view->setTextCursor(cursor);
+        QApplication::processEvents();
+        EXPECT_EQ(view->cursorRect().x() > view->viewport()->width() / 2, row.flushRight);
+        InsertionPoint* caret = view->insertionPoint();
+        caret->setAlpha(0);
+        QApplication::processEvents();
+        const int glyphsEnd = inkRight(view);
+        ASSERT_GE(glyphsEnd, 0) << "the line's text is drawn";
+        caret->setAlpha(1);
+        QApplication::processEvents();
+        const QRect drawn = drawnCaret(view);
+        ASSERT_FALSE(drawn.isEmpty()) << "the caret is drawn";
+        EXPECT_GT(drawn.left(), glyphsEnd)
+            << "the caret covers the last glyph, which ends at x " << glyphsEnd;
+        EXPECT_LE(drawn.left() - glyphsEnd, 4) << "the caret stands close after the last glyph";
+    }
+
+    view->setTimerScheduler(nullptr);
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
 // The caret of the real editor keeps blinking while the view has focus, and after a key that
 // moves its line (a transition set flush right, a parenthetical set at its indent) it is
 // drawn where the insertion point now is.
@@ -217,7 +295,8 @@ TEST(CaretRoadTest, TheCaretBlinksOnAndSitsAtTheInsertionPointAfterTheLineMoves)
         QApplication::processEvents();
         const QRect drawn = drawnCaret(view);
         ASSERT_FALSE(drawn.isEmpty()) << where << ": no caret drawn";
-        EXPECT_TRUE(drawn.contains(insertionRect(view)))
+        const QRect place = insertionRect(view);
+        EXPECT_TRUE(drawn.intersects(place) && drawn.top() <= place.top() && drawn.bottom() >= place.bottom())
             << where << ": caret drawn at x " << drawn.x() << ".." << drawn.right() << ", y " << drawn.y()
             << ".." << drawn.bottom() << "; insertion point at x " << view->cursorRect().center().x()
             << ", y " << view->cursorRect().y() << ".." << view->cursorRect().bottom();
