@@ -87,7 +87,8 @@ void InsertionPoint::fadeTo(qreal alpha)
     m_fadeFrom = m_alpha;
     m_fadeTarget = std::clamp<qreal>(alpha, 0, 1);
     m_fadeDuration = g_fadeDuration;
-    takeBackdrop();
+    if (m_backdrop.isNull())
+        takeBackdrop();
     m_fadeClock.start();
     m_fadeTimer.start();
 }
@@ -102,9 +103,8 @@ void InsertionPoint::fadeStep()
 
 void InsertionPoint::stopFade()
 {
+    // The picture stays for the next fade until the text view is drawn again or the caret moves.
     m_fadeTimer.stop();
-    // The last frame drawn is right with or without the picture beneath it.
-    dropBackdrop(false);
 }
 
 void InsertionPoint::takeBackdrop()

@@ -65,9 +65,10 @@ private:
     // Shows the alpha: asks for a frame when it has moved far enough from the one last asked for,
     // or reached either end.
     void applyAlpha(qreal alpha);
-    // While a fade runs the caret draws the text beneath it from a picture taken as the fade
-    // begins, so a frame of the fade paints the caret's pixels alone instead of the text view's
-    // under it too. Any painting of the text view, a move or a resize drops the picture.
+    // The caret draws the text beneath it from a picture taken as a fade begins, so a frame of
+    // the fade paints the caret's pixels alone instead of the text view's under it too. The
+    // picture serves the fades that follow until the text view is drawn again, or the caret
+    // moves, is resized or hidden.
     void takeBackdrop();
     void dropBackdrop(bool repaint);
 

@@ -24,6 +24,7 @@
 #include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPaintEvent>
 #include <QStyleHints>
@@ -75,11 +76,16 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Paint && widget && widget->window() == m_window)
+        if (event->type() == QEvent::Paint && widget && widget->window() == m_window) {
             m_region
                 += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(m_window, QPoint()));
+            ++m_paints[widget];
+        }
         return false;
     }
+
+    // How often `widget` was painted since the collection began.
+    int paintsOf(QWidget* widget) const { return m_paints.value(widget); }
 
     // The area painted since the last call.
     QRegion take() { return std::exchange(m_region, QRegion()); }
@@ -87,6 +93,7 @@ public:
 private:
     QWidget* m_window;
     QRegion m_region;
+    QHash<QWidget*, int> m_paints;
 };
 
 QString describe(const QRegion& region)
@@ -179,6 +186,39 @@ TEST(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
         area = painted.take();
         EXPECT_TRUE(area.isEmpty()) << "the platform caret's ticks painted " << describe(area).toStdString();
     }
+
+    // A fade as the application shows it, frame by frame: every frame paints the caret alone;
+    // the text beneath it is drawn once, for the picture the frames draw it from.
+    InsertionPoint::setFadeDuration(120);
+    InsertionPoint* caret = view->insertionPoint();
+    // The window done with what opening it set going: a while with nothing painted.
+    {
+        PaintedArea opening(window);
+        EXPECT_TRUE(TestSupport::waitFor(
+            [&] {
+                QTest::qWait(200);
+                return opening.take().isEmpty();
+            },
+            10000));
+    }
+    const QRect caretRect(caret->mapTo(window, QPoint()), caret->size());
+    for (const qreal target : { 0.0, 1.0 }) {
+        SCOPED_TRACE(target == 0 ? "fading out" : "fading in");
+        PaintedArea painted(window);
+        clock.advance(target == 0 ? 2 * caret->blinkInterval()
+                                  : view->blinkPhaseInterval() - 2 * caret->blinkInterval());
+        EXPECT_TRUE(caret->isFading());
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !caret->isFading(); }, 3000));
+        QApplication::processEvents();
+        EXPECT_EQ(caret->alpha(), target);
+        const QRegion area = painted.take();
+        EXPECT_EQ(area, QRegion(caretRect)) << "the fade painted " << describe(area).toStdString()
+                                            << "; the caret is " << describe(caretRect).toStdString();
+        EXPECT_GT(painted.paintsOf(caret), 1) << "the caret fades by steps";
+        EXPECT_LE(painted.paintsOf(view->viewport()), 1)
+            << "the text view was drawn again for frames of the fade";
+    }
+    InsertionPoint::setFadeDuration(0);
 
     view->setTimerScheduler(nullptr);
     document->updateChangeCount(DocumentBase::ChangeType::Cleared);
