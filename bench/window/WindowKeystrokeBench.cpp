@@ -11,8 +11,13 @@
 // milliseconds. Cases: letters typed on page 150, Return there, a paste of 50 lines there; then
 // the same with the sidebar closed.
 //
+// With --idle SECONDS it types nothing: once the window has settled it reports the main thread's
+// CPU per second of the focused window sitting idle for SECONDS (the caret blinking), per second
+// (median and largest) and over the whole while, and which widgets painted meanwhile: paint events
+// and painted area in pixels by widget class, and the caret's own rectangle for comparison.
+//
 // Run under a display (xvfb-run -a) or offscreen:
-//   build/ci/bench/tw_bench_window [--keys N] [--pages N] [--write-script FILE PAGES]
+//   build/ci/bench/tw_bench_window [--keys N] [--pages N] [--idle SECONDS] [--write-script FILE PAGES]
 // With --write-script it only writes the generated screenplay of PAGES pages to FILE.
 
 #include "app/AppDelegate.h"
@@ -50,6 +55,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,6 +64,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
@@ -178,6 +185,72 @@ private:
     Document* m_document;
 };
 
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.size() >= 3 ? fields.mid(0, 3).join(' ') : QByteArray("?");
+}
+
+// Paint events and painted pixels by the class of the widget painted.
+class PaintCounter : public QObject {
+public:
+    struct Tally {
+        int events = 0;
+        qint64 pixels = 0;
+    };
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            Tally& tally = m_tallies[QByteArray(watched->metaObject()->className())];
+            ++tally.events;
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                tally.pixels += qint64(rect.width()) * rect.height();
+        }
+        return false;
+    }
+
+    const std::map<QByteArray, Tally>& tallies() const { return m_tallies; }
+
+private:
+    std::map<QByteArray, Tally> m_tallies;
+};
+
+// The focused window left alone for `seconds`.
+void measureIdle(TWTextView* view, int pages, int seconds)
+{
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    // On the monotonic clock, so a profile recorded with it can be cut to the idle while.
+    const double idleStart = cpuMilliseconds(CLOCK_MONOTONIC) / 1000;
+    std::fprintf(stderr, "idle from monotonic %.6f\n", idleStart);
+    std::vector<double> perSecond;
+    const double whole0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+    const double process0 = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (int second = 0; second < seconds; ++second) {
+        const double thread0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        runFor(1000);
+        perSecond.push_back(cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread0);
+    }
+    const double whole = (cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - whole0) / seconds;
+    const double process = (cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / seconds;
+    qApp->removeEventFilter(&counter);
+    std::fprintf(stderr, "idle: monotonic %.6f,%.6f\n", idleStart, cpuMilliseconds(CLOCK_MONOTONIC) / 1000);
+    const InsertionPoint* caret = view->insertionPoint();
+    std::printf("idle %d pages, %d s, focused %s, caret %s %dx%d: main thread %.2f ms per second (median "
+                "second %.2f, largest %.2f), process %.2f ms per second; load %s\n",
+        pages, seconds, view->hasFocus() ? "yes" : "no", caret->isVisible() ? "shown" : "hidden",
+        caret->width(), caret->height(), whole, percentile(perSecond, 50), percentile(perSecond, 100),
+        process, loadAverage().constData());
+    for (const auto& [name, tally] : counter.tallies())
+        std::printf("  painted %-28s %5d events, %9lld pixels\n", name.constData(), tally.events,
+            static_cast<long long>(tally.pixels));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -196,11 +269,14 @@ int main(int argc, char** argv)
     // The generated script's length in its own pages; 300 make some 320 pages of the default
     // stylesheet.
     int pages = 300;
+    int idleSeconds = 0;
     for (qsizetype at = 0; at + 1 < arguments.size(); at += 2) {
         if (arguments.at(at) == u"--keys")
             keys = std::max(6, arguments.at(at + 1).toInt());
         else if (arguments.at(at) == u"--pages")
             pages = std::max(1, arguments.at(at + 1).toInt());
+        else if (arguments.at(at) == u"--idle")
+            idleSeconds = std::max(1, arguments.at(at + 1).toInt());
     }
 
     // The user's own settings and files stay untouched: every standard location points into a
@@ -242,10 +318,25 @@ int main(int argc, char** argv)
         || !waitFor([&] { return navigator->isViewAppeared() && navigator->tableView()->rowCount() > 1; }))
         return 5;
     // The preview's PDF, built once.
-    if (!waitFor([&] { return document->pdf() != nullptr; }, 120000))
+    if (!waitFor([&] { return document->pdf() != nullptr; }, idleSeconds > 0 ? 900000 : 120000))
         return 6;
     window->activateWindow();
     editor->textView()->setFocus();
+    if (idleSeconds > 0) {
+        // The caret fades as it does in the application (the benchmarks' set-up turns fades off).
+        InsertionPoint::setFadeDuration(250);
+        Bench(editor->textView(), document).settle();
+        TWTextView* view = editor->textView();
+        const QString& text = view->engine()->string();
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(int(std::max<qsizetype>(0, text.indexOf(u'\n', text.size() / 2))));
+        view->setTextCursor(cursor);
+        view->ensureCursorVisible();
+        runFor(3000);
+        measureIdle(view, document->pageCount(), idleSeconds);
+        home.remove();
+        _exit(0);
+    }
     std::printf("script: %lld characters, %d navigator rows, %d pages; resident %.1f MB\n",
         static_cast<long long>(editor->engine()->length()), navigator->tableView()->rowCount(),
         document->pageCount(), StartupLog::residentMegabytes());

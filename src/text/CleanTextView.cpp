@@ -9,16 +9,75 @@
 #include "text/model/EditorFormats.h"
 #include "text/model/TextColumnGeometry.h"
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace tw {
+
+namespace {
+
+// Drops the blink ticks of the text control beneath the view while the view draws its own caret.
+// That control blinks its caret by a timer of its own whatever the caret's width, and every tick
+// asks for the caret's surroundings to be drawn again and tells the view's listeners (the line
+// numbers among them) that the text was updated: work for a caret that is never drawn. The tick
+// is told from the control's other timer (the triple-click window) by its interval; when the two
+// intervals are alike nothing is dropped.
+class PlatformCaretBlinkFilter : public QObject {
+public:
+    explicit PlatformCaretBlinkFilter(CleanTextView* view)
+        : QObject(view)
+        , m_view(view)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Timer || !m_view->useCustomInsertionPoint())
+            return false;
+        return CleanTextView::isPlatformCaretBlinkTimer(watched, static_cast<QTimerEvent*>(event)->timerId());
+    }
+
+private:
+    CleanTextView* m_view;
+};
+
+} // namespace
+
+bool CleanTextView::isPlatformCaretBlinkTimer(const QObject* control, int timerId)
+{
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (flashTime < 2 || flashTime / 2 == QApplication::doubleClickInterval())
+        return false;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(control->thread());
+    if (!dispatcher)
+        return false;
+    const QList<QAbstractEventDispatcher::TimerInfo> timers
+        = dispatcher->registeredTimers(const_cast<QObject*>(control));
+    return std::any_of(timers.begin(), timers.end(), [&](const QAbstractEventDispatcher::TimerInfo& timer) {
+        return timer.timerId == timerId && timer.interval == flashTime / 2;
+    });
+}
+
+QObject* CleanTextView::textControl() const
+{
+    for (QObject* child : children()) {
+        if (child->inherits("QWidgetTextControl"))
+            return child;
+    }
+    return nullptr;
+}
 
 QString CleanTextView::automaticSpellCheckingKey()
 {
@@ -50,6 +109,8 @@ CleanTextView::CleanTextView(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     ScrollerStyle::apply(*this, ScrollerKnobStyle::defaultStyle);
     m_insertionPoint->hide();
+    if (QObject* control = textControl())
+        control->installEventFilter(new PlatformCaretBlinkFilter(this));
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CleanTextView::selectionDidChange);
     connect(this, &QPlainTextEdit::selectionChanged, this, &CleanTextView::selectionDidChange);
     // A document of its own until an owner gives it one, laid out like every editor text.
@@ -268,12 +329,34 @@ void CleanTextView::relocateCaret()
     const bool show = std::exchange(m_showCaretWhenRelocated, false);
     if (!caretShowable() || (!show && !m_insertionPoint->isVisible()))
         return;
-    const QRect frame
-        = TextColumnGeometry::caretFrame(QRectF(cursorRect()), m_insertionPointWidth).toAlignedRect();
+    const QRect frame = caretFrame(QRectF(cursorRect()));
     if (frame != m_insertionPoint->geometry())
         m_insertionPoint->setGeometry(frame);
     if (show)
         m_insertionPoint->setVisible(true);
+}
+
+QRect CleanTextView::caretFrame(const QRectF& caretRect) const
+{
+    const QRect centred = TextColumnGeometry::caretFrame(caretRect, m_insertionPointWidth).toAlignedRect();
+    // At the end of a line set flush right the insertion point is the text's right edge, and a
+    // caret centred on it would cover the last glyph (the colon of "CUT TO:"): it stands just
+    // after the glyph instead.
+    const QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0 || caretRect.toAlignedRect() != cursorRect()
+        || !(layout->textOption().alignment() & Qt::AlignRight)
+        || layout->textOption().textDirection() == Qt::RightToLeft)
+        return centred;
+    const int position = cursor.positionInBlock();
+    const QTextLine line = layout->lineForTextPosition(position);
+    if (!line.isValid() || position < line.textStart() + line.textLength())
+        return centred;
+    const qreal x = contentOffset().x() + layout->position().x() + line.cursorToX(position);
+    if (std::abs(x - caretRect.x()) > 1)
+        return centred;
+    return QRect(int(std::ceil(x)), centred.y(), centred.width(), centred.height());
 }
 
 void CleanTextView::drawInsertionPoint(const QRectF& caretRect)
@@ -287,8 +370,7 @@ void CleanTextView::drawInsertionPoint(const QRectF& caretRect)
 void CleanTextView::updateInsertionPointLocation(const QRectF& caretRect)
 {
     m_insertionPoint->show(true);
-    m_insertionPoint->setGeometry(
-        TextColumnGeometry::caretFrame(caretRect, m_insertionPointWidth).toAlignedRect());
+    m_insertionPoint->setGeometry(caretFrame(caretRect));
     restartCaretTimers();
 }
 
@@ -331,9 +413,7 @@ void CleanTextView::selectionDidChange()
                 m_showCaretWhenRelocated = true;
                 scheduleCaretRelocation();
             } else {
-                m_insertionPoint->setGeometry(
-                    TextColumnGeometry::caretFrame(QRectF(cursorRect()), m_insertionPointWidth)
-                        .toAlignedRect());
+                m_insertionPoint->setGeometry(caretFrame(QRectF(cursorRect())));
                 m_insertionPoint->setVisible(true);
             }
         }
@@ -350,8 +430,7 @@ void CleanTextView::focusInEvent(QFocusEvent* event)
     m_insertionPoint->setAlpha(1);
     m_insertionPoint->setVisible(m_useCustomInsertionPoint && !textCursor().hasSelection());
     if (m_useCustomInsertionPoint)
-        m_insertionPoint->setGeometry(
-            TextColumnGeometry::caretFrame(QRectF(cursorRect()), m_insertionPointWidth).toAlignedRect());
+        m_insertionPoint->setGeometry(caretFrame(QRectF(cursorRect())));
     restartCaretTimers();
 }
 

@@ -102,6 +102,13 @@ public:
     // below the last one makes up the rest of twice the vertical inset.
     virtual QPointF textContainerOrigin() const;
 
+    // The text control beneath the view (it handles the keys and the mouse and blinks the
+    // platform's caret), or nullptr.
+    QObject* textControl() const;
+    // Whether `timerId` is the timer by which `control` blinks the platform's caret. While the
+    // custom caret is in use its ticks never reach the control.
+    static bool isPlatformCaretBlinkTimer(const QObject* control, int timerId);
+
     // Places the custom caret for a caret rectangle in viewport coordinates, or lets the plain
     // caret draw when the custom one is off.
     void drawInsertionPoint(const QRectF& caretRect);
@@ -150,6 +157,9 @@ protected:
     void ensureCursorVisibleAfterEdit();
 
 private:
+    // The caret view's frame for a caret rectangle: centred on the insertion point, or just
+    // after the last glyph at the end of a line set flush right.
+    QRect caretFrame(const QRectF& caretRect) const;
     void updateInsertionPointLocation(const QRectF& caretRect);
     void hideCaret();
     bool caretShowable() const;

@@ -5,7 +5,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPropertyAnimation>
 
 namespace tw {
 
@@ -13,16 +12,24 @@ namespace {
 
 // The platform's default implicit transition time.
 int g_fadeDuration = 250;
+// Frames of a fade a second: enough for a two-pixel caret to fade smoothly.
+constexpr int FadeFramesPerSecond = 30;
+// The least change of alpha worth a frame of its own.
+constexpr qreal AlphaStep = 1.0 / 8;
 
 } // namespace
 
 InsertionPoint::InsertionPoint(QWidget* parent)
     : QWidget(parent)
     , m_color(QColor(0x58, 0x9F, 0xF8))
-    , m_fade(new QPropertyAnimation(this, "alpha", this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
+    m_fadeTimer.setTimerType(Qt::PreciseTimer);
+    m_fadeTimer.setInterval(1000 / FadeFramesPerSecond);
+    connect(&m_fadeTimer, &QTimer::timeout, this, &InsertionPoint::fadeStep);
+    if (parent)
+        parent->installEventFilter(this);
 }
 
 InsertionPoint::~InsertionPoint()
@@ -55,33 +62,116 @@ void InsertionPoint::setRoundCorners(bool round)
 
 void InsertionPoint::setAlpha(qreal alpha)
 {
+    stopFade();
+    applyAlpha(alpha);
+}
+
+void InsertionPoint::applyAlpha(qreal alpha)
+{
     m_alpha = std::clamp<qreal>(alpha, 0, 1);
+    if (m_alpha == m_shownAlpha)
+        return;
+    if (std::abs(m_alpha - m_shownAlpha) < AlphaStep && m_alpha != 0 && m_alpha != 1)
+        return;
+    m_shownAlpha = m_alpha;
     update();
 }
 
 void InsertionPoint::fadeTo(qreal alpha)
 {
-    m_fade->stop();
-    if (g_fadeDuration == 0) {
-        setAlpha(alpha);
+    stopFade();
+    if (g_fadeDuration == 0 || alpha == m_alpha || !isVisible()) {
+        applyAlpha(alpha);
         return;
     }
-    m_fade->setDuration(g_fadeDuration);
-    m_fade->setStartValue(m_alpha);
-    m_fade->setEndValue(alpha);
-    m_fade->start();
+    m_fadeFrom = m_alpha;
+    m_fadeTarget = std::clamp<qreal>(alpha, 0, 1);
+    m_fadeDuration = g_fadeDuration;
+    if (m_backdrop.isNull())
+        takeBackdrop();
+    m_fadeClock.start();
+    m_fadeTimer.start();
+}
+
+void InsertionPoint::fadeStep()
+{
+    const qreal progress = std::min<qreal>(1, qreal(m_fadeClock.elapsed()) / m_fadeDuration);
+    applyAlpha(m_fadeFrom + (m_fadeTarget - m_fadeFrom) * progress);
+    if (progress >= 1)
+        stopFade();
+}
+
+void InsertionPoint::stopFade()
+{
+    // The picture stays for the next fade until the text view is drawn again or the caret moves.
+    m_fadeTimer.stop();
+}
+
+void InsertionPoint::takeBackdrop()
+{
+    QWidget* under = parentWidget();
+    if (!under || size().isEmpty())
+        return;
+    // Only a text view that fills its whole area can be pictured alone.
+    const bool opaque = under->testAttribute(Qt::WA_OpaquePaintEvent)
+        || (under->autoFillBackground() && under->palette().brush(under->backgroundRole()).isOpaque());
+    if (!opaque)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap backdrop((QSizeF(size()) * ratio).toSize());
+    backdrop.setDevicePixelRatio(ratio);
+    backdrop.fill(Qt::transparent);
+    m_takingBackdrop = true;
+    under->render(&backdrop, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    m_takingBackdrop = false;
+    m_backdrop = backdrop;
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void InsertionPoint::dropBackdrop(bool repaint)
+{
+    if (m_backdrop.isNull())
+        return;
+    m_backdrop = QPixmap();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    if (repaint)
+        update();
+}
+
+bool InsertionPoint::eventFilter(QObject* watched, QEvent* event)
+{
+    // The text beneath may have changed.
+    if (watched == parentWidget() && event->type() == QEvent::Paint && !m_takingBackdrop)
+        dropBackdrop(true);
+    return QWidget::eventFilter(watched, event);
+}
+
+void InsertionPoint::moveEvent(QMoveEvent* event)
+{
+    dropBackdrop(true);
+    QWidget::moveEvent(event);
+}
+
+void InsertionPoint::resizeEvent(QResizeEvent* event)
+{
+    dropBackdrop(true);
+    QWidget::resizeEvent(event);
+}
+
+void InsertionPoint::hideEvent(QHideEvent* event)
+{
+    dropBackdrop(false);
+    QWidget::hideEvent(event);
 }
 
 void InsertionPoint::show(bool gradually)
 {
     stopBlinkTimer();
-    if (gradually) {
-        fadeTo(1);
-    } else {
-        m_fade->stop();
-        setAlpha(1);
-    }
     setVisible(true);
+    if (gradually)
+        fadeTo(1);
+    else
+        setAlpha(1);
 }
 
 void InsertionPoint::blink()
@@ -107,9 +197,11 @@ void InsertionPoint::restartBlinkTimer()
 
 void InsertionPoint::paintEvent(QPaintEvent* event)
 {
+    QPainter painter(this);
+    if (!m_backdrop.isNull())
+        painter.drawPixmap(0, 0, m_backdrop);
     if (m_alpha <= 0)
         return;
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_alpha);
     const qreal radius = TextColumnGeometry::caretCornerRadius(width(), m_roundCorners);

@@ -3,9 +3,10 @@
 #include "platform/SchedulerHolder.h"
 
 #include <QColor>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTimer>
 #include <QWidget>
-
-class QPropertyAnimation;
 
 namespace tw {
 
@@ -29,7 +30,9 @@ public:
     double blinkInterval() const { return m_blinkInterval; }
 
     qreal alpha() const { return m_alpha; }
+    // Sets the alpha at once, ending a fade under way.
     void setAlpha(qreal alpha);
+    bool isFading() const { return m_fadeTimer.isActive(); }
 
     // Stops the pending blink and fades the caret in (`gradually`) or shows it at once; unhides it.
     void show(bool gradually);
@@ -47,11 +50,27 @@ public:
     // Length of every fade in milliseconds; tests set 0.
     static void setFadeDuration(int milliseconds);
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void fadeTo(qreal alpha);
+    void fadeStep();
+    void stopFade();
+    // Shows the alpha: asks for a frame when it has moved far enough from the one last asked for,
+    // or reached either end.
+    void applyAlpha(qreal alpha);
+    // The caret draws the text beneath it from a picture taken as a fade begins, so a frame of
+    // the fade paints the caret's pixels alone instead of the text view's under it too. The
+    // picture serves the fades that follow until the text view is drawn again, or the caret
+    // moves, is resized or hidden.
+    void takeBackdrop();
+    void dropBackdrop(bool repaint);
 
     QColor m_color;
     bool m_roundCorners = true;
@@ -59,7 +78,14 @@ private:
     qreal m_alpha = 1;
     SchedulerHolder m_scheduler;
     TimerScheduler::Handle m_blinkTimer = 0;
-    QPropertyAnimation* m_fade = nullptr;
+    qreal m_shownAlpha = 1;
+    QTimer m_fadeTimer;
+    QElapsedTimer m_fadeClock;
+    qreal m_fadeFrom = 1;
+    qreal m_fadeTarget = 1;
+    int m_fadeDuration = 0;
+    QPixmap m_backdrop;
+    bool m_takingBackdrop = false;
 };
 
 } // namespace tw

@@ -19,8 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include <QAbstractEventDispatcher>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHash>
 #include <QImage>
+#include <QPaintEvent>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,14 +55,253 @@ QRect drawnCaret(TWTextView* view)
     return box;
 }
 
-// The insertion point's own rectangle, narrowed to the column where the caret belongs.
+// The columns where the caret belongs, beside the insertion point (it is centred on it, or
+// stands just after it at the end of a line set flush right), over the line's height.
 QRect insertionRect(TWTextView* view)
 {
     const QRect cursor = view->cursorRect();
-    return QRect(cursor.center().x(), cursor.top() + 1, 1, std::max(1, cursor.height() - 2));
+    return QRect(cursor.x() - 1, cursor.top() + 1, 3, std::max(1, cursor.height() - 2));
+}
+
+// Everything painted in a window while it is collected, in the window's coordinates.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintedArea() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == m_window) {
+            m_region
+                += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(m_window, QPoint()));
+            ++m_paints[widget];
+        }
+        return false;
+    }
+
+    // How often `widget` was painted since the collection began.
+    int paintsOf(QWidget* widget) const { return m_paints.value(widget); }
+
+    // The area painted since the last call.
+    QRegion take() { return std::exchange(m_region, QRegion()); }
+
+private:
+    QWidget* m_window;
+    QRegion m_region;
+    QHash<QWidget*, int> m_paints;
+};
+
+QString describe(const QRegion& region)
+{
+    QStringList rects;
+    for (const QRect& rect : region)
+        rects.append(
+            QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()));
+    return rects.isEmpty() ? QStringLiteral("nothing") : rects.join(QStringLiteral("; "));
 }
 
 } // namespace
+
+// A blink of the caret paints the caret's rectangle and nothing else: not the text around it,
+// not the line beside it, not other views of the window; the ticks of the platform's own caret
+// (which is never drawn) paint nothing at all.
+TEST(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("scene.fountain"));
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path,
+        "INT. ROOM - DAY\n\nShe leaves the room without a word.\n\nCUT TO:\n\nMARY\n(quietly)\nGone.\n"));
+    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view && shown.editor->engine());
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
+    TWTextView* view = shown.view;
+    const QString text = shown.editor->engine()->string();
+
+    ManualTimerScheduler clock;
+    view->setTimerScheduler(&clock);
+    window->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return view->hasFocus(); }));
+    QObject* control = view->textControl();
+    ASSERT_TRUE(control);
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+
+    const struct {
+        const char* place;
+        QString after;
+    } places[] = {
+        { "inside an action line", QStringLiteral("She leaves") },
+        { "after a transition set flush right", QStringLiteral("CUT TO:") },
+        { "inside a parenthetical", QStringLiteral("(quiet") },
+        { "at the end of the text", text },
+    };
+    for (const auto& row : places) {
+        SCOPED_TRACE(row.place);
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(int(text.indexOf(row.after) + row.after.size()));
+        view->setTextCursor(cursor);
+        // The caret placed and shown; whatever the move itself repainted is done.
+        clock.advance(view->blinkPhaseInterval());
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const InsertionPoint* caret = view->insertionPoint();
+        ASSERT_TRUE(caret->isVisible());
+        ASSERT_EQ(caret->alpha(), 1);
+        const QRect caretRect(caret->mapTo(window, QPoint()), caret->size());
+
+        PaintedArea painted(window);
+        clock.advance(2 * caret->blinkInterval());
+        QApplication::processEvents();
+        EXPECT_EQ(caret->alpha(), 0) << "the caret faded";
+        QRegion area = painted.take();
+        EXPECT_EQ(area, QRegion(caretRect)) << "fading out painted " << describe(area).toStdString()
+                                            << "; the caret is " << describe(caretRect).toStdString();
+        clock.advance(view->blinkPhaseInterval() - 2 * caret->blinkInterval());
+        QApplication::processEvents();
+        EXPECT_EQ(caret->alpha(), 1) << "the next phase shows it again";
+        area = painted.take();
+        EXPECT_EQ(area, QRegion(caretRect)) << "showing it painted " << describe(area).toStdString()
+                                            << "; the caret is " << describe(caretRect).toStdString();
+
+        // The platform caret's ticks, as its timer delivers them.
+        const QList<QAbstractEventDispatcher::TimerInfo> timers
+            = QAbstractEventDispatcher::instance()->registeredTimers(control);
+        for (const QAbstractEventDispatcher::TimerInfo& timer : timers) {
+            if (flashTime < 2 || timer.interval != flashTime / 2)
+                continue;
+            EXPECT_TRUE(CleanTextView::isPlatformCaretBlinkTimer(control, timer.timerId));
+            QTimerEvent tick(timer.timerId);
+            QApplication::sendEvent(control, &tick);
+        }
+        QApplication::processEvents();
+        area = painted.take();
+        EXPECT_TRUE(area.isEmpty()) << "the platform caret's ticks painted " << describe(area).toStdString();
+    }
+
+    // A fade as the application shows it, frame by frame: every frame paints the caret alone;
+    // the text beneath it is drawn once, for the picture the frames draw it from.
+    InsertionPoint::setFadeDuration(120);
+    InsertionPoint* caret = view->insertionPoint();
+    // The window done with what opening it set going: a while with nothing painted.
+    {
+        PaintedArea opening(window);
+        EXPECT_TRUE(TestSupport::waitFor(
+            [&] {
+                QTest::qWait(200);
+                return opening.take().isEmpty();
+            },
+            10000));
+    }
+    const QRect caretRect(caret->mapTo(window, QPoint()), caret->size());
+    for (const qreal target : { 0.0, 1.0 }) {
+        SCOPED_TRACE(target == 0 ? "fading out" : "fading in");
+        PaintedArea painted(window);
+        clock.advance(target == 0 ? 2 * caret->blinkInterval()
+                                  : view->blinkPhaseInterval() - 2 * caret->blinkInterval());
+        EXPECT_TRUE(caret->isFading());
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !caret->isFading(); }, 3000));
+        QApplication::processEvents();
+        EXPECT_EQ(caret->alpha(), target);
+        const QRegion area = painted.take();
+        EXPECT_EQ(area, QRegion(caretRect)) << "the fade painted " << describe(area).toStdString()
+                                            << "; the caret is " << describe(caretRect).toStdString();
+        EXPECT_GT(painted.paintsOf(caret), 1) << "the caret fades by steps";
+        EXPECT_LE(painted.paintsOf(view->viewport()), 1)
+            << "the text view was drawn again for frames of the fade";
+    }
+    InsertionPoint::setFadeDuration(0);
+
+    view->setTimerScheduler(nullptr);
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+// The rightmost column of the text's ink on the line of the insertion point, in the viewport;
+// -1 when the line shows none. The caret is left out.
+int inkRight(TWTextView* view)
+{
+    const QRect line = view->cursorRect();
+    const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = image.devicePixelRatio();
+    const QRgb background = image.pixel(0, int(line.center().y() * scale));
+    int right = -1;
+    for (int y = int((line.top() + 1) * scale); y < int((line.bottom() - 1) * scale); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background)
+                right = std::max(right, int(x / scale));
+        }
+    }
+    return right;
+}
+
+// At the end of a line the caret stands after its last glyph and covers none of it, also where
+// the line is set flush right and the insertion point is the text's right edge.
+TEST(CaretRoadTest, TheCaretStandsAfterTheLastGlyphOfALine)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("scene.fountain"));
+    ASSERT_NO_FATAL_FAILURE(
+        TestSupport::writeFile(path, "INT. ROOM - DAY\n\nShe leaves.\n\nCUT TO:\n\nEXT. YARD - NIGHT\n"));
+    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view && shown.editor->engine());
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
+    TWTextView* view = shown.view;
+    const QString text = shown.editor->engine()->string();
+    ManualTimerScheduler clock;
+    view->setTimerScheduler(&clock);
+    view->setInsertionPointColor(caretColor);
+    window->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return view->hasFocus(); }));
+
+    const struct {
+        const char* line;
+        QString text;
+        bool flushRight;
+    } lines[] = {
+        { "a transition, set flush right", QStringLiteral("CUT TO:"), true },
+        { "an action line", QStringLiteral("She leaves."), false },
+    };
+    for (const auto& row : lines) {
+        SCOPED_TRACE(row.line);
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(int(text.indexOf(row.text) + row.text.size()));
+        view->setTextCursor(cursor);
+        QApplication::processEvents();
+        EXPECT_EQ(view->cursorRect().x() > view->viewport()->width() / 2, row.flushRight);
+        InsertionPoint* caret = view->insertionPoint();
+        caret->setAlpha(0);
+        QApplication::processEvents();
+        const int glyphsEnd = inkRight(view);
+        ASSERT_GE(glyphsEnd, 0) << "the line's text is drawn";
+        caret->setAlpha(1);
+        QApplication::processEvents();
+        const QRect drawn = drawnCaret(view);
+        ASSERT_FALSE(drawn.isEmpty()) << "the caret is drawn";
+        EXPECT_GT(drawn.left(), glyphsEnd)
+            << "the caret covers the last glyph, which ends at x " << glyphsEnd;
+        EXPECT_LE(drawn.left() - glyphsEnd, 4) << "the caret stands close after the last glyph";
+    }
+
+    view->setTimerScheduler(nullptr);
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
 
 // The caret of the real editor keeps blinking while the view has focus, and after a key that
 // moves its line (a transition set flush right, a parenthetical set at its indent) it is
@@ -89,7 +335,8 @@ TEST(CaretRoadTest, TheCaretBlinksOnAndSitsAtTheInsertionPointAfterTheLineMoves)
         QApplication::processEvents();
         const QRect drawn = drawnCaret(view);
         ASSERT_FALSE(drawn.isEmpty()) << where << ": no caret drawn";
-        EXPECT_TRUE(drawn.contains(insertionRect(view)))
+        const QRect place = insertionRect(view);
+        EXPECT_TRUE(drawn.intersects(place) && drawn.top() <= place.top() && drawn.bottom() >= place.bottom())
             << where << ": caret drawn at x " << drawn.x() << ".." << drawn.right() << ", y " << drawn.y()
             << ".." << drawn.bottom() << "; insertion point at x " << view->cursorRect().center().x()
             << ", y " << view->cursorRect().y() << ".." << view->cursorRect().bottom();

@@ -99,7 +99,38 @@ bool SpellChecker::isInAddress(const QString& text, Range word)
     // The run of text between spaces, less the brackets and quotes that often enclose an address.
     static const QRegularExpression address(QStringLiteral(
         R"(^[<(\["'“‘]*(?:[A-Za-z][A-Za-z0-9+.\-]*://|www\.|mailto:|[^\s@<(\["'“‘]+@[^\s@]+\.[^\s@]))"));
-    return address.match(QStringView(text).mid(start, end - start)).hasMatch();
+    return address.match(QStringView(text).mid(start, end - start)).hasMatch() || isInLinkTarget(text, word);
+}
+
+bool SpellChecker::isInLinkTarget(const QString& text, Range word)
+{
+    const qsizetype location = std::clamp<qsizetype>(word.location, 0, text.size());
+    const qsizetype wordEnd = std::clamp<qsizetype>(word.end(), location, text.size());
+    const qsizetype lineStart = location == 0 ? 0 : text.lastIndexOf(u'\n', location - 1) + 1;
+    qsizetype lineEnd = text.indexOf(u'\n', wordEnd);
+    if (lineEnd < 0)
+        lineEnd = text.size();
+    const QStringView line = QStringView(text).mid(lineStart, lineEnd - lineStart);
+    const auto covers = [&](const QRegularExpressionMatch& match) {
+        return lineStart + match.capturedStart(1) <= location && wordEnd <= lineStart + match.capturedEnd(1);
+    };
+    // The target of an inline link or picture: after "](", either in angle brackets or up to the
+    // first space or unmatched closing bracket (one level of brackets may nest in it, as in a
+    // wiki address). A title after it is prose and is checked.
+    static const QRegularExpression inlineTarget(
+        QStringLiteral(R"(\]\(\s*(<[^<>\n]*>|(?:[^\s()]|\([^\s()]*\))+))"));
+    for (auto matches = inlineTarget.globalMatch(line); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        if (lineStart + match.capturedStart(1) > location)
+            break;
+        if (covers(match))
+            return true;
+    }
+    // The target of a link-reference definition line ("[name]: target").
+    static const QRegularExpression referenceTarget(
+        QStringLiteral(R"(^[ \t]*\[(?!\^)[^\]\n]+\]:[ \t]*(\S+))"));
+    const QRegularExpressionMatch reference = referenceTarget.match(line);
+    return reference.hasMatch() && covers(reference);
 }
 
 QList<Range> SpellChecker::misspelledRanges(const QString& text, Range range) const

@@ -17,7 +17,7 @@ namespace tw {
 //
 // A word is a run of letters, with apostrophes (straight or curly) inside it. Words with digits
 // and words written wholly in capitals (scene headings, character cues) are never flagged, nor
-// are the words of a web or mail address (isInAddress()).
+// are the words of a web or mail address or of a link's or picture's target (isInAddress()).
 class SpellChecker {
 public:
     // A checker over the dictionary files `<folder>/<language>.aff` and `.dic`; invalid when they
@@ -40,7 +40,12 @@ public:
     // Whether `word` lies in an address: the run of text between spaces around it begins with a
     // scheme ("https://", "ftp://"), "www." or "mailto:", or reads name@host.domain (brackets and
     // quotes before it aside).
+    // Also true in the target of a link or picture ("[text](target)", "![alt](target)", a
+    // "[name]: target" definition line): isInLinkTarget().
     static bool isInAddress(const QString& text, Range word);
+    // Whether `word` lies in the target of an inline link or picture of its line, or in the
+    // target of a link-reference definition line. The link's text and title are not a target.
+    static bool isInLinkTarget(const QString& text, Range word);
 
     // The words of `range` of `text`, widened to whole words.
     static QList<Range> words(const QString& text, Range range);

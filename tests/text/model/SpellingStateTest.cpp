@@ -57,9 +57,23 @@ TEST(SpellChecker, AddressesAreNotSpellChecked)
         { QStringLiteral("(ftp://fles.exmpl.net/arhive)"), {} },
         { QStringLiteral("Mail mailto:kasia@wrtrs.org or kasia@wrtrs.org, thx"), { QStringLiteral("thx") } },
         { QStringLiteral("Teh link <https://qwzx.io> is here"), { QStringLiteral("Teh") } },
+        // The targets of links and pictures, and of link definitions; the link's text and title
+        // are prose and checked.
+        { QStringLiteral("Teh [lnk](https://exmpl.org/pagez) here"),
+            { QStringLiteral("Teh"), QStringLiteral("lnk") } },
+        { QStringLiteral("![pictre](insde.png) and ![b](sub/belw.png)"), { QStringLiteral("pictre") } },
+        { QStringLiteral("[wiki](https://en.wikpedia.org/wiki/Qwzx_(blorp)) and qwzx"),
+            { QStringLiteral("qwzx") } },
+        { QStringLiteral("[a](<fles/my pagez.md> \"Teh ttle\")"),
+            { QStringLiteral("Teh"), QStringLiteral("ttle") } },
+        { QStringLiteral("Intro\n[ref]: imgz/insde.png\nqwzx"), { QStringLiteral("qwzx") } },
         // Not addresses: a bare "word.word" and a lone at sign.
         { QStringLiteral("The qwzx.blorp and qwzx @ home"),
             { QStringLiteral("qwzx"), QStringLiteral("blorp"), QStringLiteral("qwzx") } },
+        // Not targets: a file name in prose, brackets that are not a link.
+        { QStringLiteral("the insde.png file (see qwzx) [blorp]"),
+            { QStringLiteral("insde"), QStringLiteral("png"), QStringLiteral("qwzx"),
+                QStringLiteral("blorp") } },
     };
     for (const auto& row : cases)
         EXPECT_EQ(
