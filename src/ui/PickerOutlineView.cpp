@@ -1,5 +1,7 @@
 #include "ui/PickerOutlineView.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -73,6 +75,56 @@ void PickerOutlineView::fitHeight(int available)
         whole += rowHeight;
     setFixedHeight(height);
     setVerticalScrollBarPolicy(height < whole ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+}
+
+qsizetype PickerOutlineView::activeRow() const
+{
+    for (qsizetype index = 0; index < m_rows.size(); ++index) {
+        if (m_rows[index].item && m_rows[index].item->isActive())
+            return index;
+    }
+    return -1;
+}
+
+void PickerOutlineView::scrollToRow(qsizetype index)
+{
+    if (index < 0 || index >= m_rows.size() || !m_rows[index].view)
+        return;
+    // Rows just set have no place yet: lay them out, and let the scroll area take the host's new
+    // height and scroll range now rather than at its next layout pass.
+    m_layout->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
+    ensureWidgetVisible(m_rows[index].view, 0, 0);
+}
+
+void PickerOutlineView::setKeyChoice(RowFilter choosable, RowAction choose)
+{
+    m_choosable = std::move(choosable);
+    m_choose = std::move(choose);
+}
+
+void PickerOutlineView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (!m_choose || (key != Qt::Key_Up && key != Qt::Key_Down)
+        || (event->modifiers() & ~Qt::KeypadModifier).toInt() != 0) {
+        QScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const int step = key == Qt::Key_Down ? 1 : -1;
+    const qsizetype active = activeRow();
+    qsizetype index = active >= 0 ? active + step : (step > 0 ? 0 : m_rows.size() - 1);
+    for (; index >= 0 && index < m_rows.size(); index += step) {
+        const Row& row = m_rows[index];
+        if (row.item && (!m_choosable || m_choosable(*row.item))) {
+            // The choice may rebuild every row: hand over a copy of the item, not the row.
+            const std::shared_ptr<OutlineItem> item = row.item;
+            m_choose(item);
+            return;
+        }
+    }
 }
 
 QPalette PickerOutlineView::lightPalette()

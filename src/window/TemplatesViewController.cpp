@@ -21,6 +21,7 @@ namespace {
 constexpr int outlineWidth = 200;
 constexpr int detailsWidth = 260;
 constexpr int maximumOutlineHeight = 640;
+constexpr int minimumViewHeight = 420;
 
 QLabel* captionLabel(const QString& text, QWidget* parent)
 {
@@ -93,7 +94,12 @@ void TemplatesViewController::loadView()
     m_outlineView = new PickerOutlineView(QMargins(8, 8, 8, 8), view);
     m_outlineView->setObjectName(QStringLiteral("outlineView"));
     m_outlineView->setFixedWidth(outlineWidth);
-    layout->addWidget(m_outlineView);
+    // The arrow keys choose, as a click does; format rows are passed over.
+    m_outlineView->setKeyChoice(
+        [](const OutlineItem& item) { return item.type() == OutlineItemType::Template; },
+        [this](const std::shared_ptr<OutlineItem>& item) { shouldSelectItem(item); });
+    // The list starts at the top of the popover whatever the height of the details beside it.
+    layout->addWidget(m_outlineView, 0, Qt::AlignTop);
 
     auto* details = new QWidget(view);
     details->setFixedWidth(detailsWidth);
@@ -151,7 +157,7 @@ void TemplatesViewController::loadView()
     connect(m_headingFontPopUp, &QComboBox::activated, this, [this](int) { updateFontOptions(); });
     connect(m_bodyFontPopUp, &QComboBox::activated, this, [this](int) { updateFontOptions(); });
 
-    view->setMinimumHeight(420);
+    view->setMinimumHeight(minimumViewHeight);
     setView(view);
     currentTemplateDidChange();
 }
@@ -169,6 +175,8 @@ void TemplatesViewController::viewWillAppear()
     showOrHideFontOptions();
     loadFontOptions();
     reloadData();
+    // The keys reach the list as soon as the popover shows.
+    m_outlineView->setFocus(Qt::PopupFocusReason);
 }
 
 void TemplatesViewController::currentTemplateDidChange()
@@ -238,23 +246,30 @@ bool TemplatesViewController::shouldSelectItem(const std::shared_ptr<OutlineItem
 void TemplatesViewController::reloadData()
 {
     view();
-    int height = 0;
     m_outlineView->setRows(m_model.dataSource().rows(),
-        [this, &height](const std::shared_ptr<OutlineItem>& item, QWidget* host) {
-            height += int(TemplateChooserModel::rowHeight(*item));
-            return makeRowView(item, host);
-        });
-    // The whole tree shows at once (it cannot be collapsed); a small screen scrolls it.
-    const QMargins margins = m_outlineView->rowMargins();
-    m_outlineView->setMinimumHeight(
-        std::min(height + margins.top() + margins.bottom(), maximumOutlineHeight));
+        [this](const std::shared_ptr<OutlineItem>& item, QWidget* host) { return makeRowView(item, host); });
+    fitOutline();
+    m_outlineView->scrollToRow(m_outlineView->activeRow());
 }
 
 void TemplatesViewController::fitHeight(int available)
 {
+    view();
+    m_availableHeight = available;
+    fitOutline();
+}
+
+void TemplatesViewController::fitOutline()
+{
+    // Rows are measured, so there is nothing to fit before they exist; the reload that builds
+    // them fits them.
+    if (m_outlineView->rows().isEmpty())
+        return;
     QWidget* root = view();
     const QMargins outer = root->layout() ? root->layout()->contentsMargins() : QMargins();
-    m_outlineView->fitHeight(std::min(maximumOutlineHeight, available - outer.top() - outer.bottom()));
+    // Beside details taller than the room, the list may run as far down as they do.
+    const int room = std::max(m_availableHeight.value_or(maximumOutlineHeight), root->minimumHeight());
+    m_outlineView->fitHeight(std::min(maximumOutlineHeight, room - outer.top() - outer.bottom()));
     root->adjustSize();
 }
 
