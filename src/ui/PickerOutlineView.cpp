@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,6 +42,10 @@ void PickerOutlineView::setRows(const QList<std::shared_ptr<OutlineItem>>& items
     for (const std::shared_ptr<OutlineItem>& item : items) {
         QWidget* view = makeRow(item, m_host);
         m_layout->insertWidget(index++, view);
+        // Shown now rather than at the next turn of the event loop (what a layout does with a
+        // child added to a visible widget), so the rows count in the layout at once and the list
+        // can be fitted and scrolled right after it is set.
+        view->show();
         m_rows.append({ item, view });
     }
 }
@@ -95,7 +100,29 @@ void PickerOutlineView::scrollToRow(qsizetype index)
     m_layout->activate();
     QEvent request(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(this, &request);
-    ensureWidgetVisible(m_rows[index].view, 0, 0);
+    // The row comes whole, and with it, where there is room, the rows before it that cannot be
+    // chosen (its heading) and the list's margin when it is the first or the last row.
+    const QWidget* row = m_rows[index].view;
+    const int rowTop = row->geometry().top();
+    const int rowBottom = row->geometry().bottom() + 1;
+    qsizetype first = index;
+    while (m_choosable && first > 0 && m_rows[first - 1].item && !m_choosable(*m_rows[first - 1].item)
+        && m_rows[first - 1].view)
+        --first;
+    const int spanTop = first == 0 ? 0 : m_rows[first].view->geometry().top();
+    const int spanBottom = index == m_rows.size() - 1 ? m_host->height() : rowBottom;
+    QScrollBar* bar = verticalScrollBar();
+    const int shown = viewport()->height();
+    int value = bar->value();
+    const auto bringIn = [&](int top, int bottom) {
+        if (bottom - value > shown)
+            value = bottom - shown;
+        if (top < value)
+            value = top;
+    };
+    bringIn(spanTop, spanBottom);
+    bringIn(rowTop, rowBottom);
+    bar->setValue(value);
 }
 
 void PickerOutlineView::setKeyChoice(RowFilter choosable, RowAction choose)

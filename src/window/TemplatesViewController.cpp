@@ -102,6 +102,7 @@ void TemplatesViewController::loadView()
     layout->addWidget(m_outlineView, 0, Qt::AlignTop);
 
     auto* details = new QWidget(view);
+    m_detailsView = details;
     details->setFixedWidth(detailsWidth);
     auto* column = new QVBoxLayout(details);
     column->setContentsMargins(0, 16, 0, 0);
@@ -149,6 +150,13 @@ void TemplatesViewController::loadView()
     m_bodyStackView->setObjectName(QStringLiteral("bodyStackView"));
     options->addWidget(m_headersStackView);
     options->addWidget(m_bodyStackView);
+    // The font rows keep their room while hidden, so a choice never changes the popover's
+    // height while it is open.
+    for (QWidget* rows : { m_optionsStackView, m_headersStackView }) {
+        QSizePolicy policy = rows->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        rows->setSizePolicy(policy);
+    }
     column->addWidget(m_optionsStackView);
     column->addStretch(1);
     layout->addWidget(details);
@@ -267,9 +275,18 @@ void TemplatesViewController::fitOutline()
         return;
     QWidget* root = view();
     const QMargins outer = root->layout() ? root->layout()->contentsMargins() : QMargins();
-    // Beside details taller than the room, the list may run as far down as they do.
-    const int room = std::max(m_availableHeight.value_or(maximumOutlineHeight), root->minimumHeight());
-    m_outlineView->fitHeight(std::min(maximumOutlineHeight, room - outer.top() - outer.bottom()));
+    const int margins = outer.top() + outer.bottom();
+    const int room = m_availableHeight.value_or(maximumOutlineHeight + margins);
+    // The details beside the list need their height whatever the room; beside taller details
+    // the list may run as far down as they do. The popover keeps a steady height where the room
+    // allows it.
+    const int details
+        = std::max(m_detailsView->minimumSizeHint().height(),
+              m_detailsView->hasHeightForWidth() ? m_detailsView->heightForWidth(detailsWidth) : 0)
+        + margins;
+    root->setMinimumHeight(std::min(minimumViewHeight, std::max(room, details)));
+    const int height = std::max({ room, details, root->minimumHeight() });
+    m_outlineView->fitHeight(std::min(maximumOutlineHeight, height - margins));
     root->adjustSize();
 }
 

@@ -93,6 +93,7 @@ private:
     QPointer<QWidget> m_parentWindow;
     std::optional<int> m_availableHeight;
     PickerOutlineView* m_outlineView = nullptr;
+    QWidget* m_detailsView = nullptr;
     QLabel* m_templateLabel = nullptr;
     QLabel* m_fileTypeLabel = nullptr;
     QLabel* m_descriptionTextField = nullptr;

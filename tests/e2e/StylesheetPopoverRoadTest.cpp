@@ -13,6 +13,7 @@
 #include "window/MainContainerViewController.h"
 #include "window/TemplatesViewController.h"
 
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -86,19 +87,16 @@ struct OpenChooser {
 
     bool showsWhole(const QWidget* row) const { return row && visibleArea().contains(onScreen(row)); }
 
-    // One notch of the wheel over the list (towards the end when `down`), landing on the row
-    // under the middle of the list as it would under the pointer.
+    // One notch of the wheel over the list (towards the end when `down`). It goes to the list's
+    // viewport, where the window system's event would arrive from the row under the pointer (a
+    // synthesized wheel event does not travel up from a row).
     void wheel(bool down) const
     {
         QWidget* viewport = list()->viewport();
         const QPoint centre = viewport->rect().center();
-        QWidget* target = viewport->childAt(centre);
-        if (!target)
-            target = viewport;
-        const QPoint local = target->mapFrom(viewport, centre);
-        QWheelEvent event(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(),
+        QWheelEvent event(QPointF(centre), QPointF(viewport->mapToGlobal(centre)), QPoint(),
             QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(target, &event);
+        QApplication::sendEvent(viewport, &event);
         QApplication::processEvents();
     }
 
@@ -157,9 +155,10 @@ void expectEveryRowWithinReach(const OpenChooser& open)
     EXPECT_EQ(open.scrollBar()->value(), open.scrollBar()->maximum())
         << "the wheel takes the list to its end";
     for (qsizetype index = 0; index < rows.size(); ++index) {
-        if (!seen[index])
+        if (!seen[index]) {
             EXPECT_TRUE(open.showsWhole(rows[index].view))
                 << rows[index].item->title().toStdString() << " is out of reach";
+        }
     }
     EXPECT_TRUE(open.showsWhole(rows.last().view)) << "the list's last row";
 }
@@ -195,7 +194,7 @@ TEST(StylesheetPopoverRoadTest, EveryStylesheetCanBeReachedAndChosenAtEveryWindo
         const int smallest = shown.window->minimumHeight();
         for (const int height : { smallest, 450, 600, 800, 1000 }) {
             SCOPED_TRACE(height);
-            shown.window->resize(1000, height);
+            shown.window->resize(780, height);
             QApplication::processEvents();
             ASSERT_EQ(shown.window->height(), height);
 
@@ -204,12 +203,15 @@ TEST(StylesheetPopoverRoadTest, EveryStylesheetCanBeReachedAndChosenAtEveryWindo
             const QScreen* screen = open.popover->screen();
             ASSERT_TRUE(screen);
             const QRect frame = open.popover->frameGeometry();
-            EXPECT_TRUE(screen->availableGeometry().contains(frame)) << "the popover stays on the screen";
+            EXPECT_TRUE(screen->availableGeometry().contains(frame))
+                << "the popover stays on the screen " << frame.y() << " " << frame.height() << " window "
+                << shown.window->frameGeometry().y() << " " << shown.window->frameGeometry().height();
             // Where the window leaves room for the whole chooser, the popover stays inside it.
             const QRect room = shown.window->frameGeometry() & screen->availableGeometry();
             if (room.bottom() - onScreen(shown.container()->toolbar()).bottom()
-                > open.chooser->view()->minimumHeight() + 20)
+                > open.chooser->view()->minimumHeight() + 20) {
                 EXPECT_TRUE(room.contains(frame)) << "the popover runs past the window's bottom";
+            }
             // The chosen stylesheet's row shows as the popover opens.
             EXPECT_TRUE(open.showsWhole(open.rowTitled(document->stylesheetName())))
                 << document->stylesheetName().toStdString();
@@ -237,7 +239,7 @@ TEST(StylesheetPopoverRoadTest, EveryStylesheetCanBeReachedAndChosenAtEveryWindo
 
         // Where the list scrolls, the arrow keys walk it, each step choosing its stylesheet and
         // keeping it in sight; format rows are passed over.
-        shown.window->resize(1000, smallest);
+        shown.window->resize(780, smallest);
         QApplication::processEvents();
         const OpenChooser open = OpenChooser::byClick(shown);
         ASSERT_TRUE(open.chooser);
@@ -254,7 +256,8 @@ TEST(StylesheetPopoverRoadTest, EveryStylesheetCanBeReachedAndChosenAtEveryWindo
             EXPECT_EQ(document->stylesheetName(), order[next]);
             EXPECT_TRUE(open.showsWhole(open.rowTitled(order[next]))) << order[next].toStdString();
         }
-        EXPECT_EQ(open.scrollBar()->value(), open.scrollBar()->maximum());
+        EXPECT_EQ(open.scrollBar()->value(), open.scrollBar()->maximum())
+            << "the last row brings the list's end";
         if (!shots.isEmpty()) {
             const QString name
                 = QStringLiteral("stylesheet-popover-%1-keys.png").arg(QFileInfo(path).suffix());
@@ -267,7 +270,7 @@ TEST(StylesheetPopoverRoadTest, EveryStylesheetCanBeReachedAndChosenAtEveryWindo
             EXPECT_EQ(document->stylesheetName(), order[previous]);
             EXPECT_TRUE(open.showsWhole(open.rowTitled(order[previous]))) << order[previous].toStdString();
         }
-        EXPECT_EQ(open.scrollBar()->value(), 0);
+        EXPECT_EQ(open.scrollBar()->value(), 0) << "the first row brings its heading";
         open.close();
 
         document->updateChangeCount(DocumentBase::ChangeType::Cleared);
