@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QVBoxLayout;
 
@@ -30,6 +31,8 @@ public:
         QPointer<QWidget> view;
     };
     using RowFactory = std::function<QWidget*(const std::shared_ptr<OutlineItem>& item, QWidget* host)>;
+    using RowFilter = std::function<bool(const OutlineItem& item)>;
+    using RowAction = std::function<void(const std::shared_ptr<OutlineItem>& item)>;
 
     // `margins`: around the rows, inside the scrolled area.
     explicit PickerOutlineView(const QMargins& margins, QWidget* parent = nullptr);
@@ -47,8 +50,20 @@ public:
     // last row that fits whole, so no row shows cut (at least one row, however small `available`).
     static int fittedHeight(const QList<int>& rowHeights, int top, int bottom, int available);
     // Fits the view to at most `available` pixels (fittedHeight() of its rows); while rows lie
-    // out of sight the vertical scroll bar shows, so the list visibly scrolls.
+    // out of sight the vertical scroll bar shows, so the list visibly scrolls. Fit after the rows
+    // are set: the height follows the rows present.
     void fitHeight(int available);
+
+    // The index of the first row whose item is active (the current choice), or -1.
+    qsizetype activeRow() const;
+    // Scrolls as little as needed for the row at `index` to show whole (rows set but not yet laid
+    // out are laid out first). An index out of range does nothing.
+    void scrollToRow(qsizetype index);
+
+    // Up and Down pass `choose` the row before or after the active one (from the bottom or the
+    // top when none is active), skipping rows that `choosable` refuses; at either end of the list
+    // nothing happens. Without a choice set the keys scroll the list.
+    void setKeyChoice(RowFilter choosable, RowAction choose);
 
     // The fixed look of a picker popover: light grey window, near-black text, grey placeholder.
     static QPalette lightPalette();
@@ -58,10 +73,15 @@ public:
     static QLabel* sectionHeading(
         const QString& text, int height, int bottomMargin, const QPalette& palette, QWidget* parent);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget* m_host;
     QVBoxLayout* m_layout;
     QList<Row> m_rows;
+    RowFilter m_choosable;
+    RowAction m_choose;
 };
 
 } // namespace tw

@@ -36,6 +36,9 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace tw {
 
@@ -609,11 +612,16 @@ void MainContainerViewController::openPopoverOfKind(PopoverKind kind)
         content = templatePopoverContentFactory()(own, shown);
         if (!content)
             return;
-        // The popover hangs below the toolbar inside the window: its list scrolls within what
-        // is left rather than running past the window's edge.
-        if (auto* templates = qobject_cast<TemplatesViewController*>(content); templates && own)
+        // The popover hangs below the toolbar inside the window and on the screen: its list
+        // scrolls within what is left rather than running past either's bottom edge. The
+        // chooser keeps this room and fits its list once its rows are built, as it appears.
+        if (auto* templates = qobject_cast<TemplatesViewController*>(content); templates && own) {
+            int bottom = own->mapToGlobal(QPoint(0, own->height())).y();
+            if (const QScreen* screen = own->screen())
+                bottom = std::min(bottom, screen->availableGeometry().bottom() + 1);
             templates->fitHeight(
-                own->height() - m_toolbar->mapTo(own, QPoint(0, m_toolbar->height())).y() - popoverChrome);
+                bottom - m_toolbar->mapToGlobal(QPoint(0, m_toolbar->height())).y() - popoverChrome);
+        }
         break;
     case PopoverKind::Sprint: {
         std::unique_ptr<SprintViewController> panel

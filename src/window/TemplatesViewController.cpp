@@ -21,6 +21,7 @@ namespace {
 constexpr int outlineWidth = 200;
 constexpr int detailsWidth = 260;
 constexpr int maximumOutlineHeight = 640;
+constexpr int minimumViewHeight = 420;
 
 QLabel* captionLabel(const QString& text, QWidget* parent)
 {
@@ -93,9 +94,15 @@ void TemplatesViewController::loadView()
     m_outlineView = new PickerOutlineView(QMargins(8, 8, 8, 8), view);
     m_outlineView->setObjectName(QStringLiteral("outlineView"));
     m_outlineView->setFixedWidth(outlineWidth);
-    layout->addWidget(m_outlineView);
+    // The arrow keys choose, as a click does; format rows are passed over.
+    m_outlineView->setKeyChoice(
+        [](const OutlineItem& item) { return item.type() == OutlineItemType::Template; },
+        [this](const std::shared_ptr<OutlineItem>& item) { shouldSelectItem(item); });
+    // The list starts at the top of the popover whatever the height of the details beside it.
+    layout->addWidget(m_outlineView, 0, Qt::AlignTop);
 
     auto* details = new QWidget(view);
+    m_detailsView = details;
     details->setFixedWidth(detailsWidth);
     auto* column = new QVBoxLayout(details);
     column->setContentsMargins(0, 16, 0, 0);
@@ -143,6 +150,13 @@ void TemplatesViewController::loadView()
     m_bodyStackView->setObjectName(QStringLiteral("bodyStackView"));
     options->addWidget(m_headersStackView);
     options->addWidget(m_bodyStackView);
+    // The font rows keep their room while hidden, so a choice never changes the popover's
+    // height while it is open.
+    for (QWidget* rows : { m_optionsStackView, m_headersStackView }) {
+        QSizePolicy policy = rows->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        rows->setSizePolicy(policy);
+    }
     column->addWidget(m_optionsStackView);
     column->addStretch(1);
     layout->addWidget(details);
@@ -151,7 +165,7 @@ void TemplatesViewController::loadView()
     connect(m_headingFontPopUp, &QComboBox::activated, this, [this](int) { updateFontOptions(); });
     connect(m_bodyFontPopUp, &QComboBox::activated, this, [this](int) { updateFontOptions(); });
 
-    view->setMinimumHeight(420);
+    view->setMinimumHeight(minimumViewHeight);
     setView(view);
     currentTemplateDidChange();
 }
@@ -169,6 +183,8 @@ void TemplatesViewController::viewWillAppear()
     showOrHideFontOptions();
     loadFontOptions();
     reloadData();
+    // The keys reach the list as soon as the popover shows.
+    m_outlineView->setFocus(Qt::PopupFocusReason);
 }
 
 void TemplatesViewController::currentTemplateDidChange()
@@ -238,23 +254,39 @@ bool TemplatesViewController::shouldSelectItem(const std::shared_ptr<OutlineItem
 void TemplatesViewController::reloadData()
 {
     view();
-    int height = 0;
     m_outlineView->setRows(m_model.dataSource().rows(),
-        [this, &height](const std::shared_ptr<OutlineItem>& item, QWidget* host) {
-            height += int(TemplateChooserModel::rowHeight(*item));
-            return makeRowView(item, host);
-        });
-    // The whole tree shows at once (it cannot be collapsed); a small screen scrolls it.
-    const QMargins margins = m_outlineView->rowMargins();
-    m_outlineView->setMinimumHeight(
-        std::min(height + margins.top() + margins.bottom(), maximumOutlineHeight));
+        [this](const std::shared_ptr<OutlineItem>& item, QWidget* host) { return makeRowView(item, host); });
+    fitOutline();
+    m_outlineView->scrollToRow(m_outlineView->activeRow());
 }
 
 void TemplatesViewController::fitHeight(int available)
 {
+    view();
+    m_availableHeight = available;
+    fitOutline();
+}
+
+void TemplatesViewController::fitOutline()
+{
+    // Rows are measured, so there is nothing to fit before they exist; the reload that builds
+    // them fits them.
+    if (m_outlineView->rows().isEmpty())
+        return;
     QWidget* root = view();
     const QMargins outer = root->layout() ? root->layout()->contentsMargins() : QMargins();
-    m_outlineView->fitHeight(std::min(maximumOutlineHeight, available - outer.top() - outer.bottom()));
+    const int margins = outer.top() + outer.bottom();
+    const int room = m_availableHeight.value_or(maximumOutlineHeight + margins);
+    // The details beside the list need their height whatever the room; beside taller details
+    // the list may run as far down as they do. The popover keeps a steady height where the room
+    // allows it.
+    const int details
+        = std::max(m_detailsView->minimumSizeHint().height(),
+              m_detailsView->hasHeightForWidth() ? m_detailsView->heightForWidth(detailsWidth) : 0)
+        + margins;
+    root->setMinimumHeight(std::min(minimumViewHeight, std::max(room, details)));
+    const int height = std::max({ room, details, root->minimumHeight() });
+    m_outlineView->fitHeight(std::min(maximumOutlineHeight, height - margins));
     root->adjustSize();
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -60,10 +61,13 @@ public:
     using Row = PickerOutlineView::Row;
     const QList<Row>& rows() const;
 
-    // Rebuilds the row views from the outline, every item expanded.
+    // Rebuilds the row views from the outline, every item expanded, fits the list to the room
+    // given to fitHeight() and scrolls the current stylesheet's row into view.
     void reloadData();
-    // Keeps the whole view within `available` pixels of height: the list of stylesheets then
-    // ends at a whole row and scrolls with its scroll bar shown.
+    // Keeps the whole view within `available` pixels of height (never below the view's own
+    // minimum): a list of stylesheets too tall for it ends at a whole row and scrolls with its
+    // scroll bar shown. The room is kept, so it may be given before the rows exist (they are
+    // built when the view appears) and holds for every later reload.
     void fitHeight(int available);
     void showOrHideFontOptions();
     // Refills the pop-ups and selects the stored fonts, when a font choice is stored.
@@ -83,10 +87,13 @@ private:
     void updateThumbnail();
     void updateSummary();
     QWidget* makeRowView(const std::shared_ptr<OutlineItem>& item, QWidget* host);
+    void fitOutline();
 
     TemplateChooserModel m_model;
     QPointer<QWidget> m_parentWindow;
+    std::optional<int> m_availableHeight;
     PickerOutlineView* m_outlineView = nullptr;
+    QWidget* m_detailsView = nullptr;
     QLabel* m_templateLabel = nullptr;
     QLabel* m_fileTypeLabel = nullptr;
     QLabel* m_descriptionTextField = nullptr;

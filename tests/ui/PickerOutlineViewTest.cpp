@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTest>
 
 using namespace tw;
 
@@ -47,6 +49,67 @@ TEST(PickerOutlineView, FittingShowsTheScrollBarOnlyWhileRowsAreOutOfSight)
     view.fitHeight(1000);
     EXPECT_EQ(view.height(), 8 + 10 * 30 + 8);
     EXPECT_EQ(view.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+// Up and Down hand over the choosable row next to the active one, passing over the others, and
+// do nothing at either end; the list scrolls to show a row set a moment ago.
+TEST(PickerOutlineView, ArrowKeysChooseTheNeighbouringChoosableRow)
+{
+    PickerOutlineView view(QMargins(8, 8, 8, 8));
+    // Headings ("H") between choices, as the formats stand between stylesheets.
+    const QStringList titles { "H", "a", "b", "H", "c", "H", "d" };
+    const auto show = [&](const QString& active) {
+        QList<std::shared_ptr<OutlineItem>> items;
+        for (const QString& title : titles) {
+            auto item = std::make_shared<OutlineItem>(
+                title == u"H" ? OutlineItemType::Format : OutlineItemType::Template, title, 0);
+            item->setActive(title == active);
+            items.append(item);
+        }
+        view.setRows(items, [](const std::shared_ptr<OutlineItem>& item, QWidget* host) {
+            auto* label = new QLabel(item->title(), host);
+            label->setFixedHeight(30);
+            return label;
+        });
+    };
+    QString chosen;
+    view.setKeyChoice([](const OutlineItem& item) { return item.type() == OutlineItemType::Template; },
+        [&](const std::shared_ptr<OutlineItem>& item) { chosen = item->title(); });
+
+    const struct {
+        const char* active;
+        Qt::Key key;
+        const char* chosen;
+    } cases[] = {
+        { "a", Qt::Key_Down, "b" },
+        { "b", Qt::Key_Down, "c" },
+        { "c", Qt::Key_Up, "b" },
+        { "c", Qt::Key_Down, "d" },
+        { "d", Qt::Key_Down, "" },
+        { "a", Qt::Key_Up, "" },
+        { "", Qt::Key_Down, "a" },
+        { "", Qt::Key_Up, "d" },
+    };
+    for (const auto& row : cases) {
+        show(QString::fromLatin1(row.active));
+        chosen.clear();
+        QTest::keyClick(&view, row.key);
+        EXPECT_EQ(chosen, QString::fromLatin1(row.chosen)) << row.active << " " << row.key;
+    }
+
+    // Rows set a moment ago, not yet laid out: the last one is brought whole into a view that
+    // shows three of them.
+    show(QStringLiteral("d"));
+    view.resize(200, 8 + 3 * 30);
+    view.fitHeight(8 + 3 * 30);
+    view.show();
+    QApplication::processEvents();
+    show(QStringLiteral("d"));
+    view.scrollToRow(view.activeRow());
+    const QWidget* last = view.rows().last().view;
+    const QRect inViewport(last->mapTo(view.viewport(), QPoint()), last->size());
+    EXPECT_TRUE(view.viewport()->rect().contains(inViewport));
+    EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
 }
 
 } // namespace PickerOutlineViewTests

@@ -15,6 +15,8 @@
 
 #include <QEnterEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -48,13 +50,17 @@ protected:
     }
 
     // The chooser from the application's scene, shown for `document` as the popover shows it.
-    TemplatesViewController& showChooser(Document* document, QWidget* parentWindow = nullptr)
+    // `room`, when given, is handed over before the view appears, as the popover's opener does.
+    TemplatesViewController& showChooser(
+        Document* document, QWidget* parentWindow = nullptr, std::optional<int> room = std::nullopt)
     {
         m_chooser = SceneRegistry::shared().instantiateController<TemplatesViewController>(
             QStringLiteral("Templates"), QStringLiteral("Templates View Controller"));
         EXPECT_TRUE(m_chooser);
         m_chooser->setParentWindow(parentWindow);
         m_chooser->setRepresentedObject(document);
+        if (room)
+            m_chooser->fitHeight(*room);
         m_popover.setContentViewController(m_chooser.get());
         m_popover.show();
         EXPECT_TRUE(TestSupport::waitFor([&] { return m_chooser->isViewAppeared(); }));
@@ -133,6 +139,48 @@ TEST_F(TemplatesViewControllerTest, ShowsTheOutlineAndTheDocumentsStylesheet)
     EXPECT_FALSE(chooser.descriptionTextField()->text().isEmpty());
     EXPECT_FALSE(chooser.thumbnailImageView()->pixmap().isNull());
     EXPECT_FALSE(chooser.optionsStackView()->isVisible());
+}
+
+// The room comes before the rows, which are built as the view appears: the list keeps to the
+// room (never below the details beside it), starts at the top, ends on a whole row, scrolls with
+// its scroll bar shown, and shows the document's stylesheet, here the last row.
+TEST_F(TemplatesViewControllerTest, TheRoomGivenBeforeTheRowsExistFitsTheListBuiltAsItAppears)
+{
+    const std::unique_ptr<Document> document = Document::make();
+    document->setTemplateType(TemplateType::PlainText);
+    const struct {
+        int room;
+        int listHeight; // margins 8 + 8 around 3 format rows of 24 and 14 stylesheet rows of 32
+    } cases[] = {
+        { 2000, 8 + 3 * 24 + 14 * 32 + 8 },
+        { 548, 8 + 3 * 24 + 14 * 32 + 8 },
+        { 530, 8 + 3 * 24 + 13 * 32 },
+        { 480, 8 + 2 * 24 + 12 * 32 },
+        // Less room than the details need: the list runs down as far as they do (0: no fixed figure).
+        { 200, 0 },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.room);
+        TemplatesViewController& chooser = showChooser(document.get(), nullptr, row.room);
+        QApplication::processEvents();
+        QScrollArea* list = chooser.outlineView();
+        if (row.listHeight > 0) {
+            EXPECT_EQ(list->height(), row.listHeight);
+        } else {
+            EXPECT_LE(list->height(), chooser.view()->height() - 12);
+            EXPECT_GT(list->height(), row.room);
+        }
+        EXPECT_EQ(list->y(), 0) << "the list starts at the top";
+        const bool scrolls = list->height() < 8 + 3 * 24 + 14 * 32 + 8;
+        EXPECT_EQ(list->verticalScrollBar()->isVisible(), scrolls);
+        EXPECT_EQ(list->verticalScrollBar()->maximum() > 0, scrolls);
+        const QWidget* last = chooser.rows().last().view;
+        ASSERT_TRUE(last);
+        EXPECT_TRUE(
+            list->viewport()->rect().contains(QRect(last->mapTo(list->viewport(), QPoint()), last->size())));
+        m_popover.hide();
+        m_popover.setContentViewController(nullptr);
+    }
 }
 
 TEST_F(TemplatesViewControllerTest, StylesheetsOffTheOutlineShowNoActiveRow)

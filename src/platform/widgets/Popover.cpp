@@ -4,6 +4,7 @@
 #include "platform/widgets/ViewController.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -181,11 +182,21 @@ void Popover::show(const QRect& rect, QWidget* view, Edge preferredEdge)
         if (menus && menus->isVisible())
             window.setTop(window.top() + menus->geometry().bottom() + 1);
     }
-    const QRect available = placementArea(window, screen ? screen->availableGeometry() : QRect(), size);
-    move(placement(anchor, size, preferredEdge, available));
+    const QRect screenArea = screen ? screen->availableGeometry() : QRect();
+    move(placement(anchor, size, preferredEdge, placementArea(window, screenArea, size)));
     m_willCloseSent = false;
     m_shown = true;
     QFrame::show();
+    // The content's controller builds its view as it appears, which happens during the show:
+    // a popover sized by its content takes the size the content settled on, placed anew.
+    if (!m_contentSize.isValid()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QSize settled = sizeHint();
+        if (settled.isValid() && settled != size) {
+            resize(settled);
+            move(placement(anchor, settled, preferredEdge, placementArea(window, screenArea, settled)));
+        }
+    }
     NotificationCenter::defaultCenter().post(didShowNotification(), this);
 }
 
