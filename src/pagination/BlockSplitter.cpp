@@ -57,11 +57,14 @@ void BlockSplitter::handlePageBreak(const PaginatedGroup& group)
     // The split uses the exact space left, without the allowance of the fit test.
     const qreal breakAt = m_filler.currentPage()->spaceLeftOnPage;
     if (ElementHeights::groupContainsDualDialogue(group))
-        m_filler.pushGroup(group);
+        splitDualDialogue(group);
     else if (ElementHeights::groupContainsDialogue(group))
         splitPageByPage(group, breakAt, &BlockSplitter::splitDialogueBlockOnce);
     else if (group.first() && group.first()->element
         && PageBreakRules::splitsAsTextBlock(group.first()->element->type))
+        splitPageByPage(group, breakAt, &BlockSplitter::splitNonDialogueBlockOnce);
+    else if (!m_filler.fitsOnEmptyPage(group))
+        // Moving on would gain nothing: a block no page holds is cut like a block of text.
         splitPageByPage(group, breakAt, &BlockSplitter::splitNonDialogueBlockOnce);
     else
         m_filler.pushGroup(group);
@@ -81,10 +84,40 @@ void BlockSplitter::splitPageByPage(const PaginatedGroup& group, qreal breakAt, 
 std::optional<BlockSplitter::Continuation> BlockSplitter::splitDialogueBlockOnce(
     const PaginatedGroup& group, qreal breakAt)
 {
-    const ElementHeights::GroupFit fit = ElementHeights::heightOfGroupBeforePageBreak(group, breakAt);
-    if (placeWholeGroupIfItFits(group, breakAt, fit))
+    const bool pageWasEmpty = !m_filler.currentPageHasElements();
+    const SpeechPlan plan = planSpeech(group, breakAt, pageWasEmpty);
+    switch (plan.kind) {
+    case SpeechPlan::Kind::Whole:
+        if (breakAt > ElementHeights::heightOfGroupBeforePageBreak(group, breakAt).totalHeight
+            || !m_exactFitEndsPage)
+            m_filler.addToCurrentPage(group);
+        else
+            m_filler.finishPageWithGroup(group);
         return std::nullopt;
-    const qsizetype count = group.size();
+    case SpeechPlan::Kind::FinishWithWhole:
+        m_filler.finishPageWithGroup(group);
+        return std::nullopt;
+    case SpeechPlan::Kind::PlaceWhole:
+        m_filler.pushGroup(group);
+        return std::nullopt;
+    case SpeechPlan::Kind::MoveOn:
+        m_filler.closeCurrentPage();
+        return Continuation { group, m_filler.currentPage()->spaceLeftOnPage, false };
+    case SpeechPlan::Kind::Cut:
+        break;
+    }
+    m_filler.finishPageWithGroup(plan.first);
+    return Continuation { restOfSpeech(group, plan), m_filler.currentPage()->spaceLeftOnPage,
+        plan.exactFitEndsPage };
+}
+
+BlockSplitter::SpeechPlan BlockSplitter::planSpeech(
+    const PaginatedGroup& group, qreal breakAt, bool pageIsEmpty)
+{
+    using Kind = SpeechPlan::Kind;
+    const ElementHeights::GroupFit fit = ElementHeights::heightOfGroupBeforePageBreak(group, breakAt);
+    if (fit.indexAtBreak == group.size())
+        return SpeechPlan(Kind::Whole);
 
     const qsizetype index = fit.indexAtBreak;
     const PageBreakRules::Speech speech { group, index, breakAt };
@@ -93,63 +126,60 @@ std::optional<BlockSplitter::Continuation> BlockSplitter::splitDialogueBlockOnce
     if (!cue && decision.action != PageBreakRules::Action::FinishPageWithGroup)
         decision.action = PageBreakRules::Action::PushGroup;
 
-    // A page that holds nothing when the split begins gains no room by moving on: there a
-    // decision to move the group is carried out by cutting it where the rules allow, and only a
-    // speech of which no page could hold more than the cue is placed whole.
-    const bool pageWasEmpty = !m_filler.currentPageHasElements();
+    // On a page that holds nothing, moving on gains no room: there a decision to move the group
+    // is carried out by cutting it where the rules allow, and only a speech of which no page
+    // could hold more than the cue is placed whole.
     const qsizetype smallestCut = PageBreakRules::CueAndOneElement;
-
-    // Carries out a decision of the rules: true with what goes on to the next page, if anything;
-    // false for Continue. What goes on is split again there like any speech, so it never runs
-    // past the foot of a page.
-    std::optional<Continuation> next;
-    const auto carryOut = [&](PageBreakRules::Decision rule) {
-        if (pageWasEmpty && cue && rule.action == PageBreakRules::Action::PushGroup && index >= smallestCut)
+    const auto resolve = [&](PageBreakRules::Decision rule) -> std::optional<SpeechPlan> {
+        if (pageIsEmpty && cue && rule.action == PageBreakRules::Action::PushGroup && index >= smallestCut)
             rule = PageBreakRules::Decision { PageBreakRules::Action::BreakBefore, index, rule.rule };
-        if (pageWasEmpty && rule.action == PageBreakRules::Action::BreakBefore && rule.at < smallestCut)
+        if (pageIsEmpty && rule.action == PageBreakRules::Action::BreakBefore && rule.at < smallestCut)
             rule.action = PageBreakRules::Action::PushGroup;
         switch (rule.action) {
         case PageBreakRules::Action::PushGroup:
-            if (pageWasEmpty) {
-                m_filler.pushGroup(group);
-            } else {
-                m_filler.closeCurrentPage();
-                next = Continuation { group, m_filler.currentPage()->spaceLeftOnPage, false };
-            }
-            return true;
+            return SpeechPlan(pageIsEmpty ? Kind::PlaceWhole : Kind::MoveOn);
         case PageBreakRules::Action::FinishPageWithGroup:
-            m_filler.finishPageWithGroup(group);
-            return true;
+            return SpeechPlan(Kind::FinishWithWhole);
         case PageBreakRules::Action::BreakBefore: {
             // The page ends with G[0 ..< at] and MORE; the next page starts with the repeated
             // cue and the rest of the group.
-            PaginatedGroup first = slice(group, 0, rule.at);
+            SpeechPlan plan(Kind::Cut);
+            plan.first = slice(group, 0, rule.at);
+            plan.cue = cue;
+            plan.restFrom = rule.at;
             if (m_context.metrics().automaticMoreAndContd)
-                first.append(moreElement());
-            m_filler.finishPageWithGroup(first);
-            PaginatedGroup rest { newCharacterCue(*cue) };
-            rest += slice(group, rule.at, count);
-            next = Continuation { std::move(rest), m_filler.currentPage()->spaceLeftOnPage, false };
-            return true;
+                plan.first.append(moreElement());
+            plan.exactFitEndsPage = false;
+            return plan;
         }
         case PageBreakRules::Action::Continue:
             break;
         }
-        return false;
+        return std::nullopt;
     };
-    if (carryOut(decision))
-        return next;
 
     const PaginatedElementPtr& overflowing = group.at(index);
+    if (std::optional<SpeechPlan> plan = resolve(decision)) {
+        // The rules keep a parenthetical whole; one that starts an empty page and still does
+        // not fit there is cut between sentences or lines like a line of the speech, as no page
+        // would hold it whole.
+        const bool cutInstead
+            = plan->kind == Kind::PlaceWhole && cue && index > 0 && measuresOwnText(kindOf(*overflowing));
+        if (!cutInstead)
+            return *plan;
+    }
+
     const SplitText split = splitPaginatedElementText(*overflowing, breakAt - fit.totalHeight);
     const qsizetype beforeLength = split.beforeText.length();
     const qsizetype afterLength = split.afterText.length();
     if (beforeLength == 0) {
-        carryOut(PageBreakRules::speechWhenNothingOfTheLineFits(speech));
-        return next;
+        if (std::optional<SpeechPlan> plan = resolve(PageBreakRules::speechWhenNothingOfTheLineFits(speech)))
+            return *plan;
+        return SpeechPlan(pageIsEmpty ? Kind::PlaceWhole : Kind::MoveOn);
     }
-    if (carryOut(PageBreakRules::speechAfterSplitting(speech, beforeLength, afterLength)))
-        return next;
+    if (std::optional<SpeechPlan> plan
+        = resolve(PageBreakRules::speechAfterSplitting(speech, beforeLength, afterLength)))
+        return *plan;
 
     const Element& source = *overflowing->element;
     const Range afterRange = rangeOfContinuedText(source, split.afterText.string());
@@ -161,21 +191,127 @@ std::optional<BlockSplitter::Continuation> BlockSplitter::splitDialogueBlockOnce
     m_heights.measureLeadingPart(overflowing->attributedString, overflowing->frame.width(), split.beforeText);
     m_heights.elementHeight(*beforeElement, 0);
 
-    PaginatedGroup first = slice(group, 0, index);
-    first.append(beforeElement);
+    SpeechPlan plan(Kind::Cut);
+    plan.first = slice(group, 0, index);
+    plan.cue = cue;
+    plan.restFrom = index + 1;
+    plan.overflowing = overflowing;
+    plan.continuedText = split.afterText;
+    plan.continuedRange = afterRange;
+    plan.first.append(beforeElement);
     if (m_context.metrics().automaticMoreAndContd)
-        first.append(moreElement());
-    m_filler.finishPageWithGroup(first);
+        plan.first.append(moreElement());
+    return plan;
+}
 
-    const PaginatedElementPtr afterElement = PaginatedElement::create(
-        Element::create(ElementType::dialogue, split.afterText.string(), afterRange), overflowing->frame);
-    afterElement->attributedString = split.afterText;
-    measureContinuedText(*overflowing, split.afterText);
-    m_heights.elementHeight(*afterElement, 0);
+PaginatedGroup BlockSplitter::restOfSpeech(const PaginatedGroup& group, const SpeechPlan& plan)
+{
+    PaginatedGroup rest { newCharacterCue(*plan.cue) };
+    if (plan.overflowing && plan.continuedText) {
+        const PaginatedElementPtr& overflowing = plan.overflowing;
+        const AttributedString& continued = *plan.continuedText;
+        const PaginatedElementPtr afterElement = PaginatedElement::create(
+            Element::create(ElementType::dialogue, continued.string(), plan.continuedRange),
+            overflowing->frame);
+        afterElement->attributedString = continued;
+        measureContinuedText(*overflowing, continued);
+        m_heights.elementHeight(*afterElement, 0);
+        rest.append(afterElement);
+    }
+    rest += slice(group, plan.restFrom, group.size());
+    return rest;
+}
 
-    PaginatedGroup rest { newCharacterCue(*cue), afterElement };
-    rest += slice(group, index + 1, count);
-    return Continuation { std::move(rest), m_filler.currentPage()->spaceLeftOnPage };
+void BlockSplitter::splitDualDialogue(const PaginatedGroup& group)
+{
+    // A dual dialogue a page can hold moves to the next page whole.
+    if (m_filler.fitsOnEmptyPage(group)) {
+        m_filler.pushGroup(group);
+        return;
+    }
+    // The first speaker's column runs up to the second speaker's cue.
+    qsizetype second = -1;
+    bool seenFirstCue = false;
+    for (qsizetype index = 0; index < group.size() && second < 0; ++index) {
+        if (!isKind(group.at(index), ElementType::dualDialogueCharacterCue))
+            continue;
+        if (seenFirstCue)
+            second = index;
+        seenFirstCue = true;
+    }
+    if (second < 0) {
+        splitPageByPage(
+            group, m_filler.currentPage()->spaceLeftOnPage, &BlockSplitter::splitDialogueBlockOnce);
+        return;
+    }
+    PaginatedGroup columns[2] = { slice(group, 0, second), slice(group, second, group.size()) };
+    PaginatedElementFactory factory(m_context);
+
+    while (!columns[0].isEmpty() || !columns[1].isEmpty()) {
+        const qreal breakAt = m_filler.currentPage()->spaceLeftOnPage;
+        const bool pageIsEmpty = !m_filler.currentPageHasElements();
+        const PaginatedGroup both = columns[0] + columns[1];
+        if (m_filler.heightOnEmptyPage(both) <= breakAt) {
+            m_filler.addToCurrentPage(both);
+            return;
+        }
+        SpeechPlan plans[2];
+        bool eachTakesPart = true;
+        for (int column = 0; column < 2; ++column) {
+            if (columns[column].isEmpty())
+                continue;
+            plans[column] = planSpeech(columns[column], breakAt, pageIsEmpty);
+            const SpeechPlan::Kind kind = plans[column].kind;
+            if (kind == SpeechPlan::Kind::MoveOn || kind == SpeechPlan::Kind::PlaceWhole)
+                eachTakesPart = false;
+        }
+        if (!eachTakesPart && !pageIsEmpty) {
+            // Both speakers start together on the next page.
+            m_filler.closeCurrentPage();
+            continue;
+        }
+        if (!eachTakesPart) {
+            // A column no page can cut: the two speeches are set one after the other, each
+            // split like any speech.
+            for (const PaginatedGroup& column : columns) {
+                if (!column.isEmpty())
+                    splitPageByPage(column, m_filler.currentPage()->spaceLeftOnPage,
+                        &BlockSplitter::splitDialogueBlockOnce);
+            }
+            return;
+        }
+
+        PaginatedGroup page;
+        bool endsPage = false;
+        for (int column = 0; column < 2; ++column) {
+            if (columns[column].isEmpty())
+                continue;
+            const SpeechPlan& plan = plans[column];
+            if (plan.kind != SpeechPlan::Kind::Cut) {
+                page += columns[column];
+                endsPage = endsPage || plan.kind == SpeechPlan::Kind::FinishWithWhole;
+                continue;
+            }
+            PaginatedGroup first = plan.first;
+            // MORE stands in its speaker's column.
+            if (m_context.metrics().automaticMoreAndContd && !first.isEmpty()) {
+                const PaginatedElementPtr more
+                    = factory.dualDialogueElement(first.last()->element, column == 0);
+                more->attributedString = first.last()->attributedString;
+                m_heights.elementHeight(*more, 0);
+                first.last() = more;
+            }
+            page += first;
+            endsPage = true;
+        }
+        m_filler.addToCurrentPage(page);
+        for (int column = 0; column < 2; ++column) {
+            const bool cut = !columns[column].isEmpty() && plans[column].kind == SpeechPlan::Kind::Cut;
+            columns[column] = cut ? restOfSpeech(columns[column], plans[column]) : PaginatedGroup();
+        }
+        if (endsPage)
+            m_filler.closeCurrentPage();
+    }
 }
 
 bool BlockSplitter::placeWholeGroupIfItFits(
@@ -201,20 +337,32 @@ std::optional<BlockSplitter::Continuation> BlockSplitter::splitNonDialogueBlockO
     const qsizetype index = fit.indexAtBreak;
     if (canSqueezeGroupOntoPage(group, index, breakAt))
         return std::nullopt;
+    const PaginatedElementPtr& overflowing = group.at(index);
     // Headers and synopses are never cut; neither are blocks whose content is not text of
-    // their own (table rows, term lists, pictures): a cut would lose it.
-    if (alwaysPushGroupToNextPage(group, PageBreakRules::neverCut(), index))
+    // their own (table rows, term lists, pictures): a cut would lose it. A header or synopsis
+    // in a group that no page holds whole is cut all the same, between lines.
+    const bool noPageHoldsGroup = !m_filler.fitsOnEmptyPage(group);
+    if (noPageHoldsGroup && PageBreakRules::neverCut().contains(kindOf(*overflowing))
+        && measuresOwnText(kindOf(*overflowing))) {
+        if (std::optional<Continuation> next = moveOnToBeSplit(group))
+            return next;
+    } else if (alwaysPushGroupToNextPage(group, PageBreakRules::neverCut(), index)) {
         return std::nullopt;
+    }
     if (splitOnLastParagraphBreakOfGroup(group, index))
         return std::nullopt;
 
-    const PaginatedElementPtr& overflowing = group.at(index);
     const Element& source = *overflowing->element;
     const SplitText split = splitPaginatedElementText(*overflowing, breakAt - fit.totalHeight);
 
     if (index > 0 && isKind(group.first(), ElementType::sceneHeader) && split.beforeText.isEmpty()) {
-        m_filler.pushGroup(group);
-        return std::nullopt;
+        if (!noPageHoldsGroup) {
+            m_filler.pushGroup(group);
+            return std::nullopt;
+        }
+        if (std::optional<Continuation> next = moveOnToBeSplit(group))
+            return next;
+        // On a page that holds nothing, the heading stays above the cut.
     }
 
     const Range afterRange = rangeOfContinuedText(source, split.afterText.string());
@@ -293,6 +441,17 @@ bool BlockSplitter::alwaysPushGroupToNextPage(
         return false;
     m_filler.pushGroup(group);
     return true;
+}
+
+std::optional<BlockSplitter::Continuation> BlockSplitter::moveOnToBeSplit(const PaginatedGroup& group)
+{
+    if (!m_filler.currentPageHasElements())
+        return std::nullopt;
+    m_filler.closeCurrentPage();
+    // A scene heading that opens a page loses the space above it, as placing it there does.
+    if (isKind(group.first(), ElementType::sceneHeader))
+        group.first()->frame.moveTop(0);
+    return Continuation { group, m_filler.currentPage()->spaceLeftOnPage, false };
 }
 
 bool BlockSplitter::splitOnLastParagraphBreakOfGroup(const PaginatedGroup& group, qsizetype splitOnIndex)
@@ -448,7 +607,7 @@ PaginatedElementPtr BlockSplitter::newCharacterCue(const PaginatedElement& cue)
 {
     const PaginatedElementPtr repeated = PaginatedElement::create(cue.element, cue.frame);
     Element& element = *cue.element;
-    if (m_context.metrics().automaticMoreAndContd && !element.text.endsWith(ContinuedString)) {
+    if (m_context.metrics().automaticMoreAndContd && !endsWithContinuedMark(element.text)) {
         // The cue element is shared with the document, so a speech over several pages carries
         // the mark once.
         element.text += ContinuedString;
@@ -458,6 +617,18 @@ PaginatedElementPtr BlockSplitter::newCharacterCue(const PaginatedElement& cue)
     repeated->frame.moveTop(0);
     repeated->continuous = true;
     return repeated;
+}
+
+bool BlockSplitter::endsWithContinuedMark(const QString& cueText)
+{
+    // Compared in capitals with the typographic apostrophe read as the typed one.
+    const auto folded = [](const QString& text) {
+        QString result = text.trimmed().toUpper();
+        result.replace(u'\u2019', u'\'');
+        return result;
+    };
+    static const QString mark = folded(ContinuedString);
+    return folded(cueText).endsWith(mark);
 }
 
 Range BlockSplitter::rangeOfContinuedText(const Element& element, const QString& continuedText) const

@@ -53,8 +53,12 @@ public:
     // The "   (MORE)" line, formatted and measured as a parenthetical.
     PaginatedElementPtr moreElement();
     // The cue repeated at the head of a page, marked " (CONT'D)" once when the template asks.
-    // The mark is added to the cue element itself, which is shared with the document.
+    // The mark is added to the cue element itself, which is shared with the document; a cue
+    // already ending in a continued mark (as typed, in any case, with either apostrophe) gets
+    // none.
     PaginatedElementPtr newCharacterCue(const PaginatedElement& cue);
+    // Whether a cue's text already ends in a continued mark.
+    static bool endsWithContinuedMark(const QString& cueText);
 
 private:
     // What a split leaves for the next page: the group to place there and the room it has.
@@ -66,6 +70,48 @@ private:
         // open, so that a speech ending a document exactly at a page's foot adds no empty page.
         bool exactFitEndsPage = true;
     };
+    // How a speech meets the break on one page: what of it stays there and what goes on.
+    struct SpeechPlan {
+        enum class Kind {
+            // All of it fits above the break.
+            Whole,
+            // All of it stays, and the page ends after it.
+            FinishWithWhole,
+            // Nothing of it stays: it starts the next page.
+            MoveOn,
+            // Nothing of it can be cut on a page that holds nothing: it is placed whole.
+            PlaceWhole,
+            // `first` stays (with MORE when the template asks); the rest goes on under the
+            // repeated cue.
+            Cut,
+        };
+        explicit SpeechPlan(Kind planKind = Kind::Whole)
+            : kind(planKind)
+        {
+        }
+        Kind kind;
+        PaginatedGroup first;
+        // For a cut: the cue to repeat, the index of the first element that goes on whole, and
+        // when an element was cut inside, that element and the part of its text that goes on.
+        PaginatedElementPtr cue;
+        qsizetype restFrom = 0;
+        PaginatedElementPtr overflowing;
+        std::optional<AttributedString> continuedText;
+        Range continuedRange;
+        // Whether the rest, should it fill the next page to the point, ends that page.
+        bool exactFitEndsPage = true;
+    };
+    // Decides, without placing anything, what of `group` (a speech) stays above `breakAt`.
+    // `pageIsEmpty` tells that the page holds nothing, where moving on gains no room.
+    SpeechPlan planSpeech(const PaginatedGroup& group, qreal breakAt, bool pageIsEmpty);
+    // What of a speech cut by `plan` goes on to the next page: the repeated cue, the continued
+    // part of the element cut inside, the elements after it. Call once the cut part is placed.
+    PaginatedGroup restOfSpeech(const PaginatedGroup& group, const SpeechPlan& plan);
+    // Splits a dual dialogue that no page can hold: page by page, each column cut where it
+    // overflows, with its own MORE and repeated cue, the two set side by side as long as both
+    // go on. Where a column cannot be cut, the two speeches are set one after the other.
+    void splitDualDialogue(const PaginatedGroup& group);
+
     using SplitStep = std::optional<Continuation> (BlockSplitter::*)(const PaginatedGroup&, qreal);
     // Runs `step` page after page in a loop rather than by recursion: a block of thousands of
     // pages would otherwise keep every page's remaining text alive on the stack at once.
@@ -81,6 +127,10 @@ private:
     bool canSqueezeGroupOntoPage(const PaginatedGroup& group, qsizetype splitOnIndex, qreal breakAt);
     bool alwaysPushGroupToNextPage(
         const PaginatedGroup& group, const QList<ElementType>& tryingToSplitOnTypes, qsizetype splitOnIndex);
+    // For a group that a rule would move whole to the next page but that no page can hold: on a
+    // page that holds something, the page is closed and the group goes on to be split on the
+    // next; on an empty one, none (the caller cuts it there).
+    std::optional<Continuation> moveOnToBeSplit(const PaginatedGroup& group);
     bool splitOnLastParagraphBreakOfGroup(const PaginatedGroup& group, qsizetype splitOnIndex);
     SplitText splitTextBySentences(const PaginatedElement& element, qreal breakAt);
     SplitText splitTextByLines(const PaginatedElement& element, qreal breakAt);

@@ -155,8 +155,55 @@ void PageFiller::addToCurrentPage(const PaginatedGroup& group)
         processFootnotesInAttributedString(element->attributedString);
         afterDirective = false;
     }
-    if (dual)
+    if (dual) {
         m_y = bottom;
+        // Below the longer column, not the column placed last: what follows must not be
+        // judged to fit in room the longer column already took.
+        m_currentPage->spaceLeftOnPage = m_currentPage->maxHeight - bottom;
+    }
+}
+
+bool PageFiller::fitsOnEmptyPage(const PaginatedGroup& group) const
+{
+    return heightOnEmptyPage(group)
+        <= textBlockHeight() + std::max<qreal>(0, m_context.metrics().cheatPageBreakByAmount);
+}
+
+qreal PageFiller::heightOnEmptyPage(const PaginatedGroup& group) const
+{
+    qreal y = 0;
+    qreal bottom = 0;
+    bool dual = false;
+    qreal dualTop = 0;
+    bool afterDirective = false;
+    bool first = true;
+    for (const PaginatedElementPtr& element : group) {
+        if (!element || !element->element)
+            continue;
+        const ElementType kind = element->element->type;
+        // A scene header that opens a page loses the space above it.
+        const qreal above = first && kind == ElementType::sceneHeader ? 0 : element->frame.y();
+        first = false;
+        if (kind == ElementType::directive) {
+            afterDirective = true;
+            continue;
+        }
+        if (kind == ElementType::paragraphBreak
+            && (!m_context.metrics().printParagraphBreaks || afterDirective))
+            continue;
+        if (kind == ElementType::dualDialogueCharacterCue) {
+            if (!dual) {
+                dualTop = y + above;
+                dual = true;
+            } else {
+                y = dualTop;
+            }
+        }
+        y += above + element->frame.height();
+        bottom = std::max(bottom, y);
+        afterDirective = false;
+    }
+    return dual ? bottom : y;
 }
 
 void PageFiller::addDirectiveToCurrentPage(const ElementPtr& directive)

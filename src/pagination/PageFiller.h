@@ -47,6 +47,15 @@ public:
     void pushGroup(const PaginatedGroup& group);
     // The group is placed and the page closed after it.
     void finishPageWithGroup(const PaginatedGroup& group);
+    // How far below the top of a page that holds nothing the group would reach, placed as
+    // addToCurrentPage() places it (both columns of dual dialogue side by side, unprinted blank
+    // lines left out); footnotes are not counted.
+    qreal heightOnEmptyPage(const PaginatedGroup& group) const;
+    // Whether the group, placed at the top of a page that holds nothing, ends within the text
+    // block, or below it by no more than the template lets a group that just misses a page run
+    // on (cheatPageBreakByAmount). A group that does not can only be cut: moving it on gains
+    // nothing.
+    bool fitsOnEmptyPage(const PaginatedGroup& group) const;
     // Each page of the local PDF file the element names becomes a page of its own; a file that
     // cannot be read as a PDF, or one not on this machine, gives none.
     void paginateImportedPDF(const PaginatedElement& element);

@@ -116,6 +116,110 @@ TEST(PaginatorPageBreakTest, SpeechOverSeveralPagesCarriesTheMarkOnce)
     EXPECT_EQ(cue->text, u"BRICK (CONT\u2019D)");
 }
 
+TEST(PaginatorPageBreakTest, CueTypedWithAContinuedMarkGetsNoSecond)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    const struct {
+        QString typed;
+        QString repeated;
+    } cases[] = {
+        { u"BRICK"_s, u"BRICK (CONT\u2019D)"_s },
+        { u"BRICK (CONT'D)"_s, u"BRICK (CONT'D)"_s },
+        { u"BRICK (cont\u2019d)"_s, u"BRICK (cont\u2019d)"_s },
+        { u"BRICK (Cont'd)"_s, u"BRICK (Cont'd)"_s },
+        // A mark that is not at the end is no continued mark.
+        { u"BRICK (CONT'D) (V.O.)"_s, u"BRICK (CONT'D) (V.O.) (CONT\u2019D)"_s },
+    };
+    for (const auto& testCase : cases) {
+        DocumentScript script(ParsedDocumentType::fountain);
+        const ElementPtr cue = script.add(ElementType::characterCue, testCase.typed);
+        script.add(ElementType::dialogue, sentences(40));
+        const auto paginator = paginate(script.document(), linesTemplate(8));
+        ASSERT_GE(paginator->pages().size(), 3) << testCase.typed.toStdString();
+        for (qsizetype index = 1; index < paginator->pages().size(); ++index)
+            EXPECT_EQ(
+                paginator->pages().at(index)->elements.first()->attributedString.string(), testCase.repeated)
+                << testCase.typed.toStdString() << ", page " << index + 1;
+        EXPECT_EQ(cue->text, testCase.repeated);
+    }
+}
+
+TEST(PaginatorPageBreakTest, DualDialogueTallerThanAPageIsCutColumnByColumn)
+{
+    ASSERT_TRUE(courierPrimeResolves());
+    // Two speakers side by side, the first of 30 one-sentence lines, the second of 12, on pages
+    // of 12 lines after a line of action.
+    DocumentScript script(ParsedDocumentType::fountain);
+    script.paragraph(u"Filler."_s);
+    script.blank();
+    QStringList left;
+    for (int i = 1; i <= 30; ++i)
+        left.append(u"Left %1."_s.arg(i));
+    QStringList right;
+    for (int i = 1; i <= 12; ++i)
+        right.append(u"Right %1."_s.arg(i));
+    const ElementPtr alice = script.add(ElementType::dualDialogueCharacterCue, u"ALICE"_s);
+    script.add(ElementType::dialogue, left.join(u'\n'));
+    script.blank();
+    const ElementPtr bob = script.add(ElementType::dualDialogueCharacterCue, u"BOB"_s);
+    script.add(ElementType::dialogue, right.join(u'\n'));
+    script.blank();
+    script.paragraph(u"After."_s);
+    const auto metrics = linesTemplate(12);
+    const auto paginator = paginate(script.document(), metrics);
+    const QList<PagePtr>& pages = paginator->pages();
+    ASSERT_GE(pages.size(), 3);
+
+    QString leftPrinted;
+    QString rightPrinted;
+    for (qsizetype index = 0; index < pages.size(); ++index) {
+        const Page& page = *pages.at(index);
+        const std::string where = "page " + std::to_string(index + 1) + ": " + pageText(page).toStdString();
+        // The cues of a page, each at the head of its column, and what follows them.
+        QList<PaginatedElementPtr> cues;
+        PaginatedElementPtr column;
+        for (const PaginatedElementPtr& element : page.elements) {
+            EXPECT_LE(element->frame.bottom(), page.maxHeight + 0.01) << where;
+            if (element->element->type == ElementType::dualDialogueCharacterCue) {
+                cues.append(element);
+                column = element;
+            } else if (element->element->type == ElementType::dialogue && column) {
+                (column->element == alice ? leftPrinted : rightPrinted)
+                    += element->attributedString.string() + u'\n';
+                // Each column's text stands in its own column.
+                EXPECT_GT(element->frame.x(), column->frame.x() - 72) << where;
+                EXPECT_LT(element->frame.x(), column->frame.x() + 72) << where;
+            }
+        }
+        if (index == 0) {
+            // The first page ends with both columns cut, each with its MORE in its column.
+            ASSERT_EQ(cues.size(), 2) << where;
+            EXPECT_EQ(cues.at(0)->frame.y(), cues.at(1)->frame.y()) << where;
+            int mores = 0;
+            for (const PaginatedElementPtr& element : page.elements) {
+                if (element->attributedString.string() == Paginator::MoreString) {
+                    ++mores;
+                    EXPECT_NEAR(element->frame.x(), (mores == 1 ? cues.at(0) : cues.at(1))->frame.x(), 72)
+                        << where;
+                }
+            }
+            EXPECT_EQ(mores, 2) << where;
+        } else if (!cues.isEmpty()) {
+            // A page a speech runs onto opens with its repeated cue, both level at the top.
+            for (const PaginatedElementPtr& cue : cues) {
+                EXPECT_TRUE(cue->continuous) << where;
+                EXPECT_EQ(cue->frame.y(), 0) << where;
+                EXPECT_TRUE(cue->attributedString.string().endsWith(u"(CONT\u2019D)")) << where;
+            }
+        }
+    }
+    EXPECT_EQ(leftPrinted.split(u'\n', Qt::SkipEmptyParts), left);
+    EXPECT_EQ(rightPrinted.split(u'\n', Qt::SkipEmptyParts), right);
+    EXPECT_EQ(bob->text, u"BOB (CONT\u2019D)");
+    // The action after the dialogue is kept.
+    EXPECT_TRUE(pageText(*pages.last()).endsWith(u"A:After.")) << pageText(*pages.last()).toStdString();
+}
+
 TEST(PaginatorPageBreakTest, SpeechBreakRules)
 {
     struct Case {

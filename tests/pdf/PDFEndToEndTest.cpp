@@ -2,6 +2,7 @@
 
 #include "documents/TemplateController.h"
 #include "documents/TemplateType.h"
+#include "pagination/Templates/PageMetrics.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -506,6 +508,92 @@ TEST(PDFEndToEnd, CyrillicAndJapaneseAreDrawnAndExtractable)
     for (const QString& font : fonts) {
         EXPECT_FALSE(font.contains(QStringLiteral("Sans")) && !font.contains(QStringLiteral("Mono")))
             << "proportional face " << font.toStdString();
+    }
+}
+
+TEST(PDFEndToEnd, TallDualDialogueAndParentheticalsStayOnThePaper)
+{
+    if (!toolsPresent())
+        GTEST_SKIP() << "tw-render, qpdf, pdfinfo or pdftotext is missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto sentences = [](int from, int to, QChar separator) {
+        QStringList list;
+        for (int n = from; n <= to; ++n)
+            list.append(QStringLiteral("Sentence %1 is here.").arg(n));
+        return list.join(separator);
+    };
+    struct Fixture {
+        const char* name;
+        int actionLines;
+        QString block;
+        int sentenceCount;
+    };
+    const Fixture fixtures[] = {
+        { "dual 80 + 80", 0,
+            QStringLiteral("ALICE\n") + sentences(1, 80, u'\n') + QStringLiteral("\n\nBOB ^\n")
+                + sentences(81, 160, u'\n'),
+            160 },
+        { "dual 120 + 20", 23,
+            QStringLiteral("ALICE\n") + sentences(1, 120, u'\n') + QStringLiteral("\n\nBOB ^\n")
+                + sentences(121, 140, u'\n'),
+            140 },
+        { "parenthetical of 100", 11,
+            QStringLiteral("ALICE\n(") + sentences(1, 100, u' ') + QStringLiteral(")\nDone."), 100 },
+    };
+    const struct {
+        const char* option;
+        QSizeF size;
+    } papers[] = { { "letter", QSizeF(612, 792) }, { "a4", QSizeF(595.28, 841.89) } };
+    static const QRegularExpression sentence(
+        QStringLiteral("sentence\\s+(\\d+)\\s+is\\s+here"), QRegularExpression::CaseInsensitiveOption);
+
+    for (const TemplateType type :
+        { TemplateType::Screenplay, TemplateType::Stageplay, TemplateType::MultiCam }) {
+        const auto metrics = TemplateController::pageMetricsForTemplateType(type);
+        for (const auto& paper : papers) {
+            // The foot of the text block above the paper's lower edge, less the template's
+            // allowance below it (word boxes are in PDF coordinates, y upwards).
+            const qreal foot
+                = metrics->margins.bottom() - std::max<qreal>(0, metrics->cheatPageBreakByAmount);
+            for (const Fixture& fixture : fixtures) {
+                const std::string where
+                    = templateTypeRawValue(type).toStdString() + ", " + paper.option + ", " + fixture.name;
+                QString source = QStringLiteral("INT. HALL - NIGHT\n\n");
+                for (int line = 1; line <= fixture.actionLines; ++line)
+                    source += QStringLiteral("Line %1 of the action.\n").arg(line);
+                source += QStringLiteral("\n") + fixture.block + QStringLiteral("\n\nThe end.\n");
+                const QString input = dir.filePath(QStringLiteral("tall.fountain"));
+                QFile file(input);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(source.toUtf8());
+                file.close();
+                const QString pdf = render(dir, input,
+                    { QStringLiteral("--stylesheet"), templateTypeRawValue(type), QStringLiteral("--paper"),
+                        QString::fromLatin1(paper.option) },
+                    QStringLiteral("tall"));
+                ASSERT_FALSE(pdf.isEmpty()) << where;
+
+                // Every sentence once, read back from the file.
+                std::vector<int> seen(size_t(fixture.sentenceCount) + 1, 0);
+                for (auto match = sentence.globalMatch(allText(pdf)); match.hasNext();) {
+                    const int n = match.next().captured(1).toInt();
+                    if (n >= 1 && n <= fixture.sentenceCount)
+                        ++seen[size_t(n)];
+                }
+                for (int n = 1; n <= fixture.sentenceCount; ++n)
+                    EXPECT_EQ(seen[size_t(n)], 1) << where << ": sentence " << n;
+
+                // No word of the script lies below the text block and its allowance.
+                const int pages = pageCount(pdf);
+                for (int page = 1; page <= pages; ++page) {
+                    for (const Word& word : words(pdf, page, paper.size.height())) {
+                        EXPECT_GE(word.box.top(), foot - 0.5)
+                            << where << ", page " << page << ": \"" << word.text.toStdString() << "\"";
+                    }
+                }
+            }
+        }
     }
 }
 
