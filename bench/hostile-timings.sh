@@ -4,8 +4,8 @@
 # render in well under a second, and a 60 MB text of short lines, which must be refused as too
 # long to typeset in under a second. Prints the wall time and peak memory of each, and whether
 # any search gave up on its time limit. Then one Markdown paragraph of 2,000 code spans
-# ("use `xN` here ", 36 KB) and one of 2,000 inline links ("see [link N](https://...) now ",
-# 86 KB), each rendered in every Markdown stylesheet, where each must take well under a second.
+# ("use `xN` here ", 33 KB) and one of 2,000 inline links ("see [link N](https://...) now ",
+# 90 KB), each rendered in every Markdown stylesheet, where each must take well under a second.
 #   bench/hostile-timings.sh build/dev/tools/tw-render [WORK]
 set -eu
 render=$1
