@@ -7,7 +7,11 @@
 // restyling, the layout and the repaint; the counters give the median, the 99th percentile and
 // the maximum in milliseconds.
 //
-// Run: build/dev/bench/tw_bench_editor --benchmark_filter=UnclosedMarkup
+// The same key in one Markdown paragraph of 2,000 code spans ("use `xN` here ") or of 2,000
+// inline links ("see [link N](https://example.com/N) now "), first argument 0 and 1, with the
+// link and code colours set as a theme sets them: each key colours every span of the paragraph.
+//
+// Run: build/dev/bench/tw_bench_editor --benchmark_filter='UnclosedMarkup|InlineSpans'
 
 #include "BenchTextView.h"
 #include "text/model/MarkdownTextFormatter.h"
@@ -37,13 +41,30 @@ QString unclosedParagraph(int pieces, bool markdown)
     return text + QStringLiteral("\n\nShe leaves.\n");
 }
 
-// The Markdown formatter, coloured as the editor sets it up, attached to the engine.
+// One paragraph of `pieces` code spans (kind 0) or inline links (kind 1) under a header.
+QString inlineSpansParagraph(int kind, int pieces)
+{
+    QString text = QStringLiteral("# Notes\n\n");
+    for (int i = 0; i < pieces; ++i) {
+        text += kind == 0 ? QStringLiteral("use `x%1` here ").arg(i)
+                          : QStringLiteral("see [link %1](https://example.com/%1) now ").arg(i);
+    }
+    return text + QStringLiteral("\n\nShe leaves.\n");
+}
+
+// The Markdown formatter, coloured as the editor sets it up, attached to the engine; with
+// `inlineColors`, links and code spans get their colours too.
 class MarkdownStyling {
 public:
-    explicit MarkdownStyling(TextEngine& engine)
+    explicit MarkdownStyling(TextEngine& engine, bool inlineColors = false)
     {
         m_formatter.setTextColor(QColor(0x22, 0x22, 0x22));
         m_formatter.setMarkupColor(QColor(0xAA, 0xAA, 0xAA));
+        if (inlineColors) {
+            m_formatter.setLinkColor(QColor(0x1E, 0x5A, 0xC8));
+            m_formatter.setCodeBlockTextColor(QColor(0x8A, 0x2B, 0x52));
+            m_formatter.setCodeBlockBackgroundColor(QColor(0xEE, 0xEE, 0xEE));
+        }
         m_formatter.setMaxColumnWidth(engine.maxColumnWidth());
         m_formatter.attachToTextView(&engine);
         engine.applyPendingParagraphStyles();
@@ -94,6 +115,40 @@ BENCHMARK(BM_KeystrokeUnclosedMarkup)
     ->Args({ 20000, 0 })
     ->Args({ 2000, 1 })
     ->Args({ 20000, 1 })
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A key typed in the middle of the paragraph of code spans or links.
+void BM_KeystrokeInlineSpans(benchmark::State& state)
+{
+    BenchTextView open(inlineSpansParagraph(int(state.range(0)), int(state.range(1))));
+    auto styling = std::make_unique<MarkdownStyling>(*open.engine, true);
+    open.show();
+    open.moveTo(open.engine->length() / 2);
+
+    std::vector<double> times;
+    QElapsedTimer timer;
+    int typed = 0;
+    for (auto _ : state) {
+        const QString letter = QString(QChar(u'a' + typed % 26));
+        timer.start();
+        open.key(Qt::Key_A + typed % 26, letter);
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(elapsed / 1000);
+        times.push_back(elapsed);
+        ++typed;
+    }
+    reportKeyTimes(state, times);
+    state.counters["characters"] = double(open.engine->length());
+    open.view->hide();
+    styling.reset();
+    open.view.reset();
+    open.engine.reset();
+}
+BENCHMARK(BM_KeystrokeInlineSpans)
+    ->Args({ 0, 2000 })
+    ->Args({ 1, 2000 })
     ->Iterations(100)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

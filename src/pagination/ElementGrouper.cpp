@@ -506,6 +506,18 @@ bool ElementGrouper::mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& gro
     }
     if (crossed)
         crossed->resize(size_t(groups.size()) + 1, 0);
+    // An element that takes folds is measured once, after the last of them: measuring it after
+    // each one would lay its growing text out again and again, which for a paragraph of many
+    // code spans costs the square of its length. No fold reads the height in between.
+    bool previousGrew = false;
+    const auto measureGrown = [&] {
+        if (previousGrew)
+            heights.elementHeight(*previous, 0);
+        previousGrew = false;
+    };
+    // Groups (previousGroup, markedUpTo] are marked already for the current `previous`, so
+    // each group is marked at most once for it.
+    qsizetype markedUpTo = previousGroup;
     for (qsizetype index = from; index < groups.size(); ++index) {
         const PaginatedGroup& group = groups.at(index);
         PaginatedGroup newGroup;
@@ -514,13 +526,16 @@ bool ElementGrouper::mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& gro
             if (foldsIntoPrevious(element, previous)) {
                 previous->element->text += element->element->text;
                 previous->attributedString.append(element->attributedString);
-                heights.elementHeight(*previous, 0);
+                previousGrew = true;
                 changed = true;
                 if (crossed) {
-                    for (qsizetype marked = previousGroup + 1; marked <= index; ++marked)
+                    for (qsizetype marked = std::max(markedUpTo, previousGroup) + 1; marked <= index;
+                         ++marked)
                         (*crossed)[size_t(marked)] = 1;
+                    markedUpTo = std::max(markedUpTo, index);
                 }
             } else {
+                measureGrown();
                 newGroup.append(element);
                 previous = element;
                 previousGroup = index;
@@ -529,6 +544,7 @@ bool ElementGrouper::mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& gro
         if (changed)
             groups[index] = newGroup;
     }
+    measureGrown();
     return true;
 }
 

@@ -219,21 +219,29 @@ void PageFiller::processFootnotesInAttributedString(AttributedString& text)
     if (!m_context.metrics().allowFootnotes)
         return;
     static const Regex reference(QStringLiteral("\\[\\^([^\\]\\n]+)\\]"));
-    QList<Regex::Match> matches = reference.matches(text.string());
+    const QList<Regex::Match> matches = reference.matches(text.string());
     if (matches.isEmpty())
         return;
     const FontSpec& font = m_context.metrics().font;
     const FontSpec small = font.withPointSize(font.pointSize() * 0.8);
     const qreal baselineOffset = std::round(font.pointSize() - small.pointSize()) + 1;
-    std::reverse(matches.begin(), matches.end());
+    Attributes attributes;
+    attributes.setFont(small);
+    attributes.setValue(BaselineOffsetAttribute, baselineOffset);
+    // Every reference is replaced by its tag in one rebuild of the text: replacing them one by
+    // one moved the rest of a paragraph of many references each time. The notes go on the page
+    // last reference first, as they always have.
+    QList<AttributedString::Replacement> replacements;
+    QStringList tags;
+    replacements.reserve(matches.size());
+    tags.reserve(matches.size());
     for (const Regex::Match& match : std::as_const(matches)) {
-        const QString tag = match.captured(text.string(), 1);
-        Attributes attributes;
-        attributes.setFont(small);
-        attributes.setValue(BaselineOffsetAttribute, baselineOffset);
-        text.replaceCharacters(match.range(), AttributedString(tag, attributes));
-        addFootnoteToPageForTag(tag);
+        tags.append(match.captured(text.string(), 1));
+        replacements.append({ match.range(), AttributedString(tags.last(), attributes) });
     }
+    text.replaceCharacters(std::move(replacements));
+    for (auto tag = tags.crbegin(); tag != tags.crend(); ++tag)
+        addFootnoteToPageForTag(*tag);
 }
 
 void PageFiller::addFootnoteToPageForTag(const QString& tag)

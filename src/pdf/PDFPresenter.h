@@ -43,6 +43,9 @@ public:
     // padding puts every rectangle 5 points right of the drawn text.
     static QList<QRectF> boundingRects(
         const AttributedString& attributedString, Range range, const QRectF& frame);
+    // The same for each of `ranges`, from one layout of the text.
+    static QList<QList<QRectF>> boundingRects(
+        const AttributedString& attributedString, const QList<Range>& ranges, const QRectF& frame);
 
     // The padding the measuring layout keeps at each end of a line.
     static constexpr qreal lineFragmentPadding = 5;

@@ -963,26 +963,48 @@ QList<Range> TextMeasurer::lineRanges(const AttributedString& text, qreal width,
 QList<QRectF> TextMeasurer::boundingRects(
     const AttributedString& text, Range range, qreal width, qreal lineFragmentPadding)
 {
-    QList<QRectF> rects;
     if (range.isNotFound() || range.length <= 0)
-        return rects;
+        return {};
+    return boundingRects(text, QList<Range> { range }, width, lineFragmentPadding).constFirst();
+}
+
+QList<QList<QRectF>> TextMeasurer::boundingRects(
+    const AttributedString& text, const QList<Range>& ranges, qreal width, qreal lineFragmentPadding)
+{
+    QList<QList<QRectF>> result(ranges.size());
+    const bool any = std::any_of(ranges.cbegin(), ranges.cend(),
+        [](const Range& range) { return !range.isNotFound() && range.length > 0; });
+    if (!any)
+        return result;
     const Layout layout(text, width, lineFragmentPadding, false, true);
-    for (const LaidOutLine& laidOut : layout.lines()) {
-        const Range lineRange = laidOut.line.range;
-        const qsizetype start = std::max(range.location, lineRange.location);
-        const qsizetype end = std::min(range.end(), lineRange.end());
-        if (start >= end)
+    const std::vector<LaidOutLine>& lines = layout.lines();
+    for (qsizetype index = 0; index < ranges.size(); ++index) {
+        const Range range = ranges.at(index);
+        if (range.isNotFound() || range.length <= 0)
             continue;
-        const Paragraph& paragraph = layout.paragraphs()[laidOut.paragraph];
-        const QTextLine line = layout.textLine(laidOut);
-        // Separators are not in the laid-out text; they sit at the line's end.
-        const qsizetype paragraphEnd = paragraph.start + paragraph.textLength;
-        const qreal x1 = line.cursorToX(int(std::min(start, paragraphEnd) - paragraph.start));
-        const qreal x2 = line.cursorToX(int(std::min(end, paragraphEnd) - paragraph.start));
-        rects.append(
-            QRectF(std::min(x1, x2), laidOut.line.rect.top(), std::abs(x2 - x1), laidOut.line.rect.height()));
+        QList<QRectF>& rects = result[index];
+        // Lines follow one another through the text: the first one the range can meet is found
+        // by halving, and the walk stops at the first line past it, so each range costs the
+        // lines it covers rather than the whole text's.
+        auto laidOut = std::partition_point(lines.cbegin(), lines.cend(),
+            [&range](const LaidOutLine& line) { return line.line.range.end() <= range.location; });
+        for (; laidOut != lines.cend() && laidOut->line.range.location < range.end(); ++laidOut) {
+            const Range lineRange = laidOut->line.range;
+            const qsizetype start = std::max(range.location, lineRange.location);
+            const qsizetype end = std::min(range.end(), lineRange.end());
+            if (start >= end)
+                continue;
+            const Paragraph& paragraph = layout.paragraphs()[laidOut->paragraph];
+            const QTextLine line = layout.textLine(*laidOut);
+            // Separators are not in the laid-out text; they sit at the line's end.
+            const qsizetype paragraphEnd = paragraph.start + paragraph.textLength;
+            const qreal x1 = line.cursorToX(int(std::min(start, paragraphEnd) - paragraph.start));
+            const qreal x2 = line.cursorToX(int(std::min(end, paragraphEnd) - paragraph.start));
+            rects.append(QRectF(
+                std::min(x1, x2), laidOut->line.rect.top(), std::abs(x2 - x1), laidOut->line.rect.height()));
+        }
     }
-    return rects;
+    return result;
 }
 
 void TextMeasurer::draw(QPainter& painter, const AttributedString& text, const QPointF& topLeft, qreal width,

@@ -82,6 +82,10 @@ public:
     // in text-area coordinates (origin top left, y downwards), full line height.
     static QList<QRectF> boundingRects(
         const AttributedString& text, Range range, qreal width, qreal lineFragmentPadding = 0);
+    // The same for each of `ranges` (an empty list for an empty or not-found range), from one
+    // layout of the text: a paragraph of many links is laid out once, not once a link.
+    static QList<QList<QRectF>> boundingRects(
+        const AttributedString& text, const QList<Range>& ranges, qreal width, qreal lineFragmentPadding = 0);
 
     // Draws the text laid out at `width` with its first line's top at `topLeft` (y downwards):
     // backgrounds, text in its colours, underlines, strikethroughs and attachment images. The

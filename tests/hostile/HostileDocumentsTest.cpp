@@ -93,11 +93,25 @@ TEST(HostileDocuments, RenderUnderAnAddressSpaceCapOrAreRefused)
     // stays as written, so the page shows two asterisks ("**c") and one "_b" per piece.
     const qsizetype unclosedPieces = 20000;
     const QByteArray unclosed = repeated("*a _b **c [[d /*e ", unclosedPieces) + '\n';
+    // One Markdown paragraph of 2,000 code spans and one of 2,000 inline links: each span is
+    // styled and laid out with the paragraph, which must cost no more than the paragraph's
+    // length. Every span prints once, without its mark-up.
+    const qsizetype inlinePieces = 2000;
+    QByteArray codeSpans;
+    QByteArray links;
+    for (qsizetype piece = 0; piece < inlinePieces; ++piece) {
+        codeSpans += "use `x" + QByteArray::number(piece) + "` here ";
+        links += "see [link " + QByteArray::number(piece) + "](https://example.com/"
+            + QByteArray::number(piece) + ") now ";
+    }
     struct Case {
         const char* name;
         QByteArray contents;
         bool refused;
         bool unclosedMarks = false;
+        // A word each inline span brings once, and mark-up that must not print.
+        QString spanWord = {};
+        QString markup = {};
     };
     const Case cases[] = {
         { "emphasis.fountain", heading + repeated("plain **bold** ", 100000) + '\n', false },
@@ -111,6 +125,10 @@ TEST(HostileDocuments, RenderUnderAnAddressSpaceCapOrAreRefused)
             false },
         { "unclosed.fountain", heading + unclosed, false, true },
         { "unclosed.md", unclosed, false, true },
+        { "codespans.md", "# Notes\n\n" + codeSpans + '\n', false, false, QStringLiteral("here"),
+            QStringLiteral("`") },
+        { "links.md", "# Notes\n\n" + links + '\n', false, false, QStringLiteral("now"),
+            QStringLiteral("](") },
         // 60 MB of short lines: refused before the text is laid out.
         { "large.fountain", heading + repeated("The rain falls.\n", 3800000), true },
         { "large.tarnwick",
@@ -147,6 +165,12 @@ TEST(HostileDocuments, RenderUnderAnAddressSpaceCapOrAreRefused)
                 EXPECT_EQ(text->count(u'*'), 2 * unclosedPieces);
                 EXPECT_EQ(text->count(QStringLiteral("_b")), unclosedPieces);
                 EXPECT_FALSE(text->contains(QStringLiteral("/*")));
+            }
+        }
+        if (!test.spanWord.isEmpty()) {
+            if (const std::optional<QString> text = textOfPDF(output)) {
+                EXPECT_EQ(text->count(test.spanWord), inlinePieces);
+                EXPECT_FALSE(text->contains(test.markup));
             }
         }
         QFile::remove(input);

@@ -854,6 +854,61 @@ TEST(PaginatorTest, CodeBlocksJoinTheLineBeforeThem)
         u"[Unordered List Item:- item`code`] [PB: ] [Code:`alone`, PB: ] [A:First.Second.] []");
 }
 
+// A line of many code spans folds piece by piece into its first piece, which ends with the
+// whole line's text, the height of the whole line measured afresh, and every group it took a
+// piece from marked as folded across; a paragraph after a blank folds apart.
+TEST(PaginatorTest, ALineOfManyCodeSpansFoldsIntoOneMeasuredElement)
+{
+    DocumentScript script;
+    QString line;
+    const int pieces = 120;
+    for (int piece = 0; piece < pieces; ++piece) {
+        script.paragraph(QStringLiteral("use "));
+        const QString code = QStringLiteral("x%1").arg(piece);
+        script.add(ElementType::codeBlock, u'`' + code + u'`', code);
+        line += QStringLiteral("use ") + code;
+    }
+    script.blank();
+    script.paragraph(QStringLiteral("After."));
+    script.add(ElementType::codeBlock, QStringLiteral("`end`"), QStringLiteral("end"));
+    RunPieces run(plainTemplate());
+    ElementGrouper grouper(run.context, ElementGrouper::Options {});
+    QList<PaginatedGroup> groups = grouper.groupElements(script.document()->elements);
+    ASSERT_FALSE(groups.isEmpty());
+    ASSERT_FALSE(groups.first().isEmpty());
+    const PaginatedElementPtr first = groups.first().first();
+    const qreal onePiece = run.heights.elementHeight(*first, 0);
+    std::vector<char> crossed;
+    ASSERT_TRUE(ElementGrouper::mergeCodeBlocksIntoPreviousLines(groups, run.heights, 0, &crossed));
+
+    EXPECT_EQ(first->element->text, line);
+    EXPECT_EQ(first->attributedString.string(), line);
+    PaginatedElement fresh = *first;
+    fresh.frame.setHeight(0);
+    EXPECT_EQ(first->frame.height(), run.heights.elementHeight(fresh, 0));
+    EXPECT_GT(first->frame.height(), 2 * onePiece);
+
+    // The groups the line's pieces stood in, and those of the paragraph after the blank.
+    qsizetype lineEnd = -1;
+    qsizetype after = -1;
+    for (qsizetype index = 0; index < groups.size(); ++index) {
+        for (const PaginatedElementPtr& element : groups.at(index)) {
+            if (element->element->type == ElementType::paragraphBreak && lineEnd < 0)
+                lineEnd = index;
+            if (element->element->text.startsWith(u"After."))
+                after = index;
+        }
+    }
+    ASSERT_GT(lineEnd, 0);
+    ASSERT_GT(after, lineEnd);
+    EXPECT_EQ(groups.at(after).first()->element->text, u"After.end");
+    ASSERT_EQ(crossed.size(), size_t(groups.size()) + 1);
+    // Folds reach back from every group of the line but its first.
+    EXPECT_EQ(crossed[0], 0);
+    for (qsizetype index = 1; index < lineEnd; ++index)
+        EXPECT_EQ(crossed[size_t(index)], 1) << "group " << index;
+}
+
 TEST(PaginatorTest, PageBreakLocationsOfEmptyAndIncludedPages)
 {
     QTemporaryDir dir;

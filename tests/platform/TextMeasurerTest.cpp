@@ -237,6 +237,30 @@ TEST_F(TextMeasurerTest, BoundingRectsGiveOneRectanglePerLine)
     EXPECT_EQ(TextMeasurer::lineRanges(text, 82, 5), TextMeasurer::lineRanges(text, 72));
 }
 
+TEST_F(TextMeasurerTest, BoundingRectsOfManyRangesComeFromOneLayout)
+{
+    // Lines "aaaa bbbb ", "cccc dddd ", "eeee"; the ranges in no particular order.
+    const AttributedString text(QStringLiteral("aaaa bbbb cccc dddd eeee"), mono(12, fixedLines(12)));
+    const QList<Range> ranges
+        = { Range(10, 12), Range(5, 7), Range::notFound(), Range(3, 0), Range(20, 4), Range(0, 24) };
+    const QList<QList<QRectF>> rects = TextMeasurer::boundingRects(text, ranges, 72);
+    ASSERT_EQ(rects.size(), ranges.size());
+    ASSERT_EQ(rects.at(0).size(), 2);
+    EXPECT_DOUBLE_EQ(rects.at(0).at(0).left(), 0);
+    EXPECT_DOUBLE_EQ(rects.at(0).at(0).top(), 12);
+    EXPECT_DOUBLE_EQ(rects.at(0).at(1).top(), 24);
+    EXPECT_DOUBLE_EQ(rects.at(0).at(1).width(), 2 * MonoAdvance);
+    ASSERT_EQ(rects.at(1).size(), 2);
+    EXPECT_DOUBLE_EQ(rects.at(1).at(0).left(), 5 * MonoAdvance);
+    EXPECT_DOUBLE_EQ(rects.at(1).at(1).width(), 2 * MonoAdvance);
+    EXPECT_TRUE(rects.at(2).isEmpty());
+    EXPECT_TRUE(rects.at(3).isEmpty());
+    ASSERT_EQ(rects.at(4).size(), 1);
+    EXPECT_DOUBLE_EQ(rects.at(4).at(0).top(), 24);
+    EXPECT_DOUBLE_EQ(rects.at(4).at(0).width(), 4 * MonoAdvance);
+    EXPECT_EQ(rects.at(5).size(), 3);
+}
+
 TEST_F(TextMeasurerTest, AttachmentsTakeTheirImageSize)
 {
     QImage image(50, 40, QImage::Format_ARGB32);

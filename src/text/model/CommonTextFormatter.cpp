@@ -306,24 +306,31 @@ void CommonTextFormatter::colorGroupsInMarkup(MarkupMatcher::Kind kind, std::ini
 void CommonTextFormatter::colorNotes()
 {
     FormatterHost* host = textView();
-    enumerateMarkup(Markup::EditorNote, affectedRange(), [this, host](const Regex::Match& match) {
+    // Notes never overlap: all of them, then all their texts, each in one change of the text,
+    // give what colouring them note by note would.
+    QList<Range> notes;
+    QList<Range> texts;
+    enumerateMarkup(Markup::EditorNote, affectedRange(), [host, &notes, &texts](const Regex::Match& match) {
         // A note that runs across a blank line is no note.
         if (QStringView(host->string()).mid(match.range().location, match.range().length).contains(u"\n\n"))
             return;
-        colorTextInRange(match.range(), markupColor());
-        colorTextInRange(match.range(2), m_notesColor);
+        notes.append(match.range());
+        texts.append(match.range(2));
     });
+    colorTextInRanges(notes, markupColor());
+    colorTextInRanges(texts, m_notesColor);
 }
 
 void CommonTextFormatter::colorForcedHighlights()
 {
     FormatterHost* host = textView();
-    enumerateMarkup(Markup::EditorHighlight, affectedRange(), [this, host](const Regex::Match& match) {
-        colorTextInRange(match.range(), m_highlightTextColor);
-        if (m_highlightBackgroundColor.isValid())
-            host->addAttribute(FormatterHost::ForcedHighlightKey,
-                QVariant::fromValue(m_highlightBackgroundColor), match.range());
-    });
+    QList<Range> highlights;
+    enumerateMarkup(Markup::EditorHighlight, affectedRange(),
+        [&highlights](const Regex::Match& match) { highlights.append(match.range()); });
+    colorTextInRanges(highlights, m_highlightTextColor);
+    if (m_highlightBackgroundColor.isValid() && !highlights.isEmpty())
+        host->addAttributeInRanges(
+            FormatterHost::ForcedHighlightKey, QVariant::fromValue(m_highlightBackgroundColor), highlights);
 }
 
 // --- Boneyards and web addresses ------------------------------------------------------------

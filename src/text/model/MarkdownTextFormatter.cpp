@@ -2,6 +2,8 @@
 
 #include "text/model/FormatterHost.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <utility>
 
@@ -60,18 +62,13 @@ const Regex& horizontalRulePattern()
     return pattern;
 }
 
-// Every character that is not a letter or digit, escaped, so a link id is matched as written
-// whatever it holds.
-QString literalPattern(QStringView text)
+// A link definition line, "[name]: target title": "[" in group 1, the name in 2, "]:" in 3,
+// target and title in 4.
+const Regex& definitionLinePattern()
 {
-    QString escaped;
-    escaped.reserve(text.size() * 2);
-    for (QChar c : text) {
-        if (!c.isLetterOrNumber())
-            escaped.append(u'\\');
-        escaped.append(c);
-    }
-    return escaped;
+    static const Regex pattern(
+        QStringLiteral(R"(^[ \t]*(\[)([^\]\n]+)(\]:)[ ]*(([^ \n]+)[ ]*(.*?))$)"), lines);
+    return pattern;
 }
 
 } // namespace
@@ -246,13 +243,20 @@ void MarkdownTextFormatter::colorBlockquotes()
         [this](const Regex::Match& match) { colorTextInRange(match.range(1), markupColor()); });
 }
 
+// Links of one kind never overlap, so colouring every whole link and then every link text,
+// each as one change of the text, gives what colouring them link by link would; link by link,
+// each change cut the runs of a paragraph holding many links again.
 void MarkdownTextFormatter::colorInlineLine()
 {
+    QList<Range> links;
+    QList<Range> texts;
     enumerateMarkup(
-        MarkupMatcher::Kind::EditorInlineLink, affectedRange(), [this](const Regex::Match& match) {
-            colorTextInRange(match.range(), markupColor());
-            colorTextInRange(match.range(2), m_linkColor);
+        MarkupMatcher::Kind::EditorInlineLink, affectedRange(), [&links, &texts](const Regex::Match& match) {
+            links.append(match.range());
+            texts.append(match.range(2));
         });
+    colorTextInRanges(links, markupColor());
+    colorTextInRanges(texts, m_linkColor);
 }
 
 void MarkdownTextFormatter::colorReferencedLink()
@@ -260,23 +264,34 @@ void MarkdownTextFormatter::colorReferencedLink()
     FormatterHost* host = textView();
     // The definitions to colour, found after the walk over the links.
     QList<QString> ids;
+    QList<Range> links;
+    QList<Range> texts;
     enumerateMarkup(MarkupMatcher::Kind::EditorReferenceLink, affectedRange(),
-        [this, host, &ids](const Regex::Match& match) {
-            colorTextInRange(match.range(), markupColor());
-            colorTextInRange(match.range(2), m_linkColor);
+        [host, &ids, &links, &texts](const Regex::Match& match) {
+            links.append(match.range());
+            texts.append(match.range(2));
             const QString id = match.captured(host->string(), 4);
             if (!id.isEmpty())
                 ids.append(id);
         });
-    for (const QString& id : std::as_const(ids)) {
-        // "[id]: target title" lines: brackets, colon, target and title in the mark-up colour.
-        const Regex definition = Regex::cached(
-            QStringLiteral(R"(^[ \t]*(\[)%1(\]:)[ ]*(([^ \n]+)[ ]*(.*?))$)").arg(literalPattern(id)), lines);
-        enumerateMatches(definition, affectedRange(), [this](const Regex::Match& match) {
-            for (int group : { 1, 2, 3 })
-                colorTextInRange(match.range(group), markupColor());
+    colorTextInRanges(links, markupColor());
+    colorTextInRanges(texts, m_linkColor);
+    if (ids.isEmpty())
+        return;
+    // "[id]: target title" lines of the cited names: brackets, colon, target and title in the
+    // mark-up colour. A name holds no "]" or line feed, so a definition line names the text
+    // between its "[" and its first "]"; one walk over the lines finds the definitions of all
+    // the names, however many a paragraph cites.
+    const QSet<QString> cited(ids.cbegin(), ids.cend());
+    QList<Range> marks;
+    enumerateMatches(
+        definitionLinePattern(), affectedRange(), [host, &cited, &marks](const Regex::Match& match) {
+            if (!cited.contains(match.captured(host->string(), 2)))
+                return;
+            for (int group : { 1, 3, 4 })
+                marks.append(match.range(group));
         });
-    }
+    colorTextInRanges(marks, markupColor());
 }
 
 void MarkdownTextFormatter::colorHorizontalRule()
@@ -328,16 +343,19 @@ void MarkdownTextFormatter::colorBackTicks()
     // A span can open far before the edited paragraphs, so spans are paired from the start of
     // the text; only their parts inside the affected range are coloured, as nothing else was
     // cleared.
-    const QList<Range> spans = codeSpans(host->string(), affected.end());
-    for (const Range& span : spans) {
+    // All parts take one colour and one background, each given in one change of the text.
+    QList<Range> parts;
+    for (const Range& span : codeSpans(host->string(), affected.end())) {
         const Range part = span.intersection(affected);
-        if (part.isEmpty())
-            continue;
-        colorTextInRange(part, m_codeBlockTextColor);
-        if (m_codeBlockBackgroundColor.isValid())
-            host->addAttribute(
-                FormatterHost::CodeHighlightKey, QVariant::fromValue(m_codeBlockBackgroundColor), part);
+        if (!part.isEmpty())
+            parts.append(part);
     }
+    if (parts.isEmpty())
+        return;
+    colorTextInRanges(parts, m_codeBlockTextColor);
+    if (m_codeBlockBackgroundColor.isValid())
+        host->addAttributeInRanges(
+            FormatterHost::CodeHighlightKey, QVariant::fromValue(m_codeBlockBackgroundColor), parts);
 }
 
 } // namespace tw

@@ -193,4 +193,55 @@ TEST(MarkdownTextFormatter, CodeSpanWalkFindsWhatTheSpanPatternFinds)
     EXPECT_EQ(MarkdownTextFormatter::codeSpans(u"`a` `b`"_s, 4), QList<Range>({ Range(0, 3) }));
 }
 
+// Links and code spans: the mark-up of each link in the mark-up colour, its text in the link
+// colour, the definitions of the cited names (as written, case and all) in the mark-up colour
+// but for the name; definitions nobody cites, and text around, keep the text colour.
+TEST(MarkdownTextFormatter, LinksCodeSpansAndCitedDefinitionsAreColoured)
+{
+    Prose prose(u"See [one](http://a) and [two][Ref 1], `c1`, [three][b.c] and [four][none] `c2`.\n"
+                u"\n"
+                u"[Ref 1]: http://x \"Title\"\n"
+                u"\t[b.c]: http://y\n"
+                u"[other]: http://z\n"
+                u"[ref 1]: http://lower\n"_s);
+    struct Expected {
+        QString needle;
+        qsizetype offset;
+        QColor colour;
+    };
+    const Expected cases[] = {
+        { u"[one]"_s, 0, markup },
+        { u"one]"_s, 0, linkColour },
+        { u"(http://a)"_s, 0, markup },
+        { u"two]"_s, 0, linkColour },
+        { u"Ref 1],"_s, 0, markup },
+        { u"three]"_s, 0, linkColour },
+        { u"four]"_s, 0, linkColour },
+        { u"`c1`"_s, 1, code },
+        { u"`c2`"_s, 2, code },
+        { u", `c1`"_s, 0, text },
+        { u"[Ref 1]:"_s, 0, markup },
+        { u"[Ref 1]:"_s, 1, text },
+        { u"[Ref 1]:"_s, 6, markup },
+        { u"http://x"_s, 0, markup },
+        { u"\"Title\""_s, 1, markup },
+        { u"[b.c]:"_s, 0, markup },
+        { u"http://y"_s, 0, markup },
+        { u"[other]:"_s, 0, text },
+        { u"http://z"_s, 0, text },
+        { u"[ref 1]:"_s, 0, text },
+        { u"http://lower"_s, 0, text },
+    };
+    for (const Expected& expected : cases)
+        EXPECT_EQ(prose.color(expected.needle, expected.offset), expected.colour)
+            << qPrintable(expected.needle) << " + " << expected.offset;
+
+    // The same after a key in the paragraph of links, which restyles it alone.
+    prose.host.replaceCharacters(Range(prose.at(u"See"_s) + 3, 0), u"!"_s);
+    EXPECT_EQ(prose.color(u"one]"_s), linkColour);
+    EXPECT_EQ(prose.color(u"`c2`"_s, 1), code);
+    EXPECT_EQ(
+        colorAttributeAt(prose.host, FormatterHost::CodeHighlightKey, prose.at(u"`c1`"_s)), codeBackground);
+}
+
 } // namespace MarkdownTextFormatterTests
