@@ -79,6 +79,29 @@ QStringList PDFFinisher::ReplacementMarks::takeTexts()
     return std::exchange(m_texts, QStringList());
 }
 
+namespace {
+
+// A character that is neither a letter of either direction nor a blank nor a mark: a separator,
+// a digit's sign or other punctuation, whose direction extraction takes from its neighbours.
+bool isNeutralSign(QChar c)
+{
+    if (c.isSurrogate())
+        return false;
+    switch (c.direction()) {
+    case QChar::DirEN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirAN:
+    case QChar::DirCS:
+    case QChar::DirON:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 QString PDFFinisher::actualText(const QString& text, bool rightToLeft, bool opensRightToLeft)
 {
     if (!rightToLeft)
@@ -109,6 +132,21 @@ QString PDFFinisher::actualText(const QString& text, bool rightToLeft, bool open
                 break;
             }
         }
+    }
+    // Extraction takes a separator or other punctuation (":" or ",") that stands right of a blank
+    // or of another such sign for the start of a left-to-right stretch, which runs on leftwards
+    // to the next right-to-left letter and comes back in page order: "قال: هذا" read "قال :هذا".
+    // A right-to-left mark left of the sign ends that stretch at the sign itself, so the sign
+    // comes back in its place; the mark names no character. A sign whose left neighbour lies
+    // outside the run is left alone: a right-to-left letter stands there mostly.
+    for (qsizetype at = 1; at < turned.size(); ++at) {
+        if (!isNeutralSign(turned.at(at)))
+            continue;
+        const QChar::Direction before = turned.at(at - 1).direction();
+        if (before == QChar::DirR || before == QChar::DirAL)
+            continue;
+        turned.insert(at, QChar(0x200F));
+        ++at;
     }
     return turned;
 }
