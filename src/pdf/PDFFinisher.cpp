@@ -100,6 +100,12 @@ bool isNeutralSign(QChar c)
     }
 }
 
+// A letter of a right-to-left script, or the right-to-left mark.
+bool isRightToLeftLetter(QChar c)
+{
+    return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+}
+
 } // namespace
 
 QString PDFFinisher::actualText(const QString& text, bool rightToLeft, bool opensRightToLeft)
@@ -137,13 +143,13 @@ QString PDFFinisher::actualText(const QString& text, bool rightToLeft, bool open
     // or of another such sign for the start of a left-to-right stretch, which runs on leftwards
     // to the next right-to-left letter and comes back in page order: "قال: هذا" read "قال :هذا".
     // A right-to-left mark left of the sign ends that stretch at the sign itself, so the sign
-    // comes back in its place; the mark names no character. A sign whose left neighbour lies
-    // outside the run is left alone: a right-to-left letter stands there mostly.
-    for (qsizetype at = 1; at < turned.size(); ++at) {
+    // comes back in its place; the mark names no character. At the run's left end the neighbour
+    // is another run's (a blank drawn in another face), unless nothing right-to-left stands left
+    // of the run: the sign then ends the line's right-to-left text and needs no mark.
+    for (qsizetype at = 0; at < turned.size(); ++at) {
         if (!isNeutralSign(turned.at(at)))
             continue;
-        const QChar::Direction before = turned.at(at - 1).direction();
-        if (before == QChar::DirR || before == QChar::DirAL)
+        if (at == 0 ? opensRightToLeft : isRightToLeftLetter(turned.at(at - 1)))
             continue;
         turned.insert(at, QChar(0x200F));
         ++at;

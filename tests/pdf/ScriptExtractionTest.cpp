@@ -178,7 +178,11 @@ TEST(ScriptExtractionTest, ReplacementTextIsWrittenInPageOrder)
         { QStringLiteral(": "), true, QStringLiteral(" \u200F:") },
         { QStringLiteral("قال: هذا"), true, QStringLiteral("اذه \u200F:لاق") },
         { QStringLiteral("قال:هذا"), true, QStringLiteral("اذه:لاق") },
-        { QStringLiteral("?!"), true, QStringLiteral("!\u200F?") },
+        { QStringLiteral("?!"), true, QStringLiteral("\u200F!\u200F?") },
+        // A sign at the run's left end: another run's blank may stand left of it, unless no
+        // right-to-left letter does.
+        { QStringLiteral("قال،"), true, QStringLiteral("\u200F،لاق") },
+        { QStringLiteral("قال،"), true, QStringLiteral("،لاق"), true },
         { QStringLiteral("Left: right"), false, QStringLiteral("Left: right") },
         { QString(), true, QString() },
     };
