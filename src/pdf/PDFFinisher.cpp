@@ -79,6 +79,35 @@ QStringList PDFFinisher::ReplacementMarks::takeTexts()
     return std::exchange(m_texts, QStringList());
 }
 
+namespace {
+
+// A character that is neither a letter of either direction nor a blank nor a mark: a separator,
+// a digit's sign or other punctuation, whose direction extraction takes from its neighbours.
+bool isNeutralSign(QChar c)
+{
+    if (c.isSurrogate())
+        return false;
+    switch (c.direction()) {
+    case QChar::DirEN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirAN:
+    case QChar::DirCS:
+    case QChar::DirON:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A letter of a right-to-left script, or the right-to-left mark.
+bool isRightToLeftLetter(QChar c)
+{
+    return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+}
+
+} // namespace
+
 QString PDFFinisher::actualText(const QString& text, bool rightToLeft, bool opensRightToLeft)
 {
     if (!rightToLeft)
@@ -109,6 +138,21 @@ QString PDFFinisher::actualText(const QString& text, bool rightToLeft, bool open
                 break;
             }
         }
+    }
+    // Extraction takes a separator or other punctuation (":" or ",") that stands right of a blank
+    // or of another such sign for the start of a left-to-right stretch, which runs on leftwards
+    // to the next right-to-left letter and comes back in page order: "قال: هذا" read "قال :هذا".
+    // A right-to-left mark left of the sign ends that stretch at the sign itself, so the sign
+    // comes back in its place; the mark names no character. At the run's left end the neighbour
+    // is another run's (a blank drawn in another face), unless nothing right-to-left stands left
+    // of the run: the sign then ends the line's right-to-left text and needs no mark.
+    for (qsizetype at = 0; at < turned.size(); ++at) {
+        if (!isNeutralSign(turned.at(at)))
+            continue;
+        if (at == 0 ? opensRightToLeft : isRightToLeftLetter(turned.at(at - 1)))
+            continue;
+        turned.insert(at, QChar(0x200F));
+        ++at;
     }
     return turned;
 }

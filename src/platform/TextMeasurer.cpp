@@ -487,6 +487,11 @@ bool Layout::recordLines(
     if (!paragraph.attachments.empty())
         return false;
     const QString paragraphText = paragraph.layout->text();
+    // Characters beyond the first plane come back from a PDF only from a record, which carries
+    // their text: drawn from the layout, no text map names them. In such a paragraph the runs a
+    // fallback face draws glyph by glyph are recorded too (in that face), rather than leaving
+    // the whole paragraph, and those characters with it, to the layout.
+    const bool recordsFallbackRuns = hasSupplementary(paragraphText);
     // What each run is drawn with, read once for all the lines of the paragraph.
     struct Look {
         FontSpec font;
@@ -569,6 +574,7 @@ bool Layout::recordLines(
                 // others are checked run by run for the characters their glyphs stand for.
                 const bool plain = glyphRuns.size() == 1 && glyphRuns.first().rawFont() == look.primary
                     && !glyphRuns.first().isRightToLeft()
+                    && !(recordsFallbackRuns && glyphRuns.first().glyphIndexes().contains(0u))
                     && isSimpleText(QStringView(paragraphText).mid(from, length));
                 // Sharing a stretch out among its glyph runs asks the layout about each character,
                 // which costs more the longer the line; a stretch longer than any printed line holds
@@ -587,13 +593,17 @@ bool Layout::recordLines(
                         const bool own = glyphRun.rawFont() == look.primary;
                         // Marks placed on their letter stand off the baseline, where extraction
                         // takes them for words of their own.
-                        const bool needsText = glyphRun.isRightToLeft() || hasSupplementary(text)
+                        // A character no face has is drawn as glyph 0, which no character map
+                        // names; beside characters only a record carries, it carries its own.
+                        const bool missing = recordsFallbackRuns && glyphRun.glyphIndexes().contains(0u);
+                        const bool needsText = missing || glyphRun.isRightToLeft() || hasSupplementary(text)
                             || TextShaping::hasMark(text)
                             || (!isSimpleText(text)
                                 && !readsBack(glyphRun.rawFont(), text, glyphRun.glyphIndexes()));
                         // Text a fallback face draws glyph by glyph is left to the layout as before;
-                        // only text whose characters the glyphs cannot tell is recorded in another face.
-                        if (!own && !needsText)
+                        // only text whose characters the glyphs cannot tell, or that shares its
+                        // paragraph with such characters, is recorded in another face.
+                        if (!own && !needsText && !recordsFallbackRuns)
                             return false;
                         if (needsText && text.isEmpty())
                             return false;
@@ -616,9 +626,13 @@ bool Layout::recordLines(
                     glyphs.underline = look.underline;
                     glyphs.strikeOut = look.strikeOut;
                     glyphs.indexes = glyphRun.glyphIndexes();
-                    // Glyph 0 stands for a character no font has; drawing it from the layout reports it.
-                    if (glyphs.indexes.contains(0u))
-                        return false;
+                    // Glyph 0 stands for a character no font has; drawing it from the layout reports
+                    // it, and so does recording it with its characters.
+                    if (glyphs.indexes.contains(0u)) {
+                        if (glyphs.text.isEmpty())
+                            return false;
+                        FontResolver::reportMissingGlyphs(glyphs.text, m_fonts->font(look.font));
+                    }
                     // Qt starts the underline and strikethrough of a glyph run at the point it is
                     // drawn at, so the run is drawn at its first glyph, the others placed from there.
                     QList<QPointF> positions = glyphRun.positions();

@@ -173,6 +173,17 @@ TEST(ScriptExtractionTest, ReplacementTextIsWrittenInPageOrder)
         // Further along the line the mark follows a right-to-left letter already.
         { QStringLiteral("عَالَمِ"), true, QStringLiteral("ِمَلاَع"), false },
         { QStringLiteral("عَالَمِ."), true, QStringLiteral(".\u200Fِمَلاَع"), true },
+        // A sign right of a blank gets a right-to-left mark left of it; one right of a letter
+        // needs none.
+        { QStringLiteral(": "), true, QStringLiteral(" \u200F:") },
+        { QStringLiteral("قال: هذا"), true, QStringLiteral("اذه \u200F:لاق") },
+        { QStringLiteral("قال:هذا"), true, QStringLiteral("اذه:لاق") },
+        { QStringLiteral("?!"), true, QStringLiteral("\u200F!\u200F?") },
+        // A sign at the run's left end: another run's blank may stand left of it, unless no
+        // right-to-left letter does.
+        { QStringLiteral("قال،"), true, QStringLiteral("\u200F،لاق") },
+        { QStringLiteral("قال،"), true, QStringLiteral("،لاق"), true },
+        { QStringLiteral("Left: right"), false, QStringLiteral("Left: right") },
         { QString(), true, QString() },
     };
     for (const auto& c : cases)
@@ -384,5 +395,85 @@ TEST(ScriptExtractionTest, ARightToLeftParagraphEndsWithItsFullStop)
         for (const QString& line : lines)
             expected.append(line.normalized(QString::NormalizationForm_C));
         EXPECT_EQ(extracted, expected);
+    }
+}
+
+// A character beyond the first plane beside a symbol drawn in another fallback face (or beside a
+// character no face has) lost its text, and the line came back in pieces out of order: the
+// whole paragraph was left to its layout, whose text maps name no such character. Every
+// character comes back in reading order, in a screenplay and in Markdown, on both roads.
+TEST(ScriptExtractionTest, EveryCharacterComesBackWhateverTheMixOfFaces)
+{
+    if (!hasTool(QStringLiteral("pdftotext")))
+        GTEST_SKIP() << "pdftotext is missing";
+    const struct {
+        const char* name;
+        QString line;
+    } cases[] = {
+        { "emoji and a heart", QStringLiteral("Joy \U0001F600 heart \u2764 here.") },
+        { "star and emoji", QStringLiteral("Star \u2B50 and \U0001F600 here.") },
+        { "CJK Extension B and a heart", QStringLiteral("Kanji \U00020BB7 and \u2764 here.") },
+        { "mathematical letter and a star", QStringLiteral("Bold \U0001D400 and \u2B50 here.") },
+        { "all of them", QStringLiteral("Mix \U0001D400 \u2764 \U00020BB7 \u2B50 \U0001F600 end.") },
+        { "emoji and a character no face has", QStringLiteral("Odd \U0001F600 and \u0378 here.") },
+    };
+    const struct {
+        const char* name;
+        DocumentMode mode;
+        TemplateType stylesheet;
+        QString prefix;
+    } documents[] = {
+        { "screenplay", DocumentMode::fountain, TemplateType::Screenplay,
+            QStringLiteral("INT. ROOM - DAY\n\n") },
+        { "markdown", DocumentMode::markdown, TemplateType::Modern, QString() },
+    };
+    QTemporaryDir dir;
+    int file = 0;
+    for (const auto& document : documents) {
+        for (const auto& c : cases) {
+            for (const bool withPicture : { false, true }) {
+                SCOPED_TRACE(
+                    std::string(document.name) + ", " + c.name + (withPicture ? ", QPdfWriter" : ""));
+                const QString source = document.prefix + c.line + QStringLiteral("\n")
+                    + (withPicture ? QStringLiteral("\n![](missing.png)\n") : QString());
+                const QString extracted = extractedText(source, document.mode, document.stylesheet,
+                    dir.filePath(QString::number(++file) + QStringLiteral(".pdf")));
+                const QString expected = (document.prefix.simplified() + u' ' + c.line)
+                                             .normalized(QString::NormalizationForm_C)
+                                             .trimmed();
+                EXPECT_EQ(extracted, expected) << extracted.toStdString();
+            }
+        }
+    }
+}
+
+// A colon or comma between right-to-left words came back on the wrong side of its blank:
+// extraction took the sign for a left-to-right stretch ("قَالَ: هَذَا" read "قَالَ :هَذَا").
+TEST(ScriptExtractionTest, PunctuationBetweenRightToLeftWordsKeepsItsPlace)
+{
+    if (!hasTool(QStringLiteral("pdftotext")))
+        GTEST_SKIP() << "pdftotext is missing";
+    const QString lines[] = {
+        QStringLiteral("قَالَ: هَذَا"),
+        QStringLiteral("אמר: שלום, עולם"),
+        QStringLiteral("قال، هذا: نعم"),
+        QStringLiteral("שָׁלוֹם, עוֹלָם: טוֹב."),
+    };
+    QTemporaryDir dir;
+    int file = 0;
+    for (const DocumentMode mode : { DocumentMode::fountain, DocumentMode::markdown }) {
+        for (const QString& line : lines) {
+            for (const bool withPicture : { false, true }) {
+                SCOPED_TRACE(std::string(mode == DocumentMode::fountain ? "screenplay, " : "markdown, ")
+                    + line.toStdString() + (withPicture ? ", QPdfWriter" : ""));
+                const QString source
+                    = line + u'\n' + (withPicture ? QStringLiteral("\n![](missing.png)\n") : QString());
+                const QString extracted = extractedText(source, mode,
+                    mode == DocumentMode::fountain ? TemplateType::Screenplay : TemplateType::Modern,
+                    dir.filePath(QString::number(++file) + QStringLiteral(".pdf")));
+                EXPECT_EQ(extracted, line.normalized(QString::NormalizationForm_C))
+                    << extracted.toStdString();
+            }
+        }
     }
 }
