@@ -15,6 +15,7 @@
 #include "window/MainContainerViewController.h"
 #include "window/model/MainSplitRules.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QSplitter>
 
