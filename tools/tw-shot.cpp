@@ -27,7 +27,9 @@
 // statistics, scratchpad), --select TEXT selects the first occurrence of TEXT in the editor,
 // --bin-card TEXT puts a card at the front of the bin and --milestone COUNT adds a milestone of
 // COUNT reached now (sample contents for reviewing those panels; the document is not saved),
-// --sidebar-text-size 0|1|2 sets the side panels' text size (Small, Medium, Large).
+// --sidebar-text-size 0|1|2 sets the side panels' text size (Small, Medium, Large),
+// --sidebar-width W drags the open sideboard to W pixels in a wide window before the window takes
+// --size (the window then narrows as a writer would narrow it).
 //
 // Exit status: 0 on success, 1 when the scene or theme is unknown or the PNG cannot be written,
 // 2 on a usage error.
@@ -111,7 +113,8 @@ std::optional<Arguments> parseArguments(const QStringList& arguments)
     static const QStringList valueOptions = { QStringLiteral("--scene"), QStringLiteral("--theme"),
         QStringLiteral("--size"), QStringLiteral("--dpr"), QStringLiteral("--file"), QStringLiteral("--tab"),
         QStringLiteral("--panel"), QStringLiteral("--select"), QStringLiteral("--bin-card"),
-        QStringLiteral("--milestone"), QStringLiteral("--sidebar-text-size") };
+        QStringLiteral("--milestone"), QStringLiteral("--sidebar-text-size"),
+        QStringLiteral("--sidebar-width") };
     Arguments parsed;
     for (qsizetype index = 1; index < arguments.size(); ++index) {
         const QString& argument = arguments[index];
@@ -176,11 +179,16 @@ void registerScenes(SceneRegistry& registry)
 
 // Shows `window` offscreen at `size` (or its own size) and writes its picture.
 int shoot(QWidget& window, const std::optional<QSize>& size, const std::optional<qreal>& ratio,
-    const QString& output, const std::function<void()>& prepare = {})
+    const QString& output, const std::function<void()>& prepare = {},
+    const std::function<void()>& beforeResize = {})
 {
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
     QApplication::processEvents();
+    if (beforeResize) {
+        beforeResize();
+        QApplication::processEvents();
+    }
     if (size)
         window.resize(*size);
     if (prepare) {
@@ -453,32 +461,47 @@ int main(int argc, char** argv)
                     QApplication::processEvents();
             }
         }
-        const int status = shoot(*window, size, ratio, output, [&] {
+        const auto widenSidebar = [&] {
             auto* split = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
-            const QString panel = arguments->options.value(QStringLiteral("--panel"));
-            static const QMap<QString, MainSplitViewController::SideboardPanel> panels {
-                { QStringLiteral("navigator"), MainSplitViewController::SideboardPanel::Navigator },
-                { QStringLiteral("bin"), MainSplitViewController::SideboardPanel::Bin },
-                { QStringLiteral("locations"), MainSplitViewController::SideboardPanel::Locations },
-                { QStringLiteral("statistics"), MainSplitViewController::SideboardPanel::Statistics },
-                { QStringLiteral("scratchpad"), MainSplitViewController::SideboardPanel::Scratchpad },
-            };
-            if (split && panels.contains(panel))
-                split->switchToPanel(panels.value(panel));
-            const QString selected = arguments->options.value(QStringLiteral("--select"));
-            auto* editor = windowController->contentViewController()->findChild<EditorViewController*>();
-            if (editor && editor->textView() && !selected.isEmpty()) {
-                TWTextView* view = editor->textView();
-                const qsizetype start = view->toPlainText().indexOf(selected);
-                if (start >= 0) {
-                    QTextCursor cursor = view->textCursor();
-                    cursor.setPosition(int(start));
-                    cursor.setPosition(int(start + selected.size()), QTextCursor::KeepAnchor);
-                    view->setTextCursor(cursor);
-                    view->setFocus();
+            bool valid = false;
+            const int width = arguments->options.value(QStringLiteral("--sidebar-width")).toInt(&valid);
+            if (!split || !valid)
+                return;
+            split->openSidebar();
+            window->resize(1600, window->height());
+            QApplication::processEvents();
+            split->setPosition(width, 0);
+        };
+        const int status = shoot(
+            *window, size, ratio, output,
+            [&] {
+                auto* split
+                    = qobject_cast<MainSplitViewController*>(windowController->contentViewController());
+                const QString panel = arguments->options.value(QStringLiteral("--panel"));
+                static const QMap<QString, MainSplitViewController::SideboardPanel> panels {
+                    { QStringLiteral("navigator"), MainSplitViewController::SideboardPanel::Navigator },
+                    { QStringLiteral("bin"), MainSplitViewController::SideboardPanel::Bin },
+                    { QStringLiteral("locations"), MainSplitViewController::SideboardPanel::Locations },
+                    { QStringLiteral("statistics"), MainSplitViewController::SideboardPanel::Statistics },
+                    { QStringLiteral("scratchpad"), MainSplitViewController::SideboardPanel::Scratchpad },
+                };
+                if (split && panels.contains(panel))
+                    split->switchToPanel(panels.value(panel));
+                const QString selected = arguments->options.value(QStringLiteral("--select"));
+                auto* editor = windowController->contentViewController()->findChild<EditorViewController*>();
+                if (editor && editor->textView() && !selected.isEmpty()) {
+                    TWTextView* view = editor->textView();
+                    const qsizetype start = view->toPlainText().indexOf(selected);
+                    if (start >= 0) {
+                        QTextCursor cursor = view->textCursor();
+                        cursor.setPosition(int(start));
+                        cursor.setPosition(int(start + selected.size()), QTextCursor::KeepAnchor);
+                        view->setTextCursor(cursor);
+                        view->setFocus();
+                    }
                 }
-            }
-        });
+            },
+            widenSidebar);
         if (!previewFile.isEmpty())
             QFile::remove(previewFile);
         window->closeWithoutAsking();

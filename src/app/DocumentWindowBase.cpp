@@ -49,6 +49,8 @@ void DocumentWindowBase::adjustWindowSize()
     const QSizeF size = MainWindowGeometry::limitedToScreen(
         MainWindowGeometry::requestedSize(UserDefaults::standard()), Window::mainScreenVisibleFrame());
     own->setFrame(QRectF(own->frame().topLeft(), size));
+    m_sizeSetHere = own->size();
+    m_decorationAtPlacement = own->frameGeometry().size() - own->size();
 }
 
 void DocumentWindowBase::centerOnScreen()
@@ -150,7 +152,17 @@ void DocumentWindowBase::releaseDocument(DocumentBase& document)
 
 bool DocumentWindowBase::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowIfLoaded() && event->type() == QEvent::Show && !m_placedOnScreen) {
+    Window* own = windowIfLoaded();
+    if (own && watched == own && m_placedOnScreen
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        // A window manager that frames the window only after it is shown changes the frame
+        // but not the content: such a change places the window once more, decoration included.
+        if (own->size() == m_sizeSetHere
+            && own->frameGeometry().size() - own->size() != m_decorationAtPlacement && !own->isFullScreen()
+            && !own->isMaximized())
+            placeWindow();
+    }
+    if (watched == own && event->type() == QEvent::Show && !m_placedOnScreen) {
         // The window system reports the frame's decoration only once the window is shown, so
         // the frame is sized and placed again then, decoration included.
         m_placedOnScreen = true;

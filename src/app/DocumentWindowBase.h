@@ -23,7 +23,10 @@ class MainSplitViewController;
 //   both exist, else the width of "Column Width Index" and a height of 2000, cut down to the
 //   screen) at the current origin (adjustWindowSize()), then centred horizontally with its top at
 //   the top of the main screen (centerOnScreen()). The window system reports the frame's
-//   decoration only once the window is shown, so the first show places the window again.
+//   decoration only once the window is shown, so the first show places the window again, and
+//   so does a window manager's framing that comes later still (the content keeps the size set
+//   here, the decoration around it changes), so the whole frame fits the screen's available
+//   area.
 // - A TouchBarManager held by the window, whose targets are the controllers under a main split
 //   view looked up at each touch.
 // - A menu bar built by a MainMenuController for a main split view, built again on demand.
@@ -62,6 +65,9 @@ protected:
     // adjustWindowSize() and centerOnScreen().
     void placeWindow();
     bool isPlacedOnScreen() const { return m_placedOnScreen; }
+    // The content size adjustWindowSize() gave the window last (a resize to it is not the
+    // user's).
+    QSize sizeSetHere() const { return m_sizeSetHere; }
     // Makes the window's TouchBarManager (once the window has loaded).
     void makeTouchBarManager(std::function<MainSplitViewController*()> splitView);
     // Replaces the menu controller and its menu bar with new ones for `split` (none when no
@@ -80,6 +86,9 @@ private:
     QPointer<MainMenuController> m_menuController;
     bool m_placedOnScreen = false;
     bool m_closing = false;
+    QSize m_sizeSetHere;
+    // The window manager's decoration around the content when the window was placed.
+    QSize m_decorationAtPlacement;
 };
 
 } // namespace tw

@@ -99,16 +99,6 @@ void MainWindowController::windowDidLoad()
     buildMenuBar(qobject_cast<MainSplitViewController*>(contentViewController()));
 }
 
-void MainWindowController::adjustWindowSize()
-{
-    DocumentWindowBase::adjustWindowSize();
-    Window* own = windowIfLoaded();
-    if (!own)
-        return;
-    m_sizeSetHere = own->size();
-    m_decorationAtPlacement = own->frameGeometry().size() - own->size();
-}
-
 void MainWindowController::centerOnScreen()
 {
     Window* own = windowIfLoaded();
@@ -175,20 +165,12 @@ void MainWindowController::invalidateTouchBars()
 bool MainWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     Window* own = windowIfLoaded();
-    if (watched == own && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-        // A window manager that frames the window only after it is shown changes the frame
-        // but not the content: such a change places the window once more, decoration included.
-        if (isPlacedOnScreen() && own->size() == m_sizeSetHere
-            && own->frameGeometry().size() - own->size() != m_decorationAtPlacement && !own->isFullScreen()
-            && !own->isMaximized())
-            placeWindow();
-    }
     if (watched == own && event->type() == QEvent::Show)
         m_sizeRecorder.windowShown();
     if (watched == own && event->type() == QEvent::Resize) {
         saveWindowSize();
         // Only a change of the content is the user's resize; its frame is what is stored.
-        if (isPlacedOnScreen() && own->size() != m_sizeSetHere)
+        if (isPlacedOnScreen() && own->size() != sizeSetHere())
             m_sizeRecorder.windowResized(own->frame().size(), own->isFullScreen() || own->isMaximized());
     }
     if (watched == own && event->type() == QEvent::KeyPress) {

@@ -54,8 +54,6 @@ public:
     explicit MainWindowController(QObject* parent = nullptr);
     ~MainWindowController() override;
 
-    // Also remembers the size set here, so a later resize to it is not taken for the user's.
-    void adjustWindowSize() override;
     // Also steps aside from any document window it would cover exactly.
     void centerOnScreen() override;
 
@@ -99,10 +97,6 @@ private:
     QString m_toldAutosaveFailure;
     QtTimerScheduler m_timers;
     WindowSizeRecorder m_sizeRecorder { m_timers, UserDefaults::standard() };
-    // The content size this controller gave the window last (a resize to it is not the user's)
-    // and the window manager's decoration known then.
-    QSize m_sizeSetHere;
-    QSize m_decorationAtPlacement;
 };
 
 } // namespace tw

@@ -15,7 +15,11 @@
 #include "window/MainContainerViewController.h"
 #include "window/model/MainSplitRules.h"
 
+#include <QEvent>
 #include <QPointer>
+#include <QSplitter>
+
+#include <algorithm>
 
 namespace tw {
 
@@ -34,8 +38,12 @@ void MainSplitViewController::loadView()
 {
     m_splitView = new DividerColorSplitView(Qt::Horizontal);
     m_splitView->setHandleWidth(MainSplitRules::dividerThickness);
-    // Dragging the divider changes the editor's width: its live margins are laid out again.
-    connect(m_splitView, &QSplitter::splitterMoved, this, &MainSplitViewController::updateLiveMargins);
+    // Dragging the divider changes the editor's width: its live margins are laid out again. The
+    // dragged width is the one the sideboard keeps, within what leaves the editor its column.
+    connect(m_splitView, &QSplitter::splitterMoved, this, [this] {
+        placeSidebar(true);
+        updateLiveMargins();
+    });
     setView(m_splitView);
 }
 
@@ -97,6 +105,50 @@ void MainSplitViewController::setupItems()
     splitView()->setStretchFactor(0, 0);
     splitView()->setStretchFactor(1, 1);
     splitView()->setSizes({ int(MainSplitRules::sidebarMinimumThickness), 10000 });
+    m_wantedSidebarWidth = int(MainSplitRules::sidebarMinimumThickness);
+}
+
+bool MainSplitViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Placed while the splitter is being resized: its panes still have their old widths, so a
+    // width set from outside since the last placement is still seen, and the splitter then lays
+    // the new sizes out itself.
+    if (watched == m_splitView && event->type() == QEvent::Resize)
+        placeSidebar(true);
+    return SplitViewController::eventFilter(watched, event);
+}
+
+void MainSplitViewController::placeSidebar(bool adoptPaneWidth)
+{
+    SplitViewItem* sidebar = sidebarItem();
+    ViewController* pane = sidebar ? sidebar->viewController() : nullptr;
+    if (!m_splitView || !pane || !pane->isViewLoaded() || m_splitView->count() < 2 || m_placingSidebar)
+        return;
+    if (sidebar->isCollapsed()) {
+        // Collapsing hides the pane for good; the squeeze has nothing left to do.
+        m_sidebarSqueezedOut = false;
+        m_placedSidebarWidth = -1;
+        return;
+    }
+    m_placingSidebar = true;
+    QList<int> sizes = m_splitView->sizes();
+    const int paneWidth = sizes.value(0);
+    if (adoptPaneWidth && !m_sidebarSqueezedOut && paneWidth > 0 && paneWidth != m_placedSidebarWidth)
+        m_wantedSidebarWidth = paneWidth;
+    const int splitWidth = m_splitView->width();
+    const MainSplitRules::SidebarPlacement placement
+        = MainSplitRules::placeSidebar(splitWidth, m_wantedSidebarWidth);
+    QWidget* paneView = pane->view();
+    if (placement.shown != !m_sidebarSqueezedOut) {
+        m_sidebarSqueezedOut = !placement.shown;
+        paneView->setVisible(placement.shown);
+    }
+    if (placement.shown && paneWidth != placement.width) {
+        const int total = std::max(splitWidth - m_splitView->handleWidth(), placement.width);
+        m_splitView->setSizes({ placement.width, total - placement.width });
+    }
+    m_placedSidebarWidth = placement.shown ? placement.width : -1;
+    m_placingSidebar = false;
 }
 
 void MainSplitViewController::viewWillAppear()
@@ -168,13 +220,30 @@ void MainSplitViewController::setInitialOpenState()
     if (collapsed)
         showSidebarPane(*sidebar, false);
     updateWindowMinimumWidth();
+    placeSidebar(false);
 }
 
 void MainSplitViewController::updateWindowMinimumWidth()
 {
     // The window grows when the sideboard opens in a window narrower than both need.
-    if (Window* own = window())
-        own->setMinimumWidth(MainSplitRules::windowMinimumWidth(!isSidebarCollapsed()));
+    Window* own = window();
+    if (!own)
+        return;
+    // Panes of enclosing splitters (the folder window's outline) keep their own minimum beside
+    // this split.
+    int beside = 0;
+    for (QWidget* child = m_splitView; child && child != own; child = child->parentWidget()) {
+        auto* splitter = qobject_cast<QSplitter*>(child->parentWidget());
+        if (!splitter || splitter->orientation() != Qt::Horizontal)
+            continue;
+        for (int i = 0; i < splitter->count(); ++i) {
+            QWidget* other = splitter->widget(i);
+            if (other != child && !other->isHidden())
+                beside += std::max(other->minimumWidth(), other->minimumSizeHint().width())
+                    + splitter->handleWidth();
+        }
+    }
+    own->setMinimumWidth(MainSplitRules::windowMinimumWidth(!isSidebarCollapsed()) + beside);
 }
 
 bool MainSplitViewController::isSidebarCollapsed() const
@@ -204,10 +273,12 @@ void MainSplitViewController::openSidebar(const Notification* notification)
     if (sidebar->isCollapsed()) {
         // Showing the pane again gives the sideboard and the panel it shows their appearance
         // calls, as choosing a panel does.
+        m_sidebarSqueezedOut = false;
         showSidebarPane(*sidebar, true);
         sidebar->setCollapsed(false);
     }
     updateWindowMinimumWidth();
+    placeSidebar(false);
     writeOpenSidebar(true);
 }
 
@@ -227,6 +298,7 @@ void MainSplitViewController::collapseSidebar(const Notification* notification)
         showSidebarPane(*sidebar, false);
     }
     updateWindowMinimumWidth();
+    placeSidebar(false);
     writeOpenSidebar(false);
 }
 
@@ -304,8 +376,13 @@ void MainSplitViewController::saveSidebarWidth()
     const SplitViewItem* sidebar = sidebarItem();
     if (!shown || !sidebar || sidebar->isCollapsed() || !m_splitView || m_splitView->count() == 0)
         return;
-    const std::optional<double> width
-        = MainSplitRules::sidebarWidthToRecord(m_splitView->sizes().value(0), shown->sidebarDividerWidth());
+    // A sideboard the window squeezed keeps the width it was given: the squeeze is no choice of
+    // the writer's.
+    const int paneWidth = m_splitView->sizes().value(0);
+    const bool squeezed = m_sidebarSqueezedOut
+        || (paneWidth == m_placedSidebarWidth && m_placedSidebarWidth < m_wantedSidebarWidth);
+    const std::optional<double> width = MainSplitRules::sidebarWidthToRecord(
+        squeezed ? m_wantedSidebarWidth : paneWidth, shown->sidebarDividerWidth());
     if (!width)
         return;
     shown->setSidebarDividerWidth(*width);

@@ -28,6 +28,12 @@ class MainContainerViewController;
 // openSidebar notification of its own window only, throttles the editor's live-margin request
 // to one shouldUpdateLiveMargins per 0.05 s, and colours its divider with the theme's border
 // colour. When its window closes it removes its items and lets go of the document.
+//
+// The main area keeps a usable editor column at every width (MainSplitRules::placeSidebar):
+// a narrowing window takes the width from the sideboard first and, below the window's minimum
+// (a window manager may ignore it), leaves the sideboard out. That is layout only: the
+// sideboard stays open, keeps the width the user gave it for when there is room again, and
+// neither the recorded width nor the document's edited state follows the squeeze.
 class MainSplitViewController : public SplitViewController, public Themeable, public GenderAnalysisOwner {
     Q_OBJECT
 
@@ -62,6 +68,7 @@ public:
     void convertToTarnwick();
     // Records the sideboard's width in the document (whole pixels; an unchanged width does
     // nothing, a new one marks the document edited). Nothing while the sideboard is collapsed.
+    // A sideboard the window squeezed records the width it was given, not the squeezed one.
     void saveSidebarWidth();
     bool validateMenuItem(const QString& title) const;
     // Opens the gender analysis (storyboard "Gender") as a sheet on this window: a new sheet and
@@ -81,6 +88,12 @@ public:
     Document* themedDocument() const override { return document(); }
     void themeDidChange() override { updateDividerColor(); }
 
+    // Whether the window is too narrow to show the open sideboard beside the editor (the
+    // sideboard is then out of sight but still open).
+    bool isSidebarSqueezedOut() const { return m_sidebarSqueezedOut; }
+    // The width the open sideboard takes when the window has room for it.
+    int wantedSidebarWidth() const { return m_wantedSidebarWidth; }
+
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewDidAppear() override;
@@ -94,6 +107,7 @@ Q_SIGNALS:
 
 protected:
     void loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Shows `controller`'s window as a sheet of `own` in this window's theme; the controller goes
@@ -107,8 +121,13 @@ private:
     // Shows or hides the sidebar pane's view (the appearance calls of the panes follow).
     static void showSidebarPane(SplitViewItem& sidebar, bool shown);
     void writeOpenSidebar(bool open);
-    // The window's minimum width for the sideboard's state (MainSplitRules::windowMinimumWidth).
+    // The window's minimum width for the sideboard's state (MainSplitRules::windowMinimumWidth),
+    // plus what stands beside the split in the window (the folder window's outline).
     void updateWindowMinimumWidth();
+    // Shares the split's width between the open sideboard and the main area (see the class
+    // comment). `adoptPaneWidth`: the sideboard pane's width as it stands is the one it wants
+    // (after a drag, or a width set from outside); otherwise the wanted width is kept.
+    void placeSidebar(bool adoptPaneWidth);
     void removeWindowObservers();
     bool isOwnWindow(const QObject* object) const;
 
@@ -121,6 +140,12 @@ private:
     Throttle m_liveMarginsThrottle { m_timers, liveMarginsInterval };
     QPointer<WindowController> m_genderWindowController;
     QPointer<WindowController> m_sessionsWindowController;
+    int m_wantedSidebarWidth = 0;
+    // The sideboard width the last placement gave (-1: none yet), to tell a width set from
+    // outside from one this controller set.
+    int m_placedSidebarWidth = -1;
+    bool m_sidebarSqueezedOut = false;
+    bool m_placingSidebar = false;
 };
 
 } // namespace tw

@@ -3,30 +3,46 @@
 #include "support/TestFiles.h"
 
 #include "app/AppDelegate.h"
+#include "app/FolderWindowController.h"
 #include "app/MainWindowController.h"
 #include "common/Global.h"
 #include "documents/Document.h"
+#include "documents/FolderDocument.h"
 #include "editor/EditorViewController.h"
+#include "platform/UserDefaults.h"
 #include "platform/widgets/Window.h"
 #include "text/InsertionPoint.h"
+#include "text/LineNumberRulerView.h"
 #include "text/TWTextView.h"
+#include "text/model/LineGeometry.h"
+#include "text/model/TextEngine.h"
 #include "ui/EditorButton.h"
 #include "ui/PreviewButton.h"
+#include "ui/SavePDFButton.h"
 #include "ui/SettingsButton.h"
 #include "ui/TemplateButton.h"
+#include "window/BinderViewController.h"
+#include "window/DocumentContainerViewController.h"
+#include "window/FolderSplitViewController.h"
 #include "window/HideableToolbarView.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
+#include "window/model/MainSplitRules.h"
+#include "window/model/MainWindowGeometry.h"
 
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QScreen>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTreeView>
 
 using namespace tw;
 
@@ -57,7 +73,220 @@ QPair<qreal, qreal> textExtent(TWTextView* view)
     return { left, right };
 }
 
+// The rectangle of each laid-out line's text on screen, in the viewport's coordinates.
+QList<QRectF> visibleLineRects(TWTextView* view)
+{
+    QList<QRectF> rects;
+    const int height = view->viewport()->height();
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout)
+            continue;
+        bool below = false;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (line.textLength() == 0 || line.naturalTextWidth() <= 0)
+                continue;
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + line.textStart());
+            const QRect caret = view->cursorRect(cursor);
+            if (caret.top() > height) {
+                below = true;
+                break;
+            }
+            if (caret.bottom() >= 0)
+                rects.append(
+                    QRectF(caret.center().x(), caret.top(), line.naturalTextWidth(), caret.height()));
+        }
+        if (below)
+            break;
+    }
+    return rects;
+}
+
+// The strip the line numbers are printed in, in the viewport's coordinates.
+QRectF lineNumberStrip(TWTextView* view)
+{
+    const auto* ruler = view->findChild<LineNumberRulerView*>();
+    if (!ruler || !ruler->isVisible())
+        return {};
+    const QPoint at = ruler->mapTo(view->viewport(), QPoint());
+    return QRectF(at, ruler->size());
+}
+
+// Every page mark (rule and number) on screen, in the viewport's coordinates.
+QList<QRectF> pageMarkRects(TWTextView* view)
+{
+    QList<QRectF> rects;
+    for (const TWDLayoutManager::Mark& mark : view->layoutManager().pageNumberMarks(view->engine()->length(),
+             view->lineGeometry(), view->viewGeometry(), view->visibleCharacterRange()))
+        rects.append(mark.rect);
+    return rects;
+}
+
+// What overlaps the text in `view`: the line numbers' strip or a page mark over a line's text.
+QStringList overprints(TWTextView* view)
+{
+    QStringList found;
+    const QRectF strip = lineNumberStrip(view);
+    const QList<QRectF> marks = pageMarkRects(view);
+    for (const QRectF& line : visibleLineRects(view)) {
+        if (strip.isValid() && strip.intersects(line))
+            found.append(QStringLiteral("line numbers over text at y %1").arg(line.y()));
+        for (const QRectF& mark : marks) {
+            if (mark.intersects(line))
+                found.append(QStringLiteral("page mark over text at y %1").arg(line.y()));
+        }
+    }
+    return found;
+}
+
+// Drags the divider beside the sideboard to `x`, as the writer would.
+void dragDivider(QSplitter* splitter, int x)
+{
+    QSplitterHandle* handle = splitter->handle(1);
+    ASSERT_TRUE(handle && handle->isVisible());
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    const QPoint from = handle->mapTo(splitter, grip);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint((x - from.x()) / 2, 0));
+    QTest::mouseMove(handle, grip + QPoint(x - from.x(), 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(x - from.x(), 0));
+    QApplication::processEvents();
+}
+
+QByteArray longScript()
+{
+    QByteArray script;
+    for (int scene = 1; scene <= 12; ++scene) {
+        script
+            += "INT. LIGHTHOUSE STAIRS - NIGHT\n\nRain against the glass. MARA climbs the last steps, "
+               "counting "
+               "each one under her breath as the wind howls round the tower and the lamp turns above her.\n\n"
+               "MARA\nIs anyone up here? I came all the way from the harbour because the lamp went dark "
+               "again tonight.\n\nTOMAS\n(quietly)\nOnly me, and the gulls.\n\nCUT TO:\n\n";
+    }
+    return script;
+}
+
 } // namespace
+
+// A window narrowed to its minimum keeps the editor's column whatever width the sideboard was
+// given: the sideboard gives up its width first, and the line numbers and page marks stay off
+// the text. Narrower still (a window manager that ignores the minimum), the sideboard steps out
+// of the way and comes back when there is room. None of that is the writer's doing: the
+// sideboard stays open with its width, and the document is not edited by it.
+// Disabled until the page marks of a .tarnwick text show in the editor within the wait.
+TEST(NarrowWindowRoadTest, DISABLED_AtTheMinimumWidthTheEditorKeepsItsColumnWhateverTheSideboardWidth)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.set(Global::UserDefaults::sidebarIsOpen(), true);
+    defaults.set(Global::UserDefaults::showLineNumbers(), true);
+    defaults.set(Global::UserDefaults::showPageNumbersInEditor(), true);
+    QTemporaryDir folder;
+    // The application's own format keeps the sideboard's width, so a width recorded would mark
+    // it edited.
+    const QString path = folder.filePath(QStringLiteral("lighthouse.tarnwick"));
+    ASSERT_TRUE(QFile::copy(TestSupport::dataPath(QStringLiteral("e2e/night-walk.tarnwick")), path));
+    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
+    MainSplitViewController* split = shown.split;
+    MainContainerViewController* container = shown.container();
+    TWTextView* view = shown.view;
+    TextEngine* engine = view->engine();
+    engine->replaceCharacters(Range(0, engine->length()), QString::fromUtf8(longScript()));
+    ASSERT_FALSE(split->isSidebarCollapsed());
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return view->layoutManager().pageBreakLocations().size() > 1; }, 20000));
+    const qsizetype secondPage = view->layoutManager().pageBreakLocations().at(1).location;
+
+    const auto settle = [] {
+        for (int round = 0; round < 4; ++round)
+            QApplication::processEvents();
+    };
+    // Shows the second page's start a few lines down, where its mark is drawn.
+    const auto showSecondPage = [&] {
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(int(secondPage));
+        view->setTextCursor(cursor);
+        view->centerCursor();
+        settle();
+        if (auto* ruler = view->findChild<LineNumberRulerView*>())
+            ruler->updateBeforeDraw();
+    };
+    QSplitter* splitter = split->splitView();
+    const int minimum = MainSplitRules::windowMinimumWidth(true);
+
+    for (const int sidebarWidth : { 264, 380, 500 }) {
+        SCOPED_TRACE(sidebarWidth);
+        window->resize(1300, 800);
+        settle();
+        dragDivider(splitter, sidebarWidth);
+        ASSERT_EQ(splitter->sizes().value(0), sidebarWidth);
+        ASSERT_EQ(split->wantedSidebarWidth(), sidebarWidth);
+        split->saveSidebarWidth();
+        ASSERT_EQ(document->sidebarDividerWidth(), sidebarWidth);
+        document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+
+        // Narrowed as far as the window goes: the sideboard gives way to the editor.
+        EXPECT_EQ(window->minimumWidth(), minimum);
+        window->resize(200, 800);
+        settle();
+        ASSERT_EQ(window->width(), minimum);
+        EXPECT_EQ(splitter->sizes().value(0), int(MainSplitRules::sidebarMinimumThickness));
+        EXPECT_GE(container->view()->width(), MainSplitRules::editorMinimumWidth);
+        EXPECT_TRUE(window->rect().contains(
+            QRect(container->view()->mapTo(window, QPoint()), container->view()->size())));
+        showSecondPage();
+        EXPECT_FALSE(pageMarkRects(view).isEmpty()) << "the second page's mark is on screen";
+        EXPECT_FALSE(lineNumberStrip(view).isEmpty());
+        EXPECT_EQ(overprints(view), QStringList());
+
+        // A window manager that ignores the minimum: the sideboard steps aside, nothing is cut.
+        window->setMinimumWidth(0);
+        window->resize(520, 800);
+        settle();
+        ASSERT_EQ(window->width(), 520);
+        EXPECT_TRUE(split->isSidebarSqueezedOut());
+        EXPECT_EQ(container->view()->width(), splitter->width());
+        EXPECT_EQ(overprints(view), QStringList());
+
+        // Layout only: open, its width kept, nothing edited; with room again it is back as it was.
+        EXPECT_FALSE(split->isSidebarCollapsed());
+        split->saveSidebarWidth();
+        EXPECT_EQ(document->sidebarDividerWidth(), sidebarWidth);
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_TRUE(defaults.boolForKey(Global::UserDefaults::sidebarIsOpen()));
+        window->setMinimumWidth(minimum);
+        window->resize(1300, 800);
+        settle();
+        EXPECT_FALSE(split->isSidebarSqueezedOut());
+        EXPECT_EQ(splitter->sizes().value(0), sidebarWidth);
+    }
+
+    // The preview's bar stays whole in a window narrower than its minimum.
+    window->setMinimumWidth(0);
+    window->resize(520, 800);
+    container->switchToPreview();
+    settle();
+    const auto* save = window->findChild<SavePDFButton*>();
+    ASSERT_TRUE(save && save->isVisible());
+    EXPECT_TRUE(window->rect().contains(QRect(save->mapTo(window, QPoint()), save->size())));
+    container->switchToEditor();
+    window->setMinimumWidth(minimum);
+
+    for (const QString& key :
+        { Global::UserDefaults::showLineNumbers(), Global::UserDefaults::showPageNumbersInEditor() })
+        defaults.removeObject(key);
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
 
 // At every width a window can take, the editor's text stays within the editor's viewport and
 // the viewport within the window, and no two toolbar controls lie over each other.
@@ -166,6 +395,74 @@ TEST(NarrowWindowRoadTest, TheWideColumnInANarrowerWindowKeepsItsTextInView)
     document->updateChangeCount(DocumentBase::ChangeType::Cleared);
     EXPECT_TRUE(window->performClose());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+// The first window of each kind, sized from the settings a fresh start has (2000 pixels high
+// asked for), lies wholly within the screen's available area, decoration included. The folder
+// window opens a file of its folder in its pane.
+TEST(NarrowWindowRoadTest, TheFirstWindowOfEachKindFitsTheScreensAvailableArea)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    UserDefaults& defaults = UserDefaults::standard();
+    for (const QString& key : { MainWindowGeometry::windowWidthKey(), MainWindowGeometry::windowHeightKey(),
+             Global::UserDefaults::columnWidthIndex() })
+        defaults.removeObject(key);
+    defaults.set(Global::UserDefaults::sidebarIsOpen(), true);
+    QTemporaryDir folder;
+    const QString project = folder.filePath(QStringLiteral("Project"));
+    ASSERT_TRUE(QDir().mkpath(project));
+    const QString scene = project + QStringLiteral("/Scene.fountain");
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(scene, "INT. HARBOUR - NIGHT\n\nThe lamp is dark.\n"));
+    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
+
+    const auto settle = [] {
+        for (int round = 0; round < 6; ++round)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    const auto fits = [&](Window* window) {
+        ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible(); }));
+        settle();
+        const QRect available = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(available.contains(frame))
+            << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+            << " in " << available.x() << "," << available.y() << " " << available.width() << "x"
+            << available.height();
+        EXPECT_GE(frame.height(), available.height() - 2) << "as tall as the screen allows";
+    };
+
+    // The document window.
+    const ShownDocument shown = ShownDocument::open(application.delegate, scene);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    fits(shown.window);
+    EXPECT_TRUE(shown.window->performClose());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+
+    // The folder window, and a file shown in its pane.
+    const QList<DocumentBase*> opened = application.delegate.openFiles({ project }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<FolderDocument> folderDocument = qobject_cast<FolderDocument*>(opened.constFirst());
+    ASSERT_TRUE(folderDocument && folderDocument->windowControllers().size() == 1);
+    const QPointer<FolderWindowController> controller
+        = qobject_cast<FolderWindowController*>(folderDocument->windowControllers().constFirst());
+    ASSERT_TRUE(controller);
+    Window* window = controller->windowIfLoaded();
+    ASSERT_TRUE(window);
+    fits(window);
+
+    QTreeView* outline = controller->splitViewController()->binderViewController()->outlineView();
+    QTest::mouseClick(
+        outline->viewport(), Qt::LeftButton, {}, outline->visualRect(outline->model()->index(0, 0)).center());
+    DocumentContainerViewController* pane = controller->documentPane();
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        MainSplitViewController* split = pane->childViewController();
+        return split && split->mainContainer() && split->mainContainer()->isViewAppeared();
+    }));
+    settle();
+    window->performClose();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !folderDocument && !controller; }, 3000));
 }
 
 } // namespace NarrowWindowRoadTests

@@ -243,10 +243,12 @@ TEST(TWTextView, ParagraphsAreLaidOutInTheCentredColumnWithTheirIndents)
     layout->ensureLaidOut(editor.engine->document()->firstBlock());
     EXPECT_DOUBLE_EQ(editor.engine->document()->firstBlock().layout()->lineAt(0).y(), 20) << "the origin";
 
-    // A view narrower than its column gets no horizontal inset at all.
+    // A view narrower than its column keeps its padding beside the text (where the line numbers
+    // go); the column narrows instead.
     editor.view.resize(300, 400);
     QApplication::processEvents();
-    EXPECT_EQ(editor.view.textContainerInset().width(), 0);
+    EXPECT_EQ(editor.view.textContainerInset().width(), editor.view.padding());
+    EXPECT_DOUBLE_EQ(layout->containerWidth(), editor.view.viewport()->width() - 2 * editor.view.padding());
 }
 
 TEST(TWTextView, RestylingSeveralParagraphsReportsTheirNewSize)

@@ -166,6 +166,7 @@ QList<TWDLayoutManager::Mark> TWDLayoutManager::pageNumberMarks(
     qsizetype textLength, const LineGeometry& lines, const ViewGeometry& view, Range drawn) const
 {
     QList<Mark> marks;
+    const qreal containerRight = view.insetWidth + view.containerWidth;
     for (const PageBreakLocation& page : pageNumbersToDraw(drawn)) {
         if (page.location >= textLength)
             continue;
@@ -174,7 +175,6 @@ QList<TWDLayoutManager::Mark> TWDLayoutManager::pageNumberMarks(
         rule.rect
             = QRectF(view.boundsWidth - view.insetWidth - 50, std::round(rect.y() + view.origin.y()), 50, 1);
         rule.color = m_markupColor;
-        marks.append(rule);
         Mark number;
         number.kind = Mark::Kind::Text;
         number.font = screenSystemFont(12);
@@ -183,9 +183,42 @@ QList<TWDLayoutManager::Mark> TWDLayoutManager::pageNumberMarks(
         const QSizeF size = QFontMetricsF(number.font).boundingRect(page.pageNumber).size();
         number.rect = QRectF(view.boundsWidth - view.insetWidth - size.width(), std::round(rule.rect.y() + 3),
             size.width(), size.height());
+        // The mark lies in the text's own right margin. Where the text reaches under it (a
+        // column narrowed below the width its indents were made for, or a text without a right
+        // margin), it moves out of the column into the view's margin beside it, its rule no
+        // longer than that margin holds.
+        if (overlapsText(lines, view, page.location, { rule.rect, number.rect })) {
+            const qreal start = containerRight + markGap;
+            const qreal end = std::max(start + size.width(), view.boundsWidth - markGap);
+            rule.rect = QRectF(start, rule.rect.y(), std::min<qreal>(50, end - start), 1);
+            number.rect.moveLeft(rule.rect.right() - size.width());
+        }
+        marks.append(rule);
         marks.append(number);
     }
     return marks;
+}
+
+bool TWDLayoutManager::overlapsText(
+    const LineGeometry& lines, const ViewGeometry& view, qsizetype location, const QList<QRectF>& areas)
+{
+    // The lines a mark can reach: the page's first line (the number under the rule) and the
+    // line before it (whose bottom the rule runs along).
+    const Range around(std::max<qsizetype>(0, location - 1), location > 0 ? 2 : 1);
+    for (const LineGeometry::Fragment& fragment : lines.fragments(around)) {
+        Range characters = fragment.characters;
+        // The separator has no glyph.
+        if (characters.length > 0)
+            --characters.length;
+        if (characters.length == 0)
+            continue;
+        const QRectF text = lines.boundingRect(characters).translated(view.origin.x(), view.origin.y());
+        for (const QRectF& area : areas) {
+            if (text.intersects(area))
+                return true;
+        }
+    }
+    return false;
 }
 
 QList<TWDLayoutManager::Mark> TWDLayoutManager::invisibleMarks(const AttributeStore& text,

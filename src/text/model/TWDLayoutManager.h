@@ -89,7 +89,8 @@ public:
         const std::function<qreal(qsizetype)>& lineHeightMultipleAt) const;
 
     // The rule and number of each numbered page start of `drawn` (part of the background marks),
-    // in a text of `textLength` characters.
+    // in a text of `textLength` characters. A mark that would lie over the text of the lines
+    // beside it is drawn in the view's right margin instead, right of the text column.
     QList<Mark> pageNumberMarks(
         qsizetype textLength, const LineGeometry& lines, const ViewGeometry& view, Range drawn) const;
     // The page starts of `drawn` that get a number: a start fewer than 20 characters after the
@@ -107,6 +108,13 @@ public:
     static QRegion uncoveredArea(const QRegion& area, const QList<Mark>& marks);
 
 private:
+    // Room kept between a moved page mark and the text column, and the view's edge.
+    static constexpr qreal markGap = 3;
+    // Whether any of `areas` (view coordinates) lies over the glyphs of the line holding
+    // `location` or the line before it.
+    static bool overlapsText(
+        const LineGeometry& lines, const ViewGeometry& view, qsizetype location, const QList<QRectF>& areas);
+
     void addFullBackground(QList<Mark>& marks, const LineGeometry& lines, const ViewGeometry& view,
         Range range, const QColor& color, bool fullLeft) const;
     void addLineBackground(QList<Mark>& marks, const LineGeometry& lines, const ViewGeometry& view,

@@ -52,7 +52,9 @@ QSizeF TextColumnGeometry::textContainerInset(qreal frameWidth, qreal column, qr
         vertical = (*visibleHeight - *fontPointSize) * 0.5 + topPadding;
     if (column == 0)
         return QSizeF(padding, vertical);
-    return QSizeF((frameWidth - std::min(frameWidth, column)) * 0.5, vertical);
+    // The padding holds the line numbers: a view narrower than its column with the paddings
+    // beside it narrows the column instead of running the text under them.
+    return QSizeF(std::max(padding, (frameWidth - std::min(frameWidth, column)) * 0.5), vertical);
 }
 
 QRectF TextColumnGeometry::caretFrame(const QRectF& caretRect, qreal width)

@@ -29,10 +29,10 @@ public:
         const std::optional<QString>& paperName);
 
     // The text-container inset (horizontal, vertical) for a view `frameWidth` wide. With a
-    // column, the horizontal inset centres it and is 0 when the view is narrower; without one
-    // it is `padding`. The vertical inset is `topPadding`, plus half of what the visible height
-    // leaves beside one line of the font in typewriter mode (which needs both a visible height
-    // and a font).
+    // column, the horizontal inset centres it, and is never less than `padding` (the column
+    // narrows in a view too narrow for it and the paddings); without one it is `padding`. The vertical inset
+    // is `topPadding`, plus half of what the visible height leaves beside one line of the font in typewriter
+    // mode (which needs both a visible height and a font).
     static QSizeF textContainerInset(qreal frameWidth, qreal column, qreal padding, qreal topPadding,
         bool typewriter, std::optional<qreal> visibleHeight, std::optional<qreal> fontPointSize);
 

@@ -4,6 +4,7 @@
 #include "documents/TarnwickBundleDocument.h"
 #include "documents/TarnwickZipDocument.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tw {
@@ -11,6 +12,16 @@ namespace tw {
 bool MainSplitRules::startsCollapsed(bool openSidebarDefault, bool suppressSidebar)
 {
     return !(openSidebarDefault && !suppressSidebar);
+}
+
+MainSplitRules::SidebarPlacement MainSplitRules::placeSidebar(int splitWidth, int wantedWidth)
+{
+    const int room = splitWidth - dividerThickness - editorMinimumWidth;
+    const int minimum = int(sidebarMinimumThickness);
+    if (room < minimum)
+        return {};
+    const int widest = std::min(room, int(sidebarMaximumThickness));
+    return { true, std::clamp(wantedWidth, minimum, widest) };
 }
 
 std::optional<double> MainSplitRules::sidebarWidthToRecord(double paneWidth, double recordedWidth)

@@ -30,6 +30,19 @@ public:
                            : editorMinimumWidth;
     }
 
+    // How the split shares `splitWidth` between an open sideboard that would be `wantedWidth`
+    // wide and the main area: the main area keeps editorMinimumWidth, so the sideboard gives
+    // up width first, down to its minimum; where even that leaves the main area too narrow (a
+    // window manager that ignores the window's minimum) the sideboard is not shown at all.
+    // This is the window's layout only: the sideboard stays open and keeps `wantedWidth` for
+    // when there is room again.
+    struct SidebarPlacement {
+        bool shown = false;
+        int width = 0;
+        friend bool operator==(const SidebarPlacement&, const SidebarPlacement&) = default;
+    };
+    static SidebarPlacement placeSidebar(int splitWidth, int wantedWidth);
+
     // A window opens with its sideboard collapsed unless "Open Sidebar" is on and the document
     // does not suppress it.
     static bool startsCollapsed(bool openSidebarDefault, bool suppressSidebar);

@@ -201,6 +201,34 @@ TEST(TWDLayoutManager, PageNumberMarkSitsUnderARuleAtTheRightEdge)
     EXPECT_DOUBLE_EQ(marks[1].rect.y(), marks[0].rect.y() + 3);
 }
 
+// A page whose first line runs to the column's right end (a column narrowed below the width
+// its indents were made for) gets its mark beside the column, in the view's margin, never over
+// the text; a short line keeps the mark in its place.
+TEST(TWDLayoutManager, APageMarkNeverLiesOverTheText)
+{
+    const QString full = QStringLiteral("A line of words that runs all the way along the column to its end");
+    for (const bool longLine : { false, true }) {
+        SCOPED_TRACE(longLine);
+        LaidOutText text(QStringLiteral("one\n") + (longLine ? full : QStringLiteral("two")));
+        TWDLayoutManager manager;
+        manager.setShowPageBreaks(true);
+        manager.setPageBreakLocations({ PageBreakLocation(4, QStringLiteral("2.")) });
+        const auto marks = manager.pageNumberMarks(
+            text.store.string().size(), text.geometry(), text.view(), Range(0, text.store.string().size()));
+        ASSERT_EQ(marks.size(), 2);
+        const QRectF line = text.geometry()
+                                .boundingRect(Range(4, text.store.string().size() - 4))
+                                .translated(text.view().origin);
+        ASSERT_EQ(line.right() > Width + Inset - 50, longLine) << "the line reaches under the mark's place";
+        for (const auto& mark : marks)
+            EXPECT_FALSE(mark.rect.intersects(line));
+        const qreal right = longLine ? Width + 2 * Inset : Width + Inset;
+        EXPECT_LE(marks[0].rect.right(), right);
+        EXPECT_DOUBLE_EQ(marks[1].rect.right(), marks[0].rect.right()) << "the number under the rule's end";
+        EXPECT_DOUBLE_EQ(marks[0].rect.y(), std::round(text.tops[1] + 10)) << "level with the page's start";
+    }
+}
+
 TEST(TWDLayoutManager, InvisibleMarksFollowFontAndSize)
 {
     TWDLayoutManager manager;

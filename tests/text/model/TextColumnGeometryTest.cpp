@@ -44,7 +44,9 @@ TEST(TextColumnGeometry, InsetsCentreTheColumnAndNeverGoNegative)
     };
     const QList<Case> cases = {
         { "centred column", 1000, 720, false, std::nullopt, std::nullopt, QSizeF(140, 20) },
-        { "view narrower than the column", 500, 720, false, std::nullopt, std::nullopt, QSizeF(0, 20) },
+        { "view narrower than the column", 500, 720, false, std::nullopt, std::nullopt, QSizeF(15, 20) },
+        { "column and paddings just fit", 750, 720, false, std::nullopt, std::nullopt, QSizeF(15, 20) },
+        { "column fits, paddings do not", 740, 720, false, std::nullopt, std::nullopt, QSizeF(15, 20) },
         { "no column: padding", 500, 0, false, std::nullopt, std::nullopt, QSizeF(15, 20) },
         { "typewriter", 1000, 720, true, 500.0, 12.0, QSizeF(140, 264) },
         { "typewriter without a font", 1000, 720, true, 500.0, std::nullopt, QSizeF(140, 20) },

@@ -24,6 +24,38 @@ TEST(MainSplitRulesTest, SidebarWidthIsRecordedInWholePixelsAndOnlyWhenItChanged
     EXPECT_EQ(MainSplitRules::sidebarWidthToRecord(299.99, 300), 299.0);
 }
 
+// The editor keeps its column at every width: the sideboard gives way first, down to its
+// minimum, and below that is left out; with room it has the width it wants, within its limits.
+TEST(MainSplitRulesTest, TheSideboardGivesWayToTheEditorColumn)
+{
+    using Placement = MainSplitRules::SidebarPlacement;
+    const int editor = MainSplitRules::editorMinimumWidth;
+    const int divider = MainSplitRules::dividerThickness;
+    const int minimum = MainSplitRules::windowMinimumWidth(true);
+    const struct {
+        const char* name;
+        int splitWidth;
+        int wanted;
+        Placement placement;
+    } cases[] = {
+        { "room for both", 1300, 380, { true, 380 } },
+        { "wider than its maximum", 1300, 700, { true, 500 } },
+        { "narrower than its minimum", 1300, 100, { true, 264 } },
+        { "the editor's column takes what is left", 700, 380, { true, 700 - divider - editor } },
+        { "the window's minimum, a wide sideboard", minimum, 500, { true, 264 } },
+        { "the window's minimum, the sideboard's minimum", minimum, 264, { true, 264 } },
+        { "one pixel below the minimum", minimum - 1, 500, { false, 0 } },
+        { "far below the minimum", 300, 264, { false, 0 } },
+    };
+    for (const auto& c : cases) {
+        const Placement placement = MainSplitRules::placeSidebar(c.splitWidth, c.wanted);
+        EXPECT_EQ(placement, c.placement) << c.name;
+        if (placement.shown) {
+            EXPECT_GE(c.splitWidth - divider - placement.width, editor) << c.name;
+        }
+    }
+}
+
 TEST(MainSplitRulesTest, MenuItemsFollowTheDocumentType)
 {
     const std::unique_ptr<Document> document = Document::make();
