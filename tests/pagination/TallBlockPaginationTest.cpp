@@ -20,7 +20,7 @@ using namespace tw;
 using namespace PaginatorFixtures;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace TallBlockPaginationTests {
 
 // "Sentence N is here." for N in [from, to].
 QStringList sentences(int from, int to)
@@ -76,8 +76,6 @@ bool isCue(ElementType kind)
 {
     return kind == ElementType::characterCue || kind == ElementType::dualDialogueCharacterCue;
 }
-
-} // namespace
 
 TEST(TallBlockPaginationTest, EverySentenceOfATallBlockReachesThePageWithinTheTextBlock)
 {
@@ -149,3 +147,5 @@ TEST(TallBlockPaginationTest, EverySentenceOfATallBlockReachesThePageWithinTheTe
         }
     }
 }
+
+} // namespace TallBlockPaginationTests
