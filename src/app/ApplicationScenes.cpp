@@ -32,9 +32,6 @@
 #include "window/MainSplitViewController.h"
 #include "window/TemplatesViewController.h"
 
-#include <QKeySequence>
-#include <QShortcut>
-
 #include <functional>
 #include <memory>
 
@@ -64,32 +61,24 @@ std::unique_ptr<QObject> makeMainContainer()
     return container;
 }
 
-// A window without a menu bar of its own cannot reach File > Close: it takes every key the
-// platform binds to Close (Ctrl+W, Ctrl+F4) itself.
-void installCloseKeys(Window* window)
-{
-    if (!window)
-        return;
-    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Close)) {
-        auto* shortcut = new QShortcut(key, window);
-        shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, window, [window] { window->performClose(); });
-    }
-}
-
 // Registers what `registerScenes` registers, with the initial scene of each of `storyboards`
-// making windows that close by the platform's Close keys.
+// making windows that close by `keys`: a window without a menu bar of its own cannot reach
+// File > Close, so it takes every key the platform binds to Close (Ctrl+W, Ctrl+F4) itself.
 void registerClosingByKeys(SceneRegistry& registry, const std::function<void(SceneRegistry&)>& registerScenes,
-    const QStringList& storyboards)
+    const QStringList& storyboards, Window::CloseKeys keys = Window::CloseKeys::CloseCommand)
 {
     registerScenes(registry);
     auto originals = std::make_shared<SceneRegistry>();
     registerScenes(*originals);
     for (const QString& storyboard : storyboards) {
-        registry.registerScene(storyboard, QString(), [originals, storyboard] {
+        registry.registerScene(storyboard, QString(), [originals, storyboard, keys] {
             std::unique_ptr<QObject> made = originals->instantiate(storyboard);
-            if (auto* controller = qobject_cast<WindowController*>(made.get()))
-                installCloseKeys(controller->window());
+            if (auto* controller = qobject_cast<WindowController*>(made.get())) {
+                controller->window()->installCloseKeys(keys);
+                // A window that Escape closes is a dialog: its buttons answer Alt-letters too.
+                if (keys == Window::CloseKeys::CloseCommandAndEscape)
+                    controller->window()->giveButtonsMnemonics();
+            }
             return made;
         });
     }
@@ -121,8 +110,10 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
         registry, SupportViewController::registerScene, { QStringLiteral("SupportWindow") });
     registerClosingByKeys(
         registry, GettingStartedWindowController::registerScene, { QStringLiteral("GettingStarted") });
+    // The preferences are a dialog: Escape closes them as well.
     registerClosingByKeys(registry, PreferencesViewController::registerScenes,
-        { QStringLiteral("Preferences"), QStringLiteral("DebugPreferences") });
+        { QStringLiteral("Preferences"), QStringLiteral("DebugPreferences") },
+        Window::CloseKeys::CloseCommandAndEscape);
     ReportWindowController::registerScene(registry);
     SprintViewController::registerScene(registry, openReport);
     registerClosingByKeys(

@@ -110,7 +110,7 @@ Alert DocumentSaving::saveFailureAlert(const DocumentBase& document, const Error
     alert.messageText = saveFailedMessage(document.displayName());
     alert.informativeText = error.localizedDescription.isEmpty()
         ? QStringLiteral("The file could not be written.")
-        : error.localizedDescription;
+        : Error::sentence(error.localizedDescription);
     return alert;
 }
 
@@ -210,8 +210,8 @@ void DocumentSaving::reportReloadFailure(const DocumentBase& document, const Err
     failed.style = Alert::Style::Critical;
     failed.messageText = QStringLiteral("The changed file of the document “%1” could not be read.")
                              .arg(document.displayName());
-    failed.informativeText = error.localizedDescription
-        + QStringLiteral(" The document keeps what it shows; it is not saved over the file.");
+    failed.informativeText = Error::sentences({ error.localizedDescription,
+        QStringLiteral("The document keeps what it shows; it is not saved over the file.") });
     AlertPresenter::shared().beginSheet(failed, window, [](int) {});
 }
 

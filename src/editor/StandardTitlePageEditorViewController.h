@@ -56,6 +56,12 @@ public:
     // Actions.
     void close();
     void clearAll();
+    // Escape and Close: the Cancel button's close().
+    bool cancelOperation() override
+    {
+        close();
+        return true;
+    }
     void insertTitlePageValue();
 
     // Tab: collapses the focused field's selection to its start, then focuses the next field

@@ -34,6 +34,12 @@ public:
 
     // Ends the sheet when it is shown as one over the parent window.
     void close();
+    // Escape and Close: the Close button's close().
+    bool cancelOperation() override
+    {
+        close();
+        return true;
+    }
 
 protected:
     void loadView() override;

@@ -43,6 +43,12 @@ public:
     void chooseNewAnotherFile();
     // Closes the sheet's window, when the view lies in one.
     void cancelWindow();
+    // Escape and Close: the Cancel button's cancelWindow().
+    bool cancelOperation() override
+    {
+        cancelWindow();
+        return true;
+    }
 
     void viewDidLoad() override;
 
