@@ -17,6 +17,7 @@
 #include "panels/GenderViewController.h"
 #include "panels/LinksViewController.h"
 #include "panels/MarkdownCheatSheetViewController.h"
+#include "platform/widgets/DialogKeys.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
@@ -65,7 +66,7 @@ std::unique_ptr<QObject> makeMainContainer()
 // making windows that close by `keys`: a window without a menu bar of its own cannot reach
 // File > Close, so it takes every key the platform binds to Close (Ctrl+W, Ctrl+F4) itself.
 void registerClosingByKeys(SceneRegistry& registry, const std::function<void(SceneRegistry&)>& registerScenes,
-    const QStringList& storyboards, Window::CloseKeys keys = Window::CloseKeys::CloseCommand)
+    const QStringList& storyboards, DialogKeys::Keys keys = DialogKeys::Keys::CloseCommand)
 {
     registerScenes(registry);
     auto originals = std::make_shared<SceneRegistry>();
@@ -74,10 +75,10 @@ void registerClosingByKeys(SceneRegistry& registry, const std::function<void(Sce
         registry.registerScene(storyboard, QString(), [originals, storyboard, keys] {
             std::unique_ptr<QObject> made = originals->instantiate(storyboard);
             if (auto* controller = qobject_cast<WindowController*>(made.get())) {
-                controller->window()->installCloseKeys(keys);
+                DialogKeys::install(controller->window(), keys);
                 // A window that Escape closes is a dialog: its buttons answer Alt-letters too.
-                if (keys == Window::CloseKeys::CloseCommandAndEscape)
-                    controller->window()->giveButtonsMnemonics();
+                if (keys == DialogKeys::Keys::CloseCommandAndEscape)
+                    DialogKeys::giveButtonsMnemonics(controller->window());
             }
             return made;
         });
@@ -113,7 +114,7 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
     // The preferences are a dialog: Escape closes them as well.
     registerClosingByKeys(registry, PreferencesViewController::registerScenes,
         { QStringLiteral("Preferences"), QStringLiteral("DebugPreferences") },
-        Window::CloseKeys::CloseCommandAndEscape);
+        DialogKeys::Keys::CloseCommandAndEscape);
     ReportWindowController::registerScene(registry);
     SprintViewController::registerScene(registry, openReport);
     registerClosingByKeys(

@@ -56,8 +56,8 @@ public:
     // Actions.
     void close();
     void clearAll();
-    // Escape and Close: the Cancel button's close().
-    bool cancelOperation() override
+    // Escape and Ctrl+W (DialogKeys): the Cancel button's close().
+    Q_INVOKABLE bool cancelOperation()
     {
         close();
         return true;

@@ -85,8 +85,8 @@ public:
     void updateDialogueData(QAbstractButton* sender = nullptr);
     // Ends the sheet and lets go of the split view controller.
     void close();
-    // Escape and Close: the Done button's close().
-    bool cancelOperation() override
+    // Escape and Ctrl+W (DialogKeys): the Done button's close().
+    Q_INVOKABLE bool cancelOperation()
     {
         close();
         return true;

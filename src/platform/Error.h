@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <initializer_list>
 #include <utility>
 
 namespace tw {
@@ -28,13 +27,6 @@ struct Error {
         if (destination)
             *destination = std::move(value);
     }
-
-    // `text` as a sentence of a message: trimmed, its first letter in upper case and ending
-    // with a full stop unless it ends with . ! ? or … already (before closing quotes or
-    // brackets). The system's reasons ("Permission denied") come without one. Empty stays empty.
-    static QString sentence(const QString& text);
-    // The non-empty ones of `parts`, each made a sentence, joined by spaces.
-    static QString sentences(std::initializer_list<QString> parts);
 
     bool isNull() const { return domain.isEmpty(); }
     explicit operator bool() const { return !isNull(); }

@@ -1,6 +1,7 @@
 #include "platform/FileWrapper.h"
 
 #include "platform/Paths.h"
+#include "platform/Sentences.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,7 +57,7 @@ QString reasonSentence(const QString& path, const QString& reason)
         sentence.replace(native, tr("it"));
         sentence.replace(path, tr("it"));
     }
-    return Error::sentence(sentence);
+    return Sentences::sentence(sentence);
 }
 
 // Why a save file at `path` did not open: a file this user may not write is said so plainly
@@ -72,7 +73,7 @@ QString openRefusal(const QString& path, const QSaveFile& file)
 Error writeError(const QString& path, const QString& reason = QString())
 {
     return makeError(FileWrapper::WriteFailed,
-        Error::sentences({ tr("The file “%1” couldn’t be saved.").arg(QDir::toNativeSeparators(path)),
+        Sentences::join({ tr("The file “%1” couldn’t be saved.").arg(QDir::toNativeSeparators(path)),
             reasonSentence(path, reason) }));
 }
 
@@ -258,7 +259,7 @@ Error writeDirectly(const QString& path, const QByteArray& contents, const QStri
         return writeError(path, reason);
     }
     return writeError(path,
-        Error::sentences({ reasonSentence(path, reason),
+        Sentences::join({ reasonSentence(path, reason),
             tr("The file may be cut short; its earlier content is kept in “%1”.")
                 .arg(QDir::toNativeSeparators(backup)) }));
 }

@@ -34,8 +34,8 @@ public:
 
     // Ends the sheet when it is shown as one over the parent window.
     void close();
-    // Escape and Close: the Close button's close().
-    bool cancelOperation() override
+    // Escape and Ctrl+W (DialogKeys): the Close button's close().
+    Q_INVOKABLE bool cancelOperation()
     {
         close();
         return true;

@@ -43,8 +43,8 @@ public:
     void chooseNewAnotherFile();
     // Closes the sheet's window, when the view lies in one.
     void cancelWindow();
-    // Escape and Close: the Cancel button's cancelWindow().
-    bool cancelOperation() override
+    // Escape and Ctrl+W (DialogKeys): the Cancel button's cancelWindow().
+    Q_INVOKABLE bool cancelOperation()
     {
         cancelWindow();
         return true;

@@ -4,6 +4,7 @@
 #include "documents/FolderDocument.h"
 #include "platform/DocumentController.h"
 #include "platform/Error.h"
+#include "platform/Sentences.h"
 #include "platform/widgets/Alert.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/AppLog.h"
@@ -358,8 +359,8 @@ void DocumentContainerViewController::askAboutFailedSave(
     alert.style = Alert::Style::Critical;
     alert.messageText = saveFailedMessage(document.displayName());
     alert.informativeText
-        = Error::sentences({ error.localizedDescription.isEmpty() ? tr("The file could not be written.")
-                                                                  : error.localizedDescription,
+        = Sentences::join({ error.localizedDescription.isEmpty() ? tr("The file could not be written.")
+                                                                 : error.localizedDescription,
             tr("Save it under another name, or let the changes made here go.") });
     alert.buttonTitles = { saveAsButtonTitle(), dontSaveButtonTitle(), cancelButtonTitle() };
     AlertPresenter::shared().beginSheet(alert, window(), [answer](int response) {
@@ -390,7 +391,7 @@ void DocumentContainerViewController::tellFailure(Document& document, Failure fa
     alert.messageText = failure == Failure::Reload
         ? tr("The changed file of the document “%1” could not be read.").arg(document.displayName())
         : saveFailedMessage(document.displayName());
-    alert.informativeText = Error::sentences({ error.localizedDescription,
+    alert.informativeText = Sentences::join({ error.localizedDescription,
         failure == Failure::Reload ? tr("The document keeps what it shows; it is not saved over the file.")
                                    : QString() });
     AlertPresenter::shared().beginSheet(alert, window(), [](int) {});

@@ -101,7 +101,8 @@ void AlertPresenter::showDialog(quint64 id, const Alert& alert, QWidget* window)
     box->setText(alert.messageText);
     box->setInformativeText(alert.informativeText);
     const QStringList titles = alert.effectiveButtonTitles();
-    // Each button answers its Alt-letter; the titles the caller knows stay plain.
+    // Each button answers its Alt-letter (Mnemonics); the alert's titles, which callers and
+    // answerers match, stay as given.
     const QStringList shown = Mnemonics::assign(titles);
     for (int i = 0; i < titles.size(); ++i) {
         // One role for all keeps the buttons in the order they were given.

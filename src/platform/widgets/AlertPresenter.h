@@ -24,9 +24,6 @@ class DocumentBase;
 // returns the answer, which is delivered from the event loop as a user's click would be; an
 // answerer that returns no answer leaves the alert open until endAlert().
 //
-// A shown alert's buttons carry Alt-letter mnemonics (Mnemonics); the alert's titles, which
-// answerers and callers match, stay as given.
-//
 // An alert on a document's window holds that document's timed autosaves until it is answered
 // (DocumentBase::holdAutosave): what the answer decides is not written over beforehand.
 class AlertPresenter {

@@ -79,11 +79,6 @@ public:
     virtual void viewWillDisappear() { }
     virtual void viewDidDisappear() { }
 
-    // Asked by the window this controller fills when the user presses Escape (or, in a sheet,
-    // Close): cancel what is shown, as the view's Cancel button does. Returns whether it acted;
-    // the default does nothing and leaves the window to close itself.
-    virtual bool cancelOperation() { return false; }
-
 Q_SIGNALS:
     void representedObjectChanged();
 

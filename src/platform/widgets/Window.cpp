@@ -1,16 +1,12 @@
 #include "platform/widgets/Window.h"
 
-#include "platform/Mnemonics.h"
 #include "platform/NotificationCenter.h"
+#include "platform/widgets/DialogKeys.h"
 #include "platform/widgets/ViewController.h"
 
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QScreen>
-#include <QShortcut>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -95,40 +91,6 @@ void Window::closeWithoutAsking()
     m_closeWithoutAsking = true;
     close();
     m_closeWithoutAsking = false;
-}
-
-void Window::cancelOperation()
-{
-    if (m_contentViewController && m_contentViewController->cancelOperation())
-        return;
-    auto* parent = qobject_cast<Window*>(parentWidget());
-    if (parent && parent->attachedSheet() == this) {
-        parent->endSheet(this, cancelResponse);
-        return;
-    }
-    performClose();
-}
-
-void Window::installCloseKeys(CloseKeys keys)
-{
-    QList<QKeySequence> added;
-    if (!m_closeCommandKeys) {
-        // Ctrl+W on every desktop, also where the platform's theme binds Close to Ctrl+F4 only.
-        added = QKeySequence::keyBindings(QKeySequence::Close);
-        const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
-        if (!added.contains(ctrlW))
-            added.prepend(ctrlW);
-        m_closeCommandKeys = true;
-    }
-    if (keys == CloseKeys::CloseCommandAndEscape && !m_escapeKey) {
-        added.append(QKeySequence(Qt::Key_Escape));
-        m_escapeKey = true;
-    }
-    for (const QKeySequence& key : std::as_const(added)) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, &Window::cancelOperation);
-    }
 }
 
 void Window::closeEvent(QCloseEvent* event)
@@ -227,28 +189,6 @@ void Window::setContentSize(const QSizeF& size)
     resize(size.toSize());
 }
 
-void Window::giveButtonsMnemonics()
-{
-    static constexpr const char* given = "tw_mnemonicGiven";
-    QList<QAbstractButton*> buttons;
-    QStringList titles;
-    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
-        // Tool buttons show icons; their text is a tool tip.
-        if (qobject_cast<QToolButton*>(button) || button->text().isEmpty())
-            continue;
-        buttons.append(button);
-        titles.append(button->text());
-    }
-    const QStringList marked = Mnemonics::assign(titles);
-    for (qsizetype i = 0; i < buttons.size(); ++i) {
-        QAbstractButton* button = buttons.at(i);
-        if (button->property(given).toBool())
-            continue;
-        button->setText(marked.at(i));
-        button->setProperty(given, true);
-    }
-}
-
 bool Window::beginSheet(Window* sheet, std::function<void(int response)> completion)
 {
     if (!sheet || sheet == this || m_sheet)
@@ -257,11 +197,13 @@ bool Window::beginSheet(Window* sheet, std::function<void(int response)> complet
     m_sheetCompletion = std::move(completion);
     sheet->setParent(this, Qt::Sheet);
     sheet->setWindowModality(Qt::WindowModal);
-    m_sheetConnection = connect(sheet, &Window::willClose, this, [this] { finishSheet(cancelResponse); });
-    sheet->installCloseKeys(CloseKeys::CloseCommandAndEscape);
-    sheet->giveButtonsMnemonics();
-    // Without a title the window manager calls the sheet "Untitled"; as the alerts, it is
-    // called after the application.
+    m_sheetConnection
+        = connect(sheet, &Window::willClose, this, [this] { finishSheet(DialogKeys::cancelResponse); });
+    // A sheet is a dialog: Escape and Ctrl+W answer it as its Cancel button does, its buttons
+    // answer their Alt-letters, and it is titled: without a title the window manager calls it
+    // "Untitled", so it is called after the application, as the alerts are.
+    DialogKeys::install(sheet, DialogKeys::Keys::CloseCommandAndEscape);
+    DialogKeys::giveButtonsMnemonics(sheet);
     if (sheet->windowTitle().isEmpty())
         sheet->setTitle(QGuiApplication::applicationDisplayName());
     // Over the middle of this window, wherever the window manager would put a new window: placed

@@ -45,9 +45,7 @@ public:
 // reports it (frameGeometry).
 //
 // Sheets: beginSheet() shows another window as a window-modal sheet on this one and returns at
-// once; endSheet() closes it and runs the completion with a response. A sheet answers Escape and
-// the Close keys as its Cancel button does (cancelOperation()), and its buttons carry Alt-letter
-// mnemonics. Main thread only.
+// once; endSheet() closes it and runs the completion with a response. Main thread only.
 class Window : public QWidget {
     Q_OBJECT
 
@@ -76,25 +74,6 @@ public:
     // Closes without asking the delegate.
     void closeWithoutAsking();
 
-    // Escape, and the Close keys where installCloseKeys() gave them: the content view
-    // controller's cancelOperation() first (a sheet's Cancel button); when it does not act, a
-    // sheet ends on its window with cancelResponse and any other window closes as
-    // performClose() does.
-    void cancelOperation();
-    enum class CloseKeys {
-        // Ctrl+W and every other key the platform binds to Close (Ctrl+F4): for a window
-        // without a menu bar of its own, which cannot reach File > Close.
-        CloseCommand,
-        // Those and Escape, as a dialog takes them.
-        CloseCommandAndEscape,
-    };
-    // Makes `keys` call cancelOperation() while this window is active; installing a key twice
-    // changes nothing.
-    void installCloseKeys(CloseKeys keys);
-    // Gives the buttons in this window (tool buttons aside) Alt-letter mnemonics, together so
-    // that no two share one (Mnemonics::assign); a button given one before keeps it.
-    void giveButtonsMnemonics();
-
     // Enters full screen, or leaves it for the state the window had before (normal or
     // maximised).
     void toggleFullScreen();
@@ -113,17 +92,12 @@ public:
     static QRectF toQtGlobal(const QRectF& yUpRect);
     static QRectF fromQtGlobal(const QRectF& qtRect);
 
-    // The answer of a sheet cancelled, or closed by other means than endSheet().
-    static constexpr int cancelResponse = 0;
     // Sheets. `sheet` becomes a window-modal child window of this one until it ends; the
-    // completion runs once with the response given to endSheet() (cancelResponse when the sheet
-    // window is closed by other means). The sheet takes the Close keys and Escape
-    // (installCloseKeys()), its buttons get mnemonics (giveButtonsMnemonics()), and a sheet
-    // without a title is titled with the application's name. Only one sheet at a time: a
-    // second beginSheet() while one is attached is refused (returns false, the completion is
-    // not called).
+    // completion runs once with the response given to endSheet() (0 when the sheet window is
+    // closed by other means). Only one sheet at a time: a second beginSheet() while one is
+    // attached is refused (returns false, the completion is not called).
     bool beginSheet(Window* sheet, std::function<void(int response)> completion = {});
-    void endSheet(Window* sheet, int response = cancelResponse);
+    void endSheet(Window* sheet, int response = 0);
     // Where a sheet of `sheetSize` opens: centred over `window` (both with their decorations),
     // moved inside `screen` where it would cross its edges (an empty screen bounds nothing).
     static QPoint sheetPosition(const QSize& sheetSize, const QRect& window, const QRect& screen);
@@ -146,8 +120,6 @@ private:
     std::function<void(int)> m_sheetCompletion;
     QMetaObject::Connection m_sheetConnection;
     bool m_closeWithoutAsking = false;
-    bool m_closeCommandKeys = false;
-    bool m_escapeKey = false;
 };
 
 } // namespace tw
