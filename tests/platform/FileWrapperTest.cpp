@@ -216,7 +216,7 @@ TEST_F(FileWrapperTest, AFailedWriteSaysWhyInWholeSentencesNamingTheFileOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString target = path(QString::fromUtf8(c.name).replace(u' ', u'-') + u".txt");
+        const QString target = path(QString::fromUtf8(c.name).replace(u' ', u'-') + QStringLiteral(".txt"));
         c.block(target);
         if (QFileInfo(target).isFile() && QFileInfo(target).isWritable())
             continue; // permissions do not bind this user (root)
