@@ -17,6 +17,7 @@
 #include "panels/GenderViewController.h"
 #include "panels/LinksViewController.h"
 #include "panels/MarkdownCheatSheetViewController.h"
+#include "platform/widgets/DialogKeys.h"
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
@@ -31,9 +32,6 @@
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/TemplatesViewController.h"
-
-#include <QKeySequence>
-#include <QShortcut>
 
 #include <functional>
 #include <memory>
@@ -64,32 +62,24 @@ std::unique_ptr<QObject> makeMainContainer()
     return container;
 }
 
-// A window without a menu bar of its own cannot reach File > Close: it takes every key the
-// platform binds to Close (Ctrl+W, Ctrl+F4) itself.
-void installCloseKeys(Window* window)
-{
-    if (!window)
-        return;
-    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Close)) {
-        auto* shortcut = new QShortcut(key, window);
-        shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, window, [window] { window->performClose(); });
-    }
-}
-
 // Registers what `registerScenes` registers, with the initial scene of each of `storyboards`
-// making windows that close by the platform's Close keys.
+// making windows that close by `keys`: a window without a menu bar of its own cannot reach
+// File > Close, so it takes every key the platform binds to Close (Ctrl+W, Ctrl+F4) itself.
 void registerClosingByKeys(SceneRegistry& registry, const std::function<void(SceneRegistry&)>& registerScenes,
-    const QStringList& storyboards)
+    const QStringList& storyboards, DialogKeys::Keys keys = DialogKeys::Keys::CloseCommand)
 {
     registerScenes(registry);
     auto originals = std::make_shared<SceneRegistry>();
     registerScenes(*originals);
     for (const QString& storyboard : storyboards) {
-        registry.registerScene(storyboard, QString(), [originals, storyboard] {
+        registry.registerScene(storyboard, QString(), [originals, storyboard, keys] {
             std::unique_ptr<QObject> made = originals->instantiate(storyboard);
-            if (auto* controller = qobject_cast<WindowController*>(made.get()))
-                installCloseKeys(controller->window());
+            if (auto* controller = qobject_cast<WindowController*>(made.get())) {
+                DialogKeys::install(controller->window(), keys);
+                // A window that Escape closes is a dialog: its buttons answer Alt-letters too.
+                if (keys == DialogKeys::Keys::CloseCommandAndEscape)
+                    DialogKeys::giveButtonsMnemonics(controller->window());
+            }
             return made;
         });
     }
@@ -121,8 +111,10 @@ void ApplicationScenes::registerAll(SceneRegistry& registry)
         registry, SupportViewController::registerScene, { QStringLiteral("SupportWindow") });
     registerClosingByKeys(
         registry, GettingStartedWindowController::registerScene, { QStringLiteral("GettingStarted") });
+    // The preferences are a dialog: Escape closes them as well.
     registerClosingByKeys(registry, PreferencesViewController::registerScenes,
-        { QStringLiteral("Preferences"), QStringLiteral("DebugPreferences") });
+        { QStringLiteral("Preferences"), QStringLiteral("DebugPreferences") },
+        DialogKeys::Keys::CloseCommandAndEscape);
     ReportWindowController::registerScene(registry);
     SprintViewController::registerScene(registry, openReport);
     registerClosingByKeys(

@@ -7,6 +7,7 @@
 #include "documents/FolderDocument.h"
 #include "platform/DocumentBase.h"
 #include "platform/DocumentController.h"
+#include "platform/Sentences.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/SavePanel.h"
@@ -110,7 +111,7 @@ Alert DocumentSaving::saveFailureAlert(const DocumentBase& document, const Error
     alert.messageText = saveFailedMessage(document.displayName());
     alert.informativeText = error.localizedDescription.isEmpty()
         ? QStringLiteral("The file could not be written.")
-        : error.localizedDescription;
+        : Sentences::sentence(error.localizedDescription);
     return alert;
 }
 
@@ -205,8 +206,8 @@ void DocumentSaving::reportReloadFailure(const DocumentBase& document, const Err
     failed.style = Alert::Style::Critical;
     failed.messageText = QStringLiteral("The changed file of the document “%1” could not be read.")
                              .arg(document.displayName());
-    failed.informativeText = error.localizedDescription
-        + QStringLiteral(" The document keeps what it shows; it is not saved over the file.");
+    failed.informativeText = Sentences::join({ error.localizedDescription,
+        QStringLiteral("The document keeps what it shows; it is not saved over the file.") });
     AlertPresenter::shared().beginSheet(failed, window, [](int) {});
 }
 

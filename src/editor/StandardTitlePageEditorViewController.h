@@ -56,6 +56,12 @@ public:
     // Actions.
     void close();
     void clearAll();
+    // Escape and Ctrl+W (DialogKeys): the Cancel button's close().
+    Q_INVOKABLE bool cancelOperation()
+    {
+        close();
+        return true;
+    }
     void insertTitlePageValue();
 
     // Tab: collapses the focused field's selection to its start, then focuses the next field

@@ -85,6 +85,12 @@ public:
     void updateDialogueData(QAbstractButton* sender = nullptr);
     // Ends the sheet and lets go of the split view controller.
     void close();
+    // Escape and Ctrl+W (DialogKeys): the Done button's close().
+    Q_INVOKABLE bool cancelOperation()
+    {
+        close();
+        return true;
+    }
 
     void viewDidLoad() override;
     void viewWillAppear() override;

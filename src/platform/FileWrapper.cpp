@@ -1,6 +1,7 @@
 #include "platform/FileWrapper.h"
 
 #include "platform/Paths.h"
+#include "platform/Sentences.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,12 +46,35 @@ Error readError(const QString& path)
         FileWrapper::ReadFailed, tr("The file “%1” couldn’t be read.").arg(QDir::toNativeSeparators(path)));
 }
 
+// `reason` as the sentence that follows "The file “…” couldn’t be saved.", which names the
+// file already: the system's reasons come without a full stop, and some name the file again by
+// its whole path ("Existing file /a/b is not writable").
+QString reasonSentence(const QString& path, const QString& reason)
+{
+    QString sentence = reason;
+    const QString native = QDir::toNativeSeparators(path);
+    if (!path.isEmpty()) {
+        sentence.replace(native, tr("it"));
+        sentence.replace(path, tr("it"));
+    }
+    return Sentences::sentence(sentence);
+}
+
+// Why a save file at `path` did not open: a file this user may not write is said so plainly
+// (the device's own words name the whole path again), any other reason is the device's.
+QString openRefusal(const QString& path, const QSaveFile& file)
+{
+    const QFileInfo target(path);
+    if (target.exists() && !target.isDir() && !target.isWritable())
+        return tr("You don’t have permission to change it.");
+    return file.errorString();
+}
+
 Error writeError(const QString& path, const QString& reason = QString())
 {
-    QString description = tr("The file “%1” couldn’t be saved.").arg(QDir::toNativeSeparators(path));
-    if (!reason.isEmpty())
-        description += u' ' + reason;
-    return makeError(FileWrapper::WriteFailed, description);
+    return makeError(FileWrapper::WriteFailed,
+        Sentences::join({ tr("The file “%1” couldn’t be saved.").arg(QDir::toNativeSeparators(path)),
+            reasonSentence(path, reason) }));
 }
 
 // The longest file name, in bytes of its file-system encoding, that Linux file systems take.
@@ -189,7 +213,7 @@ bool writeInPlace(const QString& path, const QByteArray& bytes, QString* reason)
     file.setDirectWriteFallback(true);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        *reason = file.errorString();
+        *reason = openRefusal(path, file);
         return false;
     }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
@@ -235,16 +259,16 @@ Error writeDirectly(const QString& path, const QByteArray& contents, const QStri
         return writeError(path, reason);
     }
     return writeError(path,
-        reason + u' '
-            + tr("The file may be cut short; its earlier content is kept in “%1”.")
-                  .arg(QDir::toNativeSeparators(backup)));
+        Sentences::join({ reasonSentence(path, reason),
+            tr("The file may be cut short; its earlier content is kept in “%1”.")
+                .arg(QDir::toNativeSeparators(backup)) }));
 }
 
 Error writeRegularFile(const QString& path, const QByteArray& contents)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return writeDirectly(path, contents, file.errorString());
+        return writeDirectly(path, contents, openRefusal(path, file));
     errno = 0;
     // QSaveFile::commit() can report success after its final flush failed, so the data is
     // flushed and checked first.

@@ -34,6 +34,12 @@ public:
 
     // Ends the sheet when it is shown as one over the parent window.
     void close();
+    // Escape and Ctrl+W (DialogKeys): the Close button's close().
+    Q_INVOKABLE bool cancelOperation()
+    {
+        close();
+        return true;
+    }
 
 protected:
     void loadView() override;

@@ -43,6 +43,12 @@ public:
     void chooseNewAnotherFile();
     // Closes the sheet's window, when the view lies in one.
     void cancelWindow();
+    // Escape and Ctrl+W (DialogKeys): the Cancel button's cancelWindow().
+    Q_INVOKABLE bool cancelOperation()
+    {
+        cancelWindow();
+        return true;
+    }
 
     void viewDidLoad() override;
 

@@ -3,6 +3,8 @@
 #include "documents/Document.h"
 #include "documents/FolderDocument.h"
 #include "platform/DocumentController.h"
+#include "platform/Error.h"
+#include "platform/Sentences.h"
 #include "platform/widgets/Alert.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/AppLog.h"
@@ -356,9 +358,10 @@ void DocumentContainerViewController::askAboutFailedSave(
     Alert alert;
     alert.style = Alert::Style::Critical;
     alert.messageText = saveFailedMessage(document.displayName());
-    alert.informativeText = (error.localizedDescription.isEmpty() ? tr("The file could not be written.")
-                                                                  : error.localizedDescription)
-        + u' ' + tr("Save it under another name, or let the changes made here go.");
+    alert.informativeText
+        = Sentences::join({ error.localizedDescription.isEmpty() ? tr("The file could not be written.")
+                                                                 : error.localizedDescription,
+            tr("Save it under another name, or let the changes made here go.") });
     alert.buttonTitles = { saveAsButtonTitle(), dontSaveButtonTitle(), cancelButtonTitle() };
     AlertPresenter::shared().beginSheet(alert, window(), [answer](int response) {
         if (response == Alert::firstButtonReturn)
@@ -388,10 +391,9 @@ void DocumentContainerViewController::tellFailure(Document& document, Failure fa
     alert.messageText = failure == Failure::Reload
         ? tr("The changed file of the document “%1” could not be read.").arg(document.displayName())
         : saveFailedMessage(document.displayName());
-    alert.informativeText = error.localizedDescription;
-    if (failure == Failure::Reload)
-        alert.informativeText
-            += u' ' + tr("The document keeps what it shows; it is not saved over the file.");
+    alert.informativeText = Sentences::join({ error.localizedDescription,
+        failure == Failure::Reload ? tr("The document keeps what it shows; it is not saved over the file.")
+                                   : QString() });
     AlertPresenter::shared().beginSheet(alert, window(), [](int) {});
 }
 

@@ -15,6 +15,7 @@
 #include "pdf/PDFOutput.h"
 #include "platform/DocumentController.h"
 #include "platform/FontSpec.h"
+#include "platform/Mnemonics.h"
 #include "platform/ParagraphStyle.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/OpenPanel.h"
@@ -437,7 +438,7 @@ TEST_F(FilesOutsideTheWindowRoadTest, Pictures)
     shoot(box, u"outside-change-question.png"_s);
     shoot(shown.window, u"outside-change-window.png"_s);
     for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == DocumentSaving::loadVersionOnDiskButtonTitle())
+        if (Mnemonics::plain(button->text()) == DocumentSaving::loadVersionOnDiskButtonTitle())
             button->click();
     }
     ASSERT_TRUE(TestSupport::waitFor([&] { return shown.text().startsWith(u"EXT. HARBOUR - DAWN"_s); }));

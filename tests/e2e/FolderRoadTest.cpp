@@ -8,6 +8,7 @@
 #include "documents/FolderDocument.h"
 #include "editor/EditorViewController.h"
 #include "platform/DocumentController.h"
+#include "platform/Mnemonics.h"
 #include "platform/widgets/SavePanel.h"
 #include "platform/widgets/Window.h"
 #include "text/TWTextView.h"
@@ -423,7 +424,7 @@ TEST(FolderScreenshots, TheOutsideChangeQuestionOnAFolderWindow)
     EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
         QDir(shots).filePath(u"folder-window-outside-change.png"_s)));
     for (QAbstractButton* button : question->buttons()) {
-        if (button->text() == u"Keep This Version"_s)
+        if (Mnemonics::plain(button->text()) == u"Keep This Version"_s)
             button->click();
     }
     EXPECT_TRUE(TestSupport::waitFor([&] { return !controller; }));

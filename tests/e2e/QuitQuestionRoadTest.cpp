@@ -10,6 +10,7 @@
 #include "panels/ColorPickerViewController.h"
 #include "pdf/PDFOutput.h"
 #include "platform/DocumentController.h"
+#include "platform/Mnemonics.h"
 #include "platform/widgets/WindowController.h"
 #include "text/InsertionPoint.h"
 #include "ui/TWPopover.h"
@@ -104,7 +105,7 @@ TEST(QuitQuestionRoadChild, TheSaveQuestionComesToTheFrontOverTheCharactersWindo
                     QDir(shots).filePath(u"quit-question.png"_s));
             }
             for (QAbstractButton* button : box->buttons()) {
-                if (button->text() == u"Don't Save"_s)
+                if (Mnemonics::plain(button->text()) == u"Don't Save"_s)
                     button->click();
             }
         });

@@ -8,6 +8,7 @@
 #include "documents/Document.h"
 #include "editor/EditorViewController.h"
 #include "platform/DocumentController.h"
+#include "platform/Mnemonics.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/Window.h"
 #include "text/InsertionPoint.h"
@@ -75,7 +76,7 @@ TEST(SavingScreenshots, EditedTitleFileMenuAndSaveChangesAlert)
     shootScreen(shots, QStringLiteral("save-changes-alert.png"));
     // "Don't Save": the window goes and leaves nothing behind.
     for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == u"Don't Save")
+        if (Mnemonics::plain(button->text()) == u"Don't Save")
             button->click();
     }
     EXPECT_TRUE(

@@ -194,3 +194,40 @@ TEST_F(FileWrapperTest, WritingANullWrapperOrIntoAMissingFolderFails)
         FileWrapper::WriteFailed);
     EXPECT_TRUE(entries().isEmpty());
 }
+
+// The system's reasons come without a full stop, and one names the file again by its whole path
+// ("Existing file /a/b is not writable"): the description reads as whole sentences that name the
+// file once.
+TEST_F(FileWrapperTest, AFailedWriteSaysWhyInWholeSentencesNamingTheFileOnce)
+{
+    const struct {
+        const char* name;
+        void (*block)(const QString& path);
+        const char* says; // part of the reason; empty: whatever the system says
+    } cases[] = {
+        { "a folder in the file's place",
+            [](const QString& path) { QDir().mkpath(path + QStringLiteral("/inside")); }, "" },
+        { "a file the user may not write",
+            [](const QString& path) {
+                TestSupport::writeFile(path, "old");
+                QFile::setPermissions(path, QFileDevice::ReadOwner);
+            },
+            "permission" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = path(QString::fromUtf8(c.name).replace(u' ', u'-') + QStringLiteral(".txt"));
+        c.block(target);
+        if (QFileInfo(target).isFile() && QFileInfo(target).isWritable())
+            continue; // permissions do not bind this user (root)
+        const Error error = FileWrapper::regularFile("new").write(target);
+        const QString description = error.localizedDescription;
+        EXPECT_EQ(error.code, FileWrapper::WriteFailed);
+        EXPECT_TRUE(description.endsWith(u'.')) << description.toStdString();
+        EXPECT_EQ(description.count(QDir::toNativeSeparators(target)), 1) << description.toStdString();
+        EXPECT_TRUE(description.contains(QString::fromUtf8(c.says), Qt::CaseInsensitive))
+            << description.toStdString();
+        EXPECT_FALSE(description.contains(QStringLiteral("  ")));
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}

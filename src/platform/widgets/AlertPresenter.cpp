@@ -1,6 +1,7 @@
 #include "platform/widgets/AlertPresenter.h"
 
 #include "platform/DocumentBase.h"
+#include "platform/Mnemonics.h"
 #include "platform/widgets/Window.h"
 
 #include <QAbstractButton>
@@ -100,9 +101,12 @@ void AlertPresenter::showDialog(quint64 id, const Alert& alert, QWidget* window)
     box->setText(alert.messageText);
     box->setInformativeText(alert.informativeText);
     const QStringList titles = alert.effectiveButtonTitles();
+    // Each button answers its Alt-letter (Mnemonics); the alert's titles, which callers and
+    // answerers match, stay as given.
+    const QStringList shown = Mnemonics::assign(titles);
     for (int i = 0; i < titles.size(); ++i) {
         // One role for all keeps the buttons in the order they were given.
-        QPushButton* button = box->addButton(titles[i], QMessageBox::ActionRole);
+        QPushButton* button = box->addButton(shown[i], QMessageBox::ActionRole);
         button->setProperty("tw_alertResponse", Alert::firstButtonReturn + i);
         if (i == 0)
             box->setDefaultButton(button);

@@ -1,6 +1,7 @@
 #include "platform/widgets/Window.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/widgets/DialogKeys.h"
 #include "platform/widgets/ViewController.h"
 
 #include <QCloseEvent>
@@ -196,7 +197,15 @@ bool Window::beginSheet(Window* sheet, std::function<void(int response)> complet
     m_sheetCompletion = std::move(completion);
     sheet->setParent(this, Qt::Sheet);
     sheet->setWindowModality(Qt::WindowModal);
-    m_sheetConnection = connect(sheet, &Window::willClose, this, [this] { finishSheet(0); });
+    m_sheetConnection
+        = connect(sheet, &Window::willClose, this, [this] { finishSheet(DialogKeys::cancelResponse); });
+    // A sheet is a dialog: Escape and Ctrl+W answer it as its Cancel button does, its buttons
+    // answer their Alt-letters, and it is titled: without a title the window manager calls it
+    // "Untitled", so it is called after the application, as the alerts are.
+    DialogKeys::install(sheet, DialogKeys::Keys::CloseCommandAndEscape);
+    DialogKeys::giveButtonsMnemonics(sheet);
+    if (sheet->windowTitle().isEmpty())
+        sheet->setTitle(QGuiApplication::applicationDisplayName());
     // Over the middle of this window, wherever the window manager would put a new window: placed
     // before it shows, and again once it is shown and its decoration is known.
     if (!sheet->testAttribute(Qt::WA_Resized))

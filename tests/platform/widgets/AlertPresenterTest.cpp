@@ -104,9 +104,10 @@ TEST(AlertPresenterTest, WithoutAnAnswererTheAlertIsAWindowModalSheetOnTheWindow
     for (QAbstractButton* button : box->buttons())
         buttons.append(qobject_cast<QPushButton*>(button));
     ASSERT_EQ(buttons.size(), 2);
-    QPushButton* cancel = buttons[0]->text() == u"Cancel"_s ? buttons[0] : buttons[1];
+    // The titles show with their Alt-letters.
+    QPushButton* cancel = buttons[0]->text() == u"&Cancel"_s ? buttons[0] : buttons[1];
     EXPECT_EQ(box->escapeButton(), cancel);
-    EXPECT_EQ(box->defaultButton()->text(), u"Quit Now"_s);
+    EXPECT_EQ(box->defaultButton()->text(), u"&Quit Now"_s);
 
     QTest::mouseClick(cancel, Qt::LeftButton);
     ASSERT_TRUE(answer.has_value());
