@@ -19,7 +19,7 @@
 using namespace tw;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace AlertMnemonicsTests {
 
 struct AlertButtons {
     const char* alert;
@@ -50,8 +50,6 @@ QList<AlertButtons> applicationAlerts()
         { "a message", {} },
     };
 }
-
-} // namespace
 
 // Each button of each alert shows an Alt-letter of its own, and that key answers as a click on
 // it would; the alert's titles, which callers match, stay plain.
@@ -121,3 +119,5 @@ TEST(AlertMnemonicsTest, EveryAlertButtonAnswersItsAltLetter)
         EXPECT_TRUE(TestSupport::waitFor([&window] { return !window.findChild<QMessageBox*>(); }));
     }
 }
+
+} // namespace AlertMnemonicsTests
