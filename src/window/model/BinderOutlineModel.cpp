@@ -4,7 +4,6 @@
 #include "documents/BinderItem.h"
 
 #include <QSize>
-#include <QUrl>
 
 namespace tw {
 
@@ -114,11 +113,6 @@ QVariant BinderOutlineModel::data(const QModelIndex& index, int role) const
         return cellIdentifier(*item);
     case IsFolderRole:
         return item->type == BinderItemType::folder;
-    case IconPathRole: {
-        // Resolved at each ask: a file moved within its volume is still found, as when it opens.
-        const std::optional<QUrl> url = item->resolvedURL();
-        return url ? url->toLocalFile() : QString();
-    }
     default:
         return {};
     }
