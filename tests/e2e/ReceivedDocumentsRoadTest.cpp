@@ -81,7 +81,7 @@ TEST(ReceivedDocumentsRoadTest, LoadRemoteImagesIsAPrintPreferenceOffAtFirst)
     auto* box = preferences->printPane()->view()->findChild<QCheckBox*>(
         PaginationPreferences::loadRemoteImagesKey());
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->text(), u"Load remote images");
+    EXPECT_EQ(QString(box->text()).remove(u'&'), u"Load remote images");
     EXPECT_FALSE(box->isChecked());
     EXPECT_FALSE(PaginationPreferences::read().loadRemoteImages);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));

@@ -19,6 +19,7 @@
 #include "ui/model/ColorContrast.h"
 #include "ui/model/Theme.h"
 #include "ui/model/ThemeController.h"
+#include "ui/model/ThemePalette.h"
 
 #include "support/TestSupport.h"
 
@@ -178,7 +179,7 @@ TEST(StatisticsViewControllerTest, GoalRingFollowsTheCountsOfTheDocument)
     // The count takes the secondary colour once the goal is reached.
     panel->updateColors();
     EXPECT_EQ(panel->actualWordCountLabel()->palette().color(QPalette::WindowText),
-        panel->theme()->themeSecondaryColor());
+        ThemePalette::goalCount(*panel->theme(), true));
 
     panel->takeGoal(QStringLiteral("10"), 1);
     const auto build = Progress::create(1);
