@@ -157,18 +157,21 @@ TEST(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
         ASSERT_TRUE(caret->isVisible());
         ASSERT_EQ(caret->alpha(), 1);
         const QRect caretRect(caret->mapTo(window, QPoint()), caret->size());
+        // Only the editor is asked to be still: a side panel finishing its own work late on a busy
+        // machine (the navigator's outline) may paint meanwhile.
+        const QRect editorArea(view->mapTo(window, QPoint()), view->size());
 
         PaintedArea painted(window);
         clock.advance(2 * caret->blinkInterval());
         QApplication::processEvents();
         EXPECT_EQ(caret->alpha(), 0) << "the caret faded";
-        QRegion area = painted.take();
+        QRegion area = painted.take() & editorArea;
         EXPECT_EQ(area, QRegion(caretRect)) << "fading out painted " << describe(area).toStdString()
                                             << "; the caret is " << describe(caretRect).toStdString();
         clock.advance(view->blinkPhaseInterval() - 2 * caret->blinkInterval());
         QApplication::processEvents();
         EXPECT_EQ(caret->alpha(), 1) << "the next phase shows it again";
-        area = painted.take();
+        area = painted.take() & editorArea;
         EXPECT_EQ(area, QRegion(caretRect)) << "showing it painted " << describe(area).toStdString()
                                             << "; the caret is " << describe(caretRect).toStdString();
 
@@ -183,7 +186,7 @@ TEST(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
             QApplication::sendEvent(control, &tick);
         }
         QApplication::processEvents();
-        area = painted.take();
+        area = painted.take() & editorArea;
         EXPECT_TRUE(area.isEmpty()) << "the platform caret's ticks painted " << describe(area).toStdString();
     }
 
@@ -211,7 +214,9 @@ TEST(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
         EXPECT_TRUE(TestSupport::waitFor([&] { return !caret->isFading(); }, 3000));
         QApplication::processEvents();
         EXPECT_EQ(caret->alpha(), target);
-        const QRegion area = painted.take();
+        // Only the editor is asked to be still: a side panel that finishes its own work late on a
+        // busy machine (the navigator's outline) may paint meanwhile.
+        const QRegion area = painted.take() & QRect(view->mapTo(window, QPoint()), view->size());
         EXPECT_EQ(area, QRegion(caretRect)) << "the fade painted " << describe(area).toStdString()
                                             << "; the caret is " << describe(caretRect).toStdString();
         EXPECT_GT(painted.paintsOf(caret), 1) << "the caret fades by steps";
