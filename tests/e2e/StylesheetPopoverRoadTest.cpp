@@ -56,8 +56,9 @@ struct OpenChooser {
         if (open.popover)
             open.chooser = qobject_cast<TemplatesViewController*>(open.popover->contentViewController());
         EXPECT_TRUE(open.chooser);
-        if (open.chooser)
+        if (open.chooser) {
             EXPECT_TRUE(TestSupport::waitFor([&] { return open.chooser->isViewAppeared(); }));
+        }
         // Laid out as the first paint finds it.
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
