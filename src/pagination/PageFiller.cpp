@@ -121,46 +121,25 @@ void PageFiller::addToCurrentPage(const PaginatedGroup& group)
     if (isKind(group.first(), ElementType::sceneHeader) && m_currentPage->elements.isEmpty())
         group.first()->frame.moveTop(0);
 
-    qreal bottom = 0;
-    bool dual = false;
-    qreal dualTop = 0;
-    bool afterDirective = false;
-    for (const PaginatedElementPtr& element : group) {
-        if (!element || !element->element)
-            continue;
-        const ElementType kind = element->element->type;
-        if (kind == ElementType::directive) {
-            addDirectiveToCurrentPage(element->element);
-            afterDirective = true;
-            continue;
-        }
-        if (kind == ElementType::paragraphBreak
-            && (!m_context.metrics().printParagraphBreaks || afterDirective))
-            continue;
-
-        if (kind == ElementType::dualDialogueCharacterCue) {
-            if (!dual) {
-                dualTop = m_y + element->frame.y();
-                dual = true;
-            } else {
-                m_y = dualTop;
-            }
-        }
-        element->frame.moveTop(m_y + element->frame.y());
-        m_y = element->frame.y() + element->frame.height();
-        bottom = std::max(bottom, m_y);
-        m_currentPage->elements.append(element);
-        m_currentPage->spaceLeftOnPage
-            = m_currentPage->maxHeight - (element->frame.y() + element->frame.height());
-        processFootnotesInAttributedString(element->attributedString);
-        afterDirective = false;
-    }
-    if (dual) {
-        m_y = bottom;
-        // Below the longer column, not the column placed last: what follows must not be
-        // judged to fit in room the longer column already took.
-        m_currentPage->spaceLeftOnPage = m_currentPage->maxHeight - bottom;
-    }
+    const StackEnd end
+        = stack(group, m_y, false, [this](const PaginatedElementPtr& element, std::optional<qreal> top) {
+              if (!top) {
+                  addDirectiveToCurrentPage(element->element);
+                  return qreal(0);
+              }
+              element->frame.moveTop(*top);
+              m_y = element->frame.y() + element->frame.height();
+              m_currentPage->elements.append(element);
+              m_currentPage->spaceLeftOnPage = m_currentPage->maxHeight - m_y;
+              // The element's notes are placed below it, and what follows goes below them.
+              processFootnotesInAttributedString(element->attributedString);
+              return m_y;
+          });
+    m_y = end.y;
+    // Below the longer column, not the column placed last: what follows must not be judged to
+    // fit in room the longer column already took.
+    if (end.dual)
+        m_currentPage->spaceLeftOnPage = m_currentPage->maxHeight - end.y;
 }
 
 bool PageFiller::fitsOnEmptyPage(const PaginatedGroup& group) const
@@ -171,8 +150,17 @@ bool PageFiller::fitsOnEmptyPage(const PaginatedGroup& group) const
 
 qreal PageFiller::heightOnEmptyPage(const PaginatedGroup& group) const
 {
-    qreal y = 0;
-    qreal bottom = 0;
+    return stack(group, 0, true, [](const PaginatedElementPtr& element, std::optional<qreal> top) {
+        return top ? *top + element->frame.height() : qreal(0);
+    }).y;
+}
+
+template <typename Visit>
+PageFiller::StackEnd PageFiller::stack(
+    const PaginatedGroup& group, qreal top, bool opensPage, Visit visit) const
+{
+    qreal y = top;
+    qreal bottom = top;
     bool dual = false;
     qreal dualTop = 0;
     bool afterDirective = false;
@@ -182,15 +170,17 @@ qreal PageFiller::heightOnEmptyPage(const PaginatedGroup& group) const
             continue;
         const ElementType kind = element->element->type;
         // A scene header that opens a page loses the space above it.
-        const qreal above = first && kind == ElementType::sceneHeader ? 0 : element->frame.y();
+        const qreal above = first && opensPage && kind == ElementType::sceneHeader ? 0 : element->frame.y();
         first = false;
         if (kind == ElementType::directive) {
+            visit(element, std::nullopt);
             afterDirective = true;
             continue;
         }
         if (kind == ElementType::paragraphBreak
             && (!m_context.metrics().printParagraphBreaks || afterDirective))
             continue;
+        // The second column of dual dialogue starts level with the first.
         if (kind == ElementType::dualDialogueCharacterCue) {
             if (!dual) {
                 dualTop = y + above;
@@ -199,11 +189,11 @@ qreal PageFiller::heightOnEmptyPage(const PaginatedGroup& group) const
                 y = dualTop;
             }
         }
-        y += above + element->frame.height();
+        y = visit(element, y + above);
         bottom = std::max(bottom, y);
         afterDirective = false;
     }
-    return dual ? bottom : y;
+    return { dual ? bottom : y, dual };
 }
 
 void PageFiller::addDirectiveToCurrentPage(const ElementPtr& directive)

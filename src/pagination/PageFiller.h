@@ -98,6 +98,17 @@ private:
     // without elements.
     static std::optional<qint64> startLocationOfPage(const Page& page);
     void addDirectiveToCurrentPage(const ElementPtr& directive);
+    // Where a group stacked from `top` ends (below its longer column for dual dialogue), and
+    // whether it held dual dialogue. `visit` is handed each element that takes room with its
+    // top and returns where the next one may start (below the element and anything placed with
+    // it); it is handed each directive with no top. Unprinted blank lines are passed over. With
+    // `opensPage`, a leading scene header loses the space above it.
+    struct StackEnd {
+        qreal y;
+        bool dual;
+    };
+    template <typename Visit>
+    StackEnd stack(const PaginatedGroup& group, qreal top, bool opensPage, Visit visit) const;
     void processFootnotesInAttributedString(AttributedString& text);
     void addFootnoteToPageForTag(const QString& tag);
     void insertPDFPage(const QString& filePath, int pageIndex, Range range);

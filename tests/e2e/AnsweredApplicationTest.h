@@ -10,6 +10,8 @@
 #include "text/InsertionPoint.h"
 #include "window/HideableToolbarView.h"
 
+#include "support/TestFiles.h"
+
 #include <QApplication>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -60,6 +62,12 @@ protected:
         application.reset();
         DocumentController::shared().setAutosaveFolder(QString());
         DocumentController::shared().setAutosaveDelay(0);
+    }
+
+    // Writes `bytes` to `name` in the test's folder and returns its path.
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        return TestSupport::writeFile(folder, name, bytes);
     }
 
     QString autosaveFolder() const { return folder.filePath(QStringLiteral("autosave")); }

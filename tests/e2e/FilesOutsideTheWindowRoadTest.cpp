@@ -82,13 +82,6 @@ protected:
         AnsweredApplicationTest::SetUp();
     }
 
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = folder.filePath(name);
-        TestSupport::writeFile(path, bytes);
-        return path;
-    }
-
     // Lets the watcher see what changed and the debounced look at the file run.
     void letFileChecksRun()
     {

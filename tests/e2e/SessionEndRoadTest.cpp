@@ -241,8 +241,7 @@ class SessionEndQuitRoadTest : public AnsweredApplicationTest { };
 // the quit changes nothing.
 TEST_F(SessionEndQuitRoadTest, TheSessionsEndStopsTheSprintWithoutItsQuestionAndKeepsEveryDocument)
 {
-    const QString path = folder.filePath(u"Pier.fountain"_s);
-    ASSERT_TRUE(write(path, script));
+    const QString path = write(u"Pier.fountain"_s, script);
     const ShownDocument filed = open(path);
     ASSERT_TRUE(filed.view);
     filed.typeAtEnd(typed);
@@ -259,7 +258,7 @@ TEST_F(SessionEndQuitRoadTest, TheSessionsEndStopsTheSprintWithoutItsQuestionAnd
     const QString project = folder.filePath(u"Project"_s);
     ASSERT_TRUE(QDir().mkpath(project));
     const QString scene = project + u"/Scene 9.fountain"_s;
-    ASSERT_TRUE(write(scene, "INT. NINE - DAY\n\nNine.\n"));
+    ASSERT_TRUE(SessionEndRoadTests::write(scene, "INT. NINE - DAY\n\nNine.\n"));
     const QList<DocumentBase*> opened = application->delegate.openFiles({ project }, true);
     ASSERT_EQ(opened.size(), 1);
     auto* folderWindow = qobject_cast<FolderWindowController*>(opened.first()->windowControllers().value(0));

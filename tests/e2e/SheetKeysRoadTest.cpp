@@ -25,13 +25,6 @@ namespace SheetKeysRoadTests {
 
 class SheetKeysRoadTest : public AnsweredApplicationTest {
 protected:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = folder.filePath(name);
-        TestSupport::writeFile(path, bytes);
-        return path;
-    }
-
     // Presses `key` where the user's key would go: the focused control of the active window.
     static void press(QWidget* window, QKeyCombination key)
     {

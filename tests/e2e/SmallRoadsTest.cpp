@@ -49,13 +49,6 @@ QByteArray contents(const QString& path)
 // row each, on the application as main() starts it.
 class SmallRoadsTest : public AnsweredApplicationTest {
 protected:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = folder.filePath(name);
-        TestSupport::writeFile(path, bytes);
-        return path;
-    }
-
     ShownDocument newDocument()
     {
         const QList<DocumentBase*> before = DocumentController::shared().documents();

@@ -285,6 +285,40 @@ QString uncompressed(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
 }
 
+// Builds `line` in a screenplay and in Markdown, each written directly and with QPdfWriter (a
+// picture that cannot be found keeps a document off the direct road), and hands `check` what
+// pdftotext reads back, what it should read, the file and whether it was written directly.
+template <typename Check>
+void extractOnEveryRoad(const QTemporaryDir& dir, const char* name, const QString& line, Check check)
+{
+    const struct {
+        const char* name;
+        DocumentMode mode;
+        TemplateType stylesheet;
+        QString prefix;
+    } documents[] = {
+        { "screenplay", DocumentMode::fountain, TemplateType::Screenplay,
+            QStringLiteral("INT. ROOM - DAY\n\n") },
+        { "markdown", DocumentMode::markdown, TemplateType::Modern, QString() },
+    };
+    int file = 0; // each road writes its own file; the next line may reuse the names
+    for (const auto& document : documents) {
+        for (const bool withPicture : { false, true }) {
+            SCOPED_TRACE(std::string(document.name) + ", " + name + (withPicture ? ", QPdfWriter" : ""));
+            const QString source = document.prefix + line + QStringLiteral("\n")
+                + (withPicture ? QStringLiteral("\n![](missing.png)\n") : QString());
+            const QString pdfPath = dir.filePath(QString::number(++file) + QStringLiteral(".pdf"));
+            bool direct = false;
+            const QString extracted
+                = extractedText(source, document.mode, document.stylesheet, pdfPath, &direct);
+            const QString expected = (document.prefix.simplified() + u' ' + line)
+                                         .normalized(QString::NormalizationForm_C)
+                                         .trimmed();
+            check(extracted, expected, pdfPath, direct, withPicture);
+        }
+    }
+}
+
 } // namespace
 
 // Characters beyond the first plane (a CJK Extension B ideograph, an emoji, mathematical letters)
@@ -313,33 +347,15 @@ TEST(ScriptExtractionTest, EveryCharacterComesBackOnBothRoads)
         { "vowelled Arabic", QStringLiteral("مَرْحَبًا بِالْعَالَمِ"), false },
         { "pointed Hebrew", QStringLiteral("שָׁלוֹם עוֹלָם"), true },
     };
-    const struct {
-        const char* name;
-        DocumentMode mode;
-        TemplateType stylesheet;
-        QString prefix;
-    } documents[] = {
-        { "screenplay", DocumentMode::fountain, TemplateType::Screenplay,
-            QStringLiteral("INT. ROOM - DAY\n\n") },
-        { "markdown", DocumentMode::markdown, TemplateType::Modern, QString() },
-    };
     QTemporaryDir dir;
-    int file = 0;
-    for (const auto& document : documents) {
-        for (const auto& c : cases) {
-            for (const bool withPicture : { false, true }) {
-                SCOPED_TRACE(
-                    std::string(document.name) + ", " + c.name + (withPicture ? ", QPdfWriter" : ""));
-                const QString source = document.prefix + c.line + QStringLiteral("\n")
-                    + (withPicture ? QStringLiteral("\n![](missing.png)\n") : QString());
-                bool direct = false;
-                const QString extracted = extractedText(source, document.mode, document.stylesheet,
-                    dir.filePath(QString::number(++file) + QStringLiteral(".pdf")), &direct);
+    for (const auto& c : cases) {
+        extractOnEveryRoad(dir, c.name, c.line,
+            [&](const QString& extracted, const QString& expected, const QString& pdfPath, bool direct,
+                bool withPicture) {
                 EXPECT_EQ(direct, c.direct && !withPicture);
                 // Each character beyond the first plane is named in a text map, as a surrogate
                 // pair, not only in the run's replacement text.
-                const QString maps
-                    = uncompressed(dir.filePath(QString::number(file) + QStringLiteral(".pdf")));
+                const QString maps = uncompressed(pdfPath);
                 for (const uint character : c.line.toUcs4()) {
                     if (character < 0x10000)
                         continue;
@@ -349,12 +365,8 @@ TEST(ScriptExtractionTest, EveryCharacterComesBackOnBothRoads)
                                              .toUpper();
                     EXPECT_TRUE(maps.contains(pair)) << pair.toStdString();
                 }
-                const QString expected = (document.prefix.simplified() + u' ' + c.line)
-                                             .normalized(QString::NormalizationForm_C)
-                                             .trimmed();
                 EXPECT_EQ(extracted, expected) << extracted.toStdString();
-            }
-        }
+            });
     }
 }
 
@@ -417,33 +429,12 @@ TEST(ScriptExtractionTest, EveryCharacterComesBackWhateverTheMixOfFaces)
         { "all of them", QStringLiteral("Mix \U0001D400 \u2764 \U00020BB7 \u2B50 \U0001F600 end.") },
         { "emoji and a character no face has", QStringLiteral("Odd \U0001F600 and \u0378 here.") },
     };
-    const struct {
-        const char* name;
-        DocumentMode mode;
-        TemplateType stylesheet;
-        QString prefix;
-    } documents[] = {
-        { "screenplay", DocumentMode::fountain, TemplateType::Screenplay,
-            QStringLiteral("INT. ROOM - DAY\n\n") },
-        { "markdown", DocumentMode::markdown, TemplateType::Modern, QString() },
-    };
     QTemporaryDir dir;
-    int file = 0;
-    for (const auto& document : documents) {
-        for (const auto& c : cases) {
-            for (const bool withPicture : { false, true }) {
-                SCOPED_TRACE(
-                    std::string(document.name) + ", " + c.name + (withPicture ? ", QPdfWriter" : ""));
-                const QString source = document.prefix + c.line + QStringLiteral("\n")
-                    + (withPicture ? QStringLiteral("\n![](missing.png)\n") : QString());
-                const QString extracted = extractedText(source, document.mode, document.stylesheet,
-                    dir.filePath(QString::number(++file) + QStringLiteral(".pdf")));
-                const QString expected = (document.prefix.simplified() + u' ' + c.line)
-                                             .normalized(QString::NormalizationForm_C)
-                                             .trimmed();
+    for (const auto& c : cases) {
+        extractOnEveryRoad(dir, c.name, c.line,
+            [](const QString& extracted, const QString& expected, const QString&, bool, bool) {
                 EXPECT_EQ(extracted, expected) << extracted.toStdString();
-            }
-        }
+            });
     }
 }
 
