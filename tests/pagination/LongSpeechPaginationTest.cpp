@@ -94,22 +94,15 @@ TEST(LongSpeechPaginationTest, EveryWordOfASpeechReachesThePageFromAnyStartingOf
                 QStringList printed;
                 int morePages = 0;
                 int continuedCues = 0;
-                for (const PagePtr& page : paginator->pages()) {
-                    for (const PaginatedElementPtr& element : page->elements) {
-                        const ElementType kind = element->element->type;
-                        const QString text = element->attributedString.string();
-                        if (kind == ElementType::paragraphBreak || kind == ElementType::lineBreak)
-                            continue;
-                        EXPECT_LE(element->frame.bottom(), page->maxHeight + allowance + 0.01)
-                            << where << ": \"" << text.toStdString() << "\" runs below the text block";
-                        if (kind == ElementType::characterCue && element->continuous)
+                forEachPrintedElement(*paginator, allowance, where,
+                    [&](const PaginatedElement& element, ElementType kind, const QString& text) {
+                        if (kind == ElementType::characterCue && element.continuous)
                             ++continuedCues;
                         if (text == Paginator::MoreString)
                             ++morePages;
                         else if (kind == ElementType::dialogue || kind == ElementType::parenthetical)
                             printed += words(text);
-                    }
-                }
+                    });
                 EXPECT_TRUE(printed == expected) << where << ": " << firstDifference(printed, expected);
                 // Every page the speech runs onto is announced by MORE and opens with the cue.
                 EXPECT_EQ(morePages, continuedCues) << where;

@@ -357,4 +357,23 @@ inline QStringList pageTexts(const Paginator& paginator)
     return pages;
 }
 
+// Hands `visit` each printed element of every page (blank lines left out), its kind and its
+// text, after checking that it ends within the page's text block plus `allowance`; `where`
+// names the case in a failure.
+template <typename Visit>
+void forEachPrintedElement(const Paginator& paginator, qreal allowance, const std::string& where, Visit visit)
+{
+    for (const PagePtr& page : paginator.pages()) {
+        for (const PaginatedElementPtr& element : page->elements) {
+            const ElementType kind = element->element->type;
+            const QString text = element->attributedString.string();
+            if (kind == ElementType::paragraphBreak || kind == ElementType::lineBreak)
+                continue;
+            EXPECT_LE(element->frame.bottom(), page->maxHeight + allowance + 0.01)
+                << where << ": \"" << text.left(40).toStdString() << "\" runs below the text block";
+            visit(*element, kind, text);
+        }
+    }
+}
+
 } // namespace PaginatorFixtures

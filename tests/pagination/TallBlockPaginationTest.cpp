@@ -109,21 +109,14 @@ TEST(TallBlockPaginationTest, EverySentenceOfATallBlockReachesThePageWithinTheTe
                     std::vector<std::vector<int>> printed(block.speakers.size());
                     int mores = 0;
                     int continuedCues = 0;
-                    for (const PagePtr& page : paginator->pages()) {
-                        for (const PaginatedElementPtr& element : page->elements) {
-                            const ElementType kind = element->element->type;
-                            const QString text = element->attributedString.string();
-                            if (kind == ElementType::paragraphBreak || kind == ElementType::lineBreak)
-                                continue;
-                            EXPECT_LE(element->frame.bottom(), page->maxHeight + allowance + 0.01)
-                                << where << ": \"" << text.left(40).toStdString()
-                                << "\" runs below the text block";
-                            if (isCue(kind) && element->continuous)
+                    forEachPrintedElement(*paginator, allowance, where,
+                        [&](const PaginatedElement& element, ElementType kind, const QString& text) {
+                            if (isCue(kind) && element.continuous)
                                 ++continuedCues;
                             if (text == Paginator::MoreString)
                                 ++mores;
                             if (isCue(kind) || kind == ElementType::action)
-                                continue;
+                                return;
                             for (auto match = sentence.globalMatch(text); match.hasNext();) {
                                 const int n = match.next().captured(1).toInt();
                                 for (size_t speaker = 0; speaker < block.speakers.size(); ++speaker) {
@@ -132,8 +125,7 @@ TEST(TallBlockPaginationTest, EverySentenceOfATallBlockReachesThePageWithinTheTe
                                         printed[speaker].push_back(n);
                                 }
                             }
-                        }
-                    }
+                        });
                     for (size_t speaker = 0; speaker < block.speakers.size(); ++speaker) {
                         std::vector<int> expected;
                         for (int n = block.speakers[speaker].first; n <= block.speakers[speaker].second; ++n)
