@@ -23,6 +23,8 @@
 #include <optional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 using namespace tw;
 
 namespace PaginatorFixtures {
