@@ -11,10 +11,12 @@
 // milliseconds. Cases: letters typed on page 150, Return there, a paste of 50 lines there; then
 // the same with the sidebar closed.
 //
-// With --idle SECONDS it types nothing: once the window has settled it reports the main thread's
-// CPU per second of the focused window sitting idle for SECONDS (the caret blinking), per second
-// (median and largest) and over the whole while, and which widgets painted meanwhile: paint events
-// and painted area in pixels by widget class, and the caret's own rectangle for comparison.
+// With --idle SECONDS it types nothing: once the window has settled and the other threads have
+// gone quiet (two minutes at most) it reports the main thread's CPU per second of the focused
+// window sitting idle for SECONDS (the caret blinking), per second (median and largest) and over
+// the whole while, and which widgets painted meanwhile: paint events and painted area in pixels
+// by widget class, and the caret's own rectangle for comparison; and the timer events, posted
+// calls and update requests delivered meanwhile, by their owner.
 //
 // Run under a display (xvfb-run -a) or offscreen:
 //   build/ci/bench/tw_bench_window [--keys N] [--pages N] [--idle SECONDS] [--write-script FILE PAGES]
@@ -48,6 +50,7 @@
 #include "support/BenchScreenplay.h"
 #include "support/WindowBench.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -66,6 +69,7 @@
 #include <functional>
 #include <map>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace tw;
@@ -194,7 +198,10 @@ QByteArray loadAverage()
     return fields.size() >= 3 ? fields.mid(0, 3).join(' ') : QByteArray("?");
 }
 
-// Paint events and painted pixels by the class of the widget painted.
+// Paint events and painted pixels by the class of the widget painted, and what the event loop
+// delivered meanwhile that could have woken it: timer events by the timer's owner (a QTimer's
+// parent, or the object that started the timer) and its interval, posted calls, deferred
+// deletions and update requests by their receiver.
 class PaintCounter : public QObject {
 public:
     struct Tally {
@@ -209,14 +216,49 @@ public:
             ++tally.events;
             for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
                 tally.pixels += qint64(rect.width()) * rect.height();
+        } else if (event->type() == QEvent::Timer) {
+            // Named once per timer: the lookup of its interval is not cheap, and the counting is
+            // part of what is measured.
+            const std::pair<QObject*, int> key(watched, static_cast<QTimerEvent*>(event)->timerId());
+            auto named = m_timerCounts.find(key);
+            if (named == m_timerCounts.end())
+                named = m_timerCounts.emplace(key, &m_wakes[timerName(watched, key.second)]).first;
+            ++*named->second;
+        } else if (event->type() == QEvent::MetaCall || event->type() == QEvent::DeferredDelete
+            || event->type() == QEvent::UpdateRequest || event->type() == QEvent::UpdateLater) {
+            const char* kind = event->type() == QEvent::MetaCall ? "posted call to "
+                : event->type() == QEvent::DeferredDelete        ? "deferred delete of "
+                                                                 : "update request of ";
+            ++m_wakes[QByteArray(kind) + watched->metaObject()->className()];
         }
         return false;
     }
 
     const std::map<QByteArray, Tally>& tallies() const { return m_tallies; }
+    const std::map<QByteArray, int>& wakes() const { return m_wakes; }
 
 private:
+    static QByteArray timerName(QObject* receiver, int id)
+    {
+        const QObject* owner = receiver;
+        QByteArray name = "timer ";
+        if (qobject_cast<const QTimer*>(receiver) && receiver->parent()) {
+            owner = receiver->parent();
+            name += "QTimer in ";
+        }
+        name += owner->metaObject()->className();
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+            for (const QAbstractEventDispatcher::TimerInfo& timer : dispatcher->registeredTimers(receiver)) {
+                if (timer.timerId == id)
+                    name += " every " + QByteArray::number(timer.interval) + " ms";
+            }
+        }
+        return name;
+    }
+
     std::map<QByteArray, Tally> m_tallies;
+    std::map<QByteArray, int> m_wakes;
+    std::map<std::pair<QObject*, int>, int*> m_timerCounts;
 };
 
 // The focused window left alone for `seconds`.
@@ -248,6 +290,8 @@ void measureIdle(TWTextView* view, int pages, int seconds)
     for (const auto& [name, tally] : counter.tallies())
         std::printf("  painted %-28s %5d events, %9lld pixels\n", name.constData(), tally.events,
             static_cast<long long>(tally.pixels));
+    for (const auto& [name, count] : counter.wakes())
+        std::printf("  delivered %5d  %s\n", count, name.constData());
     std::fflush(stdout);
 }
 
@@ -333,6 +377,21 @@ int main(int argc, char** argv)
         view->setTextCursor(cursor);
         view->ensureCursorVisible();
         runFor(3000);
+        // What opening set going on other threads finishes first (after a long text, giving its
+        // memory back walks every heap for seconds, and its page-table flushes interrupt the
+        // main thread too): the measure is of a window left alone, not of the end of its opening.
+        QElapsedTimer quieting;
+        quieting.start();
+        for (;;) {
+            const double process0 = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+            const double thread0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+            runFor(1000);
+            const double others = (cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process0)
+                - (cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread0);
+            if (others < 5 || quieting.elapsed() > 120000)
+                break;
+        }
+        std::fprintf(stderr, "other threads quiet after %.1f s more\n", quieting.elapsed() / 1000.0);
         measureIdle(view, document->pageCount(), idleSeconds);
         home.remove();
         _exit(0);

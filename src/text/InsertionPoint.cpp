@@ -6,16 +6,19 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tw {
 
 namespace {
 
 // The platform's default implicit transition time.
 int g_fadeDuration = 250;
-// Frames of a fade a second: enough for a two-pixel caret to fade smoothly.
-constexpr int FadeFramesPerSecond = 30;
-// The least change of alpha worth a frame of its own.
-constexpr qreal AlphaStep = 1.0 / 8;
+// Frames of one fade, evenly spread over its duration, the last at the target alpha. A caret
+// two pixels wide fades smoothly in a few steps; every frame wakes the event loop and sends the
+// caret's pixels to the display, so an idle window's cost is about the number of frames.
+constexpr int FadeFrames = 4;
 
 } // namespace
 
@@ -26,7 +29,6 @@ InsertionPoint::InsertionPoint(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     m_fadeTimer.setTimerType(Qt::PreciseTimer);
-    m_fadeTimer.setInterval(1000 / FadeFramesPerSecond);
     connect(&m_fadeTimer, &QTimer::timeout, this, &InsertionPoint::fadeStep);
     if (parent)
         parent->installEventFilter(this);
@@ -68,12 +70,10 @@ void InsertionPoint::setAlpha(qreal alpha)
 
 void InsertionPoint::applyAlpha(qreal alpha)
 {
-    m_alpha = std::clamp<qreal>(alpha, 0, 1);
-    if (m_alpha == m_shownAlpha)
+    alpha = std::clamp<qreal>(alpha, 0, 1);
+    if (alpha == m_alpha)
         return;
-    if (std::abs(m_alpha - m_shownAlpha) < AlphaStep && m_alpha != 0 && m_alpha != 1)
-        return;
-    m_shownAlpha = m_alpha;
+    m_alpha = alpha;
     update();
 }
 
@@ -87,18 +87,31 @@ void InsertionPoint::fadeTo(qreal alpha)
     m_fadeFrom = m_alpha;
     m_fadeTarget = std::clamp<qreal>(alpha, 0, 1);
     m_fadeDuration = g_fadeDuration;
+    m_fadeFrame = 0;
     if (m_backdrop.isNull())
         takeBackdrop();
     m_fadeClock.start();
-    m_fadeTimer.start();
+    m_fadeTimer.start((m_fadeDuration + FadeFrames - 1) / FadeFrames);
 }
 
 void InsertionPoint::fadeStep()
 {
-    const qreal progress = std::min<qreal>(1, qreal(m_fadeClock.elapsed()) / m_fadeDuration);
-    applyAlpha(m_fadeFrom + (m_fadeTarget - m_fadeFrom) * progress);
-    if (progress >= 1)
+    // The frame whose time has come, by the clock: a tick that comes late skips the frames it
+    // missed instead of stretching the fade.
+    const int frame = std::min<int>(
+        FadeFrames, int(std::lround(qreal(m_fadeClock.elapsed()) * FadeFrames / m_fadeDuration)));
+    if (frame <= m_fadeFrame)
+        return;
+    m_fadeFrame = frame;
+    m_alpha
+        = frame == FadeFrames ? m_fadeTarget : m_fadeFrom + (m_fadeTarget - m_fadeFrom) * frame / FadeFrames;
+    if (frame == FadeFrames)
         stopFade();
+    // The text view was drawn during the fade (an edit, a late restyling): a new picture of it,
+    // so the frames that follow paint the caret alone again.
+    if (m_backdrop.isNull())
+        takeBackdrop();
+    update();
 }
 
 void InsertionPoint::stopFade()

@@ -62,8 +62,7 @@ private:
     void fadeTo(qreal alpha);
     void fadeStep();
     void stopFade();
-    // Shows the alpha: asks for a frame when it has moved far enough from the one last asked for,
-    // or reached either end.
+    // Shows the alpha: asks for a frame when it changed.
     void applyAlpha(qreal alpha);
     // The caret draws the text beneath it from a picture taken as a fade begins, so a frame of
     // the fade paints the caret's pixels alone instead of the text view's under it too. The
@@ -78,12 +77,12 @@ private:
     qreal m_alpha = 1;
     SchedulerHolder m_scheduler;
     TimerScheduler::Handle m_blinkTimer = 0;
-    qreal m_shownAlpha = 1;
     QTimer m_fadeTimer;
     QElapsedTimer m_fadeClock;
     qreal m_fadeFrom = 1;
     qreal m_fadeTarget = 1;
     int m_fadeDuration = 0;
+    int m_fadeFrame = 0;
     QPixmap m_backdrop;
     bool m_takingBackdrop = false;
 };

@@ -223,6 +223,24 @@ TEST(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
         EXPECT_LE(painted.paintsOf(view->viewport()), 1)
             << "the text view was drawn again for frames of the fade";
     }
+
+    // The text view drawn again in the middle of a fade (an edit, a late restyling): the frames
+    // after it draw the caret alone again, from a new picture of the text, instead of the text
+    // view beneath the caret for each of them.
+    InsertionPoint::setFadeDuration(400);
+    {
+        PaintedArea painted(window);
+        clock.advance(2 * caret->blinkInterval());
+        ASSERT_TRUE(caret->isFading());
+        ASSERT_TRUE(TestSupport::waitFor([&] { return caret->alpha() < 1; }, 3000));
+        view->viewport()->update();
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !caret->isFading(); }, 3000));
+        QApplication::processEvents();
+        EXPECT_EQ(caret->alpha(), 0);
+        // The picture as the fade began, the text view's own paint, the new picture.
+        EXPECT_LE(painted.paintsOf(view->viewport()), 3)
+            << "the text view was drawn again for the frames after it was drawn";
+    }
     InsertionPoint::setFadeDuration(0);
 
     view->setTimerScheduler(nullptr);
