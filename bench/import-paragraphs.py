@@ -92,7 +92,11 @@ class Generator:
         count = 1
         while count < units:
             roll = self.below(100)
-            if roll < 7:
+            if count + 1 == units:
+                # The last paragraph is action in words: a Japanese line alone at the end reads as
+                # a cue to the Fountain parser (it has no lower case).
+                block = [self.sentences(1 + self.below(4))]
+            elif roll < 7:
                 block = [self.heading()]
             elif roll < 37:
                 block = [self.sentences(1 + self.below(12 if self.below(4) == 0 else 4))]

@@ -209,9 +209,10 @@ bool ScreenplayPDFClassifier::actionGoesOnOverPage(const ScreenplayPDFPage& page
         return false;
     if (isAllCaps(line.text) && FountainLineRules::matchSceneHeader(line.text))
         return false;
+    const bool sentenceEnded = endsSentence(m_elements.last().lines.last().text);
     if (wrappedAfter(line, Band::action))
-        return true;
-    if (!endsSentence(m_elements.last().lines.last().text))
+        return !(sentenceEnded && changesScript(line));
+    if (!sentenceEnded)
         return true;
     // The foot ends a sentence: either the page broke the paragraph between two sentences, or a
     // new paragraph begins. A paginator that breaks between sentences moves a sentence over only
@@ -223,7 +224,19 @@ bool ScreenplayPDFClassifier::actionGoesOnOverPage(const ScreenplayPDFPage& page
     // ours reads back whole.
     const double pitch = std::max(line.fontSize, m_columns.fontSize);
     const double room = (m_bodyBottom - m_lastBottom) / pitch + 0.5;
-    return room > 0 && linesAddedAtFoot(firstSentence(page, index), Band::action) > room;
+    return room > 0 && linesAddedAtFoot(firstSentence(page, index), Band::action) > room
+        && !changesScript(line);
+}
+
+// Whether `line` begins in a script written with blanks where the last line taken ended in one
+// without, or the other way round. Where the last line ended a sentence, so that the page leaves
+// a cut and a new paragraph alike (also when that line is full), such a change reads as a new
+// paragraph: a paragraph seldom changes its writing between two sentences.
+bool ScreenplayPDFClassifier::changesScript(const ScreenplayPDFLine& line) const
+{
+    const QString& last = m_elements.last().lines.last().text;
+    return ScreenplayPDFLine::isUnspaced(ScreenplayPDFLine::lastCodePoint(last))
+        != ScreenplayPDFLine::isUnspaced(ScreenplayPDFLine::firstCodePoint(line.text));
 }
 
 // The first line of a page goes on with the speech that ended the page before (after "(MORE)" and
@@ -235,10 +248,11 @@ bool ScreenplayPDFClassifier::speechRunsOnOverPage(const ScreenplayPDFPage& page
 {
     const ScreenplayPDFLine& line = page.lines.at(index);
     const Band band = m_columns.bandOf(line);
-    if (m_elements.isEmpty() || !endsSentence(m_elements.last().lines.last().text)
-        || wrappedAfter(line, band))
+    if (m_elements.isEmpty() || !endsSentence(m_elements.last().lines.last().text))
         return true;
-    return linesAddedAtFoot(firstSentence(page, index), band) > 0;
+    if (changesScript(line))
+        return false;
+    return wrappedAfter(line, band) || linesAddedAtFoot(firstSentence(page, index), band) > 0;
 }
 
 QList<ScreenplayPDFClassifier::Piece> ScreenplayPDFClassifier::firstSentence(

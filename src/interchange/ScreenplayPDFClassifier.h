@@ -62,6 +62,7 @@ private:
     // Where the text area ends on the pages from `firstBody` on.
     double footOfTextArea(qsizetype firstBody) const;
     bool speechRunsOnOverPage(const ScreenplayPDFPage& page, qsizetype index) const;
+    bool changesScript(const ScreenplayPDFLine& line) const;
     // The first sentence of the action or dialogue that starts at line `index` of `page`.
     QList<Piece> firstSentence(const ScreenplayPDFPage& page, qsizetype index) const;
     // Where the column of `band` wraps, for text written with or without blanks.
