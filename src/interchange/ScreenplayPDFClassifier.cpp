@@ -40,16 +40,17 @@ bool looksLikeHeading(const ScreenplayPDFLine& line)
     if (line.bold)
         return true;
     const QString& text = line.text;
-    static const QString sentenceEnds = QStringLiteral(".!?:;,\"')’”…-—*");
+    static const QString sentenceEnds = QStringLiteral(".!?:;,\"')’”…-—*。．！？｡、，」』）");
     return text.size() <= 60 && !sentenceEnds.contains(text.back());
 }
 
+// Full stops, question and exclamation marks of the scripts written without blanks count too.
 bool endsSentence(const QString& text)
 {
     QString t = text.trimmed();
-    while (!t.isEmpty() && QStringLiteral("\"')’”]").contains(t.back()))
+    while (!t.isEmpty() && QStringLiteral("\"')’”]」』）").contains(t.back()))
         t.chop(1);
-    return !t.isEmpty() && QStringLiteral(".!?…").contains(t.back());
+    return !t.isEmpty() && QStringLiteral(".!?…。．！？｡").contains(t.back());
 }
 
 } // namespace
@@ -102,14 +103,13 @@ QList<ScreenplayPDFElement> ScreenplayPDFClassifier::run(qsizetype firstBody)
             const ScreenplayPDFLine& line = page.lines.at(i);
             const bool newPage = !first && i == 0;
             first = false;
-            const bool blankBefore = i == 0 || line.top - page.lines.at(i - 1).bottom > gapLimit(line);
+            const bool blankBefore = i == 0 || blankBetween(page.lines.at(i - 1), line);
             // The last line of a page runs on to the first of the next: a cue may end a page.
             const ScreenplayPDFLine* next = i + 1 < page.lines.size() ? &page.lines.at(i + 1)
                 : p + 1 < m_pages.size() && !m_pages.at(p + 1).lines.isEmpty()
                 ? &m_pages.at(p + 1).lines.first()
                 : nullptr;
-            const bool joinedToNext
-                = next && (i + 1 == page.lines.size() || next->top - line.bottom <= gapLimit(*next));
+            const bool joinedToNext = next && (i + 1 == page.lines.size() || !blankBetween(line, *next));
             const qsizetype dualEnd = dualDialogueEnd(page, i);
             if (dualEnd > i) {
                 if (newPage)
@@ -117,7 +117,8 @@ QList<ScreenplayPDFElement> ScreenplayPDFClassifier::run(qsizetype firstBody)
                 takeDualDialogue(page, i, dualEnd);
                 i = dualEnd - 1;
             } else {
-                take(line, page.width, blankBefore, next, joinedToNext, newPage,
+                m_index = i;
+                take(page, line, blankBefore, next, joinedToNext, newPage,
                     newPage && actionGoesOnOverPage(page, i));
             }
             m_pageStart = false;
@@ -126,10 +127,13 @@ QList<ScreenplayPDFElement> ScreenplayPDFClassifier::run(qsizetype firstBody)
     return m_elements;
 }
 
-double ScreenplayPDFClassifier::gapLimit(const ScreenplayPDFLine& line) const
+bool ScreenplayPDFClassifier::blankBetween(
+    const ScreenplayPDFLine& above, const ScreenplayPDFLine& below) const
 {
-    // Lines of one element follow at one line's height; a blank line doubles that.
-    return std::max(line.fontSize, m_columns.fontSize) * 0.6;
+    // Lines of one element follow at one pitch; a blank line doubles that. The feet of the lines
+    // are compared, not the gap between their boxes: a face drawn for another script (Japanese
+    // in a Courier script) has a taller box, which closes the gap a blank line leaves.
+    return below.bottom - above.bottom > 1.5 * m_columns.linePitch;
 }
 
 qsizetype ScreenplayPDFClassifier::dualDialogueEnd(const ScreenplayPDFPage& page, qsizetype start) const
@@ -144,8 +148,7 @@ qsizetype ScreenplayPDFClassifier::dualDialogueEnd(const ScreenplayPDFPage& page
             return start;
     }
     qsizetype end = start + 1;
-    while (end < page.lines.size()
-        && page.lines.at(end).top - page.lines.at(end - 1).bottom <= gapLimit(page.lines.at(end)))
+    while (end < page.lines.size() && !blankBetween(page.lines.at(end - 1), page.lines.at(end)))
         ++end;
     return end > start + 1 ? end : start;
 }
@@ -206,9 +209,10 @@ bool ScreenplayPDFClassifier::actionGoesOnOverPage(const ScreenplayPDFPage& page
         return false;
     if (isAllCaps(line.text) && FountainLineRules::matchSceneHeader(line.text))
         return false;
-    if (wrappedAfter(line, m_columns.actionRight))
-        return true;
-    if (!endsSentence(m_elements.last().lines.last().text))
+    const bool sentenceEnded = endsSentence(m_elements.last().lines.last().text);
+    if (wrappedAfter(line, Band::action))
+        return !(sentenceEnded && changesScript(line));
+    if (!sentenceEnded)
         return true;
     // The foot ends a sentence: either the page broke the paragraph between two sentences, or a
     // new paragraph begins. A paginator that breaks between sentences moves a sentence over only
@@ -220,25 +224,78 @@ bool ScreenplayPDFClassifier::actionGoesOnOverPage(const ScreenplayPDFPage& page
     // ours reads back whole.
     const double pitch = std::max(line.fontSize, m_columns.fontSize);
     const double room = (m_bodyBottom - m_lastBottom) / pitch + 0.5;
-    return room > 0 && linesAddedAtFoot(firstSentenceWords(page, index)) > room;
+    return room > 0 && linesAddedAtFoot(firstSentence(page, index), Band::action) > room
+        && !changesScript(line);
 }
 
-QStringList ScreenplayPDFClassifier::firstSentenceWords(const ScreenplayPDFPage& page, qsizetype index) const
+// Whether `line` begins in a script written with blanks where the last line taken ended in one
+// without, or the other way round. Where the last line ended a sentence, so that the page leaves
+// a cut and a new paragraph alike (also when that line is full), such a change reads as a new
+// paragraph: a paragraph seldom changes its writing between two sentences.
+bool ScreenplayPDFClassifier::changesScript(const ScreenplayPDFLine& line) const
 {
-    QStringList words;
+    const QString& last = m_elements.last().lines.last().text;
+    return ScreenplayPDFLine::isUnspaced(ScreenplayPDFLine::lastCodePoint(last))
+        != ScreenplayPDFLine::isUnspaced(ScreenplayPDFLine::firstCodePoint(line.text));
+}
+
+// The first line of a page goes on with the speech that ended the page before (after "(MORE)" and
+// the repeated cue) as the same line when the page cut the speech inside a sentence or between two
+// sentences of one line of text, and as a new line when the writer broke the line there. A page
+// full to the "(MORE)" moves a sentence over only when it does not fit on the last line: where the
+// new page's first sentence would have fitted run on after the last line, the writer broke it.
+bool ScreenplayPDFClassifier::speechRunsOnOverPage(const ScreenplayPDFPage& page, qsizetype index) const
+{
+    const ScreenplayPDFLine& line = page.lines.at(index);
+    const Band band = m_columns.bandOf(line);
+    if (m_elements.isEmpty() || !endsSentence(m_elements.last().lines.last().text))
+        return true;
+    if (changesScript(line))
+        return false;
+    return wrappedAfter(line, band) || linesAddedAtFoot(firstSentence(page, index), band) > 0;
+}
+
+QList<ScreenplayPDFClassifier::Piece> ScreenplayPDFClassifier::firstSentence(
+    const ScreenplayPDFPage& page, qsizetype index) const
+{
+    // Words as the page wraps them: blank-separated words, and each character of a script
+    // written without blanks on its own (such a line may wrap between any two of them).
+    QList<Piece> pieces;
+    const Band band = m_columns.bandOf(page.lines.at(index));
     for (qsizetype i = index; i < page.lines.size(); ++i) {
         const ScreenplayPDFLine& current = page.lines.at(i);
-        if (i > index && current.top - page.lines.at(i - 1).bottom > gapLimit(current))
+        if (i > index && blankBetween(page.lines.at(i - 1), current))
             break;
-        if (m_columns.bandOf(current) != Band::action)
+        if (m_columns.bandOf(current) != band)
             break;
         for (const QString& word : current.text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            words.append(word);
+            bool blankBefore = true;
+            QString run;
+            const auto endRun = [&] {
+                if (!run.isEmpty())
+                    pieces.append({ run.size() * m_columns.charWidth, blankBefore, false });
+                blankBefore = blankBefore && run.isEmpty();
+                run.clear();
+            };
+            for (const uint code : word.toUcs4()) {
+                const char32_t c = code;
+                const QString character = QString::fromUcs4(&c, 1);
+                if (ScreenplayPDFLine::isUnspaced(c)) {
+                    endRun();
+                    pieces.append({ m_columns.unspacedCharWidth, false, true });
+                    blankBefore = false;
+                    if (endsSentence(character))
+                        return pieces;
+                } else {
+                    run += character;
+                }
+            }
+            endRun();
             if (endsSentence(word))
-                return words;
+                return pieces;
         }
     }
-    return words;
+    return pieces;
 }
 
 double ScreenplayPDFClassifier::footOfTextArea(qsizetype firstBody) const
@@ -271,18 +328,28 @@ double ScreenplayPDFClassifier::footOfTextArea(qsizetype firstBody) const
     return foot;
 }
 
-int ScreenplayPDFClassifier::linesAddedAtFoot(const QStringList& words) const
+double ScreenplayPDFClassifier::columnRight(Band band, bool unspaced) const
 {
-    // Monospaced wrapping as the action column wraps: a word goes on the line when it and the
-    // blank before it end inside the column.
-    const double limit = m_columns.actionRight - m_columns.charWidth * 0.5;
+    const bool dialogue = band != Band::action;
+    const double unspacedRight = dialogue ? m_columns.unspacedDialogueRight : m_columns.unspacedActionRight;
+    if (unspaced && unspacedRight > 0)
+        return unspacedRight;
+    return dialogue ? m_columns.dialogueRight : m_columns.actionRight;
+}
+
+int ScreenplayPDFClassifier::linesAddedAtFoot(const QList<Piece>& pieces, Band band) const
+{
+    // Monospaced wrapping as the column wraps: a word goes on the line when it and the blank
+    // before it end inside the column. Text without blanks ends where its widest line ends.
+    const double left = band == Band::action ? m_columns.actionLeft : m_columns.actionLeft + Inch;
     double right = m_lastRight;
     int added = 0;
-    for (const QString& word : words) {
-        const double needed = (word.size() + 1) * m_columns.charWidth;
+    for (const Piece& piece : pieces) {
+        const double limit = columnRight(band, piece.unspaced) - m_columns.charWidth * 0.5;
+        const double needed = piece.width + (piece.blankBefore ? m_columns.charWidth : 0);
         if (right + needed > limit) {
             ++added;
-            right = m_columns.actionLeft + word.size() * m_columns.charWidth;
+            right = left + piece.width;
         } else {
             right += needed;
         }
@@ -307,10 +374,12 @@ bool ScreenplayPDFClassifier::isCentered(const ScreenplayPDFLine& line, double p
         || std::abs(middle - (m_columns.actionLeft + m_columns.textRight) / 2) < tolerance;
 }
 
-void ScreenplayPDFClassifier::take(const ScreenplayPDFLine& line, double pageWidth, bool blankBefore,
-    const ScreenplayPDFLine* next, bool joinedToNext, bool firstOnNewPage, bool actionOverPage)
+void ScreenplayPDFClassifier::take(const ScreenplayPDFPage& page, const ScreenplayPDFLine& line,
+    bool blankBefore, const ScreenplayPDFLine* next, bool joinedToNext, bool firstOnNewPage,
+    bool actionOverPage)
 {
     const QString& text = line.text;
+    const double pageWidth = page.width;
     if (isMore(text)) {
         m_moreSeen = true;
         return;
@@ -374,7 +443,8 @@ void ScreenplayPDFClassifier::take(const ScreenplayPDFLine& line, double pageWid
             } else if (band == Band::parenthetical && text.startsWith(QLatin1Char('('))) {
                 add(ElementType::parenthetical, line);
             } else if (last == ElementType::dialogue) {
-                append(line, overPage || wrappedAfter(line, m_columns.dialogueRight));
+                append(line,
+                    overPage ? speechRunsOnOverPage(page, m_index) : wrappedAfter(line, Band::dialogue));
             } else {
                 add(ElementType::dialogue, line);
             }
@@ -395,19 +465,27 @@ void ScreenplayPDFClassifier::take(const ScreenplayPDFLine& line, double pageWid
         return;
     }
     if (!blankBefore && !m_elements.isEmpty() && m_elements.last().type == ElementType::action) {
-        append(line, wrappedAfter(line, m_columns.actionRight));
+        append(line, wrappedAfter(line, Band::action));
         return;
     }
     add(ElementType::action, line);
 }
 
 // Whether `line` continues the last line taken because that one wrapped: its first word would not
-// have fitted on it.
-bool ScreenplayPDFClassifier::wrappedAfter(const ScreenplayPDFLine& line, double columnRight) const
+// have fitted on it. Text without blanks wraps between any two characters, but a line of it may
+// end a few characters short of the edge (a closing mark or a small kana does not begin a line,
+// so the character before it moves down with it); one that ends a sentence has no such reason.
+bool ScreenplayPDFClassifier::wrappedAfter(const ScreenplayPDFLine& line, Band band) const
 {
+    const char32_t first = ScreenplayPDFLine::firstCodePoint(line.text);
+    if (ScreenplayPDFLine::isUnspaced(first)) {
+        const bool sentenceEnded = !m_elements.isEmpty() && endsSentence(m_elements.last().lines.last().text);
+        const double needed = m_columns.unspacedCharWidth * (sentenceEnded ? 1 : 3);
+        return m_lastRight + needed > columnRight(band, true) - m_columns.charWidth * 0.5;
+    }
     const QString firstWord = line.text.section(QLatin1Char(' '), 0, 0);
     const double needed = (firstWord.size() + 1) * m_columns.charWidth;
-    return m_lastRight + needed > columnRight - m_columns.charWidth * 0.5;
+    return m_lastRight + needed > columnRight(band, false) - m_columns.charWidth * 0.5;
 }
 
 void ScreenplayPDFClassifier::add(ElementType type, const ScreenplayPDFLine& line, const QString& text)

@@ -24,9 +24,13 @@ namespace tw {
 // wrapped. A speech or an action paragraph that goes on over a page is one element: "(MORE)" and
 // the repeated cue with "(CONT'D)" are dropped, and action at the top of a page goes on from
 // action that ended the page when that line wrapped or when the room left at the foot of the
-// page was too small for the first sentence of the new page. "(CONT'D)" is removed from a cue
-// only where it is the repetition a page break causes (the same character spoke last before the
-// break); a cue that carries it anywhere else keeps it.
+// page was too small for the first sentence of the new page; the first line of a speech carried
+// over starts a line of its own where the new page's first sentence would have fitted after the
+// last line (the writer broke the line there). Lines are apart by a blank line when their feet are
+// more than one and a half line pitches apart. Text written without blanks joins across wrapped
+// lines without one. "(CONT'D)" is removed from a cue only where it is the repetition a page
+// break causes (the same character spoke last before the break); a cue that carries it anywhere
+// else keeps it.
 //
 // Two cues on one line, one in each half of the page, start dialogue printed side by side.
 //
@@ -46,20 +50,32 @@ public:
     static QString cueName(const QString& cue);
 
 private:
-    double gapLimit(const ScreenplayPDFLine& line) const;
+    using Band = ScreenplayPDFColumns::Band;
+    // A unit the page wraps at: a word, or one character of text written without blanks.
+    struct Piece {
+        double width = 0;
+        bool blankBefore = false;
+        bool unspaced = false;
+    };
+
+    bool blankBetween(const ScreenplayPDFLine& above, const ScreenplayPDFLine& below) const;
     qsizetype dualDialogueEnd(const ScreenplayPDFPage& page, qsizetype start) const;
     void takeDualDialogue(const ScreenplayPDFPage& page, qsizetype start, qsizetype end);
     bool inSpeech() const;
     bool actionGoesOnOverPage(const ScreenplayPDFPage& page, qsizetype index) const;
     // Where the text area ends on the pages from `firstBody` on.
     double footOfTextArea(qsizetype firstBody) const;
-    // The words of the first sentence of the action that starts at line `index` of `page`.
-    QStringList firstSentenceWords(const ScreenplayPDFPage& page, qsizetype index) const;
-    // How many lines `words` add when run on after the last line taken, in the action column.
-    int linesAddedAtFoot(const QStringList& words) const;
-    void take(const ScreenplayPDFLine& line, double pageWidth, bool blankBefore,
+    bool speechRunsOnOverPage(const ScreenplayPDFPage& page, qsizetype index) const;
+    bool changesScript(const ScreenplayPDFLine& line) const;
+    // The first sentence of the action or dialogue that starts at line `index` of `page`.
+    QList<Piece> firstSentence(const ScreenplayPDFPage& page, qsizetype index) const;
+    // Where the column of `band` wraps, for text written with or without blanks.
+    double columnRight(Band band, bool unspaced) const;
+    // How many lines `pieces` add when run on after the last line taken, in the column of `band`.
+    int linesAddedAtFoot(const QList<Piece>& pieces, Band band) const;
+    void take(const ScreenplayPDFPage& page, const ScreenplayPDFLine& line, bool blankBefore,
         const ScreenplayPDFLine* next, bool joinedToNext, bool firstOnNewPage, bool actionOverPage);
-    bool wrappedAfter(const ScreenplayPDFLine& line, double columnRight) const;
+    bool wrappedAfter(const ScreenplayPDFLine& line, Band band) const;
     bool isRightAligned(const ScreenplayPDFLine& line) const;
     bool isCentered(const ScreenplayPDFLine& line, double pageWidth) const;
     void add(ElementType type, const ScreenplayPDFLine& line, const QString& text);
@@ -75,6 +91,7 @@ private:
     bool m_pageStart = false;
     bool m_pendingBreak = false;
     bool m_continuing = false;
+    qsizetype m_index = 0; // the line of its page being taken
     double m_lastRight = 0; // right edge of the last line taken
     double m_lastBottom = 0; // bottom of the last line taken
 };

@@ -22,6 +22,15 @@ struct ScreenplayPDFColumns {
     double dialogueRight = 6.0 * Inch;
     double fontSize = 12;
     double charWidth = 7.2;
+    // Text written without blanks (ScreenplayPDFLine::isUnspaced) is set in a face of its own,
+    // whose characters are wider than the script's, and a layout may wrap it short of the
+    // column's edge: where the widest line of it in action and in dialogue ends (0 when there is
+    // none), and the width of one of its characters.
+    double unspacedActionRight = 0;
+    double unspacedDialogueRight = 0;
+    double unspacedCharWidth = 12;
+    // The distance from one line's foot to the next inside an element.
+    double linePitch = 12;
 
     Band bandOf(const ScreenplayPDFLine& line) const { return bandAt(line.left); }
     Band bandAt(double left) const

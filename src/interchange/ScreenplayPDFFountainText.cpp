@@ -98,6 +98,9 @@ QStringList ScreenplayPDFFountainText::textLines(const ScreenplayPDFElement& ele
         } else if (text.endsWith(QLatin1Char('-')) && text.size() > 1 && text.at(text.size() - 2).isLetter()
             && !line.isEmpty() && line.at(0).isLower()) {
             text += line; // a word broken at its hyphen
+        } else if (ScreenplayPDFLine::isUnspaced(ScreenplayPDFLine::lastCodePoint(text))
+            && ScreenplayPDFLine::isUnspaced(ScreenplayPDFLine::firstCodePoint(line))) {
+            text += line; // text written without blanks wraps between any two characters
         } else {
             text += QLatin1Char(' ') + line;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QList>
 #include <QString>
 
@@ -25,6 +26,48 @@ struct ScreenplayPDFLine {
         QString text; // the words joined with the blanks the page shows
         QList<Word> words;
     };
+
+    // Whether `c` belongs to a script written without blanks between words (Chinese, Japanese,
+    // Thai and their neighbours), or is punctuation of such a script: a line of it may wrap
+    // between any two characters, and lines joined again take no blank between them.
+    static bool isUnspaced(char32_t c)
+    {
+        if ((c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF))
+            return true; // CJK symbols and punctuation, full- and half-width forms
+        switch (QChar::script(c)) {
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Bopomofo:
+        case QChar::Script_Yi:
+        case QChar::Script_Thai:
+        case QChar::Script_Lao:
+        case QChar::Script_Khmer:
+        case QChar::Script_Myanmar:
+        case QChar::Script_Tibetan:
+            return true;
+        default:
+            return false;
+        }
+    }
+    // The first and the last code point of `text` (0 when it is empty).
+    static char32_t firstCodePoint(const QString& text)
+    {
+        if (text.isEmpty())
+            return 0;
+        if (text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate())
+            return QChar::surrogateToUcs4(text.at(0), text.at(1));
+        return text.at(0).unicode();
+    }
+    static char32_t lastCodePoint(const QString& text)
+    {
+        const qsizetype n = text.size();
+        if (n == 0)
+            return 0;
+        if (n > 1 && text.at(n - 1).isLowSurrogate() && text.at(n - 2).isHighSurrogate())
+            return QChar::surrogateToUcs4(text.at(n - 2), text.at(n - 1));
+        return text.at(n - 1).unicode();
+    }
 
     int page = 0;
     double left = 0; // of the first segment

@@ -303,17 +303,51 @@ ScreenplayPDFColumns ScreenplayPDFLineLayout::layOut(QList<ScreenplayPDFPage>& p
 
     QList<double> actionRights;
     QList<double> dialogueRights;
+    QList<double> unspacedWidths;
+    std::map<int, int> pitches; // half points -> pairs of neighbouring lines
     for (qsizetype p = firstBody; p < pages.size(); ++p) {
-        for (const ScreenplayPDFLine& line : pages.at(p).lines) {
+        const QList<ScreenplayPDFLine>& lines = pages.at(p).lines;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const ScreenplayPDFLine& line = lines.at(i);
+            // Lines follow at one pitch inside an element and at two across a blank line; only
+            // distances near one font size are candidates, so a script of one-line paragraphs
+            // does not take its blank lines for the pitch.
+            if (i > 0) {
+                const double distance = line.bottom - lines.at(i - 1).bottom;
+                if (distance >= columns.fontSize * 0.75 && distance <= columns.fontSize * 1.6)
+                    ++pitches[int(std::lround(distance * 2))];
+            }
             // Lines in parts (dialogue side by side) measure no column.
             if (line.segments.size() != 1)
                 continue;
+            const QList<uint> codePoints = line.text.toUcs4();
+            const bool allUnspaced = !codePoints.isEmpty()
+                && std::all_of(codePoints.cbegin(), codePoints.cend(),
+                    [](uint c) { return ScreenplayPDFLine::isUnspaced(c); });
+            if (allUnspaced)
+                unspacedWidths.append((line.right - line.left) / codePoints.size());
+            const bool endsUnspaced
+                = ScreenplayPDFLine::isUnspaced(ScreenplayPDFLine::lastCodePoint(line.text));
             columns.textRight = std::max(columns.textRight, line.right);
             const ScreenplayPDFColumns::Band band = columns.bandOf(line);
-            if (band == ScreenplayPDFColumns::Band::action)
+            if (band == ScreenplayPDFColumns::Band::action) {
                 actionRights.append(line.right);
-            else if (band == ScreenplayPDFColumns::Band::dialogue)
+                if (endsUnspaced)
+                    columns.unspacedActionRight = std::max(columns.unspacedActionRight, line.right);
+            } else if (band == ScreenplayPDFColumns::Band::dialogue) {
                 dialogueRights.append(line.right);
+                if (endsUnspaced)
+                    columns.unspacedDialogueRight = std::max(columns.unspacedDialogueRight, line.right);
+            }
+        }
+    }
+    columns.unspacedCharWidth = median(unspacedWidths, columns.fontSize);
+    columns.linePitch = columns.fontSize;
+    int mostPairs = 0;
+    for (const auto& [halfPoints, pairs] : pitches) {
+        if (pairs > mostPairs) {
+            mostPairs = pairs;
+            columns.linePitch = halfPoints / 2.0;
         }
     }
     // The widest line seen is the column's edge, but a short document may have no line that

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tw;
 
 using namespace Qt::StringLiterals;
@@ -32,15 +34,24 @@ struct Placed {
     QString text;
 };
 
+// Text written without blanks (Japanese here) is drawn as a script's fallback face draws it:
+// 12 points a character, in a box that reaches higher than the script's own face.
+constexpr double UnspacedWidth = 12;
+
 ScreenplayPDFLine line(const Placed& placed, int page)
 {
-    const double width = placed.text.size() * CharWidth;
+    const QList<uint> codePoints = placed.text.toUcs4();
+    const bool unspaced = std::any_of(
+        codePoints.cbegin(), codePoints.cend(), [](uint c) { return ScreenplayPDFLine::isUnspaced(c); });
+    double width = 0;
+    for (const uint c : codePoints)
+        width += ScreenplayPDFLine::isUnspaced(c) ? UnspacedWidth : CharWidth;
     ScreenplayPDFLine result;
     result.page = page;
     result.left = placed.x == Right ? 540 - width : placed.x == Centre ? (612 - width) / 2 : placed.x;
     result.right = result.left + width;
-    result.top = 72 + placed.row * 12.0;
-    result.bottom = result.top + 10;
+    result.top = 72 + placed.row * 12.0 - (unspaced ? 7 : 0);
+    result.bottom = 72 + placed.row * 12.0 + (unspaced ? 8.5 : 10);
     result.fontSize = 12;
     result.text = placed.text;
     ScreenplayPDFLine::Segment segment { result.left, result.right, placed.text, {} };
@@ -251,6 +262,67 @@ TEST(ScreenplayPDFClassifierTest, ATitlePageMeasuresNoColumnOfAShortScript)
         "Title: THE LONG WATCH\nCredit: written by\nAuthor: Sam Teller\nDraft date: 3 March 2026\n"
         "Contact:\n    Harbour Lane 4\n    Fernvale 1234\n    sam@example.com\n"
         "Copyright: Copyright 2026 Sam Teller\n\n");
+}
+
+// Japanese text from a fixed run of sentences: `length` characters, the last of them a full stop.
+QString japanese(qsizetype length, qsizetype from = 0)
+{
+    const QString text
+        = u"港の灯りが静かに揺れている彼女は窓の外を見つめたまま動かない古い鐘が三度鳴った潮の匂いが部屋に満ちていく"_s;
+    QString result;
+    for (qsizetype i = 0; i < length - 1; ++i)
+        result += text.at((from + i) % text.size());
+    return result + u'。';
+}
+
+TEST(ScreenplayPDFClassifierTest, TextWithoutBlanksIsJoinedWithoutBlanksAndKeepsItsParagraphs)
+{
+    // A Japanese action line wraps at 26 characters (x 420), a line of dialogue at 20.
+    const QString first = japanese(26, 0).chopped(1) + u'港';
+    const QString second = japanese(9, 3);
+    const QString speech = japanese(20, 5).chopped(1) + u'鐘';
+    expectCases({
+        { "wrapped lines join without a blank; a blank line before a taller box still parts paragraphs",
+            { { { ActionX, 0, u"INT. HALL - DAY"_s }, { ActionX, 2, u"The bell rings."_s },
+                { ActionX, 4, first }, { ActionX, 5, second }, { ActionX, 7, japanese(14, 7) },
+                { ActionX, 9, u"She waits."_s }, { CueX, 11, u"MARA"_s }, { DialogueX, 12, speech },
+                { DialogueX, 13, japanese(6, 2) } } },
+            u"INT. HALL - DAY\n\nThe bell rings.\n\n!"_s + first + second + u"\n\n!"_s + japanese(14, 7)
+                + u"\n\nShe waits.\n\nMARA\n"_s + speech + japanese(6, 2) + u"\n"_s },
+        { "a short line of Japanese dialogue is a line break the writer made",
+            { { { ActionX, 0, u"INT. HALL - DAY"_s }, { CueX, 2, u"MARA"_s },
+                { DialogueX, 3, japanese(5, 0) }, { DialogueX, 4, japanese(7, 9) } } },
+            u"INT. HALL - DAY\n\nMARA\n"_s + japanese(5, 0) + u"\n"_s + japanese(7, 9) + u"\n"_s },
+    });
+}
+
+TEST(ScreenplayPDFClassifierTest, PageBreaksKeepParagraphsAndTheLineBreaksOfASpeech)
+{
+    expectCases({
+        { "a speech of short lines broken over a page keeps every line",
+            { { { ActionX, 0, u"INT. HALL - DAY"_s }, { CueX, 2, u"MARA"_s }, { DialogueX, 3, u"Wait."_s },
+                  { DialogueX, 4, u"Hold the rope."_s }, { ParenX, 5, u"(MORE)"_s } },
+                { { CueX, 0, u"MARA (CONT'D)"_s }, { DialogueX, 1, u"Not yet."_s },
+                    { DialogueX, 2, u"Again."_s }, { ActionX, 4, u"She goes."_s } } },
+            u"INT. HALL - DAY\n\nMARA\nWait.\nHold the rope.\nNot yet.\nAgain.\n\nShe goes.\n"_s },
+        { "a speech cut between sentences whose next one did not fit goes on in the same line",
+            { { { ActionX, 0, u"INT. HALL - DAY"_s }, { CueX, 2, u"MARA"_s },
+                  { DialogueX, 3, u"The tide is in. The boat is gone."_s }, { ParenX, 4, u"(MORE)"_s } },
+                { { CueX, 0, u"MARA (CONT\u2019D)"_s }, { DialogueX, 1, u"Nobody saw it go."_s } } },
+            u"INT. HALL - DAY\n\nMARA\nThe tide is in. The boat is gone. Nobody saw it go.\n"_s },
+        { "a change of script at a full page's foot, where a cut and a new paragraph print alike, is new",
+            { { { ActionX, 0, u"INT. HALL - DAY"_s }, { ActionX, 2, u"The bell rings."_s },
+                  { ActionX, 3, u"She waits."_s } },
+                { { ActionX, 0, japanese(40).left(36) }, { ActionX, 1, japanese(40).mid(36) } } },
+            u"INT. HALL - DAY\n\nThe bell rings.\nShe waits.\n\n!"_s + japanese(40) + u"\n"_s },
+        { "a Japanese paragraph at a page's top after one that ended with room to spare is new",
+            { { { ActionX, 0, u"INT. HALL - DAY"_s }, { ActionX, 2, japanese(26, 0) },
+                  { ActionX, 3, japanese(10, 4) } },
+                { { ActionX, 0, japanese(14, 7) }, { ActionX, 53, u"She waits."_s } },
+                { { ActionX, 0, u"EXT. SHORE - NIGHT"_s } } },
+            u"INT. HALL - DAY\n\n!"_s + japanese(26, 0) + japanese(10, 4) + u"\n\n!"_s + japanese(14, 7)
+                + u"\n\nShe waits.\n\nEXT. SHORE - NIGHT\n"_s },
+    });
 }
 
 } // namespace ScreenplayPDFClassifierTests
