@@ -5,7 +5,11 @@
 # long to typeset in under a second. Prints the wall time and peak memory of each, and whether
 # any search gave up on its time limit. Then one Markdown paragraph of 2,000 code spans
 # ("use `xN` here ", 33 KB) and one of 2,000 inline links ("see [link N](https://...) now ",
-# 90 KB), each rendered in every Markdown stylesheet, where each must take well under a second.
+# 90 KB), each rendered in every Markdown stylesheet, where each must take well under a second;
+# and paragraphs of 2,000 emphasised words, footnote references (with their notes), pictures (one
+# small picture beside the text) and raw HTML tags. Last, each kind at 1,000, 2,000 and 4,000
+# pieces in Novel with the processor time (user + system) beside the wall time: time linear in
+# the paragraph doubles with it.
 #   bench/hostile-timings.sh build/dev/tools/tw-render [WORK]
 set -eu
 render=$1
@@ -18,10 +22,28 @@ unclosed = "*a _b **c [[d /*e " * 20000 + "\n"
 open(work + "/unclosed.fountain", "w").write("INT. ROOM - DAY\n\n" + unclosed)
 open(work + "/unclosed.md", "w").write(unclosed)
 open(work + "/large.fountain", "w").write("INT. ROOM - DAY\n\n" + "The rain falls.\n" * 3800000)
-spans = "".join("use `x%d` here " % n for n in range(2000))
-open(work + "/codespans.md", "w").write("# Notes\n\n" + spans + "\n")
-links = "".join("see [link %d](https://example.com/%d) now " % (n, n) for n in range(2000))
-open(work + "/links.md", "w").write("# Notes\n\n" + links + "\n")
+import struct, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+rows = b"".join(b"\x00" + b"\xff\x00\x00" * 8 for _ in range(8))
+open(work + "/pic.png", "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 8, 8, 8, 2, 0, 0, 0))
+                                    + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+pieces = {
+    "codespans": lambda n: "use `x%d` here " % n,
+    "links": lambda n: "see [link %d](https://example.com/%d) now " % (n, n),
+    "emphasis": lambda n: "an *emphatic %d* and **strong %d** word " % (n, n),
+    "footnotes": lambda n: "note[^n%d] here " % n,
+    "images": lambda n: "pic ![image %d](pic.png) here " % n,
+    "html": lambda n: "raw <span class=\"c%d\">text %d</span> here " % (n, n),
+}
+for kind, piece in pieces.items():
+    for count in (1000, 2000, 4000):
+        text = "# Notes\n\n" + "".join(piece(n) for n in range(count)) + "\n"
+        if kind == "footnotes":
+            text += "\n" + "".join("[^n%d]: Footnote %d.\n" % (n, n) for n in range(count))
+        open("%s/%s-%d.md" % (work, kind, count), "w").write(text)
+        if count == 2000:
+            open("%s/%s.md" % (work, kind), "w").write(text)
 PY
 for name in unclosed.fountain unclosed.md large.fountain; do
     QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" -o "$work/time" \
@@ -32,7 +54,7 @@ EOT
     timeouts=$(grep -c U_REGEX_TIME_OUT "$work/errors" || true)
     echo "$name: $seconds s, $((kilobytes / 1024)) MB, time-outs: $timeouts"
 done
-for name in codespans.md links.md; do
+for name in codespans.md links.md emphasis.md footnotes.md images.md html.md; do
     for sheet in "Modern Standard" "MLA Report" "Novel" "Guidebook" "Manuscript" "Treatment" "Article" \
         "Journal" "Bulletin"; do
         QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" -o "$work/time" \
@@ -41,5 +63,15 @@ for name in codespans.md links.md; do
 $(tail -n 1 "$work/time")
 EOT
         echo "$name ($sheet): $seconds s, $((kilobytes / 1024)) MB"
+    done
+done
+for kind in codespans links emphasis footnotes images html; do
+    for count in 1000 2000 4000; do
+        QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %U %S" -o "$work/time" \
+            "$render" "$work/$kind-$count.md" "$work/out.pdf" --stylesheet Novel >/dev/null 2>"$work/errors" || true
+        read -r seconds user system <<EOT
+$(tail -n 1 "$work/time")
+EOT
+        echo "$kind $count (Novel): $seconds s, processor $(awk "BEGIN { print $user + $system }") s"
     done
 done

@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <algorithm>
+
 // The resource initialiser of a static library has to be referenced to be linked in; it must
 // be called from the global namespace.
 static void initialiseCoreResources()
@@ -133,7 +135,10 @@ QImage ImageLoader::imageFromURL(const QUrl& url, const ImageSources& sources, Q
         QFile file(info.canonicalFilePath());
         if (!file.open(QIODevice::ReadOnly))
             return refuse(QStringLiteral("the file cannot be read"));
-        const QImage image = imageFromData(file.read(maximumFileSize));
+        // Read what the file holds: asked for the most a picture may be, the read would set
+        // aside that much (64 MB) for every picture, however small, which a page of many
+        // pictures pays for again and again.
+        const QImage image = imageFromData(file.read(std::min<qint64>(file.size(), maximumFileSize)));
         return image.isNull() ? refuse(QStringLiteral("the file is not a picture")) : image;
     }
     if (url.scheme() != QLatin1String("https"))

@@ -41,6 +41,7 @@ void MarginDocumentLayout::forgetLayouts()
 {
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
         block.clearLayout();
+    m_heights.clear();
 }
 
 void MarginDocumentLayout::layoutParagraph(const QTextBlock& block) const
@@ -49,6 +50,9 @@ void MarginDocumentLayout::layoutParagraph(const QTextBlock& block) const
     const bool first = !block.previous().isValid();
     ParagraphLayout::layout(*layout, block.blockFormat(), m_horizontalInset, m_containerWidth,
         first ? m_topInset : 0, m_designWidth, ParagraphLayout::direction(block.text()));
+    m_heights.insert(block.fragmentIndex(),
+        { ParagraphLayout::height(*layout, block.blockFormat(), first ? m_topInset : 0),
+            layout->lineCount() });
     const int before = document()->lineCount();
     const_cast<QTextBlock&>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
     if (!m_sizeReportHeld && document()->lineCount() != before)
@@ -76,6 +80,17 @@ void MarginDocumentLayout::ensureLaidOut(const QTextBlock& block) const
 {
     if (block.isValid() && !ParagraphLayout::isOurs(*block.layout()))
         layoutParagraph(block);
+}
+
+qreal MarginDocumentLayout::heightBeforeEdit(const QTextBlock& block) const
+{
+    // Kept only for a paragraph whose lines an edit dropped and whose line count is the one
+    // kept with the height: any doubt is answered by laying the paragraph out.
+    const auto kept = m_heights.constFind(block.fragmentIndex());
+    if (!block.isVisible() || ParagraphLayout::isOurs(*block.layout()) || kept == m_heights.cend()
+        || kept->lines != block.lineCount())
+        return blockBoundingRect(block).height();
+    return block.next().isValid() ? kept->height : kept->height + m_bottomInset;
 }
 
 QRectF MarginDocumentLayout::blockBoundingRect(const QTextBlock& block) const
@@ -113,10 +128,12 @@ void MarginDocumentLayout::documentChanged(int from, int charsRemoved, int chars
     if (startsText && ParagraphLayout::isOurs(*afterFirst.layout()))
         layoutParagraph(afterFirst);
     if (first == last) {
-        // The edited paragraph's height as it stood (the text change has already dropped its
-        // lines, so this is the height it had): when it stays, only that paragraph is drawn again.
-        // A paragraph split or joined moves every paragraph after it, so then all is drawn.
-        const qreal before = blockBoundingRect(first).height();
+        // The edited paragraph's height as it stood: when it stays, only that paragraph is drawn
+        // again. A paragraph split or joined moves every paragraph after it, so then all is
+        // drawn. The text change has already dropped its lines, so the height is the one kept
+        // from its last layout: asking blockBoundingRect() would lay it out twice for every key,
+        // which in a paragraph of thousands of styled spans is most of the key's time.
+        const qreal before = heightBeforeEdit(first);
         layoutParagraph(first);
         if (!startsText && !paragraphsChanged && blockBoundingRect(first).height() == before
             && doc->lineCount() == lines) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPlainTextDocumentLayout>
 
 namespace tw {
@@ -45,6 +46,8 @@ protected:
 
 private:
     void layoutParagraph(const QTextBlock& block) const;
+    // The bounding height of `block` as its last layout gave it, before an edit of its text.
+    qreal heightBeforeEdit(const QTextBlock& block) const;
     void forgetLayouts();
     // Reports the document's size. The view lays paragraphs out while it reads their heights
     // (its scroll range from the last screenful), which changes the size again: such a change
@@ -61,6 +64,14 @@ private:
     bool m_sizeReportHeld = false;
     mutable bool m_reportingSize = false;
     mutable bool m_sizeChangedWhileReporting = false;
+    // The height (without the bottom inset) and line count each paragraph's last layout gave,
+    // by its block's index in the document, which lasts while the paragraph does: what the
+    // paragraph measured before an edit dropped its lines.
+    struct KeptHeight {
+        qreal height = 0;
+        int lines = 0;
+    };
+    mutable QHash<int, KeptHeight> m_heights;
 };
 
 } // namespace tw

@@ -899,8 +899,11 @@ void TWTextView::paintEvent(QPaintEvent* event)
         CleanTextView::paintEvent(event);
         return;
     }
-    const Range visible = visibleCharacterRange();
     const LineGeometry lines = lineGeometry();
+    // A paragraph far longer than the screen, holding thousands of marks, is drawn with the
+    // marks of its lines in the repainted area only.
+    const Range visible
+        = lines.charactersReaching(visibleCharacterRange(), event->rect().top(), event->rect().bottom() + 1);
     const TWDLayoutManager::ViewGeometry geometry = viewGeometry();
     {
         const QList<TWDLayoutManager::Mark> marks

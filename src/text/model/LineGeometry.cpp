@@ -48,6 +48,28 @@ QList<LineGeometry::Fragment> LineGeometry::fragments(Range range) const
     return result;
 }
 
+Range LineGeometry::charactersReaching(Range range, qreal top, qreal bottom) const
+{
+    const QList<Fragment> lines = fragments(range);
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QRectF& rect = lines.at(index).rect;
+        if (rect.bottom() >= top && rect.top() <= bottom) {
+            if (first < 0)
+                first = index;
+            last = index;
+        }
+    }
+    if (first < 0)
+        return range;
+    first = std::max<qsizetype>(0, first - 1);
+    last = std::min(lines.size() - 1, last + 1);
+    const qsizetype start = std::max(range.location, lines.at(first).characters.location);
+    const qsizetype end = std::min(range.end(), lines.at(last).characters.end());
+    return end > start ? Range(start, end - start) : range;
+}
+
 void LineGeometry::forEachPiece(
     Range range, const std::function<bool(const QTextLine&, int, int, qreal)>& piece) const
 {

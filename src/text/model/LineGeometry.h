@@ -31,6 +31,10 @@ public:
     // The line fragments from the one holding `range.location` through the one holding the
     // range's last character (the fragment at `range.location` for an empty range), in order.
     QList<Fragment> fragments(Range range) const;
+    // The characters of `range` on the lines that reach from `top` to `bottom` (container y),
+    // and on one line more on each side, so that a mark a line's end cuts (a highlight running
+    // on past it) is cut only outside those bounds; `range` itself when no line reaches them.
+    Range charactersReaching(Range range, qreal top, qreal bottom) const;
     // The bounding rectangle of the glyphs of `range`; for an empty range a zero-width rectangle
     // at the position, as tall as its line. An empty rectangle where nothing is laid out.
     QRectF boundingRect(Range range) const;

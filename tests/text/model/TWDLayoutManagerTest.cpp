@@ -306,3 +306,50 @@ TEST(TWDLayoutManager, TheBackgroundIsLeftOutOnlyWhereOpaqueFillsHoldWholePixels
             << "case " << index;
     EXPECT_TRUE(TWDLayoutManager::uncoveredArea(area, { fill(QRectF(-5, -5, 200, 200), Qt::red) }).isEmpty());
 }
+
+// A paragraph many lines long drawn in a band of it: the marks made from the characters of the
+// lines reaching the band cover, inside the band, exactly what the marks of the whole paragraph
+// cover there, whatever the band (its edges inside lines, on their edges, at the text's ends,
+// outside the text), for highlights that end inside lines, run across line ends, span the
+// selection and fill the whole width.
+TEST(TWDLayoutManager, MarksOfTheLinesReachingABandDrawWhatTheWholeParagraphDraws)
+{
+    QString paragraph;
+    for (int piece = 0; piece < 120; ++piece)
+        paragraph += QStringLiteral("use x%1 here ").arg(piece);
+    LaidOutText text(QStringLiteral("Before.\n") + paragraph + QStringLiteral("\nAfter."));
+    const qsizetype start = 8;
+    for (qsizetype at = start; at + 8 < start + paragraph.size(); at += 13)
+        text.store.addAttribute(TWDLayoutManager::CodeHighlightAttribute, QColor(Qt::gray), Range(at + 4, 3));
+    // Long highlights that cross lines.
+    text.store.addAttribute(TWDLayoutManager::ForcedHighlightAttribute, QColor(Qt::yellow), Range(200, 300));
+    text.store.addAttribute(TWDLayoutManager::HighlightFullAttribute, QColor(Qt::cyan), Range(700, 250));
+    const Range all(0, text.store.length());
+    const TWDLayoutManager::ViewGeometry view = text.view(Range(450, 40));
+    const LineGeometry lines = text.geometry();
+    TWDLayoutManager manager;
+    const auto coverage = [](const QList<TWDLayoutManager::Mark>& marks, const QRectF& band) {
+        QList<std::pair<QRectF, QRgb>> covered;
+        for (const auto& mark : marks) {
+            const QRectF part = mark.rect.intersected(band);
+            if (!part.isEmpty())
+                covered.append({ part, mark.color.rgba() });
+        }
+        return covered;
+    };
+    const QList<TWDLayoutManager::Mark> whole = manager.backgroundMarks(text.store, lines, view, all);
+    const qreal bottom = text.tops.back() + 40;
+    ASSERT_GT(text.tops[2] - text.tops[1], 200) << "the paragraph runs over many lines";
+    for (const auto& [top, height] : { std::pair<qreal, qreal> { 0, 5 }, { 37.5, 30 }, { 60, 100 },
+             { text.tops[1], 14 }, { text.tops[2] - 3, 60 }, { -50, 30 }, { bottom + 10, 30 } }) {
+        SCOPED_TRACE(top);
+        const QRectF band(0, top, Width + 2 * Inset, height);
+        // The view's origin is 10 below the container's top.
+        const Range drawn = lines.charactersReaching(all, top - 10, top - 10 + height);
+        EXPECT_TRUE(all.contains(drawn) || drawn == all);
+        const QList<TWDLayoutManager::Mark> marks = manager.backgroundMarks(text.store, lines, view, drawn);
+        EXPECT_EQ(coverage(marks, band), coverage(whole, band));
+    }
+    // A band inside the paragraph takes only part of it.
+    EXPECT_LT(lines.charactersReaching(all, 60, 80).length, paragraph.size() / 2);
+}
