@@ -13,6 +13,7 @@
 #include "support/TestFiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <optional>
@@ -64,10 +65,13 @@ protected:
         DocumentController::shared().setAutosaveDelay(0);
     }
 
-    // Writes `bytes` to `name` in the test's folder and returns its path.
+    // Writes `bytes` to `name` in the test's folder (or to `name` itself where it is an absolute
+    // path) and returns its path.
     QString write(const QString& name, const QByteArray& bytes)
     {
-        return TestSupport::writeFile(folder, name, bytes);
+        const QString path = QDir(folder.path()).filePath(name);
+        TestSupport::writeFile(path, bytes);
+        return path;
     }
 
     QString autosaveFolder() const { return folder.filePath(QStringLiteral("autosave")); }
