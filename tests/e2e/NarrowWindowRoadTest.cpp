@@ -9,6 +9,7 @@
 #include "documents/Document.h"
 #include "documents/FolderDocument.h"
 #include "editor/EditorViewController.h"
+#include "pdf/PDFOutput.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/Window.h"
 #include "text/InsertionPoint.h"
@@ -176,9 +177,10 @@ QByteArray longScript()
 // the text. Narrower still (a window manager that ignores the minimum), the sideboard steps out
 // of the way and comes back when there is room. None of that is the writer's doing: the
 // sideboard stays open with its width, and the document is not edited by it.
-// Disabled until the page marks of a .tarnwick text show in the editor within the wait.
-TEST(NarrowWindowRoadTest, DISABLED_AtTheMinimumWidthTheEditorKeepsItsColumnWhateverTheSideboardWidth)
+TEST(NarrowWindowRoadTest, AtTheMinimumWidthTheEditorKeepsItsColumnWhateverTheSideboardWidth)
 {
+    // The preview's pagination tells the editor where the pages begin, as in the application.
+    PDFOutput::install();
     HideableToolbarView::setAnimationDurationScale(0);
     InsertionPoint::setFadeDuration(0);
     UserDefaults& defaults = UserDefaults::standard();
@@ -201,6 +203,7 @@ TEST(NarrowWindowRoadTest, DISABLED_AtTheMinimumWidthTheEditorKeepsItsColumnWhat
     TextEngine* engine = view->engine();
     engine->replaceCharacters(Range(0, engine->length()), QString::fromUtf8(longScript()));
     ASSERT_FALSE(split->isSidebarCollapsed());
+    // The copied text is one page; only the long one's pagination has a second page.
     ASSERT_TRUE(
         TestSupport::waitFor([&] { return view->layoutManager().pageBreakLocations().size() > 1; }, 20000));
     const qsizetype secondPage = view->layoutManager().pageBreakLocations().at(1).location;
@@ -286,6 +289,108 @@ TEST(NarrowWindowRoadTest, DISABLED_AtTheMinimumWidthTheEditorKeepsItsColumnWhat
     document->updateChangeCount(DocumentBase::ChangeType::Cleared);
     EXPECT_TRUE(window->performClose());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+// In the folder window the outline gives way to the shown document as the sideboard gives way
+// to the editor: at the window's minimum a widened outline is back at its own minimum and the
+// document keeps its open sideboard beside the editor's column; a sideboard opened beside a wide
+// outline takes its room from the outline; narrower than the minimum nothing is cut; with room
+// again the outline has the width it was dragged to.
+TEST(NarrowWindowRoadTest, InTheFolderWindowTheOutlineGivesWayToTheShownDocument)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    UserDefaults::standard().set(Global::UserDefaults::sidebarIsOpen(), true);
+    QTemporaryDir folder;
+    const QString project = folder.filePath(QStringLiteral("Project"));
+    ASSERT_TRUE(QDir().mkpath(project));
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(
+        project + QStringLiteral("/Scene.fountain"), "INT. HARBOUR - NIGHT\n\nThe lamp is dark.\n"));
+    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
+    const QList<DocumentBase*> opened = application.delegate.openFiles({ project }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<FolderDocument> folderDocument = qobject_cast<FolderDocument*>(opened.constFirst());
+    ASSERT_TRUE(folderDocument && folderDocument->windowControllers().size() == 1);
+    const QPointer<FolderWindowController> controller
+        = qobject_cast<FolderWindowController*>(folderDocument->windowControllers().constFirst());
+    ASSERT_TRUE(controller);
+    const QPointer<Window> window = controller->windowIfLoaded();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible(); }));
+    FolderSplitViewController* folderSplit = controller->splitViewController();
+    QTreeView* outline = folderSplit->binderViewController()->outlineView();
+    QTest::mouseClick(
+        outline->viewport(), Qt::LeftButton, {}, outline->visualRect(outline->model()->index(0, 0)).center());
+    DocumentContainerViewController* pane = controller->documentPane();
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        MainSplitViewController* split = pane->childViewController();
+        return split && split->mainContainer() && split->mainContainer()->isViewAppeared();
+    }));
+    const QPointer<MainSplitViewController> split = pane->childViewController();
+    MainContainerViewController* container = split->mainContainer();
+    ASSERT_FALSE(split->isSidebarCollapsed());
+
+    const auto settle = [] {
+        for (int round = 0; round < 4; ++round)
+            QApplication::processEvents();
+    };
+    const auto containerFits = [&] {
+        return window->rect().contains(
+            QRect(container->view()->mapTo(window, QPoint()), container->view()->size()));
+    };
+    QSplitter* outer = folderSplit->splitView();
+    const int outlineMinimum = FolderSplitViewController::outlineMinimumWidth;
+    const int open = MainSplitRules::windowMinimumWidth(true);
+    const int minimum = window->width() - outer->width() + outlineMinimum + outer->handleWidth() + open;
+    window->resize(1300, 800);
+    settle();
+    dragDivider(outer, 500);
+    ASSERT_EQ(outer->sizes().value(0), 500);
+    EXPECT_EQ(folderSplit->wantedOutlineWidth(), 500);
+
+    // Narrowed as far as the window goes: the outline gives way, the document keeps its room.
+    EXPECT_EQ(window->minimumWidth(), minimum);
+    window->resize(200, 800);
+    settle();
+    ASSERT_EQ(window->width(), minimum);
+    EXPECT_EQ(outer->sizes().value(0), outlineMinimum);
+    EXPECT_FALSE(split->isSidebarSqueezedOut());
+    EXPECT_GE(container->view()->width(), MainSplitRules::editorMinimumWidth);
+    EXPECT_TRUE(containerFits());
+
+    // The sideboard opened beside a wide outline takes its room from the outline.
+    window->resize(1000, 800);
+    settle();
+    EXPECT_EQ(outer->sizes().value(0), outer->width() - outer->handleWidth() - open);
+    split->collapseSidebar();
+    settle();
+    EXPECT_EQ(outer->sizes().value(0), 500);
+    split->openSidebar();
+    settle();
+    EXPECT_EQ(outer->sizes().value(0), outer->width() - outer->handleWidth() - open);
+    EXPECT_FALSE(split->isSidebarSqueezedOut());
+    EXPECT_GE(container->view()->width(), MainSplitRules::editorMinimumWidth);
+
+    // A window manager that ignores the minimum: the outline keeps its minimum, the sideboard
+    // steps aside, nothing is cut.
+    window->setMinimumWidth(0);
+    window->resize(520, 800);
+    settle();
+    ASSERT_EQ(window->width(), 520);
+    EXPECT_EQ(outer->sizes().value(0), outlineMinimum);
+    EXPECT_TRUE(split->isSidebarSqueezedOut());
+    EXPECT_EQ(container->view()->width(), split->splitView()->width());
+    EXPECT_TRUE(containerFits());
+
+    // With room again, everything is back as the writer left it.
+    window->setMinimumWidth(minimum);
+    window->resize(1300, 800);
+    settle();
+    EXPECT_EQ(outer->sizes().value(0), 500);
+    EXPECT_FALSE(split->isSidebarSqueezedOut());
+
+    window->performClose();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !folderDocument && !controller; }, 3000));
 }
 
 // At every width a window can take, the editor's text stays within the editor's viewport and
