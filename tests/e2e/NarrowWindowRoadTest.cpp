@@ -111,7 +111,8 @@ QRectF lineNumberStrip(TWTextView* view)
     const auto* ruler = view->findChild<LineNumberRulerView*>();
     if (!ruler || !ruler->isVisible())
         return {};
-    const QPoint at = ruler->mapTo(view->viewport(), QPoint());
+    // The ruler stands beside the viewport, both children of the view.
+    const QPoint at = view->viewport()->mapFrom(view, ruler->mapTo(view, QPoint()));
     return QRectF(at, ruler->size());
 }
 
@@ -142,17 +143,21 @@ QStringList overprints(TWTextView* view)
     return found;
 }
 
-// Drags the divider beside the sideboard to `x`, as the writer would.
-void dragDivider(QSplitter* splitter, int x)
+// Drags the divider so that the pane left of it is about `width` wide, as the writer would
+// (within the pixel or two by which the handle's grip is wider than the divider drawn). Each
+// step is aimed in the splitter's coordinates: a splitter that resizes while the handle moves
+// takes the handle along.
+void dragDivider(QSplitter* splitter, int width)
 {
     QSplitterHandle* handle = splitter->handle(1);
     ASSERT_TRUE(handle && handle->isVisible());
     const QPoint grip(handle->width() / 2, handle->height() / 2);
     const QPoint from = handle->mapTo(splitter, grip);
+    const int to = from.x() + width - splitter->sizes().value(0);
     QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(handle, grip + QPoint((x - from.x()) / 2, 0));
-    QTest::mouseMove(handle, grip + QPoint(x - from.x(), 0));
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(x - from.x(), 0));
+    for (const int x : { (from.x() + to) / 2, to })
+        QTest::mouseMove(handle, handle->mapFrom(splitter, QPoint(x, from.y())));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFrom(splitter, QPoint(to, from.y())));
     QApplication::processEvents();
 }
 
@@ -225,12 +230,13 @@ TEST(NarrowWindowRoadTest, AtTheMinimumWidthTheEditorKeepsItsColumnWhateverTheSi
     QSplitter* splitter = split->splitView();
     const int minimum = MainSplitRules::windowMinimumWidth(true);
 
-    for (const int sidebarWidth : { 264, 380, 500 }) {
-        SCOPED_TRACE(sidebarWidth);
+    for (const int draggedTo : { 264, 380, 500 }) {
+        SCOPED_TRACE(draggedTo);
         window->resize(1300, 800);
         settle();
-        dragDivider(splitter, sidebarWidth);
-        ASSERT_EQ(splitter->sizes().value(0), sidebarWidth);
+        dragDivider(splitter, draggedTo);
+        const int sidebarWidth = splitter->sizes().value(0);
+        ASSERT_NEAR(sidebarWidth, draggedTo, 3);
         ASSERT_EQ(split->wantedSidebarWidth(), sidebarWidth);
         split->saveSidebarWidth();
         ASSERT_EQ(document->sidebarDividerWidth(), sidebarWidth);
@@ -345,8 +351,9 @@ TEST(NarrowWindowRoadTest, InTheFolderWindowTheOutlineGivesWayToTheShownDocument
     window->resize(1300, 800);
     settle();
     dragDivider(outer, 500);
-    ASSERT_EQ(outer->sizes().value(0), 500);
-    EXPECT_EQ(folderSplit->wantedOutlineWidth(), 500);
+    const int dragged = outer->sizes().value(0);
+    ASSERT_NEAR(dragged, 500, 3);
+    EXPECT_EQ(folderSplit->wantedOutlineWidth(), dragged);
 
     // Narrowed as far as the window goes: the outline gives way, the document keeps its room.
     EXPECT_EQ(window->minimumWidth(), minimum);
@@ -364,7 +371,7 @@ TEST(NarrowWindowRoadTest, InTheFolderWindowTheOutlineGivesWayToTheShownDocument
     EXPECT_EQ(outer->sizes().value(0), outer->width() - outer->handleWidth() - open);
     split->collapseSidebar();
     settle();
-    EXPECT_EQ(outer->sizes().value(0), 500);
+    EXPECT_EQ(outer->sizes().value(0), dragged);
     split->openSidebar();
     settle();
     EXPECT_EQ(outer->sizes().value(0), outer->width() - outer->handleWidth() - open);
@@ -386,7 +393,7 @@ TEST(NarrowWindowRoadTest, InTheFolderWindowTheOutlineGivesWayToTheShownDocument
     window->setMinimumWidth(minimum);
     window->resize(1300, 800);
     settle();
-    EXPECT_EQ(outer->sizes().value(0), 500);
+    EXPECT_EQ(outer->sizes().value(0), dragged);
     EXPECT_FALSE(split->isSidebarSqueezedOut());
 
     window->performClose();
