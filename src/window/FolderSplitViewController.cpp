@@ -8,8 +8,14 @@
 #include "window/BinderViewController.h"
 #include "window/DocumentContainerViewController.h"
 #include "window/FolderSplitView.h"
+#include "window/MainSplitViewController.h"
+#include "window/model/MainSplitRules.h"
 
+#include <QEvent>
 #include <QPointer>
+#include <QSplitter>
+
+#include <algorithm>
 
 namespace tw {
 
@@ -45,11 +51,59 @@ void FolderSplitViewController::setupItems()
     // The outline always shows the file the pane shows, also when a choice was refused.
     connect(pane, &DocumentContainerViewController::shownItemChanged, binder,
         &BinderViewController::showItemSelected);
+    connect(pane, &DocumentContainerViewController::childViewControllerChanged, this,
+        &FolderSplitViewController::followShownSplit);
     if (QSplitter* splitter = splitView()) {
         splitter->setStretchFactor(0, 0);
         splitter->setStretchFactor(1, 1);
         splitter->setSizes({ outlineInitialWidth, 1000 });
+        connect(splitter, &QSplitter::splitterMoved, this, [this] { placeOutline(true); });
     }
+    m_wantedOutlineWidth = outlineInitialWidth;
+}
+
+void FolderSplitViewController::followShownSplit(MainSplitViewController* split)
+{
+    disconnect(m_shownSplitConnection);
+    // Queued: the shown split tells of its new needs while its sideboard is still changing.
+    if (split)
+        m_shownSplitConnection = connect(
+            split, &MainSplitViewController::neededWidthChanged, this, [this] { placeOutline(false); },
+            Qt::QueuedConnection);
+    placeOutline(false);
+}
+
+bool FolderSplitViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Placed while the splitter is being resized, as the main split places its sideboard; the
+    // splitter then lays the new sizes out itself.
+    if (watched == viewIfLoaded() && event->type() == QEvent::Resize)
+        placeOutline(false);
+    return SplitViewController::eventFilter(watched, event);
+}
+
+void FolderSplitViewController::placeOutline(bool adoptOutlineWidth)
+{
+    auto* splitter = qobject_cast<QSplitter*>(viewIfLoaded());
+    if (!splitter || splitter->count() < 2 || m_placingOutline)
+        return;
+    const QList<int> sizes = splitter->sizes();
+    const int outline = sizes.value(0);
+    if (adoptOutlineWidth && outline > 0)
+        m_wantedOutlineWidth = outline;
+    const DocumentContainerViewController* pane = documentPane();
+    const MainSplitViewController* shown = pane ? pane->childViewController() : nullptr;
+    const int width = MainSplitRules::paneWidthBesideMainSplit(splitter->width(), splitter->handleWidth(),
+        m_wantedOutlineWidth, outlineMinimumWidth, shown ? shown->neededWidth() : 0);
+    // A drag is held where the shown document still has its room.
+    if (adoptOutlineWidth)
+        m_wantedOutlineWidth = width;
+    if (outline == width)
+        return;
+    m_placingOutline = true;
+    const int total = std::max(splitter->width() - splitter->handleWidth(), width);
+    splitter->setSizes({ width, total - width });
+    m_placingOutline = false;
 }
 
 BinderViewController* FolderSplitViewController::binderViewController() const

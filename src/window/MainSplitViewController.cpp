@@ -223,8 +223,14 @@ void MainSplitViewController::setInitialOpenState()
     placeSidebar(false);
 }
 
+int MainSplitViewController::neededWidth() const
+{
+    return MainSplitRules::windowMinimumWidth(!isSidebarCollapsed());
+}
+
 void MainSplitViewController::updateWindowMinimumWidth()
 {
+    Q_EMIT neededWidthChanged();
     // The window grows when the sideboard opens in a window narrower than both need.
     Window* own = window();
     if (!own)
@@ -243,7 +249,7 @@ void MainSplitViewController::updateWindowMinimumWidth()
                     + splitter->handleWidth();
         }
     }
-    own->setMinimumWidth(MainSplitRules::windowMinimumWidth(!isSidebarCollapsed()) + beside);
+    own->setMinimumWidth(neededWidth() + beside);
 }
 
 bool MainSplitViewController::isSidebarCollapsed() const

@@ -93,6 +93,9 @@ public:
     bool isSidebarSqueezedOut() const { return m_sidebarSqueezedOut; }
     // The width the open sideboard takes when the window has room for it.
     int wantedSidebarWidth() const { return m_wantedSidebarWidth; }
+    // The width this split needs to keep the editor's column beside the sideboard as it stands
+    // (MainSplitRules::windowMinimumWidth); a pane beside it gives way to it.
+    int neededWidth() const;
 
     void viewDidLoad() override;
     void viewWillAppear() override;
@@ -104,6 +107,8 @@ Q_SIGNALS:
     // window's menu controller connects them.
     void menusShouldFollowMode(DocumentMode mode);
     void viewToggleTitleChanged(const QString& title);
+    // neededWidth() may have changed (the sideboard opened or collapsed).
+    void neededWidthChanged();
 
 protected:
     void loadView() override;

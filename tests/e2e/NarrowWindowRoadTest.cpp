@@ -9,6 +9,7 @@
 #include "documents/Document.h"
 #include "documents/FolderDocument.h"
 #include "editor/EditorViewController.h"
+#include "pdf/PDFOutput.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/Window.h"
 #include "text/InsertionPoint.h"
@@ -110,7 +111,8 @@ QRectF lineNumberStrip(TWTextView* view)
     const auto* ruler = view->findChild<LineNumberRulerView*>();
     if (!ruler || !ruler->isVisible())
         return {};
-    const QPoint at = ruler->mapTo(view->viewport(), QPoint());
+    // The ruler stands beside the viewport, both children of the view.
+    const QPoint at = view->viewport()->mapFrom(view, ruler->mapTo(view, QPoint()));
     return QRectF(at, ruler->size());
 }
 
@@ -141,17 +143,21 @@ QStringList overprints(TWTextView* view)
     return found;
 }
 
-// Drags the divider beside the sideboard to `x`, as the writer would.
-void dragDivider(QSplitter* splitter, int x)
+// Drags the divider so that the pane left of it is about `width` wide, as the writer would
+// (within the pixel or two by which the handle's grip is wider than the divider drawn). Each
+// step is aimed in the splitter's coordinates: a splitter that resizes while the handle moves
+// takes the handle along.
+void dragDivider(QSplitter* splitter, int width)
 {
     QSplitterHandle* handle = splitter->handle(1);
     ASSERT_TRUE(handle && handle->isVisible());
     const QPoint grip(handle->width() / 2, handle->height() / 2);
     const QPoint from = handle->mapTo(splitter, grip);
+    const int to = from.x() + width - splitter->sizes().value(0);
     QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(handle, grip + QPoint((x - from.x()) / 2, 0));
-    QTest::mouseMove(handle, grip + QPoint(x - from.x(), 0));
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(x - from.x(), 0));
+    for (const int x : { (from.x() + to) / 2, to })
+        QTest::mouseMove(handle, handle->mapFrom(splitter, QPoint(x, from.y())));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFrom(splitter, QPoint(to, from.y())));
     QApplication::processEvents();
 }
 
@@ -176,9 +182,10 @@ QByteArray longScript()
 // the text. Narrower still (a window manager that ignores the minimum), the sideboard steps out
 // of the way and comes back when there is room. None of that is the writer's doing: the
 // sideboard stays open with its width, and the document is not edited by it.
-// Disabled until the page marks of a .tarnwick text show in the editor within the wait.
-TEST(NarrowWindowRoadTest, DISABLED_AtTheMinimumWidthTheEditorKeepsItsColumnWhateverTheSideboardWidth)
+TEST(NarrowWindowRoadTest, AtTheMinimumWidthTheEditorKeepsItsColumnWhateverTheSideboardWidth)
 {
+    // The preview's pagination tells the editor where the pages begin, as in the application.
+    PDFOutput::install();
     HideableToolbarView::setAnimationDurationScale(0);
     InsertionPoint::setFadeDuration(0);
     UserDefaults& defaults = UserDefaults::standard();
@@ -201,6 +208,7 @@ TEST(NarrowWindowRoadTest, DISABLED_AtTheMinimumWidthTheEditorKeepsItsColumnWhat
     TextEngine* engine = view->engine();
     engine->replaceCharacters(Range(0, engine->length()), QString::fromUtf8(longScript()));
     ASSERT_FALSE(split->isSidebarCollapsed());
+    // The copied text is one page; only the long one's pagination has a second page.
     ASSERT_TRUE(
         TestSupport::waitFor([&] { return view->layoutManager().pageBreakLocations().size() > 1; }, 20000));
     const qsizetype secondPage = view->layoutManager().pageBreakLocations().at(1).location;
@@ -222,12 +230,13 @@ TEST(NarrowWindowRoadTest, DISABLED_AtTheMinimumWidthTheEditorKeepsItsColumnWhat
     QSplitter* splitter = split->splitView();
     const int minimum = MainSplitRules::windowMinimumWidth(true);
 
-    for (const int sidebarWidth : { 264, 380, 500 }) {
-        SCOPED_TRACE(sidebarWidth);
+    for (const int draggedTo : { 264, 380, 500 }) {
+        SCOPED_TRACE(draggedTo);
         window->resize(1300, 800);
         settle();
-        dragDivider(splitter, sidebarWidth);
-        ASSERT_EQ(splitter->sizes().value(0), sidebarWidth);
+        dragDivider(splitter, draggedTo);
+        const int sidebarWidth = splitter->sizes().value(0);
+        ASSERT_NEAR(sidebarWidth, draggedTo, 3);
         ASSERT_EQ(split->wantedSidebarWidth(), sidebarWidth);
         split->saveSidebarWidth();
         ASSERT_EQ(document->sidebarDividerWidth(), sidebarWidth);
@@ -286,6 +295,109 @@ TEST(NarrowWindowRoadTest, DISABLED_AtTheMinimumWidthTheEditorKeepsItsColumnWhat
     document->updateChangeCount(DocumentBase::ChangeType::Cleared);
     EXPECT_TRUE(window->performClose());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+// In the folder window the outline gives way to the shown document as the sideboard gives way
+// to the editor: at the window's minimum a widened outline is back at its own minimum and the
+// document keeps its open sideboard beside the editor's column; a sideboard opened beside a wide
+// outline takes its room from the outline; narrower than the minimum nothing is cut; with room
+// again the outline has the width it was dragged to.
+TEST(NarrowWindowRoadTest, InTheFolderWindowTheOutlineGivesWayToTheShownDocument)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    UserDefaults::standard().set(Global::UserDefaults::sidebarIsOpen(), true);
+    QTemporaryDir folder;
+    const QString project = folder.filePath(QStringLiteral("Project"));
+    ASSERT_TRUE(QDir().mkpath(project));
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(
+        project + QStringLiteral("/Scene.fountain"), "INT. HARBOUR - NIGHT\n\nThe lamp is dark.\n"));
+    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
+    const QList<DocumentBase*> opened = application.delegate.openFiles({ project }, true);
+    ASSERT_EQ(opened.size(), 1);
+    const QPointer<FolderDocument> folderDocument = qobject_cast<FolderDocument*>(opened.constFirst());
+    ASSERT_TRUE(folderDocument && folderDocument->windowControllers().size() == 1);
+    const QPointer<FolderWindowController> controller
+        = qobject_cast<FolderWindowController*>(folderDocument->windowControllers().constFirst());
+    ASSERT_TRUE(controller);
+    const QPointer<Window> window = controller->windowIfLoaded();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window->isVisible(); }));
+    FolderSplitViewController* folderSplit = controller->splitViewController();
+    QTreeView* outline = folderSplit->binderViewController()->outlineView();
+    QTest::mouseClick(
+        outline->viewport(), Qt::LeftButton, {}, outline->visualRect(outline->model()->index(0, 0)).center());
+    DocumentContainerViewController* pane = controller->documentPane();
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        MainSplitViewController* split = pane->childViewController();
+        return split && split->mainContainer() && split->mainContainer()->isViewAppeared();
+    }));
+    const QPointer<MainSplitViewController> split = pane->childViewController();
+    MainContainerViewController* container = split->mainContainer();
+    ASSERT_FALSE(split->isSidebarCollapsed());
+
+    const auto settle = [] {
+        for (int round = 0; round < 4; ++round)
+            QApplication::processEvents();
+    };
+    const auto containerFits = [&] {
+        return window->rect().contains(
+            QRect(container->view()->mapTo(window, QPoint()), container->view()->size()));
+    };
+    QSplitter* outer = folderSplit->splitView();
+    const int outlineMinimum = FolderSplitViewController::outlineMinimumWidth;
+    const int open = MainSplitRules::windowMinimumWidth(true);
+    const int minimum = window->width() - outer->width() + outlineMinimum + outer->handleWidth() + open;
+    window->resize(1300, 800);
+    settle();
+    dragDivider(outer, 500);
+    const int dragged = outer->sizes().value(0);
+    ASSERT_NEAR(dragged, 500, 3);
+    EXPECT_EQ(folderSplit->wantedOutlineWidth(), dragged);
+
+    // Narrowed as far as the window goes: the outline gives way, the document keeps its room.
+    EXPECT_EQ(window->minimumWidth(), minimum);
+    window->resize(200, 800);
+    settle();
+    ASSERT_EQ(window->width(), minimum);
+    EXPECT_EQ(outer->sizes().value(0), outlineMinimum);
+    EXPECT_FALSE(split->isSidebarSqueezedOut());
+    EXPECT_GE(container->view()->width(), MainSplitRules::editorMinimumWidth);
+    EXPECT_TRUE(containerFits());
+
+    // The sideboard opened beside a wide outline takes its room from the outline.
+    window->resize(1000, 800);
+    settle();
+    EXPECT_EQ(outer->sizes().value(0), outer->width() - outer->handleWidth() - open);
+    split->collapseSidebar();
+    settle();
+    EXPECT_EQ(outer->sizes().value(0), dragged);
+    split->openSidebar();
+    settle();
+    EXPECT_EQ(outer->sizes().value(0), outer->width() - outer->handleWidth() - open);
+    EXPECT_FALSE(split->isSidebarSqueezedOut());
+    EXPECT_GE(container->view()->width(), MainSplitRules::editorMinimumWidth);
+
+    // A window manager that ignores the minimum: the outline keeps its minimum, the sideboard
+    // steps aside, nothing is cut.
+    window->setMinimumWidth(0);
+    window->resize(520, 800);
+    settle();
+    ASSERT_EQ(window->width(), 520);
+    EXPECT_EQ(outer->sizes().value(0), outlineMinimum);
+    EXPECT_TRUE(split->isSidebarSqueezedOut());
+    EXPECT_EQ(container->view()->width(), split->splitView()->width());
+    EXPECT_TRUE(containerFits());
+
+    // With room again, everything is back as the writer left it.
+    window->setMinimumWidth(minimum);
+    window->resize(1300, 800);
+    settle();
+    EXPECT_EQ(outer->sizes().value(0), dragged);
+    EXPECT_FALSE(split->isSidebarSqueezedOut());
+
+    window->performClose();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !folderDocument && !controller; }, 3000));
 }
 
 // At every width a window can take, the editor's text stays within the editor's viewport and

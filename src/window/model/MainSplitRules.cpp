@@ -24,6 +24,13 @@ MainSplitRules::SidebarPlacement MainSplitRules::placeSidebar(int splitWidth, in
     return { true, std::clamp(wantedWidth, minimum, widest) };
 }
 
+int MainSplitRules::paneWidthBesideMainSplit(
+    int splitWidth, int dividerWidth, int wantedWidth, int minimumWidth, int mainNeeds)
+{
+    const int room = splitWidth - dividerWidth - mainNeeds;
+    return std::max(minimumWidth, std::min(wantedWidth, room));
+}
+
 std::optional<double> MainSplitRules::sidebarWidthToRecord(double paneWidth, double recordedWidth)
 {
     const double width = std::floor(paneWidth);

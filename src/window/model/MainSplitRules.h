@@ -43,6 +43,14 @@ public:
     };
     static SidebarPlacement placeSidebar(int splitWidth, int wantedWidth);
 
+    // The width of a pane beside a main split (the folder window's outline) in a splitter
+    // `splitWidth` wide whose divider is `dividerWidth`: the pane would be `wantedWidth` wide but
+    // gives way so that the main split keeps the `mainNeeds` its editor column and open sideboard
+    // ask for, down to `minimumWidth`, below which it does not go (the main split then makes do
+    // with less by leaving out its sideboard). Layout only, as placeSidebar.
+    static int paneWidthBesideMainSplit(
+        int splitWidth, int dividerWidth, int wantedWidth, int minimumWidth, int mainNeeds);
+
     // A window opens with its sideboard collapsed unless "Open Sidebar" is on and the document
     // does not suppress it.
     static bool startsCollapsed(bool openSidebarDefault, bool suppressSidebar);

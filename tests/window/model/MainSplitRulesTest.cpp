@@ -56,6 +56,36 @@ TEST(MainSplitRulesTest, TheSideboardGivesWayToTheEditorColumn)
     }
 }
 
+// The folder window's outline gives way to the document pane beside it as the sideboard gives
+// way to the editor, but never below its own minimum.
+TEST(MainSplitRulesTest, TheOutlineGivesWayToTheDocumentPane)
+{
+    const int open = MainSplitRules::windowMinimumWidth(true);
+    const int collapsed = MainSplitRules::windowMinimumWidth(false);
+    const int divider = 1;
+    const int minimum = 180;
+    const struct {
+        const char* name;
+        int splitWidth;
+        int wanted;
+        int needs;
+        int width;
+    } cases[] = {
+        { "room for both", 1300, 420, open, 420 },
+        { "the pane takes what the outline leaves", 1000, 420, open, 1000 - divider - open },
+        { "a collapsed sideboard needs less", 1000, 420, collapsed, 420 },
+        { "the window's minimum", minimum + divider + open, 420, open, minimum },
+        { "below the window's minimum", 500, 420, open, minimum },
+        { "no document shown", 700, 420, 0, 420 },
+        { "narrower than its minimum asked", 1300, 100, open, minimum },
+    };
+    for (const auto& c : cases) {
+        const int width
+            = MainSplitRules::paneWidthBesideMainSplit(c.splitWidth, divider, c.wanted, minimum, c.needs);
+        EXPECT_EQ(width, c.width) << c.name;
+    }
+}
+
 TEST(MainSplitRulesTest, MenuItemsFollowTheDocumentType)
 {
     const std::unique_ptr<Document> document = Document::make();
