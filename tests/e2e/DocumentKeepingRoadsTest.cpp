@@ -245,14 +245,14 @@ TEST_F(DocumentKeepingRoadsTest, EachRoadKeepsReadsOrLetsGoOfTheTextAsTheWriterM
             } },
         { "folder rows show their file type's icon; a lost file a text file's",
             [&] {
-                // An icon theme of known colours: one for Markdown, the generic text and the
+                // An icon theme of known colours: one for PNG pictures, the generic text and the
                 // generic document icon.
                 QTemporaryDir themes;
                 const QString theme = themes.filePath(u"swatches"_s);
-                TestSupport::writeFile(theme + u"/index.theme"_s,
+                TestSupport::writeFileMakingFolders(theme + u"/index.theme"_s,
                     "[Icon Theme]\nName=swatches\nDirectories=16x16/mimetypes\n\n"
                     "[16x16/mimetypes]\nSize=16\nContext=MimeTypes\nType=Fixed\n");
-                writeSwatch(theme + u"/16x16/mimetypes/text-markdown.png"_s, Qt::red, 16);
+                writeSwatch(theme + u"/16x16/mimetypes/image-png.png"_s, Qt::red, 16);
                 writeSwatch(theme + u"/16x16/mimetypes/text-x-generic.png"_s, Qt::green, 16);
                 writeSwatch(theme + u"/16x16/mimetypes/application-x-generic.png"_s, Qt::blue, 16);
                 const QStringList searchPaths = QIcon::themeSearchPaths();
@@ -262,7 +262,7 @@ TEST_F(DocumentKeepingRoadsTest, EachRoadKeepsReadsOrLetsGoOfTheTextAsTheWriterM
 
                 ASSERT_TRUE(QDir().mkpath(project + u"/Act 1"_s));
                 for (const QString& name :
-                    { u"Notes.md"_s, u"Data.bin"_s, u"Lost.txt"_s, u"Scene.fountain"_s })
+                    { u"Still.png"_s, u"Notes.md"_s, u"Data.bin"_s, u"Lost.txt"_s, u"Scene.fountain"_s })
                     TestSupport::writeFile(project + u'/' + name, "x\n");
                 const FolderWindow shown = openFolder(project);
                 ASSERT_TRUE(shown.outline);
@@ -275,12 +275,15 @@ TEST_F(DocumentKeepingRoadsTest, EachRoadKeepsReadsOrLetsGoOfTheTextAsTheWriterM
                     const QRect rect = shown.outline->visualRect(row(shown, name));
                     return drawn.pixelColor(rect.left() + 4 + 8, rect.center().y() + 1);
                 };
-                EXPECT_EQ(iconCentre(u"Notes.md"_s), QColor(Qt::red)) << "the type's own icon";
+                EXPECT_EQ(iconCentre(u"Still.png"_s), QColor(Qt::red)) << "the type's own icon";
                 EXPECT_EQ(iconCentre(u"Data.bin"_s), QColor(Qt::blue)) << "the type's generic icon";
                 EXPECT_EQ(iconCentre(u"Lost.txt"_s), QColor(Qt::green)) << "a text file's icon";
-                const QIcon scene = FolderRowView::iconForRow(row(shown, u"Scene.fountain"_s));
-                EXPECT_EQ(scene.cacheKey(), ApplicationIcon::documentIcon(u"Scene.fountain"_s).cacheKey())
-                    << "the application's own kinds as in the launch window";
+                // The application's own kinds, drawn as in the launch window.
+                for (const QString& own : { u"Scene.fountain"_s, u"Notes.md"_s }) {
+                    const QIcon drawnIcon = FolderRowView::iconForRow(row(shown, own));
+                    EXPECT_EQ(drawnIcon.cacheKey(), ApplicationIcon::documentIcon(own).cacheKey())
+                        << own.toStdString();
+                }
                 EXPECT_NE(iconCentre(u"Act 1"_s), QColor(Qt::green)) << "a folder keeps a folder's icon";
 
                 QIcon::setThemeSearchPaths(searchPaths);
@@ -301,17 +304,19 @@ TEST_F(DocumentKeepingRoadsTest, EachRoadKeepsReadsOrLetsGoOfTheTextAsTheWriterM
                     ASSERT_EQ(savedVersions().size(), 1);
                     shown.typeAtEnd(u" And after."_s);
 
-                    InMemoryUsageEventRecorder recorder;
-                    IdleSprintTimer sprint;
-                    AppDelegate delegate(
-                        applicationServices(folder.filePath(u"caches2"_s), &recorder, &sprint));
+                    // The application's own delegate: a second one would take the document
+                    // windows' factory with it when it goes. The session's end comes last, as
+                    // it ends the delegate's session for good.
+                    AppDelegate& delegate = application->delegate;
                     int quits = 0;
                     delegate.setQuitHandler([&quits] { ++quits; });
                     if (asked)
                         delegate.terminate();
                     else
                         delegate.terminateWithoutQuestions();
-                    ASSERT_TRUE(TestSupport::waitFor([&] { return quits == 1; }));
+                    const bool quit = TestSupport::waitFor([&] { return quits == 1; });
+                    delegate.setQuitHandler({});
+                    ASSERT_TRUE(quit);
                     EXPECT_TRUE(contents(path).contains("And after.")) << contents(path).constData();
                     EXPECT_TRUE(savedVersions().isEmpty()) << savedVersions().join(u", "_s).toStdString();
                     closeAll();
