@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/ApplicationIcon.h"
 #include "app/ApplicationResources.h"
 #include "app/ApplicationScenes.h"
 #include "app/DocumentExportCommands.h"
@@ -21,6 +22,7 @@
 #include "platform/AllOperationQueues.h"
 #include "platform/DocumentController.h"
 #include "platform/FileWrapper.h"
+#include "platform/SavedVersions.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/AppLog.h"
@@ -166,6 +168,7 @@ void AppDelegate::installDocumentWindows()
         DocumentTypes::registerAllTypes(controller);
     DocumentServices::setRegistersDefaults(true);
     ApplicationScenes::registerAll(SceneRegistry::shared());
+    ApplicationIcon::installDocumentIcons();
     // The preview's "Save As PDF" button and the Touch Bar's run the same command as the Export
     // menu's PDF item.
     const auto exportAsPDF = [](Document& document) {
@@ -381,6 +384,8 @@ void AppDelegate::reportOpenFailure(const QString& message, bool toStandardError
 
 QList<DocumentBase*> AppDelegate::reopenUntitledDocuments()
 {
+    // The saved versions a run that did not quit left behind serve no document any more.
+    SavedVersions::removeUnheld(*m_services.documents);
     QList<Error> failures;
     const QList<DocumentBase*> reopened = m_services.documents->reopenAutosavedDocuments(true, &failures);
     for (const Error& failure : std::as_const(failures))
@@ -567,6 +572,9 @@ void AppDelegate::applicationWillTerminate()
     // The questions before were answered, so a failure here can only be told on the way out.
     for (const QString& failure : keepAllDocumentsWithoutQuestions())
         std::fprintf(stderr, "tarnwick: could not be saved: %s\n", qUtf8Printable(failure));
+    // A copy of a saved version lets Revert to Saved undo autosaves in place while the document
+    // is open; the next run opens the file afresh and could never use it.
+    SavedVersions::removeAll(*m_services.documents);
     LaunchRoad::willTerminate(launchServices());
     waitForBackgroundWork();
 }

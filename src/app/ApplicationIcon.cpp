@@ -3,8 +3,10 @@
 #include "common/ColorHex.h"
 #include "glyphery/GraphicsContext.h"
 #include "glyphery/StyleKit.h"
+#include "platform/widgets/Workspace.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -96,6 +98,25 @@ QImage ApplicationIcon::renderDocument(LaunchScreenModel::IconKind kind, int siz
     painter.setPen(Qt::white);
     painter.drawText(bandRect, Qt::AlignCenter, initials);
     return image;
+}
+
+QIcon ApplicationIcon::documentIcon(const QString& path)
+{
+    const LaunchScreenModel::IconKind kind = LaunchScreenModel::iconKindForPath(path);
+    if (kind == LaunchScreenModel::IconKind::Folder || kind == LaunchScreenModel::IconKind::System)
+        return QIcon();
+    // Drawn at twice the launch window's size, so it stays sharp at a scale of 2.
+    static QHash<int, QIcon> drawn;
+    auto found = drawn.find(int(kind));
+    if (found == drawn.end())
+        found = drawn.insert(
+            int(kind), QIcon(QPixmap::fromImage(renderDocument(kind, 2 * LaunchScreenModel::iconSize))));
+    return *found;
+}
+
+void ApplicationIcon::installDocumentIcons()
+{
+    Workspace::shared().setDocumentIcons(&ApplicationIcon::documentIcon);
 }
 
 } // namespace tw

@@ -20,6 +20,12 @@ public:
     static QIcon icon();
 
     static QImage renderDocument(LaunchScreenModel::IconKind kind, int size);
+    // The drawn icon of a file of one of the application's own kinds, told by its name (a null
+    // icon for any other file and for folders); each kind is drawn once.
+    static QIcon documentIcon(const QString& path);
+    // Makes the workspace give documentIcon() for the application's own kinds, so every list of
+    // files shows them as the launch window does.
+    static void installDocumentIcons();
 };
 
 } // namespace tw

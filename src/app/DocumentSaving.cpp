@@ -158,13 +158,8 @@ bool DocumentSaving::keepWithoutQuestions(DocumentBase& document, Error* error)
                 document.filePath(), document.fileType(), DocumentBase::SaveOperation::Autosave, &inPlace))
             return true;
     }
-    // The copy of a document with a file is named after it, so the next start shows whose
-    // text it holds.
-    if (document.autosavedContentsPath().isEmpty() && !document.filePath().isEmpty()) {
-        DocumentController& controller = document.controller();
-        document.setAutosavedContentsPath(controller.autosaveCopyPath(
-            DocumentController::recoveredName(document.displayName()), document.fileType()));
-    }
+    // The document's one copy, named after its file when it has one, so the next start shows
+    // whose text it holds.
     return document.autosaveToCopy(error);
 }
 

@@ -863,14 +863,20 @@ bool DocumentBase::autosaveToCopy(Error* error)
 {
     if (!isDocumentEdited())
         return true;
+    // Every such write of one document goes to the same copy: the quit keeps it and a folder
+    // window's pane keeps the text it shows again, and the next start must find one copy. The
+    // copy of a document with a file is named after it, so the next start says whose text it is.
     if (m_autosavedContentsPath.isEmpty()) {
-        const QString folder = controller().autosaveFolder();
-        QDir().mkpath(folder);
-        QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        const QString extension = controller().preferredExtensionForType(m_fileType);
-        if (!extension.isEmpty())
-            name += QLatin1Char('.') + extension;
-        m_autosavedContentsPath = folder + QLatin1Char('/') + name;
+        DocumentController& documents = controller();
+        const QString name
+            = m_filePath.isEmpty() ? QString() : DocumentController::recoveredName(displayName());
+        QString copy = documents.autosaveCopyPath(name, m_fileType);
+        // A type the controller does not know (a folder window's file) keeps its file's extension,
+        // so the next start reads the copy as what it is.
+        if (const QString extension = QFileInfo(m_filePath).suffix();
+            documents.preferredExtensionForType(m_fileType).isEmpty() && !extension.isEmpty())
+            copy += QLatin1Char('.') + extension;
+        m_autosavedContentsPath = copy;
     }
     return saveToPath(m_autosavedContentsPath, m_fileType, SaveOperation::AutosaveElsewhere, error);
 }

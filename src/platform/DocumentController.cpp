@@ -295,6 +295,25 @@ QString DocumentController::autosaveFolder() const
 
 namespace {
 
+// What is watched for `document` (nothing when it watches no file): its file, the folder it lies
+// in (a file replaced by a rename shows there) and, for a package, every entry directly inside
+// it, since a member written over in place (another program rewriting the text) changes
+// neither folder.
+QStringList watchedPathsOf(const DocumentBase& document)
+{
+    if (document.isClosed() || !document.watchesFileOnDisk())
+        return {};
+    const QString path = document.filePath();
+    QStringList paths { path, QFileInfo(path).absolutePath() };
+    if (QFileInfo(path).isDir()) {
+        const QDir package(path);
+        for (const QString& entry :
+            package.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            paths.append(package.filePath(entry));
+    }
+    return paths;
+}
+
 const QString& untitledName()
 {
     static const QString name = QStringLiteral("Untitled");
@@ -441,10 +460,7 @@ void DocumentController::updateWatchedPaths()
 {
     QStringList wanted;
     for (const DocumentBase* document : std::as_const(m_documents)) {
-        if (document->isClosed() || !document->watchesFileOnDisk())
-            continue;
-        wanted.append(document->filePath());
-        wanted.append(QFileInfo(document->filePath()).absolutePath());
+        wanted.append(watchedPathsOf(*document));
     }
     wanted.removeDuplicates();
     if (wanted.isEmpty() && !m_watcher)
@@ -476,9 +492,7 @@ void DocumentController::updateWatchedPaths()
 void DocumentController::fileSystemChanged(const QString& path)
 {
     for (DocumentBase* document : std::as_const(m_documents)) {
-        if (document->isClosed() || !document->watchesFileOnDisk())
-            continue;
-        if (document->filePath() == path || QFileInfo(document->filePath()).absolutePath() == path)
+        if (watchedPathsOf(*document).contains(path))
             scheduleFileCheck(document);
     }
     updateWatchedPaths();

@@ -1,12 +1,12 @@
 #include "window/FolderRowView.h"
 
+#include "platform/widgets/Workspace.h"
 #include "ui/model/ColorContrast.h"
 #include "ui/model/Theme.h"
 #include "ui/model/ThemeController.h"
 #include "ui/model/ThemePalette.h"
 #include "window/model/BinderOutlineModel.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QStyle>
 
@@ -35,6 +35,14 @@ QColor FolderRowView::selectedTextColor() const
         m_textColor, ThemePalette::chosenRowText(theme), theme.binActiveBackgroundColor());
 }
 
+QIcon FolderRowView::iconForRow(const QModelIndex& index)
+{
+    const QString path = index.data(BinderOutlineModel::IconPathRole).toString();
+    // Without a file to ask about, the row is taken for text.
+    return path.isEmpty() ? Workspace::shared().iconForFileType(QStringLiteral("txt"))
+                          : Workspace::shared().iconForFile(path);
+}
+
 void FolderRowView::paint(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -43,8 +51,7 @@ void FolderRowView::paint(
     if (selected)
         painter->fillRect(option.rect, selectionColor());
     const bool folder = index.data(BinderOutlineModel::IsFolderRole).toBool();
-    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-    const QIcon icon = style->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    const QIcon icon = iconForRow(index);
     const int iconSize = 16;
     const QRect iconRect(
         option.rect.left() + 4, option.rect.center().y() - iconSize / 2 + 1, iconSize, iconSize);

@@ -409,9 +409,23 @@ void MainContainerViewController::saveAndReleaseOnClose(Document& document)
     // keeps (cursor, scroll position, sidebar) is current. Other documents are saved only with
     // changes: a plain-text file the user did not change stays as it is, and an untouched
     // untitled window leaves no autosave copy behind.
-    if (!document.filePath().isEmpty() && MainSplitRules::fileKeepsSidebarWidth(&document))
+    //
+    // For a document without changes that write is the window's own, not the writer's: it is
+    // left out when the file is no longer the one the document read (another program changed or
+    // removed it, and it is not written over for a cursor position), and taken back when it
+    // fails, so closing a clean window never tells of a failed save.
+    const bool hadChanges = document.isDocumentEdited();
+    const bool keepsWindowState = !document.filePath().isEmpty()
+        && MainSplitRules::fileKeepsSidebarWidth(&document)
+        && (hadChanges || document.fileStateOnDisk() == DocumentBase::DiskState::Unchanged);
+    if (keepsWindowState)
         document.updateChangeCount(DocumentBase::ChangeType::Done);
-    const bool saved = document.autosave(nullptr);
+    bool saved = document.autosave(nullptr);
+    if (!saved && !hadChanges) {
+        document.updateChangeCount(DocumentBase::ChangeType::Undone);
+        document.cancelScheduledAutosave();
+        saved = true;
+    }
     if (saved) {
         document.reset();
         document.setPaginatorDelegate({});

@@ -4,6 +4,7 @@
 #include "platform/DocumentBase.h"
 #include "platform/DocumentController.h"
 #include "platform/Paths.h"
+#include "platform/SavedVersions.h"
 #include "platform/UndoManager.h"
 
 #include <gtest/gtest.h>
@@ -411,49 +412,119 @@ TEST_F(DocumentBaseTest, OutsideChangesReloadOrWaitForAnAnswerAndNeverGetWritten
     }
 }
 
-TEST_F(DocumentBaseTest, TheControllerWatchesOpenFilesAlsoAfterTheyAreReplaced)
+// A file, and a package whose member "text" holds the bytes: what another program writes over
+// the file or the member, in place or by a rename, is read once the changes settle. A member
+// written in place changes neither the package folder nor the folder it lies in, so the member
+// itself is watched.
+TEST_F(DocumentBaseTest, TheControllerWatchesOpenFilesAndPackageMembersAlsoAfterTheyAreReplaced)
 {
     ManualTimerScheduler clock;
     m_controller.setTimerScheduler(&clock);
-    const QString file = path(QStringLiteral("watched.bytes"));
-    ASSERT_TRUE(writeBytes(file, "v1"));
-    Error error;
-    auto* document = static_cast<BytesDocument*>(m_controller.openDocument(file, false, &error));
-    ASSERT_TRUE(document);
-    EXPECT_TRUE(m_controller.watchedPaths().contains(file));
-    EXPECT_TRUE(m_controller.watchedPaths().contains(m_folder.path()));
+    for (const bool package : { false, true }) {
+        SCOPED_TRACE(package ? "package" : "file");
+        const QString opened
+            = path(package ? QStringLiteral("watched.package") : QStringLiteral("watched.bytes"));
+        const QString file = package ? opened + QStringLiteral("/text") : opened;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        ASSERT_TRUE(writeBytes(file, "v1"));
+        Error error;
+        auto* document = static_cast<BytesDocument*>(m_controller.openDocument(opened, false, &error));
+        ASSERT_TRUE(document) << error.localizedDescription.toStdString();
+        EXPECT_TRUE(m_controller.watchedPaths().contains(file));
+        EXPECT_TRUE(m_controller.watchedPaths().contains(m_folder.path()));
 
-    // Written in place, then replaced by a rename (the old file's watch goes with it), then in
-    // place again: each is read once the changes settle.
-    const auto replace = [&](const QByteArray& bytes) {
-        const QString side = path(QStringLiteral(".watched.tmp"));
-        return writeBytes(side, bytes) && ::rename(QFile::encodeName(side), QFile::encodeName(file)) == 0;
-    };
-    const struct {
-        QByteArray bytes;
-        bool byRename;
-    } writes[] = { { "in place", false }, { "renamed over", true }, { "in place again", false } };
-    for (const auto& write : writes) {
-        SCOPED_TRACE(write.bytes.constData());
-        ASSERT_TRUE(write.byRename ? replace(write.bytes) : writeBytes(file, write.bytes));
+        // Written in place, then replaced by a rename (the old file's watch goes with it), then in
+        // place again: each is read once the changes settle.
+        const auto replace = [&](const QByteArray& bytes) {
+            const QString side = QFileInfo(file).absolutePath() + QStringLiteral("/.watched.tmp");
+            return writeBytes(side, bytes) && ::rename(QFile::encodeName(side), QFile::encodeName(file)) == 0;
+        };
+        const struct {
+            QByteArray bytes;
+            bool byRename;
+        } writes[] = { { "in place", false }, { "renamed over", true }, { "in place again", false } };
+        for (const auto& write : writes) {
+            SCOPED_TRACE(write.bytes.constData());
+            ASSERT_TRUE(write.byRename ? replace(write.bytes) : writeBytes(file, write.bytes));
+            ASSERT_TRUE(waitFor([&] { return m_controller.hasPendingFileChecks(); }));
+            clock.advance(DocumentController::fileCheckDelay);
+            EXPECT_EQ(document->bytes, write.bytes);
+            EXPECT_TRUE(waitFor([&] { return m_controller.watchedPaths().contains(file); }));
+        }
+
+        // Its own save sets off a look that finds nothing new.
+        SignalCounter reloaded(document, &DocumentBase::reloadedFromDisk);
+        document->edit("+mine");
+        ASSERT_TRUE(document->save(&error));
         ASSERT_TRUE(waitFor([&] { return m_controller.hasPendingFileChecks(); }));
         clock.advance(DocumentController::fileCheckDelay);
-        EXPECT_EQ(document->bytes, write.bytes);
-        EXPECT_TRUE(waitFor([&] { return m_controller.watchedPaths().contains(file); }));
+        EXPECT_EQ(reloaded.count(), 0);
+        EXPECT_EQ(document->bytes, QByteArray("in place again+mine"));
+        EXPECT_TRUE(waitFor([&] { return m_controller.watchedPaths().contains(file); }))
+            << "the member of the package written anew is watched again";
+
+        document->close();
+        EXPECT_TRUE(waitFor([&] { return m_controller.watchedPaths().isEmpty(); }));
     }
-
-    // Its own save sets off a look that finds nothing new.
-    SignalCounter reloaded(document, &DocumentBase::reloadedFromDisk);
-    document->edit("+mine");
-    ASSERT_TRUE(document->save(&error));
-    ASSERT_TRUE(waitFor([&] { return m_controller.hasPendingFileChecks(); }));
-    clock.advance(DocumentController::fileCheckDelay);
-    EXPECT_EQ(reloaded.count(), 0);
-    EXPECT_EQ(document->bytes, QByteArray("in place again+mine"));
-
-    document->close();
-    EXPECT_TRUE(waitFor([&] { return m_controller.watchedPaths().isEmpty(); }));
     m_controller.setTimerScheduler(nullptr);
+}
+
+// The copies of saved versions belong to open documents: a run that ended without quitting
+// (killed) leaves them behind, and the next start removes every copy no open document holds;
+// the quit removes them all. The autosave copies stay.
+TEST_F(DocumentBaseTest, SavedVersionsGoAtTheQuitAndThoseNoDocumentHoldsAtTheNextStart)
+{
+    const QString file = path(QStringLiteral("kept.bytes"));
+    ASSERT_TRUE(writeBytes(file, "v1"));
+    BytesDocument* document = openInPlace(file);
+    ASSERT_TRUE(document);
+    document->edit("+a");
+    Error error;
+    ASSERT_TRUE(document->autosave(&error));
+    const QString held = document->savedVersionPath();
+    ASSERT_FALSE(held.isEmpty());
+
+    const QString versions = path(QStringLiteral("autosave/") + DocumentBase::savedVersionsFolderName());
+    ASSERT_TRUE(writeBytes(versions + QStringLiteral("/0badf00d left.bytes"), "old"));
+    ASSERT_TRUE(QDir().mkpath(versions + QStringLiteral("/0badf00d left.package")));
+    ASSERT_TRUE(writeBytes(versions + QStringLiteral("/0badf00d left.package/text"), "old"));
+    const QString copy = m_controller.autosaveCopyPath(QString(), QStringLiteral("Bytes"));
+    ASSERT_TRUE(writeBytes(copy, "untitled"));
+
+    SavedVersions::removeUnheld(m_controller);
+    EXPECT_EQ(savedVersions(), QStringList { QFileInfo(held).fileName() });
+    EXPECT_TRUE(QFile::exists(copy)) << "the autosave copies stay";
+
+    // The application ends: the open document's copy goes too.
+    SavedVersions::removeAll(m_controller);
+    EXPECT_TRUE(savedVersions().isEmpty());
+    EXPECT_TRUE(QFile::exists(copy));
+    QFile::remove(copy);
+}
+
+// Kept without questions (the application ends, the file may not be written unasked), the text
+// of a document with a file goes to one copy named after the file, however often it is kept.
+TEST_F(DocumentBaseTest, TheCopyOfADocumentWithAFileIsOneAndNamedAfterIt)
+{
+    const QString file = path(QStringLiteral("Harbour.bytes"));
+    ASSERT_TRUE(writeBytes(file, "v1"));
+    BytesDocument* document = openInPlace(file);
+    ASSERT_TRUE(document);
+    document->edit("+a");
+    Error error;
+    ASSERT_TRUE(document->autosaveToCopy(&error)) << error.localizedDescription.toStdString();
+    const QString copy = document->autosavedContentsPath();
+    document->edit("+b");
+    ASSERT_TRUE(document->autosaveToCopy(&error));
+    EXPECT_EQ(document->autosavedContentsPath(), copy);
+    EXPECT_EQ(QDir(path(QStringLiteral("autosave"))).entryList(QDir::Files),
+        QStringList { QFileInfo(copy).fileName() });
+    EXPECT_EQ(readBytes(copy), "v1+a+b");
+    EXPECT_EQ(readBytes(file), "v1") << "the file is not written";
+    EXPECT_TRUE(copy.endsWith(QStringLiteral(".bytes")));
+    EXPECT_EQ(DocumentController::displayNameOfAutosaveCopy(QFileInfo(copy).fileName()),
+        QStringLiteral("Harbour (recovered)"));
+    document->discardAutosavedContents();
 }
 
 TEST_F(DocumentBaseTest, RevertReturnsToTheSavedVersionNotToTheLastAutosave)

@@ -60,6 +60,25 @@ QMap<QString, QByteArray> copiesIn(const QString& folder)
 const QByteArray script = "INT. HARBOUR - NIGHT\n\nFog rolls in.\n";
 const QString typed = u"The bell rings twice."_s;
 
+// What the road names, after the typing in the window `shown`.
+void setUpRoad(
+    const QString& road, const QString& path, const ShownDocument& shown, const QList<Alert>& alerts)
+{
+    if (road == u"outside change") {
+        ASSERT_TRUE(write(path, "EXT. QUAY - DAY\n"));
+        shown.document->checkFileOnDisk();
+        ASSERT_TRUE(shown.document->hasUnansweredOutsideChange());
+        ASSERT_EQ(alerts.size(), 1);
+    } else if (road == u"revert question") {
+        DocumentSaving::revertToSaved(*shown.document, shown.window);
+        ASSERT_TRUE(DocumentSaving::hasOpenQuestion(*shown.document));
+    } else if (road == u"deleted") {
+        ASSERT_TRUE(QFile::remove(path));
+        shown.document->checkFileOnDisk();
+        ASSERT_TRUE(shown.document->isFileMissingOnDisk());
+    }
+}
+
 // The child's part: the application started as main() starts it, with the end-of-session
 // signals taken over and autosaves that never fall due on their own. It opens the file (or a
 // new document), types, sets up what `TW_SESSION_END_CHILD` names, says "ready" and runs its
@@ -82,30 +101,49 @@ TEST(SessionEndRoadChild, EndsWhenTheSessionEnds)
     });
     application.delegate.endSessionOnSignals();
 
-    DocumentBase* opened = nullptr;
-    if (road == u"untitled") {
-        application.delegate.newFountainDocument();
-        opened = DocumentController::shared().documents().value(0);
-    } else {
-        opened = application.delegate.openFiles({ path }, true).value(0);
-    }
-    const ShownDocument shown = ShownDocument::of(opened);
-    ASSERT_TRUE(shown.view);
-    shown.typeAtEnd(typed);
-    ASSERT_TRUE(shown.document->isDocumentEdited());
-
-    if (road == u"outside change") {
+    if (road == u"folder outside change") {
+        // The file shown in a folder window's pane, typed into, then changed by another program.
+        const QList<DocumentBase*> folders
+            = application.delegate.openFiles({ QFileInfo(path).absolutePath() }, true);
+        ASSERT_EQ(folders.size(), 1);
+        auto* folderWindow
+            = qobject_cast<FolderWindowController*>(folders.first()->windowControllers().value(0));
+        ASSERT_TRUE(folderWindow);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return folderWindow->windowIfLoaded()->isVisible(); }));
+        QTreeView* outline = folderWindow->splitViewController()->binderViewController()->outlineView();
+        QModelIndex fileRow;
+        for (int row = 0; row < outline->model()->rowCount(); ++row)
+            if (outline->model()->index(row, 0).data().toString() == QFileInfo(path).fileName())
+                fileRow = outline->model()->index(row, 0);
+        ASSERT_TRUE(fileRow.isValid());
+        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(fileRow).center());
+        DocumentContainerViewController* pane = folderWindow->documentPane();
+        QPlainTextEdit* paneText = nullptr;
+        ASSERT_TRUE(TestSupport::waitFor([&] {
+            paneText = pane->childViewController() && pane->childViewController()->mainContainer()
+                ? pane->childViewController()->mainContainer()->view()->findChild<QPlainTextEdit*>()
+                : nullptr;
+            return paneText && paneText->isVisible() && paneText->toPlainText().contains(u"INT. HARBOUR"_s);
+        }));
+        folderWindow->windowIfLoaded()->activateWindow();
+        paneText->setFocus();
+        paneText->moveCursor(QTextCursor::End);
+        QTest::keyClicks(paneText, typed);
+        ASSERT_TRUE(pane->currentDocument() && pane->currentDocument()->isDocumentEdited());
         ASSERT_TRUE(write(path, "EXT. QUAY - DAY\n"));
-        shown.document->checkFileOnDisk();
-        ASSERT_TRUE(shown.document->hasUnansweredOutsideChange());
-        ASSERT_EQ(alerts.size(), 1);
-    } else if (road == u"revert question") {
-        DocumentSaving::revertToSaved(*shown.document, shown.window);
-        ASSERT_TRUE(DocumentSaving::hasOpenQuestion(*shown.document));
-    } else if (road == u"deleted") {
-        ASSERT_TRUE(QFile::remove(path));
-        shown.document->checkFileOnDisk();
-        ASSERT_TRUE(shown.document->isFileMissingOnDisk());
+    } else {
+        DocumentBase* opened = nullptr;
+        if (road == u"untitled") {
+            application.delegate.newFountainDocument();
+            opened = DocumentController::shared().documents().value(0);
+        } else {
+            opened = application.delegate.openFiles({ path }, true).value(0);
+        }
+        const ShownDocument shown = ShownDocument::of(opened);
+        ASSERT_TRUE(shown.view);
+        shown.typeAtEnd(typed);
+        ASSERT_TRUE(shown.document->isDocumentEdited());
+        ASSERT_NO_FATAL_FAILURE(setUpRoad(road, path, shown, alerts));
     }
 
     // Bounds an end that never comes; the parent sees the exit code.
@@ -120,8 +158,9 @@ TEST(SessionEndRoadChild, EndsWhenTheSessionEnds)
 // SIGTERM (logout, shutdown), SIGHUP and SIGINT end a child typed into moments before, with no
 // autosave due for an hour: it exits 0 at once and nothing typed is lost. A file that is safe
 // to write holds the typed text; an untitled document, and a document whose file must not be
-// written unasked (an outside change or a revert question waiting, the file deleted), leave
-// their text in an autosave copy and the file as it was; the next start reopens the copies.
+// written unasked (an outside change or a revert question waiting, the file deleted, the file a
+// folder pane shows changed by another program), leave their text in one autosave copy and the
+// file as it was; the next start reopens it in one window. No saved version is left behind.
 TEST(SessionEndRoadTest, ASignalEndsTheApplicationWithEveryTypedWordKept)
 {
     struct Case {
@@ -142,6 +181,7 @@ TEST(SessionEndRoadTest, ASignalEndsTheApplicationWithEveryTypedWordKept)
         { u"outside change"_s, SIGTERM, outside, true, u"Harbour (recovered)"_s },
         { u"revert question"_s, SIGTERM, script, true, u"Harbour (recovered)"_s },
         { u"deleted"_s, SIGTERM, std::nullopt, true, u"Harbour (recovered)"_s },
+        { u"folder outside change"_s, SIGTERM, outside, true, u"Harbour (recovered)"_s },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road.toStdString() + " / signal " + std::to_string(c.signalNumber));
@@ -184,6 +224,11 @@ TEST(SessionEndRoadTest, ASignalEndsTheApplicationWithEveryTypedWordKept)
         } else {
             EXPECT_FALSE(QFile::exists(path)) << "a deleted file is not brought back unasked";
         }
+        // The version an autosave in place kept for Revert goes with the run.
+        const QStringList savedVersions
+            = QDir(autosave + u'/' + DocumentBase::savedVersionsFolderName())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        EXPECT_TRUE(savedVersions.isEmpty()) << savedVersions.join(u' ').toStdString();
         const QMap<QString, QByteArray> copies = copiesIn(autosave);
         if (!c.copied) {
             EXPECT_TRUE(copies.isEmpty()) << copies.keys().join(u' ').toStdString();

@@ -17,6 +17,7 @@
 #include "platform/widgets/SceneRegistry.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
+#include "platform/widgets/Workspace.h"
 #include "ui/ActionButton.h"
 #include "ui/ContainerView.h"
 #include "ui/model/Delay.h"
@@ -25,12 +26,10 @@
 #include <QAbstractListModel>
 #include <QDir>
 #include <QFile>
-#include <QFileIconProvider>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QLocale>
-#include <QMimeDatabase>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -103,22 +102,12 @@ public:
     }
 
 private:
+    // The icon every list of files shows for the file (the application's own kinds drawn by
+    // ApplicationIcon, the rest from the icon theme).
     static QIcon iconFor(const QString& path)
     {
-        static QFileIconProvider provider;
-        const LaunchScreenModel::IconKind kind = LaunchScreenModel::iconKindForPath(path);
-        switch (kind) {
-        case LaunchScreenModel::IconKind::Folder:
-            return provider.icon(QFileIconProvider::Folder);
-        case LaunchScreenModel::IconKind::System: {
-            const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-            QIcon themed = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
-            return themed.isNull() ? provider.icon(QFileIconProvider::File) : themed;
-        }
-        default:
-            return QIcon(
-                QPixmap::fromImage(ApplicationIcon::renderDocument(kind, 2 * LaunchScreenModel::iconSize)));
-        }
+        const QIcon own = ApplicationIcon::documentIcon(path);
+        return own.isNull() ? Workspace::shared().iconForFile(path) : own;
     }
 
     const LaunchScreenModel& m_model;

@@ -2,7 +2,9 @@
 
 #include <QDebug>
 #include <QDesktopServices>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMimeDatabase>
 
 namespace tw {
 
@@ -41,6 +43,46 @@ bool Workspace::openFile(const QString& path)
         return false;
     }
     return open(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+namespace {
+
+// The icon theme's icon for files named like `fileName`, told by the name alone (a list's icons
+// must not cost a read of every file in it): the type's own icon, else the theme's generic icon
+// for that kind of file, else the style's plain file icon.
+QIcon themeIconForName(const QString& fileName)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+    QIcon themed = QIcon::fromTheme(type.iconName());
+    if (themed.isNull())
+        themed = QIcon::fromTheme(type.genericIconName());
+    static const QFileIconProvider provider;
+    return themed.isNull() ? provider.icon(QFileIconProvider::File) : themed;
+}
+
+} // namespace
+
+QIcon Workspace::iconForFile(const QString& path) const
+{
+    if (QFileInfo(path).isDir()) {
+        static const QFileIconProvider provider;
+        return provider.icon(QFileIconProvider::Folder);
+    }
+    if (m_documentIcons) {
+        if (QIcon own = m_documentIcons(path); !own.isNull())
+            return own;
+    }
+    return themeIconForName(QFileInfo(path).fileName());
+}
+
+QIcon Workspace::iconForFileType(const QString& extension) const
+{
+    const QString name = QStringLiteral("file.") + extension;
+    if (m_documentIcons) {
+        if (QIcon own = m_documentIcons(name); !own.isNull())
+            return own;
+    }
+    return themeIconForName(name);
 }
 
 bool Workspace::open(const QUrl& url)

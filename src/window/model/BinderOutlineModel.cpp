@@ -4,6 +4,7 @@
 #include "documents/BinderItem.h"
 
 #include <QSize>
+#include <QUrl>
 
 namespace tw {
 
@@ -113,6 +114,11 @@ QVariant BinderOutlineModel::data(const QModelIndex& index, int role) const
         return cellIdentifier(*item);
     case IsFolderRole:
         return item->type == BinderItemType::folder;
+    case IconPathRole: {
+        // Resolved at each ask: a file moved within its volume is still found, as when it opens.
+        const std::optional<QUrl> url = item->resolvedURL();
+        return url ? url->toLocalFile() : QString();
+    }
     default:
         return {};
     }

@@ -31,6 +31,10 @@ public:
         CellIdentifierRole,
         // True for a folder row.
         IsFolderRole,
+        // The path of the file or folder the row's bookmark resolves to, whose type gives the
+        // row's icon; empty when the item has no bookmark or it no longer resolves (the row then
+        // shows a text file's icon).
+        IconPathRole,
     };
 
     // What a click on a row asks for.

@@ -6,9 +6,6 @@
 #include "platform/TimerScheduler.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QUuid>
 
 namespace tw {
 
@@ -287,20 +284,14 @@ bool FolderDocumentSession::writeWithoutAsking(Document& document, Error* error,
     if (safe && document.save(nullptr))
         return true;
 
-    QString copy = copyPath ? *copyPath : QString();
-    if (copy.isEmpty()) {
-        const QString folder = document.controller().autosaveFolder();
-        QDir().mkpath(folder);
-        QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        const QString extension = QFileInfo(document.filePath()).suffix();
-        if (!extension.isEmpty())
-            name += QLatin1Char('.') + extension;
-        copy = folder + QLatin1Char('/') + name;
-    }
-    if (!document.saveToPath(copy, document.fileType(), DocumentBase::SaveOperation::SaveTo, error))
+    // The document's own autosave copy, which the application's end writes too: however often
+    // and from wherever the text is kept, there is one copy and one window at the next start.
+    if (copyPath && !copyPath->isEmpty() && document.autosavedContentsPath().isEmpty())
+        document.setAutosavedContentsPath(*copyPath);
+    if (!document.autosaveToCopy(error))
         return false;
     if (copyPath)
-        *copyPath = copy;
+        *copyPath = document.autosavedContentsPath();
     return true;
 }
 

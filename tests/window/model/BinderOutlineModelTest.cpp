@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSize>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -104,6 +105,25 @@ TEST_F(BinderOutlineModelTest, ClickActions)
     EXPECT_EQ(model.actionForItem(file), BinderOutlineModel::Action::OpenFile);
     EXPECT_EQ(model.actionForItem(folder), BinderOutlineModel::Action::ToggleFolder);
     EXPECT_EQ(model.actionForItem(nullptr), BinderOutlineModel::Action::Refuse);
+}
+
+// A row's icon is that of what its bookmark resolves to: the file or folder where it is now, or
+// nothing (a text file's icon) once it is gone.
+TEST_F(BinderOutlineModelTest, ARowsIconPathIsWhereItsBookmarkResolves)
+{
+    BinderOutlineModel model;
+    model.setBinder(m_folder.binder());
+    const QModelIndex folder = model.index(0, 0);
+    const QModelIndex file = model.index(2, 0);
+    ASSERT_EQ(file.data().toString(), u"scene 2.md"_s);
+    EXPECT_EQ(QFileInfo(folder.data(BinderOutlineModel::IconPathRole).toString()).canonicalFilePath(),
+        QFileInfo(m_dir.filePath(u"Act One"_s)).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(file.data(BinderOutlineModel::IconPathRole).toString()).canonicalFilePath(),
+        QFileInfo(m_dir.filePath(u"scene 2.md"_s)).canonicalFilePath());
+
+    ASSERT_TRUE(QFile::remove(m_dir.filePath(u"scene 2.md"_s)));
+    EXPECT_TRUE(file.data(BinderOutlineModel::IconPathRole).toString().isEmpty());
+    model.setBinder(nullptr);
 }
 
 } // namespace BinderOutlineModelTests

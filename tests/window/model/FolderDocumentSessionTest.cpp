@@ -492,10 +492,20 @@ TEST_F(FolderDocumentSessionTest, WritingWithoutAskingKeepsTheTextInItsFileOrACo
         }
         const QByteArray before = readFile(path(u"a.fountain"_s));
 
-        // Written at the application's end and again as the pane goes: one copy, not two.
+        // Kept at the application's end (which writes the document's own copy where the file
+        // may not be written), again by the pane as the application ends and again as the pane
+        // goes: one copy, not three, named after the file.
         Error error;
+        if (c.copied) {
+            ASSERT_TRUE(a->autosaveToCopy(&error)) << error.localizedDescription.toStdString();
+        }
         QString first;
         EXPECT_TRUE(session.writeCurrentWithoutAsking(&error, &first));
+        if (c.copied) {
+            EXPECT_EQ(first, a->autosavedContentsPath());
+            EXPECT_EQ(DocumentController::displayNameOfAutosaveCopy(QFileInfo(first).fileName()),
+                u"a (recovered)"_s);
+        }
         QString copy;
         std::unique_ptr<Document> taken = session.takeCurrentDocument(&error, &copy);
         EXPECT_EQ(copy, first);
