@@ -96,6 +96,21 @@ protected:
     }
 };
 
+// A document or folder window takes the place of the launch window showing as it opens, a
+// second later, so that the two are not seen to swap in one frame.
+void replaceLaunchScreenLater(QObject* windowController)
+{
+    constexpr int launchWindowCloseDelay = 1000;
+    AppDelegate* app = AppDelegate::shared();
+    if (!app || !app->launchScreenWindowController())
+        return;
+    QPointer<WindowController> shown = app->launchScreenWindowController();
+    QTimer::singleShot(launchWindowCloseDelay, windowController, [shown] {
+        if (AppDelegate* delegate = AppDelegate::shared())
+            delegate->closeLaunchScreenInPlaceOf(shown);
+    });
+}
+
 // How long the end of the application waits for its background threads.
 constexpr int BackgroundWorkTimeoutMilliseconds = 3000;
 
@@ -183,13 +198,8 @@ void AppDelegate::installDocumentWindows()
         // takes the launch window's place a second later.
         if (auto* folder = qobject_cast<FolderDocument*>(&document)) {
             FolderWindowController* made = FolderWindowController::makeFor(*folder);
-            if (made) {
-                constexpr int launchWindowCloseDelay = 1000;
-                QTimer::singleShot(launchWindowCloseDelay, made, [] {
-                    if (AppDelegate* app = AppDelegate::shared())
-                        app->closeLaunchScreen();
-                });
-            }
+            if (made)
+                replaceLaunchScreenLater(made);
             return made;
         }
         std::unique_ptr<MainWindowController> made
@@ -212,14 +222,13 @@ void AppDelegate::installDocumentWindows()
             windowController->deleteLater();
         });
         connectOutsideChanges(document, *windowController);
+        replaceLaunchScreenLater(windowController);
         return windowController;
     });
 
     DocumentServices::setWindowOpened([](Document&) {
-        if (AppDelegate* app = AppDelegate::shared()) {
-            app->closeLaunchScreen();
+        if (AppDelegate* app = AppDelegate::shared())
             app->updateCharactersList();
-        }
     });
     DocumentServices::setEventLogger(
         [](const QString& name, const QString& detail1, const QString& detail2, bool onlyOnce) {
@@ -588,6 +597,12 @@ void AppDelegate::openLaunchScreen()
     delete m_launchScreen.data();
     m_launchScreen = made.release();
     m_launchScreen->showWindow();
+}
+
+void AppDelegate::closeLaunchScreenInPlaceOf(const QPointer<WindowController>& shownWhenOpened)
+{
+    if (shownWhenOpened && shownWhenOpened == m_launchScreen)
+        closeLaunchScreen();
 }
 
 void AppDelegate::closeLaunchScreen()

@@ -118,6 +118,9 @@ public:
     // Commands.
     void openLaunchScreen();
     void closeLaunchScreen();
+    // A window that opened while the launch window showed takes its place a second later; a
+    // launch window asked for since then stays.
+    void closeLaunchScreenInPlaceOf(const QPointer<WindowController>& shownWhenOpened);
     WindowController* launchScreenWindowController() const;
     void showGettingStarted();
     // The feedback and support forms come from the maker's web site: they are offered only

@@ -425,7 +425,17 @@ void CleanTextView::selectionDidChange()
 
 void CleanTextView::focusInEvent(QFocusEvent* event)
 {
+    // The text control beneath starts its own caret's blink timer as it takes the focus, for a
+    // caret this view never shows; its ticks would wake the event loop twice a second in an idle
+    // window. With no flash time while it takes the focus the control starts none; the time is
+    // given back at once, so every other text field blinks as before.
+    const int flashTime = QApplication::cursorFlashTime();
+    const bool quietControl = m_useCustomInsertionPoint && flashTime > 0;
+    if (quietControl)
+        QApplication::setCursorFlashTime(0);
     QPlainTextEdit::focusInEvent(event);
+    if (quietControl)
+        QApplication::setCursorFlashTime(flashTime);
     m_insertionPoint->stopBlinkTimer();
     m_insertionPoint->setAlpha(1);
     m_insertionPoint->setVisible(m_useCustomInsertionPoint && !textCursor().hasSelection());

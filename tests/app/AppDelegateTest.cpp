@@ -39,7 +39,9 @@
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 using namespace tw;
@@ -186,6 +188,26 @@ TEST_F(AppDelegateTest, LaunchWindowShowsOnlyWhileNoDocumentIsOpen)
     EXPECT_TRUE(TestSupport::waitFor([&] { return !m_delegate->launchScreenWindowController(); }, 3000));
     EXPECT_FALSE(m_delegate->applicationShouldOpenUntitledFile());
     EXPECT_FALSE(m_delegate->launchScreenWindowController());
+}
+
+TEST_F(AppDelegateTest, ALaunchWindowAskedForJustAfterADocumentOpensStays)
+{
+    m_delegate->openLaunchScreen();
+    const QPointer<WindowController> first = m_delegate->launchScreenWindowController();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(m_delegate->openFiles({ writeFile(QStringLiteral("Pilot.fountain")) }).size(), 1);
+    // Window > Launch Screen within the second the document's window waits to replace the first.
+    m_delegate->openLaunchScreen();
+    const QPointer<WindowController> asked = m_delegate->launchScreenWindowController();
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(first);
+    // Past the replacing time the asked-for window is still there.
+    bool waited = false;
+    QTimer::singleShot(1500, [&] { waited = true; });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return waited; }, 5000));
+    EXPECT_EQ(m_delegate->launchScreenWindowController(), asked.data());
+    ASSERT_TRUE(asked && asked->windowIfLoaded());
+    EXPECT_TRUE(asked->windowIfLoaded()->isVisible());
 }
 
 TEST_F(AppDelegateTest, LaunchWindowListsExistingRecentDocumentsAndOpenClosesIt)

@@ -29,7 +29,18 @@ using TestApplication = QGuiApplication;
 
 namespace {
 QTemporaryDir* g_home = nullptr;
+QtMessageHandler g_nextHandler = nullptr;
+
+// The offscreen platform says at every window shown that it cannot raise it or pass its size
+// hints on; hundreds of such lines bury a failing test's own output in the log.
+void quietOffscreenHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (g_nextHandler)
+        g_nextHandler(type, context, message);
 }
+} // namespace
 
 namespace TestSupport {
 
@@ -69,6 +80,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
 
+    g_nextHandler = qInstallMessageHandler(quietOffscreenHandler);
     TestApplication app(argc, argv);
     TestApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     TestApplication::setApplicationName(QStringLiteral("Tarnwick"));
