@@ -14,9 +14,9 @@
 // With --idle SECONDS it types nothing: once the window has settled and the other threads have
 // gone quiet (two minutes at most) it reports the main thread's CPU per second of the focused
 // window sitting idle for SECONDS (the caret blinking), per second (median and largest) and over
-// the whole while, and which widgets painted meanwhile: paint events and painted area in pixels
-// by widget class, and the caret's own rectangle for comparison; and the timer events, posted
-// calls and update requests delivered meanwhile, by their owner.
+// the whole while; then, over a second while as long, which widgets painted: paint events and
+// painted area in pixels by widget class, and the caret's own rectangle for comparison; and the
+// timer events, posted calls and update requests delivered, by their owner.
 //
 // Run under a display (xvfb-run -a) or offscreen:
 //   build/ci/bench/tw_bench_window [--keys N] [--pages N] [--idle SECONDS] [--write-script FILE PAGES]
@@ -64,11 +64,15 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <map>
+#include <pthread.h>
 #include <unistd.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -261,25 +265,37 @@ private:
     std::map<std::pair<QObject*, int>, int*> m_timerCounts;
 };
 
-// The focused window left alone for `seconds`.
+// The focused window left alone for `seconds`. The figure is taken first with nothing of the
+// benchmark's own on the main thread: one timer ends the while, and a thread of its own reads
+// the main thread's processor clock every second. Then the window is left alone as long again
+// with every event counted, to list what painted and what woke the event loop (the counting
+// costs the main thread time of its own, so it is kept out of the figure).
 void measureIdle(TWTextView* view, int pages, int seconds)
 {
-    PaintCounter counter;
-    qApp->installEventFilter(&counter);
+    clockid_t mainClock;
+    if (pthread_getcpuclockid(pthread_self(), &mainClock) != 0)
+        mainClock = CLOCK_THREAD_CPUTIME_ID;
     // On the monotonic clock, so a profile recorded with it can be cut to the idle while.
     const double idleStart = cpuMilliseconds(CLOCK_MONOTONIC) / 1000;
     std::fprintf(stderr, "idle from monotonic %.6f\n", idleStart);
     std::vector<double> perSecond;
-    const double whole0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+    std::atomic<bool> done = false;
+    const double whole0 = cpuMilliseconds(mainClock);
     const double process0 = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
-    for (int second = 0; second < seconds; ++second) {
-        const double thread0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
-        runFor(1000);
-        perSecond.push_back(cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread0);
-    }
-    const double whole = (cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - whole0) / seconds;
+    std::thread sampler([&] {
+        double last = whole0;
+        for (int second = 0; second < seconds && !done; ++second) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            const double now = cpuMilliseconds(mainClock);
+            perSecond.push_back(now - last);
+            last = now;
+        }
+    });
+    runFor(seconds * 1000);
+    const double whole = (cpuMilliseconds(mainClock) - whole0) / seconds;
     const double process = (cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / seconds;
-    qApp->removeEventFilter(&counter);
+    done = true;
+    sampler.join();
     std::fprintf(stderr, "idle: monotonic %.6f,%.6f\n", idleStart, cpuMilliseconds(CLOCK_MONOTONIC) / 1000);
     const InsertionPoint* caret = view->insertionPoint();
     std::printf("idle %d pages, %d s, focused %s, caret %s %dx%d: main thread %.2f ms per second (median "
@@ -287,6 +303,12 @@ void measureIdle(TWTextView* view, int pages, int seconds)
         pages, seconds, view->hasFocus() ? "yes" : "no", caret->isVisible() ? "shown" : "hidden",
         caret->width(), caret->height(), whole, percentile(perSecond, 50), percentile(perSecond, 100),
         process, loadAverage().constData());
+
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    runFor(seconds * 1000);
+    qApp->removeEventFilter(&counter);
+    std::printf("  counted over a further %d s:\n", seconds);
     for (const auto& [name, tally] : counter.tallies())
         std::printf("  painted %-28s %5d events, %9lld pixels\n", name.constData(), tally.events,
             static_cast<long long>(tally.pixels));

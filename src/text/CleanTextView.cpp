@@ -70,6 +70,23 @@ bool CleanTextView::isPlatformCaretBlinkTimer(const QObject* control, int timerI
     });
 }
 
+void CleanTextView::quietPlatformCaret()
+{
+    // The text control beneath starts a blink timer of its own as it takes the focus, for a
+    // caret this view never shows, and follows the flash time while its caret is shown. A flash
+    // time of none stops that timer; the control then stops following the setting and the time
+    // is given back at once, so every other text field blinks as before. Should the control not
+    // let go, its ticks are still dropped (PlatformCaretBlinkFilter).
+    QObject* control = textControl();
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    if (!control || flashTime <= 0)
+        return;
+    hints->setCursorFlashTime(0);
+    QObject::disconnect(hints, &QStyleHints::cursorFlashTimeChanged, control, nullptr);
+    hints->setCursorFlashTime(flashTime);
+}
+
 QObject* CleanTextView::textControl() const
 {
     for (QObject* child : children()) {
@@ -425,17 +442,9 @@ void CleanTextView::selectionDidChange()
 
 void CleanTextView::focusInEvent(QFocusEvent* event)
 {
-    // The text control beneath starts its own caret's blink timer as it takes the focus, for a
-    // caret this view never shows; its ticks would wake the event loop twice a second in an idle
-    // window. With no flash time while it takes the focus the control starts none; the time is
-    // given back at once, so every other text field blinks as before.
-    const int flashTime = QApplication::cursorFlashTime();
-    const bool quietControl = m_useCustomInsertionPoint && flashTime > 0;
-    if (quietControl)
-        QApplication::setCursorFlashTime(0);
     QPlainTextEdit::focusInEvent(event);
-    if (quietControl)
-        QApplication::setCursorFlashTime(flashTime);
+    if (m_useCustomInsertionPoint)
+        quietPlatformCaret();
     m_insertionPoint->stopBlinkTimer();
     m_insertionPoint->setAlpha(1);
     m_insertionPoint->setVisible(m_useCustomInsertionPoint && !textCursor().hasSelection());

@@ -108,6 +108,8 @@ public:
     // Whether `timerId` is the timer by which `control` blinks the platform's caret. While the
     // custom caret is in use its ticks never reach the control.
     static bool isPlatformCaretBlinkTimer(const QObject* control, int timerId);
+    // Stops the control's own blink timer while the view has the focus and draws its caret.
+    void quietPlatformCaret();
 
     // Places the custom caret for a caret rectangle in viewport coordinates, or lets the plain
     // caret draw when the custom one is off.

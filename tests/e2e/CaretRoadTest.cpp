@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <string_view>
+
 using namespace tw;
 
 namespace CaretRoadTests {
@@ -128,12 +130,29 @@ TEST(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
 
     ManualTimerScheduler clock;
     view->setTimerScheduler(&clock);
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
     window->activateWindow();
     view->setFocus();
     ASSERT_TRUE(TestSupport::waitFor([&] { return view->hasFocus(); }));
     QObject* control = view->textControl();
     ASSERT_TRUE(control);
-    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    // The control beneath blinks no caret of its own while the view draws the caret, after the
+    // first focus and after the focus comes back; every other text field keeps its flash time.
+    for (const char* focus : { "first focus", "focus again" }) {
+        SCOPED_TRACE(focus);
+        if (std::string_view(focus) == "focus again") {
+            view->clearFocus();
+            QApplication::processEvents();
+            view->setFocus();
+            ASSERT_TRUE(TestSupport::waitFor([&] { return view->hasFocus(); }));
+        }
+        EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
+        for (const QAbstractEventDispatcher::TimerInfo& timer :
+            QAbstractEventDispatcher::instance()->registeredTimers(control)) {
+            EXPECT_FALSE(CleanTextView::isPlatformCaretBlinkTimer(control, timer.timerId))
+                << "the control blinks every " << timer.interval << " ms";
+        }
+    }
 
     const struct {
         const char* place;
