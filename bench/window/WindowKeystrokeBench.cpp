@@ -71,8 +71,8 @@
 #include <functional>
 #include <map>
 #include <pthread.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 

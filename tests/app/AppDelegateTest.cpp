@@ -41,8 +41,8 @@
 #include <QPdfView>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace tw;
 
