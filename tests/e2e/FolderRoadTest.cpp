@@ -133,13 +133,6 @@ protected:
     QString project() const { return folder.filePath(u"Project"_s); }
     QString file(const QString& name) const { return project() + u'/' + name; }
 
-    static void write(const QString& path, const QByteArray& bytes)
-    {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(bytes);
-    }
-
     static QByteArray contents(const QString& path)
     {
         QFile in(path);

@@ -226,11 +226,6 @@ QByteArray contents(const QString& path)
     return TestSupport::readFile(path);
 }
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    TestSupport::writeFile(path, bytes);
-}
-
 using RevertAndAutosaveRoadTest = AnsweredApplicationTest;
 
 // The revert question stays open (its answer not yet delivered) while the autosave clock runs

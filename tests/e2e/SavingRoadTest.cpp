@@ -50,11 +50,6 @@ QByteArray contents(const QString& path)
     return TestSupport::readFile(path);
 }
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    TestSupport::writeFile(path, bytes);
-}
-
 using Shown = ShownDocument;
 
 // The application as main() starts it, with the save panel, the alerts and the autosave
