@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTextCursor>
 #include <algorithm>
@@ -84,4 +85,24 @@ inline void reportKeyTimes(benchmark::State& state, std::vector<double>& millise
     state.counters["p99_ms"]
         = milliseconds[std::min(milliseconds.size() - 1, milliseconds.size() * 99 / 100)];
     state.counters["max_ms"] = milliseconds.back();
+}
+
+// Types one letter (a, b, c, ...) through `view`'s key path per iteration of `state`, each key
+// timed on its own with what it sets off, and reports the keys' times. Returns the keys typed.
+template <typename View> int typeTimedLetters(benchmark::State& state, View& view)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    int typed = 0;
+    for (auto _ : state) {
+        const QString letter = QString(QChar(u'a' + typed % 26));
+        timer.start();
+        view.key(Qt::Key_A + typed % 26, letter);
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(elapsed / 1000);
+        times.push_back(elapsed);
+        ++typed;
+    }
+    reportKeyTimes(state, times);
+    return typed;
 }

@@ -118,21 +118,9 @@ void BM_KeystrokeTyping(benchmark::State& state)
     const qsizetype length = open.engine->length();
     const qsizetype position = state.range(0) == 0 ? 0 : state.range(0) == 1 ? length / 2 : length;
     open.moveTo(position);
-    std::vector<double> times;
-    QElapsedTimer timer;
-    int typed = 0;
     const int paintsBefore = open.paints.count;
     const int stepsBefore = open.undo.stack()->index();
-    for (auto _ : state) {
-        const QString letter = QString(QChar(u'a' + typed % 26));
-        timer.start();
-        open.key(Qt::Key_A + typed % 26, letter);
-        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(elapsed / 1000);
-        times.push_back(elapsed);
-        ++typed;
-    }
-    reportKeyTimes(state, times);
+    const int typed = typeTimedLetters(state, open);
     state.counters["paints_per_key"] = double(open.paints.count - paintsBefore) / std::max(1, typed);
     // Leave the text as it was for the next position (after the timed loop). Typing at one
     // caret is grouped, so the steps are counted on the stack rather than by key.

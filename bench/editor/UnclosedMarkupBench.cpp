@@ -89,19 +89,7 @@ void BM_KeystrokeUnclosedMarkup(benchmark::State& state)
     // The middle of the paragraph.
     open.moveTo(open.engine->length() / 2);
 
-    std::vector<double> times;
-    QElapsedTimer timer;
-    int typed = 0;
-    for (auto _ : state) {
-        const QString letter = QString(QChar(u'a' + typed % 26));
-        timer.start();
-        open.key(Qt::Key_A + typed % 26, letter);
-        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(elapsed / 1000);
-        times.push_back(elapsed);
-        ++typed;
-    }
-    reportKeyTimes(state, times);
+    typeTimedLetters(state, open);
     state.counters["characters"] = double(open.engine->length());
     open.view->hide();
     fountain.reset();
@@ -127,19 +115,7 @@ void BM_KeystrokeInlineSpans(benchmark::State& state)
     open.show();
     open.moveTo(open.engine->length() / 2);
 
-    std::vector<double> times;
-    QElapsedTimer timer;
-    int typed = 0;
-    for (auto _ : state) {
-        const QString letter = QString(QChar(u'a' + typed % 26));
-        timer.start();
-        open.key(Qt::Key_A + typed % 26, letter);
-        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(elapsed / 1000);
-        times.push_back(elapsed);
-        ++typed;
-    }
-    reportKeyTimes(state, times);
+    typeTimedLetters(state, open);
     state.counters["characters"] = double(open.engine->length());
     open.view->hide();
     styling.reset();
