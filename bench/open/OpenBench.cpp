@@ -89,6 +89,7 @@
 
 using namespace tw;
 using WindowBench::cpuMilliseconds;
+using WindowBench::loadAverage;
 using WindowBench::percentile;
 using WindowBench::runFor;
 
@@ -302,16 +303,6 @@ Opened open(AppDelegate& delegate, const QString& path)
     result.split = qobject_cast<MainSplitViewController*>(result.controller->contentViewController());
     result.editor = result.split ? result.split->findChild<EditorViewController*>() : nullptr;
     return result;
-}
-
-// The 1, 5 and 15 minute load averages, as /proc/loadavg gives them.
-QByteArray loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return "?";
-    const QList<QByteArray> fields = file.readAll().split(' ');
-    return fields.size() >= 3 ? fields.mid(0, 3).join(' ') : QByteArray("?");
 }
 
 // One typed character (a letter, every sixth a space) sent through the view's key path.

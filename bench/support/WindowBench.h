@@ -4,8 +4,11 @@
 // their own: CPU time of a clock, running the event loop for a while or until something holds,
 // and a percentile of the samples taken.
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QList>
 #include <QTimer>
 
 #include <algorithm>
@@ -14,6 +17,16 @@
 #include <vector>
 
 namespace WindowBench {
+
+// The 1, 5 and 15 minute load averages, as /proc/loadavg gives them.
+inline QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.size() >= 3 ? fields.mid(0, 3).join(' ') : QByteArray("?");
+}
 
 // The CPU time `clock` has used (CLOCK_THREAD_CPUTIME_ID, CLOCK_PROCESS_CPUTIME_ID), in ms.
 inline double cpuMilliseconds(clockid_t clock)

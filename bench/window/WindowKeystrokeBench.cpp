@@ -78,6 +78,7 @@
 
 using namespace tw;
 using WindowBench::cpuMilliseconds;
+using WindowBench::loadAverage;
 using WindowBench::percentile;
 using WindowBench::runFor;
 
@@ -192,15 +193,6 @@ private:
     TWTextView* m_view;
     Document* m_document;
 };
-
-QByteArray loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return "?";
-    const QList<QByteArray> fields = file.readAll().split(' ');
-    return fields.size() >= 3 ? fields.mid(0, 3).join(' ') : QByteArray("?");
-}
 
 // Paint events and painted pixels by the class of the widget painted, and what the event loop
 // delivered meanwhile that could have woken it: timer events by the timer's owner (a QTimer's
