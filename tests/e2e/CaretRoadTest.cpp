@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <string_view>
 
 using namespace tw;
@@ -109,31 +110,63 @@ QString describe(const QRegion& region)
 
 } // namespace
 
+// The application as main() starts it with one screenplay open in its window, the caret's
+// blinking on the test's clock.
+class CaretRoadTest : public ::testing::Test {
+protected:
+    void open(const QByteArray& text)
+    {
+        HideableToolbarView::setAnimationDurationScale(0);
+        InsertionPoint::setFadeDuration(0);
+        const QString path = folder.filePath(QStringLiteral("scene.fountain"));
+        ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, text));
+        application = std::make_unique<LaunchedApplication>(folder.filePath(QStringLiteral("caches")));
+        const ShownDocument shown = ShownDocument::open(application->delegate, path);
+        ASSERT_TRUE(shown.view && shown.editor->engine());
+        document = shown.document;
+        window = shown.window;
+        view = shown.view;
+        engine = shown.editor->engine();
+        view->setTimerScheduler(&clock);
+    }
+
+    void focus()
+    {
+        window->activateWindow();
+        view->setFocus();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return view->hasFocus(); }));
+    }
+
+    void TearDown() override
+    {
+        InsertionPoint::setFadeDuration(0);
+        if (!view || !document)
+            return;
+        view->setTimerScheduler(nullptr);
+        document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+        EXPECT_TRUE(window->performClose());
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+    }
+
+    QTemporaryDir folder;
+    ManualTimerScheduler clock;
+    std::unique_ptr<LaunchedApplication> application;
+    QPointer<Document> document;
+    QPointer<Window> window;
+    QPointer<TWTextView> view;
+    TextEngine* engine = nullptr;
+};
+
 // A blink of the caret paints the caret's rectangle and nothing else: not the text around it,
 // not the line beside it, not other views of the window; the ticks of the platform's own caret
 // (which is never drawn) paint nothing at all.
-TEST(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
+TEST_F(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
 {
-    HideableToolbarView::setAnimationDurationScale(0);
-    InsertionPoint::setFadeDuration(0);
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("scene.fountain"));
-    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path,
+    ASSERT_NO_FATAL_FAILURE(open(
         "INT. ROOM - DAY\n\nShe leaves the room without a word.\n\nCUT TO:\n\nMARY\n(quietly)\nGone.\n"));
-    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
-    const ShownDocument shown = ShownDocument::open(application.delegate, path);
-    ASSERT_TRUE(shown.view && shown.editor->engine());
-    const QPointer<Document> document = shown.document;
-    const QPointer<Window> window = shown.window;
-    TWTextView* view = shown.view;
-    const QString text = shown.editor->engine()->string();
-
-    ManualTimerScheduler clock;
-    view->setTimerScheduler(&clock);
+    const QString text = engine->string();
     const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
-    window->activateWindow();
-    view->setFocus();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return view->hasFocus(); }));
+    ASSERT_NO_FATAL_FAILURE(focus());
     QObject* control = view->textControl();
     ASSERT_TRUE(control);
     // The control beneath blinks no caret of its own while the view draws the caret, after the
@@ -260,12 +293,6 @@ TEST(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
         EXPECT_LE(painted.paintsOf(view->viewport()), 3)
             << "the text view was drawn again for the frames after it was drawn";
     }
-    InsertionPoint::setFadeDuration(0);
-
-    view->setTimerScheduler(nullptr);
-    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
-    EXPECT_TRUE(window->performClose());
-    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
 }
 
 // The rightmost column of the text's ink on the line of the insertion point, in the viewport;
@@ -288,27 +315,12 @@ int inkRight(TWTextView* view)
 
 // At the end of a line the caret stands after its last glyph and covers none of it, also where
 // the line is set flush right and the insertion point is the text's right edge.
-TEST(CaretRoadTest, TheCaretStandsAfterTheLastGlyphOfALine)
+TEST_F(CaretRoadTest, TheCaretStandsAfterTheLastGlyphOfALine)
 {
-    HideableToolbarView::setAnimationDurationScale(0);
-    InsertionPoint::setFadeDuration(0);
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("scene.fountain"));
-    ASSERT_NO_FATAL_FAILURE(
-        TestSupport::writeFile(path, "INT. ROOM - DAY\n\nShe leaves.\n\nCUT TO:\n\nEXT. YARD - NIGHT\n"));
-    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
-    const ShownDocument shown = ShownDocument::open(application.delegate, path);
-    ASSERT_TRUE(shown.view && shown.editor->engine());
-    const QPointer<Document> document = shown.document;
-    const QPointer<Window> window = shown.window;
-    TWTextView* view = shown.view;
-    const QString text = shown.editor->engine()->string();
-    ManualTimerScheduler clock;
-    view->setTimerScheduler(&clock);
+    ASSERT_NO_FATAL_FAILURE(open("INT. ROOM - DAY\n\nShe leaves.\n\nCUT TO:\n\nEXT. YARD - NIGHT\n"));
+    const QString text = engine->string();
     view->setInsertionPointColor(caretColor);
-    window->activateWindow();
-    view->setFocus();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return view->hasFocus(); }));
+    ASSERT_NO_FATAL_FAILURE(focus());
 
     const struct {
         const char* line;
@@ -338,37 +350,16 @@ TEST(CaretRoadTest, TheCaretStandsAfterTheLastGlyphOfALine)
             << "the caret covers the last glyph, which ends at x " << glyphsEnd;
         EXPECT_LE(drawn.left() - glyphsEnd, 4) << "the caret stands close after the last glyph";
     }
-
-    view->setTimerScheduler(nullptr);
-    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
-    EXPECT_TRUE(window->performClose());
-    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
 }
 
 // The caret of the real editor keeps blinking while the view has focus, and after a key that
 // moves its line (a transition set flush right, a parenthetical set at its indent) it is
 // drawn where the insertion point now is.
-TEST(CaretRoadTest, TheCaretBlinksOnAndSitsAtTheInsertionPointAfterTheLineMoves)
+TEST_F(CaretRoadTest, TheCaretBlinksOnAndSitsAtTheInsertionPointAfterTheLineMoves)
 {
-    HideableToolbarView::setAnimationDurationScale(0);
-    InsertionPoint::setFadeDuration(0);
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("scene.fountain"));
-    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, "INT. ROOM - DAY\n\nShe leaves.\n"));
-    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
-    const ShownDocument shown = ShownDocument::open(application.delegate, path);
-    ASSERT_TRUE(shown.view && shown.editor->engine());
-    const QPointer<Document> document = shown.document;
-    const QPointer<Window> window = shown.window;
-    TWTextView* view = shown.view;
-    TextEngine* engine = shown.editor->engine();
-
-    ManualTimerScheduler clock;
-    view->setTimerScheduler(&clock);
+    ASSERT_NO_FATAL_FAILURE(open("INT. ROOM - DAY\n\nShe leaves.\n"));
     view->setInsertionPointColor(caretColor);
-    window->activateWindow();
-    view->setFocus();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return view->hasFocus(); }));
+    ASSERT_NO_FATAL_FAILURE(focus());
     QTextCursor cursor = view->textCursor();
     cursor.movePosition(QTextCursor::End);
     view->setTextCursor(cursor);
@@ -421,11 +412,6 @@ TEST(CaretRoadTest, TheCaretBlinksOnAndSitsAtTheInsertionPointAfterTheLineMoves)
     clock.advance(10 * view->blinkPhaseInterval());
     EXPECT_TRUE(drawnCaret(view).isEmpty());
     EXPECT_EQ(clock.pendingCount(), 0u) << "nothing blinks in a view without focus";
-
-    view->setTimerScheduler(nullptr);
-    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
-    EXPECT_TRUE(window->performClose());
-    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
 }
 
 } // namespace CaretRoadTests
