@@ -2,13 +2,21 @@
 
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
+#include "app/FolderWindowController.h"
+#include "documents/FolderDocument.h"
+#include "editor/EditorViewController.h"
 #include "platform/DocumentController.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/OpenPanel.h"
 #include "platform/widgets/PrintPanel.h"
 #include "platform/widgets/SavePanel.h"
 #include "text/InsertionPoint.h"
+#include "window/BinderViewController.h"
+#include "window/DocumentContainerViewController.h"
+#include "window/FolderSplitViewController.h"
 #include "window/HideableToolbarView.h"
+#include "window/MainContainerViewController.h"
+#include "window/MainSplitViewController.h"
 
 #include "support/TestFiles.h"
 
@@ -16,6 +24,8 @@
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -75,6 +85,73 @@ protected:
     }
 
     QString autosaveFolder() const { return folder.filePath(QStringLiteral("autosave")); }
+
+    // A folder opened as a binder, in its window: the pane that shows the chosen file and the
+    // outline of the folder's files.
+    struct FolderWindow {
+        QPointer<FolderDocument> folder;
+        QPointer<FolderWindowController> controller;
+        QPointer<Window> window;
+        QPointer<DocumentContainerViewController> pane;
+        QPointer<QTreeView> outline;
+    };
+
+    // Opens the folder at `path` and waits for its window; the pane's timed saves run on clock().
+    FolderWindow openFolderWindow(const QString& path)
+    {
+        FolderWindow shown;
+        const QList<DocumentBase*> opened = application->delegate.openFiles({ path }, true);
+        EXPECT_EQ(opened.size(), 1);
+        shown.folder = qobject_cast<FolderDocument*>(opened.value(0));
+        if (!shown.folder || shown.folder->windowControllers().isEmpty())
+            return shown;
+        shown.controller
+            = qobject_cast<FolderWindowController*>(shown.folder->windowControllers().constFirst());
+        if (!shown.controller)
+            return shown;
+        shown.window = shown.controller->windowIfLoaded();
+        EXPECT_TRUE(TestSupport::waitFor([&] { return shown.window && shown.window->isVisible(); }));
+        shown.pane = shown.controller->documentPane();
+        shown.pane->setTimerScheduler(clock());
+        shown.outline = shown.controller->splitViewController()->binderViewController()->outlineView();
+        return shown;
+    }
+
+    // The outline's row named `name`; invalid (and a failure) when there is none.
+    static QModelIndex folderRow(const FolderWindow& shown, const QString& name)
+    {
+        QAbstractItemModel* model = shown.outline->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString() == name)
+                return model->index(row, 0);
+        }
+        ADD_FAILURE() << "no row " << name.toStdString();
+        return {};
+    }
+
+    // Clicks the outline's row named `name`, as the user chooses a file to show.
+    static void clickFolderRow(const FolderWindow& shown, const QString& name)
+    {
+        const QModelIndex row = folderRow(shown, name);
+        if (row.isValid())
+            QTest::mouseClick(
+                shown.outline->viewport(), Qt::LeftButton, {}, shown.outline->visualRect(row).center());
+    }
+
+    // The editor of the document the pane shows, once it is on screen.
+    static TWTextView* paneEditor(const FolderWindow& shown)
+    {
+        TWTextView* view = nullptr;
+        EXPECT_TRUE(TestSupport::waitFor([&] {
+            MainSplitViewController* split = shown.pane ? shown.pane->childViewController() : nullptr;
+            auto* editor = split && split->mainContainer()
+                ? split->mainContainer()->findChild<EditorViewController*>()
+                : nullptr;
+            view = editor && editor->isViewAppeared() ? editor->textView() : nullptr;
+            return view && view->isVisible();
+        }));
+        return view;
+    }
 
     // The clock of autosaves and file checks: it moves only when the test advances it.
     ManualTimerScheduler& clock() { return application->autosaveClock; }

@@ -62,61 +62,6 @@ void writeSwatch(const QString& path, QColor colour, int size)
 // way; one row each, on the application as main() starts it.
 class DocumentKeepingRoadsTest : public AnsweredApplicationTest {
 protected:
-    struct FolderWindow {
-        QPointer<FolderWindowController> controller;
-        QPointer<Window> window;
-        QPointer<DocumentContainerViewController> pane;
-        QPointer<QTreeView> outline;
-    };
-
-    FolderWindow openFolder(const QString& path)
-    {
-        FolderWindow shown;
-        const QList<DocumentBase*> opened = application->delegate.openFiles({ path }, true);
-        EXPECT_EQ(opened.size(), 1);
-        if (opened.isEmpty() || opened.first()->windowControllers().isEmpty())
-            return shown;
-        shown.controller = qobject_cast<FolderWindowController*>(opened.first()->windowControllers().first());
-        shown.window = shown.controller ? shown.controller->windowIfLoaded() : nullptr;
-        EXPECT_TRUE(TestSupport::waitFor([&] { return shown.window && shown.window->isVisible(); }));
-        shown.pane = shown.controller->documentPane();
-        shown.pane->setTimerScheduler(clock());
-        shown.outline = shown.controller->splitViewController()->binderViewController()->outlineView();
-        return shown;
-    }
-
-    static QModelIndex row(const FolderWindow& shown, const QString& name)
-    {
-        QAbstractItemModel* model = shown.outline->model();
-        for (int i = 0; i < model->rowCount(); ++i) {
-            if (model->index(i, 0).data().toString() == name)
-                return model->index(i, 0);
-        }
-        ADD_FAILURE() << "no row " << name.toStdString();
-        return {};
-    }
-
-    static void click(const FolderWindow& shown, const QString& name)
-    {
-        QTest::mouseClick(shown.outline->viewport(), Qt::LeftButton, {},
-            shown.outline->visualRect(row(shown, name)).center());
-    }
-
-    // The editor's text of the document the pane shows, once it is on screen.
-    static TWTextView* paneEditor(const FolderWindow& shown)
-    {
-        TWTextView* view = nullptr;
-        EXPECT_TRUE(TestSupport::waitFor([&] {
-            MainSplitViewController* split = shown.pane ? shown.pane->childViewController() : nullptr;
-            auto* editor = split && split->mainContainer()
-                ? split->mainContainer()->findChild<EditorViewController*>()
-                : nullptr;
-            view = editor && editor->isViewAppeared() ? editor->textView() : nullptr;
-            return view && view->isVisible();
-        }));
-        return view;
-    }
-
     void closeAll()
     {
         for (DocumentBase* document : DocumentController::shared().documents()) {
@@ -161,9 +106,9 @@ TEST_F(DocumentKeepingRoadsTest, EachRoadKeepsReadsOrLetsGoOfTheTextAsTheWriterM
                 ASSERT_TRUE(QDir().mkpath(project));
                 TestSupport::writeFile(project + u"/a.fountain"_s, first);
                 TestSupport::writeFile(project + u"/b.fountain"_s, "INT. B - NIGHT\n\nSecond.\n");
-                const FolderWindow shown = openFolder(project);
+                const FolderWindow shown = openFolderWindow(project);
                 ASSERT_TRUE(shown.outline);
-                click(shown, u"a.fountain"_s);
+                clickFolderRow(shown, u"a.fountain"_s);
                 TWTextView* editor = paneEditor(shown);
                 ASSERT_TRUE(editor);
                 shown.window->activateWindow();
@@ -177,7 +122,7 @@ TEST_F(DocumentKeepingRoadsTest, EachRoadKeepsReadsOrLetsGoOfTheTextAsTheWriterM
 
                 // The real question on the window, answered by a click on its button.
                 AlertPresenter::shared().setAnswerer({});
-                click(shown, u"b.fountain"_s);
+                clickFolderRow(shown, u"b.fountain"_s);
                 QMessageBox* question = nullptr;
                 ASSERT_TRUE(TestSupport::waitFor([&] {
                     question = shown.window->findChild<QMessageBox*>();
@@ -264,7 +209,7 @@ TEST_F(DocumentKeepingRoadsTest, EachRoadKeepsReadsOrLetsGoOfTheTextAsTheWriterM
                 for (const QString& name :
                     { u"Still.png"_s, u"Notes.md"_s, u"Data.bin"_s, u"Lost.txt"_s, u"Scene.fountain"_s })
                     TestSupport::writeFile(project + u'/' + name, "x\n");
-                const FolderWindow shown = openFolder(project);
+                const FolderWindow shown = openFolderWindow(project);
                 ASSERT_TRUE(shown.outline);
                 ASSERT_TRUE(QFile::remove(project + u"/Lost.txt"_s));
                 shown.outline->viewport()->update();
@@ -272,7 +217,7 @@ TEST_F(DocumentKeepingRoadsTest, EachRoadKeepsReadsOrLetsGoOfTheTextAsTheWriterM
                 // What each row draws in its icon's place (4 pixels in, 16 square).
                 const QImage drawn = shown.outline->viewport()->grab().toImage();
                 const auto iconCentre = [&](const QString& name) {
-                    const QRect rect = shown.outline->visualRect(row(shown, name));
+                    const QRect rect = shown.outline->visualRect(folderRow(shown, name));
                     return drawn.pixelColor(rect.left() + 4 + 8, rect.center().y() + 1);
                 };
                 EXPECT_EQ(iconCentre(u"Still.png"_s), QColor(Qt::red)) << "the type's own icon";
@@ -280,7 +225,7 @@ TEST_F(DocumentKeepingRoadsTest, EachRoadKeepsReadsOrLetsGoOfTheTextAsTheWriterM
                 EXPECT_EQ(iconCentre(u"Lost.txt"_s), QColor(Qt::green)) << "a text file's icon";
                 // The application's own kinds, drawn as in the launch window.
                 for (const QString& own : { u"Scene.fountain"_s, u"Notes.md"_s }) {
-                    const QIcon drawnIcon = FolderRowView::iconForRow(row(shown, own));
+                    const QIcon drawnIcon = FolderRowView::iconForRow(folderRow(shown, own));
                     EXPECT_EQ(drawnIcon.cacheKey(), ApplicationIcon::documentIcon(own).cacheKey())
                         << own.toStdString();
                 }

@@ -122,13 +122,7 @@ namespace FolderQuestionRoadTests {
 // A folder window on a project of two files, the first shown and typed into, as the user would.
 class FolderQuestionRoadTest : public AnsweredApplicationTest {
 protected:
-    struct Shown {
-        QPointer<FolderDocument> folder;
-        QPointer<FolderWindowController> controller;
-        QPointer<Window> window;
-        QPointer<DocumentContainerViewController> pane;
-        QPointer<QTreeView> outline;
-    };
+    using Shown = FolderWindow;
 
     QString project() const { return folder.filePath(u"Project"_s); }
     QString file(const QString& name) const { return project() + u'/' + name; }
@@ -141,58 +135,15 @@ protected:
 
     Shown openProject()
     {
-        Shown shown;
         EXPECT_TRUE(QDir().mkpath(project()));
         write(file(u"a.fountain"_s), "INT. A - DAY\n\nFirst.\n");
         write(file(u"b.fountain"_s), "INT. B - NIGHT\n\nSecond.\n");
-        const QList<DocumentBase*> opened = application->delegate.openFiles({ project() }, true);
-        EXPECT_EQ(opened.size(), 1);
-        shown.folder = qobject_cast<FolderDocument*>(opened.value(0));
-        if (!shown.folder || shown.folder->windowControllers().isEmpty())
-            return shown;
-        shown.controller
-            = qobject_cast<FolderWindowController*>(shown.folder->windowControllers().constFirst());
-        shown.window = shown.controller ? shown.controller->windowIfLoaded() : nullptr;
-        EXPECT_TRUE(TestSupport::waitFor([&] { return shown.window && shown.window->isVisible(); }));
-        shown.pane = shown.controller->documentPane();
-        // The timed save runs when the test says.
-        shown.pane->setTimerScheduler(clock());
-        shown.outline = shown.controller->splitViewController()->binderViewController()->outlineView();
-        return shown;
-    }
-
-    static void click(const Shown& shown, const QString& name)
-    {
-        QAbstractItemModel* model = shown.outline->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const QModelIndex index = model->index(row, 0);
-            if (index.data().toString() == name) {
-                QTest::mouseClick(
-                    shown.outline->viewport(), Qt::LeftButton, {}, shown.outline->visualRect(index).center());
-                return;
-            }
-        }
-        ADD_FAILURE() << "no row " << name.toStdString();
-    }
-
-    // The editor of the document the pane shows, once it is on screen.
-    static TWTextView* editor(const Shown& shown)
-    {
-        TWTextView* view = nullptr;
-        EXPECT_TRUE(TestSupport::waitFor([&] {
-            MainSplitViewController* split = shown.pane ? shown.pane->childViewController() : nullptr;
-            auto* controller = split && split->mainContainer()
-                ? split->mainContainer()->findChild<EditorViewController*>()
-                : nullptr;
-            view = controller && controller->isViewAppeared() ? controller->textView() : nullptr;
-            return view && view->isVisible();
-        }));
-        return view;
+        return openFolderWindow(project());
     }
 
     static QString shownText(const Shown& shown)
     {
-        TWTextView* view = editor(shown);
+        TWTextView* view = paneEditor(shown);
         return view && view->engine() ? view->engine()->string() : QString();
     }
 
@@ -205,7 +156,7 @@ protected:
 
     static void typeAtEnd(const Shown& shown, const QString& text)
     {
-        TWTextView* view = editor(shown);
+        TWTextView* view = paneEditor(shown);
         ASSERT_TRUE(view);
         shown.window->activateWindow();
         EXPECT_TRUE(TestSupport::waitFor([&] { return QApplication::activeWindow() == shown.window; }));
@@ -269,7 +220,7 @@ TEST_F(FolderQuestionRoadTest, TypedTextIsWrittenOrKeptByTheAnswerOnEveryRoad)
         alerts.clear();
         const Shown shown = openProject();
         ASSERT_TRUE(shown.pane && shown.outline);
-        click(shown, u"a.fountain"_s);
+        clickFolderRow(shown, u"a.fountain"_s);
         ASSERT_TRUE(shownText(shown).contains(u"First."_s));
         typeAtEnd(shown, u"Typed here."_s);
         ASSERT_TRUE(shown.pane->currentDocument()->isDocumentEdited());
@@ -284,14 +235,14 @@ TEST_F(FolderQuestionRoadTest, TypedTextIsWrittenOrKeptByTheAnswerOnEveryRoad)
         panelAnswers = c.panelAnswer.isEmpty() ? QStringList() : QStringList { c.panelAnswer };
         switch (c.road) {
         case Road::Switch:
-            click(shown, u"b.fountain"_s);
+            clickFolderRow(shown, u"b.fountain"_s);
             break;
         case Road::Save:
-            QTest::keyClick(editor(shown), Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(paneEditor(shown), Qt::Key_S, Qt::ControlModifier);
             break;
         case Road::Close:
             // The platform's Close key: Ctrl+W on a desktop, Ctrl+F4 where the theme knows no other.
-            QTest::keySequence(editor(shown), QKeySequence(QKeySequence::Close));
+            QTest::keySequence(paneEditor(shown), QKeySequence(QKeySequence::Close));
             break;
         }
         // The question was asked, with the document window's buttons, and answered.
