@@ -16,9 +16,9 @@ namespace {
 // The platform's default implicit transition time.
 int g_fadeDuration = 250;
 // Frames of one fade, evenly spread over its duration, the last at the target alpha. A caret
-// two pixels wide fades smoothly in a few steps; every frame wakes the event loop and sends the
-// caret's pixels to the display, so an idle window's cost is about the number of frames.
-constexpr int FadeFrames = 4;
+// two pixels wide reads as fading in a few steps; every frame wakes the event loop and sends the
+// caret's pixels to the display, so an idle window's cost is mostly the number of frames.
+constexpr int FadeFrames = 3;
 
 } // namespace
 
