@@ -60,12 +60,7 @@ protected:
 
     void TearDown() override
     {
-        for (DocumentBase* document : DocumentController::shared().documents()) {
-            document->discardAutosavedContents();
-            document->updateChangeCount(DocumentBase::ChangeType::Cleared);
-            document->close();
-        }
-        QApplication::processEvents();
+        closeAllDocuments();
         AlertPresenter::shared().setAnswerer({});
         SavePanel::setRunner({});
         OpenPanel::setRunner({});
@@ -73,6 +68,24 @@ protected:
         application.reset();
         DocumentController::shared().setAutosaveFolder(QString());
         DocumentController::shared().setAutosaveDelay(0);
+    }
+
+    // Lets every open document go without questions or autosave copies, with the documents the
+    // folder windows' panes show.
+    static void closeAllDocuments()
+    {
+        for (DocumentBase* document : DocumentController::shared().documents()) {
+            if (auto* folderDocument = qobject_cast<FolderDocument*>(document)) {
+                for (QObject* object : folderDocument->windowControllers())
+                    if (auto* controller = qobject_cast<FolderWindowController*>(object))
+                        if (Document* shown = controller->documentPane()->currentDocument())
+                            shown->updateChangeCount(DocumentBase::ChangeType::Cleared);
+            }
+            document->discardAutosavedContents();
+            document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+            document->close();
+        }
+        QApplication::processEvents();
     }
 
     // Writes `bytes` to `name` in the test's folder (or to `name` itself where it is an absolute

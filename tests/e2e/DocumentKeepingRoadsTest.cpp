@@ -64,18 +64,7 @@ class DocumentKeepingRoadsTest : public AnsweredApplicationTest {
 protected:
     void closeAll()
     {
-        for (DocumentBase* document : DocumentController::shared().documents()) {
-            if (auto* folderDocument = qobject_cast<FolderDocument*>(document)) {
-                for (QObject* object : folderDocument->windowControllers())
-                    if (auto* controller = qobject_cast<FolderWindowController*>(object))
-                        if (Document* shown = controller->documentPane()->currentDocument())
-                            shown->updateChangeCount(DocumentBase::ChangeType::Cleared);
-            }
-            document->discardAutosavedContents();
-            document->updateChangeCount(DocumentBase::ChangeType::Cleared);
-            document->close();
-        }
-        QApplication::processEvents();
+        closeAllDocuments();
         alerts.clear();
         answers.clear();
     }

@@ -181,12 +181,7 @@ TEST_F(SheetKeysRoadTest, SheetsAlertsAndTheHelpReadAsMeant)
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);
         road.walk();
-        for (DocumentBase* document : DocumentController::shared().documents()) {
-            document->discardAutosavedContents();
-            document->updateChangeCount(DocumentBase::ChangeType::Cleared);
-            document->close();
-        }
-        QApplication::processEvents();
+        closeAllDocuments();
         alerts.clear();
     }
 }

@@ -61,12 +61,7 @@ protected:
 
     void closeAll()
     {
-        for (DocumentBase* document : DocumentController::shared().documents()) {
-            document->discardAutosavedContents();
-            document->updateChangeCount(DocumentBase::ChangeType::Cleared);
-            document->close();
-        }
-        QApplication::processEvents();
+        closeAllDocuments();
         alerts.clear();
         answers.clear();
         panelRequests.clear();
