@@ -882,6 +882,9 @@ void TWTextView::changeEvent(QEvent* event)
     CleanTextView::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         updateBackgroundFilling();
+    // The text view hands its own font to the document; the editor's font stays the default.
+    if (event->type() == QEvent::FontChange && m_engine && m_engine->document() == document())
+        m_engine->keepDefaultFont();
 }
 
 void TWTextView::paintEvent(QPaintEvent* event)

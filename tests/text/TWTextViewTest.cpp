@@ -7,6 +7,7 @@
 #include "text/IBeamCursor.h"
 #include "text/InsertionPoint.h"
 #include "text/MarginDocumentLayout.h"
+#include "text/model/EditorFormats.h"
 #include "text/model/LineGeometry.h"
 #include "text/model/SpellChecker.h"
 #include "text/model/TextColumnGeometry.h"
@@ -435,4 +436,23 @@ TEST(TWTextView, MisspelledWordGetsCorrectionsInTheContextMenu)
     editor.engine->replaceCharacters(Range(8, 8), QStringLiteral("got"));
     received->trigger();
     EXPECT_EQ(editor.engine->string(), QStringLiteral("The dog got a bone."));
+}
+
+// Text in the editor's font carries no font in its screen formats, so the document's default
+// font is what draws it: a font handed to the view itself (as a style or the application may)
+// must not take its place.
+TEST(TWTextView, PlainTextKeepsTheEditorFontWhenTheViewIsGivenAnother)
+{
+    ShownEditor editor(QStringLiteral("Plain words in the editor font."));
+    const QFont editorFont = EditorFormats::screenFont(FontSpec(QStringLiteral("Courier Prime"), 12));
+    const QTextBlock block = editor.engine->document()->firstBlock();
+    editor.view.marginLayout()->ensureLaidOut(block);
+    const qreal lineHeight = block.layout()->lineAt(0).height();
+
+    editor.view.setFont(QFont(QStringLiteral("DejaVu Serif"), 30));
+    QApplication::processEvents();
+
+    EXPECT_EQ(editor.engine->document()->defaultFont(), editorFont);
+    editor.view.marginLayout()->ensureLaidOut(block);
+    EXPECT_DOUBLE_EQ(block.layout()->lineAt(0).height(), lineHeight);
 }

@@ -26,6 +26,8 @@ struct CharFormatKey {
     bool shaped = false;
     // The one face drawing the text, without fallback; empty for the font's own fallback order.
     QString face;
+    // The font is the document's own (the base font, unshaped): the format names none.
+    bool documentFont = false;
 
     bool operator==(const CharFormatKey&) const = default;
 };
@@ -49,7 +51,7 @@ size_t qHash(const FontKey& key, size_t seed = 0)
 size_t qHash(const CharFormatKey& key, size_t seed = 0)
 {
     return qHashMulti(seed, hashFont(key.font), key.foreground, key.hasForeground, key.background,
-        key.hasBackground, key.underline, key.underlineColor, key.strikethrough, key.shaped, key.face);
+        key.hasBackground, key.underline, key.underlineColor, key.strikethrough, key.shaped, key.face, key.documentFont);
 }
 
 // `font` laid out with the shaping engine, and in `face` alone when one is named.
@@ -115,8 +117,10 @@ QList<ClusterFace> clusterFaces(
 QTextCharFormat makeCharFormat(const CharFormatKey& key)
 {
     QTextCharFormat format;
-    const QFont screen = EditorFormats::screenFont(key.font);
-    format.setFont(key.shaped ? shapedFont(screen, key.face) : screen, QTextCharFormat::FontPropertiesAll);
+    if (!key.documentFont) {
+        const QFont screen = EditorFormats::screenFont(key.font);
+        format.setFont(key.shaped ? shapedFont(screen, key.face) : screen, QTextCharFormat::FontPropertiesAll);
+    }
     if (key.hasForeground)
         format.setForeground(QColor::fromRgba(key.foreground));
     if (key.hasBackground)
@@ -192,6 +196,7 @@ QTextCharFormat EditorFormats::charFormat(const AttributedString::Attributes& at
     key.strikethrough = attributes.strikethroughStyle();
     key.shaped = shaped || !face.isEmpty();
     key.face = face;
+    key.documentFont = !key.shaped && key.font == baseFont;
     const auto found = cache.constFind(key);
     if (found != cache.constEnd()) {
         remember(*found);
@@ -218,7 +223,10 @@ QList<QTextLayout::FormatRange> EditorFormats::formatRanges(
         = shaped ? clusterFaces(paragraph, text.toString(), baseFont) : QList<ClusterFace>();
     qsizetype nextFace = 0;
     const auto append = [&](const QTextCharFormat& format, qsizetype start, qsizetype length) {
-        if (!ranges.isEmpty() && ranges.last().format == format) {
+        if (format.properties().isEmpty())
+            return;
+        if (!ranges.isEmpty() && ranges.last().start + ranges.last().length == start
+            && ranges.last().format == format) {
             ranges.last().length += int(length);
             return;
         }

@@ -15,12 +15,21 @@ using Attributes = AttributedString::Attributes;
 
 constexpr Regex::Options lines = Regex::AnchorsMatchLines;
 
-// Anywhere in the text: a number, a period and a space, or a bullet character and a space; every
-// list item holds one.
-const Regex& listGatePattern()
+// Whether `text` holds, anywhere, a number, a period and a space, or a bullet character and a
+// space: every list item holds one. A plain scan; the gate runs over the whole restyled text on
+// every key, and a search for either pattern tried both at every character.
+bool holdsListMarker(QStringView text)
 {
-    static const Regex pattern(QStringLiteral(R"((\d+\.[ ])|([-\*\+\•][ ]))"), lines);
-    return pattern;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u' ' || c.isLetter())
+            continue;
+        if ((c == u'-' || c == u'*' || c == u'+' || c == u'\u2022') && text[i + 1] == u' ')
+            return true;
+        if (c.isDigit() && text[i + 1] == u'.' && i + 2 < text.size() && text[i + 2] == u' ')
+            return true;
+    }
+    return false;
 }
 
 // Group 1: indentation (tabs or runs of four spaces); group 2: the marker and its spaces.
@@ -81,7 +90,7 @@ void MarkdownTextFormatter::stylizeRange(Range range)
     FormatterHost* host = textView();
     if (!host)
         return;
-    if (listGatePattern().isMatched(host->string(), affectedRange())) {
+    if (holdsListMarker(affectedText())) {
         styleOrderedListsInRange(range);
         styleUnorderedListsInRange(range);
     }
@@ -213,7 +222,7 @@ void MarkdownTextFormatter::colorize()
         return;
     // The same test as for styling: one that left out "•" or runs of marks would colour such
     // markers only when another list item happened to share the restyled paragraphs.
-    if (listGatePattern().isMatched(host->string(), affectedRange()))
+    if (holdsListMarker(affectedText()))
         colorListMarkers();
     if (affectedTextContains(u'>'))
         colorBlockquotes();

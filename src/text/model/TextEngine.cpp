@@ -684,6 +684,16 @@ void TextEngine::setDefaultParagraphStyle(const ParagraphStyle& style)
     m_store.markAllChanged();
 }
 
+void TextEngine::keepDefaultFont()
+{
+    const QFont screen = EditorFormats::screenFont(m_font);
+    if (m_storage->defaultFont() == screen)
+        return;
+    m_applyingFormats = true;
+    m_storage->setDefaultFont(screen);
+    m_applyingFormats = false;
+}
+
 void TextEngine::setFont(const FontSpec& font)
 {
     if (font == m_font)

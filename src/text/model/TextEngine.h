@@ -119,6 +119,10 @@ public:
     // Gives text without a font attribute `font`; the screen formats follow with the next
     // styling pass or turn of the event loop.
     void setFont(const FontSpec& font);
+    // Makes the document's default font the screen font of baseFont() again, where something
+    // else (a widget's font change) set another: text in the base font names no font of its own
+    // in its screen formats, so it is drawn in the default.
+    void keepDefaultFont();
 
     // --- selection and typing ----------------------------------------------------------------
 

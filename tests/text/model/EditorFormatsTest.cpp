@@ -153,8 +153,9 @@ TEST(EditorFormats, ArabicInTheScreenplayFaceIsJoined)
 }
 
 // Only the paragraphs that need it are shaped: a Latin paragraph keeps the unshaped monospaced
-// font (so a key in it costs what it did), a paragraph with a mark, Arabic or Hebrew is shaped
-// throughout, its plain letters included.
+// font (so a key in it costs what it did) and, being in the base font, needs no format of its
+// own (the document's default font is the base font); a paragraph with a mark, Arabic or Hebrew
+// is shaped throughout, its plain letters included.
 TEST(EditorFormats, OnlyParagraphsThatNeedItAreShaped)
 {
     const struct {
@@ -173,6 +174,10 @@ TEST(EditorFormats, OnlyParagraphsThatNeedItAreShaped)
         SCOPED_TRACE(c.text.toStdString());
         const QList<QTextLayout::FormatRange> ranges
             = EditorFormats::formatRanges(AttributedString(c.text + u'\n'), font);
+        if (!c.shaped) {
+            EXPECT_TRUE(ranges.isEmpty());
+            continue;
+        }
         ASSERT_FALSE(ranges.isEmpty());
         EXPECT_EQ(ranges.first().start, 0);
         EXPECT_EQ(ranges.last().start + ranges.last().length, c.text.size());
