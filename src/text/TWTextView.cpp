@@ -902,6 +902,12 @@ void TWTextView::paintEvent(QPaintEvent* event)
         CleanTextView::paintEvent(event);
         return;
     }
+    // A long paragraph has its colours near what is shown; the engine is told what that is
+    // before anything is drawn (TextEngine::setShownCharacters()).
+    if (m_engine->hasColourWindows()) {
+        m_engine->setShownCharacters(
+            lineGeometry().charactersReaching(visibleCharacterRange(), 0, viewport()->height()));
+    }
     const LineGeometry lines = lineGeometry();
     // A paragraph far longer than the screen, holding thousands of marks, is drawn with the
     // marks of its lines in the repainted area only.

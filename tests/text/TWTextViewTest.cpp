@@ -456,3 +456,50 @@ TEST(TWTextView, PlainTextKeepsTheEditorFontWhenTheViewIsGivenAnother)
     editor.view.marginLayout()->ensureLaidOut(block);
     EXPECT_DOUBLE_EQ(block.layout()->lineAt(0).height(), lineHeight);
 }
+
+// In a paragraph too long to lay out with all its colours on every key, what is scrolled into
+// view is drawn in its colours.
+TEST(TWTextView, ALongParagraphIsDrawnInItsColoursWhereverItIsScrolled)
+{
+    QString text;
+    QList<Range> links;
+    for (int i = 0; text.size() < 30000; ++i) {
+        const QString link = QStringLiteral("[link %1]").arg(i);
+        text += QStringLiteral("see ");
+        links.append(Range(text.size(), link.size()));
+        text += link + QStringLiteral(" now ");
+    }
+    ShownEditor editor(text, QSize(700, 400));
+    const auto colourAll = [&] {
+        editor.engine->beginEditing();
+        for (const Range& link : links)
+            editor.engine->addAttribute(AttributedString::Attributes::ForegroundColorKey, QColor(Qt::red), link);
+        editor.engine->endEditing();
+    };
+    colourAll();
+    QApplication::processEvents();
+    // Coloured again while the top is shown: the end has no colours now.
+    colourAll();
+    const QTextBlock block = editor.engine->document()->firstBlock();
+    const auto colouredFrom = [&](qsizetype from) {
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (range.start >= from && range.format.foreground().color() == Qt::red)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_FALSE(colouredFrom(text.size() - 1000));
+
+    editor.view.verticalScrollBar()->setValue(editor.view.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QImage shown = editor.view.viewport()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            red += pixel.red() > 200 && pixel.green() < 80 && pixel.blue() < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 200) << "the links at the end are drawn red";
+    EXPECT_TRUE(colouredFrom(text.size() - 1000));
+}

@@ -258,6 +258,25 @@ QList<QTextLayout::FormatRange> EditorFormats::formatRanges(
     return ranges;
 }
 
+bool EditorFormats::drawsOnly(const QTextCharFormat& format)
+{
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        switch (it.key()) {
+        case QTextFormat::ForegroundBrush:
+        case QTextFormat::BackgroundBrush:
+        case QTextFormat::TextUnderlineColor:
+        case QTextFormat::TextUnderlineStyle:
+        case QTextFormat::FontUnderline:
+        case QTextFormat::FontStrikeOut:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 QTextBlockFormat EditorFormats::blockFormat(const ParagraphStyle& style)
 {
     // A text uses a handful of paragraph styles: the most recent ones are kept.

@@ -56,6 +56,10 @@ public:
     static QList<QTextLayout::FormatRange> formatRanges(
         const AttributedString& paragraph, const FontSpec& baseFont);
 
+    // Whether text in `format` (one of formatRanges()) is laid out as without it: only its
+    // drawing (colours, underline, strike-through) differs.
+    static bool drawsOnly(const QTextCharFormat& format);
+
     // Cached: main thread only.
     static QTextBlockFormat blockFormat(const ParagraphStyle& style);
     // The style a block format made by blockFormat() carries; defaults for other formats.

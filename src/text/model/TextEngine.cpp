@@ -485,8 +485,9 @@ void TextEngine::flushFormats()
         m_store.shareAttributes(index);
         const AttributedString& paragraph = m_store.paragraph(index);
         if (!charactersAsBefore) {
-            const QList<QTextLayout::FormatRange> ranges = EditorFormats::formatRanges(
-                m_temporaryOnScreen.empty() ? paragraph : displayedParagraph(index), m_font);
+            const QList<QTextLayout::FormatRange> ranges = screenRanges(block,
+                EditorFormats::formatRanges(
+                    m_temporaryOnScreen.empty() ? paragraph : displayedParagraph(index), m_font));
             QTextLayout* layout = block.layout();
             if (layout->formats() != ranges) {
                 layout->setFormats(ranges);
@@ -511,6 +512,62 @@ void TextEngine::flushFormats()
     }
     if (!m_inContentsChange)
         applyPendingParagraphStyles();
+}
+
+QList<QTextLayout::FormatRange> TextEngine::screenRanges(
+    const QTextBlock& block, QList<QTextLayout::FormatRange> ranges)
+{
+    const qsizetype length = block.length() - 1;
+    const bool unshaped = EditorFormats::screenFont(m_font).styleStrategy() & QFont::PreferNoShaping;
+    if (length <= LongParagraph || !unshaped) {
+        m_colourWindows.erase(block.layout());
+        return ranges;
+    }
+    const Range paragraph(block.position(), length);
+    const Range shown = m_shownCharacters.intersection(paragraph);
+    Range window;
+    if (shown.length > 0) {
+        const qsizetype from = std::max<qsizetype>(0, shown.location - paragraph.location - ColourMargin);
+        const qsizetype to = std::min(length, shown.end() - paragraph.location + ColourMargin);
+        window = Range(from, to - from);
+    }
+    m_colourWindows.insert_or_assign(block.layout(), window);
+    // A paragraph's runs share a handful of formats.
+    std::vector<std::pair<QTextCharFormat, bool>> known;
+    const auto drawsOnly = [&known](const QTextCharFormat& format) {
+        for (const auto& [seen, answer] : known) {
+            if (seen == format)
+                return answer;
+        }
+        known.emplace_back(format, EditorFormats::drawsOnly(format));
+        return known.back().second;
+    };
+    ranges.removeIf([&](const QTextLayout::FormatRange& range) {
+        return !window.intersects(Range(range.start, range.length)) && drawsOnly(range.format);
+    });
+    return ranges;
+}
+
+void TextEngine::setShownCharacters(Range shown)
+{
+    m_shownCharacters = shown;
+    if (m_colourWindows.empty())
+        return;
+    bool uncovered = false;
+    for (QTextBlock block = m_storage->findBlock(int(shown.location));
+         block.isValid() && block.position() <= shown.end(); block = block.next()) {
+        const auto found = m_colourWindows.find(block.layout());
+        if (found == m_colourWindows.end())
+            continue;
+        const Range paragraph(block.position(), block.length() - 1);
+        const Range part = shown.intersection(paragraph);
+        if (part.length == 0 || found->second.contains(Range(part.location - paragraph.location, part.length)))
+            continue;
+        m_store.markChanged(paragraph);
+        uncovered = true;
+    }
+    if (uncovered && m_editingLevel == 0 && !m_inContentsChange)
+        flushFormats();
 }
 
 void TextEngine::applyPendingParagraphStyles()

@@ -11,8 +11,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QTextBlockFormat>
+#include <QTextLayout>
+#include <limits>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QTextDocument;
@@ -186,6 +189,17 @@ public:
     // The text's attributes of paragraph `index` with the drawing-only ones laid over them.
     AttributedString displayedParagraph(int index) const;
 
+    // The characters the view shows; the whole text until a view says otherwise. A paragraph
+    // longer than LongParagraph characters, in a font laid out unshaped, gets its colours only
+    // within ColourMargin characters of them: colours split its layout into runs, which a key
+    // lays out again, while the places of its characters do not depend on them. The view
+    // tells this before it paints; a paragraph whose shown part its colours no longer cover
+    // gets them there at once.
+    void setShownCharacters(Range shown);
+    bool hasColourWindows() const { return !m_colourWindows.empty(); }
+    static constexpr qsizetype LongParagraph = 8192;
+    static constexpr qsizetype ColourMargin = 4096;
+
 Q_SIGNALS:
     // After a text change was recorded and styled: `editedRange` in new positions.
     void textDidChange(Range editedRange, qsizetype changeInLength);
@@ -255,6 +269,11 @@ private:
     std::vector<TemporaryRun> m_temporaryOnScreen;
     // Block formats to apply after the change, by paragraph.
     std::map<int, QTextBlockFormat> m_pendingBlockFormats;
+    Range m_shownCharacters = Range(0, std::numeric_limits<qsizetype>::max() / 2);
+    // The stretch of each long paragraph (in its own positions) its colours were given for, by
+    // its layout; paragraphs given all their colours are not listed.
+    std::unordered_map<const QTextLayout*, Range> m_colourWindows;
+    QList<QTextLayout::FormatRange> screenRanges(const QTextBlock& block, QList<QTextLayout::FormatRange> ranges);
 };
 
 } // namespace tw

@@ -204,3 +204,83 @@ TEST(TextEngine, ReplacingOutsideTheTextChangesNothing)
     EXPECT_EQ(storage->string(), QStringLiteral("abc"));
     EXPECT_FALSE(undo.canUndo());
 }
+
+// A paragraph of thousands of coloured stretches is laid out with its colours near the shown
+// characters only, its bold stretches everywhere, and in the same lines as with every colour;
+// showing another part gives that part its colours.
+TEST(TextEngine, ALongParagraphHasItsColoursNearTheShownCharacters)
+{
+    QString text;
+    QList<Range> links;
+    for (int i = 0; text.size() < 40000; ++i) {
+        const QString link = QStringLiteral("[link %1]").arg(i);
+        text += QStringLiteral("see ");
+        links.append(Range(text.size(), link.size()));
+        text += link + QStringLiteral(" now ");
+    }
+    const auto storage = std::make_shared<TextStorage>();
+    storage->setString(text);
+    UndoManager undo;
+    TextEngine engine(storage, &undo);
+    const FontSpec font(QStringLiteral("Ledgerline Mono"), 12);
+    ASSERT_TRUE(EditorFormats::screenFont(font).styleStrategy() & QFont::PreferNoShaping);
+    engine.setFont(font);
+    const auto colourAll = [&] {
+        engine.beginEditing();
+        for (qsizetype i = 0; i < links.size(); ++i) {
+            engine.addAttribute(AttributedString::Attributes::ForegroundColorKey, QColor(Qt::red), links[i]);
+            if (i % 100 == 0)
+                engine.applyFontTraits(FontSpec::Bold, links[i]);
+        }
+        engine.endEditing();
+    };
+    colourAll();
+    const QTextBlock block = storage->firstBlock();
+    const auto coloured = [&](Range part) {
+        int count = 0;
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (range.format.foreground().color() == Qt::red && !range.format.font().bold()
+                && Range(range.start, range.length).intersects(part))
+                ++count;
+        }
+        return count;
+    };
+    const auto bold = [&] {
+        int count = 0;
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            count += range.format.font().bold() ? 1 : 0;
+        return count;
+    };
+    const int boldLinks = int((links.size() + 99) / 100);
+    const QList<QTextLayout::FormatRange> everything = block.layout()->formats();
+    EXPECT_EQ(coloured(Range(0, text.size())), links.size() - boldLinks) << "no view has said what it shows";
+
+    // The window is taken when the paragraph's formats are next made.
+    engine.setShownCharacters(Range(20000, 3000));
+    engine.refreshAllFormats();
+    EXPECT_GT(coloured(Range(20000, 3000)), 100);
+    EXPECT_EQ(coloured(Range(0, 20000 - TextEngine::ColourMargin - 40)), 0);
+    EXPECT_EQ(coloured(Range(23000 + TextEngine::ColourMargin + 40, text.size())), 0);
+    EXPECT_EQ(bold(), boldLinks) << "what changes the letters is kept everywhere";
+
+    // The lines break where they do with every colour.
+    const auto lineStarts = [&](const QList<QTextLayout::FormatRange>& formats) {
+        QTextLayout layout(text, storage->defaultFont());
+        layout.setFormats(formats);
+        layout.beginLayout();
+        QList<int> starts;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(480);
+            starts.append(line.textStart());
+        }
+        layout.endLayout();
+        return starts;
+    };
+    EXPECT_EQ(lineStarts(block.layout()->formats()), lineStarts(everything));
+
+    // Shown elsewhere, the paragraph gets its colours there at once.
+    engine.setShownCharacters(Range(37000, 2000));
+    EXPECT_GT(coloured(Range(37000, 2000)), 50);
+    EXPECT_EQ(coloured(Range(20000, 1000)), 0);
+    EXPECT_EQ(bold(), boldLinks);
+}
