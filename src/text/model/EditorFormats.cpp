@@ -211,7 +211,7 @@ QTextCharFormat EditorFormats::charFormat(const AttributedString::Attributes& at
 }
 
 QList<QTextLayout::FormatRange> EditorFormats::formatRanges(
-    const AttributedString& paragraph, const FontSpec& baseFont)
+    const AttributedString& paragraph, const FontSpec& baseFont, Range colourWindow)
 {
     QList<QTextLayout::FormatRange> ranges;
     const qsizetype textLength = paragraph.length() - 1;
@@ -234,6 +234,8 @@ QList<QTextLayout::FormatRange> EditorFormats::formatRanges(
     };
     paragraph.enumerateAttributes(
         Range(0, textLength), [&](const AttributedString::Attributes& attributes, Range range, bool&) {
+            if (!shaped && !colourWindow.intersects(range) && attributes.font().value_or(baseFont) == baseFont)
+                return;
             const QTextCharFormat format = charFormat(attributes, baseFont, shaped);
             // Letters drawn with their marks in a face of their own split the run.
             qsizetype at = range.location;
@@ -256,25 +258,6 @@ QList<QTextLayout::FormatRange> EditorFormats::formatRanges(
             }
         });
     return ranges;
-}
-
-bool EditorFormats::drawsOnly(const QTextCharFormat& format)
-{
-    const QMap<int, QVariant> properties = format.properties();
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-        switch (it.key()) {
-        case QTextFormat::ForegroundBrush:
-        case QTextFormat::BackgroundBrush:
-        case QTextFormat::TextUnderlineColor:
-        case QTextFormat::TextUnderlineStyle:
-        case QTextFormat::FontUnderline:
-        case QTextFormat::FontStrikeOut:
-            break;
-        default:
-            return false;
-        }
-    }
-    return true;
 }
 
 QTextBlockFormat EditorFormats::blockFormat(const ParagraphStyle& style)

@@ -3,12 +3,15 @@
 #include "platform/AttributedString.h"
 #include "platform/FontSpec.h"
 #include "platform/ParagraphStyle.h"
+#include "platform/Range.h"
 
 #include <QFont>
 #include <QList>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextLayout>
+
+#include <limits>
 
 namespace tw {
 
@@ -53,12 +56,10 @@ public:
     // too, so that a letter's marks sit on it and joining scripts join; a letter whose marks the
     // font's fallback would draw in another face is set, with them, in the one face that draws
     // them together. Other paragraphs keep the monospaced cells and cost a scan of their text.
-    static QList<QTextLayout::FormatRange> formatRanges(
-        const AttributedString& paragraph, const FontSpec& baseFont);
-
-    // Whether text in `format` (one of formatRanges()) is laid out as without it: only its
-    // drawing (colours, underline, strike-through) differs.
-    static bool drawsOnly(const QTextCharFormat& format);
+    // In those, runs in the base font, which only colour, underline or strike the text, are
+    // left out beyond `colourWindow` (paragraph positions): the lines break as with them.
+    static QList<QTextLayout::FormatRange> formatRanges(const AttributedString& paragraph,
+        const FontSpec& baseFont, Range colourWindow = Range(0, std::numeric_limits<qsizetype>::max()));
 
     // Cached: main thread only.
     static QTextBlockFormat blockFormat(const ParagraphStyle& style);

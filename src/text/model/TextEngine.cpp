@@ -485,9 +485,9 @@ void TextEngine::flushFormats()
         m_store.shareAttributes(index);
         const AttributedString& paragraph = m_store.paragraph(index);
         if (!charactersAsBefore) {
-            const QList<QTextLayout::FormatRange> ranges = screenRanges(block,
-                EditorFormats::formatRanges(
-                    m_temporaryOnScreen.empty() ? paragraph : displayedParagraph(index), m_font));
+            const QList<QTextLayout::FormatRange> ranges = EditorFormats::formatRanges(
+                m_temporaryOnScreen.empty() ? paragraph : displayedParagraph(index), m_font,
+                colourWindow(block));
             QTextLayout* layout = block.layout();
             if (layout->formats() != ranges) {
                 layout->setFormats(ranges);
@@ -514,14 +514,13 @@ void TextEngine::flushFormats()
         applyPendingParagraphStyles();
 }
 
-QList<QTextLayout::FormatRange> TextEngine::screenRanges(
-    const QTextBlock& block, QList<QTextLayout::FormatRange> ranges)
+Range TextEngine::colourWindow(const QTextBlock& block)
 {
     const qsizetype length = block.length() - 1;
     const bool unshaped = EditorFormats::screenFont(m_font).styleStrategy() & QFont::PreferNoShaping;
     if (length <= LongParagraph || !unshaped) {
         m_colourWindows.erase(block.layout());
-        return ranges;
+        return Range(0, std::max<qsizetype>(0, length));
     }
     const Range paragraph(block.position(), length);
     const Range shown = m_shownCharacters.intersection(paragraph);
@@ -532,20 +531,7 @@ QList<QTextLayout::FormatRange> TextEngine::screenRanges(
         window = Range(from, to - from);
     }
     m_colourWindows.insert_or_assign(block.layout(), window);
-    // A paragraph's runs share a handful of formats.
-    std::vector<std::pair<QTextCharFormat, bool>> known;
-    const auto drawsOnly = [&known](const QTextCharFormat& format) {
-        for (const auto& [seen, answer] : known) {
-            if (seen == format)
-                return answer;
-        }
-        known.emplace_back(format, EditorFormats::drawsOnly(format));
-        return known.back().second;
-    };
-    ranges.removeIf([&](const QTextLayout::FormatRange& range) {
-        return !window.intersects(Range(range.start, range.length)) && drawsOnly(range.format);
-    });
-    return ranges;
+    return window;
 }
 
 void TextEngine::setShownCharacters(Range shown)

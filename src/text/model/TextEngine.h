@@ -273,7 +273,8 @@ private:
     // The stretch of each long paragraph (in its own positions) its colours were given for, by
     // its layout; paragraphs given all their colours are not listed.
     std::unordered_map<const QTextLayout*, Range> m_colourWindows;
-    QList<QTextLayout::FormatRange> screenRanges(const QTextBlock& block, QList<QTextLayout::FormatRange> ranges);
+    // The stretch of `block` (in its own positions) to give colours in, noted in m_colourWindows.
+    Range colourWindow(const QTextBlock& block);
 };
 
 } // namespace tw
