@@ -206,6 +206,17 @@ void TWTextView::setPageBreakLocations(const QList<PageBreakLocation>& locations
 
 void TWTextView::updateParagraphs(Range range)
 {
+    const bool queued = !m_pendingParagraphs.isNotFound();
+    m_pendingParagraphs = queued ? m_pendingParagraphs.united(range) : range;
+    if (!queued)
+        QMetaObject::invokeMethod(this, &TWTextView::updatePendingParagraphs, Qt::QueuedConnection);
+}
+
+void TWTextView::updatePendingParagraphs()
+{
+    const Range range = std::exchange(m_pendingParagraphs, Range::notFound());
+    if (range.isNotFound())
+        return;
     QTextDocument* text = document();
     const int end = int(std::clamp<qsizetype>(range.end(), 0, text->characterCount() - 1));
     QTextBlock block = text->findBlock(int(std::clamp<qsizetype>(range.location, 0, end)));

@@ -216,8 +216,12 @@ private:
     void viewSelectionChanged();
     void engineSelectionChanged();
     void engineTextChanged(Range editedRange, qsizetype changeInLength);
-    // Repaints the visible parts of the paragraphs that hold `range`.
+    // Repaints the visible parts of the paragraphs that hold `range`, once the event loop turns:
+    // asked while the text changes, before the layout has the change, measuring the changed
+    // paragraph would lay it out twice.
     void updateParagraphs(Range range);
+    void updatePendingParagraphs();
+    Range m_pendingParagraphs = Range::notFound();
     void scrollToDocumentMidPoint();
 
     QPointer<TextEngine> m_engine;

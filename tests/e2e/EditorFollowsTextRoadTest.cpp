@@ -30,6 +30,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTreeView>
 
 using namespace tw;
@@ -424,6 +426,83 @@ TEST(EditorFollowsTextRoadTest, TheNumberSwitchesShowTheirNumbersAtOnce)
 
     lineNumbers->trigger();
     pageNumbers->trigger();
+    shown.document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    shown.document->close();
+}
+
+} // namespace EditorFollowsTextRoadTests
+
+namespace EditorFollowsTextRoadTests {
+
+// A Markdown paragraph of 2,000 links, opened in the real window: typed into at its end, it
+// shows its links there in their colour; its start, out of sight, keeps only what it needs.
+TEST(EditorFollowsTextRoadTest, AParagraphOfTwoThousandLinksIsColouredWhereItIsShown)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    QTemporaryDir folder;
+    QByteArray text = "# Notes\n\n";
+    for (int i = 0; i < 2000; ++i)
+        text += u"see [link %1](https://example.com/%1) now "_s.arg(i).toUtf8();
+    text += "\n\nEnd.\n";
+    const QString path = folder.filePath(u"links.md"_s);
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, text));
+    LaunchedApplication application(folder.filePath(u"caches"_s));
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view && shown.view->engine());
+    TWTextView* view = shown.view;
+    TextEngine* engine = view->engine();
+    shown.window->activateWindow();
+    TestSupport::waitFor([&] { return QApplication::activeWindow() == shown.window; });
+    view->setFocus();
+    QApplication::processEvents();
+
+    const QTextBlock paragraph = engine->document()->findBlockByNumber(2);
+    ASSERT_GT(paragraph.length(), TextEngine::LongParagraph);
+    // The colour of a link's words, as the stylesheet and theme give it.
+    const auto colourAt = [&](qsizetype position) -> std::optional<QColor> {
+        for (const QTextLayout::FormatRange& range : paragraph.layout()->formats()) {
+            if (position >= range.start && position < range.start + range.length
+                && range.format.hasProperty(QTextFormat::ForegroundBrush))
+                return range.format.foreground().color();
+        }
+        return std::nullopt;
+    };
+    const qsizetype firstLink = paragraph.text().indexOf(u"link 0"_s);
+    const std::optional<QColor> linkColour = colourAt(firstLink);
+    ASSERT_TRUE(linkColour) << "the first link is in sight and coloured";
+
+    // The caret to the end of the paragraph, and a word typed there.
+    QTextCursor cursor = view->textCursor();
+    cursor.setPosition(paragraph.position() + paragraph.length() - 1);
+    view->setTextCursor(cursor);
+    view->ensureCursorVisible();
+    QTest::keyClicks(view, u"and more"_s);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(engine->hasColourWindows());
+
+    const qsizetype lastLink = paragraph.text().lastIndexOf(u"link 1999"_s);
+    EXPECT_EQ(colourAt(lastLink), linkColour);
+    EXPECT_NE(colourAt(firstLink), linkColour) << "out of sight, the start keeps no colours";
+    // The drawn text: the last links' colour is on screen.
+    const QImage drawn = view->viewport()->grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            coloured += std::abs(pixel.red() - linkColour->red()) < 24
+                    && std::abs(pixel.green() - linkColour->green()) < 24
+                    && std::abs(pixel.blue() - linkColour->blue()) < 24
+                ? 1
+                : 0;
+        }
+    }
+    EXPECT_GT(coloured, 100);
+    if (const QString shots = qEnvironmentVariable("TW_SHOTS_DIR"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        shown.window->grab().save(QDir(shots).filePath(u"two-thousand-links.png"_s));
+    }
     shown.document->updateChangeCount(DocumentBase::ChangeType::Cleared);
     shown.document->close();
 }

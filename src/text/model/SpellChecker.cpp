@@ -88,7 +88,10 @@ QList<Range> SpellChecker::words(const QString& text, Range range)
     return result;
 }
 
-bool SpellChecker::isInAddress(const QString& text, Range word)
+namespace {
+
+// The run of text between spaces around `word`.
+Range spaceDelimitedRun(const QString& text, Range word)
 {
     qsizetype start = std::clamp<qsizetype>(word.location, 0, text.size());
     while (start > 0 && !text.at(start - 1).isSpace())
@@ -96,13 +99,20 @@ bool SpellChecker::isInAddress(const QString& text, Range word)
     qsizetype end = std::clamp<qsizetype>(word.end(), start, text.size());
     while (end < text.size() && !text.at(end).isSpace())
         ++end;
-    // The run of text between spaces, less the brackets and quotes that often enclose an address.
-    static const QRegularExpression address(QStringLiteral(
-        R"(^[<(\["'“‘]*(?:[A-Za-z][A-Za-z0-9+.\-]*://|www\.|mailto:|[^\s@<(\["'“‘]+@[^\s@]+\.[^\s@]))"));
-    return address.match(QStringView(text).mid(start, end - start)).hasMatch() || isInLinkTarget(text, word);
+    return Range(start, end - start);
 }
 
-bool SpellChecker::isInLinkTarget(const QString& text, Range word)
+// Whether `run` (text between spaces), less the brackets and quotes that often enclose an
+// address, begins as an address does.
+bool runIsAddress(const QString& text, Range run)
+{
+    static const QRegularExpression address(QStringLiteral(
+        R"(^[<(\["'“‘]*(?:[A-Za-z][A-Za-z0-9+.\-]*://|www\.|mailto:|[^\s@<(\["'“‘]+@[^\s@]+\.[^\s@]))"));
+    return address.match(QStringView(text).mid(run.location, run.length)).hasMatch();
+}
+
+// The line of `text` holding `word`.
+Range lineAround(const QString& text, Range word)
 {
     const qsizetype location = std::clamp<qsizetype>(word.location, 0, text.size());
     const qsizetype wordEnd = std::clamp<qsizetype>(word.end(), location, text.size());
@@ -110,27 +120,60 @@ bool SpellChecker::isInLinkTarget(const QString& text, Range word)
     qsizetype lineEnd = text.indexOf(u'\n', wordEnd);
     if (lineEnd < 0)
         lineEnd = text.size();
-    const QStringView line = QStringView(text).mid(lineStart, lineEnd - lineStart);
-    const auto covers = [&](const QRegularExpressionMatch& match) {
-        return lineStart + match.capturedStart(1) <= location && wordEnd <= lineStart + match.capturedEnd(1);
+    return Range(lineStart, lineEnd - lineStart);
+}
+
+// The link and picture targets of one line: the inline ones in order, without overlaps, and a
+// definition line's, which may overlap them.
+struct LinkTargets {
+    QList<Range> inlineTargets;
+    Range reference;
+
+    bool cover(Range word) const
+    {
+        if (reference.contains(word))
+            return true;
+        // The last inline target starting at or before the word is the only one that may hold it.
+        const auto after = std::upper_bound(inlineTargets.cbegin(), inlineTargets.cend(), word.location,
+            [](qsizetype location, const Range& target) { return location < target.location; });
+        return after != inlineTargets.cbegin() && std::prev(after)->contains(word);
+    }
+};
+
+LinkTargets linkTargets(const QString& text, Range line)
+{
+    LinkTargets targets;
+    const QStringView view = QStringView(text).mid(line.location, line.length);
+    const auto target = [&](const QRegularExpressionMatch& match) {
+        return Range(line.location + match.capturedStart(1), match.capturedLength(1));
     };
     // The target of an inline link or picture: after "](", either in angle brackets or up to the
     // first space or unmatched closing bracket (one level of brackets may nest in it, as in a
     // wiki address). A title after it is prose and is checked.
     static const QRegularExpression inlineTarget(
         QStringLiteral(R"(\]\(\s*(<[^<>\n]*>|(?:[^\s()]|\([^\s()]*\))+))"));
-    for (auto matches = inlineTarget.globalMatch(line); matches.hasNext();) {
-        const QRegularExpressionMatch match = matches.next();
-        if (lineStart + match.capturedStart(1) > location)
-            break;
-        if (covers(match))
-            return true;
-    }
+    for (auto matches = inlineTarget.globalMatch(view); matches.hasNext();)
+        targets.inlineTargets.append(target(matches.next()));
     // The target of a link-reference definition line ("[name]: target").
     static const QRegularExpression referenceTarget(
         QStringLiteral(R"(^[ \t]*\[(?!\^)[^\]\n]+\]:[ \t]*(\S+))"));
-    const QRegularExpressionMatch reference = referenceTarget.match(line);
-    return reference.hasMatch() && covers(reference);
+    if (const QRegularExpressionMatch reference = referenceTarget.match(view); reference.hasMatch())
+        targets.reference = target(reference);
+    return targets;
+}
+
+} // namespace
+
+bool SpellChecker::isInAddress(const QString& text, Range word)
+{
+    return runIsAddress(text, spaceDelimitedRun(text, word)) || isInLinkTarget(text, word);
+}
+
+bool SpellChecker::isInLinkTarget(const QString& text, Range word)
+{
+    const qsizetype location = std::clamp<qsizetype>(word.location, 0, text.size());
+    const Range clamped(location, std::clamp<qsizetype>(word.end(), location, text.size()) - location);
+    return linkTargets(text, lineAround(text, clamped)).cover(clamped);
 }
 
 QList<Range> SpellChecker::misspelledRanges(const QString& text, Range range) const
@@ -138,8 +181,26 @@ QList<Range> SpellChecker::misspelledRanges(const QString& text, Range range) co
     QList<Range> result;
     if (!m_handle)
         return result;
+    // The words come in order: a line's targets and a run's address test serve all its words,
+    // so a long paragraph of links is read once, not once a word.
+    Range line = Range::notFound();
+    LinkTargets targets;
+    Range run = Range::notFound();
+    bool runAddress = false;
     for (const Range& word : words(text, range)) {
-        if (!isCorrect(text.mid(word.location, word.length)) && !isInAddress(text, word))
+        if (isCorrect(text.mid(word.location, word.length)))
+            continue;
+        if (run.isNotFound() || !run.contains(word)) {
+            run = spaceDelimitedRun(text, word);
+            runAddress = runIsAddress(text, run);
+        }
+        if (runAddress)
+            continue;
+        if (line.isNotFound() || !line.contains(word)) {
+            line = lineAround(text, word);
+            targets = linkTargets(text, line);
+        }
+        if (!targets.cover(word))
             result.append(word);
     }
     return result;

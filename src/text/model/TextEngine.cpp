@@ -517,8 +517,7 @@ void TextEngine::flushFormats()
 Range TextEngine::colourWindow(const QTextBlock& block)
 {
     const qsizetype length = block.length() - 1;
-    const bool unshaped = EditorFormats::screenFont(m_font).styleStrategy() & QFont::PreferNoShaping;
-    if (length <= LongParagraph || !unshaped) {
+    if (length <= LongParagraph) {
         m_colourWindows.erase(block.layout());
         return Range(0, std::max<qsizetype>(0, length));
     }

@@ -190,11 +190,11 @@ public:
     AttributedString displayedParagraph(int index) const;
 
     // The characters the view shows; the whole text until a view says otherwise. A paragraph
-    // longer than LongParagraph characters, in a font laid out unshaped, gets its colours only
-    // within ColourMargin characters of them: colours split its layout into runs, which a key
-    // lays out again, while the places of its characters do not depend on them. The view
-    // tells this before it paints; a paragraph whose shown part its colours no longer cover
-    // gets them there at once.
+    // longer than LongParagraph characters gets its colours only within ColourMargin characters
+    // of them (EditorFormats::formatRanges(), which keeps them all in a paragraph it shapes):
+    // colours split its layout into runs, each shaped on its own, which a key lays out again,
+    // while its lines break where they do with them. The view tells this before it paints; a
+    // paragraph whose shown part its colours no longer cover gets them there at once.
     void setShownCharacters(Range shown);
     bool hasColourWindows() const { return !m_colourWindows.empty(); }
     static constexpr qsizetype LongParagraph = 8192;

@@ -81,6 +81,32 @@ TEST(SpellChecker, AddressesAreNotSpellChecked)
             << qPrintable(row.text);
 }
 
+// The check of a whole text reads each line's link targets and each run's address once; it
+// flags exactly the words that fail the word-by-word rules, whatever shares a line or a run.
+TEST(SpellChecker, AWholeTextIsCheckedAsItsWordsAreOneByOne)
+{
+    const std::shared_ptr<SpellChecker> checker = checkerOrSkip();
+    if (!checker)
+        GTEST_SKIP() << "no en_US dictionary";
+    QString text = QStringLiteral("[ref]: imgz/insde.png qwzx\nTeh ");
+    for (int i = 0; i < 300; ++i) {
+        text += QStringLiteral("see [lnk %1](https://exmpl.org/pagez/%1) and ![pictre](sub/belw.png) "
+                               "mailto:kasia@wrtrs.org qwzx.blorp%2")
+                    .arg(i)
+                    .arg(i % 50 == 49 ? QStringLiteral("\n") : QStringLiteral(" "));
+    }
+    text += QStringLiteral("(ftp://fles.exmpl.net/arhive) thx");
+    QList<Range> oneByOne;
+    for (const Range& word : SpellChecker::words(text, Range(0, text.size()))) {
+        if (!checker->isCorrect(text.mid(word.location, word.length)) && !SpellChecker::isInAddress(text, word))
+            oneByOne.append(word);
+    }
+    const QList<Range> whole = checker->misspelledRanges(text, Range(0, text.size()));
+    EXPECT_EQ(whole, oneByOne);
+    EXPECT_EQ(words(text, whole).count(QStringLiteral("lnk")), 300);
+    EXPECT_FALSE(words(text, whole).contains(QStringLiteral("pagez")));
+}
+
 TEST(SpellChecker, SuggestsCorrectionsAndCompletesPartialWords)
 {
     const std::shared_ptr<SpellChecker> checker = checkerOrSkip();

@@ -206,9 +206,13 @@ TEST(TextEngine, ReplacingOutsideTheTextChangesNothing)
 }
 
 // A paragraph of thousands of coloured stretches is laid out with its colours near the shown
-// characters only, its bold stretches everywhere, and in the same lines as with every colour;
-// showing another part gives that part its colours.
-TEST(TextEngine, ALongParagraphHasItsColoursNearTheShownCharacters)
+// characters only, its bold stretches everywhere, and in the same lines as with every colour
+// (in a monospaced and in a proportional font); showing another part gives that part its colours.
+class ColourWindowTest : public testing::TestWithParam<const char*> { };
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ColourWindowTest, testing::Values("Ledgerline Mono", "Inter"));
+
+TEST_P(ColourWindowTest, ALongParagraphHasItsColoursNearTheShownCharacters)
 {
     QString text;
     QList<Range> links;
@@ -222,9 +226,7 @@ TEST(TextEngine, ALongParagraphHasItsColoursNearTheShownCharacters)
     storage->setString(text);
     UndoManager undo;
     TextEngine engine(storage, &undo);
-    const FontSpec font(QStringLiteral("Ledgerline Mono"), 12);
-    ASSERT_TRUE(EditorFormats::screenFont(font).styleStrategy() & QFont::PreferNoShaping);
-    engine.setFont(font);
+    engine.setFont(FontSpec(QString::fromLatin1(GetParam()), 14));
     const auto colourAll = [&] {
         engine.beginEditing();
         for (qsizetype i = 0; i < links.size(); ++i) {
