@@ -107,10 +107,14 @@ BENCHMARK(BM_KeystrokeUnclosedMarkup)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// A key typed in the middle of the paragraph of code spans or links.
+// A key typed in the middle of the paragraph of code spans or links; with a third argument of
+// 1, in the font a Markdown text opens in (Inter 14) with spelling on.
 void BM_KeystrokeInlineSpans(benchmark::State& state)
 {
-    BenchTextView open(inlineSpansParagraph(int(state.range(0)), int(state.range(1))));
+    const bool asOpened = state.range(2) == 1;
+    BenchTextView open(inlineSpansParagraph(int(state.range(0)), int(state.range(1))), asOpened);
+    if (asOpened)
+        open.view->setEditorFont(FontSpec(QStringLiteral("Inter"), 14));
     auto styling = std::make_unique<MarkdownStyling>(*open.engine, true);
     open.show();
     open.moveTo(open.engine->length() / 2);
@@ -123,8 +127,10 @@ void BM_KeystrokeInlineSpans(benchmark::State& state)
     open.engine.reset();
 }
 BENCHMARK(BM_KeystrokeInlineSpans)
-    ->Args({ 0, 2000 })
-    ->Args({ 1, 2000 })
+    ->Args({ 0, 2000, 0 })
+    ->Args({ 1, 2000, 0 })
+    ->Args({ 0, 2000, 1 })
+    ->Args({ 1, 2000, 1 })
     ->Iterations(100)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

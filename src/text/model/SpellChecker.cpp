@@ -63,9 +63,17 @@ bool SpellChecker::isCorrect(const QString& word) const
         return true;
     QString normalised = word;
     normalised.replace(QChar(0x2019), u'\'');
-    const QByteArray bytes = normalised.toUtf8();
     std::lock_guard lock(m_mutex);
-    return Hunspell_spell(m_handle, bytes.constData()) != 0;
+    // A paragraph is checked again on every key in it, and its words repeat: the dictionary's
+    // verdicts are kept (it never changes while the checker lives).
+    const auto known = m_verdicts.constFind(normalised);
+    if (known != m_verdicts.cend())
+        return *known;
+    const bool correct = Hunspell_spell(m_handle, normalised.toUtf8().constData()) != 0;
+    if (m_verdicts.size() >= 65536)
+        m_verdicts.clear();
+    m_verdicts.insert(normalised, correct);
+    return correct;
 }
 
 QList<Range> SpellChecker::words(const QString& text, Range range)

@@ -2,6 +2,7 @@
 
 #include "platform/Range.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,8 @@ private:
     Hunhandle* m_handle = nullptr;
     QString m_dictionaryPath;
     mutable std::mutex m_mutex;
+    // Words already asked of the dictionary, with its answer.
+    mutable QHash<QString, bool> m_verdicts;
     // The dictionary's words (without their affix flags), sorted without regard to case; read
     // on the first completion.
     mutable QStringList m_words;
