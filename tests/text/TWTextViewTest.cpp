@@ -473,7 +473,8 @@ TEST(TWTextView, ALongParagraphIsDrawnInItsColoursWhereverItIsScrolled)
     const auto colourAll = [&] {
         editor.engine->beginEditing();
         for (const Range& link : links)
-            editor.engine->addAttribute(AttributedString::Attributes::ForegroundColorKey, QColor(Qt::red), link);
+            editor.engine->addAttribute(
+                AttributedString::Attributes::ForegroundColorKey, QColor(Qt::red), link);
         editor.engine->endEditing();
     };
     colourAll();

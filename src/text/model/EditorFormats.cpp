@@ -51,7 +51,8 @@ size_t qHash(const FontKey& key, size_t seed = 0)
 size_t qHash(const CharFormatKey& key, size_t seed = 0)
 {
     return qHashMulti(seed, hashFont(key.font), key.foreground, key.hasForeground, key.background,
-        key.hasBackground, key.underline, key.underlineColor, key.strikethrough, key.shaped, key.face, key.documentFont);
+        key.hasBackground, key.underline, key.underlineColor, key.strikethrough, key.shaped, key.face,
+        key.documentFont);
 }
 
 // `font` laid out with the shaping engine, and in `face` alone when one is named.
@@ -119,7 +120,8 @@ QTextCharFormat makeCharFormat(const CharFormatKey& key)
     QTextCharFormat format;
     if (!key.documentFont) {
         const QFont screen = EditorFormats::screenFont(key.font);
-        format.setFont(key.shaped ? shapedFont(screen, key.face) : screen, QTextCharFormat::FontPropertiesAll);
+        format.setFont(
+            key.shaped ? shapedFont(screen, key.face) : screen, QTextCharFormat::FontPropertiesAll);
     }
     if (key.hasForeground)
         format.setForeground(QColor::fromRgba(key.foreground));
@@ -234,7 +236,8 @@ QList<QTextLayout::FormatRange> EditorFormats::formatRanges(
     };
     paragraph.enumerateAttributes(
         Range(0, textLength), [&](const AttributedString::Attributes& attributes, Range range, bool&) {
-            if (!shaped && !colourWindow.intersects(range) && attributes.font().value_or(baseFont) == baseFont)
+            if (!shaped && !colourWindow.intersects(range)
+                && attributes.font().value_or(baseFont) == baseFont)
                 return;
             const QTextCharFormat format = charFormat(attributes, baseFont, shaped);
             // Letters drawn with their marks in a face of their own split the run.

@@ -546,7 +546,8 @@ void TextEngine::setShownCharacters(Range shown)
             continue;
         const Range paragraph(block.position(), block.length() - 1);
         const Range part = shown.intersection(paragraph);
-        if (part.length == 0 || found->second.contains(Range(part.location - paragraph.location, part.length)))
+        if (part.length == 0
+            || found->second.contains(Range(part.location - paragraph.location, part.length)))
             continue;
         m_store.markChanged(paragraph);
         uncovered = true;

@@ -98,7 +98,8 @@ TEST(SpellChecker, AWholeTextIsCheckedAsItsWordsAreOneByOne)
     text += QStringLiteral("(ftp://fles.exmpl.net/arhive) thx");
     QList<Range> oneByOne;
     for (const Range& word : SpellChecker::words(text, Range(0, text.size()))) {
-        if (!checker->isCorrect(text.mid(word.location, word.length)) && !SpellChecker::isInAddress(text, word))
+        if (!checker->isCorrect(text.mid(word.location, word.length))
+            && !SpellChecker::isInAddress(text, word))
             oneByOne.append(word);
     }
     const QList<Range> whole = checker->misspelledRanges(text, Range(0, text.size()));
