@@ -3,6 +3,7 @@
 #include "documents/TextStorage.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "support/LinkParagraph.h"
 #include "support/ShownTextView.h"
 #include "text/IBeamCursor.h"
 #include "text/InsertionPoint.h"
@@ -461,14 +462,7 @@ TEST(TWTextView, PlainTextKeepsTheEditorFontWhenTheViewIsGivenAnother)
 // view is drawn in its colours.
 TEST(TWTextView, ALongParagraphIsDrawnInItsColoursWhereverItIsScrolled)
 {
-    QString text;
-    QList<Range> links;
-    for (int i = 0; text.size() < 30000; ++i) {
-        const QString link = QStringLiteral("[link %1]").arg(i);
-        text += QStringLiteral("see ");
-        links.append(Range(text.size(), link.size()));
-        text += link + QStringLiteral(" now ");
-    }
+    const auto [text, links] = TestSupport::linkParagraph(30000);
     ShownEditor editor(text, QSize(700, 400));
     const auto colourAll = [&] {
         editor.engine->beginEditing();

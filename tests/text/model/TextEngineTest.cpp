@@ -2,6 +2,7 @@
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
 #include "platform/UndoManager.h"
+#include "support/LinkParagraph.h"
 #include "text/model/EditorFormats.h"
 
 #include <gtest/gtest.h>
@@ -214,14 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, ColourWindowTest, testing::Values("Ledgerline Mo
 
 TEST_P(ColourWindowTest, ALongParagraphHasItsColoursNearTheShownCharacters)
 {
-    QString text;
-    QList<Range> links;
-    for (int i = 0; text.size() < 40000; ++i) {
-        const QString link = QStringLiteral("[link %1]").arg(i);
-        text += QStringLiteral("see ");
-        links.append(Range(text.size(), link.size()));
-        text += link + QStringLiteral(" now ");
-    }
+    const auto [text, links] = TestSupport::linkParagraph(40000);
     const auto storage = std::make_shared<TextStorage>();
     storage->setString(text);
     UndoManager undo;
