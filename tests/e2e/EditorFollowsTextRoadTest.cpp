@@ -503,6 +503,10 @@ TEST(EditorFollowsTextRoadTest, AParagraphOfTwoThousandLinksIsColouredWhereItIsS
         QDir().mkpath(shots);
         shown.window->grab().save(QDir(shots).filePath(u"two-thousand-links.png"_s));
     }
+    // Scrolled back to the top, the first links have their colour again.
+    view->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    EXPECT_EQ(colourAt(firstLink), linkColour);
     shown.document->updateChangeCount(DocumentBase::ChangeType::Cleared);
     shown.document->close();
 }
