@@ -6,6 +6,7 @@
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <array>
+#include <vector>
 
 namespace tw {
 
@@ -225,7 +226,7 @@ QList<QTextLayout::FormatRange> EditorFormats::formatRanges(
         = shaped ? clusterFaces(paragraph, text.toString(), baseFont) : QList<ClusterFace>();
     qsizetype nextFace = 0;
     const auto append = [&](const QTextCharFormat& format, qsizetype start, qsizetype length) {
-        if (format.properties().isEmpty())
+        if (format.propertyCount() == 0)
             return;
         if (!ranges.isEmpty() && ranges.last().start + ranges.last().length == start
             && ranges.last().format == format) {
@@ -234,10 +235,22 @@ QList<QTextLayout::FormatRange> EditorFormats::formatRanges(
         }
         ranges.append({ int(start), int(length), format });
     };
+    // Whether a run's attributes name no font but the base font; a paragraph's runs share a
+    // handful of attribute sets, recognised by their storage.
+    std::vector<std::pair<QMap<QString, QVariant>, bool>> inBaseFont;
+    const auto isInBaseFont = [&](const AttributedString::Attributes& attributes) {
+        for (const auto& [values, answer] : inBaseFont) {
+            if (values.isSharedWith(attributes.values()))
+                return answer;
+        }
+        const bool answer = attributes.font().value_or(baseFont) == baseFont;
+        if (inBaseFont.size() < 8)
+            inBaseFont.emplace_back(attributes.values(), answer);
+        return answer;
+    };
     paragraph.enumerateAttributes(
         Range(0, textLength), [&](const AttributedString::Attributes& attributes, Range range, bool&) {
-            if (!shaped && !colourWindow.intersects(range)
-                && attributes.font().value_or(baseFont) == baseFont)
+            if (!shaped && !colourWindow.intersects(range) && isInBaseFont(attributes))
                 return;
             const QTextCharFormat format = charFormat(attributes, baseFont, shaped);
             // Letters drawn with their marks in a face of their own split the run.
