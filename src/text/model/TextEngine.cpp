@@ -742,9 +742,7 @@ void TextEngine::setFont(const FontSpec& font)
     if (font == m_font)
         return;
     m_font = font;
-    m_applyingFormats = true;
-    m_storage->setDefaultFont(EditorFormats::screenFont(m_font));
-    m_applyingFormats = false;
+    keepDefaultFont();
     // As a view's font change does, the font goes to the whole text, traits kept.
     m_store.replaceFonts(font);
     // Every paragraph's formats name fonts; they are made again at the next flush: the next
