@@ -8,6 +8,26 @@
 
 namespace tw {
 
+namespace {
+
+// The first of `layout`'s lines that can hold the paragraph position `position`: every line
+// before it ends before the position. A binary search, as a paragraph can have thousands of lines.
+int firstLineFor(const QTextLayout& layout, qsizetype position)
+{
+    int low = 0;
+    int high = layout.lineCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (layout.lineAt(middle).textStart() < position)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return std::max(0, low - 1);
+}
+
+} // namespace
+
 LineGeometry::LineGeometry(
     const QTextDocument& document, std::function<qreal(const QTextBlock&)> blockTop, qreal horizontalInset)
     : m_document(document)
@@ -30,7 +50,8 @@ QList<LineGeometry::Fragment> LineGeometry::fragments(Range range) const
         if (!layout || layout->lineCount() == 0)
             continue;
         const qreal top = m_blockTop(block);
-        for (int index = 0; index < layout->lineCount(); ++index) {
+        const int firstLine = firstLineFor(*layout, range.location - block.position());
+        for (int index = firstLine; index < layout->lineCount(); ++index) {
             const QTextLine line = layout->lineAt(index);
             qsizetype start = block.position() + line.textStart();
             qsizetype length = line.textLength();
@@ -88,9 +109,12 @@ void LineGeometry::forEachPiece(
         const qreal top = m_blockTop(block);
         const int textLength = block.length() - 1;
         const int lineCount = layout->lineCount();
-        for (int index = 0; index < lineCount; ++index) {
+        for (int index = firstLineFor(*layout, range.location - blockStart); index < lineCount; ++index) {
             const QTextLine line = layout->lineAt(index);
             const qsizetype lineStart = blockStart + line.textStart();
+            // No line after this one holds any of the range.
+            if (lineStart > end || (range.length > 0 && lineStart >= end))
+                return;
             qsizetype lineEnd = lineStart + line.textLength();
             if (index == lineCount - 1)
                 lineEnd = blockStart + block.length();
