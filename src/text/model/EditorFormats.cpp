@@ -25,6 +25,8 @@ struct CharFormatKey {
     int strikethrough = 0;
     // Laid out with the shaping engine even where the font is monospaced.
     bool shaped = false;
+    // Laid out glyph by glyph, without shaping or kerning, whatever the font.
+    bool plain = false;
     // The one face drawing the text, without fallback; empty for the font's own fallback order.
     QString face;
     // The font is the document's own (the base font, unshaped): the format names none.
@@ -53,7 +55,7 @@ size_t qHash(const CharFormatKey& key, size_t seed = 0)
 {
     return qHashMulti(seed, hashFont(key.font), key.foreground, key.hasForeground, key.background,
         key.hasBackground, key.underline, key.underlineColor, key.strikethrough, key.shaped, key.face,
-        key.documentFont);
+        key.documentFont, key.plain);
 }
 
 // `font` laid out with the shaping engine, and in `face` alone when one is named.
@@ -119,8 +121,19 @@ QList<ClusterFace> clusterFaces(
 QTextCharFormat makeCharFormat(const CharFormatKey& key)
 {
     QTextCharFormat format;
-    if (!key.documentFont) {
-        const QFont screen = EditorFormats::screenFont(key.font);
+    const QFont screen = EditorFormats::screenFont(key.font);
+    if (key.plain) {
+        const auto strategy = QFont::StyleStrategy(screen.styleStrategy() | QFont::PreferNoShaping);
+        if (key.documentFont) {
+            format.setFontStyleStrategy(strategy);
+            format.setFontKerning(false);
+        } else {
+            QFont plain = screen;
+            plain.setStyleStrategy(strategy);
+            plain.setKerning(false);
+            format.setFont(plain, QTextCharFormat::FontPropertiesAll);
+        }
+    } else if (!key.documentFont) {
         format.setFont(
             key.shaped ? shapedFont(screen, key.face) : screen, QTextCharFormat::FontPropertiesAll);
     }
@@ -152,7 +165,7 @@ QFont EditorFormats::screenFont(const FontSpec& font)
 }
 
 QTextCharFormat EditorFormats::charFormat(const AttributedString::Attributes& attributes,
-    const FontSpec& baseFont, bool shaped, const QString& face)
+    const FontSpec& baseFont, Letters letters, const QString& face)
 {
     static QHash<CharFormatKey, QTextCharFormat> cache;
     // The runs of a styled text share a handful of attribute sets (AttributeStore pools them):
@@ -161,14 +174,14 @@ QTextCharFormat EditorFormats::charFormat(const AttributedString::Attributes& at
         bool used = false;
         AttributedString::Attributes attributes;
         FontSpec baseFont;
-        bool shaped = false;
+        Letters letters = Letters::AsFont;
         QTextCharFormat format;
     };
     static std::array<Recent, 8> recent;
     static std::size_t nextRecent = 0;
     if (face.isEmpty()) {
         for (const Recent& seen : recent) {
-            if (seen.used && seen.shaped == shaped
+            if (seen.used && seen.letters == letters
                 && seen.attributes.values().isSharedWith(attributes.values()) && seen.baseFont == baseFont)
                 return seen.format;
         }
@@ -176,7 +189,7 @@ QTextCharFormat EditorFormats::charFormat(const AttributedString::Attributes& at
     const auto remember = [&](const QTextCharFormat& format) {
         if (!face.isEmpty())
             return;
-        recent[nextRecent] = Recent { true, attributes, baseFont, shaped, format };
+        recent[nextRecent] = Recent { true, attributes, baseFont, letters, format };
         nextRecent = (nextRecent + 1) % recent.size();
     };
     CharFormatKey key;
@@ -197,7 +210,8 @@ QTextCharFormat EditorFormats::charFormat(const AttributedString::Attributes& at
         }
     }
     key.strikethrough = attributes.strikethroughStyle();
-    key.shaped = shaped || !face.isEmpty();
+    key.shaped = letters == Letters::Shaped || !face.isEmpty();
+    key.plain = !key.shaped && letters == Letters::Plain;
     key.face = face;
     key.documentFont = !key.shaped && key.font == baseFont;
     const auto found = cache.constFind(key);
@@ -214,7 +228,7 @@ QTextCharFormat EditorFormats::charFormat(const AttributedString::Attributes& at
 }
 
 QList<QTextLayout::FormatRange> EditorFormats::formatRanges(
-    const AttributedString& paragraph, const FontSpec& baseFont, Range colourWindow)
+    const AttributedString& paragraph, const FontSpec& baseFont, std::optional<Range> colourWindow)
 {
     QList<QTextLayout::FormatRange> ranges;
     const qsizetype textLength = paragraph.length() - 1;
@@ -222,6 +236,11 @@ QList<QTextLayout::FormatRange> EditorFormats::formatRanges(
         return ranges;
     const QStringView text = QStringView(paragraph.string()).left(textLength);
     const bool shaped = TextShaping::needsShaping(text);
+    const bool windowed = colourWindow && !shaped;
+    const Letters letters = shaped ? Letters::Shaped : windowed ? Letters::Plain : Letters::AsFont;
+    // Where a long paragraph's left-out runs lie, its letters are still plain: one range of the
+    // base font's plain format covers them.
+    const QTextCharFormat plainText = windowed ? charFormat({}, baseFont, Letters::Plain) : QTextCharFormat();
     const QList<ClusterFace> faces
         = shaped ? clusterFaces(paragraph, text.toString(), baseFont) : QList<ClusterFace>();
     qsizetype nextFace = 0;
@@ -250,9 +269,11 @@ QList<QTextLayout::FormatRange> EditorFormats::formatRanges(
     };
     paragraph.enumerateAttributes(
         Range(0, textLength), [&](const AttributedString::Attributes& attributes, Range range, bool&) {
-            if (!shaped && !colourWindow.intersects(range) && isInBaseFont(attributes))
+            if (windowed && !colourWindow->intersects(range) && isInBaseFont(attributes)) {
+                append(plainText, range.location, range.length);
                 return;
-            const QTextCharFormat format = charFormat(attributes, baseFont, shaped);
+            }
+            const QTextCharFormat format = charFormat(attributes, baseFont, letters);
             // Letters drawn with their marks in a face of their own split the run.
             qsizetype at = range.location;
             const qsizetype end = range.location + range.length;
@@ -269,7 +290,7 @@ QList<QTextLayout::FormatRange> EditorFormats::formatRanges(
                     at = face.start;
                 }
                 const qsizetype faceEnd = std::min(end, face.start + face.length);
-                append(charFormat(attributes, baseFont, true, face.face), at, faceEnd - at);
+                append(charFormat(attributes, baseFont, Letters::Shaped, face.face), at, faceEnd - at);
                 at = faceEnd;
             }
         });

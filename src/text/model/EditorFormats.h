@@ -10,6 +10,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextLayout>
+#include <optional>
 
 #include <limits>
 
@@ -44,11 +45,15 @@ public:
     // FontSpec::screenFont() of `font`, cached for the editor's formats: main thread only.
     static QFont screenFont(const FontSpec& font);
 
+    // How a run's letters are laid out: as its font is (a monospaced font one cell a character,
+    // without shaping; others shaped), always shaped, or glyph by glyph in every font, without
+    // shaping or kerning.
+    enum class Letters { AsFont, Shaped, Plain };
+
     // The character format of text carrying `attributes`; `baseFont` where they name no font.
-    // A monospaced font is laid out one cell a character, without shaping, unless `shaped`;
-    // with a `face`, the text is shaped in that face alone. Cached: main thread only.
+    // With a `face`, the text is shaped in that face alone. Cached: main thread only.
     static QTextCharFormat charFormat(const AttributedString::Attributes& attributes,
-        const FontSpec& baseFont, bool shaped = false, const QString& face = QString());
+        const FontSpec& baseFont, Letters letters = Letters::AsFont, const QString& face = QString());
 
     // The format ranges of one paragraph (its separator left out), adjacent equal formats merged.
     // Custom attributes (highlights, page breaks) are drawn by the layout manager, not here.
@@ -56,10 +61,13 @@ public:
     // too, so that a letter's marks sit on it and joining scripts join; a letter whose marks the
     // font's fallback would draw in another face is set, with them, in the one face that draws
     // them together. Other paragraphs keep the monospaced cells and cost a scan of their text.
-    // In those, runs in the base font, which only colour, underline or strike the text, are
-    // left out beyond `colourWindow` (paragraph positions): the lines break as with them.
+    // A long one among those is given a `colourWindow` (paragraph positions): its runs in the
+    // base font, which only colour, underline or strike the text, are left out beyond it, and its
+    // letters are laid out plain (Letters::Plain), so that Qt, which shapes a whole paragraph
+    // again after every key, only maps characters to glyphs; with plain letters, the lines break
+    // at the same characters with the left-out runs as without them.
     static QList<QTextLayout::FormatRange> formatRanges(const AttributedString& paragraph,
-        const FontSpec& baseFont, Range colourWindow = Range(0, std::numeric_limits<qsizetype>::max()));
+        const FontSpec& baseFont, std::optional<Range> colourWindow = std::nullopt);
 
     // Cached: main thread only.
     static QTextBlockFormat blockFormat(const ParagraphStyle& style);

@@ -514,12 +514,12 @@ void TextEngine::flushFormats()
         applyPendingParagraphStyles();
 }
 
-Range TextEngine::colourWindow(const QTextBlock& block)
+std::optional<Range> TextEngine::colourWindow(const QTextBlock& block)
 {
     const qsizetype length = block.length() - 1;
     if (length <= LongParagraph) {
         m_colourWindows.erase(block.layout());
-        return Range(0, std::max<qsizetype>(0, length));
+        return std::nullopt;
     }
     const Range paragraph(block.position(), length);
     const Range shown = m_shownCharacters.intersection(paragraph);

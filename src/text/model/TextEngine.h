@@ -191,9 +191,10 @@ public:
 
     // The characters the view shows; the whole text until a view says otherwise. A paragraph
     // longer than LongParagraph characters gets its colours only within ColourMargin characters
-    // of them (EditorFormats::formatRanges(), which keeps them all in a paragraph it shapes):
-    // colours split its layout into runs, each shaped on its own, which a key lays out again,
-    // while its lines break where they do with them. The view tells this before it paints; a
+    // of them, and its letters laid out plain (EditorFormats::formatRanges(), which keeps every
+    // run and the shaping in a paragraph its script needs shaped): Qt lays a whole paragraph out
+    // again after every key, and colours split it into runs, each shaped on its own, while its
+    // lines break where they do with them. The view tells this before it paints; a
     // paragraph whose shown part its colours no longer cover gets them there at once.
     void setShownCharacters(Range shown);
     bool hasColourWindows() const { return !m_colourWindows.empty(); }
@@ -273,8 +274,9 @@ private:
     // The stretch of each long paragraph (in its own positions) its colours were given for, by
     // its layout; paragraphs given all their colours are not listed.
     std::unordered_map<const QTextLayout*, Range> m_colourWindows;
-    // The stretch of `block` (in its own positions) to give colours in, noted in m_colourWindows.
-    Range colourWindow(const QTextBlock& block);
+    // The stretch of a long `block` (in its own positions) to give colours in, noted in
+    // m_colourWindows; none for a paragraph of LongParagraph characters or fewer.
+    std::optional<Range> colourWindow(const QTextBlock& block);
 };
 
 } // namespace tw

@@ -186,4 +186,40 @@ TEST(EditorFormats, OnlyParagraphsThatNeedItAreShaped)
     }
 }
 
+// A long paragraph (one given a colour window) is laid out plain, glyph by glyph without
+// shaping or kerning, in a proportional font too, coloured or not, inside the window and out;
+// one its script needs shaped keeps the shaping, and an ordinary paragraph keeps its font's own.
+TEST(EditorFormats, ALongParagraphIsLaidOutPlainUnlessItsScriptNeedsShaping)
+{
+    const FontSpec font(u"Inter"_s, 14);
+    AttributedString::Attributes link;
+    link.setValue(AttributedString::Attributes::ForegroundColorKey, QColor(Qt::blue));
+    const auto paragraph = [&](const QString& tail) {
+        AttributedString text;
+        for (int i = 0; i < 40; ++i) {
+            text.append(AttributedString(u"see "_s));
+            text.append(AttributedString(u"[link]"_s, link));
+            text.append(AttributedString(u" now "_s));
+        }
+        text.append(AttributedString(tail + u'\n'));
+        return text;
+    };
+    const auto plainLength = [](const QList<QTextLayout::FormatRange>& ranges) {
+        qsizetype length = 0;
+        for (const QTextLayout::FormatRange& range : ranges) {
+            const QFont letters = range.format.font();
+            if ((letters.styleStrategy() & QFont::PreferNoShaping) && !letters.kerning())
+                length += range.length;
+        }
+        return length;
+    };
+    const AttributedString latin = paragraph(u"The end."_s);
+    const QList<QTextLayout::FormatRange> windowed = EditorFormats::formatRanges(latin, font, Range(100, 50));
+    EXPECT_EQ(plainLength(windowed), latin.length() - 1);
+    EXPECT_EQ(plainLength(EditorFormats::formatRanges(latin, font)), 0);
+
+    const AttributedString arabic = paragraph(u"Hi \u0633\u0637\u0631"_s);
+    EXPECT_EQ(plainLength(EditorFormats::formatRanges(arabic, font, Range(100, 50))), 0);
+}
+
 } // namespace EditorFormatsTests
