@@ -184,6 +184,24 @@ bool SpellChecker::isInLinkTarget(const QString& text, Range word)
     return linkTargets(text, lineAround(text, clamped)).cover(clamped);
 }
 
+Range SpellChecker::rangeChangedByTyping(const QString& text, Range typed, Range line)
+{
+    if (typed.length <= 0 || typed.location < line.location || typed.end() > line.end()
+        || line.end() > text.size())
+        return line;
+    for (qsizetype index = typed.location; index < typed.end(); ++index) {
+        const QChar character = text.at(index);
+        if (!character.isLetter() && !character.isMark() && !character.isDigit())
+            return line;
+    }
+    qsizetype first = line.location;
+    while (first < line.end() && (text.at(first) == u' ' || text.at(first) == u'\t'))
+        ++first;
+    if (first < line.end() && text.at(first) == u'[')
+        return line;
+    return spaceDelimitedRun(text, typed);
+}
+
 QList<Range> SpellChecker::misspelledRanges(const QString& text, Range range) const
 {
     QList<Range> result;

@@ -47,6 +47,12 @@ public:
     // Whether `word` lies in the target of an inline link or picture of its line, or in the
     // target of a link-reference definition line. The link's text and title are not a target.
     static bool isInLinkTarget(const QString& text, Range word);
+    // The part of `line` (a line of `text`) whose misspellings can have changed when the
+    // characters of `typed` were typed into it with nothing removed. Letters, marks and digits
+    // change only the words between the spaces around them: they never move where a link target
+    // or an address begins or ends. Anything else, or a line that may be a link definition
+    // (letters in its label can make or unmake it), changes the whole line.
+    static Range rangeChangedByTyping(const QString& text, Range typed, Range line);
 
     // The words of `range` of `text`, widened to whole words.
     static QList<Range> words(const QString& text, Range range);

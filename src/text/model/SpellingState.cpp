@@ -164,15 +164,19 @@ void SpellingState::textDidChange(const QString& text, Range editedRange, qsizet
         checkWholeText(text);
         return;
     }
+    // What a key typed changes is checked again: in a long paragraph, not the whole of it.
+    const Range checked = m_checker && editedRange.length == delta
+        ? SpellChecker::rangeChangedByTyping(text, editedRange, paragraph)
+        : paragraph;
     if (m_checker)
-        replaceInside(m_ranges, paragraph, m_checker->misspelledRanges(text, paragraph));
+        replaceInside(m_ranges, checked, m_checker->misspelledRanges(text, checked));
     if (m_passRunning) {
         for (Edit& edit : m_editsSinceSnapshot) {
             // Earlier checked paragraphs move with this edit too.
             if (edit.checked.location > oldRange.end())
                 edit.checked.location += delta;
         }
-        m_editsSinceSnapshot.push_back({ oldRange, delta, paragraph, !m_checker });
+        m_editsSinceSnapshot.push_back({ oldRange, delta, checked, !m_checker });
     }
     Q_EMIT misspellingsChangedIn(paragraph);
 }

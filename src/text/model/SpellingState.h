@@ -18,8 +18,9 @@ class SpellChecker;
 //
 // A whole-text pass (when checking is switched on, or a text is opened) runs off the main thread
 // on a snapshot of the text; its result is handed back on the main thread and corrected there
-// for the edits made since the snapshot. Each edit re-checks only the paragraph it touched, on
-// the main thread, and moves the ranges after it. The view draws the underlines. Main thread
+// for the edits made since the snapshot. Each edit re-checks only the paragraph it touched (the
+// words around what was typed when that was only letters: SpellChecker::rangeChangedByTyping()),
+// on the main thread, and moves the ranges after it. The view draws the underlines. Main thread
 // only, apart from the pass itself.
 class SpellingState : public QObject {
     Q_OBJECT
@@ -77,7 +78,7 @@ private:
     quint64 m_generation = 0;
     bool m_passRunning = false;
     // Edits made since the running pass took its snapshot: the replaced range (old positions),
-    // the change in length, and the paragraph re-checked afterwards (new positions).
+    // the change in length, and what was re-checked afterwards (new positions).
     struct Edit {
         Range oldRange;
         qsizetype delta;

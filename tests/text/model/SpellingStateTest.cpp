@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <cstring>
 
 using namespace tw;
 
@@ -166,6 +167,46 @@ TEST(SpellingState, WholeTextPassThenEditsMoveAndRecheck)
 
     state.setEnabled(false, text);
     EXPECT_TRUE(state.misspelledRanges(Range(0, text.size())).isEmpty());
+}
+
+// Letters typed are checked only with the words around them; every such key leaves the same
+// underlines as checking the whole text again: words made or fixed, joined at an apostrophe,
+// a run made an address, a link's target and text, a line made a link definition.
+TEST(SpellingState, TypedLettersLeaveWhatAWholeCheckFinds)
+{
+    const std::shared_ptr<SpellChecker> checker = checkerOrSkip();
+    if (!checker)
+        GTEST_SKIP() << "no en_US dictionary";
+    const struct {
+        const char* text;
+        const char* after; // the letters go in after the first occurrence of this
+        const char* letters;
+    } cases[] = {
+        { "The wold turns, wrold.", "wo", "r" },
+        { "The world turns, wrold.", "wor", "x" },
+        { "The world turns, wrold.", "wr", "2" },
+        { "I can' go, wrold.", "can'", "t" },
+        { "Read ttps://exampel.com/wrold now, wrold.", "Read ", "h" },
+        { "A [lnk](exampel/wrold) and wrold.", "exam", "p" },
+        { "A [lnk](exampel/wrold) and wrold.", "ln", "i" },
+        { "A [lnk](<my fiel.md> \"a titel\") wrold.", "my", "y" },
+        { "[]: wrold and more\n\nwrold", "[", "a" },
+        { "  [^x]: wrold\n\nwrold", "[", "a" },
+        { "First wrold.\n\nSecnd paragraph here.\n\nThird wrold.", "Sec", "o" },
+    };
+    for (const auto& c : cases) {
+        QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(text.toStdString());
+        SpellingState state([] { return SpellChecker::shared(); });
+        state.setEnabled(true, text);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !state.isCheckingWholeText(); }));
+        const QString letters = QString::fromUtf8(c.letters);
+        const qsizetype at = text.indexOf(QString::fromUtf8(c.after)) + qsizetype(std::strlen(c.after));
+        text.insert(at, letters);
+        state.textDidChange(text, Range(at, letters.size()), letters.size());
+        EXPECT_EQ(words(text, state.misspelledRanges(Range(0, text.size()))),
+            words(text, checker->misspelledRanges(text, Range(0, text.size()))));
+    }
 }
 
 TEST(SpellingState, AnEditOverManyParagraphsIsCheckedByAWholeTextPass)
