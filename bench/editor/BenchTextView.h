@@ -8,6 +8,7 @@
 #include "documents/TextStorage.h"
 #include "platform/UndoManager.h"
 #include "text/TWTextView.h"
+#include "text/model/SpellingState.h"
 #include "text/model/TextEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -42,6 +43,13 @@ struct BenchTextView {
     {
         view->show();
         view->setFocus();
+        QApplication::processEvents();
+        // With spelling on, the opened text is checked whole off the main thread, and its result
+        // is drawn once it comes: the keys are timed after that.
+        QElapsedTimer waited;
+        waited.start();
+        while (view->spelling()->isCheckingWholeText() && waited.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
         QApplication::processEvents();
     }
 
