@@ -430,6 +430,17 @@ void AttributedString::replaceCharacters(Range range, const AttributedString& st
         m_string.append(string.m_string);
         return;
     }
+    if (r.length == 0 && r.location > 0 && string.runCount() == 1
+        && storedRun(runIndexAt(r.location - 1)).attributes == string.storedRun(0).attributes) {
+        // Text typed with the attributes of the character before it only moves the runs after
+        // it: no run is made, merged or compared.
+        for (StoredRun& run : m_runs) {
+            if (run.start >= r.location)
+                run.start += string.length();
+        }
+        m_string.insert(r.location, string.m_string);
+        return;
+    }
 
     QList<StoredRun> runs;
     runs.reserve(runCount() + string.runCount() + 1);
