@@ -10,9 +10,8 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextLayout>
-#include <optional>
 
-#include <limits>
+#include <optional>
 
 namespace tw {
 
