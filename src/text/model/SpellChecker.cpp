@@ -11,17 +11,20 @@ namespace tw {
 
 namespace {
 
+// A letter, a mark or a digit: what a word is made of, apostrophes aside.
+bool isLetterMarkOrDigit(QChar character)
+{
+    return character.isLetter() || character.isMark() || character.isDigit();
+}
+
 bool isWordCharacter(const QString& text, qsizetype index)
 {
     const QChar character = text[index];
-    if (character.isLetter() || character.isMark())
+    if (isLetterMarkOrDigit(character))
         return true;
     // An apostrophe joins letters ("don't"), never starts or ends a word.
-    if (character == u'\'' || character == QChar(0x2019)) {
-        return index > 0 && index + 1 < text.size() && text[index - 1].isLetter()
-            && text[index + 1].isLetter();
-    }
-    return character.isDigit();
+    return (character == u'\'' || character == QChar(0x2019)) && index > 0 && index + 1 < text.size()
+        && text[index - 1].isLetter() && text[index + 1].isLetter();
 }
 
 } // namespace
@@ -190,8 +193,7 @@ Range SpellChecker::rangeChangedByTyping(const QString& text, Range typed, Range
         || line.end() > text.size())
         return line;
     for (qsizetype index = typed.location; index < typed.end(); ++index) {
-        const QChar character = text.at(index);
-        if (!character.isLetter() && !character.isMark() && !character.isDigit())
+        if (!isLetterMarkOrDigit(text.at(index)))
             return line;
     }
     qsizetype first = line.location;
