@@ -347,8 +347,7 @@ void CleanTextView::relocateCaret()
     if (!caretShowable() || (!show && !m_insertionPoint->isVisible()))
         return;
     const QRect frame = caretFrame(QRectF(cursorRect()));
-    if (frame != m_insertionPoint->geometry())
-        m_insertionPoint->setGeometry(frame);
+    m_insertionPoint->setFrame(frame);
     if (show)
         m_insertionPoint->setVisible(true);
 }
@@ -387,7 +386,7 @@ void CleanTextView::drawInsertionPoint(const QRectF& caretRect)
 void CleanTextView::updateInsertionPointLocation(const QRectF& caretRect)
 {
     m_insertionPoint->show(true);
-    m_insertionPoint->setGeometry(caretFrame(caretRect));
+    m_insertionPoint->setFrame(caretFrame(caretRect));
     restartCaretTimers();
 }
 
@@ -430,7 +429,7 @@ void CleanTextView::selectionDidChange()
                 m_showCaretWhenRelocated = true;
                 scheduleCaretRelocation();
             } else {
-                m_insertionPoint->setGeometry(caretFrame(QRectF(cursorRect())));
+                m_insertionPoint->setFrame(caretFrame(QRectF(cursorRect())));
                 m_insertionPoint->setVisible(true);
             }
         }
@@ -449,7 +448,7 @@ void CleanTextView::focusInEvent(QFocusEvent* event)
     m_insertionPoint->setAlpha(1);
     m_insertionPoint->setVisible(m_useCustomInsertionPoint && !textCursor().hasSelection());
     if (m_useCustomInsertionPoint)
-        m_insertionPoint->setGeometry(caretFrame(QRectF(cursorRect())));
+        m_insertionPoint->setFrame(caretFrame(QRectF(cursorRect())));
     restartCaretTimers();
 }
 
@@ -463,7 +462,7 @@ void CleanTextView::scrollContentsBy(int dx, int dy)
 {
     QPlainTextEdit::scrollContentsBy(dx, dy);
     if (m_insertionPoint->isVisible())
-        m_insertionPoint->move(m_insertionPoint->pos() + QPoint(dx, dy));
+        m_insertionPoint->setFrame(m_insertionPoint->geometry().translated(dx, dy));
 }
 
 void CleanTextView::paintEvent(QPaintEvent* event)

@@ -33,6 +33,10 @@ public:
     // Sets the alpha at once, ending a fade under way.
     void setAlpha(qreal alpha);
     bool isFading() const { return m_fadeTimer.isActive(); }
+    // Moves and sizes the caret, letting go of the picture of the text beneath it first, so the
+    // move repaints what lies above the text view too (the completion list). Place the caret by
+    // this, never by setGeometry or move.
+    void setFrame(const QRect& frame);
 
     // Stops the pending blink and fades the caret in (`gradually`) or shows it at once; unhides it.
     void show(bool gradually);
