@@ -67,10 +67,10 @@ void InsertionPoint::setFrame(const QRect& frame)
     if (frame == geometry())
         return;
     // A caret that paints its whole area from the picture counts as opaque, and the platform
-    // moves an opaque view by copying its pixels; the text view then repaints the strip the
-    // caret left as if nothing lay above it, over the completion list stacked on the text view,
-    // which goes blank but for the rows it repaints itself. Without the picture the move
-    // repaints the text view and everything above it where the caret was and is.
+    // moves an opaque view by copying its pixels and marks the text view as moved, which it then
+    // takes for covered by nothing: the text view's next repaint goes over the completion list
+    // stacked above it, which stays blank but for the rows it repaints itself. Without the
+    // picture the move repaints the text view and everything above it where the caret was and is.
     dropBackdrop(false);
     setGeometry(frame);
 }
