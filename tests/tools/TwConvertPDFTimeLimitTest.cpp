@@ -6,12 +6,14 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -19,40 +21,78 @@ using namespace tw;
 
 namespace {
 
-// A PDF that is small but keeps poppler busy for minutes: every page draws the same content
-// stream, thousands of text objects of one letter each.
+// A zlib stream, as FlateDecode reads it (qCompress writes the length before it).
+QByteArray deflated(const QByteArray& data)
+{
+    return qCompress(data, 9).mid(4);
+}
+
+QByteArray streamObject(const QByteArray& entries, const QByteArray& data)
+{
+    const QByteArray packed = deflated(data);
+    return "<< " + entries + " /Length " + QByteArray::number(packed.size())
+        + " /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream";
+}
+
+// A PDF of some twenty kilobytes that keeps poppler busy for seconds: every page draws the same
+// content stream of a thousand text objects of one letter each, and the page objects are packed
+// into a compressed object stream, so that the file's size adds little to the time limit.
 QByteArray slowPDF(int pageCount, int textObjects)
 {
-    QByteArray content;
-    for (int i = 0; i < textObjects; ++i)
-        content += "BT /F1 1 Tf 10 10 Td (a) Tj ET\n";
-    // qCompress writes the length before the zlib stream that FlateDecode reads.
-    const QByteArray stream = qCompress(content, 9).mid(4);
-
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    const auto object = [&](const QByteArray& body) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    QByteArray pdf = "%PDF-1.5\n";
+    QMap<int, qsizetype> offsets;
+    const auto object = [&pdf, &offsets](int number, const QByteArray& body) {
+        offsets[number] = pdf.size();
+        pdf += QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n";
     };
+    object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
+    object(
+        4, streamObject(QByteArray(), QByteArray("BT /F1 1 Tf 10 10 Td (a) Tj ET\n").repeated(textObjects)));
+
+    // The page tree (2) and the pages (5 on) in one object stream.
     QByteArray kids;
     for (int i = 0; i < pageCount; ++i)
         kids += QByteArray::number(5 + i) + " 0 R ";
-    object("<< /Type /Catalog /Pages 2 0 R >>");
-    object("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pageCount) + " >>");
-    object("<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
-    object("<< /Length " + QByteArray::number(stream.size()) + " /Filter /FlateDecode >>\nstream\n" + stream
-        + "\nendstream");
-    for (int i = 0; i < pageCount; ++i) {
-        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
-               " /Resources << /Font << /F1 3 0 R >> >> >>");
+    QList<std::pair<int, QByteArray>> packed { { 2,
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pageCount)
+            + " /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> >>" } };
+    for (int i = 0; i < pageCount; ++i)
+        packed.append({ 5 + i, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>" });
+    QByteArray head;
+    QByteArray bodies;
+    for (const auto& [number, body] : packed) {
+        head += QByteArray::number(number) + ' ' + QByteArray::number(bodies.size()) + ' ';
+        bodies += body + '\n';
     }
-    const qsizetype table = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(table) + "\n%%EOF\n";
+    const int objectStream = 5 + pageCount;
+    object(objectStream,
+        streamObject("/Type /ObjStm /N " + QByteArray::number(packed.size()) + " /First "
+                + QByteArray::number(head.size()),
+            head + bodies));
+
+    // A cross-reference stream: type, offset or object stream, generation or index.
+    const int table = objectStream + 1;
+    offsets[table] = pdf.size();
+    QByteArray rows;
+    const auto row = [&rows](int type, quint32 field, quint16 last) {
+        rows += char(type);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            rows += char((field >> shift) & 0xff);
+        rows += char(last >> 8);
+        rows += char(last & 0xff);
+    };
+    for (int number = 0; number <= table; ++number) {
+        if (number == 0)
+            row(0, 0, 65535);
+        else if (offsets.contains(number))
+            row(1, quint32(offsets.value(number)), 0);
+        else
+            row(2, quint32(objectStream), quint16(number == 2 ? 0 : number - 4));
+    }
+    pdf += QByteArray::number(table) + " 0 obj\n"
+        + streamObject("/Type /XRef /Size " + QByteArray::number(table + 1) + " /W [1 4 2] /Root 1 0 R", rows)
+        + "\nendobj\nstartxref\n" + QByteArray::number(offsets.value(table)) + "\n%%EOF\n";
     return pdf;
 }
 
@@ -102,8 +142,8 @@ TEST(TwConvertPDFTimeLimitTest, AnImportThatRunsOutOfTimeEndsTheToolWithItsMessa
     {
         QFile file(input);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        // Poppler takes about half a second of processor time for each page.
-        ASSERT_GT(file.write(slowPDF(200, 20000)), 0);
+        // Poppler takes some seconds of processor time for the whole.
+        ASSERT_GT(file.write(slowPDF(2000, 1000)), 0);
     }
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -135,13 +175,13 @@ TEST(TwConvertPDFTimeLimitTest, AnImportThatRunsOutOfTimeEndsTheToolWithItsMessa
         }
     }
 
-    int good = 0;
-    for (const ConvertRun& run : runs) {
-        const bool said = run.errors.contains(QStringLiteral("took too long to import."));
-        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
-        EXPECT_TRUE(said) << run.errors.toStdString();
-        good += run.exitCode == 1 && said ? 1 : 0;
+    // Every run ends with status 1 and the message (a crash shows as -1).
+    QStringList failures;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (runs[i].exitCode != 1 || !runs[i].errors.contains(QStringLiteral("took too long to import.")))
+            failures.append(
+                QStringLiteral("run %1: status %2, %3").arg(i + 1).arg(runs[i].exitCode).arg(runs[i].errors));
     }
-    EXPECT_EQ(good, Runs) << "runs that ended with status 1 and the message";
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(output));
 }
