@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -120,68 +122,121 @@ private:
     std::vector<std::jthread> m_threads; // joined before m_stop goes
 };
 
-struct ConvertRun {
+struct ProgramRun {
     int exitCode = -1; // -1: crashed, -2: did not finish
     QString errors;
 };
 
-} // namespace
+// Runs `program` `count` times, a few at once, while every processor is kept busy; each run's
+// environment comes from `environmentOf` (given the run's number).
+std::vector<ProgramRun> runUnderLoad(const QString& program, const QStringList& arguments, int count,
+    const std::function<QProcessEnvironment(int)>& environmentOf)
+{
+    constexpr int AtOnce = 4;
+    std::vector<ProgramRun> runs(static_cast<std::size_t>(count));
+    const MachineLoad load;
+    for (int first = 0; first < count; first += AtOnce) {
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = first; i < std::min(count, first + AtOnce); ++i) {
+            processes.push_back(std::make_unique<QProcess>());
+            processes.back()->setProcessEnvironment(environmentOf(i));
+            processes.back()->start(program, arguments);
+        }
+        for (std::size_t i = 0; i < processes.size(); ++i) {
+            QProcess& process = *processes[i];
+            ProgramRun& run = runs[std::size_t(first) + i];
+            if (!process.waitForFinished(60000)) {
+                process.kill();
+                process.waitForFinished();
+                run.exitCode = -2;
+                continue;
+            }
+            run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+            run.errors = QString::fromUtf8(process.readAllStandardError());
+        }
+    }
+    return runs;
+}
+
+// The runs that did not end with `status` and with `message` on standard error.
+QString failedRuns(const std::vector<ProgramRun>& runs, int status, const QString& message)
+{
+    QStringList failures;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (runs[i].exitCode != status || !runs[i].errors.contains(message))
+            failures.append(
+                QStringLiteral("run %1: status %2\n%3").arg(i + 1).arg(runs[i].exitCode).arg(runs[i].errors));
+    }
+    return failures.join(u'\n');
+}
 
 // A PDF import that runs out of time leaves its reader inside poppler, which cannot be
-// interrupted. The tool said so and then crashed most times on a loaded machine: its exit
-// handlers took poppler's global state down under the reader.
-TEST(TwConvertPDFTimeLimitTest, AnImportThatRunsOutOfTimeEndsTheToolWithItsMessageEveryTime)
+// interrupted. The programs said so and then crashed in most runs on a loaded machine: their
+// exit handlers took poppler's global state down under the reader.
+class PDFTimeLimitExitTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_pdf = m_folder.filePath(QStringLiteral("Slow.pdf"));
+        QFile file(m_pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Poppler takes seconds of processor time for the whole; the limit is a tenth of one.
+        ASSERT_GT(file.write(slowPDF(2000, 1000)), 0);
+    }
+
+    static QProcessEnvironment environment()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(
+            QString::fromLatin1(FVScreenplayPDFParser::TimeLimitVariable), QStringLiteral("100"));
+        return environment;
+    }
+
+    QTemporaryDir m_folder;
+    QString m_pdf;
+};
+
+} // namespace
+
+TEST_F(PDFTimeLimitExitTest, TwConvertEndsWithItsMessageAndStatusOneEveryTime)
 {
     const QString tool = TestSupport::toolPath(QStringLiteral("tw-convert"));
     if (!QFileInfo::exists(tool))
         GTEST_SKIP() << "tw-convert is not built";
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString input = folder.filePath(QStringLiteral("Slow.pdf"));
-    const QString output = folder.filePath(QStringLiteral("Slow.fountain"));
-    {
-        QFile file(input);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        // Poppler takes some seconds of processor time for the whole.
-        ASSERT_GT(file.write(slowPDF(2000, 1000)), 0);
-    }
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(FVScreenplayPDFParser::TimeLimitVariable), QStringLiteral("100"));
-    constexpr int Runs = 20;
-    constexpr int AtOnce = 4;
-    std::vector<ConvertRun> runs(Runs);
-    {
-        const MachineLoad load;
-        for (int first = 0; first < Runs; first += AtOnce) {
-            std::vector<std::unique_ptr<QProcess>> processes;
-            for (int i = first; i < std::min(Runs, first + AtOnce); ++i) {
-                processes.push_back(std::make_unique<QProcess>());
-                processes.back()->setProcessEnvironment(environment);
-                processes.back()->start(tool, { input, output });
-            }
-            for (std::size_t i = 0; i < processes.size(); ++i) {
-                QProcess& process = *processes[i];
-                ConvertRun& run = runs[std::size_t(first) + i];
-                if (!process.waitForFinished(60000)) {
-                    process.kill();
-                    process.waitForFinished();
-                    run.exitCode = -2;
-                    continue;
-                }
-                run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-                run.errors = QString::fromUtf8(process.readAllStandardError());
-            }
-        }
-    }
-
-    // Every run ends with status 1 and the message (a crash shows as -1).
-    QStringList failures;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        if (runs[i].exitCode != 1 || !runs[i].errors.contains(QStringLiteral("took too long to import.")))
-            failures.append(
-                QStringLiteral("run %1: status %2, %3").arg(i + 1).arg(runs[i].exitCode).arg(runs[i].errors));
-    }
-    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    const QString output = m_folder.filePath(QStringLiteral("Slow.fountain"));
+    const std::vector<ProgramRun> runs
+        = runUnderLoad(tool, { m_pdf, output }, 20, [](int) { return environment(); });
+    EXPECT_EQ(failedRuns(runs, 1, QStringLiteral("took too long to import.")).toStdString(), "");
     EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+// The application started on the file shows the failed import, then quits (once its first window
+// is painted) with status 0.
+TEST_F(PDFTimeLimitExitTest, TheApplicationQuitsWithStatusZeroEveryTime)
+{
+    const QString application = QFileInfo(TestSupport::toolPath(QStringLiteral("tw-convert")))
+                                    .dir()
+                                    .filePath(QStringLiteral("../src/Tarnwick"));
+    if (!QFileInfo::exists(application))
+        GTEST_SKIP() << "the application is not built";
+    // Each run has a home of its own: the application keeps settings and caches.
+    std::vector<std::unique_ptr<QTemporaryDir>> homes;
+    for (int i = 0; i < 8; ++i)
+        homes.push_back(std::make_unique<QTemporaryDir>());
+    const std::vector<ProgramRun> runs = runUnderLoad(application, { m_pdf }, 8, [&homes](int run) {
+        QProcessEnvironment environment = PDFTimeLimitExitTest::environment();
+        const QString home = homes[std::size_t(run)]->path();
+        environment.insert(QStringLiteral("HOME"), home);
+        for (const char* variable :
+            { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR" })
+            environment.insert(QString::fromLatin1(variable), home + u'/' + QString::fromLatin1(variable));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("TARNWICK_SINGLE_INSTANCE"), QStringLiteral("0"));
+        environment.insert(QStringLiteral("TARNWICK_STARTUP_LOG"), QStringLiteral("paint"));
+        environment.remove(QStringLiteral("TARNWICK_SCREENSHOT"));
+        return environment;
+    });
+    // The alert that names the file that could not be opened.
+    EXPECT_EQ(failedRuns(runs, 0, QStringLiteral("window painted QMessageBox")).toStdString(), "");
 }
