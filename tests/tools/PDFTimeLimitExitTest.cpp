@@ -181,7 +181,7 @@ protected:
         m_pdf = m_folder.filePath(QStringLiteral("Slow.pdf"));
         QFile file(m_pdf);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        // Poppler takes seconds of processor time for the whole; the limit is a tenth of one.
+        // Poppler takes seconds of processor time for the whole; the limit comes to a fifth of one.
         ASSERT_GT(file.write(slowPDF(2000, 1000)), 0);
     }
 
@@ -215,6 +215,7 @@ TEST_F(PDFTimeLimitExitTest, TwConvertEndsWithItsMessageAndStatusOneEveryTime)
 // is painted) with status 0.
 TEST_F(PDFTimeLimitExitTest, TheApplicationQuitsWithStatusZeroEveryTime)
 {
+    // The application is built beside the tools, in src/.
     const QString application = QFileInfo(TestSupport::toolPath(QStringLiteral("tw-convert")))
                                     .dir()
                                     .filePath(QStringLiteral("../src/Tarnwick"));
