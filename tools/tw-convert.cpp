@@ -19,6 +19,7 @@
 #include "documents/TarnwickZipDocument.h"
 #include "documents/TextBundleDocument.h"
 #include "imports/ImportedDocument.h"
+#include "interchange/FVScreenplayPDFParser.h"
 #include "platform/DocumentController.h"
 
 #include <QCoreApplication>
@@ -50,16 +51,9 @@ int fail(const char* what, const QString& path, const Error& error)
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The conversion; ends the tool when it succeeds, returns the exit status when it fails.
+int convert(const QStringList& arguments)
 {
-    // Documents measure text for their statistics, which needs a GUI application (offscreen is
-    // enough).
-    ToolSupport::prepareEnvironment();
-    QGuiApplication app(argc, argv);
-    ToolSupport::startUp();
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() != 2)
         return usage();
     const QString named = QFileInfo(arguments.at(0)).absoluteFilePath();
@@ -117,4 +111,18 @@ int main(int argc, char** argv)
     if (!target->writeToPath(output, outputType, &error))
         return fail("write", output, error);
     ToolSupport::finish(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Documents measure text for their statistics, which needs a GUI application (offscreen is
+    // enough).
+    ToolSupport::prepareEnvironment();
+    QGuiApplication app(argc, argv);
+    ToolSupport::startUp();
+    const int status = convert(QCoreApplication::arguments().mid(1));
+    // A PDF import that ran out of time may have left its reader running.
+    return FVScreenplayPDFParser::endOfMain(status, &ToolSupport::finish);
 }

@@ -5,6 +5,7 @@
 #include "app/model/SingleInstance.h"
 #include "documents/TarnwickZipDocument.h"
 #include "imports/DocumentImports.h"
+#include "interchange/FVScreenplayPDFParser.h"
 #include "pdf/PDFOutput.h"
 #include "platform/DocumentController.h"
 #include "platform/Paths.h"
@@ -109,5 +110,7 @@ int main(int argc, char** argv)
                 qUtf8Printable(instance->name()));
     }
 
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Everything is saved. A PDF import that ran out of time may have left its reader in poppler.
+    return FVScreenplayPDFParser::endOfMain(status);
 }

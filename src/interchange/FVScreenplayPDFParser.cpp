@@ -12,10 +12,13 @@
 
 #include <pthread.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -24,6 +27,9 @@
 namespace tw {
 
 namespace {
+
+// The reading threads still running. Trivially destructible, so that no exit handler touches it.
+std::atomic<int> readersRunning { 0 };
 
 // One extraction, shared by the waiting parser and the thread doing the work. Whichever lets go
 // last frees it, so a parser that stopped waiting leaves nothing behind that the thread reads.
@@ -68,6 +74,29 @@ QString tr(const char* text)
 QString FVScreenplayPDFParser::errorDomain()
 {
     return QStringLiteral("com.fernvaleworks.Tarnwick.pdfimport");
+}
+
+std::chrono::milliseconds FVScreenplayPDFParser::defaultTimeLimit()
+{
+    bool isNumber = false;
+    const int milliseconds = qEnvironmentVariableIntValue(TimeLimitVariable, &isNumber);
+    return isNumber && milliseconds > 0 ? std::chrono::milliseconds(milliseconds) : DefaultTimeLimit;
+}
+
+int FVScreenplayPDFParser::runningReaders()
+{
+    return readersRunning.load(std::memory_order_acquire);
+}
+
+int FVScreenplayPDFParser::endOfMain(int status, Leave leave)
+{
+    if (runningReaders() == 0)
+        return status;
+    if (leave)
+        leave(status);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(status);
 }
 
 FVScreenplayPDFParser::FVScreenplayPDFParser(const QString& path)
@@ -177,9 +206,18 @@ std::optional<QList<ScreenplayPDFPageWords>> FVScreenplayPDFParser::extractWithi
     auto job = std::make_shared<ExtractionJob>();
     job->data = data;
     job->extract = m_extraction ? m_extraction : Extraction(&ScreenplayPDFExtractor::extract);
+    // Counted before the thread exists, so that no reader ever runs uncounted.
+    readersRunning.fetch_add(1, std::memory_order_relaxed);
     try {
-        std::thread([job] { job->run(); }).detach();
+        std::thread([job]() mutable {
+            job->run();
+            // Whatever the thread still holds goes before it stops counting; after that it only
+            // returns.
+            job.reset();
+            readersRunning.fetch_sub(1, std::memory_order_release);
+        }).detach();
     } catch (const std::system_error&) {
+        readersRunning.fetch_sub(1, std::memory_order_relaxed);
         // No thread to be had: read here, without a limit, rather than not at all.
         job->run();
     }

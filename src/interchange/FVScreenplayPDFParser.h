@@ -36,7 +36,9 @@ namespace tw {
 // Counting the reader's own processor time keeps a long, sound file readable on a busy machine.
 // An abandoned extraction is not stopped (poppler cannot be interrupted); it owns a copy of the
 // bytes and everything it writes, finishes on its own thread and frees them there, so nothing of
-// the parser needs to outlive the call.
+// the parser needs to outlive the call. The process must not run its exit handlers while such a
+// reader is still inside poppler: they tear down poppler's global state under it. So a program
+// that imports PDFs ends through endOfMain().
 //
 // A parser serves one file. Not thread-safe; separate parsers may run on separate threads.
 class FVScreenplayPDFParser {
@@ -58,6 +60,25 @@ public:
     static constexpr std::chrono::milliseconds TimePerMegabyte { 5000 };
     // The wall-clock bound, as a multiple of the limit, for a reader that stalls without working.
     static constexpr int WallClockFactor = 6;
+    // Milliseconds that replace DefaultTimeLimit when set in the environment (a positive whole
+    // number), so that a test can have a slow file time out in a short run.
+    static constexpr char TimeLimitVariable[] = "TARNWICK_PDF_IMPORT_TIME_LIMIT";
+    // DefaultTimeLimit, or the limit TimeLimitVariable sets.
+    static std::chrono::milliseconds defaultTimeLimit();
+
+    // How many reading threads, of every parser of the process, are still running (readers left
+    // at the time limit among them). A thread stops counting as its very last step, after
+    // everything it made with poppler and the job it shared with its parser are gone.
+    static int runningReaders();
+
+    // Ends a program that may have imported a PDF: main() returns the result, as its last step
+    // once its output is written. While no reader runs it returns `status`, and the process ends
+    // as usual. While a reader still runs, the exit handlers would tear down poppler's global
+    // state under it, so the process leaves through `leave(status)` without them; `leave` must
+    // write what is left to write and end the process (ToolSupport::finish). Without one,
+    // standard output and standard error are flushed and the process ends with _exit(status).
+    using Leave = void (*)(int status);
+    static int endOfMain(int status, Leave leave = nullptr);
 
     // Takes the words of every page out of PDF bytes; ScreenplayPDFExtractor::extract unless
     // replaced. Runs on a thread of its own and must not touch the parser.
@@ -77,6 +98,7 @@ public:
     // How much processor time the reading of the PDF may take, before what the file's size adds,
     // before text() gives up with TimedOut (and WallClockFactor times as long on the wall clock). Set
     // before text(); a limit of zero or less gives up at once unless the words are ready.
+    // defaultTimeLimit() unless set.
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
     std::chrono::milliseconds timeLimit() const { return m_timeLimit; }
 
@@ -101,7 +123,7 @@ private:
     bool m_fromData = false;
     bool m_ignorePageBreaks = false;
     bool m_parsed = false;
-    std::chrono::milliseconds m_timeLimit = DefaultTimeLimit;
+    std::chrono::milliseconds m_timeLimit = defaultTimeLimit();
     Extraction m_extraction;
     QString m_text;
     Error m_error;
