@@ -9,6 +9,7 @@
 #include <QByteArray>
 
 #include <chrono>
+#include <thread>
 
 using namespace tw;
 
@@ -74,6 +75,10 @@ BENCHMARK(BM_PDFImportDamaged)->Unit(benchmark::kMillisecond);
 void BM_PDFImportDamagedShortLimit(benchmark::State& state)
 {
     importDamaged(state, std::chrono::milliseconds(state.range(0)));
+    // The abandoned reads finish before the next benchmark, and before the program's exit
+    // handlers tear down what poppler still uses.
+    while (FVScreenplayPDFParser::runningReaders() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 BENCHMARK(BM_PDFImportDamagedShortLimit)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
