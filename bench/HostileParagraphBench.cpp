@@ -5,11 +5,15 @@
 // paragraph of 125,000 hard lines; marks that never close, "*a _b **c [[d /*e " at N = 2,000
 // and 20,000 (36 and 360 KB; the expressions of those spans took 5 s and a minute over them,
 // ending in ICU's time-out). Each iteration paginates a freshly parsed copy; parsing is timed
-// too, as a render does it. Last, a PDF build handed a 60 MB text: it must refuse it at once.
+// too, as a render does it. One Markdown paragraph of N footnote references ("noteN[^nN] here ")
+// with its N notes after it, in Bulletin, at N = 2,000, 4,000, 8,000 and 16,000: the time per
+// reference ("per_reference") and the characters laid out per reference must stay flat. Last, a
+// PDF build handed a 60 MB text: it must refuse it at once.
 
 #include "BenchSupport.h"
 
 #include "Parsers/ParsedDocument.h"
+#include "pagination/ElementHeights.h"
 #include "pagination/Paginator.h"
 #include "pagination/Templates/PageMetrics.h"
 #include "pdf/BuildPDFOperation.h"
@@ -101,6 +105,25 @@ void UnclosedMarkup(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+void FootnoteReferencesInOneParagraph(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    QString text;
+    for (int64_t k = 0; k < count; ++k)
+        text += QStringLiteral("note%1[^n%1] here ").arg(k);
+    text += QStringLiteral("\n\n");
+    for (int64_t k = 0; k < count; ++k)
+        text += QStringLiteral("[^n%1]: Footnote %1.\n").arg(k);
+    const qint64 before = ElementHeights::charactersLaidOut();
+    paginate(state, text, ParsedDocumentType::markdown, [] { return PageMetrics::Bulletin(); });
+    const double references = double(count) * double(state.iterations());
+    state.counters["per_reference"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["laid_out_per_reference"]
+        = references > 0 ? double(ElementHeights::charactersLaidOut() - before) / references : 0;
+    state.SetComplexityN(count);
+}
+
 void BuildRefusesTextTooLongToTypeset(benchmark::State& state)
 {
     const QString text = heading + repeated(QStringLiteral("The rain falls.\n"), 3800000);
@@ -132,4 +155,12 @@ BENCHMARK(MillionLetterWordScreenplay)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(MillionLetterWordMarkdown)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ParagraphOfHardLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(UnclosedMarkup)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FootnoteReferencesInOneParagraph)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BuildRefusesTextTooLongToTypeset)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -9,7 +9,10 @@
 # and paragraphs of 2,000 emphasised words, footnote references (with their notes), pictures (one
 # small picture beside the text) and raw HTML tags. Last, each kind at 1,000, 2,000 and 4,000
 # pieces in Novel with the processor time (user + system) beside the wall time: time linear in
-# the paragraph doubles with it.
+# the paragraph doubles with it. Then one paragraph of footnote references ("noteN[^nN] here "
+# with the N notes after it) at 2,000, 4,000, 8,000 and 16,000 references in Bulletin, and at
+# 2,000 and 16,000 in every Markdown stylesheet, with the wall and processor time per reference:
+# matched in time linear in the paragraph, it stays flat.
 #   bench/hostile-timings.sh build/dev/tools/tw-render [WORK]
 set -eu
 render=$1
@@ -44,6 +47,10 @@ for kind, piece in pieces.items():
         open("%s/%s-%d.md" % (work, kind, count), "w").write(text)
         if count == 2000:
             open("%s/%s.md" % (work, kind), "w").write(text)
+for count in (2000, 4000, 8000, 16000):
+    text = "".join("note%d[^n%d] here " % (n, n) for n in range(count)) + "\n\n"
+    text += "".join("[^n%d]: Footnote %d.\n" % (n, n) for n in range(count))
+    open("%s/references-%d.md" % (work, count), "w").write(text)
 PY
 for name in unclosed.fountain unclosed.md large.fountain; do
     QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" -o "$work/time" \
@@ -73,5 +80,24 @@ for kind in codespans links emphasis footnotes images html; do
 $(tail -n 1 "$work/time")
 EOT
         echo "$kind $count (Novel): $seconds s, processor $(awk "BEGIN { print $user + $system }") s"
+    done
+done
+per_reference() {
+    QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %U %S" -o "$work/time" \
+        "$render" "$work/references-$2.md" "$work/out.pdf" --stylesheet "$1" >/dev/null 2>"$work/errors" || true
+    read -r seconds user system <<EOT
+$(tail -n 1 "$work/time")
+EOT
+    echo "footnote references $2 ($1): $seconds s, processor $(awk "BEGIN { print $user + $system }") s;" \
+        "per reference $(awk "BEGIN { printf \"%.1f\", 1e6 * $seconds / $2 }") us wall," \
+        "$(awk "BEGIN { printf \"%.1f\", 1e6 * ($user + $system) / $2 }") us processor"
+}
+for count in 2000 4000 8000 16000; do
+    per_reference Bulletin "$count"
+done
+for sheet in "Modern Standard" "MLA Report" "Novel" "Guidebook" "Manuscript" "Manuscript (Times)" \
+    "Treatment" "Article" "Journal" "Bulletin" "Essay"; do
+    for count in 2000 16000; do
+        per_reference "$sheet" "$count"
     done
 done

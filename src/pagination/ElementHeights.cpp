@@ -14,6 +14,14 @@ using Alignment = ParagraphStyle::Alignment;
 
 namespace {
 
+// Characters laid out by measuring, on every thread, since the process began.
+std::atomic<qint64> charactersLaidOutSoFar { 0 };
+
+void countLaidOut(qsizetype characters)
+{
+    charactersLaidOutSoFar.fetch_add(characters, std::memory_order_relaxed);
+}
+
 ElementType kindOf(const PaginatedElement& element)
 {
     return element.element ? element.element->type : ElementType::action;
@@ -572,6 +580,7 @@ ElementHeights::MeasuredTextPtr ElementHeights::measure(
     entry->width = width;
     TextDrawing::LineList drawing;
     QList<TextMeasurer::Line> lines = TextMeasurer::lines(text, width, 0, &drawing, &fonts);
+    countLaidOut(text.length());
     entry->store = makeStore(text, std::move(lines), std::move(drawing));
     entry->uniformLines = hasUniformLines(text);
     return entry;
@@ -790,6 +799,7 @@ ElementHeights::MeasuredTextPtr ElementHeights::leadingPartOf(
     QList<TextMeasurer::Line> tail
         = TextMeasurer::lines(leading.attributedSubstring(Range(lineStart, end - lineStart)), whole.width, 0,
             &tailDrawing, &fonts, lines.at(lastLine).rect.top());
+    countLaidOut(end - lineStart);
     if (tail.size() != 1 || tailDrawing.size() != 1)
         return nullptr;
     tail.first().range.location += lineStart;
@@ -964,6 +974,7 @@ bool ElementHeights::sharedLinesOfContinuedText(const MeasuredText& whole, qsize
         &restDrawing, &fonts, stopBefore, &stopped);
     if (rest.isEmpty())
         return false;
+    countLaidOut(rest.last().range.end());
     if (lastParagraph && !stopped) {
         // Never in step: this is the layout of the continued text alone, kept as one of its
         // own, which later runs may be offered.
@@ -1104,6 +1115,19 @@ qreal ElementHeights::elementHeight(PaginatedElement& element, qreal addPadding)
         }
     }
     return heightOf(element);
+}
+
+qint64 ElementHeights::charactersLaidOut()
+{
+    return charactersLaidOutSoFar.load(std::memory_order_relaxed);
+}
+
+qreal ElementHeights::asideElementHeight(PaginatedElement& element, qreal addPadding)
+{
+    const QList<MeasuredTextPtr> recent = m_recent;
+    const qreal height = elementHeight(element, addPadding);
+    m_recent = recent;
+    return height;
 }
 
 qreal ElementHeights::heightForTermList(PaginatedElement& element)

@@ -116,6 +116,15 @@ public:
     // element keeps its text as laid out (PaginatedElement::textDrawing) where it can be drawn
     // from that. Table rows are laid out into their cells and answer the row height alone.
     qreal elementHeight(PaginatedElement& element, qreal addPadding);
+    // Measures `element` as elementHeight() does for something set beside the text being
+    // placed (a footnote under the part of a block that ends a page): the texts measured last
+    // are left as they were, so that the rest of the block, which the next page's cut asks for
+    // again, is still found among them however many notes the page takes.
+    qreal asideElementHeight(PaginatedElement& element, qreal addPadding);
+    // How many characters measuring has laid out in this process so far, on every thread (a
+    // text read off another's lines costs none): the work a run's layout grows with, for the
+    // tests and benchmarks that check it grows with the text and no faster.
+    static qint64 charactersLaidOut();
     // The sum of the heights of a group, with the space above section headers (less the blank
     // measured just before them, which may end the previous group) and a line below
     // table-of-contents entries. Directives take no space.

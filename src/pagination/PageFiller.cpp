@@ -245,7 +245,10 @@ void PageFiller::addFootnoteToPageForTag(const QString& tag)
         QRectF(m_context.metrics().leftMarginForElementType(ElementType::action, 0), m_y,
             m_context.metrics().widthForElementType(ElementType::action, 0), 0));
     paginated->attributedString = m_context.formatter().defaultAttributedString(*note, false);
-    m_heights.elementHeight(*paginated, 0);
+    // A page of many references takes many notes; measuring them must not push the rest of a
+    // block cut at this page's foot out of the texts measured last, or the next cut would lay
+    // the whole rest out again, page after page.
+    m_heights.asideElementHeight(*paginated, 0);
     m_y = paginated->frame.y() + paginated->frame.height();
     m_currentPage->footnotes.append(paginated);
     m_currentPage->spaceLeftOnPage = m_currentPage->maxHeight - m_y;

@@ -24,12 +24,14 @@ struct Render {
     QString errors;
 };
 
-Render render(const QString& input, const QString& output)
+Render render(const QString& input, const QString& output, const QString& stylesheet = {})
 {
+    QStringList arguments = { QStringLiteral("-c"), QStringLiteral("ulimit -v 2097152 && exec \"$@\""),
+        QStringLiteral("sh"), TestSupport::toolPath(QStringLiteral("tw-render")), input, output };
+    if (!stylesheet.isEmpty())
+        arguments += { QStringLiteral("--stylesheet"), stylesheet };
     QProcess process;
-    process.start(QStringLiteral("/bin/sh"),
-        { QStringLiteral("-c"), QStringLiteral("ulimit -v 2097152 && exec \"$@\""), QStringLiteral("sh"),
-            TestSupport::toolPath(QStringLiteral("tw-render")), input, output });
+    process.start(QStringLiteral("/bin/sh"), arguments);
     Render result;
     if (!process.waitForFinished(10 * 60 * 1000)) {
         process.kill();
@@ -104,6 +106,18 @@ TEST(HostileDocuments, RenderUnderAnAddressSpaceCapOrAreRefused)
         links += "see [link " + QByteArray::number(piece) + "](https://example.com/"
             + QByteArray::number(piece) + ") now ";
     }
+    // One Markdown paragraph of 16,000 footnote references with their 16,000 notes after it,
+    // in a stylesheet that sets footnotes: each reference is matched with its note and the note
+    // given room on the page at the cost of the paragraph's length once. Every reference prints
+    // once, without its bracket and caret.
+    const qsizetype footnotePieces = 16000;
+    QByteArray footnotes;
+    QByteArray notes;
+    for (qsizetype piece = 0; piece < footnotePieces; ++piece) {
+        const QByteArray number = QByteArray::number(piece);
+        footnotes += "note" + number + "[^n" + number + "] here ";
+        notes += "[^n" + number + "]: Footnote " + number + ".\n";
+    }
     struct Case {
         const char* name;
         QByteArray contents;
@@ -112,6 +126,8 @@ TEST(HostileDocuments, RenderUnderAnAddressSpaceCapOrAreRefused)
         // A word each inline span brings once, and mark-up that must not print.
         QString spanWord = {};
         QString markup = {};
+        qsizetype spanCount = 0;
+        QString stylesheet = {};
     };
     const Case cases[] = {
         { "emphasis.fountain", heading + repeated("plain **bold** ", 100000) + '\n', false },
@@ -129,6 +145,8 @@ TEST(HostileDocuments, RenderUnderAnAddressSpaceCapOrAreRefused)
             QStringLiteral("`") },
         { "links.md", "# Notes\n\n" + links + '\n', false, false, QStringLiteral("now"),
             QStringLiteral("](") },
+        { "footnotes.md", footnotes + "\n\n" + notes, false, false, QStringLiteral("here"),
+            QStringLiteral("[^"), footnotePieces, QStringLiteral("Bulletin") },
         // 60 MB of short lines: refused before the text is laid out.
         { "large.fountain", heading + repeated("The rain falls.\n", 3800000), true },
         { "large.tarnwick",
@@ -149,7 +167,7 @@ TEST(HostileDocuments, RenderUnderAnAddressSpaceCapOrAreRefused)
         }
         const QString output = folder.filePath(QStringLiteral("out.pdf"));
         QFile::remove(output);
-        const Render result = render(input, output);
+        const Render result = render(input, output, test.stylesheet);
         EXPECT_FALSE(result.errors.contains(QStringLiteral("U_REGEX_TIME_OUT")))
             << result.errors.toStdString();
         if (test.refused) {
@@ -169,7 +187,7 @@ TEST(HostileDocuments, RenderUnderAnAddressSpaceCapOrAreRefused)
         }
         if (!test.spanWord.isEmpty()) {
             if (const std::optional<QString> text = textOfPDF(output)) {
-                EXPECT_EQ(text->count(test.spanWord), inlinePieces);
+                EXPECT_EQ(text->count(test.spanWord), test.spanCount > 0 ? test.spanCount : inlinePieces);
                 EXPECT_FALSE(text->contains(test.markup));
             }
         }
