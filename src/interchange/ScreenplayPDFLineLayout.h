@@ -14,8 +14,8 @@ namespace tw {
 // than three characters apart. The page furniture a screenplay program prints around the
 // script is dropped: page numbers and running headers or footers in the top and bottom margins,
 // "CONTINUED" marks, scene numbers beside headings and revision stars in the margins. Every
-// other line is kept, whatever its height on the page ("(MORE)" and a repeated cue too, however
-// many pages show them).
+// other line is kept, below the foot too ("(MORE)" and a repeated cue too, however many pages
+// show them).
 //
 // Stateless; thread-safe.
 class ScreenplayPDFLineLayout {
