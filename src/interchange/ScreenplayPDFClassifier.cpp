@@ -240,19 +240,26 @@ bool ScreenplayPDFClassifier::changesScript(const ScreenplayPDFLine& line) const
 }
 
 // The first line of a page goes on with the speech that ended the page before (after "(MORE)" and
-// the repeated cue) as the same line when the page cut the speech inside a sentence or between two
-// sentences of one line of text, and as a new line when the writer broke the line there. A page
-// full to the "(MORE)" moves a sentence over only when it does not fit on the last line: where the
-// new page's first sentence would have fitted run on after the last line, the writer broke it.
+// the repeated cue) as the same line when the page cut the speech inside a line, and as a new line
+// when the writer broke the line there. The test is the one of a page's own lines: where the new
+// page's first word would have fitted on the last line before "(MORE)", the writer broke the line.
+// One case is read otherwise: a page that breaks a speech between sentences moves a sentence over
+// only when it does not fit run on after the last line, so where that line ended a sentence and
+// the new page's first sentence would not have fitted after it, the page cut the line there.
 bool ScreenplayPDFClassifier::speechRunsOnOverPage(const ScreenplayPDFPage& page, qsizetype index) const
 {
+    if (m_elements.isEmpty())
+        return true;
     const ScreenplayPDFLine& line = page.lines.at(index);
     const Band band = m_columns.bandOf(line);
-    if (m_elements.isEmpty() || !endsSentence(m_elements.last().lines.last().text))
-        return true;
-    if (changesScript(line))
+    const bool sentenceEnded = endsSentence(m_elements.last().lines.last().text);
+    if (sentenceEnded && changesScript(line))
         return false;
-    return wrappedAfter(line, band) || linesAddedAtFoot(firstSentence(page, index), band) > 0;
+    if (wrappedAfter(line, band))
+        return true;
+    if (!sentenceEnded)
+        return false;
+    return linesAddedAtFoot(firstSentence(page, index), band) > 0;
 }
 
 QList<ScreenplayPDFClassifier::Piece> ScreenplayPDFClassifier::firstSentence(
@@ -301,11 +308,17 @@ QList<ScreenplayPDFClassifier::Piece> ScreenplayPDFClassifier::firstSentence(
 double ScreenplayPDFClassifier::footOfTextArea(qsizetype firstBody) const
 {
     // Most pages end full, at the foot of the text area; a page may end lower (a group that
-    // missed the page by a little) or higher (a group moved on whole), and a "(MORE)" stands
-    // under a speech that filled the page. So the foot is where most pages before the last end,
-    // "(MORE)" left out; the lowest line of all only when there is no such page.
+    // missed the page by a little) or higher (a group moved on whole, a forced page break), and
+    // a "(MORE)" stands under a speech that filled the page. So the foot is where most pages
+    // before the last end, "(MORE)" left out; the lowest line of all only when there is no such
+    // page. Where the text area's margins are alike at top and foot, as in most layouts, the
+    // foot lies one top margin above the page's bottom edge: when several pages end on the line
+    // there, that line is the foot, also when more pages end on another (a script of many forced
+    // page breaks, or of many groups set below the foot).
     QMap<int, int> feet; // half points -> pages
+    QMap<int, int> tops; // half points -> pages
     double lowest = 0;
+    double pageHeight = 0;
     for (qsizetype p = firstBody; p < m_pages.size(); ++p) {
         const QList<ScreenplayPDFLine>& lines = m_pages.at(p).lines;
         double bottom = 0;
@@ -314,18 +327,40 @@ double ScreenplayPDFClassifier::footOfTextArea(qsizetype firstBody) const
                 bottom = std::max(bottom, line.bottom);
         }
         lowest = std::max(lowest, bottom);
-        if (p + 1 < m_pages.size() && !lines.isEmpty())
+        if (p + 1 < m_pages.size() && !lines.isEmpty()) {
             ++feet[int(std::lround(bottom * 2))];
-    }
-    int mostPages = 0;
-    double foot = lowest;
-    for (auto it = feet.cbegin(); it != feet.cend(); ++it) {
-        if (it.value() >= mostPages) {
-            mostPages = it.value();
-            foot = it.key() / 2.0;
+            ++tops[int(std::lround(lines.first().top * 2))];
+            pageHeight = m_pages.at(p).height;
         }
     }
-    return foot;
+    const auto most = [](const QMap<int, int>& counts, double fallback, int* pages = nullptr) {
+        int mostPages = 0;
+        double value = fallback;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() >= mostPages) {
+                mostPages = it.value();
+                value = it.key() / 2.0;
+            }
+        }
+        if (pages)
+            *pages = mostPages;
+        return value;
+    };
+    int modePages = 0;
+    const double mode = most(feet, lowest, &modePages);
+    if (tops.isEmpty() || pageHeight <= 0)
+        return mode;
+    const double mirrored = pageHeight - most(tops, 0);
+    // The line whose foot lies within one line pitch above the mirrored margin.
+    QMap<int, int> near;
+    for (auto it = feet.cbegin(); it != feet.cend(); ++it) {
+        const double bottom = it.key() / 2.0;
+        if (bottom <= mirrored + 0.25 * m_columns.linePitch && bottom > mirrored - m_columns.linePitch)
+            near.insert(it.key(), it.value());
+    }
+    int nearPages = 0;
+    const double foot = most(near, mode, &nearPages);
+    return nearPages >= 2 && nearPages * 3 >= modePages ? foot : mode;
 }
 
 double ScreenplayPDFClassifier::columnRight(Band band, bool unspaced) const

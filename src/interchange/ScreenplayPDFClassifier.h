@@ -24,13 +24,14 @@ namespace tw {
 // wrapped. A speech or an action paragraph that goes on over a page is one element: "(MORE)" and
 // the repeated cue with "(CONT'D)" are dropped, and action at the top of a page goes on from
 // action that ended the page when that line wrapped or when the room left at the foot of the
-// page was too small for the first sentence of the new page; the first line of a speech carried
-// over starts a line of its own where the new page's first sentence would have fitted after the
-// last line (the writer broke the line there). Lines are apart by a blank line when their feet are
-// more than one and a half line pitches apart. Text written without blanks joins across wrapped
-// lines without one. "(CONT'D)" is removed from a cue only where it is the repetition a page
-// break causes (the same character spoke last before the break); a cue that carries it anywhere
-// else keeps it.
+// page was too small for the first sentence of the new page. The first line of a speech carried
+// over starts a line of its own by the test of a page's own lines (its first word would have
+// fitted on the last line before "(MORE)"), except where that line ended a sentence and the new
+// page's first sentence would not have fitted after it: the page moved that sentence over. Lines are apart by
+// a blank line when their feet are more than one and a half line pitches apart. Text written without blanks
+// joins across wrapped lines without one. "(CONT'D)" is removed from a cue only where it is the repetition a
+// page break causes (the same character spoke last before the break); a cue that carries it anywhere else
+// keeps it.
 //
 // Two cues on one line, one in each half of the page, start dialogue printed side by side.
 //

@@ -1,6 +1,7 @@
 #include "interchange/ScreenplayPDFLineLayout.h"
 
 #include "Parsers/FountainLineRules.h"
+#include "interchange/ScreenplayPDFClassifier.h"
 
 #include <QHash>
 #include <QSet>
@@ -41,6 +42,15 @@ QString furnitureKey(const QString& text)
 bool hasLetters(const QString& text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+// "(MORE)", or a cue with a continuation mark ("MARA (CONT'D)"): what a page break of a speech
+// prints.
+bool isSpeechContinuation(const QString& text)
+{
+    bool continued = false;
+    ScreenplayPDFClassifier::withoutContinuation(text, &continued);
+    return continued || text.trimmed().compare(QLatin1String("(MORE)"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -243,15 +253,18 @@ void ScreenplayPDFLineLayout::dropFurniture(
             const bool inBottom = line.top > page.height - 1.1 * Inch;
             if ((inTop || inBottom) && isPageNumber(line.text))
                 continue;
+            // A text that recurs in the margins of many pages is a running header or footer; but
+            // a "(MORE)" under a full page and the cue repeated at the top of the next are the
+            // script's own, however many pages a speech fills.
             const int recurrences = recurring.value(furnitureKey(line.text));
-            if ((inTop || inBottom) && bodyPages > 1 && recurrences > 1 && recurrences * 2 >= bodyPages)
+            if ((inTop || inBottom) && bodyPages > 1 && recurrences > 1 && recurrences * 2 >= bodyPages
+                && !isSpeechContinuation(line.text))
                 continue;
-            // Above the top margin or below the bottom one, set off from the body by a blank line.
+            // Above the top margin, set off from the body by a blank line: nothing of the script
+            // prints there. Below the foot it may (a group that misses the page by less than the
+            // allowance is set there whole), so every line there is read back.
             if (line.bottom < 0.85 * Inch && i + 1 < page.lines.size()
                 && page.lines.at(i + 1).top - line.bottom > line.fontSize * 0.9)
-                continue;
-            if (line.top > page.height - 0.75 * Inch && i > 0
-                && line.top - page.lines.at(i - 1).bottom > line.fontSize * 0.9)
                 continue;
             if (isContinuedMark(line.text))
                 continue;

@@ -13,7 +13,9 @@ namespace tw {
 // Words are grouped into lines by baseline, and a line into segments where words stand more
 // than three characters apart. The page furniture a screenplay program prints around the
 // script is dropped: page numbers and running headers or footers in the top and bottom margins,
-// "CONTINUED" marks, scene numbers beside headings and revision stars in the margins.
+// "CONTINUED" marks, scene numbers beside headings and revision stars in the margins. Every
+// other line is kept, below the foot too ("(MORE)" and a repeated cue too, however many pages
+// show them).
 //
 // Stateless; thread-safe.
 class ScreenplayPDFLineLayout {

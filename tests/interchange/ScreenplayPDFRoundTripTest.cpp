@@ -33,6 +33,52 @@ std::string dump(const QString& fountain)
     return lines.join(u'\n').toStdString();
 }
 
+// Sentences of a few words that differ from one another, `count` of them joined by blanks.
+QString sentences(int count, int first = 0)
+{
+    static const QStringList words
+        = u"rope lantern harbour water keeper boat stone window bell north cold river door salt gull tide net shore"_s
+              .split(u' ');
+    QStringList result;
+    for (int i = first; i < first + count; ++i) {
+        QString sentence = u"The "_s;
+        for (int w = 0; w < 3 + i % 6; ++w)
+            sentence += words.at((i * 7 + w * 5) % words.size()) + u' ';
+        result.append(sentence.trimmed() + (i % 5 == 4 ? u'?' : u'.'));
+    }
+    return result.join(u' ');
+}
+
+// A speech that runs over three pages and more: the cue repeated with "(CONT'D)" after each
+// "(MORE)" continues it.
+QString speechOverThreePages()
+{
+    return u"MARA\n"_s + sentences(150) + u"\n(quietly)\n"_s + sentences(40, 150)
+        + u"\n\nThe lamp goes out.\n"_s;
+}
+
+// A speech of numbered short lines that crosses a page: the lines do not end sentences, and the
+// first line of the new page would have fitted on the last line before "(MORE)".
+QString shortLinesAcrossAPage()
+{
+    QString text = sentences(40) + u"\n\nMARA\n"_s;
+    const QStringList orders { u"No."_s, u"Wait."_s, u"Hold the rope."_s, u"Listen."_s };
+    for (int i = 1; i <= 60; ++i)
+        text += orders.at(i % orders.size()) + u' ' + QString::number(i) + u'\n';
+    return text + u"\nThe lamp goes out.\n"_s;
+}
+
+// On A4, a heading after 56 lines of action, with dual dialogue under it: the group misses the
+// page by less than the template's allowance and is set whole below the usual foot of the page.
+QString headingBelowTheFoot()
+{
+    QStringList action;
+    for (int i = 1; i <= 56; ++i)
+        action.append(u"The rope and the lantern, line "_s + QString::number(i) + u'.');
+    return action.join(u'\n')
+        + u"\n\nEXT. CLIFF ROAD - NIGHT\n\nBRICK\nHold it.\n\nMARA ^\nI have it.\n\nThe lamp goes out.\n"_s;
+}
+
 } // namespace
 
 TEST(ScreenplayPDFRoundTripTest, PrintedAndImportedTextsReadAsTheyWereWritten)
@@ -46,6 +92,7 @@ TEST(ScreenplayPDFRoundTripTest, PrintedAndImportedTextsReadAsTheyWereWritten)
         const char* what;
         QString source;
         QString comesBack; // empty: the source itself comes back
+        QString paper = u"letter"_s;
     } cases[] = {
         { "a forced heading that does not start with INT or EXT", u".EST. CITY\n"_s, {} },
         { "a heading starting with I/E, printed in capitals", u"i/e. car\n"_s, u".I/E. CAR\n"_s },
@@ -64,6 +111,9 @@ TEST(ScreenplayPDFRoundTripTest, PrintedAndImportedTextsReadAsTheyWereWritten)
             u".EST. CITY\n"_s },
         { "forced action starting with INT. (cannot be carried)", u"!INT. STAYS ACTION\n"_s,
             u"INT. STAYS ACTION\n"_s },
+        { "a speech over three pages", speechOverThreePages(), {} },
+        { "short lines of a speech across a page break", shortLinesAcrossAPage(), {} },
+        { "a heading below the foot of an A4 page", headingBelowTheFoot(), {}, u"a4"_s },
     };
     const QString folder = TestSupport::temporaryHome();
     int index = 0;
@@ -79,8 +129,8 @@ TEST(ScreenplayPDFRoundTripTest, PrintedAndImportedTextsReadAsTheyWereWritten)
                 text.chop(1);
             file.write(text.toUtf8());
         }
-        const InterchangeTestSupport::ProcessResult result
-            = InterchangeTestSupport::run(tool, { source, pdf }, QByteArray(), 120000);
+        const InterchangeTestSupport::ProcessResult result = InterchangeTestSupport::run(
+            tool, { source, pdf, u"--paper"_s, testCase.paper }, QByteArray(), 120000);
         ASSERT_TRUE(result.finished && result.exitCode == 0) << result.errors.constData();
 
         FVScreenplayPDFParser parser(pdf);
