@@ -232,17 +232,46 @@ AttributedString PaginatedElementFactory::styledText(Element& element) const
     }
 }
 
+namespace {
+
+qreal widthOfBlank(const FontSpec& font)
+{
+    AttributedString::Attributes attributes;
+    attributes.setFont(font);
+    return TextMeasurer::boundingSize(AttributedString(QStringLiteral(" "), attributes), 999).width();
+}
+
+// How far the columns of a dual dialogue stand from the usual position of an element, in points.
+constexpr qreal SecondColumnOffset = 175;
+constexpr qreal FirstColumnOffset = -70;
+
+} // namespace
+
 qreal PaginatedElementFactory::blankWidth()
 {
-    const PageMetrics& metrics = m_context.metrics();
     if (m_blankWidthTemplate != m_context.pageMetrics) {
-        AttributedString::Attributes attributes;
-        attributes.setFont(metrics.font);
-        m_blankWidth
-            = TextMeasurer::boundingSize(AttributedString(QStringLiteral(" "), attributes), 999).width();
+        m_blankWidth = widthOfBlank(m_context.metrics().font);
         m_blankWidthTemplate = m_context.pageMetrics;
     }
     return m_blankWidth;
+}
+
+qreal PaginatedElementFactory::bodyBlankWidth()
+{
+    if (m_bodyBlankWidthTemplate != m_context.pageMetrics) {
+        m_bodyBlankWidth = widthOfBlank(m_context.metrics().bodyFont);
+        m_bodyBlankWidthTemplate = m_context.pageMetrics;
+    }
+    return m_bodyBlankWidth;
+}
+
+qreal PaginatedElementFactory::secondColumnStart() const
+{
+    const PageMetrics& metrics = m_context.metrics();
+    qreal start = metrics.leftMarginForElementType(ElementType::dualDialogueCharacterCue, 0);
+    for (const ElementType kind : { ElementType::parenthetical, ElementType::dialogue, ElementType::lyric })
+        start = std::min(start, metrics.leftMarginForElementType(kind, 0));
+    return SecondColumnOffset + start;
 }
 
 PaginatedElementPtr PaginatedElementFactory::dualDialogueElement(const ElementPtr& element, bool firstBlock)
@@ -250,15 +279,23 @@ PaginatedElementPtr PaginatedElementFactory::dualDialogueElement(const ElementPt
     const PageMetrics& metrics = m_context.metrics();
     const PaginatedElementPtr paginated = PaginatedElement::create(element, QRectF());
     const qreal blank = blankWidth();
-    // Offsets from the usual position, in points.
-    qreal offset = 175;
+    qreal offset = SecondColumnOffset;
     if (firstBlock) {
         const bool cue
             = element->isTypeOf({ ElementType::characterCue, ElementType::dualDialogueCharacterCue });
-        offset = cue ? -70 - 2 * blank : blank - 70;
+        offset = cue ? FirstColumnOffset - 2 * blank : FirstColumnOffset + blank;
     }
-    paginated->frame = QRectF(offset + metrics.leftMarginForElementType(element->type, 0), 0,
-        metrics.widthForElementType(element->type, 0) / 1.2, 0);
+    const qreal x = offset + metrics.leftMarginForElementType(element->type, 0);
+    // A column never prints over the other one: the first ends a blank before the second
+    // starts, the second at the text block's right edge. A frame is never narrower than a
+    // blank, so that text still lays out on paper too narrow for the second column.
+    const qreal bodyBlank = bodyBlankWidth();
+    const qreal end = firstBlock
+        ? secondColumnStart() - bodyBlank
+        : metrics.pageSize.width() - metrics.margins.left() - metrics.margins.right();
+    const qreal width
+        = std::max(std::min(metrics.widthForElementType(element->type, 0) / 1.2, end - x), bodyBlank);
+    paginated->frame = QRectF(x, 0, width, 0);
     paginated->attributedString = m_context.formatter().defaultAttributedString(*element, false);
     return paginated;
 }

@@ -48,21 +48,31 @@ public:
     AttributedString attributedStringForElement(Element& element) const;
     // A placed element of a dual-dialogue block: the first speaker's column left of the usual
     // position, the second's right of it, both 1/1.2 of the usual width; the formatter's
-    // default text whatever the kind.
+    // default text whatever the kind. Where that width would print over the other column or
+    // past the text block, the frame is narrowed: a first-column frame ends one blank of the
+    // body font before secondColumnStart(), a second-column frame at the text block's right
+    // edge.
     PaginatedElementPtr dualDialogueElement(const ElementPtr& element, bool firstBlock);
+    // Where the second column of a dual dialogue starts, in points from the text block's left
+    // edge: the leftmost x the second speaker's cue, parentheticals, dialogue or lyrics take.
+    qreal secondColumnStart() const;
 
 private:
     // The text of `element` styled for its kind, its runs sharing the formatter's sets of
     // attributes.
     AttributedString formattedText(Element& element) const;
     AttributedString styledText(Element& element) const;
-    // The width of a blank in the template's font, measured once per template.
+    // The width of a blank in the template's font, and in its body font (which dual-dialogue
+    // texts are set in), each measured once per template.
     qreal blankWidth();
+    qreal bodyBlankWidth();
 
     const PaginationContext& m_context;
     // Held so that the template measured for stays the one compared with.
     std::shared_ptr<const PageMetrics> m_blankWidthTemplate;
     qreal m_blankWidth = 0;
+    std::shared_ptr<const PageMetrics> m_bodyBlankWidthTemplate;
+    qreal m_bodyBlankWidth = 0;
 };
 
 } // namespace tw
