@@ -3,6 +3,7 @@
 #include "platform/FontSpec.h"
 #include "platform/ParagraphStyle.h"
 #include "platform/TextMeasurer.h"
+#include "platform/TextShaping.h"
 
 #include <QImage>
 #include <QPainter>
@@ -132,7 +133,7 @@ bool TWPDFPage::mayCarryCharacters(QStringView text)
         const char16_t u = c.unicode();
         return (u >= 0x0590 && u <= 0x0DFF) || (u >= 0x0E00 && u <= 0x109F) || (u >= 0x1780 && u <= 0x17FF)
             || (u >= 0xFB1D && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF) || c.isHighSurrogate()
-            || (u >= 0x0300 && c.isMark());
+            || (u >= 0x0300 && (c.isMark() || (!c.isSurrogate() && TextShaping::isPrivateOrUnassigned(u))));
     });
 }
 

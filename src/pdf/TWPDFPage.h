@@ -85,8 +85,8 @@ private:
     bool drawsMarkedRecord(QPainter& painter, const AttributedString& text, const QRectF& rect,
         TextDrawing::Fonts& fonts, TextDrawing::TextMarks& marks) const;
     // Whether `text` holds a character whose glyphs may not tell it (right-to-left, Indic and
-    // Southeast Asian scripts, combining diacritics, characters beyond the first plane): a cheap
-    // test before a layout.
+    // Southeast Asian scripts, combining diacritics, characters beyond the first plane, private-use
+    // and unassigned characters, which no face may have): a cheap test before a layout.
     static bool mayCarryCharacters(QStringView text);
     // An item frame in the painter's space.
     QRectF painterRect(const QRectF& frame) const;

@@ -12,6 +12,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -349,6 +350,36 @@ struct Paragraph {
     std::vector<std::pair<int, int>> faceRanges;
 };
 
+// How far a line's fonts reach above and below its baseline, and their leading.
+struct LineMetrics {
+    qreal ascent = 0;
+    qreal descent = 0;
+    qreal leading = 0;
+};
+// Caps nothing.
+constexpr LineMetrics Uncapped { std::numeric_limits<qreal>::infinity(),
+    std::numeric_limits<qreal>::infinity(), std::numeric_limits<qreal>::infinity() };
+
+// The largest metrics among the fonts of `runs` from `firstRun` on that begin before `end`, the
+// runs a line holds; uncapped without one (an empty line). Qt gives a line the metrics of its
+// fonts and of every face it falls back to for characters they lack; capped at its own fonts',
+// a line with a star or an emoji from a face of larger ascent or descent is as tall, and has its
+// baseline where, the same line without it has.
+LineMetrics ownMetrics(const QList<AttributedString::Run>& runs, const std::vector<LineMetrics>& metrics,
+    qsizetype firstRun, qsizetype end)
+{
+    if (firstRun >= runs.size() || runs.at(firstRun).range.location >= end)
+        return Uncapped;
+    LineMetrics own;
+    for (qsizetype index = firstRun; index < runs.size() && runs.at(index).range.location < end; ++index) {
+        const LineMetrics& run = metrics[std::size_t(index)];
+        own.ascent = std::max(own.ascent, run.ascent);
+        own.descent = std::max(own.descent, run.descent);
+        own.leading = std::max(own.leading, run.leading);
+    }
+    return own;
+}
+
 struct LaidOutLine {
     std::size_t paragraph;
     int lineNumber; // in the paragraph's QTextLayout
@@ -383,6 +414,14 @@ private:
     // drawn from a record.
     bool recordLines(
         const Paragraph& paragraph, const QList<AttributedString::Run>& runs, std::size_t firstLine);
+    // How recording the lines of a paragraph ended.
+    enum class Recording {
+        Recorded,
+        Refused, // the lines cannot be drawn from a record
+        Missing, // a glyph run holds a character no face has: record the fallback runs too
+    };
+    Recording recordLines(const Paragraph& paragraph, const QList<AttributedString::Run>& runs,
+        std::size_t firstLine, bool recordsFallbackRuns);
     QFont font(const FontSpec& spec, bool shaped)
     {
         return shaped ? m_fonts->shapedFont(spec) : m_fonts->font(spec);
@@ -486,12 +525,27 @@ bool Layout::recordLines(
     // Pictures are drawn apart from the text; a record of glyphs cannot hold them.
     if (!paragraph.attachments.empty())
         return false;
+    // Characters beyond the first plane, and characters no face has (drawn as glyph 0, which no
+    // text map names), come back from a PDF only from a record, which carries their text. In
+    // such a paragraph the runs a fallback face draws glyph by glyph are recorded too (in that
+    // face), rather than leaving the whole paragraph, and those characters with it, to the
+    // layout. Private-use and unassigned characters are mostly such; any other missing glyph
+    // shows only in the glyph runs, and meeting one, the paragraph's lines are recorded again.
+    const std::size_t recorded = m_drawing->size();
+    const QString text = paragraph.layout->text();
+    Recording recording = recordLines(
+        paragraph, runs, firstLine, hasSupplementary(text) || TextShaping::hasPrivateOrUnassigned(text));
+    if (recording == Recording::Missing) {
+        m_drawing->resize(recorded);
+        recording = recordLines(paragraph, runs, firstLine, true);
+    }
+    return recording == Recording::Recorded;
+}
+
+Layout::Recording Layout::recordLines(const Paragraph& paragraph, const QList<AttributedString::Run>& runs,
+    std::size_t firstLine, bool recordsFallbackRuns)
+{
     const QString paragraphText = paragraph.layout->text();
-    // Characters beyond the first plane come back from a PDF only from a record, which carries
-    // their text: drawn from the layout, no text map names them. In such a paragraph the runs a
-    // fallback face draws glyph by glyph are recorded too (in that face), rather than leaving
-    // the whole paragraph, and those characters with it, to the layout.
-    const bool recordsFallbackRuns = hasSupplementary(paragraphText);
     // What each run is drawn with, read once for all the lines of the paragraph.
     struct Look {
         FontSpec font;
@@ -510,7 +564,7 @@ bool Layout::recordLines(
         look.underline = attributes.underlineStyle() != 0;
         if (const std::optional<QColor> underline = attributes.underlineColor();
             underline && look.underline && *underline != look.color)
-            return false;
+            return Recording::Refused;
         look.strikeOut = attributes.strikethroughStyle() != 0;
         look.background = attributes.backgroundColor();
         look.font = fontSpecOf(attributes);
@@ -570,17 +624,20 @@ bool Layout::recordLines(
                 const int length = pieceEnd - pieceStart;
                 pieceStart = pieceEnd;
                 const QList<QGlyphRun> glyphRuns = line.glyphRuns(from, length);
+                if (!recordsFallbackRuns
+                    && std::any_of(glyphRuns.begin(), glyphRuns.end(),
+                        [](const QGlyphRun& glyphRun) { return glyphRun.glyphIndexes().contains(0u); }))
+                    return Recording::Missing;
                 // Most runs are drawn in their own font, left to right, one glyph per character;
                 // others are checked run by run for the characters their glyphs stand for.
                 const bool plain = glyphRuns.size() == 1 && glyphRuns.first().rawFont() == look.primary
-                    && !glyphRuns.first().isRightToLeft()
-                    && !(recordsFallbackRuns && glyphRuns.first().glyphIndexes().contains(0u))
+                    && !glyphRuns.first().isRightToLeft() && !glyphRuns.first().glyphIndexes().contains(0u)
                     && isSimpleText(QStringView(paragraphText).mid(from, length));
                 // Sharing a stretch out among its glyph runs asks the layout about each character,
                 // which costs more the longer the line; a stretch longer than any printed line holds
                 // is left to its layout rather than shared out.
                 if (!plain && glyphRuns.size() > 1 && length > MaximumSharedStretch)
-                    return false;
+                    return Recording::Refused;
                 QStringList texts;
                 if (!plain)
                     texts = runTexts(line, paragraphText, from, length, glyphRuns);
@@ -594,8 +651,8 @@ bool Layout::recordLines(
                         // Marks placed on their letter stand off the baseline, where extraction
                         // takes them for words of their own.
                         // A character no face has is drawn as glyph 0, which no character map
-                        // names; beside characters only a record carries, it carries its own.
-                        const bool missing = recordsFallbackRuns && glyphRun.glyphIndexes().contains(0u);
+                        // names: it carries its own.
+                        const bool missing = glyphRun.glyphIndexes().contains(0u);
                         const bool needsText = missing || glyphRun.isRightToLeft() || hasSupplementary(text)
                             || TextShaping::hasMark(text)
                             || (!isSimpleText(text)
@@ -604,13 +661,13 @@ bool Layout::recordLines(
                         // only text whose characters the glyphs cannot tell, or that shares its
                         // paragraph with such characters, is recorded in another face.
                         if (!own && !needsText && !recordsFallbackRuns)
-                            return false;
+                            return Recording::Refused;
                         if (needsText && text.isEmpty())
-                            return false;
+                            return Recording::Refused;
                         if (!own) {
                             const std::optional<FontSpec> face = fallbackFace(look.font, glyphRun.rawFont());
                             if (!face)
-                                return false;
+                                return Recording::Refused;
                             glyphs.font = *face;
                         }
                         if (needsText) {
@@ -618,7 +675,7 @@ bool Layout::recordLines(
                             glyphs.rightToLeft = glyphRun.isRightToLeft();
                         }
                     } else if (!(glyphRun.rawFont() == look.primary)) {
-                        return false;
+                        return Recording::Refused;
                     }
                     glyphs.color = look.color;
                     // From the attributes: the flags of a glyph run cut out of a line are those of
@@ -630,7 +687,7 @@ bool Layout::recordLines(
                     // it, and so does recording it with its characters.
                     if (glyphs.indexes.contains(0u)) {
                         if (glyphs.text.isEmpty())
-                            return false;
+                            return Recording::Refused;
                         FontResolver::reportMissingGlyphs(glyphs.text, m_fonts->font(look.font));
                     }
                     // Qt starts the underline and strikethrough of a glyph run at the point it is
@@ -653,7 +710,7 @@ bool Layout::recordLines(
                         [&](const QPointF& position) { return position.y() == glyphs.origin.y(); });
                     if (!onBaseline) {
                         if (glyphs.text.isEmpty())
-                            return false;
+                            return Recording::Refused;
                         glyphs.origin.setY(baselineOf(positions));
                         glyphs.rises.reserve(size_t(positions.size()));
                         for (const QPointF& position : positions)
@@ -666,7 +723,7 @@ bool Layout::recordLines(
         markOpeningRuns(drawn);
         m_drawing->push_back(std::move(drawn));
     }
-    return true;
+    return Recording::Recorded;
 }
 
 Layout::Layout(const AttributedString& text, qreal width, qreal padding, bool usesFontLeading,
@@ -840,6 +897,15 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
     const qreal rightEdge
         = style.tailIndent() > 0 ? m_padding + style.tailIndent() : m_width - m_padding + style.tailIndent();
     const std::size_t recordFrom = m_lines.size();
+    // The metrics of each run's own font, which cap its lines' (see ownMetrics()).
+    std::vector<LineMetrics> runMetrics;
+    runMetrics.reserve(std::size_t(runs.size()));
+    for (const AttributedString::Run& run : runs) {
+        const QRawFont& raw = m_fonts->rawFont(fontSpecOf(run.attributes));
+        runMetrics.push_back(
+            raw.isValid() ? LineMetrics { raw.ascent(), raw.descent(), raw.leading() } : Uncapped);
+    }
+    qsizetype firstRun = 0;
     layout.beginLayout();
     for (;;) {
         QTextLine line = layout.createLine();
@@ -852,15 +918,19 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
 
         const qsizetype lineStart = line.textStart();
         const qsizetype lineEnd = lineStart + line.textLength();
-        qreal ascent = line.ascent();
-        const qreal descent = line.descent();
+        while (firstRun < runs.size() && runs.at(firstRun).range.end() <= paragraph.start + lineStart)
+            ++firstRun;
+        const LineMetrics own = ownMetrics(runs, runMetrics, firstRun, paragraph.start + lineEnd);
+        qreal ascent = std::min(line.ascent(), own.ascent);
+        const qreal descent = std::min(line.descent(), own.descent);
         for (const auto& attachment : paragraph.attachments) {
             if (attachment.first >= lineStart && attachment.first < lineEnd)
                 ascent = std::max(ascent,
                     attachment.second.isNull() ? 0.0
                                                : qreal(attachment.second.deviceIndependentSize().height()));
         }
-        const qreal leading = m_usesFontLeading ? std::max<qreal>(line.leading(), 0) : 0;
+        const qreal leading
+            = m_usesFontLeading ? std::max<qreal>(std::min(line.leading(), own.leading), 0) : 0;
         qreal height = ascent + descent + leading;
         if (style.lineHeightMultiple() > 0)
             height *= style.lineHeightMultiple();

@@ -17,6 +17,19 @@ bool TextShaping::hasMark(QStringView text)
         text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0300 && isMark(c.unicode()); });
 }
 
+bool TextShaping::isPrivateOrUnassigned(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_PrivateUse || category == QChar::Other_NotAssigned;
+}
+
+bool TextShaping::hasPrivateOrUnassigned(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x0300 && !c.isSurrogate() && isPrivateOrUnassigned(c.unicode());
+    });
+}
+
 bool TextShaping::needsShaping(QStringView text)
 {
     for (const QChar c : text) {
@@ -25,6 +38,8 @@ bool TextShaping::needsShaping(QStringView text)
             continue;
         if ((u >= 0x0590 && u <= 0x1CFF) || (u >= 0xA800 && u <= 0xABFF) || (u >= 0xFB1D && u <= 0xFDFF)
             || (u >= 0xFE70 && u <= 0xFEFF) || c.isSurrogate() || isMark(u))
+            return true;
+        if (isPrivateOrUnassigned(u))
             return true;
     }
     return false;

@@ -21,11 +21,20 @@ public:
     // Whether `text` holds a combining mark.
     static bool hasMark(QStringView text);
 
+    // Whether `c` is a private-use character or one Unicode has not assigned: characters that
+    // most faces, often every installed one, lack.
+    static bool isPrivateOrUnassigned(char32_t c);
+    // Whether `text` holds such a character in the first plane.
+    static bool hasPrivateOrUnassigned(QStringView text);
+
     // Whether `text` holds characters that only a shaping engine places right: combining marks
     // (which take no room of their own and sit on their letter), right-to-left, joining and
-    // reordering scripts, and characters beyond the first plane. A monospaced face is otherwise
-    // laid out without shaping, one cell a character, which such text does not survive. Returns
-    // at the first such character; text below U+0300 costs one comparison a character.
+    // reordering scripts, characters beyond the first plane, and private-use and unassigned
+    // characters (which most faces lack: laid out without shaping, a character no face has takes
+    // no room and draws nothing, where shaped it takes a cell and draws the face's missing-glyph
+    // box). A monospaced face is otherwise laid out without shaping, one cell a character, which
+    // such text does not survive. Returns at the first such character; text below U+0300 costs
+    // one comparison a character.
     static bool needsShaping(QStringView text);
 
     // For `cluster` (one grapheme: a letter and what follows it), the family of `families` (a

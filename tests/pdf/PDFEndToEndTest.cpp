@@ -597,4 +597,59 @@ TEST(PDFEndToEnd, TallDualDialogueAndParentheticalsStayOnThePaper)
     }
 }
 
+// A line drawn partly in a fallback face (a star beside Courier Prime or Liberation Sans) took
+// that face's ascent and descent: in a screenplay, whose line height is fixed, its baseline
+// stood 2.66 points higher than the line pitch puts it, up against the cue; in Markdown the line
+// grew. Every line keeps the pitch of its own font: each word stands on the page and at the
+// height where it stands in the same text without the stars, so the pages hold what the
+// paginator measured.
+TEST(PDFEndToEnd, ALineDrawnPartlyInAFallbackFaceKeepsTheLinePitch)
+{
+    if (!toolsPresent())
+        GTEST_SKIP() << "tw-render, qpdf, pdfinfo or pdftotext is missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* name;
+        const char* stylesheet;
+        const char* extension;
+        QString heading;
+        QString block; // %1: the star or nothing, %2: the line's number
+    } documents[] = {
+        { "screenplay", "Screenplay", "fountain", QStringLiteral("INT. ROOM - DAY\n\n"),
+            QStringLiteral("ALICE\n%1Line %2 is here.\n\n") },
+        { "markdown", "Modern Standard", "md", QString(), QStringLiteral("%1Line %2 is here.\n\n") },
+    };
+    for (const auto& document : documents) {
+        SCOPED_TRACE(document.name);
+        // Where each line's "is" stands: page and bottom of its box.
+        std::vector<std::vector<qreal>> placed[2];
+        for (const int starred : { 0, 1 }) {
+            QString text = document.heading;
+            for (int n = 1; n <= 70; ++n)
+                text += document.block.arg(starred ? QStringLiteral("\u2B50 ") : QString()).arg(n);
+            const QString name = QString::fromLatin1(document.name) + QString::number(starred);
+            const QString input = dir.filePath(name + u'.' + QString::fromLatin1(document.extension));
+            QFile file(input);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text.toUtf8());
+            file.close();
+            const QString pdf = render(dir, input,
+                { QStringLiteral("--stylesheet"), QString::fromLatin1(document.stylesheet) }, name);
+            ASSERT_FALSE(pdf.isEmpty());
+            const int pages = pageCount(pdf);
+            for (int page = 1; page <= pages; ++page) {
+                std::vector<qreal> bottoms;
+                for (const Word& word : words(pdf, page, 792)) {
+                    if (word.text == u"is")
+                        bottoms.push_back(word.box.bottom());
+                }
+                placed[starred].push_back(bottoms);
+            }
+        }
+        EXPECT_GT(placed[0].size(), 1u);
+        EXPECT_EQ(placed[1], placed[0]);
+    }
+}
+
 } // namespace PDFEndToEndTests

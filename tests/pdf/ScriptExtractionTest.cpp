@@ -468,3 +468,50 @@ TEST(ScriptExtractionTest, PunctuationBetweenRightToLeftWordsKeepsItsPlace)
         }
     }
 }
+
+// A character no face has (one of the private use area) prints as the face's missing-glyph box.
+// In a proportional stylesheet the box took the character's text with it and extraction broke
+// its line in two ("Before" and "after the mark." apart); so did a title page drawn with
+// QPdfWriter. The character comes back in its place, on its line, in monospaced and proportional
+// stylesheets, from a file written directly and from one drawn with QPdfWriter (a picture that
+// cannot be found keeps a document off the direct road).
+TEST(ScriptExtractionTest, ACharacterNoFaceHasKeepsItsTextAndItsLine)
+{
+    if (!hasTool(QStringLiteral("pdftotext")))
+        GTEST_SKIP() << "pdftotext is missing";
+    const QString line = QStringLiteral("Before \uE8A0 after the mark.");
+    const struct {
+        const char* name;
+        DocumentMode mode;
+        TemplateType stylesheet;
+        QString titlePage;
+    } documents[] = {
+        { "Screenplay", DocumentMode::fountain, TemplateType::Screenplay, QString() },
+        { "Screenplay with a title page", DocumentMode::fountain, TemplateType::Screenplay,
+            QStringLiteral("Title: ") + line + QStringLiteral("\n\n") },
+        { "Manuscript", DocumentMode::markdown, TemplateType::ManuscriptCourier, QString() },
+        { "Novel", DocumentMode::markdown, TemplateType::Novel, QString() },
+        { "Modern", DocumentMode::markdown, TemplateType::Modern, QString() },
+        { "Bulletin", DocumentMode::markdown, TemplateType::Bulletin, QString() },
+    };
+    QTemporaryDir dir;
+    int file = 0;
+    for (const auto& document : documents) {
+        for (const bool withPicture : { false, true }) {
+            SCOPED_TRACE(std::string(document.name) + (withPicture ? ", QPdfWriter" : ""));
+            const QString source = document.titlePage + line + u'\n'
+                + (withPicture ? QStringLiteral("\n![](missing.png)\n") : QString());
+            QString raw;
+            extractedText(source, document.mode, document.stylesheet,
+                dir.filePath(QString::number(++file) + QStringLiteral(".pdf")), nullptr, &raw);
+            QStringList lines;
+            for (const QString& extracted : raw.split(u'\n')) {
+                if (!extracted.simplified().isEmpty())
+                    lines.append(extracted.simplified());
+            }
+            const QStringList expected
+                = document.titlePage.isEmpty() ? QStringList { line } : QStringList { line, line };
+            EXPECT_EQ(lines, expected) << raw.toStdString();
+        }
+    }
+}

@@ -233,3 +233,45 @@ TEST(TextDrawingTest, GlyphsThatCannotTellTheirCharactersCarryThem)
             drawnFromRecord(*drawingOf(testCase.text, 300, lines)) == laidOutAgain(testCase.text, 300));
     }
 }
+
+// A character no face has is drawn as glyph 0 of its run's face, the face's missing-glyph box,
+// and carries its character, which no character map names: in a proportional face, and in a
+// monospaced one, where it now takes room (laid out without shaping it took none and drew
+// nothing). Beside text a fallback face draws, that text is recorded in its face too, so the
+// whole line is drawn from the record.
+TEST(TextDrawingTest, ACharacterNoFaceHasIsAMissingGlyphThatCarriesIt)
+{
+    const struct {
+        const char* name;
+        AttributedString text;
+    } cases[] = {
+        { "proportional", AttributedString(u"Before \uE8A0 after."_s, inFont(u"Helvetica"_s)) },
+        { "monospaced", AttributedString(u"Before \uE8A0 after."_s, inFont(u"Ledgerline Mono"_s)) },
+        { "beside Japanese from a fallback face",
+            AttributedString(u"灯台守 \uE8A0 keeps the lamp"_s, inFont(u"Ledgerline Mono"_s)) },
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TextDrawing::LineList lines;
+        TextMeasurer::lines(testCase.text, 300, 0, &lines);
+        ASSERT_EQ(lines.size(), 1u);
+        bool missing = false;
+        QString carried;
+        for (const TextDrawing::Glyphs& glyphs : lines.front().glyphs) {
+            carried += glyphs.text;
+            const qsizetype at = glyphs.indexes.indexOf(0u);
+            if (at < 0)
+                continue;
+            missing = true;
+            EXPECT_TRUE(glyphs.text.contains(u'\uE8A0')) << glyphs.text.toStdString();
+            // The box takes room: the glyph after it stands further on.
+            if (at + 1 < glyphs.indexes.size()) {
+                EXPECT_GT(glyphs.offsets.at(std::size_t(at) + 1), glyphs.offsets.at(std::size_t(at)));
+            }
+        }
+        EXPECT_TRUE(missing);
+        EXPECT_TRUE(carried.contains(u'\uE8A0'));
+        EXPECT_TRUE(
+            drawnFromRecord(*drawingOf(testCase.text, 300, lines)) == laidOutAgain(testCase.text, 300));
+    }
+}
