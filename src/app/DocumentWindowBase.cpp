@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace tw {
 
@@ -46,8 +47,13 @@ void DocumentWindowBase::adjustWindowSize()
     Window* own = windowIfLoaded();
     if (!own)
         return;
-    const QSizeF size = MainWindowGeometry::limitedToScreen(
-        MainWindowGeometry::requestedSize(UserDefaults::standard()), Window::mainScreenVisibleFrame());
+    // A stored size below the window's minimum (a window manager may let the user go there)
+    // would be raised by the toolkit after the window was placed for the smaller size.
+    const QSize decoration = own->frameGeometry().size() - own->size();
+    const QSizeF minimum(own->minimumSize() + decoration);
+    const QSizeF size
+        = MainWindowGeometry::limitedSize(MainWindowGeometry::requestedSize(UserDefaults::standard()),
+            minimum, Window::mainScreenVisibleFrame());
     own->setFrame(QRectF(own->frame().topLeft(), size));
     m_sizeSetHere = own->size();
     m_decorationAtPlacement = own->frameGeometry().size() - own->size();
@@ -150,23 +156,43 @@ void DocumentWindowBase::releaseDocument(DocumentBase& document)
         document.close();
 }
 
+bool DocumentWindowBase::placeAgainWhenFramed()
+{
+    Window* own = windowIfLoaded();
+    if (!own || !m_placedOnScreen || own->isFullScreen() || own->isMaximized()
+        || own->frameGeometry().size() - own->size() == m_decorationAtPlacement)
+        return false;
+    // A window manager that frames the window only after it is shown changes the frame but not
+    // the content: such a change places the window once more, decoration included. The size set
+    // here counts as such also once the window's minimum has grown past it (the sideboard's room
+    // arrives after the first placement); a window left where it was placed without its title
+    // bar would have that bar above the screen.
+    if (own->size() != m_sizeSetHere && own->size() != m_sizeSetHere.expandedTo(own->minimumSize()))
+        return false;
+    placeWindow();
+    return true;
+}
+
 bool DocumentWindowBase::eventFilter(QObject* watched, QEvent* event)
 {
     Window* own = windowIfLoaded();
     if (own && watched == own && m_placedOnScreen
-        && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-        // A window manager that frames the window only after it is shown changes the frame
-        // but not the content: such a change places the window once more, decoration included.
-        if (own->size() == m_sizeSetHere
-            && own->frameGeometry().size() - own->size() != m_decorationAtPlacement && !own->isFullScreen()
-            && !own->isMaximized())
-            placeWindow();
-    }
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeAgainWhenFramed();
     if (watched == own && event->type() == QEvent::Show && !m_placedOnScreen) {
         // The window system reports the frame's decoration only once the window is shown, so
         // the frame is sized and placed again then, decoration included.
         m_placedOnScreen = true;
         placeWindow();
+        // A window manager may frame the window later still without moving or resizing its
+        // content, so that no event tells: its frame is looked at for a while after the show.
+        auto* watch = new QTimer(this);
+        watch->setInterval(framingWatchInterval);
+        connect(watch, &QTimer::timeout, this, [this, watch, ticks = 0]() mutable {
+            if (placeAgainWhenFramed() || ++ticks >= framingWatchTicks)
+                watch->deleteLater();
+        });
+        watch->start();
     }
     return WindowController::eventFilter(watched, event);
 }

@@ -20,13 +20,12 @@ class MainSplitViewController;
 // - adoptWindow(): the controller becomes the window's delegate and watches its events; the
 //   window is never deleted by its close (the controller deletes itself when it has done).
 // - Placement: the size of MainWindowGeometry (the stored "WindowWidth" and "WindowHeight" when
-//   both exist, else the width of "Column Width Index" and a height of 2000, cut down to the
-//   screen) at the current origin (adjustWindowSize()), then centred horizontally with its top at
-//   the top of the main screen (centerOnScreen()). The window system reports the frame's
-//   decoration only once the window is shown, so the first show places the window again, and
-//   so does a window manager's framing that comes later still (the content keeps the size set
-//   here, the decoration around it changes), so the whole frame fits the screen's available
-//   area.
+//   both exist, else the width of "Column Width Index" and a height of 2000, raised to the
+//   window's minimum and cut down to the screen) at the current origin (adjustWindowSize()), then centred
+//   horizontally with its top at the top of the main screen (centerOnScreen()). The window system reports the
+//   frame's decoration only once the window is shown, so the first show places the window again, and so does
+//   a window manager's framing that comes later still (the content keeps the size set here, the decoration
+//   around it changes), so the whole frame fits the screen's available area.
 // - A TouchBarManager held by the window, whose targets are the controllers under a main split
 //   view looked up at each touch.
 // - A menu bar built by a MainMenuController for a main split view, built again on demand.
@@ -65,6 +64,12 @@ protected:
     // adjustWindowSize() and centerOnScreen().
     void placeWindow();
     bool isPlacedOnScreen() const { return m_placedOnScreen; }
+    // How long after the first show a late framing of the window is looked for.
+    static constexpr int framingWatchInterval = 50; // milliseconds
+    static constexpr int framingWatchTicks = 40;
+    // Places the window again when a window manager framed it since it was placed (its
+    // decoration changed, its content kept the size set here); true when it did.
+    bool placeAgainWhenFramed();
     // The content size adjustWindowSize() gave the window last (a resize to it is not the
     // user's).
     QSize sizeSetHere() const { return m_sizeSetHere; }

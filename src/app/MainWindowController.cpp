@@ -170,8 +170,11 @@ bool MainWindowController::eventFilter(QObject* watched, QEvent* event)
     if (watched == own && event->type() == QEvent::Resize) {
         saveWindowSize();
         // Only a change of the content is the user's resize; its frame is what is stored.
-        if (isPlacedOnScreen() && own->size() != sizeSetHere())
-            m_sizeRecorder.windowResized(own->frame().size(), own->isFullScreen() || own->isMaximized());
+        if (isPlacedOnScreen() && own->size() != sizeSetHere()) {
+            const QSize decoration = own->frameGeometry().size() - own->size();
+            m_sizeRecorder.windowResized(own->frame().size(), own->isFullScreen() || own->isMaximized(),
+                QSizeF(own->minimumSize() + decoration));
+        }
     }
     if (watched == own && event->type() == QEvent::KeyPress) {
         // Reached only by an Escape that the focused view left unused (an open completion list

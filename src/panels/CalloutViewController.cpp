@@ -6,6 +6,7 @@
 #include "platform/widgets/SoundPlayer.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/Workspace.h"
+#include "ui/model/ColorContrast.h"
 #include "ui/model/Delay.h"
 
 #include <QCoreApplication>
@@ -101,7 +102,9 @@ void CalloutViewController::loadView()
 
     const QColor ink(0x33, 0x33, 0x36);
     const QColor muted(0x6d, 0x6e, 0x72);
-    const QColor accent(0x2f, 0xaa, 0xd1);
+    // The launch window's blue is 2.7:1 on the card's white: the price and the button (caption
+    // and outline) take it darkened until it reads there.
+    const QColor accent = ColorContrast::shaded(QColor(0x2f, 0xaa, 0xd1), Qt::white);
     m_headlineField = makeField(content, QStringLiteral("headlineField"), 19, true, ink);
     m_subheadlineField = makeField(content, QStringLiteral("subheadlineField"), 13, true, muted);
     m_bodyField = makeField(content, QStringLiteral("bodyField"), 12, false, ink);

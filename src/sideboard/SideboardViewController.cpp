@@ -296,11 +296,11 @@ void SideboardViewController::updateColors()
     if (auto* root = qobject_cast<ContainerView*>(viewIfLoaded()))
         root->setBackgroundColor(current.sidebarBackgroundColor());
     for (ActivatableButton* button : std::as_const(m_allButtons)) {
-        button->setActiveColor(current.themeSecondaryColor());
+        button->setActiveColor(ThemePalette::sidebarGlyphActive(current));
         button->setInactiveColor(ThemePalette::sidebarGlyph(current));
     }
     if (DotView* dot = m_selection.dotView())
-        dot->setColor(current.themeSecondaryColor());
+        dot->setColor(ThemePalette::sidebarGlyphActive(current));
     m_toolbarView->setBorderColor(current.sidebarBorderColor());
     m_toolbarView->update();
 }

@@ -522,16 +522,41 @@ std::optional<Range> PreviewViewController::rangeOfElementAtTopOfCurrentPage(Err
 
 void PreviewViewController::showErrorAlert(const QString& message)
 {
-    Window* sheetWindow = window();
-    if (!sheetWindow || m_errorAlert)
+    if (!window())
         return;
-    showProgress();
+    askForAlert(PreviewModel::BuildErrorAlert, Alert::fromError(PreviewModel::buildError(message)));
+}
+
+void PreviewViewController::askForAlert(int kind, const Alert& alert)
+{
+    switch (m_alertTurns.ask(kind)) {
+    case AlertTurns::Turn::Now:
+        beginAlert(kind, alert);
+        break;
+    case AlertTurns::Turn::Later:
+        m_waitingAlerts.insert(kind, alert);
+        break;
+    case AlertTurns::Turn::Dropped:
+        break;
+    }
+}
+
+void PreviewViewController::beginAlert(int kind, const Alert& alert)
+{
+    // The build's error hides the PDF behind the progress panel while it is told.
+    if (kind == PreviewModel::BuildErrorAlert)
+        showProgress();
     const QPointer<PreviewViewController> guard(this);
-    m_errorAlert = AlertPresenter::shared().beginSheet(
-        Alert::fromError(PreviewModel::buildError(message)), sheetWindow, [guard](int) {
-            if (guard)
-                guard->m_errorAlert = 0;
-        });
+    AlertPresenter::shared().beginSheet(alert, window(), [guard](int) {
+        if (guard)
+            guard->alertAnswered();
+    });
+}
+
+void PreviewViewController::alertAnswered()
+{
+    if (const std::optional<int> next = m_alertTurns.answered())
+        beginAlert(*next, m_waitingAlerts.take(*next));
 }
 
 void PreviewViewController::checkAssets()
@@ -545,14 +570,10 @@ void PreviewViewController::checkAssets()
     QSet<QString> imported;
     for (const AssetItem& item : m_dataSource.items())
         imported.insert(item.path());
-    // One alert at most, and none while this preview's last one is still up (a check made
-    // before the view had its window would otherwise stack a second one over it); the PDF shows
-    // all the same.
-    if (m_assetAlert && AlertPresenter::shared().isOpen(m_assetAlert))
-        return;
+    // One alert at most per check, none while this preview's last one is still open or waiting;
+    // the PDF shows all the same.
     if (PreviewModel::hasMissingAssets(imported, m_textScanner.fileNames(), m_textScanner.imageURLs()))
-        m_assetAlert = AlertPresenter::shared().beginSheet(
-            Alert::fromError(PreviewModel::missingAssetsError()), window(), {});
+        askForAlert(PreviewModel::MissingAssetsAlert, Alert::fromError(PreviewModel::missingAssetsError()));
 }
 
 // --- actions -------------------------------------------------------------------------------

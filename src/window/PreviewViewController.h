@@ -4,9 +4,12 @@
 #include "panels/model/AssetsDataSource.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Range.h"
+#include "platform/widgets/Alert.h"
 #include "ui/TarnwickViewController.h"
+#include "window/model/AlertTurns.h"
 #include "window/model/PreviewModel.h"
 
+#include <QHash>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -49,7 +52,8 @@ class ToolbarView;
 //
 // Each showing also reports the build's error message once (an alert sheet; a second message
 // while one shows is dropped) and, once per showing, text that refers to images or included
-// files the document does not hold. Main thread only.
+// files the document does not hold. The two alerts show one at a time: the second waits until
+// the first is answered. Main thread only.
 class PreviewViewController : public TarnwickViewController {
     Q_OBJECT
 
@@ -96,7 +100,10 @@ public:
     QCheckBox* printLineNumbersCheckBox() const { return m_printLineNumbers; }
     QCheckBox* appendNotesCheckBox() const { return m_appendNotesCheckBox; }
     SavePDFButton* savePDFButton() const { return m_savePDFButton; }
-    bool isShowingErrorAlert() const { return m_errorAlert != 0; }
+    // Whether the build's error alert is open, or waits for the alert before it to be answered.
+    bool isShowingErrorAlert() const { return m_alertTurns.isAsked(PreviewModel::BuildErrorAlert); }
+    // The kind of this preview's alert that is open (PreviewModel::AlertCode), if any.
+    std::optional<int> openAlert() const { return m_alertTurns.open(); }
 
     void updateColors() override;
 
@@ -118,6 +125,11 @@ private:
     void showProgress();
     void hideProgress();
     void showErrorAlert(const QString& message);
+    // Shows `alert` of `kind` (PreviewModel::AlertCode) when no other alert of this preview is
+    // open, else once those before it have been answered (AlertTurns).
+    void askForAlert(int kind, const Alert& alert);
+    void beginAlert(int kind, const Alert& alert);
+    void alertAnswered();
     void checkAssets();
     void observeProgress();
     void stopObservingProgress();
@@ -151,9 +163,9 @@ private:
     QCheckBox* m_includeSynopsesCheckBox = nullptr;
     QCheckBox* m_printLineNumbers = nullptr;
     QBoxLayout* m_printOptions = nullptr;
-    quint64 m_errorAlert = 0;
-    // The last asset alert begun; checks show no other while it is open.
-    quint64 m_assetAlert = 0;
+    // The build's error and the asset alert, one at a time; the ones waiting for their turn.
+    AlertTurns m_alertTurns;
+    QHash<int, Alert> m_waitingAlerts;
     QMetaObject::Connection m_progressSwap;
     QMetaObject::Connection m_progressObserver;
     NotificationCenter::Token m_paginateObserver = 0;

@@ -18,11 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 
 #include <memory>
 #include <ostream>
@@ -292,6 +295,58 @@ TEST_F(ConvertRoadTest, AnEditedSourceKeepsItsOwnTextWhenItCloses)
     EXPECT_EQ(stateOf(path), closed);
     converted.window->performClose();
     EXPECT_EQ(stateOf(path), closed);
+}
+
+// The alert boxes on screen.
+QList<QMessageBox*> shownAlerts()
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            boxes.append(box);
+    }
+    return boxes;
+}
+
+// The converted text names a picture outside the package: the preview tells the build's sentence
+// about it and the asset alert one after the other, the second once the first is answered,
+// never both at once. Each showing of the preview tells them again, in the same way.
+TEST_F(ConvertRoadTest, ThePreviewShowsOneAlertAtATime)
+{
+    const ShownDocument converted = convert(writeSource(sources[0]), Road::Menu);
+    ASSERT_TRUE(converted.view);
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return converted.document->pdf() && !converted.document->isBuildPending(); }, 30000));
+    ASSERT_TRUE(converted.document->errorMessage());
+    // The alerts as the writer sees them: boxes on the window, answered by their buttons.
+    AlertPresenter::shared().setAnswerer({});
+    MainTabViewController* tabs = converted.tabs();
+    ASSERT_TRUE(tabs);
+    QAction* toggle = converted.menus()->viewToggleMenuItem();
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        toggle->trigger();
+        ASSERT_EQ(tabs->selectedTabViewItemIndex(), 1);
+        QStringList told;
+        // The next alert, if any, shows as the one before it is answered.
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::processEvents();
+            const QList<QMessageBox*> boxes = shownAlerts();
+            if (boxes.isEmpty())
+                break;
+            ASSERT_EQ(boxes.size(), 1) << "alerts at once";
+            told.append(boxes.first()->text());
+            ASSERT_LE(told.size(), 2);
+            boxes.first()->buttons().first()->click();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(told.size(), 2) << told.join(u" | "_s).toStdString();
+        EXPECT_EQ(told[0], *converted.document->errorMessage());
+        EXPECT_TRUE(told[1].startsWith(assetAlertText)) << told[1].toStdString();
+        toggle->trigger();
+        ASSERT_EQ(tabs->selectedTabViewItemIndex(), 0);
+    }
+    converted.document->updateChangeCount(DocumentBase::ChangeType::Cleared);
 }
 
 // Not a check: the converted Markdown window's preview, with the pictures from the package's

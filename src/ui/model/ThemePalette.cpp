@@ -37,6 +37,11 @@ QColor sidebarGlyph(const Theme& theme)
     return onGround(theme.inactiveColor(), theme.sidebarBackgroundColor(), controlRatio);
 }
 
+QColor sidebarGlyphActive(const Theme& theme)
+{
+    return onGround(theme.themeSecondaryColor(), theme.sidebarBackgroundColor(), controlRatio);
+}
+
 QColor toolbarGlyph(const Theme& theme)
 {
     return onGround(theme.inactiveColor(), theme.backgroundColor(), controlRatio);

@@ -58,6 +58,10 @@ QColor lineNumbers(const Theme& theme);
 // the inactive colour, shaded where it does not reach the control ratio on the sidebar.
 QColor sidebarGlyph(const Theme& theme);
 
+// The chosen tab's icon on the sidebar and the dot under it: the secondary colour, shaded where
+// it does not reach the control ratio on the sidebar.
+QColor sidebarGlyphActive(const Theme& theme);
+
 // An idle glyph on the editor's toolbar (view buttons, theme button, the sprint bar): the
 // inactive colour, shaded where it does not reach the control ratio on the editor's background.
 QColor toolbarGlyph(const Theme& theme);

@@ -57,11 +57,18 @@ QSizeF MainWindowGeometry::limitedToScreen(const QSizeF& size, const QRectF& vis
         std::min(size.width(), visibleFrame.width()), std::min(size.height(), visibleFrame.height()));
 }
 
+QSizeF MainWindowGeometry::limitedSize(const QSizeF& size, const QSizeF& minimum, const QRectF& visibleFrame)
+{
+    return limitedToScreen(size.expandedTo(minimum), visibleFrame);
+}
+
 QPointF MainWindowGeometry::initialOrigin(
     const QSizeF& size, const QRectF& screenFrame, const QRectF& visibleFrame)
 {
-    const double x = screenFrame.x() + (screenFrame.width() - size.width()) * 0.5;
+    double x = screenFrame.x() + (screenFrame.width() - size.width()) * 0.5;
     const QRectF top = visibleFrame.isEmpty() ? screenFrame : visibleFrame;
+    if (!visibleFrame.isEmpty())
+        x = std::max(visibleFrame.left(), std::min(x, visibleFrame.right() - size.width()));
     return QPointF(x, top.y() + top.height() - size.height());
 }
 

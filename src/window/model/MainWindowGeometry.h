@@ -16,7 +16,8 @@ class UserDefaults;
 // Size: when both "WindowWidth" and "WindowHeight" hold a value (stored after the user resized a
 // window, see WindowSizeRecorder), those; otherwise the width that "Column Width
 // Index" stands for (0: 950, 1: 1100, 2: 1300, anything else: 300) and a height of 2000, which the screen
-// then cuts down; the window itself never goes below minimumWidth x minimumHeight. Position: centred
+// then cuts down; the window itself never goes below its minimum (minimumWidth x minimumHeight, wider
+// with the sideboard open), nor does a stored size make it (limitedSize). Position: centred
 // horizontally on the main screen, its top edge at the top of the screen's visible area, stepped aside from a
 // document window it would cover exactly (cascadedOrigin).
 class MainWindowGeometry {
@@ -42,8 +43,13 @@ public:
     static QSizeF requestedSize(const UserDefaults& defaults);
     // `size` cut down to fit inside `visibleFrame` (an empty frame limits nothing).
     static QSizeF limitedToScreen(const QSizeF& size, const QRectF& visibleFrame);
+    // `size` at least `minimum` (the window's smallest frame, which a window manager may have
+    // let the user go below) and at most `visibleFrame`, which wins where the two disagree.
+    static QSizeF limitedSize(const QSizeF& size, const QSizeF& minimum, const QRectF& visibleFrame);
     // The frame origin of a window of `size`: x = screen x + (screen width − width) / 2, and
-    // the window's top at the visible frame's top.
+    // the window's top at the visible frame's top. A window wider than that leaves room for is
+    // moved sideways into the visible frame (its left edge at the frame's left where it is wider
+    // than the frame), so its title bar always starts inside the visible frame.
     static QPointF initialOrigin(const QSizeF& size, const QRectF& screenFrame, const QRectF& visibleFrame);
     // `origin` moved on by cascadeStep (right and down) while a window of `takenOrigins` stands
     // within 2 pixels of it, so a new window never hides one exactly. A step that would push

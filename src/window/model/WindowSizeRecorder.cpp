@@ -43,7 +43,8 @@ void WindowSizeRecorder::cancelPending()
     m_pending = 0;
 }
 
-void WindowSizeRecorder::windowResized(const QSizeF& frameSize, bool fillsScreen)
+void WindowSizeRecorder::windowResized(
+    const QSizeF& frameSize, bool fillsScreen, const QSizeF& minimumFrameSize)
 {
     cancelPending();
     if (!m_settled) {
@@ -54,10 +55,11 @@ void WindowSizeRecorder::windowResized(const QSizeF& frameSize, bool fillsScreen
     }
     if (fillsScreen || frameSize.isEmpty())
         return;
-    m_pending = m_timers.schedule(settleSeconds, [this, frameSize] {
+    const QSizeF stored = frameSize.expandedTo(minimumFrameSize);
+    m_pending = m_timers.schedule(settleSeconds, [this, stored] {
         m_pending = 0;
-        m_defaults.set(MainWindowGeometry::windowWidthKey(), frameSize.width());
-        m_defaults.set(MainWindowGeometry::windowHeightKey(), frameSize.height());
+        m_defaults.set(MainWindowGeometry::windowWidthKey(), stored.width());
+        m_defaults.set(MainWindowGeometry::windowHeightKey(), stored.height());
     });
 }
 

@@ -29,8 +29,9 @@ public:
     WindowSizeRecorder& operator=(const WindowSizeRecorder&) = delete;
 
     // The window's frame became `frameSize`; `fillsScreen` while it is in full screen or
-    // maximised.
-    void windowResized(const QSizeF& frameSize, bool fillsScreen);
+    // maximised. A frame below `minimumFrameSize` (the window's smallest frame, which a window
+    // manager may let the user go below) is stored as that minimum in either direction.
+    void windowResized(const QSizeF& frameSize, bool fillsScreen, const QSizeF& minimumFrameSize = QSizeF());
     // The window was shown; the first call starts the wait for the shown size to settle.
     void windowShown();
     // True once the first show has settled: from then on a resize is the user's.

@@ -4,12 +4,18 @@
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
+#include "app/launch/LaunchScreenViewController.h"
 #include "documents/Document.h"
 #include "documents/Milestone.h"
 #include "editor/EditorViewController.h"
+#include "panels/CalloutButton.h"
+#include "panels/CalloutTabViewController.h"
+#include "panels/CalloutViewController.h"
 #include "panels/CharacterCellView.h"
 #include "panels/CharactersViewController.h"
+#include "panels/model/CalloutTemplateManager.h"
 #include "pdf/PDFOutput.h"
+#include "platform/UserDefaults.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowController.h"
 #include "progress/StatisticsViewController.h"
@@ -17,11 +23,13 @@
 #include "sideboard/BinViewController.h"
 #include "sideboard/NavigatorTableView.h"
 #include "sideboard/NavigatorViewController.h"
+#include "sideboard/SideboardViewController.h"
 #include "sideboard/TWBinTableView.h"
 #include "text/CompletionPopup.h"
 #include "text/InsertionPoint.h"
 #include "text/TWTextView.h"
 #include "text/model/TextEngine.h"
+#include "ui/ActivatableButton.h"
 #include "ui/BorderedView.h"
 #include "ui/CustomSearchField.h"
 #include "ui/WindowThemeFollower.h"
@@ -38,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -216,6 +225,35 @@ TEST_F(ThemeContrastTest, PaintedTextReadsInEveryShippedTheme)
             expectReadable(read(listed, areaIn(window, rows->viewport(), line)), theme, "navigator row");
         }
 
+        // The chosen sidebar tab's icon, a control (it was the secondary colour: Classic 2.72:1,
+        // Parchment 2.96:1).
+        auto* sideboard = split->findChild<SideboardViewController*>();
+        ASSERT_TRUE(sideboard && sideboard->activeButton());
+        ActivatableButton* tab = sideboard->activeButton();
+        const Reading chosenTab = read(picture(window), areaIn(window, tab, tab->rect()));
+        EXPECT_GE(chosenTab.ratio, ThemePalette::controlRatio)
+            << qPrintable(theme) << ", chosen sidebar tab: " << qPrintable(chosenTab.text.name()) << " on "
+            << qPrintable(chosenTab.background.name());
+
+        // The gender sheet's "Male" caption (Parchment 4.37:1, Graphite 4.25:1).
+        split->showGenderAnalysis();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return window->attachedSheet(); }));
+        const QPointer<Window> sheet = window->attachedSheet();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return sheet->isVisible(); }));
+        QCoreApplication::processEvents();
+        QLabel* male = nullptr;
+        for (QLabel* label : sheet->findChildren<QLabel*>()) {
+            if (label->text() == u"Male" && !male)
+                male = label;
+        }
+        ASSERT_TRUE(male);
+        const QRect written(male->contentsRect().topLeft(),
+            QSize(male->fontMetrics().horizontalAdvance(male->text()) + 4, male->contentsRect().height()));
+        expectReadable(
+            read(picture(sheet), areaIn(sheet, male, written)), theme, "gender sheet's Male caption");
+        window->endSheet(sheet);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !window->attachedSheet(); }));
+
         // A bin card.
         split->switchToPanel(MainSplitViewController::SideboardPanel::Bin);
         auto* bin = split->findChild<BinViewController*>();
@@ -270,6 +308,47 @@ TEST_F(ThemeContrastTest, PaintedTextReadsInEveryShippedTheme)
     }
     EXPECT_TRUE(window->performClose());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+// The launch window's callout card: its button ("Show Me Around") was the launch window's blue
+// on the card's white, 2.70:1.
+TEST_F(ThemeContrastTest, TheLaunchWindowsCalloutButtonReads)
+{
+    QTemporaryDir folder;
+    LaunchedApplication application(folder.filePath(u"caches"_qs));
+    CalloutViewController::setAnimationDurationScale(0);
+    CalloutTemplateManager& manager = CalloutTemplateManager::shared();
+    {
+        QFile cache(manager.jsonURL());
+        ASSERT_TRUE(cache.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cache.write(R"([{"headline":"New to Tarnwick?","subheadline":"Take the short tour",)"
+                    R"("body":"A few short pages.","buttonTitle":"Show Me Around",)"
+                    R"("buttonAction":"getting-started"}])");
+    }
+    UserDefaults::standard().set(
+        CalloutTemplateManager::cacheDateKey(), QDateTime::currentDateTimeUtc().addSecs(-10));
+    application.delegate.openLaunchScreen();
+    WindowController* controller = application.delegate.launchScreenWindowController();
+    ASSERT_TRUE(controller);
+    auto* launch = qobject_cast<LaunchScreenViewController*>(controller->contentViewController());
+    ASSERT_TRUE(launch && launch->calloutTabViewController());
+    CalloutViewController* card = nullptr;
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        card = qobject_cast<CalloutViewController*>(
+            launch->calloutTabViewController()->selectedViewController());
+        return card && card->contentAlpha() == 1.0 && card->mainButton()->isVisible();
+    }));
+    QCoreApplication::processEvents();
+    CalloutButton* button = card->mainButton();
+    ASSERT_EQ(button->text(), u"Show Me Around");
+    Window* window = controller->windowIfLoaded();
+    ASSERT_TRUE(window);
+    expectReadable(
+        read(picture(window), areaIn(window, button, button->rect())), u"launch window"_qs, "callout button");
+    application.delegate.closeLaunchScreen();
+    QFile::remove(manager.jsonURL());
+    UserDefaults::standard().removeObject(CalloutTemplateManager::cacheDateKey());
+    CalloutViewController::setAnimationDurationScale(1);
 }
 
 // The Characters window in every shipped theme: a row whose name carries a highlight colour is

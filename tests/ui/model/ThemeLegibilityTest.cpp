@@ -7,6 +7,7 @@
 #include "ui/model/ThemePalette.h"
 
 #include "common/ColorHex.h"
+#include "panels/model/GenderAnalysisModel.h"
 #include "text/model/SelectionColors.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,9 @@ const std::vector<Pair>& drawnPairs()
             [](T t) { return t.sidebarBackgroundColor(); }, text },
         { "sidebar tab, eye and visibility icons, idle", [](T t) { return ThemePalette::sidebarGlyph(t); },
             [](T t) { return t.sidebarBackgroundColor(); }, control },
+        { "sidebar tab, chosen, and the dot under it",
+            [](T t) { return ThemePalette::sidebarGlyphActive(t); },
+            [](T t) { return t.sidebarBackgroundColor(); }, control },
         { "navigator note row (small italic)", [](T t) { return ThemePalette::navigatorNote(t); },
             [](T t) { return t.sidebarBackgroundColor(); }, ThemePalette::thinTextRatio },
         { "goal count", [](T t) { return ThemePalette::goalCount(t, false); },
@@ -223,7 +227,8 @@ TEST(ThemeLegibility, CaptionOnFillsReadsOnEveryFill)
 // buttons of the launch window ("2faad1" with a white caption), the sprint's Go/Stop, View All and
 // Announce buttons and the selection pill in the same accent, the search fields' placeholder at
 // alpha 0.3, the light popovers whatever the theme, the zoom overlay and the characters' empty
-// highlight circle ("b5b5b5"). The ones a model hands out are checked to stay as fixed.
+// highlight circle ("b5b5b5"), the gender sheet's captions. The ones a model hands out are checked
+// to stay as fixed.
 TEST(ThemeLegibility, ColoursFixedByValueStayAsNamedExceptions)
 {
     const ActionButtonStyle accent = ActionButtonStyle::forFilled(true);
@@ -231,6 +236,9 @@ TEST(ThemeLegibility, ColoursFixedByValueStayAsNamedExceptions)
     EXPECT_EQ(accent.textColor, QColor(Qt::white));
     // Below the text ratio, and kept: the exception is deliberate.
     EXPECT_LT(ColorContrast::ratio(accent.textColor, accent.inactiveColor), text);
+    // The gender sheet's male caption: its colour by value, shaded on the sheet only where it does
+    // not reach the text ratio there (antialiased on a screen it measures a little lower).
+    EXPECT_EQ(GenderAnalysisModel::DARK_BLUE(), colorFromHex(QStringLiteral("356878"), 1));
 }
 
 } // namespace ThemeLegibilityTests

@@ -50,6 +50,33 @@ TEST_F(MainWindowGeometryTest, StoredSizeWinsOnlyWhenBothKeysAreThere)
     EXPECT_EQ(MainWindowGeometry::initialFrame(m_defaults, m_screen, m_visible), QRectF(320, 275, 800, 600));
 }
 
+// A stored size below the window's minimum (a window manager let the user go there) opens at the
+// minimum, one beyond the screen at the screen's available area; the window's top, its title bar,
+// starts inside that area, also when the window is wider than the area.
+TEST_F(MainWindowGeometryTest, AStoredSizeOpensBetweenTheMinimumAndTheScreen)
+{
+    const QSizeF minimum(700, 540);
+    const struct {
+        QSizeF stored;
+        QSizeF expected;
+    } cases[] = {
+        { QSizeF(665, 331), minimum },
+        { QSizeF(300, 600), QSizeF(700, 600) },
+        { QSizeF(2400, 1600), QSizeF(1440, 875) },
+        { QSizeF(800, 600), QSizeF(800, 600) },
+    };
+    for (const auto& c : cases) {
+        const QSizeF size = MainWindowGeometry::limitedSize(c.stored, minimum, m_visible);
+        EXPECT_EQ(size, c.expected) << c.stored.width() << " x " << c.stored.height();
+        const QRectF frame(MainWindowGeometry::initialOrigin(size, m_screen, m_visible), size);
+        EXPECT_TRUE(m_visible.contains(frame)) << c.stored.width() << " x " << c.stored.height();
+        EXPECT_EQ(frame.bottom(), m_visible.bottom()) << "the top edge, y-up";
+    }
+    // A minimum wider than the screen's area: the window starts at the area's left edge.
+    const QSizeF wide(1600, 600);
+    EXPECT_EQ(MainWindowGeometry::initialOrigin(wide, m_screen, m_visible), QPointF(0, 275));
+}
+
 TEST_F(MainWindowGeometryTest, WithoutAScreenNothingIsCut)
 {
     EXPECT_EQ(MainWindowGeometry::limitedToScreen(QSizeF(950, 2000), QRectF()), QSizeF(950, 2000));

@@ -56,6 +56,29 @@ TEST_F(WindowSizeRecorderTest, TheSizeIsStoredOnceTheResizeSettles)
     EXPECT_EQ(MainWindowGeometry::requestedSize(m_defaults), QSizeF(1000, 700));
 }
 
+// A window manager that lets the user make the window smaller than its minimum: the next window
+// is asked for the minimum, not the smaller size.
+TEST_F(WindowSizeRecorderTest, ASizeBelowTheMinimumIsStoredAsTheMinimum)
+{
+    WindowSizeRecorder recorder(m_timers, m_defaults);
+    settle(recorder);
+    const QSizeF minimum(665, 331);
+    const struct {
+        QSizeF frame;
+        QSizeF stored;
+    } cases[] = {
+        { QSizeF(500, 200), minimum },
+        { QSizeF(900, 250), QSizeF(900, 331) },
+        { QSizeF(600, 700), QSizeF(665, 700) },
+        { QSizeF(900, 700), QSizeF(900, 700) },
+    };
+    for (const auto& c : cases) {
+        recorder.windowResized(c.frame, false, minimum);
+        m_timers.advance(WindowSizeRecorder::settleSeconds * 2);
+        EXPECT_EQ(stored(), c.stored) << c.frame.width() << " x " << c.frame.height();
+    }
+}
+
 TEST_F(WindowSizeRecorderTest, ScreenFillingSizesAreNeverStored)
 {
     const struct {
