@@ -42,7 +42,8 @@ const QString typed = u"\nThe bells ring out."_s;
 // parent leaves it no audio output). A sprint of one minute, started from the sprint popover and
 // typed through with typing sounds on, runs to its end and its chime; then the application ends
 // the way TW_SOUNDS_AT_QUIT_CHILD says ("quit": Ctrl+Q, "close": closing the last window,
-// "signal": SIGTERM), and the process ends through the exit handlers as the real one does.
+// "signal": SIGTERM), and the process ends through the exit handlers as the real one does. After
+// the close, the chime is asked for once more.
 TEST(SoundsAtQuitRoadChild, ASprintsChimeThenTheEnd)
 {
     const QString road = qEnvironmentVariable("TW_SOUNDS_AT_QUIT_CHILD");
@@ -124,6 +125,12 @@ TEST(SoundsAtQuitRoadChild, ASprintsChimeThenTheEnd)
     // Every effect went as the event loop ended, while the application still exists.
     EXPECT_EQ(SoundPlayer::shared().effectsHeld(), 0);
     EXPECT_EQ(SoundEffects::heldEverywhere(), 0);
+    if (road == u"close") {
+        // A sound asked for after the quit is made anew; it goes with the application object.
+        SoundPlayer::shared().play(SprintTimer::completionSoundName(), SprintTimer::completionSoundVolume);
+        EXPECT_EQ(SoundPlayer::shared().effectsMade(), 2);
+        EXPECT_EQ(SoundPlayer::shared().effectsHeld(), 1);
+    }
     AlertPresenter::shared().setAnswerer({});
     DocumentController::shared().setTimerScheduler(nullptr);
     std::fputs("quit\n", stdout);
