@@ -51,14 +51,6 @@ QSoundEffect* SoundEffects::make(const QString& path, double volume)
     return effect;
 }
 
-void SoundEffects::release()
-{
-    if (!m_holder)
-        return;
-    const QObjectList effects = m_holder->children();
-    qDeleteAll(effects);
-}
-
 int SoundEffects::held() const
 {
     return m_holder ? int(m_holder->children().size()) : 0;

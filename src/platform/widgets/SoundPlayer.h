@@ -26,10 +26,9 @@ public:
     ~SoundEffects();
 
     // A new effect loading the resource at `path` (":/sounds/<name>.wav") at `volume`, from 0 to
-    // 1; it stays this set's until released. Null when there is no application.
+    // 1; it stays this set's until the set or the event loop ends. Null when there is no
+    // application.
     QSoundEffect* make(const QString& path, double volume);
-    // Deletes every effect of this set now.
-    void release();
 
     // How many effects this set has made in all, and how many it holds now.
     int made() const { return m_made; }
