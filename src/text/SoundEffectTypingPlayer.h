@@ -17,7 +17,7 @@ namespace tw {
 // a key press only starts a copy that is already there: copies take turns, and a quick run of
 // presses overlaps up to CopiesPerSound sounds before the oldest is restarted. The effects go
 // when the player goes or the application quits, whichever comes first (see SoundEffects); a
-// sound played after the quit is loaded again.
+// sound played after the quit plays nothing.
 //
 // While the shared SoundPlayer is muted (tests mute it), nothing is loaded or played. A missing
 // resource fails load(). Main thread only.

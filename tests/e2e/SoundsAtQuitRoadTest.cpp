@@ -126,10 +126,10 @@ TEST(SoundsAtQuitRoadChild, ASprintsChimeThenTheEnd)
     EXPECT_EQ(SoundPlayer::shared().effectsHeld(), 0);
     EXPECT_EQ(SoundEffects::heldEverywhere(), 0);
     if (road == u"close") {
-        // A sound asked for after the quit is made anew; it goes with the application object.
+        // A sound asked for after the quit plays nothing: no effect is made.
         SoundPlayer::shared().play(SprintTimer::completionSoundName(), SprintTimer::completionSoundVolume);
-        EXPECT_EQ(SoundPlayer::shared().effectsMade(), 2);
-        EXPECT_EQ(SoundPlayer::shared().effectsHeld(), 1);
+        EXPECT_EQ(SoundPlayer::shared().effectsMade(), 1);
+        EXPECT_EQ(SoundPlayer::shared().effectsHeld(), 0);
     }
     AlertPresenter::shared().setAnswerer({});
     DocumentController::shared().setTimerScheduler(nullptr);

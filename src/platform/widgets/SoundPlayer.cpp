@@ -15,6 +15,9 @@ namespace tw {
 namespace {
 
 std::atomic<int> effectsHeldEverywhere { 0 };
+// Set when the event loop ended: an effect made then would still be loading its sample as the
+// process ends, and the cut load leaks.
+bool applicationQuit = false;
 
 float clampedVolume(double volume)
 {
@@ -31,12 +34,13 @@ SoundEffects::~SoundEffects()
 QSoundEffect* SoundEffects::make(const QString& path, double volume)
 {
     QCoreApplication* application = QCoreApplication::instance();
-    if (!application)
+    if (!application || applicationQuit)
         return nullptr;
     if (!m_holder) {
         // The holder goes with the application; its effects go when the event loop ends.
         auto* holder = new QObject(application);
         QObject::connect(application, &QCoreApplication::aboutToQuit, holder, [holder] {
+            applicationQuit = true;
             const QObjectList effects = holder->children();
             qDeleteAll(effects);
         });

@@ -16,8 +16,8 @@ namespace tw {
 // when the application is about to quit (the end of its event loop), or with the application
 // object when it goes without one. Every loaded effect uses Qt Multimedia's sample cache, which
 // the exit handlers tear down with the process's other statics; an effect deleted after that (by
-// a static's destructor) writes into freed memory. Effects asked for after a release are made
-// anew while the application lives; without an application none is made. Main thread only.
+// a static's destructor) writes into freed memory. Once the event loop has ended, and without an
+// application, no effect is made (the sound plays nothing). Main thread only.
 class SoundEffects {
 public:
     SoundEffects() = default;
@@ -43,7 +43,7 @@ private:
 
 // Plays the application's short sounds by name: the WAV file ":/sounds/<name>.wav" of the
 // resources, each loaded once and kept until the application quits (see SoundEffects); a sound
-// asked for after that is loaded again. beep() is the system's alert sound.
+// asked for after that plays nothing. beep() is the system's alert sound.
 //
 // When muted (tests mute it at start), nothing is loaded or played. A monitor, when set, hears
 // every request ("beep" for beep()) whether muted or not, so tests can check what would sound.
