@@ -4,33 +4,26 @@
 
 #include <QFile>
 #include <QSoundEffect>
-#include <QUrl>
 
 namespace tw {
-
-namespace {
-
-QSoundEffect* makeEffect(const QString& path, double volume)
-{
-    auto* effect = new QSoundEffect();
-    effect->setSource(QUrl(QStringLiteral("qrc") + path));
-    effect->setVolume(float(volume));
-    return effect;
-}
-
-} // namespace
 
 SoundEffectTypingPlayer::SoundEffectTypingPlayer()
     : m_muted(SoundPlayer::shared().isMuted())
 {
 }
 
-SoundEffectTypingPlayer::~SoundEffectTypingPlayer()
+bool SoundEffectTypingPlayer::makeEffects(Loaded& loaded)
 {
-    for (const Loaded& loaded : std::as_const(m_sounds)) {
-        delete loaded.stored;
-        qDeleteAll(loaded.copies);
-    }
+    if (loaded.stored)
+        return true;
+    loaded.copies.clear();
+    loaded.nextCopy = 0;
+    loaded.stored = m_effects.make(loaded.path, loaded.volume);
+    if (!loaded.stored)
+        return false;
+    for (int copy = 0; copy < CopiesPerSound; ++copy)
+        loaded.copies.append(m_effects.make(loaded.path, loaded.volume));
+    return true;
 }
 
 bool SoundEffectTypingPlayer::load(const QString& name, double volume)
@@ -41,9 +34,9 @@ bool SoundEffectTypingPlayer::load(const QString& name, double volume)
     if (m_muted || m_sounds.contains(name))
         return true;
     Loaded loaded;
-    loaded.stored = makeEffect(path, volume);
-    for (int copy = 0; copy < CopiesPerSound; ++copy)
-        loaded.copies.append(makeEffect(path, volume));
+    loaded.path = path;
+    loaded.volume = volume;
+    makeEffects(loaded);
     m_sounds.insert(name, loaded);
     return true;
 }
@@ -51,24 +44,25 @@ bool SoundEffectTypingPlayer::load(const QString& name, double volume)
 void SoundEffectTypingPlayer::playCopy(const QString& name)
 {
     const auto found = m_sounds.find(name);
-    if (found == m_sounds.end() || found->copies.isEmpty())
+    if (found == m_sounds.end() || !makeEffects(*found))
         return;
     QSoundEffect* copy = found->copies[found->nextCopy];
     found->nextCopy = (found->nextCopy + 1) % found->copies.size();
-    copy->play();
+    if (copy)
+        copy->play();
 }
 
 void SoundEffectTypingPlayer::play(const QString& name)
 {
-    const auto found = m_sounds.constFind(name);
-    if (found != m_sounds.constEnd())
+    const auto found = m_sounds.find(name);
+    if (found != m_sounds.end() && makeEffects(*found))
         found->stored->play();
 }
 
 void SoundEffectTypingPlayer::stop(const QString& name)
 {
     const auto found = m_sounds.constFind(name);
-    if (found != m_sounds.constEnd())
+    if (found != m_sounds.constEnd() && found->stored)
         found->stored->stop();
 }
 

@@ -89,8 +89,9 @@ int main(int argc, char** argv)
 #ifdef TW_TEST_WIDGETS
     // Views draw their glyphs as in the application.
     ScreenGlyphs::drawAllFacesAlike();
-    // Nothing a test does may sound or open a browser, mail program or file on the machine.
-    SoundPlayer::shared().setMuted(true);
+    // Nothing a test does may sound or open a browser, mail program or file on the machine. A
+    // child run that checks the sounds' own road (with no audio output to reach) keeps them on.
+    SoundPlayer::shared().setMuted(qEnvironmentVariableIsEmpty("TW_TEST_SOUNDS_ON"));
     Workspace::shared().setOpener([](const QUrl&) { return true; });
 #endif
 
