@@ -210,10 +210,11 @@ bool ScreenplayPDFClassifier::actionGoesOnOverPage(const ScreenplayPDFPage& page
     if (isAllCaps(line.text) && FountainLineRules::matchSceneHeader(line.text))
         return false;
     const bool sentenceEnded = endsSentence(m_elements.last().lines.last().text);
-    if (wrappedAfter(line, Band::action))
-        return !(sentenceEnded && changesScript(line));
+    const bool wrapped = wrappedAfter(line, Band::action);
     if (!sentenceEnded)
         return true;
+    if (changesScript(line))
+        return false;
     // The foot ends a sentence: either the page broke the paragraph between two sentences, or a
     // new paragraph begins. A paginator that breaks between sentences moves a sentence over only
     // when the room left at the foot cannot hold it run on after the foot's last line, and never
@@ -224,8 +225,41 @@ bool ScreenplayPDFClassifier::actionGoesOnOverPage(const ScreenplayPDFPage& page
     // ours reads back whole.
     const double pitch = std::max(line.fontSize, m_columns.fontSize);
     const double room = (m_bodyBottom - m_lastBottom) / pitch + 0.5;
-    return room > 0 && linesAddedAtFoot(firstSentence(page, index), Band::action) > room
-        && !changesScript(line);
+    if (!wrapped
+        && !(room > 0 && linesAddedAtFoot(leadingPieces(page, index, Extent::sentence), Band::action) > room))
+        return false;
+    // Nor is a paragraph that stands alone between blank lines cut to leave only its last line
+    // for the next page: where it runs one line past the foot it is kept whole, that line below
+    // the foot. Such a paragraph does not open under a heading on that page (the heading holds
+    // it), nor is a transition kept with it. So where the whole of the new page's paragraph, run
+    // on, would have run no more than one line past the foot of such a paragraph, it begins anew.
+    if (!standsAlone(page, index))
+        return true;
+    const int pastFoot = linesAddedAtFoot(leadingPieces(page, index, Extent::paragraph), Band::action)
+        - int(std::floor(std::max(room, 0.0)));
+    return pastFoot >= 2;
+}
+
+// Whether the action that ended the page before, joined to the paragraph at line `index` of
+// `page`, would stand alone between blank lines: it opened after a blank line that follows no
+// heading on the page it began on (or began on an earlier page), and the paragraph is followed by
+// a blank line and no transition.
+bool ScreenplayPDFClassifier::standsAlone(const ScreenplayPDFPage& page, qsizetype index) const
+{
+    const ScreenplayPDFElement& last = m_elements.last();
+    const bool openedOnPageBefore = last.lines.first().page == last.lines.last().page;
+    if (openedOnPageBefore && m_elements.size() > 1
+        && m_elements.at(m_elements.size() - 2).type == ElementType::sceneHeader)
+        return false;
+    qsizetype end = index + 1;
+    while (end < page.lines.size() && !blankBetween(page.lines.at(end - 1), page.lines.at(end))
+        && m_columns.bandOf(page.lines.at(end)) == Band::action)
+        ++end;
+    if (end == page.lines.size())
+        return &page != &m_pages.last();
+    const ScreenplayPDFLine& after = page.lines.at(end);
+    return blankBetween(page.lines.at(end - 1), after) && m_columns.bandOf(after) != Band::far
+        && !isRightAligned(after);
 }
 
 // Whether `line` begins in a script written with blanks where the last line taken ended in one
@@ -259,12 +293,13 @@ bool ScreenplayPDFClassifier::speechRunsOnOverPage(const ScreenplayPDFPage& page
         return true;
     if (!sentenceEnded)
         return false;
-    return linesAddedAtFoot(firstSentence(page, index), band) > 0;
+    return linesAddedAtFoot(leadingPieces(page, index, Extent::sentence), band) > 0;
 }
 
-QList<ScreenplayPDFClassifier::Piece> ScreenplayPDFClassifier::firstSentence(
-    const ScreenplayPDFPage& page, qsizetype index) const
+QList<ScreenplayPDFClassifier::Piece> ScreenplayPDFClassifier::leadingPieces(
+    const ScreenplayPDFPage& page, qsizetype index, Extent extent) const
 {
+    const bool toSentenceEnd = extent == Extent::sentence;
     // Words as the page wraps them: blank-separated words, and each character of a script
     // written without blanks on its own (such a line may wrap between any two of them).
     QList<Piece> pieces;
@@ -291,14 +326,14 @@ QList<ScreenplayPDFClassifier::Piece> ScreenplayPDFClassifier::firstSentence(
                     endRun();
                     pieces.append({ m_columns.unspacedCharWidth, false, true });
                     blankBefore = false;
-                    if (endsSentence(character))
+                    if (toSentenceEnd && endsSentence(character))
                         return pieces;
                 } else {
                     run += character;
                 }
             }
             endRun();
-            if (endsSentence(word))
+            if (toSentenceEnd && endsSentence(word))
                 return pieces;
         }
     }

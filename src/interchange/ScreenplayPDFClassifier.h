@@ -19,19 +19,20 @@ namespace tw {
 // sentence ("THE CELLAR", not "IT FALLS."). Lines of one element follow at one line's height; a
 // blank line's height ends the element.
 //
-// Inside action and dialogue, a line that ended short of its column's right edge (the next
-// line's first word would have fitted on it) is a line break the writer made; otherwise the text
-// wrapped. A speech or an action paragraph that goes on over a page is one element: "(MORE)" and
-// the repeated cue with "(CONT'D)" are dropped, and action at the top of a page goes on from
-// action that ended the page when that line wrapped or when the room left at the foot of the
-// page was too small for the first sentence of the new page. The first line of a speech carried
-// over starts a line of its own by the test of a page's own lines (its first word would have
-// fitted on the last line before "(MORE)"), except where that line ended a sentence and the new
-// page's first sentence would not have fitted after it: the page moved that sentence over. Lines are apart by
-// a blank line when their feet are more than one and a half line pitches apart. Text written without blanks
-// joins across wrapped lines without one. "(CONT'D)" is removed from a cue only where it is the repetition a
-// page break causes (the same character spoke last before the break); a cue that carries it anywhere else
-// keeps it.
+// Inside action and dialogue, a line that ended short of its column's right edge (the next line's
+// first word would have fitted on it) is a line break the writer made; otherwise the text wrapped.
+// A speech or an action paragraph that goes on over a page is one element: "(MORE)" and the
+// repeated cue with "(CONT'D)" are dropped, and action at the top of a page goes on from action
+// that ended the page when that line wrapped or when the room left at the foot of the page was too
+// small for the first sentence of the new page, unless the whole paragraph run on would have run no
+// more than one line past the foot (a paginator keeps such a paragraph whole). The first line of a
+// speech carried over starts a line of its own by the test of a page's own lines (its first word
+// would have fitted on the last line before "(MORE)"), except where that line ended a sentence and
+// the new page's first sentence would not have fitted after it: the page moved that sentence over.
+// Lines are apart by a blank line when their feet are more than one and a half line pitches apart.
+// Text written without blanks joins across wrapped lines without one. "(CONT'D)" is removed from a
+// cue only where it is the repetition a page break causes (the same character spoke last before the
+// break); a cue that carries it anywhere else keeps it.
 //
 // Two cues on one line, one in each half of the page, start dialogue printed side by side.
 //
@@ -64,12 +65,15 @@ private:
     void takeDualDialogue(const ScreenplayPDFPage& page, qsizetype start, qsizetype end);
     bool inSpeech() const;
     bool actionGoesOnOverPage(const ScreenplayPDFPage& page, qsizetype index) const;
+    bool standsAlone(const ScreenplayPDFPage& page, qsizetype index) const;
     // Where the text area ends on the pages from `firstBody` on.
     double footOfTextArea(qsizetype firstBody) const;
     bool speechRunsOnOverPage(const ScreenplayPDFPage& page, qsizetype index) const;
     bool changesScript(const ScreenplayPDFLine& line) const;
-    // The first sentence of the action or dialogue that starts at line `index` of `page`.
-    QList<Piece> firstSentence(const ScreenplayPDFPage& page, qsizetype index) const;
+    enum class Extent { sentence, paragraph };
+    // The first sentence, or the whole paragraph, of the action or dialogue that starts at line
+    // `index` of `page`, as far as that page prints it.
+    QList<Piece> leadingPieces(const ScreenplayPDFPage& page, qsizetype index, Extent extent) const;
     // Where the column of `band` wraps, for text written with or without blanks.
     double columnRight(Band band, bool unspaced) const;
     // How many lines `pieces` add when run on after the last line taken, in the column of `band`.

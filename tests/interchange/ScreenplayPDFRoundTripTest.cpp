@@ -68,6 +68,16 @@ QString shortLinesAcrossAPage()
     return text + u"\nThe lamp goes out.\n"_s;
 }
 
+// One-line action paragraphs down to the foot of page 1 (under the heading the cases start with),
+// then what `last` holds, ending on the page's last line.
+QString fullFirstPage(int lines, const QString& last)
+{
+    QString text;
+    for (int i = 1; i <= lines; ++i)
+        text += u"Line "_s + QString::number(i) + u".\n\n"_s;
+    return text + last;
+}
+
 // On A4, a heading after 56 lines of action, with dual dialogue under it: the group misses the
 // page by less than the template's allowance and is set whole below the usual foot of the page.
 QString headingBelowTheFoot()
@@ -114,6 +124,20 @@ TEST(ScreenplayPDFRoundTripTest, PrintedAndImportedTextsReadAsTheyWereWritten)
         { "a speech over three pages", speechOverThreePages(), {} },
         { "short lines of a speech across a page break", shortLinesAcrossAPage(), {} },
         { "a heading below the foot of an A4 page", headingBelowTheFoot(), {}, u"a4"_s },
+        // A paragraph cut at a full page leaves more than its last line for the next page, so a
+        // paragraph of one line there is a new one, though its first sentence would not have
+        // fitted after the foot's last line.
+        { "a paragraph of one line opening the page after a full one",
+            fullFirstPage(26,
+                u"The rope and the lantern wait by the door. The keeper sleeps.\n\n"
+                u"The keeper climbs the long stair to the lamp room at last.\n\nThe lamp goes out.\n"_s),
+            {} },
+        // Under a heading a paragraph is cut all the same, leaving its last line alone.
+        { "a paragraph under a heading cut before its last line",
+            fullFirstPage(24,
+                u"EXT. CLIFF - NIGHT\n\nThe keeper climbs the long stair to the lamp room. He trims "
+                u"the wick and lights it. The beam turns over the water.\n\nThe lamp goes out.\n"_s),
+            {} },
     };
     const QString folder = TestSupport::temporaryHome();
     int index = 0;
