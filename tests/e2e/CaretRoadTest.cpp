@@ -1,6 +1,4 @@
-#include "LaunchedApplication.h"
-#include "ShownDocument.h"
-#include "support/TestFiles.h"
+#include "ClockedEditorTest.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowController.h"
@@ -110,51 +108,15 @@ QString describe(const QRegion& region)
 
 } // namespace
 
-// The application as main() starts it with one screenplay open in its window, the caret's
-// blinking on the test's clock.
-class CaretRoadTest : public ::testing::Test {
+// One screenplay open in the application's window, the caret's blinking on the test's clock.
+class CaretRoadTest : public ClockedEditorTest {
 protected:
     void open(const QByteArray& text)
     {
         HideableToolbarView::setAnimationDurationScale(0);
         InsertionPoint::setFadeDuration(0);
-        const QString path = folder.filePath(QStringLiteral("scene.fountain"));
-        ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, text));
-        application = std::make_unique<LaunchedApplication>(folder.filePath(QStringLiteral("caches")));
-        const ShownDocument shown = ShownDocument::open(application->delegate, path);
-        ASSERT_TRUE(shown.view && shown.editor->engine());
-        document = shown.document;
-        window = shown.window;
-        view = shown.view;
-        engine = shown.editor->engine();
-        view->setTimerScheduler(&clock);
+        ASSERT_NO_FATAL_FAILURE(openDocument(QStringLiteral("scene.fountain"), text));
     }
-
-    void focus()
-    {
-        window->activateWindow();
-        view->setFocus();
-        ASSERT_TRUE(TestSupport::waitFor([&] { return view->hasFocus(); }));
-    }
-
-    void TearDown() override
-    {
-        InsertionPoint::setFadeDuration(0);
-        if (!view || !document)
-            return;
-        view->setTimerScheduler(nullptr);
-        document->updateChangeCount(DocumentBase::ChangeType::Cleared);
-        EXPECT_TRUE(window->performClose());
-        EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
-    }
-
-    QTemporaryDir folder;
-    ManualTimerScheduler clock;
-    std::unique_ptr<LaunchedApplication> application;
-    QPointer<Document> document;
-    QPointer<Window> window;
-    QPointer<TWTextView> view;
-    TextEngine* engine = nullptr;
 };
 
 // A blink of the caret paints the caret's rectangle and nothing else: not the text around it,

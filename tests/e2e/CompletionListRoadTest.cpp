@@ -1,6 +1,4 @@
-#include "LaunchedApplication.h"
-#include "ShownDocument.h"
-#include "support/TestFiles.h"
+#include "ClockedEditorTest.h"
 
 #include "common/Global.h"
 #include "documents/Document.h"
@@ -95,42 +93,20 @@ QImage shownWindow(QWidget* window)
 
 // The application as main() starts it, a screenplay open in its window and the caret in its
 // editor. The caret blinks on the test's clock and fades by frames as the user sees it.
-class CompletionListRoadTest : public ::testing::Test {
+class CompletionListRoadTest : public ClockedEditorTest {
 protected:
     void SetUp() override
     {
         HideableToolbarView::setAnimationDurationScale(0);
         InsertionPoint::setFadeDuration(60);
         UserDefaults::standard().set(Global::UserDefaults::enableAutocompletion(), true);
-        const QString path = folder.filePath(QStringLiteral("pier.fountain"));
-        ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path,
+        ASSERT_NO_FATAL_FAILURE(openDocument(QStringLiteral("pier.fountain"),
             "INT. HOUSE - DAY\n\nMary waits by the window.\n\nEXT. PIER - NIGHT\n\nThe boat comes in.\n\n"));
-        application = std::make_unique<LaunchedApplication>(folder.filePath(QStringLiteral("caches")));
-        const ShownDocument shown = ShownDocument::open(application->delegate, path);
-        ASSERT_TRUE(shown.view && shown.editor->engine());
-        document = shown.document;
-        window = shown.window;
-        view = shown.view;
-        engine = shown.editor->engine();
-        view->setTimerScheduler(&clock);
         window->resize(1000, 720);
-        window->activateWindow();
-        view->setFocus();
-        ASSERT_TRUE(TestSupport::waitFor([&] { return view->hasFocus(); }));
+        ASSERT_NO_FATAL_FAILURE(focus());
         QTextCursor cursor = view->textCursor();
         cursor.setPosition(int(engine->length()));
         view->setTextCursor(cursor);
-    }
-
-    void TearDown() override
-    {
-        InsertionPoint::setFadeDuration(0);
-        if (!view || !document)
-            return;
-        view->setTimerScheduler(nullptr);
-        document->updateChangeCount(DocumentBase::ChangeType::Cleared);
-        EXPECT_TRUE(window->performClose());
-        EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
     }
 
     // Types the start of a heading up to its time and waits for the list of times.
@@ -176,14 +152,7 @@ protected:
             << " chosen";
     }
 
-    QTemporaryDir folder;
-    ManualTimerScheduler clock;
-    std::unique_ptr<LaunchedApplication> application;
-    QPointer<Document> document;
-    QPointer<Window> window;
-    QPointer<TWTextView> view;
     QPointer<CompletionPopup> list;
-    TextEngine* engine = nullptr;
 };
 
 // Walked by keys, the list stays open and whole: every row it shows is painted after each move,
