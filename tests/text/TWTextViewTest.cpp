@@ -4,13 +4,16 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "support/LinkParagraph.h"
+#include "support/ManualTimerScheduler.h"
 #include "support/ShownTextView.h"
+#include "support/TestSupport.h"
 #include "text/IBeamCursor.h"
 #include "text/InsertionPoint.h"
 #include "text/MarginDocumentLayout.h"
 #include "text/model/EditorFormats.h"
 #include "text/model/LineGeometry.h"
 #include "text/model/SpellChecker.h"
+#include "text/model/SpellingState.h"
 #include "text/model/TextColumnGeometry.h"
 #include "text/model/TextEngine.h"
 
@@ -56,22 +59,33 @@ struct ShownEditor {
 class PaintedArea : public QObject {
 public:
     explicit PaintedArea(QWidget* widget) { widget->installEventFilter(this); }
+    // What was painted since the last call, once everything already asked for is delivered: a
+    // queued call (a paragraph's spelling re-checked) asks for a repaint, which is delivered a
+    // round of events later. Only work of the main thread is waited for here: what other
+    // threads or timers hand in later is the caller's to wait for.
     QRegion take()
     {
-        QApplication::processEvents();
+        for (int quietRounds = 0; quietRounds < 3;) {
+            m_painted = false;
+            QApplication::processEvents();
+            quietRounds = m_painted ? 0 : quietRounds + 1;
+        }
         return std::exchange(m_area, QRegion());
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             m_area += static_cast<QPaintEvent*>(event)->region();
+            m_painted = true;
+        }
         return false;
     }
 
 private:
     QRegion m_area;
+    bool m_painted = false;
 };
 
 } // namespace
@@ -180,7 +194,10 @@ TEST(TWTextView, KeysAndPageStartsRepaintOnlyWhatChanged)
     QString text;
     for (int paragraph = 0; paragraph < 12; ++paragraph)
         text += QStringLiteral("Paragraph %1 of the text, a line long.\n\n").arg(paragraph);
+    // The caret blinks on a clock that stands still, so nothing repaints on its own.
+    ManualTimerScheduler clock;
     ShownEditor editor(text);
+    editor.view.setTimerScheduler(&clock);
     editor.view.setContinuousSpellCheckingEnabled(true);
     editor.view.layoutManager().setShowPageBreaks(true);
     QTextCursor cursor = editor.view.textCursor();
@@ -188,20 +205,14 @@ TEST(TWTextView, KeysAndPageStartsRepaintOnlyWhatChanged)
     editor.view.setTextCursor(cursor);
     QWidget* viewport = editor.view.viewport();
     PaintedArea painted(viewport);
-    // Turning spelling and page marks on repaints the whole view once their passes are in; on a
-    // busy machine that can come late, so the key is typed once the view has settled.
-    for (int turn = 0; turn < 100 && !painted.take().isEmpty(); ++turn)
-        QTest::qWait(5);
+    // Turning spelling on checks the whole text off the main thread and repaints the whole view
+    // when that pass is in, which on a busy machine can be seconds later: the steps below begin
+    // once it is, and the keys are then checked on the main thread.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !editor.view.spelling()->isCheckingWholeText(); }, 60000));
+    painted.take();
 
-    // A busy machine can deliver an unrelated whole-view repaint together with a key's, so a
-    // key is typed up to three times: a view that repaints everything on every key still fails.
-    QRect typed;
-    for (int key = 0; key < 3; ++key) {
-        QTest::keyClick(&editor.view, Qt::Key_X);
-        typed = painted.take().boundingRect();
-        if (!typed.isEmpty() && typed.height() < viewport->height() / 3)
-            break;
-    }
+    QTest::keyClick(&editor.view, Qt::Key_X);
+    const QRect typed = painted.take().boundingRect();
     EXPECT_FALSE(typed.isEmpty());
     EXPECT_LT(typed.height(), viewport->height() / 3) << "a key repaints its paragraph";
 
