@@ -446,38 +446,39 @@ ElementList ElementGrouper::mergeParentheticalsForMultiCam(const ElementList& el
     if (elements.isEmpty())
         return {};
     ElementList result { elements.first() };
-    ElementPtr remembered = elements.first();
+    // Where in `result` the element a dialogue line may fold into stands.
+    qsizetype remembered = 0;
     for (qsizetype index = 1; index < elements.size(); ++index) {
         const ElementPtr& current = elements.at(index);
-        if (!current || !remembered) {
-            result.append(current);
-            remembered = current;
+        const Element* previous = result.at(remembered).get();
+        if (current && previous && canMergeIntoPrevious(*current, *previous)) {
+            // The listed elements may be a cached parse that later builds read again: the fold
+            // goes into a copy, which stays remembered.
+            auto merged = std::make_shared<Element>(*previous);
+            mergeCurrentElementIntoPrevious(*current, *merged);
+            result[remembered] = std::move(merged);
             continue;
         }
-        if (current->type == ElementType::parenthetical) {
-            result.append(current);
-            remembered = current;
-        } else if (mergeCurrentElementIntoPrevious(*current, *remembered)) {
-            // Folded into the remembered parenthetical, which stays remembered.
-        } else {
-            result.append(current);
-            if (!(current->type == ElementType::lineBreak && index >= 2))
-                remembered = current;
-        }
+        result.append(current);
+        if (!current || !previous || current->type == ElementType::parenthetical
+            || !(current->type == ElementType::lineBreak && index >= 2))
+            remembered = result.size() - 1;
     }
     return result;
 }
 
-bool ElementGrouper::mergeCurrentElementIntoPrevious(Element& current, Element& previous)
+bool ElementGrouper::canMergeIntoPrevious(const Element& current, const Element& previous)
 {
-    if (!current.isTypeOf({ ElementType::dialogue, ElementType::lyric })
-        || previous.type != ElementType::parenthetical)
-        return false;
+    return current.isTypeOf({ ElementType::dialogue, ElementType::lyric })
+        && previous.type == ElementType::parenthetical;
+}
+
+void ElementGrouper::mergeCurrentElementIntoPrevious(const Element& current, Element& previous)
+{
     previous.type = current.type;
     previous.text = uppercased(previous.text) + u' ' + current.text;
     previous.range = Range(previous.range.location, current.range.end() - previous.range.location);
     previous.attributedString = std::make_shared<AttributedString>(previous.text);
-    return true;
 }
 
 void ElementGrouper::mergeCodeBlocksIntoPreviousLines(QList<PaginatedGroup>& groups, ElementHeights& heights)

@@ -107,7 +107,8 @@ public:
     // Whether `element` is printed at all.
     bool shouldPrintElement(const Element& element) const;
     // Folds each parenthetical into the dialogue line or lyric after it ("(BEAT) Go."), for
-    // templates that keep parentheticals with dialogue lines. Changes the elements in place.
+    // templates that keep parentheticals with dialogue lines. The elements given stay as they
+    // are: a folded parenthetical is a new element in the list returned.
     static ElementList mergeParentheticalsForMultiCam(const ElementList& elements);
 
     // Folds code blocks and actions into the action, quote or list item right before them
@@ -137,7 +138,8 @@ private:
     bool shouldCloseCurrentGroup(const Element& element);
     static bool isOpenDialogueBlock(const Element& element);
     static bool shouldKeepElementWithNext(const Element& element);
-    static bool mergeCurrentElementIntoPrevious(Element& current, Element& previous);
+    static bool canMergeIntoPrevious(const Element& current, const Element& previous);
+    static void mergeCurrentElementIntoPrevious(const Element& current, Element& previous);
 
     const PaginationContext& m_context;
     Options m_options;

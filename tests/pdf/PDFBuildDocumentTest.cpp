@@ -1,12 +1,16 @@
 #include "PDFRenderTestSupport.h"
 #include "support/TestSupport.h"
 
+#include "Parsers/ElementDump.h"
+#include "Parsers/FountainParseCache.h"
+#include "Parsers/FountainParser.h"
 #include "documents/Document.h"
 #include "documents/DocumentServices.h"
 #include "documents/TextStorage.h"
 #include "pagination/Paginator.h"
 #include "pagination/PaginatorDelegate.h"
 #include "pdf/BuildPDFOperation.h"
+#include "pdf/BuildReuse.h"
 #include "pdf/PDFOutput.h"
 #include "pdf/TWPDFDocument.h"
 #include "pdf/TWPDFPage.h"
@@ -139,6 +143,50 @@ TEST_F(PDFBuildDocumentTest, BuildsAfterAnEditReuseTheLastBuildAndGiveTheBytesOf
     const std::optional<QByteArray> expected = fromNothing->results().pdf->dataRepresentation();
     ASSERT_TRUE(expected);
     EXPECT_TRUE(document->pdf()->dataRepresentation() == expected);
+}
+
+// Multi-Cam folds each parenthetical into the line after it. It once folded into the elements of
+// the parse that the document's later builds reuse, so that going back to Screenplay printed
+// "(WHISPERING) He said midnight." over the speech printed again.
+TEST_F(PDFBuildDocumentTest, StylesheetChangesLeaveTheReusedParseAsParsed)
+{
+    const auto document = Document::make();
+    int finished = 0;
+    QObject::connect(document.get(), &Document::buildFinished, document.get(), [&] { ++finished; });
+    QString text = u"INT. STAIRWELL - NIGHT\n\nMARA\n(whispering)\nHe said midnight. It is past midnight.\n\n"
+                   u"JONAS\n(shrugs)\nThen we wait.\n\nMARA\n(to herself)\nWe never wait.\n\n"
+                   u"JONAS ^\n(softly)\nWe always wait.\n\n"_s;
+    const auto parsed = [](const QString& script, const FountainParseCache* cache) {
+        FountainParser parser;
+        const AttributedString attributed(script);
+        return ElementDump::dumpElements(cache ? cache->parse(parser, attributed, nullptr)
+                                               : FountainParseCache::parseOnce(parser, attributed))
+            .toStdString();
+    };
+    const std::vector<std::pair<TemplateType, QString>> steps { { TemplateType::Screenplay, QString() },
+        { TemplateType::MultiCam, u"EXT. ROOF - LATER\n\nRain on the gravel.\n\n"_s },
+        { TemplateType::Screenplay, u"MARA\n(quietly)\nStill raining.\n\n"_s } };
+    for (const auto& [templateType, typed] : steps) {
+        SCOPED_TRACE(templateTypeRawValue(templateType).toStdString() + " after " + typed.toStdString());
+        text += typed;
+        document->setTemplateType(templateType);
+        document->textStorage()->setPlainText(text);
+        const int expected = finished + 1;
+        document->buildPDF();
+        ASSERT_TRUE(waitFor([&] { return finished == expected; }));
+        ASSERT_TRUE(document->pdf());
+
+        BuildPDFOperation::Input fresh = m_builds.back()->input();
+        ASSERT_EQ(fresh.templateType, templateType);
+        const std::shared_ptr<BuildReuse> reuse = std::exchange(fresh.reuse, nullptr);
+        ASSERT_TRUE(reuse);
+        auto fromNothing = std::make_shared<BuildPDFOperation>(fresh);
+        fromNothing->start();
+        ASSERT_TRUE(fromNothing->results().pdf);
+        EXPECT_TRUE(
+            document->pdf()->dataRepresentation() == fromNothing->results().pdf->dataRepresentation());
+        EXPECT_EQ(parsed(text, reuse->parses().get()), parsed(text, nullptr));
+    }
 }
 
 TEST_F(PDFBuildDocumentTest, ClosedDocumentBuildsNothingMore)
