@@ -273,14 +273,15 @@ bool ScreenplayPDFClassifier::changesScript(const ScreenplayPDFLine& line) const
         != ScreenplayPDFLine::isUnspaced(ScreenplayPDFLine::firstCodePoint(line.text));
 }
 
-// The first line of a page goes on with the speech that ended the page before (after "(MORE)" and
-// the repeated cue) as the same line when the page cut the speech inside a line, and as a new line
-// when the writer broke the line there. The test is the one of a page's own lines: where the new
-// page's first word would have fitted on the last line before "(MORE)", the writer broke the line.
-// One case is read otherwise: a page that breaks a speech between sentences moves a sentence over
-// only when it does not fit run on after the last line, so where that line ended a sentence and
-// the new page's first sentence would not have fitted after it, the page cut the line there.
-bool ScreenplayPDFClassifier::speechRunsOnOverPage(const ScreenplayPDFPage& page, qsizetype index) const
+// The first line of a page goes on with the speech or the action paragraph that ended the page
+// before (for a speech, after "(MORE)" and the repeated cue) as the same line when the page cut the
+// paragraph inside a line, and as a new line when the writer broke the line there. The test is the
+// one of a page's own lines: where the new page's first word would have fitted on the last line
+// before the break, the writer broke the line. One case is read otherwise: a page that breaks a
+// paragraph between sentences moves a sentence over only when it does not fit run on after the
+// last line, so where that line ended a sentence and the new page's first sentence would not have
+// fitted after it, the page cut the line there.
+bool ScreenplayPDFClassifier::runsOnOverPage(const ScreenplayPDFPage& page, qsizetype index) const
 {
     if (m_elements.isEmpty())
         return true;
@@ -513,8 +514,7 @@ void ScreenplayPDFClassifier::take(const ScreenplayPDFPage& page, const Screenpl
             } else if (band == Band::parenthetical && text.startsWith(QLatin1Char('('))) {
                 add(ElementType::parenthetical, line);
             } else if (last == ElementType::dialogue) {
-                append(line,
-                    overPage ? speechRunsOnOverPage(page, m_index) : wrappedAfter(line, Band::dialogue));
+                append(line, overPage ? runsOnOverPage(page, m_index) : wrappedAfter(line, Band::dialogue));
             } else {
                 add(ElementType::dialogue, line);
             }
@@ -531,7 +531,7 @@ void ScreenplayPDFClassifier::take(const ScreenplayPDFPage& page, const Screenpl
     }
     if (actionOverPage) {
         m_pendingBreak = false; // the paragraph goes on; the page break is not marked inside it
-        append(line, true);
+        append(line, runsOnOverPage(page, m_index));
         return;
     }
     if (!blankBefore && !m_elements.isEmpty() && m_elements.last().type == ElementType::action) {

@@ -26,9 +26,10 @@ namespace tw {
 // that ended the page when that line wrapped or when the room left at the foot of the page was too
 // small for the first sentence of the new page, unless the whole paragraph run on would have run no
 // more than one line past the foot (a paginator keeps such a paragraph whole). The first line of a
-// speech carried over starts a line of its own by the test of a page's own lines (its first word
-// would have fitted on the last line before "(MORE)"), except where that line ended a sentence and
-// the new page's first sentence would not have fitted after it: the page moved that sentence over.
+// speech or an action paragraph carried over starts a line of its own by the test of a page's own
+// lines (its first word would have fitted on the last line before the break), except where that
+// line ended a sentence and the new page's first sentence would not have fitted after it: the page
+// moved that sentence over.
 // Lines are apart by a blank line when their feet are more than one and a half line pitches apart.
 // Text written without blanks joins across wrapped lines without one. "(CONT'D)" is removed from a
 // cue only where it is the repetition a page break causes (the same character spoke last before the
@@ -68,7 +69,9 @@ private:
     bool standsAlone(const ScreenplayPDFPage& page, qsizetype index) const;
     // Where the text area ends on the pages from `firstBody` on.
     double footOfTextArea(qsizetype firstBody) const;
-    bool speechRunsOnOverPage(const ScreenplayPDFPage& page, qsizetype index) const;
+    // Whether line `index` of `page`, the first of a page inside a speech or an action paragraph,
+    // goes on in the last line taken (the page cut there) rather than on a line of its own.
+    bool runsOnOverPage(const ScreenplayPDFPage& page, qsizetype index) const;
     bool changesScript(const ScreenplayPDFLine& line) const;
     enum class Extent { sentence, paragraph };
     // The first sentence, or the whole paragraph, of the action or dialogue that starts at line

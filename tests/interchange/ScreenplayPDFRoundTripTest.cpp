@@ -5,6 +5,7 @@
 #include "interchange/FVScreenplayPDFParser.h"
 #include "interchange/FVScreenplayPDFParserTestSupport.h"
 #include "interchange/InterchangeTestSupport.h"
+#include "interchange/ScreenplayPDFExtractor.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,15 @@ QString fullFirstPage(int lines, const QString& last)
     return text + last;
 }
 
+// An action paragraph of `count` short lines that each end a sentence, from line `first` on.
+QString sentenceLines(int first, int count)
+{
+    QStringList lines;
+    for (int i = first; i < first + count; ++i)
+        lines.append(u"Lead line "_s + QString::number(i) + u'.');
+    return lines.join(u'\n');
+}
+
 // On A4, a heading after 56 lines of action, with dual dialogue under it: the group misses the
 // page by less than the template's allowance and is set whole below the usual foot of the page.
 QString headingBelowTheFoot()
@@ -87,6 +97,46 @@ QString headingBelowTheFoot()
         action.append(u"The rope and the lantern, line "_s + QString::number(i) + u'.');
     return action.join(u'\n')
         + u"\n\nEXT. CLIFF ROAD - NIGHT\n\nBRICK\nHold it.\n\nMARA ^\nI have it.\n\nThe lamp goes out.\n"_s;
+}
+
+// An action paragraph of `count` lines the writer broke (a poem, a list): two to eight short
+// words a line, numbered so that no two lines are alike, none ending a sentence. No line comes
+// near the column's edge, so the next line's first word would always have fitted on it.
+QStringList hardBrokenLines(int count, int seed)
+{
+    static const QStringList words
+        = u"rope salt bell tide gull net shore lamp door stone boat cold north river keel mast oar sail wind rain dark and of the with under again"_s
+              .split(u' ');
+    QStringList lines;
+    for (int i = 1; i <= count; ++i) {
+        const int length = 2 + (i * 5 + seed) % 7;
+        QString first = words.at((i * 7 + seed) % words.size());
+        first[0] = first.at(0).toUpper();
+        QStringList line { first, QString::number(i) };
+        for (int w = 2; w < length; ++w)
+            line.append(words.at((i * 11 + w * 3 + seed) % words.size()));
+        lines.append(line.join(u' '));
+    }
+    return lines;
+}
+
+// The indexes of the pages of `pdf` that print `line` (its words in order, one after another).
+QList<int> pagesPrinting(const QString& pdf, const QString& line)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const std::optional<QList<ScreenplayPDFPageWords>> pages
+        = ScreenplayPDFExtractor::extract(file.readAll());
+    QList<int> result;
+    for (qsizetype p = 0; pages && p < pages->size(); ++p) {
+        QStringList words;
+        for (const ScreenplayPDFWord& word : pages->at(p).words)
+            words.append(word.text);
+        if ((u' ' + words.join(u' ') + u' ').contains(u' ' + line + u' '))
+            result.append(int(p));
+    }
+    return result;
 }
 
 } // namespace
@@ -132,6 +182,12 @@ TEST(ScreenplayPDFRoundTripTest, PrintedAndImportedTextsReadAsTheyWereWritten)
                 u"The rope and the lantern wait by the door. The keeper sleeps.\n\n"
                 u"The keeper climbs the long stair to the lamp room at last.\n\nThe lamp goes out.\n"_s),
             {} },
+        // Short lines that end sentences, across a page: the page's last line and the next page's
+        // first print as two paragraphs meeting there would, and the next page's first sentence
+        // would have fitted after the last line, so a new paragraph begins there.
+        { "short lines that end sentences across a page (cannot be carried)",
+            sentenceLines(1, 58) + u"\n\nThe lamp goes out.\n"_s,
+            sentenceLines(1, 51) + u"\n\n"_s + sentenceLines(52, 7) + u"\n\nThe lamp goes out.\n"_s },
         // Under a heading a paragraph is cut all the same, leaving its last line alone.
         { "a paragraph under a heading cut before its last line",
             fullFirstPage(24,
@@ -218,5 +274,74 @@ TEST(ScreenplayPDFRoundTripTest, FixturesPrintedByOurPDFBuildComeBackInOrder)
         EXPECT_EQ(
             importedSkeleton.join(u'\n').toStdString(), printableSkeleton(fountain).join(u'\n').toStdString())
             << name.toStdString();
+    }
+}
+
+// An action paragraph of lines the writer broke comes back whole, with every line break, where it
+// crosses one page break or two: at a page break inside a paragraph the next page's first word
+// would have fitted on the last line, so the writer broke the line there, as on one page.
+TEST(ScreenplayPDFRoundTripTest, HardBrokenActionKeepsEveryLineBreakAcrossPages)
+{
+    const QString tool = TestSupport::toolPath(u"tw-render"_s);
+    if (!QFileInfo::exists(tool))
+        GTEST_SKIP() << "tw-render is not built";
+    const struct {
+        int lines;
+        int leadParagraphs; // one-line paragraphs of action before it, two printed lines each
+        int pageBreaks; // how many page breaks the paragraph crosses
+    } cases[] = {
+        { 20, 22, 1 }, // near the foot of the first page
+        { 60, 0, 1 }, // under the heading
+        { 70, 1, 1 },
+        { 40, 10, 1 },
+        { 80, 20, 2 }, // from the middle of the first page to the top of the third
+        { 78, 24, 2 },
+    };
+    const QString folder = TestSupport::temporaryHome();
+    int index = 0;
+    for (const QString& paper : { u"letter"_s, u"a4"_s }) {
+        for (const auto& testCase : cases) {
+            const QStringList lines = hardBrokenLines(testCase.lines, index);
+            QString text = u"INT. HALL - DAY\n\n"_s;
+            for (int i = 1; i <= testCase.leadParagraphs; ++i)
+                text += u"Lead "_s + QString::number(i) + u".\n\n"_s;
+            text += lines.join(u'\n') + u"\n\nThe lamp goes out."_s;
+            const std::string what = QStringLiteral("%1 lines after %2 paragraphs on %3")
+                                         .arg(testCase.lines)
+                                         .arg(testCase.leadParagraphs)
+                                         .arg(paper)
+                                         .toStdString();
+
+            const QString source = folder + u"/broken-"_s + QString::number(index) + u".fountain"_s;
+            const QString pdf = folder + u"/broken-"_s + QString::number(index++) + u".pdf"_s;
+            {
+                QFile file(source);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(text.toUtf8());
+            }
+            const InterchangeTestSupport::ProcessResult result = InterchangeTestSupport::run(
+                tool, { source, pdf, u"--paper"_s, paper }, QByteArray(), 120000);
+            ASSERT_TRUE(result.finished && result.exitCode == 0) << result.errors.constData();
+            const QList<int> firstPage = pagesPrinting(pdf, lines.first());
+            const QList<int> lastPage = pagesPrinting(pdf, lines.last());
+            ASSERT_TRUE(firstPage.size() == 1 && lastPage.size() == 1) << what;
+            EXPECT_EQ(lastPage.first() - firstPage.first(), testCase.pageBreaks) << what;
+
+            FVScreenplayPDFParser parser(pdf);
+            parser.setIgnorePageBreaks(true);
+            const QString imported = parser.text();
+            ASSERT_TRUE(parser.error().isNull()) << what;
+            // Every line of the source is a line of its own: none is joined to another.
+            const QStringList importedLines = imported.split(u'\n');
+            QStringList joined;
+            for (const QString& line : lines) {
+                if (!importedLines.contains(line))
+                    joined.append(line);
+            }
+            EXPECT_TRUE(joined.isEmpty()) << what << ": not a line of its own:\n"
+                                          << joined.join(u'\n').toStdString();
+            // And the paragraph is one, between the same neighbours.
+            EXPECT_EQ(dump(imported), dump(text)) << what;
+        }
     }
 }
