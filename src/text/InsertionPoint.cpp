@@ -2,6 +2,7 @@
 
 #include "text/model/TextColumnGeometry.h"
 
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,6 +16,20 @@ namespace {
 
 // The platform's default implicit transition time.
 int g_fadeDuration = 250;
+std::function<qint64()> g_fadeClock;
+
+qint64 fadeClockNow()
+{
+    if (g_fadeClock)
+        return g_fadeClock();
+    static const QElapsedTimer monotonic = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return monotonic.elapsed();
+}
+
 // Frames of one fade, evenly spread over its duration, the last at the target alpha. A caret
 // two pixels wide reads as fading in a few steps; every frame wakes the event loop and sends the
 // caret's pixels to the display, so an idle window's cost is mostly the number of frames.
@@ -48,6 +63,11 @@ void InsertionPoint::setTimerScheduler(TimerScheduler* scheduler)
 void InsertionPoint::setFadeDuration(int milliseconds)
 {
     g_fadeDuration = std::max(0, milliseconds);
+}
+
+void InsertionPoint::setFadeClock(std::function<qint64()> clock)
+{
+    g_fadeClock = std::move(clock);
 }
 
 void InsertionPoint::setColor(const QColor& color)
@@ -103,7 +123,7 @@ void InsertionPoint::fadeTo(qreal alpha)
     m_fadeFrame = 0;
     if (m_backdrop.isNull())
         takeBackdrop();
-    m_fadeClock.start();
+    m_fadeStart = fadeClockNow();
     m_fadeTimer.start((m_fadeDuration + FadeFrames - 1) / FadeFrames);
 }
 
@@ -112,7 +132,7 @@ void InsertionPoint::fadeStep()
     // The frame whose time has come, by the clock: a tick that comes late skips the frames it
     // missed instead of stretching the fade.
     const int frame = std::min<int>(
-        FadeFrames, int(std::lround(qreal(m_fadeClock.elapsed()) * FadeFrames / m_fadeDuration)));
+        FadeFrames, int(std::lround(qreal(fadeClockNow() - m_fadeStart) * FadeFrames / m_fadeDuration)));
     if (frame <= m_fadeFrame)
         return;
     m_fadeFrame = frame;

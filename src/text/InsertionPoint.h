@@ -3,10 +3,11 @@
 #include "platform/SchedulerHolder.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace tw {
 
@@ -53,6 +54,10 @@ public:
 
     // Length of every fade in milliseconds; tests set 0.
     static void setFadeDuration(int milliseconds);
+    // The clock fades take their frames by, in milliseconds from any fixed start; by default the
+    // monotonic clock. A tick of the fade's timer shows the frame whose time has come by it.
+    // Tests set one of their own; nullptr goes back to the default.
+    static void setFadeClock(std::function<qint64()> clock);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -82,7 +87,7 @@ private:
     SchedulerHolder m_scheduler;
     TimerScheduler::Handle m_blinkTimer = 0;
     QTimer m_fadeTimer;
-    QElapsedTimer m_fadeClock;
+    qint64 m_fadeStart = 0;
     qreal m_fadeFrom = 1;
     qreal m_fadeTarget = 1;
     int m_fadeDuration = 0;

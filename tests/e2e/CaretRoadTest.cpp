@@ -205,8 +205,11 @@ TEST_F(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
     }
 
     // A fade as the application shows it, frame by frame: every frame paints the caret alone;
-    // the text beneath it is drawn once, for the picture the frames draw it from.
+    // the text beneath it is drawn once, for the picture the frames draw it from. A tick of the
+    // fade's timer that a busy machine delivers late skips the frames it missed, so the fade's
+    // clock moves 40 ms on at each reading: every tick finds the next frame due.
     InsertionPoint::setFadeDuration(120);
+    InsertionPoint::setFadeClock([time = qint64(0)]() mutable { return time += 40; });
     InsertionPoint* caret = view->insertionPoint();
     // The window done with what opening it set going: a while with nothing painted.
     {
@@ -225,7 +228,7 @@ TEST_F(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
         clock.advance(target == 0 ? 2 * caret->blinkInterval()
                                   : view->blinkPhaseInterval() - 2 * caret->blinkInterval());
         EXPECT_TRUE(caret->isFading());
-        EXPECT_TRUE(TestSupport::waitFor([&] { return !caret->isFading(); }, 3000));
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !caret->isFading(); }, 30000));
         QApplication::processEvents();
         EXPECT_EQ(caret->alpha(), target);
         // Only the editor is asked to be still: a side panel that finishes its own work late on a
@@ -246,9 +249,9 @@ TEST_F(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
         PaintedArea painted(window);
         clock.advance(2 * caret->blinkInterval());
         ASSERT_TRUE(caret->isFading());
-        ASSERT_TRUE(TestSupport::waitFor([&] { return caret->alpha() < 1; }, 3000));
+        ASSERT_TRUE(TestSupport::waitFor([&] { return caret->alpha() < 1; }, 30000));
         view->viewport()->update();
-        EXPECT_TRUE(TestSupport::waitFor([&] { return !caret->isFading(); }, 3000));
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !caret->isFading(); }, 30000));
         QApplication::processEvents();
         EXPECT_EQ(caret->alpha(), 0);
         // The picture as the fade began, the text view's own paint, the new picture.

@@ -8,6 +8,7 @@
 #include "platform/widgets/Window.h"
 #include "text/InsertionPoint.h"
 #include "text/TWTextView.h"
+#include "text/model/SpellingState.h"
 #include "text/model/TextEngine.h"
 
 #include "support/ManualTimerScheduler.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -39,6 +41,11 @@ protected:
         view = shown.view;
         engine = shown.editor->engine();
         view->setTimerScheduler(&clock);
+        // Opening checks the whole text's spelling off the main thread and repaints the editor
+        // when that pass is in, which on a busy machine can come in the middle of a test that
+        // watches what a blink or a key repaints: the tests begin once it is.
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !view->spelling()->isCheckingWholeText(); }, 60000));
+        QApplication::processEvents();
     }
 
     void focus()
@@ -51,6 +58,7 @@ protected:
     void TearDown() override
     {
         InsertionPoint::setFadeDuration(0);
+        InsertionPoint::setFadeClock(nullptr);
         if (!view || !document)
             return;
         view->setTimerScheduler(nullptr);
