@@ -17,6 +17,7 @@
 #include "ui/ContainerView.h"
 #include "ui/TWPopover.h"
 #include "ui/model/Delay.h"
+#include "ui/model/ThemePalette.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -392,7 +393,7 @@ void BinViewController::updateColors()
     setTextColor(theme()->textColor());
     if (m_newBinItemButton) {
         m_newBinItemButton->setActiveColor(theme()->themeSecondaryColor());
-        m_newBinItemButton->setInactiveColor(theme()->inactiveColor());
+        m_newBinItemButton->setInactiveColor(ThemePalette::sidebarGlyph(*theme()));
     }
 }
 

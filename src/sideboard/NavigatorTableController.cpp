@@ -16,6 +16,7 @@
 #include "sideboard/NavigatorTableView.h"
 #include "sideboard/model/NavigatorIncludeResolver.h"
 #include "sideboard/model/NavigatorOutlineModel.h"
+#include "ui/model/ThemePalette.h"
 
 #include <QHeaderView>
 
@@ -156,10 +157,11 @@ void NavigatorTableController::configureCell(CustomCellView* cell, const TWDOutl
     cell->setIndicatorColor(m_theme->sidebarBorderColor());
     cell->setLevel(qint64(item.level) + 1);
     cell->setIndent(qreal(item.indent()));
-    cell->setIconColor(m_theme->themeSecondaryColor());
+    const QColor iconColor = ThemePalette::navigatorIcon(*m_theme);
+    cell->setIconColor(iconColor);
     if (NavCellIconView* icon = cell->iconView()) {
         icon->setType(item.type);
-        icon->setColor(m_theme->themeSecondaryColor());
+        icon->setColor(iconColor);
     }
     cell->setAttributedString(attributedStringForElement(item));
     cell->setBackgroundColor(item.active ? m_theme->cellSelectionColor() : QColor(Qt::transparent));

@@ -232,7 +232,7 @@ void NavigatorViewController::updateColors()
     if (!m_searchField || !m_visibilityButton || !m_searchFieldContainer)
         return;
     const std::shared_ptr<Theme>& theme = this->theme();
-    m_visibilityButton->setActiveColor(theme->themeSecondaryColor());
+    m_visibilityButton->setActiveColor(ThemePalette::sidebarGlyphActive(*theme));
     m_visibilityButton->setInactiveColor(ThemePalette::sidebarGlyph(*theme));
     setBorderColor(theme->sidebarBorderColor());
     m_searchField->applyTheme(*theme, *m_searchFieldContainer);

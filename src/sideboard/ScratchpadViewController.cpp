@@ -14,6 +14,7 @@
 #include "sideboard/model/SideboardRules.h"
 #include "ui/ActivatableButton.h"
 #include "ui/ContainerView.h"
+#include "ui/model/ThemePalette.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -128,7 +129,7 @@ void ScratchpadViewController::updateColors()
 {
     SideboardChildViewController::updateColors();
     const Theme& current = *theme();
-    placeholderView()->setSecondaryColor(current.themeSecondaryColor());
+    placeholderView()->setSecondaryColor(ThemePalette::placeholderPrompt(current));
     if (!m_textView)
         return;
     // The I-beam must show on the background: a light theme gets the dark one and the other

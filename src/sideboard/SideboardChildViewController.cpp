@@ -15,6 +15,7 @@
 #include "ui/ExportButton.h"
 #include "ui/PlaceholderActionButton.h"
 #include "ui/model/ThemeController.h"
+#include "ui/model/ThemePalette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -119,7 +120,7 @@ void SideboardChildViewController::updateColors()
     TarnwickViewController::updateColors();
     const Theme& current = *theme();
     if (m_placeholderView) {
-        m_placeholderView->setColor(current.inactiveColor());
+        m_placeholderView->setColor(ThemePalette::panelPlaceholder(current));
         m_placeholderView->actionButton()->setActiveColor(current.sidebarTextColor());
         m_placeholderView->actionButton()->setInactiveColor(current.inactiveColor());
     }
@@ -129,7 +130,7 @@ void SideboardChildViewController::updateColors()
     }
     if (m_exportButton) {
         m_exportButton->setActiveColor(current.themeSecondaryColor());
-        m_exportButton->setInactiveColor(current.inactiveColor());
+        m_exportButton->setInactiveColor(ThemePalette::sidebarGlyph(current));
     }
 }
 

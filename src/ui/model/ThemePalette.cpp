@@ -42,6 +42,20 @@ QColor sidebarGlyphActive(const Theme& theme)
     return onGround(theme.themeSecondaryColor(), theme.sidebarBackgroundColor(), controlRatio);
 }
 
+QColor navigatorIcon(const Theme& theme)
+{
+    // Shaded on one ground, then on the other: where both grounds are light (or both dark), the
+    // second step only moves the colour further from the first ground.
+    const QColor onSidebar
+        = onGround(theme.themeSecondaryColor(), theme.sidebarBackgroundColor(), controlRatio);
+    return onGround(onSidebar, theme.cellSelectionColor(), controlRatio);
+}
+
+QColor panelPlaceholder(const Theme& theme)
+{
+    return onGround(theme.inactiveColor(), theme.sidebarBackgroundColor());
+}
+
 QColor toolbarGlyph(const Theme& theme)
 {
     return onGround(theme.inactiveColor(), theme.backgroundColor(), controlRatio);
@@ -56,6 +70,11 @@ QColor goalCount(const Theme& theme, bool reached)
 QColor navigatorNote(const Theme& theme)
 {
     return onGround(theme.notesColor(), theme.sidebarBackgroundColor(), thinTextRatio);
+}
+
+QColor placeholderPrompt(const Theme& theme)
+{
+    return onGround(theme.themeSecondaryColor(), theme.sidebarBackgroundColor(), thinTextRatio);
 }
 
 QColor captionOnFills(std::initializer_list<QColor> fills)

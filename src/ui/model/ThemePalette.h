@@ -54,13 +54,23 @@ QColor onGround(const QColor& color, const QColor& ground, double minimum = 4.5)
 // The editor's line numbers: the mark-up colour, shaded where it does not read on the editor.
 QColor lineNumbers(const Theme& theme);
 
-// An idle icon on the sidebar (its tab buttons, the navigator's eye and its visibility icons):
-// the inactive colour, shaded where it does not reach the control ratio on the sidebar.
+// An idle icon on the sidebar (its tab buttons, the navigator's eye and its visibility icons,
+// the panels' export button, the bin's add button): the inactive colour, shaded where it does not
+// reach the control ratio on the sidebar.
 QColor sidebarGlyph(const Theme& theme);
 
-// The chosen tab's icon on the sidebar and the dot under it: the secondary colour, shaded where
-// it does not reach the control ratio on the sidebar.
+// The chosen tab's icon on the sidebar and the dot under it, and the navigator's eye while its
+// popover is open: the secondary colour, shaded where it does not reach the control ratio on the
+// sidebar.
 QColor sidebarGlyphActive(const Theme& theme);
+
+// The tag icon of a navigator row (included file, link, reference link, image): the secondary
+// colour, shaded where it does not reach the control ratio on the sidebar or on the chosen row.
+QColor navigatorIcon(const Theme& theme);
+
+// The message a side panel shows while it has nothing to show: the inactive colour, shaded
+// where it does not read on the sidebar.
+QColor panelPlaceholder(const Theme& theme);
 
 // An idle glyph on the editor's toolbar (view buttons, theme button, the sprint bar): the
 // inactive colour, shaded where it does not reach the control ratio on the editor's background.
@@ -78,6 +88,10 @@ inline constexpr double thinTextRatio = 7.0;
 // A note's row in the navigator (small italic type): the notes colour, shaded where it does not
 // reach thinTextRatio on the sidebar.
 QColor navigatorNote(const Theme& theme);
+
+// The scratchpad's "Click here to edit" (small light italic type): the secondary colour, shaded
+// where it does not reach thinTextRatio on the sidebar.
+QColor placeholderPrompt(const Theme& theme);
 
 // The caption of a filled button whose fill is any of `fills` (idle, pressed): white where it
 // reads on every fill, else whichever of white and black reads best on the worst of them.

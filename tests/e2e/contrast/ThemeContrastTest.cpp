@@ -20,9 +20,14 @@
 #include "platform/widgets/WindowController.h"
 #include "progress/StatisticsViewController.h"
 #include "sideboard/BinCellView.h"
+#include "sideboard/BinNewItemButton.h"
 #include "sideboard/BinViewController.h"
+#include "sideboard/CustomCellView.h"
+#include "sideboard/NavigatorTableController.h"
 #include "sideboard/NavigatorTableView.h"
 #include "sideboard/NavigatorViewController.h"
+#include "sideboard/PlaceholderView.h"
+#include "sideboard/ScratchpadViewController.h"
 #include "sideboard/SideboardViewController.h"
 #include "sideboard/TWBinTableView.h"
 #include "text/CompletionPopup.h"
@@ -121,9 +126,14 @@ protected:
     // Checks `reading` and says which theme and which element it was.
     static void expectReadable(const Reading& reading, const QString& theme, const char* what)
     {
-        EXPECT_GE(reading.ratio, ColorContrast::readableRatio)
+        expectAtLeast(reading, ColorContrast::readableRatio, theme, what);
+    }
+
+    static void expectAtLeast(const Reading& reading, double minimum, const QString& theme, const char* what)
+    {
+        EXPECT_GE(reading.ratio, minimum)
             << qPrintable(theme) << ", " << what << ": " << qPrintable(reading.text.name()) << " on "
-            << qPrintable(reading.background.name());
+            << qPrintable(reading.background.name()) << ", " << reading.ratio << ":1";
     }
 };
 
@@ -306,6 +316,121 @@ TEST_F(ThemeContrastTest, PaintedTextReadsInEveryShippedTheme)
         }
         EXPECT_EQ(texts, 2);
     }
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+// The side panels' icons and empty-panel messages in every shipped theme: the export button in
+// the bottom bar, the bin's add button, the navigator's link and picture icons (on the sidebar and
+// on the chosen row) and its eye while the filter popover is open are icons (3:1); the panels'
+// messages and the scratchpad's "Click here to edit" are text (4.5:1). In the light themes they
+// were 2.2-3.0:1.
+TEST_F(ThemeContrastTest, SidePanelIconsAndMessagesReadInEveryShippedTheme)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"atlas.md"_qs);
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(
+        path, "# Atlas\n\nSee [the map](https://example.com/map) first.\n\n![The map](map.png)\n"));
+    LaunchedApplication application(folder.filePath(u"caches"_qs));
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
+    window->resize(1200, 800);
+    MainSplitViewController* split = shown.split;
+    TWTextView* view = shown.view;
+    const double control = ThemePalette::controlRatio;
+    const double text = ColorContrast::readableRatio;
+    auto area = [&](QWidget* widget) { return areaIn(window, widget, widget->rect()); };
+
+    QStringList themes;
+    for (const ListedTheme& listed : ThemeController::readThemesFromApplicationSupport())
+        themes.append(listed.name);
+    ASSERT_EQ(themes.size(), 4);
+    ThemePickerModel picker;
+    for (const QString& theme : themes) {
+        ASSERT_TRUE(picker.select(OutlineItem(OutlineItemType::Theme, theme, 0), document, window));
+        QCoreApplication::processEvents();
+
+        // The navigator: rows 0 to 3 are the blank row, the heading, the link and the picture.
+        split->switchToPanel(MainSplitViewController::SideboardPanel::Navigator);
+        auto* navigator = split->findChild<NavigatorViewController*>();
+        ASSERT_TRUE(navigator);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return navigator->isViewAppeared(); }));
+        NavigatorTableView* rows = navigator->tableView();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return rows->rowCount() == 4; }));
+        NavigatorTableController* table = navigator->tableController();
+        ASSERT_EQ(table->items().at(2).type, TWDOutlineObjectType::link);
+        ASSERT_EQ(table->items().at(3).type, TWDOutlineObjectType::image);
+        auto iconArea = [&](int row) {
+            CustomCellView* cell = table->cellAt(row);
+            const QRect icon = cell && cell->iconView() ? cell->iconView()->geometry() : QRect();
+            return areaIn(window, rows->viewport(),
+                icon.translated(rows->visualRect(rows->model()->index(row, 0)).topLeft()));
+        };
+        // The caret on the heading: neither icon row is the chosen one.
+        view->setFocus();
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(2);
+        view->setTextCursor(cursor);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return table->items().at(1).active; }));
+        QCoreApplication::processEvents();
+        QImage painted = picture(window);
+        expectAtLeast(read(painted, iconArea(2)), control, theme, "navigator link icon");
+        expectAtLeast(read(painted, iconArea(3)), control, theme, "navigator picture icon");
+        ActivatableButton* exportButton = navigator->exportButton();
+        ASSERT_TRUE(exportButton && exportButton->isEnabled());
+        expectAtLeast(read(painted, area(exportButton)), control, theme, "navigator export button");
+        // The caret in the picture's line: its row is the chosen one. (The picture's frame carries
+        // the icon's colour; the chain link's thin strokes, antialiased, read a little under it.)
+        cursor.setPosition(int(shown.text().indexOf(u"The map")));
+        view->setTextCursor(cursor);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return table->items().at(3).active; }));
+        QCoreApplication::processEvents();
+        expectAtLeast(
+            read(picture(window), iconArea(3)), control, theme, "navigator picture icon, chosen row");
+        // The eye while the filter popover is open.
+        navigator->openVisibilityPopover();
+        ASSERT_TRUE(navigator->visibilityPopover() && navigator->visibilityButton()->active());
+        QCoreApplication::processEvents();
+        expectAtLeast(read(picture(window), area(navigator->visibilityButton())), control, theme,
+            "navigator eye, popover open");
+        navigator->visibilityPopover()->performClose();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !navigator->visibilityPopover(); }));
+
+        // The bin, empty: its message and its add button; then with a card, its export button.
+        split->switchToPanel(MainSplitViewController::SideboardPanel::Bin);
+        auto* bin = split->findChild<BinViewController*>();
+        ASSERT_TRUE(bin);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return bin->isViewAppeared(); }));
+        ASSERT_TRUE(TestSupport::waitFor([&] { return bin->placeholderView()->isVisible(); }));
+        QCoreApplication::processEvents();
+        painted = picture(window);
+        expectAtLeast(read(painted, area(bin->placeholderView()->textField())), text, theme, "bin message");
+        expectAtLeast(read(painted, area(bin->newBinItemButton())), control, theme, "bin add button");
+        bin->insertStringAtRow(u"A card"_qs, 0);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return bin->exportButton()->isEnabled(); }));
+        QCoreApplication::processEvents();
+        expectAtLeast(read(picture(window), area(bin->exportButton())), control, theme, "bin export button");
+        bin->removeItemAtRow(0);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return bin->placeholderView()->isVisible(); }));
+
+        // The scratchpad, empty: its message and "Click here to edit".
+        split->switchToPanel(MainSplitViewController::SideboardPanel::Scratchpad);
+        auto* scratchpad = split->findChild<ScratchpadViewController*>();
+        ASSERT_TRUE(scratchpad);
+        ASSERT_TRUE(TestSupport::waitFor([&] {
+            return scratchpad->isViewAppeared() && scratchpad->placeholderView()->isVisible()
+                && scratchpad->placeholderView()->secondaryTextField()->isVisible();
+        }));
+        QCoreApplication::processEvents();
+        painted = picture(window);
+        PlaceholderView* placeholder = scratchpad->placeholderView();
+        expectAtLeast(read(painted, area(placeholder->textField())), text, theme, "scratchpad message");
+        expectAtLeast(read(painted, area(placeholder->secondaryTextField())), text, theme,
+            "scratchpad's Click here to edit");
+    }
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
     EXPECT_TRUE(window->performClose());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
 }
