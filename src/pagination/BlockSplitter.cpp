@@ -309,6 +309,11 @@ void BlockSplitter::splitDualDialogue(const PaginatedGroup& group)
             const bool cut = !columns[column].isEmpty() && plans[column].kind == SpeechPlan::Kind::Cut;
             columns[column] = cut ? restOfSpeech(columns[column], plans[column]) : PaginatedGroup();
         }
+        // What goes on of the columns stands beside other lines on the next page, a repeated
+        // cue beside a repeated cue.
+        for (const PaginatedElementPtr& narrowed :
+            factory.keepDualDialogueColumnsApart(columns[0], columns[1], m_heights))
+            m_heights.elementHeight(*narrowed, 0);
         if (endsPage)
             m_filler.closeCurrentPage();
     }

@@ -1,5 +1,6 @@
 #include "pagination/PaginatedElementFactory.h"
 
+#include "pagination/ElementHeights.h"
 #include "pagination/LayoutThreads.h"
 #include "platform/TextMeasurer.h"
 
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -265,39 +267,192 @@ qreal PaginatedElementFactory::bodyBlankWidth()
     return m_bodyBlankWidth;
 }
 
-qreal PaginatedElementFactory::secondColumnStart() const
+qreal PaginatedElementFactory::rightEdge() const
 {
     const PageMetrics& metrics = m_context.metrics();
-    qreal start = metrics.leftMarginForElementType(ElementType::dualDialogueCharacterCue, 0);
-    for (const ElementType kind : { ElementType::parenthetical, ElementType::dialogue, ElementType::lyric })
-        start = std::min(start, metrics.leftMarginForElementType(kind, 0));
-    return SecondColumnOffset + start;
+    // Kinds as wide as one another (the full-width ones) may stand at different places; the
+    // one reaching furthest right counts.
+    constexpr qreal sameWidth = 0.01;
+    qreal widest = 0;
+    qreal edge = 0;
+    for (int index = 0; index < elementTypeCount; ++index) {
+        const auto type = static_cast<ElementType>(index);
+        if (type == ElementType::dualDialogueCharacterCue)
+            continue;
+        const qreal width = metrics.widthForElementType(type, 0);
+        const qreal end = metrics.leftMarginForElementType(type, 0) + width;
+        if (width > widest + sameWidth || (width > widest - sameWidth && end > edge)) {
+            widest = std::max(widest, width);
+            edge = end;
+        }
+    }
+    return edge;
+}
+
+QRectF PaginatedElementFactory::dualDialogueFrame(ElementType type, bool firstBlock)
+{
+    const PageMetrics& metrics = m_context.metrics();
+    qreal offset = SecondColumnOffset;
+    if (firstBlock) {
+        const qreal blank = blankWidth();
+        const bool cue = type == ElementType::characterCue || type == ElementType::dualDialogueCharacterCue;
+        offset = cue ? FirstColumnOffset - 2 * blank : FirstColumnOffset + blank;
+    }
+    const qreal x = offset + metrics.leftMarginForElementType(type, 0);
+    // A frame is never narrower than a blank, so that text still lays out on paper too narrow
+    // for the second column (which starts a fixed 175 points right of the usual place).
+    const qreal width
+        = std::max(std::min(metrics.widthForElementType(type, 0) / 1.2, rightEdge() - x), bodyBlankWidth());
+    return QRectF(x, 0, width, 0);
 }
 
 PaginatedElementPtr PaginatedElementFactory::dualDialogueElement(const ElementPtr& element, bool firstBlock)
 {
-    const PageMetrics& metrics = m_context.metrics();
-    const PaginatedElementPtr paginated = PaginatedElement::create(element, QRectF());
-    const qreal blank = blankWidth();
-    qreal offset = SecondColumnOffset;
-    if (firstBlock) {
-        const bool cue
-            = element->isTypeOf({ ElementType::characterCue, ElementType::dualDialogueCharacterCue });
-        offset = cue ? FirstColumnOffset - 2 * blank : FirstColumnOffset + blank;
-    }
-    const qreal x = offset + metrics.leftMarginForElementType(element->type, 0);
-    // A column never prints over the other one: the first ends a blank before the second
-    // starts, the second at the text block's right edge. A frame is never narrower than a
-    // blank, so that text still lays out on paper too narrow for the second column.
-    const qreal bodyBlank = bodyBlankWidth();
-    const qreal end = firstBlock
-        ? secondColumnStart() - bodyBlank
-        : metrics.pageSize.width() - metrics.margins.left() - metrics.margins.right();
-    const qreal width
-        = std::max(std::min(metrics.widthForElementType(element->type, 0) / 1.2, end - x), bodyBlank);
-    paginated->frame = QRectF(x, 0, width, 0);
+    const PaginatedElementPtr paginated
+        = PaginatedElement::create(element, dualDialogueFrame(element->type, firstBlock));
     paginated->attributedString = m_context.formatter().defaultAttributedString(*element, false);
     return paginated;
+}
+
+namespace {
+
+// One line that a column of a dual dialogue prints, from the columns' common top.
+struct PrintedLine {
+    qreal top = 0;
+    qreal bottom = 0;
+    // The left of its frame's line (where the line's text starts).
+    qreal left = 0;
+};
+
+// Lines touching only at an edge are not beside each other.
+constexpr qreal SideBySideTolerance = 0.01;
+// A text ending this much less than a blank before the text beside it is not taken to reach
+// it, so that a frame narrowed to end a blank before it counts as clear of it.
+constexpr qreal ReachTolerance = 0.001;
+
+bool besideEachOther(qreal top, qreal bottom, const PrintedLine& line)
+{
+    return top < line.bottom - SideBySideTolerance && line.top < bottom - SideBySideTolerance;
+}
+
+// The characters of `line` that print something: the line less its trailing blanks and
+// separators (and an empty range for a line of blanks).
+Range printedRange(const QString& string, const TextMeasurer::Line& line)
+{
+    qsizetype length = line.range.length;
+    while (length > 0 && string.at(line.range.location + length - 1).isSpace())
+        --length;
+    return Range(line.range.location, length);
+}
+
+} // namespace
+
+template <typename Visit>
+void PaginatedElementFactory::stackColumn(
+    const PaginatedGroup& column, ElementHeights& heights, Visit visit) const
+{
+    // As the page filler stacks a group: directives take no room, and a paragraph break takes
+    // none where the template does not print it or it follows a directive.
+    qreal y = 0;
+    bool afterDirective = false;
+    for (const PaginatedElementPtr& element : column) {
+        if (!element || !element->element)
+            continue;
+        const ElementType type = element->element->type;
+        if (type == ElementType::directive) {
+            afterDirective = true;
+            continue;
+        }
+        if (type == ElementType::paragraphBreak
+            && (!m_context.metrics().printParagraphBreaks || afterDirective))
+            continue;
+        afterDirective = false;
+        const qreal width = visit(element, y);
+        if (!element->attributedString.isEmpty())
+            y += heights.textHeight(element->attributedString, width);
+    }
+}
+
+QList<PaginatedElementPtr> PaginatedElementFactory::keepDualDialogueColumnsApart(
+    const PaginatedGroup& group, ElementHeights& heights)
+{
+    qsizetype cues[2] = { -1, -1 };
+    int found = 0;
+    for (qsizetype index = 0; index < group.size() && found < 2; ++index) {
+        const PaginatedElementPtr& element = group.at(index);
+        if (element && element->element && element->element->type == ElementType::dualDialogueCharacterCue)
+            cues[found++] = index;
+    }
+    if (found < 2)
+        return {};
+    return keepDualDialogueColumnsApart(group.mid(cues[0], cues[1] - cues[0]), group.mid(cues[1]), heights);
+}
+
+QList<PaginatedElementPtr> PaginatedElementFactory::keepDualDialogueColumnsApart(
+    const PaginatedGroup& first, const PaginatedGroup& second, ElementHeights& heights)
+{
+    QList<PaginatedElementPtr> changed;
+    // What the second column prints, line by line.
+    QList<PrintedLine> beside;
+    stackColumn(second, heights, [&](const PaginatedElementPtr& element, qreal top) {
+        const AttributedString& text = element->attributedString;
+        const QRectF& frame = element->frame;
+        for (const TextMeasurer::Line& line : heights.textLines(text, frame.width())) {
+            if (printedRange(text.string(), line).length > 0)
+                beside.append(
+                    { top + line.rect.top(), top + line.rect.bottom(), frame.x() + line.rect.left() });
+        }
+        return frame.width();
+    });
+
+    const qreal blank = bodyBlankWidth();
+    stackColumn(first, heights, [&](const PaginatedElementPtr& element, qreal top) {
+        const qreal x = element->frame.x();
+        const AttributedString& text = element->attributedString;
+        const QString& string = text.string();
+        qreal width = element->frame.width();
+        while (!text.isEmpty() && !beside.isEmpty()) {
+            QList<TextMeasurer::Line> lines = heights.textLines(text, width);
+            // Nothing beside the element starts within a blank of its frame's end: no line of it
+            // comes that near.
+            const qreal bottom = lines.isEmpty() ? top : top + lines.last().rect.bottom();
+            qreal nearest = std::numeric_limits<qreal>::max();
+            for (const PrintedLine& line : std::as_const(beside)) {
+                if (besideEachOther(top, bottom, line))
+                    nearest = std::min(nearest, line.left);
+            }
+            if (x + width <= nearest - blank + ReachTolerance)
+                break;
+            QList<Range> printed;
+            for (const TextMeasurer::Line& line : std::as_const(lines))
+                printed.append(printedRange(string, line));
+            const QList<QList<QRectF>> rects = TextMeasurer::boundingRects(text, printed, width);
+            // The leftmost text beside a line that ends less than a blank before it.
+            qreal reached = std::numeric_limits<qreal>::max();
+            for (qsizetype index = 0; index < lines.size(); ++index) {
+                const TextMeasurer::Line& line = lines.at(index);
+                for (const QRectF& rect : rects.at(index)) {
+                    for (const PrintedLine& other : std::as_const(beside)) {
+                        if (besideEachOther(top + line.rect.top(), top + line.rect.bottom(), other)
+                            && x + rect.right() > other.left - blank + ReachTolerance)
+                            reached = std::min(reached, other.left);
+                    }
+                }
+            }
+            if (reached == std::numeric_limits<qreal>::max())
+                break;
+            const qreal narrower = std::max(reached - blank - x, blank);
+            if (narrower >= width)
+                break;
+            width = narrower;
+        }
+        if (width != element->frame.width()) {
+            element->frame.setWidth(width);
+            changed.append(element);
+        }
+        return width;
+    });
+    return changed;
 }
 
 } // namespace tw

@@ -8,6 +8,8 @@
 
 namespace tw {
 
+class ElementHeights;
+
 // Makes the placed elements of a run: the frame's x and width from the template's geometry
 // and the text as the element formatter styles it for the element's kind. Frames come out with
 // y and height 0; measuring (ElementHeights) and placing (PageFiller) set them.
@@ -47,15 +49,33 @@ public:
     // The formatted text of `element` for its kind.
     AttributedString attributedStringForElement(Element& element) const;
     // A placed element of a dual-dialogue block: the first speaker's column left of the usual
-    // position, the second's right of it, both 1/1.2 of the usual width; the formatter's
-    // default text whatever the kind. Where that width would print over the other column or
-    // past the text block, the frame is narrowed: a first-column frame ends one blank of the
-    // body font before secondColumnStart(), a second-column frame at the text block's right
-    // edge.
+    // position, the second's right of it, both 1/1.2 of the usual width but ending no further
+    // right than rightEdge() (and never narrower than a blank of the body font); the formatter's
+    // default text whatever the kind. Where the first column's text reaches the second's is
+    // settled once both are known (keepDualDialogueColumnsApart()).
     PaginatedElementPtr dualDialogueElement(const ElementPtr& element, bool firstBlock);
-    // Where the second column of a dual dialogue starts, in points from the text block's left
-    // edge: the leftmost x the second speaker's cue, parentheticals, dialogue or lyrics take.
-    qreal secondColumnStart() const;
+    // Narrows each first-column frame of a dual dialogue whose text, laid out at the frame's
+    // width, prints a line that reaches the text the second column prints beside it, that is,
+    // ends less than a blank of the body font before it (both columns stacked from the same top
+    // as the page filler stacks them): the frame then ends one blank before the leftmost such
+    // text, and again as long as its taller layout meets more. Every other frame keeps its
+    // width, and none is made wider, so the pieces of a dual dialogue cut across pages keep
+    // what the whole was given. `group` is a dual dialogue as grouping made it (the first column
+    // runs from the first dual-dialogue cue to the second); a group without a second cue is
+    // left alone. Texts are laid out by `heights`, which keeps them for the measuring that
+    // follows. Returns the elements whose frame changed.
+    QList<PaginatedElementPtr> keepDualDialogueColumnsApart(
+        const PaginatedGroup& group, ElementHeights& heights);
+    // The same for the two columns given apart, as a dual dialogue cut across pages sets what
+    // goes on of them side by side.
+    QList<PaginatedElementPtr> keepDualDialogueColumnsApart(
+        const PaginatedGroup& first, const PaginatedGroup& second, ElementHeights& heights);
+    // The template's own right edge, in points from the text block's left edge: where its
+    // widest kind of element ends (the dual-dialogue cue's width, which only sizes its
+    // dual-dialogue frame, left out): 492 in the screenplay templates on Letter paper, 468 in
+    // the others (the geometry follows the paper's width alone, so on A4 the others' edge is
+    // 455, four points right of the text block's).
+    qreal rightEdge() const;
 
 private:
     // The text of `element` styled for its kind, its runs sharing the formatter's sets of
@@ -66,6 +86,13 @@ private:
     // texts are set in), each measured once per template.
     qreal blankWidth();
     qreal bodyBlankWidth();
+    // The frame dualDialogueElement() gives an element of kind `type` in its column.
+    QRectF dualDialogueFrame(ElementType type, bool firstBlock);
+    // Calls `visit(element, top)` for each element of `column` that takes room on a page, with
+    // its top as the page filler stacks the column from 0; `visit` answers the width the
+    // element is laid out at.
+    template <typename Visit>
+    void stackColumn(const PaginatedGroup& column, ElementHeights& heights, Visit visit) const;
 
     const PaginationContext& m_context;
     // Held so that the template measured for stays the one compared with.

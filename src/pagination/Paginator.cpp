@@ -449,6 +449,10 @@ void Paginator::placeGroup(const Group& group, BlockSplitter& splitter, bool& af
         if (first.type == ElementType::sectionHeader && first.level == 1 && afterContent
             && metrics.breakBeforeSectionHeaders && m_filler.currentPageHasElements())
             m_filler.closeCurrentPage();
+        // The columns of a dual dialogue are set apart once both are laid out, before the
+        // group is measured.
+        if (ElementHeights::groupContainsDualDialogue(group))
+            PaginatedElementFactory(m_context).keepDualDialogueColumnsApart(group, m_heights);
         const qreal height = m_heights.groupHeight(group);
         if (m_filler.currentPage()->spaceLeftOnPage - height + metrics.cheatPageBreakByAmount > 0)
             m_filler.addToCurrentPage(group);
