@@ -14,6 +14,7 @@
 #include "pdf/PDFOutput.h"
 #include "pdf/PDFPageSelection.h"
 #include "pdf/TWPDFDocument.h"
+#include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
 #include "platform/Paths.h"
 #include "platform/widgets/Alert.h"
@@ -195,17 +196,28 @@ QString panelDirectory(const DocumentBase& document)
     return document.filePath().isEmpty() ? QDir::homePath() : QFileInfo(document.filePath()).absolutePath();
 }
 
+// The panel of an export to files of `extension`. A name that ends in another extension of the
+// document type registered for it is kept (an export to ".md" may be named ".markdown").
+SavePanel::Request exportPanelRequest(const Document& document, const QString& extension)
+{
+    const DocumentController& types = document.controller();
+    QStringList extensions = types.extensionsForType(types.typeForExtension(extension));
+    extensions.removeAll(extension);
+    extensions.prepend(extension);
+    SavePanel::Request request;
+    request.setTypeExtensions(extensions);
+    request.nameFieldValue = ExportPlan::nameFieldValue(document.fileURL());
+    request.directory = panelDirectory(document);
+    return request;
+}
+
 } // namespace
 
 void DocumentExportCommands::exportWith(const QString& extension, Write write)
 {
     if (!m_document)
         return;
-    SavePanel::Request request;
-    request.allowedExtension = extension;
-    request.nameFieldValue = ExportPlan::nameFieldValue(m_document->fileURL());
-    request.directory = panelDirectory(*m_document);
-    SavePanel::begin(request, documentWindow(),
+    SavePanel::begin(exportPanelRequest(*m_document, extension), documentWindow(),
         [self = QPointer<DocumentExportCommands>(this), write = std::move(write)](
             const std::optional<QString>& path) {
             if (!self || !path)
@@ -278,12 +290,8 @@ void DocumentExportCommands::exportAsPDF()
         SoundPlayer::shared().beep();
         return;
     }
-    SavePanel::Request request;
-    request.allowedExtension = QStringLiteral("pdf");
-    request.nameFieldValue = ExportPlan::nameFieldValue(m_document->fileURL());
-    request.directory = panelDirectory(*m_document);
-    SavePanel::begin(
-        request, window, [self = QPointer<DocumentExportCommands>(this)](const std::optional<QString>& path) {
+    SavePanel::begin(exportPanelRequest(*m_document, QStringLiteral("pdf")), window,
+        [self = QPointer<DocumentExportCommands>(this)](const std::optional<QString>& path) {
             if (!self || !path || !self->m_document)
                 return;
             self->runBuild(self->makeExplicitBuild(), [self, destination = *path](const PDFBuild& build) {

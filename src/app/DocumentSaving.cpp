@@ -246,7 +246,7 @@ void DocumentSaving::saveAs(DocumentBase& document, QWidget* window, Completion 
 void DocumentSaving::runSavePanel(DocumentBase& document, QWidget* window, Completion done)
 {
     SavePanel::Request request;
-    request.allowedExtension = document.controller().preferredExtensionForType(document.fileType());
+    request.setTypeExtensions(document.controller().extensionsForType(document.fileType()));
     QString proposed;
     if (auto* prepared = qobject_cast<Document*>(&document))
         proposed = prepared->prepareSavePanel();

@@ -87,15 +87,8 @@ void DocumentController::setDefaultType(const QString& name)
 QString DocumentController::typeForPath(const QString& path) const
 {
     const QFileInfo info(path);
-    const QString suffix = info.suffix();
-    if (!suffix.isEmpty()) {
-        for (const DocumentType& type : m_types) {
-            for (const QString& extension : type.extensions) {
-                if (extension.compare(suffix, Qt::CaseInsensitive) == 0)
-                    return type.name;
-            }
-        }
-    }
+    if (const QString type = typeForExtension(info.suffix()); !type.isEmpty())
+        return type;
     if (info.isDir() && !m_folderType.isEmpty() && findType(m_folderType))
         return m_folderType;
     return QString();
@@ -105,6 +98,25 @@ QString DocumentController::preferredExtensionForType(const QString& name) const
 {
     const DocumentType* type = findType(name);
     return type && !type->extensions.isEmpty() ? type->extensions.first() : QString();
+}
+
+QStringList DocumentController::extensionsForType(const QString& name) const
+{
+    const DocumentType* type = findType(name);
+    return type ? type->extensions : QStringList();
+}
+
+QString DocumentController::typeForExtension(const QString& extension) const
+{
+    if (extension.isEmpty())
+        return QString();
+    for (const DocumentType& type : m_types) {
+        for (const QString& candidate : type.extensions) {
+            if (candidate.compare(extension, Qt::CaseInsensitive) == 0)
+                return type.name;
+        }
+    }
+    return QString();
 }
 
 std::unique_ptr<DocumentBase> DocumentController::makeUntitledDocumentOfType(

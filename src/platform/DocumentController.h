@@ -66,6 +66,10 @@ public:
     QString folderType() const { return m_folderType; }
     // The first extension of the type; empty when the type is unknown or has none.
     QString preferredExtensionForType(const QString& name) const;
+    // Every extension of the type, the preferred one first; empty when the type is unknown.
+    QStringList extensionsForType(const QString& name) const;
+    // The type registered for the extension (without its dot, case-insensitive); empty for none.
+    QString typeForExtension(const QString& extension) const;
 
     // A new document of the type, not added to the controller; nullptr and `error` on failure.
     std::unique_ptr<DocumentBase> makeUntitledDocumentOfType(const QString& typeName, Error* error);

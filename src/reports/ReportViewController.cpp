@@ -3,11 +3,11 @@
 #include "common/Global.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/SavePanel.h"
 #include "reports/model/ReportFiles.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -143,29 +143,24 @@ void ReportViewController::saveReport()
     QWidget* window = viewIfLoaded() ? viewIfLoaded()->window() : nullptr;
     if (!window || !window->isWindow() || window == viewIfLoaded() || m_saveDialog)
         return;
-    auto* dialog = new QFileDialog(window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    SavePanel::Request request;
+    request.allowedExtension = QStringLiteral("pdf");
+    request.nameFieldValue = saveProposedName() + QStringLiteral(".pdf");
+    // The panel answers with a name ending in ".pdf": one typed with another extension gets it added.
+    QFileDialog* dialog = SavePanel::makeDialog(
+        request, window, [self = QPointer<ReportViewController>(this)](const std::optional<QString>& path) {
+            if (self && path)
+                self->writeReport(*path);
+        });
     dialog->setNameFilter(tr("PDF (*.pdf)"));
-    dialog->setDefaultSuffix(QStringLiteral("pdf"));
-    dialog->selectFile(saveProposedName() + QStringLiteral(".pdf"));
-    dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QFileDialog::fileSelected, this, &ReportViewController::writeReport);
     m_saveDialog = dialog;
     dialog->open();
 }
 
 void ReportViewController::writeReport(const QString& path)
 {
-    if (path.isEmpty())
-        return;
-    // Only PDF files are written: a name typed with another extension gets ".pdf" added.
-    const QString target = QFileInfo(path).suffix().compare(u"pdf", Qt::CaseInsensitive) == 0
-        ? path
-        : path + QStringLiteral(".pdf");
-    m_pdf->write(target);
+    if (!path.isEmpty())
+        m_pdf->write(path);
 }
 
 } // namespace tw

@@ -377,7 +377,7 @@ void DocumentContainerViewController::chooseSavePath(
     Document& document, std::function<void(const std::optional<QString>& path)> chosen)
 {
     SavePanel::Request request;
-    request.allowedExtension = document.controller().preferredExtensionForType(document.fileType());
+    request.setTypeExtensions(document.controller().extensionsForType(document.fileType()));
     if (request.allowedExtension.isEmpty())
         request.allowedExtension = QFileInfo(document.filePath()).suffix();
     request.nameFieldValue = document.displayName();

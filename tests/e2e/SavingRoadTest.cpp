@@ -3,6 +3,7 @@
 #include "ShownDocument.h"
 
 #include "app/AppDelegate.h"
+#include "app/DocumentExportCommands.h"
 #include "app/DocumentSaving.h"
 #include "app/MainMenuController.h"
 #include "app/MainWindowController.h"
@@ -10,6 +11,7 @@
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
 #include "editor/EditorViewController.h"
+#include "pdf/PDFOutput.h"
 #include "platform/DocumentController.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
@@ -34,6 +36,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,10 +59,15 @@ using Shown = ShownDocument;
 // clock in the test's hands, and the untitled autosave copies in a folder of its own.
 class SavingRoadTest : public AnsweredApplicationTest {
 protected:
-    Shown newFountainDocument()
+    Shown newFountainDocument() { return newDocumentBy(&AppDelegate::newFountainDocument); }
+
+    // File ▸ New (Ctrl+N): a document of the application's own format.
+    Shown newDocument() { return newDocumentBy(&AppDelegate::newDocument); }
+
+    Shown newDocumentBy(void (AppDelegate::*make)())
     {
         const QList<DocumentBase*> before = DocumentController::shared().documents();
-        application->delegate.newFountainDocument();
+        (application->delegate.*make)();
         for (DocumentBase* document : DocumentController::shared().documents()) {
             if (!before.contains(document))
                 return ShownDocument::of(document);
@@ -110,6 +118,72 @@ TEST_F(SavingRoadTest, CtrlSInANewDocumentAsksWhereThenTheWindowEditsThatFile)
     EXPECT_EQ(panelRequests.size(), 2);
     EXPECT_TRUE(other.document->filePath().isEmpty());
     EXPECT_TRUE(other.document->isDocumentEdited());
+}
+
+// A save panel is for the document's own type: a name typed with another extension gets the
+// type's added. "dock.fountain" used to receive the zip package, which every other program
+// reads as a broken Fountain script.
+TEST_F(SavingRoadTest, ANameTypedWithAnotherExtensionIsSavedUnderTheDocumentsOwn)
+{
+    const Shown shown = newDocument();
+    ASSERT_TRUE(shown.view);
+    shown.typeAtEnd(QStringLiteral("INT. DOCK - NIGHT"));
+    const QString text = shown.text();
+
+    const QString typed = folder.filePath(QStringLiteral("dock.fountain"));
+    const QString written = typed + QStringLiteral(".tarnwick");
+    panelAnswers = { typed };
+    QTest::keyClick(shown.view, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(panelRequests.size(), 1);
+    EXPECT_EQ(panelRequests.first().allowedExtension, u"tarnwick");
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(typed)) << "nothing is written under the Fountain name";
+    EXPECT_TRUE(contents(written).startsWith("PK\x03\x04"));
+    EXPECT_EQ(shown.document->filePath(), written);
+    EXPECT_EQ(shown.window->title(), u"dock.fountain.tarnwick");
+    EXPECT_FALSE(shown.document->isDocumentEdited());
+    Error error;
+    std::unique_ptr<DocumentBase> reread = DocumentController::shared().makeDocument(
+        written, DocumentController::shared().typeForPath(written), &error);
+    ASSERT_TRUE(reread) << error.localizedDescription.toStdString();
+    auto* rereadDocument = qobject_cast<Document*>(reread.get());
+    ASSERT_TRUE(rereadDocument && rereadDocument->textStorage());
+    EXPECT_EQ(rereadDocument->textStorage()->string(), text);
+
+    // Save As the same way; a name that ends in the type's extension in other letters keeps it.
+    panelAnswers
+        = { folder.filePath(QStringLiteral("pier.md")), folder.filePath(QStringLiteral("Pier.TARNWICK")) };
+    shown.menuItem(QStringLiteral("Save As…"))->trigger();
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("pier.md"))));
+    EXPECT_EQ(shown.document->filePath(), folder.filePath(QStringLiteral("pier.md.tarnwick")));
+    shown.menuItem(QStringLiteral("Save As…"))->trigger();
+    EXPECT_EQ(shown.document->filePath(), folder.filePath(QStringLiteral("Pier.TARNWICK")));
+    EXPECT_TRUE(contents(folder.filePath(QStringLiteral("Pier.TARNWICK"))).startsWith("PK\x03\x04"));
+    EXPECT_EQ(panelRequests.size(), 3);
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+// An export panel keeps its own type too: exporting the script "dock.fountain" to PDF under its
+// own name used to write the PDF over the script.
+TEST_F(SavingRoadTest, AnExportUnderTheNameOfTheDocumentsFileLeavesTheFileAlone)
+{
+    PDFOutput::install();
+    const QByteArray script = "INT. DOCK - NIGHT\n\nWaves.\n";
+    const QString path = write(QStringLiteral("dock.fountain"), script);
+    const Shown shown = open(path);
+    ASSERT_TRUE(shown.view);
+    DocumentExportCommands* commands = DocumentExportCommands::commandsFor(shown.document);
+    QSignalSpy finished(commands, &DocumentExportCommands::exportFinished);
+
+    panelAnswers = { path };
+    ASSERT_TRUE(shown.choose(QStringLiteral("PDF…")));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !finished.isEmpty(); }, 60000));
+    ASSERT_EQ(panelRequests.size(), 1);
+    EXPECT_EQ(panelRequests.first().allowedExtension, u"pdf");
+    EXPECT_EQ(finished.first().first().toString(), path + QStringLiteral(".pdf"));
+    EXPECT_EQ(contents(path), script) << "the script is left as it was";
+    EXPECT_TRUE(contents(path + QStringLiteral(".pdf")).startsWith("%PDF-"));
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 TEST_F(SavingRoadTest, SaveAsWritesASecondFileAndTheWindowFollowsIt)
