@@ -26,10 +26,10 @@ QString finalPath(const SavePanel::Request& request, const QString& chosen)
 
 // Qt's save dialog, which answers with the name the file is written under and asks whether
 // to replace an existing file about that name. Qt's own question (and a desktop dialog's)
-// concerns the name as typed: "dock.fountain" in a dialog for ".tarnwick" files asked about a
-// Fountain file that was never touched, and "dock.fountain.tarnwick" was written over without
-// a word. So the dialog is always Qt's widget dialog, which lets the name be seen before it
-// closes, with its own question turned off.
+// concerns the name as typed, before the type's extension is added: for "dock.fountain" in a
+// dialog for ".tarnwick" files it would ask about the Fountain file, which is not written, and
+// let an existing "dock.fountain.tarnwick" be written over unasked. So the dialog is always
+// Qt's widget dialog, which lets the name be seen before it closes, with its own question off.
 class SavePanelDialog : public QFileDialog {
 public:
     SavePanelDialog(QWidget* parent, SavePanel::Request request, SavePanel::Completion completion)
