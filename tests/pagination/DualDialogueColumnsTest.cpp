@@ -18,7 +18,7 @@ using namespace tw;
 using namespace PaginatorFixtures;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace DualDialogueColumnsTests {
 
 // Dual dialogues with long speeches, long cues with extensions, parentheticals and lyrics in
 // both columns, and one taller than a page, whose repeated cues are longer than its cues.
@@ -275,4 +275,4 @@ TEST(DualDialogueColumnsTest, TheTemplatesOwnRightEdgeIsWhereItsWidestElementEnd
     }
 }
 
-} // namespace
+} // namespace DualDialogueColumnsTests
