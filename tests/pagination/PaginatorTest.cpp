@@ -352,11 +352,18 @@ TEST(PaginatorTest, MultiCameraTemplateFoldsParentheticalsIntoTheirLines)
     const auto document = script.document();
     const PaginationContext context(PageMetrics::MultiCam());
     ElementGrouper grouper(context, ElementGrouper::Options {});
-    EXPECT_EQ(groupsText(grouper.groupElements(document->elements)).toStdString(), "[C D LB]");
-    EXPECT_EQ(parenthetical->type, ElementType::dialogue);
-    EXPECT_EQ(parenthetical->text, u"(BEAT) Go.");
-    EXPECT_EQ(parenthetical->range, Range(5, 10));
-    EXPECT_EQ(parenthetical->attributedString->string(), u"(BEAT) Go.");
+    const QList<PaginatedGroup> groups = grouper.groupElements(document->elements);
+    EXPECT_EQ(groupsText(groups).toStdString(), "[C D LB]");
+    ASSERT_EQ(groups.size(), 1);
+    const Element& folded = *groups.first().at(1)->element;
+    EXPECT_EQ(folded.type, ElementType::dialogue);
+    EXPECT_EQ(folded.text, u"(BEAT) Go.");
+    EXPECT_EQ(folded.range, Range(5, 10));
+    EXPECT_EQ(folded.attributedString->string(), u"(BEAT) Go.");
+    // The fold is a new element: the parse keeps its parenthetical as written.
+    EXPECT_EQ(parenthetical->type, ElementType::parenthetical);
+    EXPECT_EQ(parenthetical->text, u"(beat)");
+    EXPECT_EQ(parenthetical->range, Range(5, 6));
 }
 
 TEST(PaginatorTest, DualDialogueColumns)
