@@ -562,6 +562,10 @@ void AppDelegate::quitNow()
 
 void AppDelegate::applicationWillTerminate()
 {
+    // Every road out passes here: a sprint that ran to its end moments before the quit is
+    // recorded now instead of half a second later, when nothing would run it any more.
+    if (m_services.sprintTimer)
+        m_services.sprintTimer->recordFinishedSprints();
     // Background PDF builds lay text out with the application's fonts on their threads: none may
     // run on once the application object is torn down. They are cancelled first, so that they
     // wind down while the documents are written below, and waited for last.

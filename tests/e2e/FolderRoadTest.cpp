@@ -295,6 +295,42 @@ TEST_F(FolderQuestionRoadTest, TypedTextIsWrittenOrKeptByTheAnswerOnEveryRoad)
     }
 }
 
+// Ctrl+W on a folder window whose shown file another program changed, answered by a click on
+// "Keep This Version" in the alert on screen (the table above answers without showing one): the
+// file holds the window's text and the window closes with that one Ctrl+W, as a document window
+// does.
+TEST_F(FolderQuestionRoadTest, KeepThisVersionClickedAtCloseWritesTheFileAndClosesTheWindow)
+{
+    const Shown shown = openProject();
+    ASSERT_TRUE(shown.pane && shown.outline);
+    clickFolderRow(shown, u"a.fountain"_s);
+    ASSERT_TRUE(shownText(shown).contains(u"First."_s));
+    typeAtEnd(shown, u"Typed here."_s);
+    ASSERT_TRUE(shown.pane->currentDocument()->isDocumentEdited());
+    write(file(u"a.fountain"_s), "INT. A - DAY\n\nFirst.\n\nAppended elsewhere.\n");
+
+    AlertPresenter::shared().setAnswerer({});
+    QTest::keySequence(paneEditor(shown), QKeySequence(QKeySequence::Close));
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        question = shown.window ? shown.window->findChild<QMessageBox*>() : nullptr;
+        return question && question->isVisible();
+    }));
+    const QString windowText = shownText(shown);
+    QAbstractButton* keep = nullptr;
+    for (QAbstractButton* button : question->buttons())
+        if (Mnemonics::plain(button->text()) == u"Keep This Version"_s)
+            keep = button;
+    ASSERT_TRUE(keep);
+    QTest::mouseClick(keep, Qt::LeftButton);
+
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !shown.controller && !shown.folder; }))
+        << "the folder window is still open";
+    EXPECT_EQ(QString::fromUtf8(contents(file(u"a.fountain"_s))), windowText);
+    EXPECT_TRUE(windowText.contains(u"Typed here."_s));
+    EXPECT_TRUE(QDir(autosaveFolder()).entryList(QDir::Files).isEmpty());
+}
+
 } // namespace FolderQuestionRoadTests
 
 namespace FolderScreenshotTests {

@@ -134,31 +134,57 @@ void SprintHistoryManager::saveToDisk()
     RecordFile::writeLines(folder + u'/' + Constants::filename(), lines); // a failed write keeps the old file
 }
 
+struct SprintHistoryManager::PendingSprint {
+    QDateTime date;
+    double duration = 0;
+    std::shared_ptr<WordCountOperation> start;
+    std::shared_ptr<WordCountOperation> end;
+};
+
 void SprintHistoryManager::addSprint(const QDateTime& date, double duration,
     const QStringList& startingStrings, const QStringList& endingStrings)
 {
-    const std::shared_ptr<WordCountOperation> start
-        = WordCountOperation::create(mergedStrings(startingStrings));
-    const std::shared_ptr<WordCountOperation> end = WordCountOperation::create(mergedStrings(endingStrings));
+    auto pending = std::make_shared<PendingSprint>(
+        PendingSprint { date, duration, WordCountOperation::create(mergedStrings(startingStrings)),
+            WordCountOperation::create(mergedStrings(endingStrings)) });
+    m_pending.append(pending);
     // Whichever count finishes last hands the record to the main thread. The callbacks hold both
     // operations; each callback is released once it ran, which ends the cycle.
     auto remaining = std::make_shared<std::atomic<int>>(2);
     const QPointer<SprintHistoryManager> self(this);
-    auto finish = [remaining, self, date, duration, start, end] {
+    auto finish = [remaining, self, pending] {
         if (remaining->fetch_sub(1) != 1)
             return;
-        if (start->isCancelled() || end->isCancelled())
-            return;
-        const SprintRecord record { date, duration, end->wordCount() - start->wordCount() };
-        MainQueue::post([self, record] {
+        MainQueue::post([self, pending] {
             if (self)
-                self->completeSprint(record);
+                self->completePending(pending);
         });
     };
-    start->setCompletionBlock(finish);
-    end->setCompletionBlock(finish);
-    m_backgroundQueue.addOperation(start);
-    m_backgroundQueue.addOperation(end);
+    pending->start->setCompletionBlock(finish);
+    pending->end->setCompletionBlock(finish);
+    m_backgroundQueue.addOperation(pending->start);
+    m_backgroundQueue.addOperation(pending->end);
+}
+
+void SprintHistoryManager::completePending(const std::shared_ptr<PendingSprint>& pending)
+{
+    // Added already when the quit came first.
+    if (!m_pending.removeOne(pending))
+        return;
+    if (pending->start->isCancelled() || pending->end->isCancelled())
+        return;
+    completeSprint(SprintRecord {
+        pending->date, pending->duration, pending->end->wordCount() - pending->start->wordCount() });
+}
+
+void SprintHistoryManager::addPendingSprintsNow()
+{
+    while (!m_pending.isEmpty()) {
+        const std::shared_ptr<PendingSprint> pending = m_pending.constFirst();
+        pending->start->waitUntilFinished();
+        pending->end->waitUntilFinished();
+        completePending(pending);
+    }
 }
 
 void SprintHistoryManager::completeSprint(const SprintRecord& record)

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace tw {
 
@@ -27,6 +28,7 @@ class Document;
 // addSprint counts the words of both text lists on a background queue; the record is then added
 // on the main thread: appended to `sprints`, sent as a usage event, saved, and appended to every
 // open document's list, in that order. sprints() and the rest are main-thread reads.
+// addPendingSprintsNow() does the same at once for the quit, after which no event loop runs.
 class SprintHistoryManager : public QObject {
     Q_OBJECT
 
@@ -62,6 +64,11 @@ public:
     void addSprint(const QDateTime& date, double duration, const QStringList& startingStrings,
         const QStringList& endingStrings);
 
+    // Waits for the word counts of every sprint handed to addSprint and not yet added, and adds
+    // each now, in the order handed over. Main thread; the quit calls it, as the added step of
+    // addSprint runs on the event loop.
+    void addPendingSprintsNow();
+
     // Every text followed by one blank; empty for no texts.
     static QString mergedStrings(const QStringList& strings);
 
@@ -79,9 +86,13 @@ private:
         QStringList unreadLines;
     };
 
+    // A sprint handed over whose record is not added yet.
+    struct PendingSprint;
+
     std::optional<FileContents> readFile(const QString& filename) const;
     void readFromDisk();
     void completeSprint(const SprintRecord& record);
+    void completePending(const std::shared_ptr<PendingSprint>& pending);
 
     QString m_folder;
     QList<SprintRecord> m_sprints;
@@ -89,6 +100,7 @@ private:
     int m_recentSprintsCount = 5;
     EventLogger m_eventLogger;
     OpenDocuments m_openDocuments;
+    QList<std::shared_ptr<PendingSprint>> m_pending;
     OperationQueue m_backgroundQueue;
 };
 

@@ -4,6 +4,7 @@
 #include "progress/model/SprintHistoryManager.h"
 
 #include <cmath>
+#include <utility>
 
 namespace tw {
 
@@ -28,6 +29,7 @@ SprintTimer& SprintTimer::sharedTimer()
             SprintHistoryManager::sharedManager().addSprint(
                 sprint.startTime, sprint.duration, sprint.startingStrings, sprint.endingStrings);
         });
+        timer->setRecordHandedOver([] { SprintHistoryManager::sharedManager().addPendingSprintsNow(); });
         return timer;
     }();
     return *instance;
@@ -43,6 +45,8 @@ SprintTimer::~SprintTimer()
 {
     if (m_tick)
         m_scheduler.cancel(m_tick);
+    for (const DueHandOver& due : std::as_const(m_dueHandOvers))
+        m_scheduler.cancel(due.handle);
 }
 
 void SprintTimer::setElapsedTime(double seconds)
@@ -103,9 +107,39 @@ void SprintTimer::countdown()
     if (m_completionSound)
         m_completionSound(completionSoundName(), completionSoundVolume);
     if (m_handOver) {
-        m_scheduler.schedule(
-            HandOverDelay, [handOver = m_handOver, finished = std::move(finished)] { handOver(finished); });
+        const quint64 id = ++m_lastHandOverId;
+        m_dueHandOvers.append(DueHandOver { id, 0, std::move(finished) });
+        m_dueHandOvers.last().handle = m_scheduler.schedule(HandOverDelay, [this, id] { handOverDue(id); });
     }
+}
+
+void SprintTimer::handOverDue(quint64 id)
+{
+    for (qsizetype i = 0; i < m_dueHandOvers.size(); ++i) {
+        if (m_dueHandOvers.at(i).id == id) {
+            handOver(m_dueHandOvers.takeAt(i).sprint);
+            return;
+        }
+    }
+}
+
+void SprintTimer::handOver(const FinishedSprint& sprint)
+{
+    if (!m_handOver)
+        return;
+    m_handedOver = true;
+    m_handOver(sprint);
+}
+
+void SprintTimer::recordFinishedSprints()
+{
+    const QList<DueHandOver> due = std::exchange(m_dueHandOvers, {});
+    for (const DueHandOver& handOverNow : due) {
+        m_scheduler.cancel(handOverNow.handle);
+        handOver(handOverNow.sprint);
+    }
+    if (m_handedOver && m_recordHandedOver)
+        m_recordHandedOver();
 }
 
 } // namespace tw

@@ -18,6 +18,8 @@ namespace tw {
 // stop(), the completion sound, and 0.5 seconds later the hand-over of the finished sprint
 // (start time, duration, both text lists, copied at completion, so a sprint started meanwhile
 // cannot mix in) to the sprint history. A sprint stopped before its end is never handed over.
+// A quit within those 0.5 seconds hands the finished sprint over at once
+// (recordFinishedSprints).
 //
 // The document windows append their texts to the two lists while a sprint runs; the popover sets
 // cancelled() when the user stops one. Every assignment of elapsedTime emits
@@ -58,6 +60,9 @@ public:
     ~SprintTimer() override;
 
     void setHandOver(HandOver handOver) { m_handOver = std::move(handOver); }
+    // Asked by recordFinishedSprints(), once anything was handed over, to have the history
+    // record at once what it was handed (its own work would finish on the event loop).
+    void setRecordHandedOver(std::function<void()> record) { m_recordHandedOver = std::move(record); }
     // The sound of a sprint's natural end, and its volume.
     static QString completionSoundName() { return QStringLiteral("SprintComplete"); }
     static constexpr double completionSoundVolume = 0.5;
@@ -87,6 +92,8 @@ public:
     void start();
     // Ends the sprint without recording it; elapsedTime returns to duration().
     void stop() override;
+    // Runs the hand-overs still due now, then the record step set above.
+    void recordFinishedSprints() override;
 
     // True when `remaining` seconds count as the end of a sprint.
     static bool hasReachedEnd(double remaining);
@@ -95,8 +102,16 @@ Q_SIGNALS:
     void elapsedTimeChanged(double elapsedTime);
 
 private:
+    struct DueHandOver {
+        quint64 id = 0;
+        TimerScheduler::Handle handle = 0;
+        FinishedSprint sprint;
+    };
+
     void countdown();
     void scheduleTick();
+    void handOverDue(quint64 id);
+    void handOver(const FinishedSprint& sprint);
 
     TimerScheduler& m_scheduler;
     double m_duration = StartingDuration;
@@ -107,6 +122,11 @@ private:
     bool m_cancelled = false;
     QDateTime m_startTime = QDateTime::currentDateTime();
     HandOver m_handOver;
+    std::function<void()> m_recordHandedOver;
+    // Finished sprints whose hand-over is scheduled, oldest first.
+    QList<DueHandOver> m_dueHandOvers;
+    quint64 m_lastHandOverId = 0;
+    bool m_handedOver = false;
     Sound m_completionSound;
     IdleInhibitor* m_idleInhibitor = nullptr;
 };

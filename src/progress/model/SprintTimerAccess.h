@@ -19,6 +19,11 @@ public:
     virtual void setElapsedTime(double seconds) = 0;
     // Ends a running sprint.
     virtual void stop() = 0;
+    // The quit: every sprint that ran to its end and still waits for its hand-over to the
+    // history is handed over now, and recorded before this returns, as no event loop runs
+    // afterwards. A running or stopped sprint is not recorded. A timer that records nothing has
+    // nothing to do.
+    virtual void recordFinishedSprints() { }
 };
 
 class IdleSprintTimer : public SprintTimerAccess {

@@ -180,6 +180,25 @@ TEST_F(SprintHistoryTest, AddedSprintCountsWordsAndReachesFileEventAndDocuments)
     EXPECT_EQ(SprintHistoryManager(folder()).sprints(), manager->sprints());
 }
 
+// At the quit the sprints handed over are added at once, in the order handed over, and written;
+// the added steps the event loop runs afterwards add nothing a second time.
+TEST_F(SprintHistoryTest, PendingSprintsAreAddedAtOnceAndOnlyOnce)
+{
+    const auto manager = makeManager();
+    QSignalSpy added(manager.get(), &SprintHistoryManager::sprintAdded);
+    const QDateTime start = newYork(2026, 4, 1, 7, 30, 12);
+    manager->addSprint(start, 1800, { QStringLiteral("one") }, { QStringLiteral("one two three") });
+    manager->addSprint(start.addSecs(3600), 600, {}, { QStringLiteral("four") });
+
+    manager->addPendingSprintsNow();
+    const QList<SprintRecord> expected { { start, 1800, 2 }, { start.addSecs(3600), 600, 1 } };
+    EXPECT_EQ(manager->sprints(), expected);
+    EXPECT_EQ(ProgressTestSupport::readText(currentFile()), lines(expected));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(manager->sprints(), expected);
+    EXPECT_EQ(added.size(), 2);
+}
+
 TEST_F(SprintHistoryTest, MergedStrings)
 {
     EXPECT_EQ(SprintHistoryManager::mergedStrings({}), QString());

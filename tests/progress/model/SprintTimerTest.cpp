@@ -86,6 +86,31 @@ TEST_F(SprintTimerTest, WholeMinutesTickDownThenHandOverOnce)
     }
 }
 
+// A quit within the half second before a finished sprint's hand-over hands it over at once, and
+// once: not again when its timer would have fired. A sprint running at the quit is not handed over.
+TEST_F(SprintTimerTest, TheQuitHandsOverAFinishedSprintAtOnceAndOnlyOnce)
+{
+    int recordSteps = 0;
+    m_timer.setRecordHandedOver([&recordSteps] { ++recordSteps; });
+    m_timer.recordFinishedSprints();
+    EXPECT_EQ(recordSteps, 0) << "nothing was handed over yet";
+
+    startSprint(0);
+    m_scheduler.advance(SprintTimer::TickInterval);
+    ASSERT_EQ(m_sounds.size(), 1);
+    startSprint(60);
+    m_scheduler.advance(0.2);
+    ASSERT_TRUE(m_handedOver.isEmpty());
+
+    m_timer.recordFinishedSprints();
+    ASSERT_EQ(m_handedOver.size(), 1);
+    EXPECT_EQ(m_handedOver.first().duration, 0.0);
+    EXPECT_EQ(recordSteps, 1);
+    EXPECT_TRUE(m_timer.isRunning());
+    m_scheduler.advance(SprintTimer::HandOverDelay + 1);
+    EXPECT_EQ(m_handedOver.size(), 1);
+}
+
 TEST_F(SprintTimerTest, CancelledSprintRecordsNothing)
 {
     startSprint(300);
