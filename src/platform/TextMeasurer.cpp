@@ -995,18 +995,30 @@ void drawLine(QPainter& painter, const AttributedString& text, qsizetype paragra
         return;
     }
     painter.save();
+    const qreal baseline = line.y() + line.ascent();
     for (const AttributedString::Run& run : text.runs(range)) {
         const AttributedString::Attributes& attributes = run.attributes;
         if (attributes.attachment())
             continue;
-        const QPointF origin = topLeft - QPointF(0, attributes.baselineOffset());
         painter.setPen(attributes.foregroundColor().value_or(QColor(Qt::black)));
         for (QGlyphRun glyphs :
             line.glyphRuns(int(run.range.location - paragraphStart), int(run.range.length))) {
+            QList<QPointF> positions = glyphs.positions();
+            if (positions.isEmpty())
+                continue;
+            // QPainter starts a run's underline and strikethrough where the run is drawn, so
+            // the run is drawn at its leftmost glyph on the baseline, its glyphs placed from there.
+            qreal left = positions.first().x();
+            for (const QPointF& position : std::as_const(positions))
+                left = std::min(left, position.x());
+            const QPointF anchor(left, baseline);
+            for (QPointF& position : positions)
+                position -= anchor;
+            glyphs.setPositions(positions);
             glyphs.setUnderline(attributes.underlineStyle() != 0);
             glyphs.setStrikeOut(attributes.strikethroughStyle() != 0);
             glyphs.setOverline(false);
-            painter.drawGlyphRun(origin, glyphs);
+            painter.drawGlyphRun(topLeft + anchor - QPointF(0, attributes.baselineOffset()), glyphs);
         }
     }
     painter.restore();

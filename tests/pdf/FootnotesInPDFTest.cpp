@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QRectF>
 #include <QTemporaryDir>
@@ -368,6 +369,60 @@ TEST(FootnotesInPDF, ReferencesAreRaisedAndNotesPrintedBelowTheirParagraph)
     }
     // Most stylesheets' plain files are written directly, so both roads are read.
     EXPECT_GE(writtenDirectly, 1);
+}
+
+// Text left unrecorded is drawn from its layout, a line with a raised reference run by run: every
+// other run of the line must come out as the line without the raise draws it. A link's underline
+// was once drawn from the line's left edge, under the words before the link.
+TEST(FootnotesInPDF, ARaisedReferenceMovesOnlyItsOwnGlyphs)
+{
+    // Large type, drawn one pixel a point: QPainter places a glyph run's underline wrongly under
+    // a scaling transform, whatever draws the run.
+    AttributedString::Attributes plain;
+    plain.setFont(FontSpec(QStringLiteral("Arial"), 40));
+    AttributedString::Attributes link = plain;
+    link.setForegroundColor(QColor(Qt::blue));
+    link.setUnderlineStyle(1);
+    link.setUnderlineColor(QColor(Qt::blue));
+    AttributedString::Attributes tag;
+    tag.setFont(FontSpec(QStringLiteral("Arial"), 32));
+    AttributedString level(QStringLiteral("See "), plain);
+    level.append(QStringLiteral("the chart"), link);
+    level.append(QStringLiteral(" and a note"), plain);
+    const qsizetype tagStart = level.length();
+    level.append(QStringLiteral("n1"), tag);
+    level.append(QStringLiteral("."), plain);
+    AttributedString raised = level;
+    raised.addAttribute(AttributedString::Attributes::BaselineOffsetKey, 9.0, Range(tagStart, 2));
+
+    constexpr qreal Width = 1500;
+    const auto drawn = [&](const AttributedString& text) {
+        QImage image(1600, 120, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        TextMeasurer::draw(painter, text, QPointF(20, 20), Width);
+        return image;
+    };
+    const QImage before = drawn(level);
+    const QImage after = drawn(raised);
+    const QList<QRectF> tagBoxes = TextMeasurer::boundingRects(level, Range(tagStart, 2), Width);
+    ASSERT_EQ(tagBoxes.size(), 1);
+    const int tagLeft = int(20 + tagBoxes.first().left()) - 1;
+    const int tagRight = int(20 + tagBoxes.first().right()) + 1;
+    int differing = 0;
+    int tagDiffering = 0;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) == after.pixel(x, y))
+                continue;
+            if (x >= tagLeft && x <= tagRight)
+                ++tagDiffering;
+            else
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(tagDiffering, 0);
 }
 
 } // namespace FootnotesInPDFTests
