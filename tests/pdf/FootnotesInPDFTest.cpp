@@ -43,9 +43,10 @@ using namespace PDFRenderTestSupport;
 // File-local names stay apart from the other tests built in the same unit.
 namespace FootnotesInPDFTests {
 
-// One paragraph of three lines or more with two references on its first line, one without,
-// one with a reference to an unknown tag and one to a known tag, and one after it. A note
-// runs over two lines. Every paragraph's first and last words are found nowhere else.
+// Four paragraphs: the first runs over three lines or more with two references on its first
+// line, the second has none, the third refers to an unknown tag and to a known one, the fourth
+// follows. One note runs over two lines. Every paragraph's first and last words are found
+// nowhere else.
 const QString Source = QStringLiteral(
     "Alpha opens the morning[^m] watch and then the noon[^n] watch, and the crew of the old boat "
     "stays up on deck with the nets and the ropes and the pails, all hands at work on the long "
@@ -120,8 +121,7 @@ qreal baselineOf(const Word& word, const FontSpec& font)
     return word.box.bottom() - share * word.box.height();
 }
 
-// The font of the character at `index` of the placed text that holds `needle`, and the font and
-// raise of the character after the needle (its reference's tag).
+// The fonts of a reference's word and of its tag, as the page's placed text holds them.
 struct ReferenceFonts {
     FontSpec word;
     FontSpec tag;
