@@ -217,7 +217,7 @@ void PageFiller::processFootnotesInAttributedString(AttributedString& text)
     const qreal baselineOffset = std::round(font.pointSize() - small.pointSize()) + 1;
     Attributes attributes;
     attributes.setFont(small);
-    attributes.setValue(BaselineOffsetAttribute, baselineOffset);
+    attributes.setBaselineOffset(baselineOffset);
     // Every reference is replaced by its tag in one rebuild of the text: replacing them one by
     // one moved the rest of a paragraph of many references each time. The notes go on the page
     // last reference first, as they always have.

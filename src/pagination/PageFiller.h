@@ -4,6 +4,7 @@
 #include "pagination/Page.h"
 #include "pagination/PageBreakLocation.h"
 #include "pagination/PaginationContext.h"
+#include "platform/AttributedString.h"
 #include "platform/Range.h"
 
 #include <QHash>
@@ -25,8 +26,8 @@ class ElementHeights;
 class PageFiller {
 public:
     // On a footnote reference: how far (points, qreal) its baseline is raised above the line's.
-    // Measuring ignores it; the reference is set in a smaller font either way.
-    static inline const QString BaselineOffsetAttribute = QStringLiteral("BaselineOffset");
+    // Measuring ignores it; the reference is set in a smaller font either way, and drawn raised.
+    static inline const QString& BaselineOffsetAttribute = AttributedString::Attributes::BaselineOffsetKey;
 
     PageFiller(const PaginationContext& context, ElementHeights& heights);
 

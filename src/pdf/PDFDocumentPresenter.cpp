@@ -129,6 +129,7 @@ void PDFDocumentPresenter::renderPage(const Page& page)
     m_y = metrics.pageSize.height() - metrics.margins.top();
 
     processElements(page.elements, *printed);
+    addFootnotes(page.footnotes, *printed);
     m_ownSectionTitles = m_sectionHeadersForPage;
     mergeSectionHeaders();
     handleDirectives(page.directives, *printed);
@@ -302,6 +303,24 @@ void PDFDocumentPresenter::processElements(const QList<PaginatedElementPtr>& ele
         }
         addAnnotations(page, paginatedElement->attributedString, frame, 0);
         processAdditionalFeatures(*paginatedElement, frame, page, rightColumn);
+    }
+}
+
+void PDFDocumentPresenter::addFootnotes(
+    const QList<PaginatedElementPtr>& footnotes, PDFPrintablePage& page) const
+{
+    for (const PaginatedElementPtr& note : footnotes) {
+        if (!note || !note->element)
+            continue;
+        const QRectF laidOut = note->frame;
+        const QRectF frame(
+            laidOut.x() + m_xMargin, m_y - laidOut.y() - laidOut.height(), laidOut.width(), laidOut.height());
+        // Room reserved under an element taller than the page lies below the paper (the frame's
+        // top edge, y upwards, at or under the page's bottom edge): nothing of it would show.
+        if (frame.y() + frame.height() <= 0)
+            continue;
+        appendMeasuredText(page, frame, *note);
+        addAnnotations(page, note->attributedString, frame, 0);
     }
 }
 

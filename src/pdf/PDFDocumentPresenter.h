@@ -20,8 +20,8 @@ namespace tw {
 // A page of an included PDF becomes a printed page with only that page set. Every other page
 // gets its elements (text, highlight bands behind highlighted characters' speeches, table
 // cells and borders, term lists in two columns, scene numbers in both margins, page numbers of
-// table-of-contents entries, paragraph numbers), its link annotations, and its decorations:
-// the header and footer lines with their placeholders resolved and the watermark.
+// table-of-contents entries, paragraph numbers), its footnotes, its link annotations, and its
+// decorations: the header and footer lines with their placeholders resolved and the watermark.
 //
 // Decorations: the template's default header and footer apply from the second body page on; a
 // "header", "footer" or "watermark" directive replaces them from its page on, and one whose
@@ -86,6 +86,9 @@ private:
 
     // Elements.
     void processElements(const QList<PaginatedElementPtr>& elements, PDFPrintablePage& page);
+    // The page's notes, each its "tag. text" in the room pagination reserved for it below the
+    // element that holds its reference; in the order of the page's list.
+    void addFootnotes(const QList<PaginatedElementPtr>& footnotes, PDFPrintablePage& page) const;
     std::optional<QColor> highlightColorForElement(const PaginatedElement& paginatedElement) const;
     void addHighlightColor(
         PDFPrintablePage& page, const std::optional<QColor>& color, const QRectF& frame) const;

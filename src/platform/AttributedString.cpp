@@ -101,6 +101,16 @@ void AttributedString::Attributes::setUnderlineColor(const QColor& color)
     m_values.insert(UnderlineColorKey, QVariant::fromValue(color));
 }
 
+qreal AttributedString::Attributes::baselineOffset() const
+{
+    return m_values.value(BaselineOffsetKey).toDouble();
+}
+
+void AttributedString::Attributes::setBaselineOffset(qreal offset)
+{
+    m_values.insert(BaselineOffsetKey, offset);
+}
+
 int AttributedString::Attributes::strikethroughStyle() const
 {
     return m_values.value(StrikethroughStyleKey).toInt();

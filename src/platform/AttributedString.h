@@ -46,6 +46,10 @@ public:
         // An image shown in place of its character (U+FFFC); its size in points is the image's
         // device-independent size.
         static inline const QString AttachmentKey = QStringLiteral("Attachment"); // QImage
+        // How far (points, qreal) the characters' baseline is raised above the line's; negative
+        // lowers it. Drawing moves the glyphs; the line keeps the height and baseline its layout
+        // gives it without the offset.
+        static inline const QString BaselineOffsetKey = QStringLiteral("BaselineOffset");
 
         Attributes() = default;
 
@@ -83,6 +87,8 @@ public:
         void setLink(const QUrl& link);
         std::optional<QImage> attachment() const;
         void setAttachment(const QImage& image);
+        qreal baselineOffset() const; // 0 when absent
+        void setBaselineOffset(qreal offset);
 
         bool operator==(const Attributes& other) const { return m_values == other.m_values; }
 

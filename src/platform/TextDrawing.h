@@ -39,11 +39,12 @@ public:
     // Glyphs of one run on one line, all in one font: the run's own, or for characters it
     // lacks, the face the layout fell back to, named so that it resolves to that same face.
     // `origin` is the baseline origin of the first glyph in text-area coordinates (y
-    // downwards); each glyph stands `offsets` from there, along the baseline. Offsets are
-    // multiples of 1/64 point, which a float holds exactly, and take a quarter of the room of
-    // points. `rises` is empty when every glyph stands on the baseline; otherwise it holds how
-    // far below it (y downwards) each glyph stands, which only runs that carry their characters
-    // may have (marks set above or below their letter).
+    // downwards), for a run with a baseline offset on its raised baseline; each glyph stands
+    // `offsets` from there, along the baseline. Offsets are multiples of 1/64 point, which a
+    // float holds exactly, and take a quarter of the room of points. `rises` is empty when every
+    // glyph stands on the baseline; otherwise it holds how far below it (y downwards) each glyph
+    // stands, which only runs that carry their characters may have (marks set above or below
+    // their letter).
     //
     // `text` holds the characters the glyphs stand for, in reading order, when the face's
     // character map cannot tell them: the glyphs run right to left, take contextual forms or

@@ -554,6 +554,8 @@ Layout::Recording Layout::recordLines(const Paragraph& paragraph, const QList<At
         std::optional<QColor> background;
         bool underline = false;
         bool strikeOut = false;
+        // How far the run stands above the line's baseline (its baseline offset).
+        qreal rise = 0;
     };
     std::vector<Look> looks;
     looks.reserve(std::size_t(runs.size()));
@@ -567,6 +569,7 @@ Layout::Recording Layout::recordLines(const Paragraph& paragraph, const QList<At
             return Recording::Refused;
         look.strikeOut = attributes.strikethroughStyle() != 0;
         look.background = attributes.backgroundColor();
+        look.rise = attributes.baselineOffset();
         look.font = fontSpecOf(attributes);
         look.primary = paragraph.shaped ? m_fonts->shapedRawFont(look.font) : m_fonts->rawFont(look.font);
         looks.push_back(std::move(look));
@@ -716,6 +719,10 @@ Layout::Recording Layout::recordLines(const Paragraph& paragraph, const QList<At
                         for (const QPointF& position : positions)
                             glyphs.rises.push_back(float(position.y() - glyphs.origin.y()));
                     }
+                    // A raised run (a footnote reference) stands on a baseline of its own; the
+                    // line keeps the one its layout gave it.
+                    if (look.rise != 0)
+                        glyphs.origin.ry() -= look.rise;
                     drawn.glyphs.append(std::move(glyphs));
                 }
             }
@@ -973,6 +980,50 @@ void Layout::layOutParagraph(const AttributedString& text, Paragraph& paragraph,
         paragraph.layout.reset();
 }
 
+// Draws one laid-out line at `topLeft`. QTextLine draws every glyph on the line's baseline; a
+// line that holds characters with a baseline offset is drawn run by run from its glyphs instead,
+// each run moved by its own offset (underlines and strikethroughs then take the text's colour).
+// Attachments are left to the caller, as QTextLine leaves them (their stand-ins are invisible).
+void drawLine(QPainter& painter, const AttributedString& text, qsizetype paragraphStart,
+    const QTextLine& line, const QPointF& topLeft)
+{
+    const Range range(paragraphStart + line.textStart(), line.textLength());
+    const bool raised = text.anyRunIn(range,
+        [](const AttributedString::Attributes& attributes) { return attributes.baselineOffset() != 0; });
+    if (!raised) {
+        line.draw(&painter, topLeft);
+        return;
+    }
+    painter.save();
+    const qreal baseline = line.y() + line.ascent();
+    for (const AttributedString::Run& run : text.runs(range)) {
+        const AttributedString::Attributes& attributes = run.attributes;
+        if (attributes.attachment())
+            continue;
+        painter.setPen(attributes.foregroundColor().value_or(QColor(Qt::black)));
+        for (QGlyphRun glyphs :
+            line.glyphRuns(int(run.range.location - paragraphStart), int(run.range.length))) {
+            QList<QPointF> positions = glyphs.positions();
+            if (positions.isEmpty())
+                continue;
+            // QPainter starts a run's underline and strikethrough where the run is drawn, so
+            // the run is drawn at its leftmost glyph on the baseline, its glyphs placed from there.
+            qreal left = positions.first().x();
+            for (const QPointF& position : std::as_const(positions))
+                left = std::min(left, position.x());
+            const QPointF anchor(left, baseline);
+            for (QPointF& position : positions)
+                position -= anchor;
+            glyphs.setPositions(positions);
+            glyphs.setUnderline(attributes.underlineStyle() != 0);
+            glyphs.setStrikeOut(attributes.strikethroughStyle() != 0);
+            glyphs.setOverline(false);
+            painter.drawGlyphRun(topLeft + anchor - QPointF(0, attributes.baselineOffset()), glyphs);
+        }
+    }
+    painter.restore();
+}
+
 } // namespace
 
 qreal TextMeasurer::boundingHeight(const AttributedString& text, qreal width, bool usesFontLeading)
@@ -1114,7 +1165,7 @@ void TextMeasurer::draw(QPainter& painter, const AttributedString& text, const Q
                 *background);
         }
 
-        line.draw(&painter, topLeft);
+        drawLine(painter, text, paragraph.start, line, topLeft);
 
         for (const auto& [position, image] : paragraph.attachments) {
             if (image.isNull() || position < line.textStart()

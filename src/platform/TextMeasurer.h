@@ -35,6 +35,8 @@ class AttributedString;
 //   but the first.
 // - Object replacement characters (U+FFFC) are as wide as their attachment image and raise
 //   their line to its height; without an attachment they take no space.
+// - Characters with a baseline offset are drawn (and recorded) that far above the line's
+//   baseline; the offset changes neither the line's height nor where its baseline sits.
 //
 // Widths at or above 1e6 points count as unlimited. Every function builds its own layout and
 // may run on any thread.
