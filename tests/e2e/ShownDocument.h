@@ -21,6 +21,9 @@
 #include <QPointer>
 #include <QTest>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace tw {
 
 // A document shown in its real document window, with the editor's text view.
@@ -89,6 +92,22 @@ struct ShownDocument {
         }
         // A completion list may have opened; Escape leaves the text alone.
         QTest::keyClick(view, Qt::Key_Escape);
+    }
+
+    // Ends the application as `road` says: "quit" presses Ctrl+Q where the keyboard is, "close"
+    // closes this window (the last one), and anything else is the number of a signal the process
+    // sends itself.
+    void endApplicationBy(const QString& road) const
+    {
+        if (road == u"quit") {
+            QWidget* receiver
+                = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+            QTest::keyClick(receiver ? receiver : view.data(), Qt::Key_Q, Qt::ControlModifier);
+        } else if (road == u"close") {
+            window->performClose();
+        } else {
+            ::kill(::getpid(), road.toInt());
+        }
     }
 
     // The window's menu item, validated as the menu bar validates it before showing.

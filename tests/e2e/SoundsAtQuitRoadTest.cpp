@@ -27,7 +27,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 using namespace tw;
 using namespace Qt::StringLiterals;
@@ -108,17 +107,8 @@ TEST(SoundsAtQuitRoadChild, ASprintsChimeThenTheEnd)
     ASSERT_TRUE(
         TestSupport::waitFor([] { return SprintHistoryManager::sharedManager().sprints().size() == 1; }));
 
-    QTimer::singleShot(0, [&] {
-        if (road == u"quit") {
-            QWidget* receiver
-                = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-            QTest::keyClick(receiver ? receiver : shown.view.data(), Qt::Key_Q, Qt::ControlModifier);
-        } else if (road == u"close") {
-            shown.window->performClose();
-        } else {
-            ::kill(::getpid(), SIGTERM);
-        }
-    });
+    QTimer::singleShot(
+        0, [&] { shown.endApplicationBy(road == u"signal" ? QString::number(SIGTERM) : road); });
     // Bounds an end that never comes; the parent sees the exit code.
     QTimer::singleShot(120000, [] { QCoreApplication::exit(3); });
     ASSERT_EQ(QApplication::exec(), 0);

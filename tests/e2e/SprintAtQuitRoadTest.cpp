@@ -22,7 +22,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 using namespace tw;
 using namespace Qt::StringLiterals;
@@ -96,17 +95,7 @@ TEST(SprintAtQuitRoadChild, EndsAroundASprintsEnd)
     ASSERT_TRUE(SprintHistoryManager::sharedManager().sprints().isEmpty()) << "handed over too early";
     ASSERT_FALSE(QFile::exists(historyFile));
 
-    QTimer::singleShot(0, [&] {
-        if (road == u"quit") {
-            QWidget* receiver
-                = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-            QTest::keyClick(receiver ? receiver : shown.view.data(), Qt::Key_Q, Qt::ControlModifier);
-        } else if (road == u"close") {
-            shown.window->performClose();
-        } else {
-            ::kill(::getpid(), road.toInt());
-        }
-    });
+    QTimer::singleShot(0, [&] { shown.endApplicationBy(road); });
     // Bounds an end that never comes; the parent sees the exit code.
     QTimer::singleShot(120000, [] { QCoreApplication::exit(3); });
     ASSERT_EQ(QApplication::exec(), 0);
