@@ -87,8 +87,11 @@ private:
     // Elements.
     void processElements(const QList<PaginatedElementPtr>& elements, PDFPrintablePage& page);
     // The page's notes, each its "tag. text" in the room pagination reserved for it below the
-    // element that holds its reference; in the order of the page's list.
-    void addFootnotes(const QList<PaginatedElementPtr>& footnotes, PDFPrintablePage& page) const;
+    // element that holds its reference, in the order of the page's list; after the page's
+    // header and footer, which are the items from `bodyObjects` on. A note a line of which would
+    // print over a line of either, or that would run past the paper's edge, is left out.
+    void addFootnotes(
+        const QList<PaginatedElementPtr>& footnotes, qsizetype bodyObjects, PDFPrintablePage& page) const;
     std::optional<QColor> highlightColorForElement(const PaginatedElement& paginatedElement) const;
     void addHighlightColor(
         PDFPrintablePage& page, const std::optional<QColor>& color, const QRectF& frame) const;

@@ -262,12 +262,12 @@ struct Built {
 };
 
 // Builds the source as the application builds a document of the stylesheet and writes its PDF.
-std::optional<Built> build(
-    TemplateType stylesheet, bool throughQPdfWriter, const QTemporaryDir& dir, const QString& name)
+std::optional<Built> build(TemplateType stylesheet, bool throughQPdfWriter, const QTemporaryDir& dir,
+    const QString& name, const QString& source = Source)
 {
     PDFOutput::install();
     BuildPDFOperation::Input input;
-    input.string = Source;
+    input.string = source;
     input.mode = TemplateController::documentModeForTemplateType(stylesheet);
     input.templateType = stylesheet;
     const auto presenters = std::make_shared<KeptPresenters>(throughQPdfWriter);
@@ -369,6 +369,95 @@ TEST(FootnotesInPDF, ReferencesAreRaisedAndNotesPrintedBelowTheirParagraph)
     }
     // Most stylesheets' plain files are written directly, so both roads are read.
     EXPECT_GE(writtenDirectly, 1);
+}
+
+// The words of every page, each page's in a list of its own.
+QList<QList<Word>> wordsOfPages(const QString& pdf)
+{
+    const QByteArray html
+        = runTool(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") }).output;
+    QList<QList<Word>> pages;
+    QXmlStreamReader reader(html);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == u"page") {
+            pages.append(QList<Word>());
+            continue;
+        }
+        if (reader.name() != u"word" || pages.isEmpty())
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const QPointF topLeft(attributes.value(QStringLiteral("xMin")).toDouble(),
+            attributes.value(QStringLiteral("yMin")).toDouble());
+        const QPointF bottomRight(attributes.value(QStringLiteral("xMax")).toDouble(),
+            attributes.value(QStringLiteral("yMax")).toDouble());
+        pages.last().append(Word { reader.readElementText(), QRectF(topLeft, bottomRight) });
+    }
+    return pages;
+}
+
+// Pagination keeps a note's room below its paragraph whether or not the page has it left: under
+// a paragraph that ends at the foot of a page the room runs into the bottom margin, where the
+// page number stands. A note there is left out rather than printed over it. The paragraphs'
+// lengths vary, so that some end at a page's foot.
+TEST(FootnotesInPDF, ANoteNeverPrintsOverThePageNumber)
+{
+    if (!hasTool(QStringLiteral("pdftotext")))
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QStringList words
+        = QStringLiteral("the boat left at dawn while old gulls circled over nets").split(u' ');
+    QString source;
+    QString notes;
+    int tag = 0;
+    for (int paragraph = 0; paragraph < 40; ++paragraph) {
+        const int length = 20 + paragraph * 37 % 120;
+        QStringList text;
+        for (int i = 0; i < length; ++i) {
+            text.append(words.at((paragraph + i) % words.size()));
+            if (paragraph % 3 != 0 && i == paragraph * 13 % length) {
+                ++tag;
+                text.last() += QStringLiteral("[^%1]").arg(tag);
+                notes += QStringLiteral(
+                    "[^%1]: Note number %1 says something about the boat and the harbour at dawn.\n")
+                             .arg(tag);
+            }
+        }
+        source += text.join(u' ') + QStringLiteral(".\n\n");
+    }
+    QTemporaryDir dir;
+    const std::optional<Built> built
+        = build(TemplateType::Modern, false, dir, QStringLiteral("foot"), source + notes);
+    ASSERT_TRUE(built);
+    const QList<QList<Word>> pages = wordsOfPages(built->pdf);
+    ASSERT_GT(pages.size(), 3);
+    int printedNotes = 0;
+    for (qsizetype index = 0; index < pages.size(); ++index) {
+        SCOPED_TRACE(index + 1);
+        // A note's line is the line of its word "Note".
+        QList<qreal> noteLines;
+        for (const Word& word : pages.at(index)) {
+            if (word.text == u"Note") {
+                noteLines.append(word.box.top());
+                ++printedNotes;
+            }
+        }
+        const auto onNoteLine = [&](const Word& word) {
+            return std::any_of(noteLines.cbegin(), noteLines.cend(),
+                [&](qreal top) { return std::abs(top - word.box.top()) < 0.5; });
+        };
+        for (const Word& note : pages.at(index)) {
+            if (!onNoteLine(note))
+                continue;
+            for (const Word& other : pages.at(index)) {
+                if (onNoteLine(other))
+                    continue;
+                EXPECT_FALSE(note.box.intersects(other.box))
+                    << note.text.toStdString() << " over " << other.text.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(printedNotes, tag / 2);
 }
 
 // Text left unrecorded is drawn from its layout, a line with a raised reference run by run: every
