@@ -76,31 +76,42 @@ const QList<NotePlace> NotePlaces
           { QStringLiteral("n"), QStringLiteral("anchor."), QStringLiteral("Bravo") },
           { QStringLiteral("l"), QStringLiteral("overhead."), QStringLiteral("Delta") } };
 
-// A word of page 1 as pdftotext -bbox reports it: points, y downwards from the page's top.
+// A word as pdftotext -bbox reports it: points, y downwards from its page's top.
 struct Word {
     QString text;
     QRectF box;
 };
 
-QList<Word> wordsOfFirstPage(const QString& pdf)
+// The words of every page, each page's in a list of its own.
+QList<QList<Word>> wordsOfPages(const QString& pdf)
 {
-    const QByteArray html = runTool(QStringLiteral("pdftotext"),
-        { QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-            QStringLiteral("1"), pdf, QStringLiteral("-") })
-                                .output;
-    QList<Word> words;
+    const QByteArray html
+        = runTool(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") }).output;
+    QList<QList<Word>> pages;
     QXmlStreamReader reader(html);
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"word")
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == u"page") {
+            pages.append(QList<Word>());
+            continue;
+        }
+        if (reader.name() != u"word" || pages.isEmpty())
             continue;
         const QXmlStreamAttributes attributes = reader.attributes();
         const QPointF topLeft(attributes.value(QStringLiteral("xMin")).toDouble(),
             attributes.value(QStringLiteral("yMin")).toDouble());
         const QPointF bottomRight(attributes.value(QStringLiteral("xMax")).toDouble(),
             attributes.value(QStringLiteral("yMax")).toDouble());
-        words.append(Word { reader.readElementText(), QRectF(topLeft, bottomRight) });
+        pages.last().append(Word { reader.readElementText(), QRectF(topLeft, bottomRight) });
     }
-    return words;
+    return pages;
+}
+
+QList<Word> wordsOfFirstPage(const QString& pdf)
+{
+    const QList<QList<Word>> pages = wordsOfPages(pdf);
+    return pages.isEmpty() ? QList<Word>() : pages.first();
 }
 
 const Word* findWord(const QList<Word>& words, const QString& text)
@@ -369,32 +380,6 @@ TEST(FootnotesInPDF, ReferencesAreRaisedAndNotesPrintedBelowTheirParagraph)
     }
     // Most stylesheets' plain files are written directly, so both roads are read.
     EXPECT_GE(writtenDirectly, 1);
-}
-
-// The words of every page, each page's in a list of its own.
-QList<QList<Word>> wordsOfPages(const QString& pdf)
-{
-    const QByteArray html
-        = runTool(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") }).output;
-    QList<QList<Word>> pages;
-    QXmlStreamReader reader(html);
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (reader.name() == u"page") {
-            pages.append(QList<Word>());
-            continue;
-        }
-        if (reader.name() != u"word" || pages.isEmpty())
-            continue;
-        const QXmlStreamAttributes attributes = reader.attributes();
-        const QPointF topLeft(attributes.value(QStringLiteral("xMin")).toDouble(),
-            attributes.value(QStringLiteral("yMin")).toDouble());
-        const QPointF bottomRight(attributes.value(QStringLiteral("xMax")).toDouble(),
-            attributes.value(QStringLiteral("yMax")).toDouble());
-        pages.last().append(Word { reader.readElementText(), QRectF(topLeft, bottomRight) });
-    }
-    return pages;
 }
 
 // Pagination keeps a note's room below its paragraph whether or not the page has it left: under
