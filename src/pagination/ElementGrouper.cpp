@@ -460,8 +460,7 @@ ElementList ElementGrouper::mergeParentheticalsForMultiCam(const ElementList& el
             continue;
         }
         result.append(current);
-        if (!current || !previous || current->type == ElementType::parenthetical
-            || !(current->type == ElementType::lineBreak && index >= 2))
+        if (!current || !previous || !(current->type == ElementType::lineBreak && index >= 2))
             remembered = result.size() - 1;
     }
     return result;
