@@ -141,6 +141,16 @@ protected:
         return openFolderWindow(project());
     }
 
+    // Shows a.fountain in the pane and types at its end, as the roads below begin.
+    static void typeIntoFirstFile(const Shown& shown)
+    {
+        ASSERT_TRUE(shown.pane && shown.outline);
+        clickFolderRow(shown, u"a.fountain"_s);
+        ASSERT_TRUE(shownText(shown).contains(u"First."_s));
+        typeAtEnd(shown, u"Typed here."_s);
+        ASSERT_TRUE(shown.pane->currentDocument()->isDocumentEdited());
+    }
+
     static QString shownText(const Shown& shown)
     {
         TWTextView* view = paneEditor(shown);
@@ -219,11 +229,7 @@ TEST_F(FolderQuestionRoadTest, TypedTextIsWrittenOrKeptByTheAnswerOnEveryRoad)
         QFile::remove(elsewhere);
         alerts.clear();
         const Shown shown = openProject();
-        ASSERT_TRUE(shown.pane && shown.outline);
-        clickFolderRow(shown, u"a.fountain"_s);
-        ASSERT_TRUE(shownText(shown).contains(u"First."_s));
-        typeAtEnd(shown, u"Typed here."_s);
-        ASSERT_TRUE(shown.pane->currentDocument()->isDocumentEdited());
+        ASSERT_NO_FATAL_FAILURE(typeIntoFirstFile(shown));
         if (c.disk == Disk::Appended) {
             write(file(u"a.fountain"_s), "INT. A - DAY\n\nFirst.\n\nAppended elsewhere.\n");
         } else {
@@ -302,11 +308,7 @@ TEST_F(FolderQuestionRoadTest, TypedTextIsWrittenOrKeptByTheAnswerOnEveryRoad)
 TEST_F(FolderQuestionRoadTest, KeepThisVersionClickedAtCloseWritesTheFileAndClosesTheWindow)
 {
     const Shown shown = openProject();
-    ASSERT_TRUE(shown.pane && shown.outline);
-    clickFolderRow(shown, u"a.fountain"_s);
-    ASSERT_TRUE(shownText(shown).contains(u"First."_s));
-    typeAtEnd(shown, u"Typed here."_s);
-    ASSERT_TRUE(shown.pane->currentDocument()->isDocumentEdited());
+    ASSERT_NO_FATAL_FAILURE(typeIntoFirstFile(shown));
     write(file(u"a.fountain"_s), "INT. A - DAY\n\nFirst.\n\nAppended elsewhere.\n");
 
     AlertPresenter::shared().setAnswerer({});
