@@ -99,9 +99,10 @@ int main(int argc, char** argv)
     const int result = RUN_ALL_TESTS();
     // Worker threads end before the process does, as they do when the application quits: a
     // kept thread that expires while the leak checker stops every thread at exit can bring the
-    // checker down.
-    LayoutThreads::finish(5000);
-    QThreadPool::globalInstance()->waitForDone(5000);
+    // checker down. The bound is generous: on a loaded machine the last work handed to them can
+    // take seconds, and a thread left running when the wait gives up ends during the check.
+    LayoutThreads::finish(60000);
+    QThreadPool::globalInstance()->waitForDone(60000);
     g_home = nullptr;
     return result;
 }
