@@ -381,18 +381,22 @@ void TWTextView::scrollToVerticalOffset(qreal offset)
         return;
     }
     const qreal estimated = estimatedLineSpacing();
+    // The view moves the screen by whole pixels and keeps the rest of a fractional distance, so
+    // an offset measured after scrolling down can fall up to a pixel short of its top line: a
+    // line that starts less than a pixel below the offset is the one it names.
+    const qreal reach = offset + 1;
     qreal above = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const qreal height = scrollingHeight(block, estimated);
-        if (above + height <= offset && block.next().isValid()) {
+        if (above + height < reach && block.next().isValid()) {
             above += height;
             continue;
         }
-        // The last line of this paragraph that starts at or above the offset.
+        // The last line of this paragraph that starts above the reach.
         int line = 0;
         if (const QTextLayout* lines = block.layout()) {
             for (int index = 1; index < lines->lineCount(); ++index) {
-                if (above + lines->lineAt(index).y() > offset)
+                if (above + lines->lineAt(index).y() >= reach)
                     break;
                 line = index;
             }

@@ -45,6 +45,34 @@ TEST(EditorScrollPositionTest, TheCursorBlocksPointsAreRestoredAndKept)
     }
 }
 
+// The view moves the screen by whole pixels and keeps the rest of a fractional distance, so the
+// position measured after scrolling down can fall a fraction of a point short of the top line.
+// Restoring it brings back that line, not the one above.
+TEST(EditorScrollPositionTest, AMeasuredPositionBringsBackTheSameTopLine)
+{
+    InsertionPoint::setFadeDuration(0);
+    ManualTimerScheduler timers;
+    std::unique_ptr<Document> document = Document::make();
+    document->setMode(DocumentMode::fountain);
+    document->readContents(scenes(60));
+    const std::unique_ptr<EditorViewController> shown = shownEditor(*document, timers);
+    ASSERT_TRUE(shown);
+    TWTextView* view = shown->textView();
+    timers.advance(0.1);
+    QApplication::processEvents();
+    QScrollBar* bar = view->verticalScrollBar();
+    for (const int line : { 3, 17, 40, 95, 160, 233 }) {
+        bar->setValue(0);
+        bar->setValue(line);
+        QApplication::processEvents();
+        const int top = bar->value();
+        const qreal measured = view->verticalScrollOffset();
+        bar->setValue(0);
+        view->scrollToVerticalOffset(measured);
+        EXPECT_EQ(bar->value(), top) << "line " << line << ", measured at " << measured;
+    }
+}
+
 // In a long text the measure walks every paragraph above the view: a burst of scrolling is
 // measured once, a quarter second after its last step, and a measure still waiting is taken when
 // the view goes.
