@@ -4,8 +4,8 @@
 // from OUT's extension: fdx, rtf, docx, html, txt (also fountain, md: the text as it is). The
 // document's mode comes from FILE's extension: fountain, md/markdown/mdown, otherwise plain
 // text; a FILE ending in .fdx is imported first (Final Draft XML to Fountain). The stylesheet
-// (RTF only) defaults to the mode's built-in default (Screenplay, Modern Standard, Plain Text); the paper
-// size is in points.
+// (the RTF's layout; for DOCX only whether footnotes are written) defaults to the mode's built-in
+// default (Screenplay, Modern Standard, Plain Text); the paper size is in points.
 //
 // Exit status: 0 on success, 1 when FILE cannot be read or OUT cannot be written, 2 on a usage
 // error.

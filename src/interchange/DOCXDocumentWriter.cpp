@@ -1,5 +1,7 @@
 #include "interchange/DOCXDocumentWriter.h"
 
+#include "interchange/FootnoteReferences.h"
+
 namespace tw {
 
 namespace {
@@ -32,13 +34,36 @@ DOCXDocumentWriter::DOCXDocumentWriter()
 
 void DOCXDocumentWriter::addElements(const ElementList& elements)
 {
+    addElements(elements, {});
+}
+
+void DOCXDocumentWriter::addElements(const ElementList& elements, const QHash<QString, QString>& footnotes)
+{
     for (const ElementPtr& element : elements) {
         if (!element)
             continue;
-        if (element->type == ElementType::sectionHeader)
-            addParagraph(element->text, false);
-        else
-            addNormalParagraph(*element);
+        addElement(*element);
+        if (!footnotes.isEmpty())
+            addFootnoteParagraphs(*element, footnotes);
+    }
+}
+
+void DOCXDocumentWriter::addElement(const Element& element)
+{
+    if (element.type == ElementType::sectionHeader)
+        addParagraph(element.text, false);
+    else
+        addNormalParagraph(element);
+}
+
+void DOCXDocumentWriter::addFootnoteParagraphs(
+    const Element& element, const QHash<QString, QString>& footnotes)
+{
+    const QStringList tags = FootnoteReferences::tags(element.text);
+    for (auto tag = tags.crbegin(); tag != tags.crend(); ++tag) {
+        const auto note = footnotes.constFind(*tag);
+        if (note != footnotes.constEnd())
+            addParagraph((QStringLiteral("[^") + *tag + QStringLiteral("]. ") + *note).trimmed(), true);
     }
 }
 

@@ -170,10 +170,13 @@ QByteArray DOCXWriter::fixedPart(const QString& packagePath)
     return QByteArray();
 }
 
-FileWrapper DOCXWriter::documentWrapper(const ParsedDocument& parsedDocument)
+FileWrapper DOCXWriter::documentWrapper(const ParsedDocument& parsedDocument, bool withFootnotes)
 {
     DOCXDocumentWriter writer;
-    writer.addElements(parsedDocument.elements);
+    if (withFootnotes && parsedDocument.footnotes)
+        writer.addElements(parsedDocument.elements, *parsedDocument.footnotes);
+    else
+        writer.addElements(parsedDocument.elements);
     return FileWrapper::regularFile(writer.xmlData(), QStringLiteral("document.xml"));
 }
 
@@ -194,7 +197,7 @@ QList<ZipArchiveWriter::Entry> DOCXWriter::packageParts() const
     const ParsedDocument empty;
     const ParsedDocument& document = m_parsedDocument ? *m_parsedDocument : empty;
     QList<ZipArchiveWriter::Entry> parts;
-    parts.append({ DocumentPath, documentWrapper(document).regularFileContents() });
+    parts.append({ DocumentPath, documentWrapper(document, m_writesFootnotes).regularFileContents() });
     for (const QString& path : { QStringLiteral("_rels/.rels"), QStringLiteral("[Content_Types].xml"),
              QStringLiteral("word/_rels/document.xml.rels"), QStringLiteral("docProps/app.xml"),
              QStringLiteral("docProps/core.xml") })

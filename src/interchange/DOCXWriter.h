@@ -20,7 +20,12 @@ namespace tw {
 //
 // The package is assembled and zipped in memory and written to its destination in one atomic
 // step, so nothing is staged on disk and a failed export leaves no partial file behind.
-// Used once per export; only the document's elements are read. Runs on any one thread.
+// Where the document's stylesheet prints footnotes (setWritesFootnotes), the notes of a
+// Markdown document follow the paragraphs that refer to them (DOCXDocumentWriter); they are
+// paragraphs of document.xml, so the package keeps its eight parts.
+//
+// Used once per export; only the document's elements and footnotes are read. Runs on any one
+// thread.
 class DOCXWriter {
 public:
     DOCXWriter(QString creatorName, int versionNumber, std::shared_ptr<const ParsedDocument> parsedDocument);
@@ -28,6 +33,10 @@ public:
     const QString& creatorName() const { return m_creatorName; }
     int versionNumber() const { return m_versionNumber; }
     const std::shared_ptr<const ParsedDocument>& parsedDocument() const { return m_parsedDocument; }
+    // Whether the document's footnotes are written after the paragraphs that refer to them; off
+    // unless set (the export sets it where the stylesheet prints footnotes).
+    bool writesFootnotes() const { return m_writesFootnotes; }
+    void setWritesFootnotes(bool writes) { m_writesFootnotes = writes; }
 
     // Writes the package to `path`, replacing any file there only when the whole package was
     // written. Returns a null Error on success, else what failed.
@@ -38,8 +47,9 @@ public:
     // The eight parts by package path, in archive order.
     QList<ZipArchiveWriter::Entry> packageParts() const;
 
-    // word/document.xml (preferred name "document.xml") of `parsedDocument`'s elements.
-    static FileWrapper documentWrapper(const ParsedDocument& parsedDocument);
+    // word/document.xml (preferred name "document.xml") of `parsedDocument`'s elements, with its
+    // footnotes when `withFootnotes` is set.
+    static FileWrapper documentWrapper(const ParsedDocument& parsedDocument, bool withFootnotes = false);
     // docProps/meta.xml (preferred name "meta.xml").
     FileWrapper metaFileWrapper() const;
 
@@ -53,6 +63,7 @@ private:
     QString m_creatorName;
     int m_versionNumber;
     std::shared_ptr<const ParsedDocument> m_parsedDocument;
+    bool m_writesFootnotes = false;
 };
 
 } // namespace tw

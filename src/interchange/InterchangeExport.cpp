@@ -2,10 +2,12 @@
 
 #include "Parsers/ParsedDocument.h"
 #include "Parsers/StringRegex.h"
+#include "documents/TemplateController.h"
 #include "interchange/DOCXWriter.h"
 #include "interchange/HTMLConverter.h"
 #include "interchange/RTFWriter.h"
 #include "interchange/TWFDXWriter.h"
+#include "pagination/Templates/PageMetrics.h"
 
 namespace tw {
 
@@ -70,7 +72,11 @@ std::unique_ptr<DOCXWriter> InterchangeExport::docxWriter(const ExportSource& so
         document->type = ParsedDocumentType::raw;
     document->parentFileURL = source.fileURL;
     document->parse(AttributedString(stringByCleaningNewlines(source.text)));
-    return std::make_unique<DOCXWriter>(QStringLiteral("TarnwickOOXMLWriter"), 1, document);
+    auto writer = std::make_unique<DOCXWriter>(QStringLiteral("TarnwickOOXMLWriter"), 1, document);
+    // The notes go where the PDF prints them, so only where the stylesheet prints footnotes.
+    writer->setWritesFootnotes(
+        TemplateController::pageMetricsForTemplateType(source.templateType)->allowFootnotes);
+    return writer;
 }
 
 std::optional<QByteArray> InterchangeExport::rtfData(const ExportSource& source, Error* error)

@@ -3,10 +3,13 @@
 #include "Parsers/AttributedStringHelpers.h"
 #include "Parsers/ParsedDocument.h"
 #include "documents/TemplateController.h"
+#include "interchange/FootnoteReferences.h"
 #include "interchange/RTFConverter.h"
 #include "pagination/Paginator.h"
 #include "pagination/PaginatorPresenters.h"
 #include "platform/FileWrapper.h"
+
+#include <algorithm>
 
 namespace tw {
 
@@ -45,10 +48,42 @@ void RTFWriter::buildAttributedString()
     for (const PagePtr& page : m_paginator->pages()) {
         if (!page)
             continue;
+        qsizetype nextNote = 0;
         for (const PaginatedElementPtr& element : page->elements) {
-            if (element)
-                renderElement(*element);
+            if (!element)
+                continue;
+            renderElement(*element);
+            renderFootnotesOf(*element, *page, nextNote);
         }
+        // A note that no element's reference names still goes into the file, after the text of
+        // its page, rather than being lost.
+        for (; nextNote < page->footnotes.size(); ++nextNote) {
+            if (const PaginatedElementPtr& note = page->footnotes.at(nextNote))
+                renderElement(*note);
+        }
+    }
+}
+
+void RTFWriter::renderFootnotesOf(
+    const PaginatedElement& paginatedElement, const Page& page, qsizetype& nextNote)
+{
+    // The layout puts an element's notes on its page right after placing the element, so they
+    // are the page's next notes; the tags tell where they end.
+    if (nextNote >= page.footnotes.size() || !paginatedElement.element)
+        return;
+    QStringList tags = FootnoteReferences::tags(paginatedElement.element->text);
+    while (nextNote < page.footnotes.size() && !tags.isEmpty()) {
+        const PaginatedElementPtr& note = page.footnotes.at(nextNote);
+        if (!note || !note->element)
+            return;
+        const QString& noteText = note->element->text;
+        const auto tag = std::find_if(tags.begin(), tags.end(),
+            [&noteText](const QString& each) { return noteText.startsWith(each + QStringLiteral(". ")); });
+        if (tag == tags.end())
+            return;
+        tags.erase(tag);
+        renderElement(*note);
+        ++nextNote;
     }
 }
 

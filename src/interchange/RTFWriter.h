@@ -2,6 +2,7 @@
 
 #include "interchange/ExportSource.h"
 #include "interchange/RTFDocumentAttributes.h"
+#include "pagination/Page.h"
 #include "pagination/PaginatedElement.h"
 #include "platform/AttributedString.h"
 #include "platform/Error.h"
@@ -20,6 +21,11 @@ class Paginator;
 // and width the template gives its kind, and the file carries the template's paper size and
 // margins. Works from a finished pagination run (usually one made with page breaks skipped);
 // page boundaries leave no mark.
+//
+// Where the template prints footnotes, the layout has replaced each reference by its raised tag
+// and given the page a note for it ("tag. text"). Each note follows, as a paragraph of its own
+// formatted as the PDF prints it, the element that refers to it, in the order the PDF prints
+// the notes of that element.
 //
 // Templates named exactly "Screenplay", "Stage Play", "Multi-Cam" or "Graphic Novel" have a
 // script layout, whose formatted elements end their own lines; every other template's elements
@@ -58,6 +64,10 @@ public:
     static std::shared_ptr<Paginator> paginatorForExport(const ExportSource& source);
 
 private:
+    // Appends the notes of `page` that `paginatedElement` refers to: from `nextNote` on, as long
+    // as the page's next note is one of the element's references. Moves `nextNote` past them.
+    void renderFootnotesOf(const PaginatedElement& paginatedElement, const Page& page, qsizetype& nextNote);
+
     std::shared_ptr<const Paginator> m_paginator;
     AttributedString m_attributedString;
 };

@@ -1,3 +1,6 @@
+#include "InterchangeTestSupport.h"
+
+#include "interchange/DOCXWriter.h"
 #include "interchange/InterchangeExport.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +9,7 @@
 
 using namespace tw;
 
+using namespace InterchangeTestSupport;
 using namespace Qt::StringLiterals;
 
 // A file written on another system reaches the exports with CR LF (or lone CR) line ends. Every
@@ -39,4 +43,35 @@ TEST(InterchangeExportTest, ExportsWorkOnTextWithCleanedLineEnds)
     source.text = u"A line.\r\nA second line.\r\n\r\nNew paragraph."_s;
     EXPECT_EQ(QString::fromUtf8(InterchangeExport::plainTextData(source)),
         u"A line.\nA second line.\n\nNew paragraph."_s);
+}
+
+// Documents whose exports carry no notes keep the bytes their RTF and DOCX exports had before
+// the exports carried notes (the fixtures are those exports): a document without notes, whose
+// one reference names none, and a document with notes in a stylesheet that prints no footnotes.
+TEST(InterchangeExportTest, ExportsWithoutNotesKeepTheirBytes)
+{
+    struct Case {
+        QString name;
+        TemplateType templateType;
+    };
+    for (const Case& c : { Case { u"notefree"_s, TemplateType::Modern },
+             Case { u"notes-unprinted"_s, TemplateType::Screenplay } }) {
+        SCOPED_TRACE(c.name.toStdString());
+        ExportSource source;
+        source.text = readFixture(c.name + u".md"_s);
+        source.mode = DocumentMode::markdown;
+        source.fileTypeName = u"Markdown"_s;
+        source.templateType = c.templateType;
+        source.paperSize = QSizeF(612, 792);
+
+        EXPECT_EQ(InterchangeExport::rtfData(source).value_or(QByteArray()),
+            readFile(TestSupport::dataPath(u"interchange/"_s + c.name + u".rtf"_s)));
+        QByteArray documentXML;
+        for (const ZipArchiveWriter::Entry& part : InterchangeExport::docxWriter(source)->packageParts()) {
+            if (part.first == u"word/document.xml")
+                documentXML = part.second;
+        }
+        EXPECT_EQ(
+            documentXML, readFile(TestSupport::dataPath(u"interchange/"_s + c.name + u"-document.xml"_s)));
+    }
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -263,5 +265,77 @@ TEST_F(LibreOfficeInteropTest, RTFPageSizeAndIndentsMatchThePrintSettings)
         EXPECT_NEAR(
             points(properties.value(u"fo:margin-right"_s, u"0pt"_s)), textWidth - style.tailIndent(), 0.5)
             << qPrintable(line);
+    }
+}
+
+// The word-processor exports carry every footnote of a document whose stylesheet prints them:
+// each note is a paragraph of its own ("tag. text", the tag as the export shows the reference)
+// right after the paragraph that refers to it, in the order the PDF prints them (last reference
+// first). The exports used to leave every note out.
+TEST_F(LibreOfficeInteropTest, ExportsCarryEveryFootnoteAfterItsParagraph)
+{
+    // Twenty paragraphs, the first ten with two references, thirty notes in all.
+    QString text = u"# Notes on the crossing\n\n"_s;
+    QString definitions;
+    QList<QStringList> tagsOfParagraph;
+    int tag = 0;
+    for (int paragraph = 1; paragraph <= 20; ++paragraph) {
+        QStringList tags { QString::number(++tag) };
+        if (paragraph <= 10)
+            tags << QString::number(++tag);
+        text
+            += u"Paragraph %1 of the crossing, where the ferry waits[^%2]"_s.arg(paragraph).arg(tags.first());
+        if (tags.size() == 2)
+            text += u" and the river is wide[^%1]"_s.arg(tags.last());
+        text += u".\n\n"_s;
+        tagsOfParagraph << tags;
+        for (const QString& each : std::as_const(tags))
+            definitions += u"[^%1]: Remark %1 on the crossing stands here.\n"_s.arg(each);
+    }
+    text += u"\n"_s + definitions;
+    ASSERT_EQ(tag, 30);
+
+    ExportSource source;
+    source.text = text;
+    source.mode = DocumentMode::markdown;
+    source.fileTypeName = u"Markdown"_s;
+    source.templateType = TemplateType::Modern;
+    source.paperSize = QSizeF(612, 792);
+    const QString folder = folderFor(u"footnotes-interop"_s);
+
+    struct Case {
+        InterchangeExport::Format format;
+        QString extension;
+        // How the export shows a reference's tag.
+        QString shownTag;
+    };
+    for (const Case& c : { Case { InterchangeExport::Format::RTF, u"rtf"_s, u"%1"_s },
+             Case { InterchangeExport::Format::DOCX, u"docx"_s, u"[^%1]"_s } }) {
+        SCOPED_TRACE(c.extension.toStdString());
+        const QString path = folder + u"/notes."_s + c.extension;
+        ASSERT_TRUE(InterchangeExport::exportTo(source, c.format, path).isNull());
+        const std::optional<QString> converted
+            = convert(path, u"txt:Text"_s, u"txt"_s, folder + u"/out-"_s + c.extension);
+        ASSERT_TRUE(converted.has_value());
+        const QStringList lines = nonEmptyLines(QString::fromUtf8(readFile(*converted)));
+
+        int notesFound = 0;
+        for (qsizetype paragraph = 0; paragraph < tagsOfParagraph.size(); ++paragraph) {
+            const QString opening = u"Paragraph %1 of the crossing"_s.arg(paragraph + 1);
+            const auto at = std::find_if(lines.cbegin(), lines.cend(),
+                [&opening](const QString& line) { return line.startsWith(opening); });
+            ASSERT_NE(at, lines.cend()) << qPrintable(opening);
+            QStringList expected;
+            for (auto each = tagsOfParagraph.at(paragraph).crbegin();
+                 each != tagsOfParagraph.at(paragraph).crend(); ++each)
+                expected << c.shownTag.arg(*each) + u". Remark %1 on the crossing stands here."_s.arg(*each);
+            const QStringList following = lines.mid(at - lines.cbegin() + 1, expected.size());
+            EXPECT_EQ(following, expected) << qPrintable(lines.join(u'\n'));
+            for (const QString& note : std::as_const(expected))
+                notesFound += int(lines.count(note));
+        }
+        EXPECT_EQ(notesFound, 30);
+        // A note follows only its own paragraph: the next line after the notes is the next paragraph.
+        EXPECT_EQ(lines.size(), 1 + 20 + 30) << qPrintable(lines.join(u'\n'));
     }
 }
