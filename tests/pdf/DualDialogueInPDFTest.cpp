@@ -5,7 +5,6 @@
 
 #include "PDFRenderTestSupport.h"
 
-#include "common/UserDefaults.h"
 #include "common/UserDefaultsHandler.h"
 #include "documents/DocumentMode.h"
 #include "documents/PaginationPreferences.h"
@@ -17,6 +16,7 @@
 #include "pdf/TWPDFDocument.h"
 #include "platform/AttributedString.h"
 #include "platform/TextMeasurer.h"
+#include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -83,20 +83,31 @@ QString source()
     return text;
 }
 
-// The printed words of one speaker's cue and speech, in lower case (a stylesheet may print a
-// cue, a parenthetical or a lyric in capitals).
+// A word as compared: in lower case (a stylesheet may print a cue, a parenthetical or a lyric in
+// capitals), without the brackets of a parenthetical or an extension (one face's opening bracket
+// is not read back as text).
+QString folded(const QString& word)
+{
+    QString result = word.toLower();
+    result.remove(u'(');
+    result.remove(u')');
+    return result;
+}
+
+// The printed words of one speaker's cue and speech, folded.
 QSet<QString> wordsOf(const Speaker& speaker)
 {
     static const QRegularExpression space(u"\\s+"_s);
     QSet<QString> words;
-    for (const QString& text : QStringList(speaker.lines) << speaker.cue) {
+    const QStringList texts = QStringList(speaker.lines) << speaker.cue;
+    for (const QString& text : texts) {
         for (const QString& word : text.split(space, Qt::SkipEmptyParts))
-            words.insert((word.startsWith(u'~') ? word.mid(1) : word).toLower());
+            words.insert(folded(word.startsWith(u'~') ? word.mid(1) : word));
     }
     return words;
 }
 
-// A word as pdftotext -bbox reports it, in lower case: points, y downwards from its page's top.
+// A word as pdftotext -bbox reports it, folded: points, y downwards from its page's top.
 struct Word {
     QString text;
     QRectF box;
@@ -120,7 +131,7 @@ QList<QList<Word>> wordsOfPages(const QString& pdf)
         const QPointF topLeft(attributes.value(u"xMin"_s).toDouble(), attributes.value(u"yMin"_s).toDouble());
         const QPointF bottomRight(
             attributes.value(u"xMax"_s).toDouble(), attributes.value(u"yMax"_s).toDouble());
-        pages.last().append(Word { reader.readElementText().toLower(), QRectF(topLeft, bottomRight) });
+        pages.last().append(Word { folded(reader.readElementText()), QRectF(topLeft, bottomRight) });
     }
     return pages;
 }
@@ -183,12 +194,12 @@ TEST(DualDialogueInPDF, SpeakersPrintedSideBySideStandTwoBlanksApart)
     for (const auto& [first, second] : pairs()) {
         vocabulary[0] += wordsOf(first);
         vocabulary[1] += wordsOf(second);
-        cueStarts[0].append(first.cue.section(u' ', 0, 0).toLower());
-        cueStarts[1].append(second.cue.section(u' ', 0, 0).toLower());
+        cueStarts[0].append(folded(first.cue.section(u' ', 0, 0)));
+        cueStarts[1].append(folded(second.cue.section(u' ', 0, 0)));
     }
     // Words the paginator adds at a cut, which either column may print.
-    const QString more = Paginator::MoreString.trimmed().toLower();
-    const QString continued = Paginator::ContinuedString.trimmed().toLower();
+    const QString more = folded(Paginator::MoreString.trimmed());
+    const QString continued = folded(Paginator::ContinuedString.trimmed());
     for (const QString& added : { more, continued }) {
         vocabulary[0].remove(added);
         vocabulary[1].remove(added);
@@ -250,8 +261,10 @@ TEST(DualDialogueInPDF, SpeakersPrintedSideBySideStandTwoBlanksApart)
                 }
             }
             // Every word of both speakers was printed and found.
-            EXPECT_EQ(printed[0], vocabulary[0]);
-            EXPECT_EQ(printed[1], vocabulary[1]);
+            for (int side = 0; side < 2; ++side) {
+                const QStringList missing = (vocabulary[side] - printed[side]).values();
+                EXPECT_TRUE(missing.isEmpty()) << "not found: " << missing.join(u' ').toStdString();
+            }
             EXPECT_GT(pairsBeside, 0);
         }
     }
