@@ -314,6 +314,12 @@ void BlockSplitter::splitDualDialogue(const PaginatedGroup& group)
         for (const PaginatedElementPtr& narrowed :
             factory.keepDualDialogueColumnsApart(columns[0], columns[1], m_heights))
             m_heights.elementHeight(*narrowed, 0);
+        // A repeated cue, longer by its CONT'D, may take one more line in its narrow column than
+        // the cue it repeats: measured as it prints, so the speech below it starts below it.
+        for (const PaginatedGroup& column : columns) {
+            if (!column.isEmpty() && column.first()->continuous)
+                m_heights.elementHeight(*column.first(), 0);
+        }
         if (endsPage)
             m_filler.closeCurrentPage();
     }

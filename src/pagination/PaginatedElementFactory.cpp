@@ -326,8 +326,11 @@ struct PrintedLine {
 
 // Lines touching only at an edge are not beside each other.
 constexpr qreal SideBySideTolerance = 0.01;
-// A text ending this much less than a blank before the text beside it is not taken to reach
-// it, so that a frame narrowed to end a blank before it counts as clear of it.
+// How many blanks of the body font stand at least between the two columns' texts on a line.
+// One blank reads as a word space, and two speeches a word space apart read as one line.
+constexpr qreal BlanksBetweenColumns = 2;
+// A text ending this much less than the gap before the text beside it is not taken to reach
+// it, so that a frame narrowed to end the gap before it counts as clear of it.
 constexpr qreal ReachTolerance = 0.001;
 
 bool besideEachOther(qreal top, qreal bottom, const PrintedLine& line)
@@ -406,6 +409,7 @@ QList<PaginatedElementPtr> PaginatedElementFactory::keepDualDialogueColumnsApart
     });
 
     const qreal blank = bodyBlankWidth();
+    const qreal gap = BlanksBetweenColumns * blank;
     stackColumn(first, heights, [&](const PaginatedElementPtr& element, qreal top) {
         const qreal x = element->frame.x();
         const AttributedString& text = element->attributedString;
@@ -413,7 +417,7 @@ QList<PaginatedElementPtr> PaginatedElementFactory::keepDualDialogueColumnsApart
         qreal width = element->frame.width();
         while (!text.isEmpty() && !beside.isEmpty()) {
             QList<TextMeasurer::Line> lines = heights.textLines(text, width);
-            // Nothing beside the element starts within a blank of its frame's end: no line of it
+            // Nothing beside the element starts within the gap of its frame's end: no line of it
             // comes that near.
             const qreal bottom = lines.isEmpty() ? top : top + lines.last().rect.bottom();
             qreal nearest = std::numeric_limits<qreal>::max();
@@ -421,27 +425,27 @@ QList<PaginatedElementPtr> PaginatedElementFactory::keepDualDialogueColumnsApart
                 if (besideEachOther(top, bottom, line))
                     nearest = std::min(nearest, line.left);
             }
-            if (x + width <= nearest - blank + ReachTolerance)
+            if (x + width <= nearest - gap + ReachTolerance)
                 break;
             QList<Range> printed;
             for (const TextMeasurer::Line& line : std::as_const(lines))
                 printed.append(printedRange(string, line));
             const QList<QList<QRectF>> rects = TextMeasurer::boundingRects(text, printed, width);
-            // The leftmost text beside a line that ends less than a blank before it.
+            // The leftmost text beside a line that ends less than the gap before it.
             qreal reached = std::numeric_limits<qreal>::max();
             for (qsizetype index = 0; index < lines.size(); ++index) {
                 const TextMeasurer::Line& line = lines.at(index);
                 for (const QRectF& rect : rects.at(index)) {
                     for (const PrintedLine& other : std::as_const(beside)) {
                         if (besideEachOther(top + line.rect.top(), top + line.rect.bottom(), other)
-                            && x + rect.right() > other.left - blank + ReachTolerance)
+                            && x + rect.right() > other.left - gap + ReachTolerance)
                             reached = std::min(reached, other.left);
                     }
                 }
             }
             if (reached == std::numeric_limits<qreal>::max())
                 break;
-            const qreal narrower = std::max(reached - blank - x, blank);
+            const qreal narrower = std::max(reached - gap - x, blank);
             if (narrower >= width)
                 break;
             width = narrower;

@@ -56,9 +56,10 @@ public:
     PaginatedElementPtr dualDialogueElement(const ElementPtr& element, bool firstBlock);
     // Narrows each first-column frame of a dual dialogue whose text, laid out at the frame's
     // width, prints a line that reaches the text the second column prints beside it, that is,
-    // ends less than a blank of the body font before it (both columns stacked from the same top
-    // as the page filler stacks them): the frame then ends one blank before the leftmost such
-    // text, and again as long as its taller layout meets more. Every other frame keeps its
+    // ends less than two blanks of the body font before it (both columns stacked from the same
+    // top as the page filler stacks them; one blank would read as a word space): the frame then
+    // ends two blanks before the leftmost such text, and again as long as its taller layout
+    // meets more. Every other frame keeps its
     // width, and none is made wider, so the pieces of a dual dialogue cut across pages keep
     // what the whole was given. `group` is a dual dialogue as grouping made it (the first column
     // runs from the first dual-dialogue cue to the second); a group without a second cue is

@@ -1,5 +1,5 @@
 // The two columns of a dual dialogue as the pages print them, in every stylesheet and on both
-// papers: each line of the first speaker ends at least a blank before the text the second
+// papers: each line of the first speaker ends at least two blanks before the text the second
 // speaker prints beside it, each line of the second ends inside the template's own right edge,
 // and every text breaks its lines where the usual width of 1/1.2 breaks them unless one of
 // those lines would not.
@@ -20,8 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace DualDialogueColumnsTests {
 
-// Dual dialogues with long speeches, long cues with extensions, parentheticals and lyrics in
-// both columns, and one taller than a page, whose repeated cues are longer than its cues.
+// Dual dialogues with long speeches, long cues with extensions (one beside a short cue),
+// parentheticals and lyrics in both columns, a first speech whose lines run long beside a short
+// one, and one taller than a page, whose repeated cues are longer than its cues.
 QString dualDialogues()
 {
     QString text = uR"(INT. ROOM - DAY
@@ -49,6 +50,19 @@ BOB ^
 ~Oh the mountain stands so tall and proud above the sleeping town
 
 They part.
+
+THE EXTREMELY TALL GENTLEMAN (O.S.)
+Did you see a man with an umbrella standing by our gate?
+
+STEEL ^
+No one came past here tonight.
+
+HAROLD
+(wiping his hands)
+You always say that and then you come home later every single evening.
+
+MARGARET ^
+Worse than any night before.
 
 THE EXTREMELY TALL GENTLEMAN (O.S.)
 )"_s;
@@ -137,9 +151,9 @@ struct Layout {
     std::shared_ptr<PageMetrics> metrics;
     // The template's own right edge.
     qreal edge = 0;
-    // The width of a blank in the body font, which dual-dialogue texts are set in: the least
-    // room between the columns.
-    qreal blank = 0;
+    // Two blanks of the body font, which dual-dialogue texts are set in: the least room
+    // between the columns.
+    qreal gap = 0;
 };
 
 qreal blankIn(const FontSpec& font)
@@ -160,7 +174,7 @@ QList<Layout> everyStylesheetOnBothPapers()
             const PaginationContext context(metrics);
             layouts.append(
                 { templateTypeRawValue(type).toStdString() + (paper.width() < 600 ? " (A4)" : " (Letter)"),
-                    metrics, PaginatedElementFactory(context).rightEdge(), blankIn(metrics->bodyFont) });
+                    metrics, PaginatedElementFactory(context).rightEdge(), 2 * blankIn(metrics->bodyFont) });
         }
     }
     return layouts;
@@ -189,7 +203,7 @@ TEST(DualDialogueColumnsTest, ColumnsStayApartAndInsideTheTemplateInEveryStylesh
             for (const PrintedLine& first : std::as_const(lines[0])) {
                 for (const PrintedLine& second : std::as_const(lines[1])) {
                     if (besideEachOther(first, second)) {
-                        EXPECT_LE(first.right, second.left - layout.blank + 0.01)
+                        EXPECT_LE(first.right, second.left - layout.gap + 0.01)
                             << where << ": the first column prints over the second";
                     }
                 }
@@ -198,8 +212,8 @@ TEST(DualDialogueColumnsTest, ColumnsStayApartAndInsideTheTemplateInEveryStylesh
                 EXPECT_LE(second.right, layout.edge + 0.01)
                     << where << ": the second column runs past the template";
         }
-        // Three dual dialogues, and one over at least two pages.
-        EXPECT_GE(found.size(), 5) << layout.name;
+        // Five dual dialogues, and one over at least two pages.
+        EXPECT_GE(found.size(), 7) << layout.name;
         // Every kind a speech holds was measured in both columns (parentheticals are part of
         // the line after them where the template keeps them with it).
         std::set<ElementType> expected { ElementType::dualDialogueCharacterCue, ElementType::dialogue,
@@ -239,7 +253,7 @@ TEST(DualDialogueColumnsTest, LinesBreakAtTheUsualWidthUnlessTheyWouldCross)
                         for (const PrintedLine& other : std::as_const(second)) {
                             crosses = crosses
                                 || (side == 0 && besideEachOther(line, other)
-                                    && line.right > other.left - layout.blank + 0.01);
+                                    && line.right > other.left - layout.gap + 0.01);
                         }
                     }
                     EXPECT_TRUE(crosses)
