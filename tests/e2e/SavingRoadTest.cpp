@@ -8,6 +8,7 @@
 #include "app/MainMenuController.h"
 #include "app/MainWindowController.h"
 #include "app/model/RecentDocuments.h"
+#include "common/Global.h"
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
 #include "editor/EditorViewController.h"
@@ -208,6 +209,16 @@ TEST_F(SavingRoadTest, AFileSavedAfterAStylesheetChangeHoldsTheFormatOfItsName)
         return document && document->textStorage() ? document->textStorage()->string() : QString();
     };
     const QByteArray zip = "PK\x03\x04";
+    // A stylesheet chosen is remembered for new documents; the tests after this one start
+    // without the choices made here.
+    struct ForgetChoices {
+        ~ForgetChoices()
+        {
+            for (const QString& key : { Global::UserDefaults::activeFileType(),
+                     Global::UserDefaults::activeStylesheet(), Global::UserDefaults::lastUsedDocumentMode() })
+                UserDefaults::standard().removeObject(key);
+        }
+    } forgetChoices;
 
     // A package file to open, with a picture in its assets: a new document saved as
     // "barn.tarnwick", its window closed.
@@ -282,13 +293,15 @@ TEST_F(SavingRoadTest, AFileSavedAfterAStylesheetChangeHoldsTheFormatOfItsName)
             panelAnswers = { folder.filePath(QString::fromLatin1(road.typed)) };
             answers = { QStringLiteral("Save as Text") };
             shown.menuItem(QStringLiteral("Save As…"))->trigger();
+            ASSERT_TRUE(TestSupport::waitFor([&] { return answers.isEmpty(); }));
+            QApplication::processEvents();
             ASSERT_EQ(alerts.size(), 1);
             EXPECT_EQ(alerts.first().messageText, u"Save “barn2.md” as a Markdown file?");
             EXPECT_TRUE(alerts.first().informativeText.contains(u"the pictures and files in its assets"));
             alerts.clear();
         } else {
             panelAnswers = { folder.filePath(QString::fromLatin1(road.typed)) };
-            QTest::keyClick(shown.view, Qt::Key_S, Qt::ControlModifier);
+            shown.menuItem(QStringLiteral("Save"))->trigger();
         }
         const QString name = QString::fromLatin1(road.typed) + u'.' + QString::fromLatin1(road.extension);
         const QString path = folder.filePath(name);
