@@ -4,7 +4,9 @@
 #include "app/FolderWindowController.h"
 #include "app/model/RecentDocuments.h"
 #include "documents/Document.h"
+#include "documents/DocumentTypes.h"
 #include "documents/FolderDocument.h"
+#include "documents/TarnwickZipDocument.h"
 #include "platform/DocumentBase.h"
 #include "platform/DocumentController.h"
 #include "platform/Sentences.h"
@@ -71,6 +73,11 @@ QString DocumentSaving::revertMessage(const QString& displayName)
 {
     return QStringLiteral("Do you want to revert to the most recently saved version of the document “%1”?")
         .arg(displayName);
+}
+
+QString DocumentSaving::plainTextSaveButtonTitle()
+{
+    return QStringLiteral("Save as Text");
 }
 
 QString DocumentSaving::revertButtonTitle()
@@ -270,15 +277,57 @@ void DocumentSaving::runSavePanel(DocumentBase& document, QWidget* window, Compl
             finish(done, Outcome::Cancelled);
             return;
         }
-        Error error;
-        if (!guard->saveToPath(*path, guard->fileType(), DocumentBase::SaveOperation::SaveAs, &error)) {
-            reportFailure(*guard, error, windowGuard);
-            finish(done, Outcome::Failed);
+        const auto write = [guard, windowGuard, done, target = *path] {
+            if (!guard || guard->isClosed()) {
+                finish(done, Outcome::Cancelled);
+                return;
+            }
+            Error error;
+            if (!guard->saveToPath(target, guard->fileType(), DocumentBase::SaveOperation::SaveAs, &error)) {
+                reportFailure(*guard, error, windowGuard);
+                finish(done, Outcome::Failed);
+                return;
+            }
+            noteRecent(guard->filePath());
+            finish(done, Outcome::Saved);
+        };
+        // A package going into a plain-text file leaves behind what only a package keeps: the
+        // writer decides, knowing what.
+        if (const std::optional<Alert> question = plainTextQuestion(*guard, *path)) {
+            AlertPresenter::shared().beginSheet(*question, windowGuard, [write, done](int response) {
+                if (response == Alert::firstButtonReturn)
+                    write();
+                else
+                    finish(done, Outcome::Cancelled);
+            });
             return;
         }
-        noteRecent(guard->filePath());
-        finish(done, Outcome::Saved);
+        write();
     });
+}
+
+std::optional<Alert> DocumentSaving::plainTextQuestion(const DocumentBase& document, const QString& path)
+{
+    const auto* package = qobject_cast<const TarnwickZipDocument*>(&document);
+    const QString type = DocumentTypes::plainTextTypeForPath(path);
+    if (!package || !package->isPackage() || type.isEmpty())
+        return std::nullopt;
+    const QStringList lost = package->contentsAPlainTextFileLoses();
+    if (lost.isEmpty())
+        return std::nullopt;
+    const QString kind = type == DocumentTypes::plainText() ? QStringLiteral("plain-text") : type;
+    QString listed = lost.value(0);
+    for (qsizetype i = 1; i < lost.size(); ++i)
+        listed += (i + 1 == lost.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + lost.at(i);
+    Alert alert;
+    alert.style = Alert::Style::Warning;
+    alert.messageText = QStringLiteral("Save “%1” as a %2 file?").arg(QFileInfo(path).fileName(), kind);
+    alert.informativeText = QStringLiteral(
+        "The file keeps the text, the scratchpad, the bin, the goal and the highlighted characters, but "
+        "not %1 of this document: only a .tarnwick document keeps those.")
+                                .arg(listed);
+    alert.buttonTitles = { plainTextSaveButtonTitle(), cancelButtonTitle() };
+    return alert;
 }
 
 QString DocumentSaving::windowShowingFile(const DocumentBase& document, const QString& path)

@@ -25,6 +25,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Scanner.h"
 #include "platform/UserDefaults.h"
+#include "platform/ZipArchiveReader.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -84,13 +85,6 @@ QString withoutPathExtension(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot > 0 ? name.left(dot) : name;
-}
-
-// Zip archives begin with a local file header, or with the end record when they are empty.
-bool looksLikeZipArchive(const QByteArray& data)
-{
-    return data.startsWith(QByteArrayLiteral("PK\x03\x04"))
-        || data.startsWith(QByteArrayLiteral("PK\x05\x06"));
 }
 
 } // namespace
@@ -842,7 +836,7 @@ bool Document::readFromData(const QByteArray& data, const QString& typeName, Err
     if (decoder.hasError()) {
         // Only an archive goes to the archive reader; other bytes get an error that says what
         // is wrong with them.
-        if (!looksLikeZipArchive(data)) {
+        if (!ZipArchiveReader::looksLikeArchive(data)) {
             Error::report(error,
                 Error(errorDomain(), NotUTF8Text,
                     tr("The document could not be opened because its text is not in the UTF-8 encoding.")));

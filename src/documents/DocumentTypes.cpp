@@ -8,6 +8,8 @@
 #include "documents/TarnwickZipDocument.h"
 #include "platform/DocumentController.h"
 
+#include <QFileInfo>
+
 namespace tw {
 
 namespace {
@@ -16,6 +18,31 @@ QList<DocumentTypes::ImportType>& installedImportTypes()
 {
     static QList<DocumentTypes::ImportType> types;
     return types;
+}
+
+struct PlainTextType {
+    const QString& name;
+    QStringList extensions;
+};
+
+const QList<PlainTextType>& plainTextTypes()
+{
+    static const QList<PlainTextType> types {
+        { DocumentTypes::fountain(), { QStringLiteral("fountain") } },
+        { DocumentTypes::markdown(),
+            { QStringLiteral("md"), QStringLiteral("markdown"), QStringLiteral("mdown") } },
+        { DocumentTypes::plainText(), { QStringLiteral("txt"), QStringLiteral("text") } },
+    };
+    return types;
+}
+
+QStringList extensionsOf(const QString& typeName)
+{
+    for (const PlainTextType& type : plainTextTypes()) {
+        if (type.name == typeName)
+            return type.extensions;
+    }
+    return {};
 }
 
 } // namespace
@@ -48,6 +75,29 @@ const QString& DocumentTypes::plainText()
     return name;
 }
 
+const QString& DocumentTypes::raw()
+{
+    static const QString name = QStringLiteral("Raw");
+    return name;
+}
+
+bool DocumentTypes::isPlainTextType(const QString& typeName)
+{
+    return typeName == fountain() || typeName == markdown() || typeName == plainText() || typeName == raw();
+}
+
+QString DocumentTypes::plainTextTypeForPath(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix();
+    if (extension.isEmpty())
+        return {};
+    for (const PlainTextType& type : plainTextTypes()) {
+        if (type.extensions.contains(extension, Qt::CaseInsensitive))
+            return type.name;
+    }
+    return {};
+}
+
 const QString& DocumentTypes::tarnwick()
 {
     static const QString name = QStringLiteral("com.fernvaleworks.tarnwick");
@@ -62,13 +112,15 @@ const QString& DocumentTypes::tarnwickPackage()
 
 void DocumentTypes::registerPlainTextTypes(DocumentController& controller)
 {
-    controller.registerDocumentType({ fountain(), { QStringLiteral("fountain") },
+    controller.registerDocumentType({ fountain(), extensionsOf(fountain()),
         [] { return std::unique_ptr<DocumentBase>(Document::make<FountainDocument>()); } });
-    controller.registerDocumentType(
-        { markdown(), { QStringLiteral("md"), QStringLiteral("markdown"), QStringLiteral("mdown") },
-            [] { return std::unique_ptr<DocumentBase>(Document::make<MarkdownDocument>()); } });
-    controller.registerDocumentType({ plainText(), { QStringLiteral("txt"), QStringLiteral("text") },
-        [] { return std::unique_ptr<DocumentBase>(Document::make<PlainTextDocument>()); } });
+    controller.registerDocumentType({ markdown(), extensionsOf(markdown()),
+        [] { return std::unique_ptr<DocumentBase>(Document::make<MarkdownDocument>()); } });
+    const auto makePlainText
+        = [] { return std::unique_ptr<DocumentBase>(Document::make<PlainTextDocument>()); };
+    controller.registerDocumentType({ plainText(), extensionsOf(plainText()), makePlainText });
+    // After "Plain Text", so a file of these extensions still opens as that type.
+    controller.registerDocumentType({ raw(), extensionsOf(plainText()), makePlainText });
 }
 
 void DocumentTypes::registerPackageTypes(DocumentController& controller)

@@ -20,6 +20,10 @@ class DocumentController;
 // mdown) as MarkdownDocument and "Plain Text" (txt, text) as PlainTextDocument; the type name
 // decides the mode a file is opened in.
 //
+// "Raw" is the file type the stylesheets of unformatted text give a document; it is registered
+// with the extensions of "Plain Text" (which a file of those extensions opens as), so its save
+// panel names files ".txt".
+//
 // Packages: "com.fernvaleworks.tarnwick" (tarnwick), the application's own zip document and the
 // type of new untitled documents, as TarnwickZipDocument; "com.fernvaleworks.tarnwick.package"
 // (textbundle), a package folder, as TarnwickBundleDocument.
@@ -35,8 +39,17 @@ public:
     static const QString& fountain(); // "Fountain"
     static const QString& markdown(); // "Markdown"
     static const QString& plainText(); // "Plain Text"
+    static const QString& raw(); // "Raw"
     static const QString& tarnwick(); // "com.fernvaleworks.tarnwick"
     static const QString& tarnwickPackage(); // "com.fernvaleworks.tarnwick.package"
+
+    // Whether `typeName` is one of the plain-text types above (those written as text with
+    // metadata blocks).
+    static bool isPlainTextType(const QString& typeName);
+    // The plain-text type that the extension of `path` (in any letter case, as the document
+    // controller tells types) stands for: fountain(), markdown() or plainText(); empty for any
+    // other name.
+    static QString plainTextTypeForPath(const QString& path);
 
     struct ImportType {
         QString typeName;

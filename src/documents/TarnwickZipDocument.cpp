@@ -1,5 +1,6 @@
 #include "documents/TarnwickZipDocument.h"
 
+#include "documents/DocumentTypes.h"
 #include "documents/TarnwickBundleDocument.h"
 #include "platform/Paths.h"
 #include "platform/ZipArchiveReader.h"
@@ -243,8 +244,28 @@ QString TarnwickZipDocument::packageFolderName() const
                                          : QStringLiteral("Untitled.") + FileExtensions::bundleExtension();
 }
 
-std::optional<QByteArray> TarnwickZipDocument::dataOfType(const QString&, Error* error)
+bool TarnwickZipDocument::writesPlainText() const
 {
+    const QString path = pathBeingWritten().isEmpty() ? filePath() : pathBeingWritten();
+    return !DocumentTypes::plainTextTypeForPath(path).isEmpty();
+}
+
+QStringList TarnwickZipDocument::contentsAPlainTextFileLoses() const
+{
+    QStringList lost;
+    if (assets() && !assets()->fileWrappers().isEmpty())
+        lost.append(QStringLiteral("the pictures and files in its assets"));
+    if (!sprints().isEmpty())
+        lost.append(QStringLiteral("its writing sprints"));
+    if (!milestones().isEmpty())
+        lost.append(QStringLiteral("its milestones"));
+    return lost;
+}
+
+std::optional<QByteArray> TarnwickZipDocument::dataOfType(const QString& typeName, Error* error)
+{
+    if (writesPlainText())
+        return Document::dataOfType(typeName, error);
     std::unique_ptr<TarnwickBundleDocument> bundle = Document::make<TarnwickBundleDocument>();
     bundle->setFileType(DocumentTypeName::bundleTypeName());
     bundle->copyPropertiesFrom(*this);
@@ -257,8 +278,15 @@ std::optional<QByteArray> TarnwickZipDocument::dataOfType(const QString&, Error*
     return bytes;
 }
 
+DocumentBase::BackgroundData TarnwickZipDocument::backgroundDataOfType(const QString& typeName)
+{
+    return writesPlainText() ? Document::backgroundDataOfType(typeName) : BackgroundData();
+}
+
 FileWrapper TarnwickZipDocument::fileWrapperOfType(const QString& typeName, Error* error)
 {
+    if (writesPlainText())
+        return Document::fileWrapperOfType(typeName, error);
     const QFileInfo target(pathBeingWritten());
     if (!pathBeingWritten().isEmpty() && target.isDir() && !target.isSymLink()) {
         // A document kept as a package folder stays one: an archive cannot take a folder's place
@@ -275,7 +303,8 @@ FileWrapper TarnwickZipDocument::fileWrapperOfType(const QString& typeName, Erro
     return bytes ? FileWrapper::regularFile(*bytes) : FileWrapper();
 }
 
-bool TarnwickZipDocument::readFromFileWrapper(const FileWrapper& wrapper, const QString&, Error* error)
+bool TarnwickZipDocument::readFromFileWrapper(
+    const FileWrapper& wrapper, const QString& typeName, Error* error)
 {
     if (wrapper.isDirectory()) {
         std::unique_ptr<TarnwickBundleDocument> bundle = Document::make<TarnwickBundleDocument>();
@@ -287,11 +316,15 @@ bool TarnwickZipDocument::readFromFileWrapper(const FileWrapper& wrapper, const 
         bundle->close();
         return read;
     }
-    return readFromData(wrapper.regularFileContents(), QString(), error);
+    return readFromData(wrapper.regularFileContents(), typeName, error);
 }
 
-bool TarnwickZipDocument::readFromData(const QByteArray& data, const QString&, Error* error)
+bool TarnwickZipDocument::readFromData(const QByteArray& data, const QString& typeName, Error* error)
 {
+    // A plain-text file this document was saved as (read again by a revert); an archive under
+    // any name is read as one, as before.
+    if (DocumentTypes::isPlainTextType(typeName) && !ZipArchiveReader::looksLikeArchive(data))
+        return Document::readFromData(data, typeName, error);
     if (data.isEmpty()) {
         Error::report(error,
             zipDocumentError(

@@ -16,6 +16,14 @@ namespace tw {
 // writes the bytes atomically. A document whose file is a package folder (read as a package
 // directly) is written as a package folder in its place, not as an archive.
 //
+// The bytes of a file always have the format its name stands for: written under a Fountain,
+// Markdown or plain-text name (a stylesheet of another format chose that type, and the save
+// panel followed it), the document is written as that plain text with its metadata blocks, as
+// Document writes it, and from then on edits that file as a plain-text document does (its saves,
+// autosaves and reverts are text, its view state is not kept, it is no package). What only a
+// package holds (assets, includes, sprints, milestones, the character list, the navigator's
+// filters and the window's state) stays in memory but is not in that file.
+//
 // Opening unpacks the archive with ZipArchiveReader (which refuses unsafe entries) into this
 // object's own folder below Paths::unzippedDocuments(), reads the package from there and
 // removes the folder again, also when the read fails. While it is used, the folder is held by a
@@ -42,18 +50,34 @@ public:
     explicit TarnwickZipDocument(CreationKey key, QObject* parent = nullptr);
     ~TarnwickZipDocument() override;
 
-    // A directory wrapper is read as a package directly; a regular file as an archive.
+    // Whether the file being written, else the document's file, has a plain-text name
+    // (DocumentTypes::plainTextTypeForPath): the document is then written as plain text.
+    bool writesPlainText() const;
+
+    // What this document holds that a plain-text file cannot keep, one phrase a kind in this
+    // order: "the pictures and files in its assets", "its writing sprints", "its milestones";
+    // empty when a plain-text file keeps everything the writer made. The save road asks before
+    // a package goes into a plain-text file while this is not empty. (The navigator's filters,
+    // the PDF options and the window's state are settings, not work, and are not listed.)
+    QStringList contentsAPlainTextFileLoses() const;
+
+    // A directory wrapper is read as a package directly; a regular file as an archive, or as
+    // plain text when the type is a plain-text type and the bytes are no archive.
     bool readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error) override;
     bool readFromData(const QByteArray& data, const QString& typeName, Error* error) override;
-    // The archive's bytes.
+    // The archive's bytes, or the plain text's under a plain-text name.
     std::optional<QByteArray> dataOfType(const QString& typeName, Error* error) override;
     FileWrapper fileWrapperOfType(const QString& typeName, Error* error) override;
-    // Packed from the document's parts on the main thread, as every write.
-    BackgroundData backgroundDataOfType(const QString&) override { return {}; }
-    // The archive keeps the sideboard tab and width.
-    bool storesViewState() const override { return true; }
-    bool isPackage() const override { return true; }
-    qint64 maximumFileSize() const override { return MaximumArchiveSize; }
+    // The archive is packed from the document's parts on the main thread, as every write; plain
+    // text is encoded in the background as Document's.
+    BackgroundData backgroundDataOfType(const QString& typeName) override;
+    // The archive keeps the sideboard tab and width; a plain-text file does not.
+    bool storesViewState() const override { return !writesPlainText(); }
+    bool isPackage() const override { return !writesPlainText(); }
+    qint64 maximumFileSize() const override
+    {
+        return writesPlainText() ? Document::maximumFileSize() : MaximumArchiveSize;
+    }
 
     bool readZipFile(const QByteArray& data, Error* error) override;
 

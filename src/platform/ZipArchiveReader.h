@@ -54,6 +54,14 @@ public:
 
     ZipArchiveReader() = delete;
 
+    // Whether `data` begins as a zip archive does: with a local file header, or with the end
+    // record when the archive is empty. Says nothing of whether the rest can be read.
+    static bool looksLikeArchive(const QByteArray& data)
+    {
+        return data.startsWith(QByteArrayLiteral("PK\x03\x04"))
+            || data.startsWith(QByteArrayLiteral("PK\x05\x06"));
+    }
+
     // Extracts `archive` into the existing folder `destination`, replacing files of the same
     // names. Returns the name of the top-level item of the first entry (the package folder of a
     // document archive), or none with `error` set.

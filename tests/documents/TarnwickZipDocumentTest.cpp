@@ -490,3 +490,76 @@ TEST_F(TarnwickZipDocumentTest, DocumentTypesKnowThePackageFormats)
         = controller.makeUntitledDocumentOfType(QStringLiteral("com.fernvaleworks.tarnwick.package"), &error);
     EXPECT_TRUE(qobject_cast<TarnwickBundleDocument*>(package.get()));
 }
+
+// The bytes follow the name written: a stylesheet of another format gives the document a
+// plain-text type, and the package was written under ".fountain", ".md" and ".txt" names alike.
+TEST_F(TarnwickZipDocumentTest, WritesTheFormatOfTheNameItIsSavedUnder)
+{
+    const struct {
+        const char* name;
+        const char* type;
+        const char* scratchPadBlock; // the first line of the scratch pad block, or none: an archive
+    } names[] = {
+        { "Draft.fountain", "Fountain", "/*[Tarnwick-ScratchPad-Start]" },
+        { "Draft.md", "Markdown", "<!--[Tarnwick-ScratchPad-Start]" },
+        { "Draft.txt", "Raw", "[Tarnwick-ScratchPad-Start]" },
+        { "Draft.FOUNTAIN", "Fountain", "/*[Tarnwick-ScratchPad-Start]" },
+        { "Draft.tarnwick", "Markdown", nullptr },
+        { "Draft.tarnwick", "com.fernvaleworks.tarnwick", nullptr },
+    };
+    for (const auto& written : names) {
+        SCOPED_TRACE(std::string(written.name) + " " + written.type);
+        auto document = fullDocument();
+        const QString file = path(QString::fromLatin1(written.name));
+        const QString type = QString::fromLatin1(written.type);
+        Error error;
+        ASSERT_TRUE(document->saveToPath(file, type, DocumentBase::SaveOperation::SaveAs, &error))
+            << error.localizedDescription.toStdString();
+        const QByteArray bytes = readBytes(file);
+        if (!written.scratchPadBlock) {
+            EXPECT_TRUE(bytes.startsWith("PK\x03\x04"));
+            EXPECT_TRUE(document->isPackage() && document->storesViewState());
+            continue;
+        }
+        EXPECT_TRUE(bytes.startsWith("INT. HOUSE - DAY\n\nAnna waits.\n")) << bytes.constData();
+        EXPECT_TRUE(bytes.contains(written.scratchPadBlock)) << bytes.constData();
+        // From now on it is that text file: no package, no view state kept.
+        EXPECT_FALSE(document->isPackage());
+        EXPECT_FALSE(document->storesViewState());
+        EXPECT_EQ(document->maximumFileSize(), Document::MaximumTextFileSize);
+
+        // Read back as a text file of that type, and as Revert reads it into the same document.
+        auto reread = Document::make();
+        ASSERT_TRUE(reread->readFromPath(file, type, &error)) << error.localizedDescription.toStdString();
+        EXPECT_EQ(reread->textStorage()->string(), document->textStorage()->string());
+        EXPECT_EQ(reread->binnedObjects(), document->binnedObjects());
+        EXPECT_EQ(reread->scratchPad().string(), u"scratch notes");
+        document->textStorage()->setString(QStringLiteral("changed"));
+        ASSERT_TRUE(document->revertToContentsOf(file, type, &error))
+            << error.localizedDescription.toStdString();
+        EXPECT_EQ(document->textStorage()->string(), reread->textStorage()->string());
+        EXPECT_EQ(document->binnedObjects(), reread->binnedObjects());
+    }
+}
+
+// What a text file cannot keep is named before a package goes into one; the rest (settings, the
+// character list drawn from the text) is not.
+TEST_F(TarnwickZipDocumentTest, NamesWhatATextFileCannotKeep)
+{
+    auto document = fullDocument();
+    EXPECT_EQ(document->contentsAPlainTextFileLoses(),
+        QStringList({ QStringLiteral("the pictures and files in its assets"),
+            QStringLiteral("its writing sprints"), QStringLiteral("its milestones") }));
+    document->setAssets(FileWrapper::directory());
+    document->setSprints({});
+    document->setMilestones({});
+    EXPECT_TRUE(document->contentsAPlainTextFileLoses().isEmpty());
+    EXPECT_TRUE(Document::make<TarnwickZipDocument>()->contentsAPlainTextFileLoses().isEmpty());
+
+    DocumentController controller;
+    DocumentTypes::registerAllTypes(controller);
+    // An unformatted document's panel names its file ".txt"; such a file still opens as plain text.
+    EXPECT_EQ(controller.extensionsForType(DocumentTypes::raw()),
+        QStringList({ QStringLiteral("txt"), QStringLiteral("text") }));
+    EXPECT_EQ(controller.typeForPath(QStringLiteral("/a/notes.txt")), DocumentTypes::plainText());
+}

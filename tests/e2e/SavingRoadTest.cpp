@@ -8,6 +8,7 @@
 #include "app/MainMenuController.h"
 #include "app/MainWindowController.h"
 #include "app/model/RecentDocuments.h"
+#include "common/Global.h"
 #include "documents/Document.h"
 #include "documents/TextStorage.h"
 #include "editor/EditorViewController.h"
@@ -20,9 +21,12 @@
 #include "text/InsertionPoint.h"
 #include "text/TWTextView.h"
 #include "text/model/TextEngine.h"
+#include "ui/TWPopover.h"
+#include "ui/TemplateButton.h"
 #include "window/HideableToolbarView.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
+#include "window/TemplatesViewController.h"
 
 #include "support/ManualTimerScheduler.h"
 #include "support/TestFiles.h"
@@ -36,6 +40,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,6 +166,180 @@ TEST_F(SavingRoadTest, ANameTypedWithAnotherExtensionIsSavedUnderTheDocumentsOwn
     EXPECT_TRUE(contents(folder.filePath(QStringLiteral("Pier.TARNWICK"))).startsWith("PK\x03\x04"));
     EXPECT_EQ(panelRequests.size(), 3);
     EXPECT_TRUE(alerts.isEmpty());
+}
+
+// Choosing a stylesheet of another format makes the document that format's file: saved under
+// the name the panel gives, it holds that format's bytes. A new or restored document switched to
+// Screenplay or Novel used to write the zip package under a ".fountain" or ".md" name, and so did
+// Save As of a package switched to Novel.
+TEST_F(SavingRoadTest, AFileSavedAfterAStylesheetChangeHoldsTheFormatOfItsName)
+{
+    // The popover the toolbar's stylesheet label opens, and a click on the stylesheet's row.
+    const auto chooseStylesheet = [](const Shown& shown, const QString& title) {
+        MainContainerViewController* container = shown.container();
+        ASSERT_TRUE(container);
+        TemplateButton* label = container->formatButton();
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(label->width() - 10, label->height() / 2));
+        ASSERT_TRUE(TestSupport::waitFor(
+            [&] { return container->templatePopover() && container->templatePopover()->isShown(); }));
+        auto* chooser
+            = qobject_cast<TemplatesViewController*>(container->templatePopover()->contentViewController());
+        ASSERT_TRUE(chooser);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return chooser->isViewAppeared(); }));
+        QWidget* row = nullptr;
+        for (const TemplatesViewController::Row& candidate : chooser->rows()) {
+            if (candidate.item && candidate.item->title() == title)
+                row = candidate.view;
+        }
+        ASSERT_TRUE(row) << title.toStdString();
+        chooser->outlineView()->ensureWidgetVisible(row);
+        QApplication::processEvents();
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(shown.document->stylesheetName(), title);
+        container->templatePopover()->performClose();
+        QApplication::processEvents();
+    };
+    const auto reopenedText = [](const QString& path) -> QString {
+        Error error;
+        std::unique_ptr<DocumentBase> reread = DocumentController::shared().makeDocument(
+            path, DocumentController::shared().typeForPath(path), &error);
+        EXPECT_TRUE(reread) << error.localizedDescription.toStdString();
+        auto* document = qobject_cast<Document*>(reread.get());
+        return document && document->textStorage() ? document->textStorage()->string() : QString();
+    };
+    const QByteArray zip = "PK\x03\x04";
+    // A stylesheet chosen is remembered for new documents; the tests after this one start
+    // without the choices made here.
+    struct ForgetChoices {
+        ~ForgetChoices()
+        {
+            for (const QString& key : { Global::UserDefaults::activeFileType(),
+                     Global::UserDefaults::activeStylesheet(), Global::UserDefaults::lastUsedDocumentMode() })
+                UserDefaults::standard().removeObject(key);
+        }
+    } forgetChoices;
+
+    // A package file to open, with a picture in its assets: a new document saved as
+    // "barn.tarnwick", its window closed.
+    const QString barn = folder.filePath(QStringLiteral("barn.tarnwick"));
+    {
+        const Shown maker = newDocument();
+        ASSERT_TRUE(maker.view);
+        maker.document->setAssets(
+            FileWrapper::directory({ { QStringLiteral("loft.png"), FileWrapper::regularFile("picture") } }));
+        maker.typeAtEnd(QStringLiteral("INT. BARN - DAY"));
+        panelAnswers = { folder.filePath(QStringLiteral("barn")) };
+        QTest::keyClick(maker.view, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(maker.document->filePath(), barn);
+        maker.window->performClose();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !maker.document; }, 3000));
+    }
+    ASSERT_TRUE(contents(barn).startsWith(zip));
+    panelRequests.clear();
+
+    const struct {
+        const char* road;
+        const char* stylesheet;
+        const char* typed; // the name typed into the panel
+        const char* extension; // the panel's, and the file's
+    } roads[] = {
+        { "new", "Screenplay", "shed2", "fountain" },
+        { "new", "Plain Text", "shed3", "txt" },
+        { "restored", "Novel", "shed", "md" },
+        { "package", "Novel", "barn2", "md" },
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.typed);
+        Shown shown;
+        if (road.road == std::string("package")) {
+            shown = open(barn);
+        } else {
+            shown = newDocument();
+            ASSERT_TRUE(shown.view);
+            shown.typeAtEnd(QStringLiteral("INT. SHED - NIGHT\n\nRain."));
+        }
+        ASSERT_TRUE(shown.view);
+        if (road.road == std::string("restored")) {
+            // The untitled copy is written after the pause and read back as the next start
+            // would read it, in a window of its own.
+            clock().advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
+            const QString copy = shown.document->autosavedContentsPath();
+            ASSERT_TRUE(copy.endsWith(u".tarnwick")) << copy.toStdString();
+            const QByteArray kept = contents(copy);
+            answers = { QStringLiteral("Don't Save") };
+            shown.window->performClose();
+            ASSERT_TRUE(TestSupport::waitFor([&] { return !shown.document; }, 3000));
+            write(copy, kept);
+            const QList<DocumentBase*> reopened = application->delegate.reopenUntitledDocuments();
+            ASSERT_EQ(reopened.size(), 1);
+            shown = ShownDocument::of(reopened.first());
+            ASSERT_TRUE(shown.view);
+            EXPECT_EQ(shown.text(), u"INT. SHED - NIGHT\n\nRain.");
+            alerts.clear();
+        }
+        chooseStylesheet(shown, QString::fromLatin1(road.stylesheet));
+
+        if (road.road == std::string("package")) {
+            // Its own Save still writes the package into its own file.
+            shown.typeAtEnd(QStringLiteral("\n\nHay."));
+            QTest::keyClick(shown.view, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_TRUE(panelRequests.isEmpty());
+            EXPECT_TRUE(contents(barn).startsWith(zip));
+            EXPECT_EQ(reopenedText(barn), shown.text());
+            ASSERT_TRUE(shown.document->assets());
+            EXPECT_TRUE(shown.document->assets()->fileWrappers().contains(QStringLiteral("loft.png")));
+            // Save As a text file asks first, naming what the text file cannot keep.
+            panelAnswers = { folder.filePath(QString::fromLatin1(road.typed)) };
+            answers = { QStringLiteral("Save as Text") };
+            shown.menuItem(QStringLiteral("Save As…"))->trigger();
+            ASSERT_TRUE(TestSupport::waitFor([&] { return answers.isEmpty(); }));
+            QApplication::processEvents();
+            ASSERT_EQ(alerts.size(), 1);
+            EXPECT_EQ(alerts.first().messageText, u"Save “barn2.md” as a Markdown file?");
+            EXPECT_TRUE(alerts.first().informativeText.contains(u"the pictures and files in its assets"));
+            alerts.clear();
+        } else {
+            panelAnswers = { folder.filePath(QString::fromLatin1(road.typed)) };
+            shown.menuItem(QStringLiteral("Save"))->trigger();
+        }
+        const QString name = QString::fromLatin1(road.typed) + u'.' + QString::fromLatin1(road.extension);
+        const QString path = folder.filePath(name);
+        ASSERT_EQ(panelRequests.size(), 1);
+        EXPECT_EQ(panelRequests.first().allowedExtension, QString::fromLatin1(road.extension));
+        EXPECT_TRUE(alerts.isEmpty());
+        ASSERT_EQ(shown.document->filePath(), path);
+        EXPECT_EQ(shown.window->title(), name);
+        EXPECT_FALSE(contents(path).startsWith(zip));
+        EXPECT_TRUE(contents(path).startsWith(shown.text().toUtf8())) << contents(path).constData();
+        EXPECT_EQ(reopenedText(path), shown.text());
+
+        // The window goes on editing that file in its format: Save, an autosave and Revert.
+        shown.typeAtEnd(QStringLiteral("\n\nThunder."));
+        QTest::keyClick(shown.view, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(panelRequests.size(), 1);
+        EXPECT_TRUE(contents(path).startsWith(shown.text().toUtf8())) << contents(path).constData();
+        const QString saved = shown.text();
+        shown.typeAtEnd(QStringLiteral(" Again."));
+        clock().advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
+        EXPECT_FALSE(shown.document->isDocumentEdited());
+        EXPECT_TRUE(contents(path).startsWith(shown.text().toUtf8())) << contents(path).constData();
+        EXPECT_EQ(shown.window->title(), name);
+        // Revert brings back the version saved last.
+        answers = { QStringLiteral("Revert") };
+        shown.menuItem(QStringLiteral("Revert to Saved"))->trigger();
+        EXPECT_TRUE(TestSupport::waitFor([&] { return shown.text() == saved; }))
+            << shown.text().toStdString();
+        EXPECT_EQ(reopenedText(path), saved);
+        EXPECT_TRUE(contents(barn).startsWith(zip)) << "the package it came from stays one";
+
+        answers.clear();
+        alerts.clear();
+        panelRequests.clear();
+        shown.window->performClose();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !shown.document; }, 3000));
+        EXPECT_TRUE(alerts.isEmpty());
+    }
 }
 
 // An export panel keeps its own type too: exporting the script "dock.fountain" to PDF under its

@@ -1,8 +1,6 @@
 #include "window/model/MainSplitRules.h"
 
 #include "documents/Document.h"
-#include "documents/TarnwickBundleDocument.h"
-#include "documents/TarnwickZipDocument.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +39,7 @@ std::optional<double> MainSplitRules::sidebarWidthToRecord(double paneWidth, dou
 
 bool MainSplitRules::fileKeepsSidebarWidth(const Document* document)
 {
-    return qobject_cast<const TarnwickZipDocument*>(document)
-        || qobject_cast<const TarnwickBundleDocument*>(document);
+    return document && document->storesViewState();
 }
 
 bool MainSplitRules::isMenuItemEnabled(const QString& title, const Document* document)

@@ -59,7 +59,8 @@ public:
     // rounded down to whole pixels, or nothing when that equals what the document holds (so an
     // unchanged width never marks the document edited).
     static std::optional<double> sidebarWidthToRecord(double paneWidth, double recordedWidth);
-    // Whether the document's file keeps the sideboard width (the application's own formats).
+    // Whether the document's file keeps the sideboard width (the application's own formats; not
+    // a package document saved under a plain-text name, whose file is plain text).
     // Only then does a new width mark the document edited: a plain-text file would otherwise
     // be rewritten when its window closes although nothing in it changed.
     static bool fileKeepsSidebarWidth(const Document* document);
