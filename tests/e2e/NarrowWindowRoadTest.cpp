@@ -18,6 +18,7 @@
 #include "text/model/LineGeometry.h"
 #include "text/model/TextEngine.h"
 #include "ui/EditorButton.h"
+#include "ui/NavButton.h"
 #include "ui/PreviewButton.h"
 #include "ui/SavePDFButton.h"
 #include "ui/SettingsButton.h"

@@ -540,8 +540,12 @@ TEST_F(AntialiasedThemeContrastTest, ThinStrokesReadAsPaintedInEveryShippedTheme
         }));
         QCoreApplication::processEvents();
         QLabel* prompt = scratchpad->placeholderView()->secondaryTextField();
-        expectAtLeast(read(picture(window), areaIn(window, prompt, prompt->rect())), text, theme,
+        const QImage withPrompt = picture(window);
+        expectAtLeast(read(withPrompt, areaIn(window, prompt, prompt->rect())), text, theme,
             "scratchpad's Click here to edit");
+        if (qEnvironmentVariableIsSet("TW_SHOTS_DIR"))
+            withPrompt.save(
+                QDir(qEnvironmentVariable("TW_SHOTS_DIR")).filePath(u"thin-strokes-%1.png"_qs.arg(theme)));
     }
     document->updateChangeCount(DocumentBase::ChangeType::Cleared);
     EXPECT_TRUE(window->performClose());
