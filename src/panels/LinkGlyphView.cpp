@@ -23,9 +23,14 @@ void LinkGlyphView::paintEvent(QPaintEvent*)
 {
     // The whole glyph, scaled to the view, whatever part of it is being redrawn.
     QPainter painter(this);
-    GraphicsContext context(painter, height());
+    paintGlyph(painter, size(), m_color);
+}
+
+void LinkGlyphView::paintGlyph(QPainter& painter, const QSizeF& size, const QColor& color) const
+{
+    GraphicsContext context(painter, size.height());
     GraphicsContext::Scope scope(context);
-    m_drawing(QRectF(0, 0, width(), height()), m_color);
+    m_drawing(QRectF(QPointF(), size), color);
 }
 
 } // namespace tw

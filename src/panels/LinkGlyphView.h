@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QWidget>
 
+class QPainter;
+
 namespace tw {
 
 // A links-panel glyph drawn by one LinksStyleKit routine in one colour, scaled to the view; it
@@ -20,6 +22,9 @@ public:
 
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
+
+    // Paints the glyph as the view does, into `painter`'s area `size` at its origin.
+    void paintGlyph(QPainter& painter, const QSizeF& size, const QColor& color) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

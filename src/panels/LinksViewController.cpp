@@ -11,8 +11,10 @@
 #include "platform/widgets/Workspace.h"
 #include "sideboard/SideboardScenes.h"
 #include "ui/model/ThemeController.h"
+#include "ui/model/ThemePalette.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -187,7 +189,7 @@ void LinksViewController::reloadData()
             cell->setBorderColor(inactive);
         }
         if (ImageLinkView* image = cell->imageView())
-            image->setColor(inactive);
+            image->setColor(imageIconColor(*image));
         cell->setBackgroundColor(Qt::transparent);
         m_tableView->setRowHeight(row, height);
     }
@@ -195,6 +197,30 @@ void LinksViewController::reloadData()
         if (row >= items.size())
             m_tableView->deselectRow(row);
     }
+}
+
+QColor LinksViewController::imageIconColor(const ImageLinkView& icon)
+{
+    Document* document = this->document();
+    if (!document)
+        return m_borderColor;
+    const Theme& current = *ThemeController::forDocument(*document)->currentTheme();
+    const qreal pixelRatio = icon.devicePixelRatioF();
+    const QString key = QStringLiteral("%1 %2 %3 %4x%5 %6")
+                            .arg(ThemePalette::sidebarGlyph(current).rgba())
+                            .arg(current.sidebarBackgroundColor().rgba())
+                            .arg(current.cellSelectionColor().rgba())
+                            .arg(icon.width())
+                            .arg(icon.height())
+                            .arg(pixelRatio);
+    if (key != m_imageIconKey) {
+        m_imageIconColor = ThemePalette::linksPanelIcon(
+            current, icon.size(),
+            [&icon](QPainter& painter, const QColor& color) { icon.paintGlyph(painter, icon.size(), color); },
+            pixelRatio);
+        m_imageIconKey = key;
+    }
+    return m_imageIconColor;
 }
 
 QVariantMap LinksViewController::rowValue(int row) const

@@ -16,6 +16,8 @@
 
 namespace tw {
 
+class ImageLinkView;
+
 class LinksListModel;
 class Pasteboard;
 
@@ -79,6 +81,10 @@ private:
     void actOnRow(int row);
     void clearRow(int row);
     void removeObservers();
+    // The colour of an image row's picture icon: the sidebar's idle icon colour, shaded further
+    // where the icon, as painted, does not reach the control ratio on its row
+    // (ThemePalette::linksPanelIcon); worked out again only when the theme's colours change.
+    QColor imageIconColor(const ImageLinkView& icon);
 
     SchedulerHolder m_timers;
     std::unique_ptr<LinksListModel> m_model;
@@ -90,6 +96,8 @@ private:
     QColor m_borderColor = QColor(Qt::green);
     quint64 m_updateSidebarObserver = 0;
     quint64 m_updateEditorObserver = 0;
+    QString m_imageIconKey;
+    QColor m_imageIconColor;
 };
 
 } // namespace tw

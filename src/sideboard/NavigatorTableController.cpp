@@ -19,6 +19,7 @@
 #include "ui/model/ThemePalette.h"
 
 #include <QHeaderView>
+#include <QPainter>
 
 #include <cmath>
 
@@ -157,14 +158,45 @@ void NavigatorTableController::configureCell(CustomCellView* cell, const TWDOutl
     cell->setIndicatorColor(m_theme->sidebarBorderColor());
     cell->setLevel(qint64(item.level) + 1);
     cell->setIndent(qreal(item.indent()));
-    const QColor iconColor = ThemePalette::navigatorIcon(*m_theme);
+    NavCellIconView* icon = cell->iconView();
+    const QColor iconColor = icon && NavigatorRowStyle::isIconKind(item.type)
+        ? this->iconColor(item.type, icon->size())
+        : ThemePalette::navigatorIcon(*m_theme);
     cell->setIconColor(iconColor);
-    if (NavCellIconView* icon = cell->iconView()) {
+    if (icon) {
         icon->setType(item.type);
         icon->setColor(iconColor);
     }
     cell->setAttributedString(attributedStringForElement(item));
     cell->setBackgroundColor(item.active ? m_theme->cellSelectionColor() : QColor(Qt::transparent));
+}
+
+QColor NavigatorTableController::iconColor(TWDOutlineObjectType type, const QSize& size) const
+{
+    const qreal pixelRatio = m_tableView ? m_tableView->devicePixelRatioF() : 1.0;
+    const QString key = QStringLiteral("%1 %2 %3 %4x%5 %6")
+                            .arg(ThemePalette::navigatorIcon(*m_theme).rgba())
+                            .arg(m_theme->sidebarBackgroundColor().rgba())
+                            .arg(m_theme->cellSelectionColor().rgba())
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(pixelRatio);
+    if (key != m_iconColorsKey) {
+        m_iconColors.clear();
+        m_iconColorsKey = key;
+    }
+    auto found = m_iconColors.constFind(int(type));
+    if (found == m_iconColors.constEnd()) {
+        const QRectF frame(QPointF(), size);
+        found = m_iconColors.insert(int(type),
+            ThemePalette::navigatorIcon(
+                *m_theme, size,
+                [&](QPainter& painter, const QColor& color) {
+                    NavCellIconView::drawTag(painter, frame, type, color);
+                },
+                pixelRatio));
+    }
+    return found.value();
 }
 
 void NavigatorTableController::updateRow(int row)

@@ -7,6 +7,7 @@
 #include "ui/model/Theme.h"
 
 #include <QColor>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -117,6 +118,9 @@ public:
 
 private:
     void configureCell(CustomCellView* cell, const TWDOutlineObject& item) const;
+    // The colour a row's icon of `type` is painted in (ThemePalette::navigatorIcon as painted),
+    // kept per kind of icon until the theme's colours change.
+    QColor iconColor(TWDOutlineObjectType type, const QSize& size) const;
     void updateRow(int row);
     void removeAllSelectionColors();
     // What a click on a row does once its delay has passed.
@@ -133,6 +137,10 @@ private:
     std::shared_ptr<Theme> m_theme;
     QPointer<Document> m_document;
     std::function<void(const QString&)> m_includeOpener;
+
+    // Icon colours as painted, by icon kind, and the colours and size they were worked out for.
+    mutable QHash<int, QColor> m_iconColors;
+    mutable QString m_iconColorsKey;
 
     // The painters of the two forms of row, never shown.
     std::unique_ptr<CustomCellView> m_plainCell;

@@ -96,6 +96,12 @@ void PlaceholderView::setColor(const QColor& color)
     update();
 }
 
+PaintedContrast::Glyph PlaceholderView::secondaryTextGlyph() const
+{
+    return PaintedContrast::text(m_secondaryTextField->text(), m_secondaryTextField->font(),
+        int(m_secondaryTextField->alignment()) | Qt::TextWordWrap, secondaryWidth);
+}
+
 void PlaceholderView::setSecondaryColor(const QColor& color)
 {
     m_secondaryColor = color;

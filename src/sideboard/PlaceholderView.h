@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/PassthroughView.h"
+#include "ui/model/PaintedContrast.h"
 
 #include <QColor>
 #include <QString>
@@ -44,6 +45,9 @@ public:
     QColor secondaryColor() const { return m_secondaryColor; }
     // Recolours the secondary line only.
     void setSecondaryColor(const QColor& color);
+    // The secondary line as it is painted (its text, font and width), for colours that must
+    // read as painted.
+    PaintedContrast::Glyph secondaryTextGlyph() const;
     QString text() const { return m_text; }
     void setText(const QString& text);
 

@@ -129,7 +129,10 @@ void ScratchpadViewController::updateColors()
 {
     SideboardChildViewController::updateColors();
     const Theme& current = *theme();
-    placeholderView()->setSecondaryColor(ThemePalette::placeholderPrompt(current));
+    PlaceholderView* placeholder = placeholderView();
+    const PaintedContrast::Glyph prompt = placeholder->secondaryTextGlyph();
+    placeholder->setSecondaryColor(ThemePalette::placeholderPrompt(
+        current, prompt.size, prompt.drawing, placeholder->devicePixelRatioF()));
     if (!m_textView)
         return;
     // The I-beam must show on the background: a light theme gets the dark one and the other

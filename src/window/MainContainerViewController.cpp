@@ -29,6 +29,7 @@
 #include "ui/model/ThemePalette.h"
 #include "window/HideableToolbarView.h"
 #include "window/MainContainerView.h"
+#include "window/MainSplitViewController.h"
 #include "window/MainTabViewController.h"
 #include "window/TemplatesViewController.h"
 #include "window/model/DocumentAssembly.h"
@@ -138,12 +139,18 @@ SplitViewController* MainContainerViewController::splitViewController() const
 
 void MainContainerViewController::setSplitViewController(SplitViewController* controller)
 {
-    if (m_splitViewController)
+    if (m_splitViewController) {
         disconnect(m_splitViewController, &SplitViewController::itemCollapsedChanged, this, nullptr);
+        if (auto* main = qobject_cast<MainSplitViewController*>(m_splitViewController.data()))
+            disconnect(main, &MainSplitViewController::sidebarHiddenChanged, this, nullptr);
+    }
     m_splitViewController = controller;
     if (controller) {
         connect(controller, &SplitViewController::itemCollapsedChanged, this,
             &MainContainerViewController::updateSidebarButton);
+        if (auto* main = qobject_cast<MainSplitViewController*>(controller))
+            connect(main, &MainSplitViewController::sidebarHiddenChanged, this,
+                &MainContainerViewController::updateSidebarButton);
     }
     updateSidebarButton();
 }
@@ -161,8 +168,10 @@ void MainContainerViewController::updateSidebarButton()
             }
         }
     }
-    if (m_sidebarButton->isVisibleTo(m_toolbar) != collapsed) {
-        m_sidebarButton->setVisible(collapsed);
+    const auto* main = qobject_cast<const MainSplitViewController*>(m_splitViewController.data());
+    const bool hidden = MainSplitRules::isSidebarHidden(collapsed, main && main->isSidebarSqueezedOut());
+    if (m_sidebarButton->isVisibleTo(m_toolbar) != hidden) {
+        m_sidebarButton->setVisible(hidden);
         fitToolbarControls();
         m_selection.recenterDot();
     }
@@ -446,8 +455,28 @@ bool MainContainerViewController::isOwnWindow(const QObject* object) const
 QColor MainContainerViewController::formatLabelColor(bool popoverShown) const
 {
     const Theme& current = *theme();
-    return ThemePalette::onGround(
-        popoverShown ? current.themePrimaryColor() : current.inactiveColor(), current.backgroundColor());
+    const TextButton::StyledTitle& title = m_formatButton->attributedTitle();
+    const qreal pixelRatio = m_formatButton->devicePixelRatioF();
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(ThemePalette::stylesheetLabel(current, popoverShown).rgba())
+                            .arg(current.backgroundColor().rgba())
+                            .arg(pixelRatio)
+                            .arg(title.font.key(), m_formatButton->text());
+    if (key != m_formatLabelKey) {
+        const PaintedContrast::Glyph glyph = PaintedContrast::text(
+            m_formatButton->text(), title.font, int(title.alignment | Qt::AlignVCenter));
+        m_formatLabelColor
+            = ThemePalette::stylesheetLabel(current, popoverShown, glyph.size, glyph.drawing, pixelRatio);
+        m_formatLabelKey = key;
+    }
+    return m_formatLabelColor;
+}
+
+void MainContainerViewController::colorFormatLabel(bool popoverShown)
+{
+    m_formatLabelPopoverShown = popoverShown;
+    if (m_formatButton)
+        m_formatButton->setTextColor(formatLabelColor(popoverShown));
 }
 
 void MainContainerViewController::updateColors()
@@ -478,7 +507,7 @@ void MainContainerViewController::updateColors()
     m_themeButton->update();
     if (DotView* dot = m_selection.dotView())
         dot->setColor(current.themePrimaryColor());
-    m_formatButton->setTextColor(formatLabelColor(false));
+    colorFormatLabel(m_formatLabelPopoverShown);
     m_sprintBarController->setColors(current.themePrimaryColor(), inactiveGlyph);
 }
 
@@ -664,7 +693,7 @@ void MainContainerViewController::openPopoverOfKind(PopoverKind kind)
         break;
     case PopoverKind::Template: {
         if (shown)
-            m_formatButton->setTextColor(formatLabelColor(true));
+            colorFormatLabel(true);
         anchorView = m_toolbar;
         const QRect frame = m_formatButton->geometry();
         anchor = QRect(
@@ -699,8 +728,7 @@ void MainContainerViewController::popoverWillClose()
         return;
     if (isViewAppeared())
         bindToolbarHiding();
-    if (m_formatButton)
-        m_formatButton->setTextColor(formatLabelColor(false));
+    colorFormatLabel(false);
     if (m_themeButton)
         m_themeButton->setActive(false);
 }
@@ -783,6 +811,7 @@ void MainContainerViewController::updateFormatTemplateLabel()
         return;
     const QString name = templateTypeRawValue(shown->templateType());
     m_formatButton->setTitle(name.trimmed().isEmpty() ? QStringLiteral("Template") : name);
+    colorFormatLabel(m_formatLabelPopoverShown);
     fitToolbarControls();
 }
 

@@ -158,13 +158,18 @@ protected:
 
 private:
     // The stylesheet label's colour: the accent while its popover is shown, else the inactive
-    // colour, each shaded where it would not read on the toolbar.
+    // colour, each shaded where its light strokes, as painted, would not read on the toolbar
+    // (ThemePalette::stylesheetLabel). Worked out again only when the label's text or the theme
+    // changes.
     QColor formatLabelColor(bool popoverShown) const;
+    // Colours the stylesheet label for the popover's state (kept for when the title changes).
+    void colorFormatLabel(bool popoverShown);
     // In a narrow window the toolbar keeps what fits, never laying controls over one another:
     // the editor and preview buttons always, then the theme button and the sprint bar, then the
     // format button.
     void fitToolbarControls();
-    // Shows the sidebar button exactly while the split view's sidebar is collapsed.
+    // Shows the sidebar button exactly while the split view's sidebar is out of sight: collapsed,
+    // or open but left out of a window too narrow for it (MainSplitRules::isSidebarHidden).
     void updateSidebarButton();
     void textDidChange(const Notification& notification);
     void bindToolbarHiding();
@@ -188,6 +193,9 @@ private:
     PreviewButton* m_previewButton = nullptr;
     SettingsButton* m_themeButton = nullptr;
     TemplateButton* m_formatButton = nullptr;
+    bool m_formatLabelPopoverShown = false;
+    mutable QString m_formatLabelKey;
+    mutable QColor m_formatLabelColor;
     QWidget* m_sprintBarSlot = nullptr;
     SprintBarController* m_sprintBarController = nullptr;
     TabViewController* m_tabController = nullptr;

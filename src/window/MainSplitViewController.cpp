@@ -17,6 +17,7 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QSplitter>
 
 #include <algorithm>
@@ -126,8 +127,11 @@ void MainSplitViewController::placeSidebar(bool adoptPaneWidth)
         return;
     if (sidebar->isCollapsed()) {
         // Collapsing hides the pane for good; the squeeze has nothing left to do.
+        const bool wasSqueezed = m_sidebarSqueezedOut;
         m_sidebarSqueezedOut = false;
         m_placedSidebarWidth = -1;
+        if (wasSqueezed)
+            Q_EMIT sidebarHiddenChanged();
         return;
     }
     m_placingSidebar = true;
@@ -139,7 +143,8 @@ void MainSplitViewController::placeSidebar(bool adoptPaneWidth)
     const MainSplitRules::SidebarPlacement placement
         = MainSplitRules::placeSidebar(splitWidth, m_wantedSidebarWidth);
     QWidget* paneView = pane->view();
-    if (placement.shown != !m_sidebarSqueezedOut) {
+    const bool squeezeChanged = placement.shown == m_sidebarSqueezedOut;
+    if (squeezeChanged) {
         m_sidebarSqueezedOut = !placement.shown;
         paneView->setVisible(placement.shown);
     }
@@ -149,6 +154,8 @@ void MainSplitViewController::placeSidebar(bool adoptPaneWidth)
     }
     m_placedSidebarWidth = placement.shown ? placement.width : -1;
     m_placingSidebar = false;
+    if (squeezeChanged)
+        Q_EMIT sidebarHiddenChanged();
 }
 
 void MainSplitViewController::viewWillAppear()
@@ -232,9 +239,35 @@ void MainSplitViewController::updateWindowMinimumWidth()
 {
     Q_EMIT neededWidthChanged();
     // The window grows when the sideboard opens in a window narrower than both need.
+    if (Window* own = window())
+        own->setMinimumWidth(windowNeededWidth());
+}
+
+void MainSplitViewController::widenWindowForSidebar()
+{
     Window* own = window();
-    if (!own)
+    if (!own || own->isFullScreen() || own->isMaximized())
         return;
+    const int needed = windowNeededWidth();
+    if (own->width() >= needed)
+        return;
+    // A window manager may have left the window narrower than its minimum; it is asked again.
+    const QRect frame = own->frameGeometry();
+    const int decoration = frame.width() - own->width();
+    const QScreen* screen = own->screen();
+    const QRect widened = MainSplitRules::widenedFrame(
+        frame, needed + decoration, screen ? screen->availableGeometry() : QRect());
+    if (widened == frame)
+        return;
+    own->setGeometry(QRect(own->geometry().topLeft() + (widened.topLeft() - frame.topLeft()),
+        QSize(widened.width() - decoration, own->height())));
+}
+
+int MainSplitViewController::windowNeededWidth() const
+{
+    const Window* own = window();
+    if (!own)
+        return neededWidth();
     // Panes of enclosing splitters (the folder window's outline) keep their own minimum beside
     // this split.
     int beside = 0;
@@ -249,7 +282,7 @@ void MainSplitViewController::updateWindowMinimumWidth()
                     + splitter->handleWidth();
         }
     }
-    own->setMinimumWidth(neededWidth() + beside);
+    return neededWidth() + beside;
 }
 
 bool MainSplitViewController::isSidebarCollapsed() const
@@ -258,12 +291,16 @@ bool MainSplitViewController::isSidebarCollapsed() const
     return sidebar && sidebar->isCollapsed();
 }
 
+bool MainSplitViewController::isSidebarHidden() const
+{
+    return MainSplitRules::isSidebarHidden(isSidebarCollapsed(), m_sidebarSqueezedOut);
+}
+
 void MainSplitViewController::toggleSidebar()
 {
-    const SplitViewItem* sidebar = sidebarItem();
-    if (!sidebar)
+    if (!sidebarItem())
         return;
-    if (sidebar->isCollapsed())
+    if (isSidebarHidden())
         openSidebar();
     else
         collapseSidebar();
@@ -284,6 +321,7 @@ void MainSplitViewController::openSidebar(const Notification* notification)
         sidebar->setCollapsed(false);
     }
     updateWindowMinimumWidth();
+    widenWindowForSidebar();
     placeSidebar(false);
     writeOpenSidebar(true);
 }

@@ -59,8 +59,13 @@ public:
     const std::shared_ptr<Theme>& theme() const { return m_theme; }
 
     bool isSidebarCollapsed() const;
+    // Whether the sideboard is out of sight: collapsed, or squeezed out of a narrow window.
+    bool isSidebarHidden() const;
+    // Brings a hidden sideboard back (as openSidebar does), or collapses a shown one.
     void toggleSidebar();
-    // A null notification acts at once; otherwise only one posted for this window does.
+    // A null notification acts at once; otherwise only one posted for this window does. The
+    // sideboard opens, and a window too narrow to show it beside the editor is widened as far as
+    // its screen allows.
     void openSidebar(const Notification* notification = nullptr);
     void collapseSidebar(const Notification* notification = nullptr);
     void switchToPanel(SideboardPanel panel);
@@ -109,6 +114,8 @@ Q_SIGNALS:
     void viewToggleTitleChanged(const QString& title);
     // neededWidth() may have changed (the sideboard opened or collapsed).
     void neededWidthChanged();
+    // isSidebarHidden() may have changed.
+    void sidebarHiddenChanged();
 
 protected:
     void loadView() override;
@@ -129,6 +136,9 @@ private:
     // The window's minimum width for the sideboard's state (MainSplitRules::windowMinimumWidth),
     // plus what stands beside the split in the window (the folder window's outline).
     void updateWindowMinimumWidth();
+    int windowNeededWidth() const;
+    // Widens the window to windowNeededWidth(), as far as its screen allows.
+    void widenWindowForSidebar();
     // Shares the split's width between the open sideboard and the main area (see the class
     // comment). `adoptPaneWidth`: the sideboard pane's width as it stands is the one it wants
     // (after a drag, or a width set from outside); otherwise the wanted width is kept.

@@ -18,6 +18,7 @@
 #include "text/model/LineGeometry.h"
 #include "text/model/TextEngine.h"
 #include "ui/EditorButton.h"
+#include "ui/NavButton.h"
 #include "ui/PreviewButton.h"
 #include "ui/SavePDFButton.h"
 #include "ui/SettingsButton.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QScreen>
 #include <QSplitter>
@@ -44,6 +46,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTreeView>
+
+#include <string_view>
 
 using namespace tw;
 
@@ -292,6 +296,67 @@ TEST(NarrowWindowRoadTest, AtTheMinimumWidthTheEditorKeepsItsColumnWhateverTheSi
     for (const QString& key :
         { Global::UserDefaults::showLineNumbers(), Global::UserDefaults::showPageNumbersInEditor() })
         defaults.removeObject(key);
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+// A window left narrower than the sideboard needs (520 pixels: a window manager that ignores the
+// window's minimum) leaves the sideboard out. The toolbar offers the button that brings it back,
+// and one Toggle Sidebar, or one click on that button, shows it, the window widened for it: the
+// first toggle used to collapse the sideboard no one could see and only then show the button.
+TEST(NarrowWindowRoadTest, ASideboardLeftOutOfANarrowWindowComesBackInOneStep)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    UserDefaults::standard().set(Global::UserDefaults::sidebarIsOpen(), true);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("notes.md"));
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, "# Notes\n\nA line of prose to keep.\n"));
+    LaunchedApplication application(folder.filePath(QStringLiteral("caches")));
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
+    MainSplitViewController* split = shown.split;
+    QWidget* button = shown.container()->sidebarButton();
+    ASSERT_TRUE(button);
+    QWidget* sideboard = split->sidebarItem()->viewController()->view();
+    const int minimum = MainSplitRules::windowMinimumWidth(true);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return sideboard->isVisible() && !button->isVisible(); }));
+
+    for (const char* road : { "Toggle Sidebar", "the toolbar's button" }) {
+        SCOPED_TRACE(road);
+        window->setMinimumWidth(0);
+        window->resize(520, 800);
+        ASSERT_TRUE(
+            TestSupport::waitFor([&] { return window->width() == 520 && split->isSidebarSqueezedOut(); }));
+        EXPECT_FALSE(split->isSidebarCollapsed());
+        EXPECT_TRUE(TestSupport::waitFor([&] { return button->isVisible(); }))
+            << "the sideboard is out of sight and the toolbar offers no way back";
+        const QString shots = qEnvironmentVariable("TW_SHOTS_DIR");
+        if (!shots.isEmpty())
+            window->grab().save(
+                QDir(shots).filePath(QStringLiteral("narrow-window-%1.png").arg(road[0] == 'T')));
+        if (road == std::string_view("Toggle Sidebar")) {
+            ASSERT_TRUE(shown.choose(QStringLiteral("Toggle Sidebar")));
+        } else {
+            ASSERT_TRUE(button->isVisible());
+            const QPointF centre = QRectF(button->rect()).center();
+            QEnterEvent enter(centre, centre, button->mapToGlobal(centre));
+            QApplication::sendEvent(button, &enter);
+            QTest::mouseClick(button, Qt::LeftButton, {}, centre.toPoint());
+        }
+        EXPECT_TRUE(TestSupport::waitFor([&] {
+            return !split->isSidebarCollapsed() && !split->isSidebarSqueezedOut() && sideboard->isVisible();
+        })) << "one step shows the sideboard";
+        EXPECT_GE(window->width(), minimum);
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !button->isVisible(); }));
+        if (!shots.isEmpty())
+            window->grab().save(
+                QDir(shots).filePath(QStringLiteral("narrow-window-back-%1.png").arg(road[0] == 'T')));
+    }
+
     document->updateChangeCount(DocumentBase::ChangeType::Cleared);
     EXPECT_TRUE(window->performClose());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));

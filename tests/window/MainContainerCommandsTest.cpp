@@ -44,6 +44,17 @@ namespace MainContainerCommandsTests {
 
 using namespace tw;
 
+// The stylesheet label's colour in `container`'s theme as the label paints its title.
+QColor labelColor(const MainContainerViewController& container, bool popoverShown)
+{
+    const TemplateButton* button = container.formatButton();
+    const TextButton::StyledTitle& title = button->attributedTitle();
+    const PaintedContrast::Glyph glyph
+        = PaintedContrast::text(button->text(), title.font, int(title.alignment | Qt::AlignVCenter));
+    return ThemePalette::stylesheetLabel(
+        *container.theme(), popoverShown, glyph.size, glyph.drawing, button->devicePixelRatioF());
+}
+
 class MainContainerCommandsTest : public DocumentWindowFixture {
 protected:
     void SetUp() override
@@ -100,10 +111,11 @@ TEST_F(MainContainerCommandsTest, EachToolbarControlTogglesItsPopoverWhichHoldsT
     MainContainerViewController* container = open.container;
     HideableToolbarView* toolbar = container->toolbar();
     ASSERT_TRUE(toolbar->allowHiding());
-    // The stylesheet label's colours, shaded where they would not read on the toolbar.
-    const Theme& theme = *container->theme();
-    const QColor primary = ThemePalette::onGround(theme.themePrimaryColor(), theme.backgroundColor());
-    const QColor inactive = ThemePalette::onGround(theme.inactiveColor(), theme.backgroundColor());
+    // The stylesheet label's colours, shaded where its strokes as painted would not read on the
+    // toolbar.
+    const QColor primary = labelColor(*container, true);
+    const QColor inactive = labelColor(*container, false);
+    ASSERT_NE(primary, inactive);
 
     const struct {
         const char* name;
@@ -210,9 +222,7 @@ TEST_F(MainContainerCommandsTest, AThemePickedInOneWindowRecoloursOnlyThatWindow
     EXPECT_EQ(second.container->theme()->name(), before);
     EXPECT_TRUE(first.container->themePopover()->isShown()) << "the popover stays open after a pick";
     first.container->themePopover()->performClose();
-    const Theme& picked = *first.container->theme();
-    EXPECT_EQ(first.container->formatButton()->textColor(),
-        ThemePalette::onGround(picked.inactiveColor(), picked.backgroundColor()));
+    EXPECT_EQ(first.container->formatButton()->textColor(), labelColor(*first.container, false));
 }
 
 TEST_F(MainContainerCommandsTest, TheSprintBarFollowsTheSharedTimerInEveryWindow)

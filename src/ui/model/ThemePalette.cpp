@@ -51,6 +51,24 @@ QColor navigatorIcon(const Theme& theme)
     return onGround(onSidebar, theme.cellSelectionColor(), controlRatio);
 }
 
+QColor navigatorIcon(
+    const Theme& theme, const QSize& size, const PaintedContrast::Drawing& drawing, qreal pixelRatio)
+{
+    const QColor sidebar = theme.sidebarBackgroundColor();
+    return PaintedContrast::shaded(navigatorIcon(theme),
+        { sidebar, ColorContrast::composited(theme.cellSelectionColor(), sidebar) }, controlRatio, size,
+        drawing, pixelRatio);
+}
+
+QColor linksPanelIcon(
+    const Theme& theme, const QSize& size, const PaintedContrast::Drawing& drawing, qreal pixelRatio)
+{
+    const QColor sidebar = theme.sidebarBackgroundColor();
+    return PaintedContrast::shaded(sidebarGlyph(theme),
+        { sidebar, ColorContrast::composited(theme.cellSelectionColor(), sidebar) }, controlRatio, size,
+        drawing, pixelRatio);
+}
+
 QColor panelPlaceholder(const Theme& theme)
 {
     return onGround(theme.inactiveColor(), theme.sidebarBackgroundColor());
@@ -75,6 +93,26 @@ QColor navigatorNote(const Theme& theme)
 QColor placeholderPrompt(const Theme& theme)
 {
     return onGround(theme.themeSecondaryColor(), theme.sidebarBackgroundColor(), thinTextRatio);
+}
+
+QColor placeholderPrompt(
+    const Theme& theme, const QSize& size, const PaintedContrast::Drawing& drawing, qreal pixelRatio)
+{
+    return PaintedContrast::shaded(placeholderPrompt(theme), { theme.sidebarBackgroundColor() },
+        ColorContrast::readableRatio, size, drawing, pixelRatio);
+}
+
+QColor stylesheetLabel(const Theme& theme, bool popoverShown)
+{
+    return onGround(
+        popoverShown ? theme.themePrimaryColor() : theme.inactiveColor(), theme.backgroundColor());
+}
+
+QColor stylesheetLabel(const Theme& theme, bool popoverShown, const QSize& size,
+    const PaintedContrast::Drawing& drawing, qreal pixelRatio)
+{
+    return PaintedContrast::shaded(stylesheetLabel(theme, popoverShown), { theme.backgroundColor() },
+        ColorContrast::readableRatio, size, drawing, pixelRatio);
 }
 
 QColor captionOnFills(std::initializer_list<QColor> fills)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/model/PaintedContrast.h"
+
 #include <QColor>
 #include <QPalette>
 
@@ -68,6 +70,18 @@ QColor sidebarGlyphActive(const Theme& theme);
 // colour, shaded where it does not reach the control ratio on the sidebar or on the chosen row.
 QColor navigatorIcon(const Theme& theme);
 
+// The same as painted: `drawing` is the row's icon, `size` its frame. Where the icon's thin
+// strokes never fill a pixel (the chain link at 16 pixels), its colour is shaded further until its
+// strongest pixels reach the control ratio on the sidebar and on the chosen row.
+QColor navigatorIcon(
+    const Theme& theme, const QSize& size, const PaintedContrast::Drawing& drawing, qreal pixelRatio = 1);
+
+// The picture icon of an image row in the links panel: the inactive colour shaded as the sidebar's
+// idle icons are (sidebarGlyph), and further where its strokes as painted do not reach the control
+// ratio on the sidebar and on the chosen row.
+QColor linksPanelIcon(
+    const Theme& theme, const QSize& size, const PaintedContrast::Drawing& drawing, qreal pixelRatio = 1);
+
 // The message a side panel shows while it has nothing to show: the inactive colour, shaded
 // where it does not read on the sidebar.
 QColor panelPlaceholder(const Theme& theme);
@@ -92,6 +106,18 @@ QColor navigatorNote(const Theme& theme);
 // The scratchpad's "Click here to edit" (small light italic type): the secondary colour, shaded
 // where it does not reach thinTextRatio on the sidebar.
 QColor placeholderPrompt(const Theme& theme);
+
+// The same as painted (`drawing` the prompt's text in its font): shaded further where its
+// strongest pixels do not reach 4.5:1 on the sidebar.
+QColor placeholderPrompt(
+    const Theme& theme, const QSize& size, const PaintedContrast::Drawing& drawing, qreal pixelRatio = 1);
+
+// The stylesheet's name on the editor's toolbar (light type): the inactive colour, or the primary
+// one while the stylesheet popover is open, shaded where it does not read on the editor's
+// background, and further where its strokes as painted (`drawing`) do not reach 4.5:1 there.
+QColor stylesheetLabel(const Theme& theme, bool popoverShown);
+QColor stylesheetLabel(const Theme& theme, bool popoverShown, const QSize& size,
+    const PaintedContrast::Drawing& drawing, qreal pixelRatio = 1);
 
 // The caption of a filled button whose fill is any of `fills` (idle, pressed): white where it
 // reads on every fill, else whichever of white and black reads best on the worst of them.

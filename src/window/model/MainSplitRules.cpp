@@ -22,6 +22,19 @@ MainSplitRules::SidebarPlacement MainSplitRules::placeSidebar(int splitWidth, in
     return { true, std::clamp(wantedWidth, minimum, widest) };
 }
 
+QRect MainSplitRules::widenedFrame(const QRect& frame, int neededWidth, const QRect& available)
+{
+    if (frame.width() >= neededWidth || available.isEmpty())
+        return frame;
+    QRect widened = frame;
+    widened.setWidth(std::min(neededWidth, std::max(frame.width(), available.width())));
+    if (widened.right() > available.right())
+        widened.moveRight(available.right());
+    if (widened.left() < available.left())
+        widened.moveLeft(available.left());
+    return widened;
+}
+
 int MainSplitRules::paneWidthBesideMainSplit(
     int splitWidth, int dividerWidth, int wantedWidth, int minimumWidth, int mainNeeds)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -50,6 +51,17 @@ public:
     // with less by leaving out its sideboard). Layout only, as placeSidebar.
     static int paneWidthBesideMainSplit(
         int splitWidth, int dividerWidth, int wantedWidth, int minimumWidth, int mainNeeds);
+
+    // Whether the sideboard is out of sight: collapsed, or open but left out of a window too narrow
+    // for it (placeSidebar). Either way the toolbar offers the button that brings it back, and
+    // Toggle Sidebar brings it back rather than collapsing what the writer cannot see.
+    static bool isSidebarHidden(bool collapsed, bool squeezedOut) { return collapsed || squeezedOut; }
+
+    // The frame (x, y, width, height, y down) of a window `frame` widened to `neededWidth` to make
+    // room for its sideboard, as far as the screen's `available` area allows: the left edge stays
+    // unless the right one would pass the area's, then the window moves left, never past the
+    // area's left edge; a window as wide as needed, or an empty area, is left as it is.
+    static QRect widenedFrame(const QRect& frame, int neededWidth, const QRect& available);
 
     // A window opens with its sideboard collapsed unless "Open Sidebar" is on and the document
     // does not suppress it.

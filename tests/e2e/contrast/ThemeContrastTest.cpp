@@ -13,6 +13,9 @@
 #include "panels/CalloutViewController.h"
 #include "panels/CharacterCellView.h"
 #include "panels/CharactersViewController.h"
+#include "panels/ImageLinkView.h"
+#include "panels/LinkCellView.h"
+#include "panels/LinksViewController.h"
 #include "panels/model/CalloutTemplateManager.h"
 #include "pdf/PDFOutput.h"
 #include "platform/UserDefaults.h"
@@ -37,6 +40,7 @@
 #include "ui/ActivatableButton.h"
 #include "ui/BorderedView.h"
 #include "ui/CustomSearchField.h"
+#include "ui/TemplateButton.h"
 #include "ui/WindowThemeFollower.h"
 #include "ui/model/ColorContrast.h"
 #include "ui/model/OutlineItem.h"
@@ -44,6 +48,7 @@
 #include "ui/model/ThemePalette.h"
 #include "ui/model/ThemePickerModel.h"
 #include "window/HideableToolbarView.h"
+#include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 
 #include "support/TestSupport.h"
@@ -56,6 +61,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLabel>
+#include <QSet>
 #include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -381,8 +387,8 @@ TEST_F(ThemeContrastTest, SidePanelIconsAndMessagesReadInEveryShippedTheme)
         ActivatableButton* exportButton = navigator->exportButton();
         ASSERT_TRUE(exportButton && exportButton->isEnabled());
         expectAtLeast(read(painted, area(exportButton)), control, theme, "navigator export button");
-        // The caret in the picture's line: its row is the chosen one. (The picture's frame carries
-        // the icon's colour; the chain link's thin strokes, antialiased, read a little under it.)
+        // The caret in the picture's line: its row is the chosen one. (The chain link on the chosen
+        // row is read with antialiased text, below.)
         cursor.setPosition(int(shown.text().indexOf(u"The map")));
         view->setTextCursor(cursor);
         ASSERT_TRUE(TestSupport::waitFor([&] { return table->items().at(3).active; }));
@@ -429,6 +435,117 @@ TEST_F(ThemeContrastTest, SidePanelIconsAndMessagesReadInEveryShippedTheme)
         expectAtLeast(read(painted, area(placeholder->textField())), text, theme, "scratchpad message");
         expectAtLeast(read(painted, area(placeholder->secondaryTextField())), text, theme,
             "scratchpad's Click here to edit");
+    }
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    EXPECT_TRUE(window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+// Thin strokes as a user sees them: glyphs antialiased, as on a screen (this test runs with a
+// fontconfig configuration of its own that turns antialiasing on, see tests/CMakeLists.txt), so a
+// stroke that never covers a whole pixel paints lighter than its colour. Each reading is the
+// stroke pixel that stands out most. They measured: the chain link on the chosen row 2.98:1
+// (Classic) and 2.74:1 (Parchment); the links panel's picture icon 2.37:1 and 2.21:1; "Click here to
+// edit" 4.16:1 and 4.12:1; the stylesheet label 3.61:1 to 4.21:1 in every theme.
+class AntialiasedThemeContrastTest : public ThemeContrastTest { };
+
+TEST_F(AntialiasedThemeContrastTest, ThinStrokesReadAsPaintedInEveryShippedTheme)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"atlas.md"_qs);
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(
+        path, "# Atlas\n\nSee [the map](https://example.com/map) first.\n\n![The map](map.png)\n"));
+    LaunchedApplication application(folder.filePath(u"caches"_qs));
+    const ShownDocument shown = ShownDocument::open(application.delegate, path);
+    ASSERT_TRUE(shown.view);
+    const QPointer<Document> document = shown.document;
+    const QPointer<Window> window = shown.window;
+    window->resize(1200, 800);
+    MainSplitViewController* split = shown.split;
+    TWTextView* view = shown.view;
+    TemplateButton* label = shown.container()->formatButton();
+    ASSERT_TRUE(label);
+    const double control = ThemePalette::controlRatio;
+    const double text = ColorContrast::readableRatio;
+
+    QStringList themes;
+    for (const ListedTheme& listed : ThemeController::readThemesFromApplicationSupport())
+        themes.append(listed.name);
+    ASSERT_EQ(themes.size(), 4);
+    ThemePickerModel picker;
+    for (const QString& theme : themes) {
+        ASSERT_TRUE(picker.select(OutlineItem(OutlineItemType::Theme, theme, 0), document, window));
+        QCoreApplication::processEvents();
+
+        // The stylesheet label on the toolbar, its text only (the button is wider).
+        ASSERT_TRUE(TestSupport::waitFor([&] { return label->isVisible() && !label->text().isEmpty(); }));
+        const int written = QFontMetrics(label->attributedTitle().font).horizontalAdvance(label->text()) + 4;
+        const QRect labelText(label->width() - written, 0, written, label->height());
+        const QImage toolbar = picture(window);
+        const QRect labelArea = areaIn(window, label, labelText);
+        QSet<QRgb> shades;
+        for (int y = labelArea.top(); y <= labelArea.bottom(); ++y) {
+            for (int x = labelArea.left(); x <= labelArea.right(); ++x)
+                shades.insert(toolbar.pixel(x, y));
+        }
+        ASSERT_GT(shades.size(), 2) << "glyphs are drawn antialiased";
+        expectAtLeast(read(toolbar, labelArea), text, theme, "stylesheet label");
+
+        // The navigator's chain link on the chosen row (rows: blank, heading, link, picture).
+        split->switchToPanel(MainSplitViewController::SideboardPanel::Navigator);
+        auto* navigator = split->findChild<NavigatorViewController*>();
+        ASSERT_TRUE(navigator);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return navigator->isViewAppeared(); }));
+        NavigatorTableView* rows = navigator->tableView();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return rows->rowCount() == 4; }));
+        NavigatorTableController* table = navigator->tableController();
+        ASSERT_EQ(table->items().at(2).type, TWDOutlineObjectType::link);
+        view->setFocus();
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(int(shown.text().indexOf(u"the map")));
+        view->setTextCursor(cursor);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return table->items().at(2).active; }));
+        QCoreApplication::processEvents();
+        CustomCellView* cell = table->cellAt(2);
+        ASSERT_TRUE(cell && cell->iconView());
+        const QRect icon
+            = cell->iconView()->geometry().translated(rows->visualRect(rows->model()->index(2, 0)).topLeft());
+        expectAtLeast(read(picture(window), areaIn(window, rows->viewport(), icon)), control, theme,
+            "chosen row's link icon");
+
+        // The links panel's picture icon on its row.
+        split->switchToPanel(MainSplitViewController::SideboardPanel::Locations);
+        auto* links = split->findChild<LinksViewController*>();
+        ASSERT_TRUE(links);
+        ImageLinkView* image = nullptr;
+        ASSERT_TRUE(TestSupport::waitFor([&] {
+            image = nullptr;
+            for (int row = 0; links->tableView() && row < links->tableView()->rowCount() && !image; ++row) {
+                if (LinkCellView* linkCell = links->cellAt(row))
+                    image = linkCell->imageView();
+            }
+            return links->isViewAppeared() && image && image->isVisible();
+        }));
+        QCoreApplication::processEvents();
+        expectAtLeast(read(picture(window), areaIn(window, image, image->rect())), control, theme,
+            "links panel's picture icon");
+
+        // The scratchpad's "Click here to edit", 12-pixel light italic.
+        split->switchToPanel(MainSplitViewController::SideboardPanel::Scratchpad);
+        auto* scratchpad = split->findChild<ScratchpadViewController*>();
+        ASSERT_TRUE(scratchpad);
+        ASSERT_TRUE(TestSupport::waitFor([&] {
+            return scratchpad->isViewAppeared() && scratchpad->placeholderView()->isVisible()
+                && scratchpad->placeholderView()->secondaryTextField()->isVisible();
+        }));
+        QCoreApplication::processEvents();
+        QLabel* prompt = scratchpad->placeholderView()->secondaryTextField();
+        const QImage withPrompt = picture(window);
+        expectAtLeast(read(withPrompt, areaIn(window, prompt, prompt->rect())), text, theme,
+            "scratchpad's Click here to edit");
+        if (qEnvironmentVariableIsSet("TW_SHOTS_DIR"))
+            withPrompt.save(
+                QDir(qEnvironmentVariable("TW_SHOTS_DIR")).filePath(u"thin-strokes-%1.png"_qs.arg(theme)));
     }
     document->updateChangeCount(DocumentBase::ChangeType::Cleared);
     EXPECT_TRUE(window->performClose());

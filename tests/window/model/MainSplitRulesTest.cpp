@@ -131,3 +131,34 @@ TEST(MainSplitRulesTest, OnlyTheOwnFormatsKeepTheSidebarWidth)
     EXPECT_FALSE(MainSplitRules::fileKeepsSidebarWidth(Document::make().get()));
     EXPECT_FALSE(MainSplitRules::fileKeepsSidebarWidth(nullptr));
 }
+
+// The sideboard is out of sight when collapsed or left out of a narrow window; bringing it back
+// widens the window as far as the screen allows, moving it left where its right edge would pass
+// the screen's.
+TEST(MainSplitRulesTest, AHiddenSideboardComesBackInAWindowWidenedWithinTheScreen)
+{
+    EXPECT_FALSE(MainSplitRules::isSidebarHidden(false, false));
+    EXPECT_TRUE(MainSplitRules::isSidebarHidden(true, false));
+    EXPECT_TRUE(MainSplitRules::isSidebarHidden(false, true));
+
+    const QRect screen(0, 30, 1280, 770);
+    const struct {
+        const char* name;
+        QRect frame;
+        int needed;
+        QRect available;
+        QRect widened;
+    } cases[] = {
+        { "room on the right", QRect(100, 40, 520, 700), 665, screen, QRect(100, 40, 665, 700) },
+        { "already wide enough", QRect(100, 40, 800, 700), 665, screen, QRect(100, 40, 800, 700) },
+        { "moved left at the screen's edge", QRect(900, 40, 520, 700), 665, screen,
+            QRect(615, 40, 665, 700) },
+        { "a screen narrower than needed", QRect(50, 40, 520, 700), 665, QRect(0, 0, 600, 800),
+            QRect(0, 40, 600, 700) },
+        { "a window wider than its screen keeps its width", QRect(-10, 40, 520, 700), 665,
+            QRect(0, 0, 400, 800), QRect(0, 40, 520, 700) },
+        { "no screen", QRect(100, 40, 520, 700), 665, QRect(), QRect(100, 40, 520, 700) },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainSplitRules::widenedFrame(c.frame, c.needed, c.available), c.widened) << c.name;
+}
