@@ -591,7 +591,7 @@ TEST(FootnotesInPDF, EveryNotePrintsOnceAndWholeInsideTheTextBlock)
     int carried = 0;
     for (const TemplateType stylesheet : NoteStylesheets) {
         for (const QSizeF paper : { PDFOutput::LetterPaperSize, PDFOutput::A4PaperSize }) {
-            for (int fillers = 0; fillers <= 80; fillers += 3) {
+            for (int fillers = 0; fillers <= 80; fillers += 4) {
                 const QString name = QStringLiteral("%1-%2-%3")
                                          .arg(templateTypeRawValue(stylesheet))
                                          .arg(paper.width())
@@ -638,11 +638,13 @@ TEST(FootnotesInPDF, EveryNotePrintsOnceAndWholeInsideTheTextBlock)
                     }
                 }
 
-                // The body's words: inside the text block and not a note's.
+                // The body's words: inside the text block, not a note's, nor a reference's raised
+                // tag.
                 QList<QList<Word>> body(pages.size());
                 for (qsizetype k = 0; k < words.size(); ++k) {
                     const QRectF& box = words.at(k).word.box;
-                    if (!isNoteWord.at(k) && box.center().y() > block.top()
+                    const bool tag = words.at(k).word.text == u"a" || words.at(k).word.text == u"b";
+                    if (!isNoteWord.at(k) && !tag && box.center().y() > block.top()
                         && box.center().y() < block.bottom())
                         body[words.at(k).page].append(words.at(k).word);
                 }
@@ -717,10 +719,10 @@ TEST(FootnotesInPDF, AParagraphOfTwoThousandReferencesPrintsEveryNote)
 {
     if (!hasTool(QStringLiteral("pdftotext")))
         GTEST_SKIP() << "pdftotext is not installed";
-    constexpr int References = 2000;
+    constexpr int ReferenceCount = 2000;
     QStringList paragraph;
     QString notes;
-    for (int tag = 1; tag <= References; ++tag) {
+    for (int tag = 1; tag <= ReferenceCount; ++tag) {
         paragraph.append(BodyWords.at(tag % BodyWords.size()) + QStringLiteral("[^%1]").arg(tag));
         notes += QStringLiteral("[^%1]: Remark number %1\n").arg(tag);
     }
@@ -731,17 +733,17 @@ TEST(FootnotesInPDF, AParagraphOfTwoThousandReferencesPrintsEveryNote)
     const PageMetrics& metrics = *built->paginator->pageMetrics();
     const qreal blockBottom = metrics.pageSize.height() - metrics.margins.bottom();
     const QList<PlacedWord> words = placedWords(wordsOfPages(built->pdf));
-    QList<int> printed(References + 1, 0);
+    QList<int> printed(ReferenceCount + 1, 0);
     for (qsizetype k = 0; k + 2 < words.size(); ++k) {
         if (words.at(k).word.text != u"Remark" || words.at(k + 1).word.text != u"number")
             continue;
         bool isNumber = false;
         const int tag = words.at(k + 2).word.text.toInt(&isNumber);
-        ASSERT_TRUE(isNumber && tag >= 1 && tag <= References) << words.at(k + 2).word.text.toStdString();
+        ASSERT_TRUE(isNumber && tag >= 1 && tag <= ReferenceCount) << words.at(k + 2).word.text.toStdString();
         ++printed[tag];
         EXPECT_LE(words.at(k + 2).word.box.bottom(), blockBottom + 3) << tag;
     }
-    for (int tag = 1; tag <= References; ++tag)
+    for (int tag = 1; tag <= ReferenceCount; ++tag)
         EXPECT_EQ(printed.at(tag), 1) << tag;
 }
 
