@@ -397,8 +397,11 @@ std::optional<BlockSplitter::Continuation> BlockSplitter::splitNonDialogueBlockO
         }
         PaginatedGroup first = slice(group, 0, index);
         first.append(beforeElement);
+        // The notes of the part that ends the page follow the rest of the block.
+        if (!split.afterText.isEmpty())
+            m_filler.holdNotesOf(beforeElement);
         m_filler.finishPageWithGroup(first);
-    } else if (m_filler.currentPage()->elements.isEmpty()) {
+    } else if (!m_filler.currentPageHoldsSomething()) {
         // Not even one line of the block fits on a page that holds nothing, so no later page
         // would take more: the block is placed whole (it runs past the foot of the page) and the
         // rest of the group follows on the next page. Starting a page again would never end.
@@ -456,7 +459,7 @@ bool BlockSplitter::alwaysPushGroupToNextPage(
 
 std::optional<BlockSplitter::Continuation> BlockSplitter::moveOnToBeSplit(const PaginatedGroup& group)
 {
-    if (!m_filler.currentPageHasElements())
+    if (!m_filler.currentPageHoldsSomething())
         return std::nullopt;
     m_filler.closeCurrentPage();
     // A scene heading that opens a page loses the space above it, as placing it there does.

@@ -30,7 +30,7 @@ public:
     qreal spaceLeftOnPage;
     // Placed elements, top to bottom, in placement order.
     QList<PaginatedElementPtr> elements;
-    // Footnote texts given space on this page; the PDF output draws `elements` only.
+    // The notes placed on this page ("tag. text"), each inside the text block, in order.
     QList<PaginatedElementPtr> footnotes;
     // Directives that apply to this page (header, footer, watermark, page number ...).
     ElementList directives;

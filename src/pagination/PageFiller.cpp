@@ -20,6 +20,17 @@ bool isKind(const PaginatedElementPtr& element, ElementType type)
     return element && element->element && element->element->type == type;
 }
 
+// Room that notes may overrun the text block by: sums of line heights that reach its foot
+// exactly.
+constexpr qreal FitTolerance = 1e-6;
+
+// A blank line prints nothing, and may stay below an element whose notes moved on.
+bool isBlank(const PaginatedElement& element)
+{
+    return element.element
+        && element.element->isTypeOf({ ElementType::paragraphBreak, ElementType::lineBreak });
+}
+
 bool isCharacterCue(const PaginatedElement& element)
 {
     return element.element
@@ -98,6 +109,13 @@ std::optional<qint64> PageFiller::startLocationOfPage(const Page& page)
 
 void PageFiller::closeCurrentPage()
 {
+    closePage();
+    if (!m_carriedNotes.isEmpty())
+        placeCarriedNotes();
+}
+
+void PageFiller::closePage()
+{
     if (const std::optional<qint64> location = startLocationOfPage(*m_currentPage))
         m_locationsOfPageBreaks.append(*location);
     for (const ElementPtr& directive : std::as_const(m_currentPage->directives)) {
@@ -114,6 +132,26 @@ void PageFiller::closeCurrentPage()
     m_y = 0;
 }
 
+void PageFiller::settleCarriedNotes()
+{
+    if (!m_carriedNotes.isEmpty())
+        closeCurrentPage();
+}
+
+void PageFiller::closeLastPage()
+{
+    // Notes held for a rest that never came (a cut always hands one on) go below what was
+    // placed last rather than nowhere.
+    m_holdNotesOf = nullptr;
+    if (!m_heldNotes.isEmpty()) {
+        const PaginatedElement none(nullptr, QRectF());
+        placeNotesOfElement(none, {});
+    }
+    closeCurrentPage();
+    if (!m_currentPage->footnotes.isEmpty())
+        closeCurrentPage();
+}
+
 void PageFiller::addToCurrentPage(const PaginatedGroup& group)
 {
     if (group.isEmpty())
@@ -127,12 +165,20 @@ void PageFiller::addToCurrentPage(const PaginatedGroup& group)
                   addDirectiveToCurrentPage(element->element);
                   return qreal(0);
               }
-              element->frame.moveTop(*top);
+              qreal at = *top;
+              // Notes that wait for the next page stand there above everything: what prints
+              // next starts that page, below them. Blank lines stay where they are.
+              if (!m_carriedNotes.isEmpty() && !isBlank(*element)) {
+                  const qreal above = at - m_y;
+                  closeCurrentPage();
+                  at = m_y + above;
+              }
+              element->frame.moveTop(at);
               m_y = element->frame.y() + element->frame.height();
               m_currentPage->elements.append(element);
               m_currentPage->spaceLeftOnPage = m_currentPage->maxHeight - m_y;
               // The element's notes are placed below it, and what follows goes below them.
-              processFootnotesInAttributedString(element->attributedString);
+              placeNotesOfElement(*element, processFootnotesInAttributedString(element->attributedString));
               return m_y;
           });
     m_y = end.y;
@@ -204,14 +250,14 @@ void PageFiller::addDirectiveToCurrentPage(const ElementPtr& directive)
         m_globalDirectives.append(directive);
 }
 
-void PageFiller::processFootnotesInAttributedString(AttributedString& text)
+QList<PaginatedElementPtr> PageFiller::processFootnotesInAttributedString(AttributedString& text)
 {
     if (!m_context.metrics().allowFootnotes)
-        return;
+        return {};
     static const Regex reference(QStringLiteral("\\[\\^([^\\]\\n]+)\\]"));
     const QList<Regex::Match> matches = reference.matches(text.string());
     if (matches.isEmpty())
-        return;
+        return {};
     const FontSpec& font = m_context.metrics().font;
     const FontSpec small = font.withPointSize(font.pointSize() * 0.8);
     const qreal baselineOffset = std::round(font.pointSize() - small.pointSize()) + 1;
@@ -230,28 +276,115 @@ void PageFiller::processFootnotesInAttributedString(AttributedString& text)
         replacements.append({ match.range(), AttributedString(tags.last(), attributes) });
     }
     text.replaceCharacters(std::move(replacements));
-    for (auto tag = tags.crbegin(); tag != tags.crend(); ++tag)
-        addFootnoteToPageForTag(*tag);
+    QList<PaginatedElementPtr> notes;
+    for (auto tag = tags.crbegin(); tag != tags.crend(); ++tag) {
+        if (PaginatedElementPtr note = footnoteForTag(*tag))
+            notes.append(std::move(note));
+    }
+    return notes;
 }
 
-void PageFiller::addFootnoteToPageForTag(const QString& tag)
+PaginatedElementPtr PageFiller::footnoteForTag(const QString& tag)
 {
     const std::optional<QHash<QString, QString>>& footnotes = m_footnotes;
     if (!footnotes || footnotes->isEmpty() || !footnotes->contains(tag))
-        return;
+        return nullptr;
     const ElementPtr note = Element::create(
         ElementType::action, tag + QStringLiteral(". ") + footnotes->value(tag), Range(0, 0));
     const PaginatedElementPtr paginated = PaginatedElement::create(note,
-        QRectF(m_context.metrics().leftMarginForElementType(ElementType::action, 0), m_y,
+        QRectF(m_context.metrics().leftMarginForElementType(ElementType::action, 0), 0,
             m_context.metrics().widthForElementType(ElementType::action, 0), 0));
     paginated->attributedString = m_context.formatter().defaultAttributedString(*note, false);
     // A page of many references takes many notes; measuring them must not push the rest of a
     // block cut at this page's foot out of the texts measured last, or the next cut would lay
     // the whole rest out again, page after page.
     m_heights.asideElementHeight(*paginated, 0);
-    m_y = paginated->frame.y() + paginated->frame.height();
-    m_currentPage->footnotes.append(paginated);
+    return paginated;
+}
+
+void PageFiller::placeNotesOfElement(const PaginatedElement& element, QList<PaginatedElementPtr> notes)
+{
+    if (m_holdNotesOf && m_holdNotesOf == &element) {
+        m_holdNotesOf = nullptr;
+        m_heldNotes.append(std::move(notes));
+        return;
+    }
+    // The notes of a block cut over pages, in the order of a block placed whole: its last
+    // reference's first.
+    for (auto held = m_heldNotes.crbegin(); held != m_heldNotes.crend(); ++held)
+        notes += *held;
+    m_heldNotes.clear();
+    for (const PaginatedElementPtr& note : std::as_const(notes)) {
+        // Once one note waits, the notes after it wait too, so they keep their order.
+        if (m_onePage
+            || (m_carriedNotes.isEmpty()
+                && m_y + note->frame.height() <= m_currentPage->maxHeight + FitTolerance))
+            placeNote(note);
+        else
+            m_carriedNotes.append(note);
+    }
+}
+
+void PageFiller::placeNote(const PaginatedElementPtr& note)
+{
+    note->frame.moveTop(m_y);
+    m_y = note->frame.y() + note->frame.height();
+    m_currentPage->footnotes.append(note);
     m_currentPage->spaceLeftOnPage = m_currentPage->maxHeight - m_y;
+}
+
+void PageFiller::placeCarriedNotes()
+{
+    const QList<PaginatedElementPtr> notes = std::exchange(m_carriedNotes, {});
+    for (PaginatedElementPtr note : notes) {
+        for (;;) {
+            const qreal room = m_currentPage->maxHeight - m_y;
+            if (note->frame.height() <= room + FitTolerance) {
+                placeNote(note);
+                break;
+            }
+            // A note that fits a page starts the next one whole.
+            if (!m_currentPage->footnotes.isEmpty()) {
+                closePage();
+                continue;
+            }
+            // Taller than a text block: its lines are cut over as many pages as it takes.
+            const std::optional<std::pair<PaginatedElementPtr, PaginatedElementPtr>> parts
+                = cutNote(*note, room);
+            if (!parts) {
+                placeNote(note);
+                break;
+            }
+            placeNote(parts->first);
+            closePage();
+            note = parts->second;
+        }
+    }
+}
+
+std::optional<std::pair<PaginatedElementPtr, PaginatedElementPtr>> PageFiller::cutNote(
+    const PaginatedElement& note, qreal height)
+{
+    const AttributedString& text = note.attributedString;
+    const qreal width = note.frame.width();
+    const qsizetype length = m_heights.fittingLength(text, width, height);
+    if (length <= 0 || length >= text.length())
+        return std::nullopt;
+    const auto part = [&](AttributedString partText) {
+        const PaginatedElementPtr piece = PaginatedElement::create(
+            Element::create(ElementType::action, partText.string(), Range(0, 0)), note.frame);
+        piece->attributedString = std::move(partText);
+        m_heights.asideElementHeight(*piece, 0);
+        return piece;
+    };
+    AttributedString rest = text.tail(length);
+    // The rest starts flush at the paragraph's indent, as the rest of a cut block does.
+    if (const std::optional<ParagraphStyle> style = rest.attributesAt(0).paragraphStyle()) {
+        ParagraphStyle continued = *style;
+        continued.setFirstLineHeadIndent(continued.headIndent());
+        setParagraphStyleOverWhole(rest, continued);
+    }
+    return std::pair { part(text.attributedSubstring(Range(0, length))), part(std::move(rest)) };
 }
 
 void PageFiller::paginateImportedPDF(const PaginatedElement& element)
@@ -272,7 +405,8 @@ void PageFiller::paginateImportedPDF(const PaginatedElement& element)
 
 void PageFiller::insertPDFPage(const QString& filePath, int pageIndex, Range range)
 {
-    if (!m_currentPage->elements.isEmpty())
+    // Notes waiting for the next page take a page of their own before the included one.
+    while (currentPageHoldsSomething())
         closeCurrentPage();
     const PagePtr page = Page::create(textBlockHeight());
     page->pdfPage = PDFPageReference { filePath, pageIndex };
@@ -343,8 +477,9 @@ void PageFiller::determineSectionHeaderPageIndexes(qsizetype fromPage) const
 
 void PageFiller::pushGroup(const PaginatedGroup& group)
 {
-    // Closing a page that holds nothing would leave a blank page and gain no room.
-    if (!m_currentPage->elements.isEmpty())
+    // Closing a page that holds nothing would leave a blank page and gain no room. A page of
+    // notes carried over is left for the group to start the next.
+    if (currentPageHoldsSomething())
         closeCurrentPage();
     addToCurrentPage(group);
 }

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace tw {
 
@@ -18,8 +19,16 @@ class ElementHeights;
 
 // Places measured groups on pages and closes pages: vertical positions, the two columns of
 // dual dialogue, directives that ride on a page (header, footer and watermark ones on every
-// later page too), footnote references and the space their notes take, pages of included PDFs,
-// page numbers, and where each page begins in the text.
+// later page too), footnote references and their notes, pages of included PDFs, page numbers,
+// and where each page begins in the text.
+//
+// Notes: an element's notes go below it, in the room left inside the text block. A note that
+// room cannot hold goes, with the element's notes after it, to the top of the next page, and
+// the page takes nothing more that prints (blank lines after the element stay on it): what
+// follows starts the next page, below those notes. A note taller than a text block is cut
+// between its lines. The notes of the part of a block a page break cuts off wait for the rest
+// of the block and go below it (holdNotesOf()). A page that holds only notes begins nowhere new
+// in the text (determinePageBreakLocations()).
 //
 // Geometry: a placed element's frame is in points inside the page's text block, x from its
 // left edge, y downwards from its top.
@@ -33,18 +42,31 @@ public:
 
     // The notes that footnote references on placed text refer to (tag to text).
     void setFootnotes(const std::optional<QHash<QString, QString>>& footnotes) { m_footnotes = footnotes; }
+    // Everything stands on one page (no page breaks): notes go below their elements whatever
+    // the room, and none moves on.
+    void setOnePage(bool onePage) { m_onePage = onePage; }
+    // `element`, the part of a block that a page break cuts off, keeps its notes back when it
+    // is placed: they go below the next element placed, the rest of the block, after its own.
+    void holdNotesOf(const PaginatedElementPtr& element) { m_holdNotesOf = element.get(); }
+    // When notes wait for the next page, closes the current one, so that they stand first on
+    // the next; nothing otherwise. Called before a group is measured against the room left.
+    void settleCarriedNotes();
+    // Closes the last page, and the pages of the notes that still wait after it.
+    void closeLastPage();
 
     // Replaces the page being filled with an empty one of the text block's height.
     void startFirstPage();
     // Ends the current page: records where it begins, numbers it (a "pagenumber" directive on
     // it sets the running number), appends it and opens a new page carrying the global
-    // directives. A page number that reads as a decimal integer counts on by one; any other,
-    // and one whose successor would overflow, is repeated on the following pages.
+    // directives, with the notes that waited for it at its top. A page number that reads as a
+    // decimal integer counts on by one; any other, and one whose successor would overflow, is
+    // repeated on the following pages.
     void closeCurrentPage();
 
     // Places a group on the current page below what is there.
     void addToCurrentPage(const PaginatedGroup& group);
-    // The group starts the next page (the current one is closed unless it holds nothing).
+    // The group starts the next page (the current one is closed unless it holds nothing, not
+    // even notes).
     void pushGroup(const PaginatedGroup& group);
     // The group is placed and the page closed after it.
     void finishPageWithGroup(const PaginatedGroup& group);
@@ -80,6 +102,11 @@ public:
 
     const PagePtr& currentPage() const { return m_currentPage; }
     bool currentPageHasElements() const { return !m_currentPage->elements.isEmpty(); }
+    // Whether the current page holds elements or notes.
+    bool currentPageHoldsSomething() const
+    {
+        return !m_currentPage->elements.isEmpty() || !m_currentPage->footnotes.isEmpty();
+    }
     // Vertical position of the next element on the current page.
     qreal y() const { return m_y; }
     // The finished pages, in order.
@@ -110,13 +137,35 @@ private:
     };
     template <typename Visit>
     StackEnd stack(const PaginatedGroup& group, qreal top, bool opensPage, Visit visit) const;
-    void processFootnotesInAttributedString(AttributedString& text);
-    void addFootnoteToPageForTag(const QString& tag);
+    // Replaces the references in `text` by their raised tags and returns their notes, measured,
+    // last reference first.
+    QList<PaginatedElementPtr> processFootnotesInAttributedString(AttributedString& text);
+    // The note of `tag` ("tag. text"), measured; none for a tag without a note.
+    PaginatedElementPtr footnoteForTag(const QString& tag);
+    // The notes of the element just placed (and of the parts of its block held back for it):
+    // below it where the room left holds them, else waiting for the next page.
+    void placeNotesOfElement(const PaginatedElement& element, QList<PaginatedElementPtr> notes);
+    void placeNote(const PaginatedElementPtr& note);
+    // Sets the notes that waited at the top of the page just opened, on as many pages as they
+    // need.
+    void placeCarriedNotes();
+    // The leading lines of `note` that `height` holds, and the rest; none when not one line,
+    // or all of it, fits.
+    std::optional<std::pair<PaginatedElementPtr, PaginatedElementPtr>> cutNote(
+        const PaginatedElement& note, qreal height);
+    void closePage();
     void insertPDFPage(const QString& filePath, int pageIndex, Range range);
 
     const PaginationContext& m_context;
     ElementHeights& m_heights;
     std::optional<QHash<QString, QString>> m_footnotes;
+    bool m_onePage = false;
+    // Notes waiting for the next page, in order.
+    QList<PaginatedElementPtr> m_carriedNotes;
+    // The element whose notes are held back when it is placed, and the notes held, one list
+    // per part of the block, first part first.
+    const PaginatedElement* m_holdNotesOf = nullptr;
+    QList<QList<PaginatedElementPtr>> m_heldNotes;
     QList<PagePtr> m_pages;
     QList<qint64> m_locationsOfPageBreaks;
     ElementList m_globalDirectives;

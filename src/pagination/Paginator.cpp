@@ -119,6 +119,7 @@ void Paginator::paginate()
     m_context.elementFormatter.setAssets(m_assets);
     m_context.elementFormatter.setImageSources(m_imageSources);
     m_filler.setFootnotes(m_parsedDocument->footnotes);
+    m_filler.setOnePage(m_skipPagination);
     m_heights.setSharedLayouts(m_sharedLayouts);
     ElementList& elements = m_parsedDocument->elements;
 
@@ -168,7 +169,7 @@ void Paginator::paginate()
     }
 
     if (!run.tookOverTheRest)
-        m_filler.closeCurrentPage();
+        m_filler.closeLastPage();
     handOnClosedPages(run);
     m_pageBreakLocations += m_filler.determinePageBreakLocations();
     // The pages taken over carry their section headers' pages already.
@@ -394,6 +395,11 @@ void Paginator::fillPages(Run& run, ElementList& elements, BlockSplitter& splitt
             if (const std::shared_ptr<PaginatorDelegate> delegate = m_delegate.lock())
                 delegate->paginatorProgressUpdated(m_currentProgress);
         }
+        // Notes moved on from the page before stand first on the next: a group is measured
+        // against the room below them. A page break goes on below them.
+        if (!group.isEmpty() && group.first()->element
+            && group.first()->element->type != ElementType::pageBreak)
+            m_filler.settleCarriedNotes();
         placeGroup(group, splitter, run.afterContent);
         handOnClosedPages(run);
         reportPlaced();
@@ -577,6 +583,7 @@ void Paginator::addTableOfContentsToPage(const Element& directive, BlockSplitter
                 metrics.widthForElementType(ElementType::toc, entry->level), 0));
         paginated->attributedString = factory.attributedStringForElement(*entry);
         const Group group { paginated };
+        m_filler.settleCarriedNotes();
         const qreal height = m_heights.groupHeight(group);
         if (m_filler.currentPage()->spaceLeftOnPage - height + metrics.cheatPageBreakByAmount <= 0)
             splitter.handlePageBreak(group);

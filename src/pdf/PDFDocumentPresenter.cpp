@@ -7,7 +7,6 @@
 #include "pagination/Paginator.h"
 #include "platform/CharacterSet.h"
 #include "platform/FontSpec.h"
-#include "platform/TextMeasurer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,17 +30,6 @@ void appendMeasuredText(PDFPrintablePage& page, const QRectF& frame, const Pagin
     if (element.textDrawing && element.textDrawing->matches(element.attributedString, frame.width()))
         object->textDrawing = element.textDrawing;
     page.objects.append(std::move(object));
-}
-
-// Where the lines of a text printed in `frame` stand on the page (y upwards), each as wide as
-// its characters.
-QList<QRectF> linesOnPage(const AttributedString& text, const QRectF& frame)
-{
-    QList<QRectF> lines;
-    for (const QRectF& line : TextMeasurer::boundingRects(text, Range(0, text.length()), frame.width()))
-        lines.append(QRectF(
-            frame.x() + line.x(), frame.y() + frame.height() - line.bottom(), line.width(), line.height()));
-    return lines;
 }
 
 } // namespace
@@ -144,9 +132,8 @@ void PDFDocumentPresenter::renderPage(const Page& page)
     processElements(page.elements, *printed);
     m_ownSectionTitles = m_sectionHeadersForPage;
     mergeSectionHeaders();
-    const qsizetype bodyObjects = printed->objects.size();
     handleDirectives(page.directives, *printed);
-    addFootnotes(page.footnotes, bodyObjects, *printed);
+    addFootnotes(page.footnotes, *printed);
     m_pages.append(printed);
 }
 
@@ -321,34 +308,14 @@ void PDFDocumentPresenter::processElements(const QList<PaginatedElementPtr>& ele
 }
 
 void PDFDocumentPresenter::addFootnotes(
-    const QList<PaginatedElementPtr>& footnotes, qsizetype bodyObjects, PDFPrintablePage& page) const
+    const QList<PaginatedElementPtr>& footnotes, PDFPrintablePage& page) const
 {
-    // Room reserved under an element that filled its page to the bottom runs into the bottom
-    // margin: a note there is left out where a line of it would print over a line of the header
-    // or footer (the items after the body's) or past the paper's edge.
-    QList<QRectF> decorations;
-    for (qsizetype i = bodyObjects; i < page.objects.size(); ++i) {
-        const PDFPrintableObject& decoration = *page.objects.at(i);
-        if (decoration.attributedString)
-            decorations += linesOnPage(*decoration.attributedString, decoration.frame);
-    }
-    const auto overDecoration = [&decorations](const QRectF& line) {
-        return std::any_of(decorations.cbegin(), decorations.cend(),
-            [&line](const QRectF& decoration) { return decoration.intersects(line); });
-    };
     for (const PaginatedElementPtr& note : footnotes) {
         if (!note || !note->element)
             continue;
         const QRectF laidOut = note->frame;
         const QRectF frame(
             laidOut.x() + m_xMargin, m_y - laidOut.y() - laidOut.height(), laidOut.width(), laidOut.height());
-        if (frame.y() < 0)
-            continue;
-        if (!decorations.isEmpty()) {
-            const QList<QRectF> lines = linesOnPage(note->attributedString, frame);
-            if (std::any_of(lines.cbegin(), lines.cend(), overDecoration))
-                continue;
-        }
         appendMeasuredText(page, frame, *note);
         addAnnotations(page, note->attributedString, frame, 0);
     }

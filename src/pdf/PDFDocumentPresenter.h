@@ -86,12 +86,10 @@ private:
 
     // Elements.
     void processElements(const QList<PaginatedElementPtr>& elements, PDFPrintablePage& page);
-    // The page's notes, each its "tag. text" in the room pagination reserved for it below the
-    // element that holds its reference, in the order of the page's list; after the page's
-    // header and footer, which are the items from `bodyObjects` on. A note a line of which would
-    // print over a line of either, or that would run past the paper's edge, is left out.
-    void addFootnotes(
-        const QList<PaginatedElementPtr>& footnotes, qsizetype bodyObjects, PDFPrintablePage& page) const;
+    // The page's notes, each its "tag. text" where pagination placed it inside the text block
+    // (below the element that holds its reference, or at the top of the next page), in the
+    // order of the page's list; after the page's header and footer.
+    void addFootnotes(const QList<PaginatedElementPtr>& footnotes, PDFPrintablePage& page) const;
     std::optional<QColor> highlightColorForElement(const PaginatedElement& paginatedElement) const;
     void addHighlightColor(
         PDFPrintablePage& page, const std::optional<QColor>& color, const QRectF& frame) const;

@@ -1,9 +1,10 @@
 // Footnotes as a reader sees them in the PDF, on both writing roads, in every stylesheet that
 // sets footnotes: each reference is printed smaller and raised by its baseline offset above the
-// word it follows, and each note ("tag. text") is printed once, in the room pagination reserved
-// for it below the paragraph that refers to it and above the next element, in the order of the
-// page's list, its ink clear of every other text. Read back from the file with pdftotext -bbox
-// and from pdftoppm's pixels at 100 dpi.
+// word it follows, and each note ("tag. text") is printed once and whole inside the text block:
+// below the paragraph that refers to it and above the next element, in the order of the page's
+// list, its ink clear of every other text, or first on the next page where the room below the
+// paragraph cannot hold it. Read back from the file with pdftotext -bbox and from pdftoppm's
+// pixels at 100 dpi.
 
 #include "PDFRenderTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include "documents/TemplateController.h"
 #include "documents/TemplateType.h"
 #include "pagination/Page.h"
+#include "pagination/PageBreakLocation.h"
 #include "pagination/Paginator.h"
 #include "pagination/PaginatorPresenters.h"
 #include "pagination/Templates/PageMetrics.h"
@@ -272,13 +274,20 @@ struct Built {
     bool direct = false;
 };
 
+// The stylesheets that print notes: those that read Markdown, but for Manuscript (Times), which
+// reads it as plain text.
+const TemplateType NoteStylesheets[]
+    = { TemplateType::ManuscriptCourier, TemplateType::Novel, TemplateType::Modern, TemplateType::MLA,
+          TemplateType::Guidebook, TemplateType::Article, TemplateType::Journal, TemplateType::Bulletin };
+
 // Builds the source as the application builds a document of the stylesheet and writes its PDF.
 std::optional<Built> build(TemplateType stylesheet, bool throughQPdfWriter, const QTemporaryDir& dir,
-    const QString& name, const QString& source = Source)
+    const QString& name, const QString& source = Source, QSizeF paperSize = PDFOutput::LetterPaperSize)
 {
     PDFOutput::install();
     BuildPDFOperation::Input input;
     input.string = source;
+    input.paperSize = paperSize;
     input.mode = TemplateController::documentModeForTemplateType(stylesheet);
     input.templateType = stylesheet;
     const auto presenters = std::make_shared<KeptPresenters>(throughQPdfWriter);
@@ -497,6 +506,245 @@ TEST(FootnotesInPDF, ARaisedReferenceMovesOnlyItsOwnGlyphs)
     }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(tagDiffering, 0);
+}
+
+// --- Notes at the foot of a page ---------------------------------------------------------------
+
+// The words of a whole document, each with its page (from 0).
+struct PlacedWord {
+    qsizetype page;
+    Word word;
+};
+
+QList<PlacedWord> placedWords(const QList<QList<Word>>& pages)
+{
+    QList<PlacedWord> all;
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        for (const Word& word : pages.at(page))
+            all.append(PlacedWord { page, word });
+    }
+    return all;
+}
+
+// Where the words of `text` stand as one run of consecutive words of the document, each time
+// it is found (the index of its first word).
+QList<qsizetype> runsOf(const QList<PlacedWord>& words, const QString& text)
+{
+    const QStringList wanted = text.simplified().split(u' ');
+    QList<qsizetype> found;
+    for (qsizetype start = 0; start + wanted.size() <= words.size(); ++start) {
+        bool matches = true;
+        for (qsizetype k = 0; k < wanted.size() && matches; ++k)
+            matches = words.at(start + k).word.text == wanted.at(k);
+        if (matches)
+            found.append(start);
+    }
+    return found;
+}
+
+// A sweep of layouts: `fillers` paragraphs of varied length, then a paragraph with a reference
+// to a note of about six lines and, later, one to a note of one line, then a closing paragraph.
+// The body's words and the notes' are drawn from two vocabularies that share no word.
+const QStringList BodyWords
+    = QStringLiteral("the boat left at dawn while old gulls circled over nets").split(u' ');
+const QString LongNote = QStringLiteral(
+    "Quay lanterns burned through fog; Mooring hawsers creaked; Bollards, capstans, tillers, "
+    "rudders, keels and masts stood dark. Quay lanterns burned through fog; Mooring hawsers "
+    "creaked; Bollards, capstans, tillers, rudders, keels and masts stood dark. Quay lanterns "
+    "burned through fog; Mooring hawsers creaked; Bollards, capstans, tillers, rudders, keels and "
+    "masts stood dark. Quay lanterns burned through fog; Mooring hawsers creaked; Bollards, "
+    "capstans, tillers, rudders, keels and masts stood dark. Quay lanterns burned through fog.");
+const QString ShortNote = QStringLiteral("Lighthouse beams swept outward.");
+
+QString sweepSource(int fillers)
+{
+    QString source;
+    for (int paragraph = 0; paragraph < fillers; ++paragraph) {
+        const int length = 12 + paragraph * 29 % 70;
+        QStringList text;
+        for (int i = 0; i < length; ++i)
+            text.append(BodyWords.at((paragraph + i) % BodyWords.size()));
+        source += text.join(u' ') + QStringLiteral(".\n\n");
+    }
+    QStringList target;
+    for (int i = 0; i < 70; ++i)
+        target.append(BodyWords.at(i % BodyWords.size()));
+    target[20] += QStringLiteral("[^a]");
+    target[55] += QStringLiteral("[^b]");
+    target.last() = QStringLiteral("targetend.");
+    source += target.join(u' ') + QStringLiteral("\n\nclosing the boat left.\n\n");
+    return source + QStringLiteral("[^a]: ") + LongNote + QStringLiteral("\n[^b]: ") + ShortNote
+        + QStringLiteral("\n");
+}
+
+// Every note is printed once and whole, inside the text block: below the paragraph that refers
+// to it, or first on the page after, where the room below the paragraph cannot hold it; the
+// one-line note, referred to last, first. No note is printed over a header or footer line. The
+// page-break locations the editor draws are one per page, each where the page's first body
+// line begins in the text, and a page of notes only adds none.
+TEST(FootnotesInPDF, EveryNotePrintsOnceAndWholeInsideTheTextBlock)
+{
+    if (!hasTool(QStringLiteral("pdftotext")))
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    const QString notes[] = { QStringLiteral("b. ") + ShortNote, QStringLiteral("a. ") + LongNote };
+    int carried = 0;
+    for (const TemplateType stylesheet : NoteStylesheets) {
+        for (const QSizeF paper : { PDFOutput::LetterPaperSize, PDFOutput::A4PaperSize }) {
+            for (int fillers = 0; fillers <= 80; fillers += 4) {
+                const QString name = QStringLiteral("%1-%2-%3")
+                                         .arg(templateTypeRawValue(stylesheet))
+                                         .arg(paper.width())
+                                         .arg(fillers);
+                SCOPED_TRACE(name.toStdString());
+                const QString source = sweepSource(fillers);
+                const std::optional<Built> built = build(stylesheet, false, dir, name, source, paper);
+                ASSERT_TRUE(built);
+                const PageMetrics& metrics = *built->paginator->pageMetrics();
+                const QRectF block(metrics.margins.left(), metrics.margins.top(),
+                    paper.width() - metrics.margins.left() - metrics.margins.right(),
+                    paper.height() - metrics.margins.top() - metrics.margins.bottom());
+                const QList<QList<Word>> pages = wordsOfPages(built->pdf);
+                const QList<PlacedWord> words = placedWords(pages);
+                ASSERT_FALSE(words.isEmpty());
+
+                // Each note once, whole, on one page, inside the text block; its ink clear of
+                // every other word.
+                QList<bool> isNoteWord(words.size(), false);
+                QList<qsizetype> noteStarts;
+                for (const QString& note : notes) {
+                    const QList<qsizetype> runs = runsOf(words, note);
+                    ASSERT_EQ(runs.size(), 1) << note.left(20).toStdString();
+                    const qsizetype count = note.simplified().split(u' ').size();
+                    const qsizetype page = words.at(runs.first()).page;
+                    for (qsizetype k = runs.first(); k < runs.first() + count; ++k) {
+                        const PlacedWord& word = words.at(k);
+                        EXPECT_EQ(word.page, page) << word.word.text.toStdString();
+                        EXPECT_GE(word.word.box.top(), block.top() - 1) << word.word.text.toStdString();
+                        EXPECT_LE(word.word.box.bottom(), block.bottom() + 3) << word.word.text.toStdString();
+                        isNoteWord[k] = true;
+                    }
+                    noteStarts.append(runs.first());
+                }
+                // The notes of one paragraph: the last reference's first.
+                EXPECT_LT(noteStarts.at(0), noteStarts.at(1));
+                for (qsizetype k = 0; k < words.size(); ++k) {
+                    for (qsizetype other = 0; isNoteWord.at(k) && other < words.size(); ++other) {
+                        if (!isNoteWord.at(other) && words.at(other).page == words.at(k).page) {
+                            EXPECT_FALSE(words.at(k).word.box.intersects(words.at(other).word.box))
+                                << words.at(k).word.text.toStdString() << " over "
+                                << words.at(other).word.text.toStdString();
+                        }
+                    }
+                }
+
+                // The body's words: inside the text block, not a note's, nor a reference's raised
+                // tag.
+                QList<QList<Word>> body(pages.size());
+                for (qsizetype k = 0; k < words.size(); ++k) {
+                    const QRectF& box = words.at(k).word.box;
+                    const bool tag = words.at(k).word.text == u"a" || words.at(k).word.text == u"b";
+                    if (!isNoteWord.at(k) && !tag && box.center().y() > block.top()
+                        && box.center().y() < block.bottom())
+                        body[words.at(k).page].append(words.at(k).word);
+                }
+                // Below the paragraph, before the closing one; or, when the room there could not
+                // hold them, first on the next page.
+                const auto lastBodyWord = [&](const QString& text) -> std::optional<PlacedWord> {
+                    std::optional<PlacedWord> found;
+                    for (qsizetype page = 0; page < body.size(); ++page) {
+                        for (const Word& word : body.at(page)) {
+                            if (word.text == text)
+                                found = PlacedWord { page, word };
+                        }
+                    }
+                    return found;
+                };
+                const std::optional<PlacedWord> end = lastBodyWord(QStringLiteral("targetend."));
+                const std::optional<PlacedWord> closing = lastBodyWord(QStringLiteral("closing"));
+                ASSERT_TRUE(end && closing);
+                const PlacedWord& first = words.at(noteStarts.first());
+                if (first.page == end->page) {
+                    EXPECT_GE(first.word.box.top(), end->word.box.bottom() - 0.5);
+                } else {
+                    EXPECT_EQ(first.page, end->page + 1);
+                    for (const Word& word : body.value(first.page))
+                        EXPECT_GE(word.box.top(), first.word.box.bottom()) << word.text.toStdString();
+                    ++carried;
+                }
+                const PlacedWord& last = words.at(noteStarts.last());
+                if (closing->page == last.page) {
+                    EXPECT_GE(closing->word.box.top(), last.word.box.bottom());
+                } else {
+                    EXPECT_GT(closing->page, last.page);
+                }
+
+                // One page-break location per page: where its first body line begins in the
+                // text; a page without body text begins where the page before it did.
+                const QList<PageBreakLocation>& locations = built->paginator->pageBreakLocations();
+                ASSERT_EQ(locations.size(), pages.size());
+                for (qsizetype page = 0; page < pages.size(); ++page) {
+                    SCOPED_TRACE(page + 1);
+                    if (body.at(page).isEmpty()) {
+                        ASSERT_GT(page, 0);
+                        EXPECT_EQ(locations.at(page).location, locations.at(page - 1).location);
+                        continue;
+                    }
+                    const Word* top = &body.at(page).first();
+                    for (const Word& word : body.at(page)) {
+                        if (word.box.top() < top->box.top() - 1
+                            || (std::abs(word.box.top() - top->box.top()) <= 1
+                                && word.box.left() < top->box.left()))
+                            top = &word;
+                    }
+                    const qsizetype at = qsizetype(locations.at(page).location);
+                    ASSERT_LT(at, source.size());
+                    qsizetype wordEnd = at;
+                    while (wordEnd < source.size() && source.at(wordEnd) != u' '
+                        && source.at(wordEnd) != u'\n' && source.at(wordEnd) != u'[')
+                        ++wordEnd;
+                    EXPECT_TRUE(top->text.startsWith(source.mid(at, wordEnd - at)))
+                        << top->text.toStdString() << " at " << source.mid(at, 20).toStdString();
+                }
+            }
+        }
+    }
+    // The sweep reaches the layouts it is for.
+    EXPECT_GT(carried, 0);
+}
+
+// A paragraph of 2,000 references, each to a note of its own: every note is printed, once,
+// inside the text block.
+TEST(FootnotesInPDF, AParagraphOfTwoThousandReferencesPrintsEveryNote)
+{
+    if (!hasTool(QStringLiteral("pdftotext")))
+        GTEST_SKIP() << "pdftotext is not installed";
+    constexpr int ReferenceCount = 2000;
+    QStringList paragraph;
+    QString notes;
+    for (int tag = 1; tag <= ReferenceCount; ++tag) {
+        paragraph.append(BodyWords.at(tag % BodyWords.size()) + QStringLiteral("[^%1]").arg(tag));
+        notes += QStringLiteral("[^%1]: Remark number %1\n").arg(tag);
+    }
+    QTemporaryDir dir;
+    const std::optional<Built> built = build(TemplateType::Modern, false, dir, QStringLiteral("many"),
+        paragraph.join(u' ') + QStringLiteral(".\n\n") + notes);
+    ASSERT_TRUE(built);
+    const PageMetrics& metrics = *built->paginator->pageMetrics();
+    const qreal blockBottom = metrics.pageSize.height() - metrics.margins.bottom();
+    const QList<PlacedWord> words = placedWords(wordsOfPages(built->pdf));
+    QList<int> printed(ReferenceCount + 1, 0);
+    for (qsizetype k = 0; k + 2 < words.size(); ++k) {
+        if (words.at(k).word.text != u"Remark" || words.at(k + 1).word.text != u"number")
+            continue;
+        bool isNumber = false;
+        const int tag = words.at(k + 2).word.text.toInt(&isNumber);
+        ASSERT_TRUE(isNumber && tag >= 1 && tag <= ReferenceCount) << words.at(k + 2).word.text.toStdString();
+        ++printed[tag];
+        EXPECT_LE(words.at(k + 2).word.box.bottom(), blockBottom + 3) << tag;
+    }
+    for (int tag = 1; tag <= ReferenceCount; ++tag)
+        EXPECT_EQ(printed.at(tag), 1) << tag;
 }
 
 } // namespace FootnotesInPDFTests

@@ -138,6 +138,9 @@ struct Build {
     qsizetype printedPagesTakenOver = 0;
     // Every page with each element's frame and place in the text.
     QString pages;
+    // The pages whose first note stands above their first element: notes the page before
+    // could not hold.
+    QList<qsizetype> pagesOpeningWithNotes;
 };
 
 struct Settings {
@@ -195,6 +198,14 @@ Build build(const QString& text, const std::shared_ptr<BuildReuse>& reuse, const
         result.pagesTakenOver = results.paginator->pagesTakenOver();
         result.pagesRejoined = results.paginator->pagesRejoined();
         result.pages = PaginationDump::dump(*results.paginator);
+        const QList<PagePtr>& pages = results.paginator->pages();
+        for (qsizetype index = 0; index < pages.size(); ++index) {
+            const Page& page = *pages.at(index);
+            if (!page.footnotes.isEmpty()
+                && (page.elements.isEmpty()
+                    || page.footnotes.first()->frame.y() < page.elements.first()->frame.y()))
+                result.pagesOpeningWithNotes.append(index);
+        }
     }
     return result;
 }
@@ -557,6 +568,47 @@ TEST(IncrementalBuildTyping, EveryKeyGivesTheBytesOfABuildFromNothing)
         text.insert(cursor++, key);
         const Build incremental = build(text, reuse);
         EXPECT_TRUE(incremental.bytes == build(text, nullptr).bytes);
+    }
+}
+
+// Notes that the room below their paragraph cannot hold open the next page. Typing above such a
+// note, build after build, gives the pages and bytes of a build from nothing.
+TEST(IncrementalBuildTyping, TypingAboveACarriedNoteGivesTheBytesOfABuildFromNothing)
+{
+    PDFOutput::install();
+    const Settings settings { TemplateType::Modern, PDFOutput::LetterPaperSize, false, {}, false,
+        DocumentMode::markdown };
+    // Paragraphs of varied length, every fifth referring to a note of several lines.
+    const QStringList words = { u"harbour"_s, u"the"_s, u"lamp"_s, u"keeps"_s, u"a"_s, u"watch"_s };
+    QString text;
+    QString notes;
+    for (int paragraph = 0; paragraph < 60; ++paragraph) {
+        QStringList line;
+        for (int index = 0, count = 20 + paragraph * 23 % 90; index < count; ++index)
+            line.append(words.at((paragraph + index) % words.size()));
+        if (paragraph % 5 == 4) {
+            line[line.size() / 2] += u"[^n%1]"_s.arg(paragraph);
+            notes += u"[^n%1]: "_s.arg(paragraph)
+                + u"The salt of note %1 keeps the lamp. "_s.arg(paragraph).repeated(5) + u"\n"_s;
+        }
+        text += line.join(u' ') + u".\n\n"_s;
+    }
+    text += notes;
+    auto reuse = std::make_shared<BuildReuse>();
+    const Build first = build(text, reuse, settings);
+    ASSERT_FALSE(first.pagesOpeningWithNotes.isEmpty());
+    const qsizetype page = first.pagesOpeningWithNotes.first();
+    ASSERT_GT(page, 0);
+    qsizetype cursor = text.indexOf(u' ', qsizetype(first.pageBreakLocations.at(page - 1).location));
+    for (const QString& key : { u" s"_s, u"a"_s, u"l"_s, u"t"_s, u"\n\n"_s, u"Salt."_s }) {
+        SCOPED_TRACE(cursor);
+        text.insert(cursor, key);
+        cursor += key.size();
+        const Build incremental = build(text, reuse, settings);
+        const Build whole = build(text, nullptr, settings);
+        EXPECT_EQ(incremental.pageBreakLocations, whole.pageBreakLocations);
+        EXPECT_EQ(firstDifference(incremental.pages, whole.pages), "");
+        EXPECT_TRUE(incremental.bytes == whole.bytes);
     }
 }
 
