@@ -11,6 +11,7 @@
 #include "documents/Document.h"
 #include "editor/EditorCommandsController.h"
 #include "editor/EditorFlash.h"
+#include "editor/EditorScrollPosition.h"
 #include "editor/EditorThemeColors.h"
 #include "editor/FloatingView.h"
 #include "editor/ProgressOverlay.h"
@@ -304,7 +305,7 @@ void EditorViewController::forceDocumentReload(const Notification& notification)
     const Range cursor = owner->cursorPosition();
     if (cursor.location >= 0 && cursor.end() <= m_engine->length())
         m_engine->setSelectedRange(cursor);
-    m_textView->scrollToVerticalOffset(owner->lastScrollPosition());
+    m_scrollPosition->restore(owner->lastScrollPosition(), m_styling->isInProgress());
 }
 
 Range EditorViewController::rangeAtTopOfEditor() const

@@ -387,9 +387,10 @@ void TWTextView::scrollToVerticalOffset(qreal offset)
     }
     const qreal estimated = estimatedLineSpacing();
     // The view moves the screen by whole pixels and keeps the rest of a fractional distance, so
-    // an offset measured after scrolling down can fall up to a pixel short of its top line: a
-    // line that starts less than a pixel below the offset is the one it names.
-    const qreal reach = offset + 1;
+    // an offset measured after scrolling down can fall up to a pixel short of its top line, and
+    // one read back from a cursor block has lost its fraction too: a line that starts less than
+    // two pixels below the offset is the one it names.
+    const qreal reach = offset + 2;
     qreal above = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const qreal height = scrollingHeight(block, estimated);

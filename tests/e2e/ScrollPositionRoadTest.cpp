@@ -64,10 +64,11 @@ protected:
     {
         const ShownDocument shown = ShownDocument::open(application->delegate, path);
         EXPECT_TRUE(shown.view);
-        if (shown.view)
+        if (shown.view) {
             EXPECT_TRUE(
                 TestSupport::waitFor([&] { return shown.view->verticalScrollBar()->value() > 0; }, 30000))
                 << "the stored position was never taken";
+        }
         return shown;
     }
 
