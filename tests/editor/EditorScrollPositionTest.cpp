@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 using namespace tw;
 using namespace ShownEditor;
@@ -142,7 +143,10 @@ TEST(EditorScrollPositionTest, EveryKindOfScrollKeepsThePositionCurrent)
                 }
             } },
     };
+    // The cursor block is written with the setting on; it goes back off however the test ends.
     UserDefaults::standard().set(Global::UserDefaults::saveCursorPosition(), true);
+    const std::shared_ptr<void> settingOff(nullptr,
+        [](void*) { UserDefaults::standard().set(Global::UserDefaults::saveCursorPosition(), false); });
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         road.prepare();
@@ -158,7 +162,6 @@ TEST(EditorScrollPositionTest, EveryKindOfScrollKeepsThePositionCurrent)
         QApplication::processEvents();
         EXPECT_EQ(document->lastScrollPosition(), view->verticalScrollOffset());
     }
-    UserDefaults::standard().set(Global::UserDefaults::saveCursorPosition(), false);
 }
 
 // A text longer than the editor styles at once is styled in pieces, the part above the view
