@@ -41,37 +41,8 @@ void EditorScrollPosition::follow(TWTextView* view, std::function<Document*()> d
     }
 }
 
-void EditorScrollPosition::restore(qreal offset, bool settling)
-{
-    m_restoring.reset();
-    if (!m_view)
-        return;
-    m_view->scrollToVerticalOffset(offset);
-    if (!settling)
-        return;
-    // The restore's own scroll is not measured: the position stays the one stored.
-    m_timers.cancel(m_timer);
-    m_timer = 0;
-    m_pending = false;
-    m_restoring = Restore { offset, m_view->topOfView().first };
-}
-
-void EditorScrollPosition::settled()
-{
-    if (!m_restoring)
-        return;
-    const qreal offset = m_restoring->offset;
-    const bool unmoved = m_view && m_view->topOfView().first == m_restoring->topParagraph;
-    m_restoring.reset();
-    if (unmoved)
-        m_view->scrollToVerticalOffset(offset);
-    // Measured with the settled heights, whether restored again or moved meanwhile.
-    schedule();
-}
-
 void EditorScrollPosition::stop()
 {
-    m_restoring.reset();
     measurePending();
     for (const QMetaObject::Connection& connection : std::as_const(m_connections))
         disconnect(connection);
@@ -92,12 +63,6 @@ void EditorScrollPosition::schedule()
 {
     if (m_view)
         m_top = m_view->topOfView();
-    if (m_restoring) {
-        // Heights that change above the paragraph a provisional restore showed move nothing.
-        if (m_view && m_view->topOfView().first == m_restoring->topParagraph)
-            return;
-        m_restoring.reset();
-    }
     if (m_view && m_view->estimatesScrollingHeights()) {
         m_timers.cancel(m_timer);
         QPointer<EditorScrollPosition> self(this);

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
-#include <optional>
 #include <utility>
 
 namespace tw {
@@ -33,14 +32,6 @@ public:
     void follow(TWTextView* view, std::function<Document*()> document);
     // Takes a measure that is still waiting at once (the window closes, the view goes).
     void measurePending();
-    // Scrolls the followed view to the stored position `offset`. While `settling` (a long text
-    // still styled in pieces, whose paragraphs above the view may not have the heights the
-    // position was measured with yet) the restore is provisional: the stored position is kept
-    // while the view stays at the paragraph the restore showed, and settled() restores it again.
-    void restore(qreal offset, bool settling);
-    // The text's heights settled (its styling is done): a provisional restore is taken again,
-    // unless the view was moved meanwhile.
-    void settled();
     // Follows nothing more, after a last measure that was still waiting: the view lets go of
     // the text (the window closes), and whatever it shows from now on is no scroll position.
     void stop();
@@ -63,14 +54,6 @@ private:
     // Where the view's first line stood at the last look: its paragraph and its distance from
     // the view's top.
     std::pair<int, qreal> m_top { -1, 0 };
-    // A provisional restore: the stored position and the paragraph the view was put at (the
-    // view keeps its first paragraph while paragraphs are laid out again; only a scroll moves
-    // it).
-    struct Restore {
-        qreal offset = 0;
-        int topParagraph = 0;
-    };
-    std::optional<Restore> m_restoring;
     // A scroll happened and its position is measured on the next event-loop turn.
     bool m_pending = false;
     // In a long text, the measure that waits for the scrolling to pause.

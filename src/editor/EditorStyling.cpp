@@ -174,7 +174,6 @@ void EditorStyling::continueStyling(int milliseconds)
         m_trimClock.invalidate();
         if (m_progress)
             m_progress->setVisible(false);
-        Q_EMIT finished();
         return;
     }
     // Styling a long text frees about as much as it keeps (each piece's working copies); given

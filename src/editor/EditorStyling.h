@@ -65,10 +65,6 @@ public:
     // Stops the slices (the editor goes).
     void stop() { m_timer.stop(); }
 
-Q_SIGNALS:
-    // Nothing is left to style (also after a text styled at once).
-    void finished();
-
 private:
     // Attaches `formatter` to the engine, or a long text's first piece only.
     void attachFormatter(TextFormatter& formatter);

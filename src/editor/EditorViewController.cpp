@@ -58,8 +58,6 @@ EditorViewController::EditorViewController(TimerScheduler* timers, QObject* pare
     , m_scrollPosition(std::make_unique<EditorScrollPosition>(*m_timers))
     , m_flash(std::make_unique<EditorFlash>(*this, *m_timers))
 {
-    connect(
-        m_styling.get(), &EditorStyling::finished, m_scrollPosition.get(), &EditorScrollPosition::settled);
     m_counter
         = std::make_unique<StatusBarCounter>(*m_timers, [this]() -> std::optional<StatusBarCounter::Source> {
               Document* owner = document();
@@ -464,7 +462,7 @@ void EditorViewController::configureForNewDocument()
         if (cursor.location >= 0 && cursor.end() <= self->m_engine->length())
             self->m_engine->setSelectedRange(cursor);
         // The position is kept in points, as the cursor block and the package's settings store it.
-        self->m_scrollPosition->restore(owner->lastScrollPosition(), self->m_styling->isInProgress());
+        self->m_textView->scrollToVerticalOffset(owner->lastScrollPosition());
     });
     m_scrollPosition->follow(m_textView, [self] { return self ? self->document() : nullptr; });
 }

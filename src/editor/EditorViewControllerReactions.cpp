@@ -11,7 +11,6 @@
 #include "documents/Document.h"
 #include "editor/EditorCommandsController.h"
 #include "editor/EditorFlash.h"
-#include "editor/EditorScrollPosition.h"
 #include "editor/EditorThemeColors.h"
 #include "editor/FloatingView.h"
 #include "editor/ProgressOverlay.h"
@@ -305,7 +304,7 @@ void EditorViewController::forceDocumentReload(const Notification& notification)
     const Range cursor = owner->cursorPosition();
     if (cursor.location >= 0 && cursor.end() <= m_engine->length())
         m_engine->setSelectedRange(cursor);
-    m_scrollPosition->restore(owner->lastScrollPosition(), m_styling->isInProgress());
+    m_textView->scrollToVerticalOffset(owner->lastScrollPosition());
 }
 
 Range EditorViewController::rangeAtTopOfEditor() const

@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -162,66 +161,6 @@ TEST(EditorScrollPositionTest, EveryKindOfScrollKeepsThePositionCurrent)
         QApplication::processEvents();
         EXPECT_EQ(document->lastScrollPosition(), view->verticalScrollOffset());
     }
-}
-
-// A text longer than the editor styles at once is styled in pieces, the part above the view
-// last, so a restore taken before the styling is done lands among heights the position was not
-// measured with. It is taken again once the styling is done, and meanwhile the stored position
-// stays as it was read.
-TEST(EditorScrollPositionTest, APositionRestoredWhileALongTextIsStyledComesBackOnceItIsDone)
-{
-    InsertionPoint::setFadeDuration(0);
-    QString text;
-    for (int scene = 1; scene <= 240; ++scene) {
-        text += u"INT. ROOM %1 - DAY\n\n"_qs.arg(scene);
-        for (int sentence = 0; sentence < 8; ++sentence)
-            text += u"Rain runs down the window while the kettle starts to sing on the stove. "_qs;
-        text
-            += u"\n\nMARY\nYou kept the letters, all of them, in the tin under the stairs, every one.\n\n"_qs;
-    }
-    ASSERT_GT(text.size(), 2 * EditorViewController::WholeStylingLimit);
-
-    // Measured where the whole text is styled.
-    qreal measured = 0;
-    int top = 0;
-    {
-        ManualTimerScheduler timers;
-        std::unique_ptr<Document> document = Document::make();
-        document->setMode(DocumentMode::fountain);
-        document->readContents(text);
-        const std::unique_ptr<EditorViewController> shown = shownEditor(*document, timers);
-        ASSERT_TRUE(shown);
-        timers.advance(0.1);
-        while (shown->isStylingInProgress())
-            shown->continueStyling(1000);
-        QApplication::processEvents();
-        QScrollBar* bar = shown->textView()->verticalScrollBar();
-        bar->setValue(bar->maximum() * 3 / 4);
-        QApplication::processEvents();
-        top = bar->value();
-        measured = shown->textView()->verticalScrollOffset();
-    }
-
-    ManualTimerScheduler timers;
-    std::unique_ptr<Document> document = Document::make();
-    document->setMode(DocumentMode::fountain);
-    document->readContents(text
-        + u"\n/*[Tarnwick-CursorPosition-Start]\n{0,%1}\n[Tarnwick-CursorPosition-End]*/\n"_qs.arg(
-            MetadataBlock::formatScrollPosition(measured)));
-    const std::unique_ptr<EditorViewController> shown = shownEditor(*document, timers);
-    ASSERT_TRUE(shown);
-    // The slices wait for the test.
-    shown->styling().stop();
-    ASSERT_TRUE(shown->isStylingInProgress()) << "styled before the restore";
-    timers.advance(0.1);
-    QApplication::processEvents();
-    EXPECT_EQ(document->lastScrollPosition(), std::trunc(measured)) << "the stored position is kept";
-    while (shown->isStylingInProgress())
-        shown->continueStyling(1000);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    EXPECT_EQ(shown->textView()->verticalScrollBar()->value(), top);
-    EXPECT_EQ(document->lastScrollPosition(), shown->textView()->verticalScrollOffset());
 }
 
 // In a long text the measure walks every paragraph above the view: a burst of scrolling is
