@@ -33,6 +33,7 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QThread>
 #include <QThreadPool>
 #include <QUuid>
 
@@ -573,6 +574,7 @@ void Document::saveMilestone(int count, Milestone::Units milestoneUnits, WordCou
 
 void Document::copyPropertiesFrom(const Document& other)
 {
+    other.takeLatestScrollPosition();
     m_sideData = other.m_sideData;
     m_viewState = other.m_viewState;
     takeModeAndStylesheetOf(other);
@@ -684,8 +686,15 @@ QString Document::wrappedCharacterHighlightingString(const QString& typeName) co
         typeName, Global::Strings::CharacterHighlightingName(), content);
 }
 
+void Document::takeLatestScrollPosition() const
+{
+    if (QThread::currentThread() == thread())
+        Q_EMIT const_cast<Document*>(this)->lastScrollPositionWanted();
+}
+
 QString Document::cursorPositionStringForType(const QString& typeName) const
 {
+    takeLatestScrollPosition();
     return MetadataBlock::wrappedContentString(typeName, Global::Strings::CursorPosition(),
         MetadataBlock::cursorContent(m_selectedRange.location, m_viewState.lastScrollPosition));
 }

@@ -296,6 +296,10 @@ public:
 
     double lastScrollPosition() const { return m_viewState.lastScrollPosition; }
     void setLastScrollPosition(double position) { m_viewState.lastScrollPosition = position; }
+    // Asks the view that shows the document to store a scroll it has not measured yet
+    // (lastScrollPositionWanted), so that the position written next is the latest one. Called
+    // where the position is written; on another thread than the document's it asks nothing.
+    void takeLatestScrollPosition() const;
     Range cursorPosition() const { return m_viewState.cursorPosition; }
     void setCursorPosition(Range range) { m_viewState.cursorPosition = range; }
     double sidebarDividerWidth() const { return m_viewState.sidebarDividerWidth; }
@@ -424,6 +428,8 @@ Q_SIGNALS:
     void modeChanged();
     void templateTypeChanged();
     void textStorageChanged();
+    // The scroll position is about to be written (takeLatestScrollPosition).
+    void lastScrollPositionWanted();
     // A rebuild request was made (the build follows 0.1 s after the last one).
     void rebuildRequested();
     // buildPDF() ran: a build was queued, or would have been with a build installed.

@@ -181,6 +181,7 @@ void TarnwickBundleDocument::updateInfoDictionary()
             wordCountUnits() == WordCountUnits::Pages ? QStringLiteral("page") : QStringLiteral("word"));
     }
     if (UserDefaults::standard().boolForKey(Global::UserDefaults::saveCursorPosition())) {
+        takeLatestScrollPosition();
         block.insert(Strings::InfoKeys::cursorPosition(), static_cast<qlonglong>(cursorPosition().location));
         block.insert(Strings::InfoKeys::lastScrollPosition(), lastScrollPosition());
     }

@@ -487,7 +487,8 @@ void EditorViewController::windowWillClose(const Notification& notification)
 {
     const Window* own = window();
     if (own && notification.object == own) {
-        m_scrollPosition->measurePending();
+        // The last measure before the view lets go of the text below.
+        m_scrollPosition->stop();
         if (m_textView) {
             m_textView->completion()->setScreenplay(nullptr);
             m_textView->completion()->setCompletionProvider({});

@@ -373,6 +373,11 @@ qreal TWTextView::verticalScrollOffset() const
     return std::max<qreal>(0, offset - contentOffset().y());
 }
 
+std::pair<int, qreal> TWTextView::topOfView() const
+{
+    return { firstVisibleBlock().blockNumber(), contentOffset().y() };
+}
+
 void TWTextView::scrollToVerticalOffset(qreal offset)
 {
     QScrollBar* bar = verticalScrollBar();
@@ -382,9 +387,10 @@ void TWTextView::scrollToVerticalOffset(qreal offset)
     }
     const qreal estimated = estimatedLineSpacing();
     // The view moves the screen by whole pixels and keeps the rest of a fractional distance, so
-    // an offset measured after scrolling down can fall up to a pixel short of its top line: a
-    // line that starts less than a pixel below the offset is the one it names.
-    const qreal reach = offset + 1;
+    // an offset measured after scrolling down can fall up to a pixel short of its top line, and
+    // one read back from a cursor block has lost its fraction too: a line that starts less than
+    // two pixels below the offset is the one it names.
+    const qreal reach = offset + 2;
     qreal above = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const qreal height = scrollingHeight(block, estimated);
@@ -392,11 +398,19 @@ void TWTextView::scrollToVerticalOffset(qreal offset)
             above += height;
             continue;
         }
-        // The last line of this paragraph that starts above the reach.
+        // A paragraph of a long text that was never laid out is laid out now: its lines are
+        // what the offset is placed among.
+        if (auto* layout = qobject_cast<MarginDocumentLayout*>(document()->documentLayout()))
+            layout->ensureLaidOut(block);
+        // The last line of this paragraph whose top lies above the reach. The view puts a
+        // paragraph's later line at the top by scrolling past the bottom of the line before it
+        // (the spacing between lines stays above), so that bottom is where the line starts, as
+        // verticalScrollOffset() measures it; a wrapped line measured at its own top would come
+        // back one line higher.
         int line = 0;
         if (const QTextLayout* lines = block.layout()) {
             for (int index = 1; index < lines->lineCount(); ++index) {
-                if (above + lines->lineAt(index).y() >= reach)
+                if (above + lines->lineAt(index - 1).naturalTextRect().bottom() >= reach)
                     break;
                 line = index;
             }

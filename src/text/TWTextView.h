@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QTextBlock;
 
@@ -169,6 +170,9 @@ public:
     // inset included): the document's remembered scroll position. In a long text, paragraphs
     // above the view that were never laid out count as their lines in the editor font.
     qreal verticalScrollOffset() const;
+    // Where the visible area starts: the number of the first paragraph shown and how far its
+    // top lies above or below the view's top. The scroll position moves exactly when these do.
+    std::pair<int, qreal> topOfView() const;
     // True when the text is long enough (more than 4,096 paragraphs) for scroll positions to
     // count paragraphs never laid out by their lines.
     bool estimatesScrollingHeights() const;

@@ -1,5 +1,8 @@
 #include "ShownEditor.h"
 
+#include "common/Global.h"
+#include "documents/MetadataBlock.h"
+#include "platform/UserDefaults.h"
 #include "text/InsertionPoint.h"
 #include "text/TWTextView.h"
 
@@ -7,6 +10,11 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <functional>
+#include <memory>
 
 using namespace tw;
 using namespace ShownEditor;
@@ -70,6 +78,88 @@ TEST(EditorScrollPositionTest, AMeasuredPositionBringsBackTheSameTopLine)
         bar->setValue(0);
         view->scrollToVerticalOffset(measured);
         EXPECT_EQ(bar->value(), top) << "line " << line << ", measured at " << measured;
+    }
+}
+
+// Every kind of scroll stores the position it leaves, keys that move the view without a word
+// from its scroll bar included, and a write in the same turn as the scroll holds it.
+TEST(EditorScrollPositionTest, EveryKindOfScrollKeepsThePositionCurrent)
+{
+    InsertionPoint::setFadeDuration(0);
+    ManualTimerScheduler timers;
+    std::unique_ptr<Document> document = Document::make();
+    document->setMode(DocumentMode::fountain);
+    document->readContents(scenes(200));
+    const std::unique_ptr<EditorViewController> shown = shownEditor(*document, timers);
+    ASSERT_TRUE(shown);
+    TWTextView* view = shown->textView();
+    timers.advance(0.1);
+    QApplication::processEvents();
+    QScrollBar* bar = view->verticalScrollBar();
+    const auto caretAt = [view](int position) {
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(position);
+        view->setTextCursor(cursor);
+    };
+    // The caret on the last line the view shows.
+    const auto caretAtBottom = [view, caretAt] {
+        caretAt(view->cursorForPosition(QPoint(10, view->viewport()->height() - 5)).position());
+    };
+    const int farDown = int(view->document()->characterCount() * 3 / 4);
+    const struct Road {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> scroll;
+    } roads[] = {
+        { "Page Down", [] {}, [view] { QTest::keyClick(view, Qt::Key_PageDown); } },
+        { "Page Up", [&] { bar->setValue(bar->maximum() / 2); },
+            [view] { QTest::keyClick(view, Qt::Key_PageUp); } },
+        { "Ctrl+End", [] {}, [view] { QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier); } },
+        { "Ctrl+Home", [] {}, [view] { QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier); } },
+        { "Down past the bottom", caretAtBottom,
+            [view] {
+                for (int press = 0; press < 3; ++press)
+                    QTest::keyClick(view, Qt::Key_Down);
+            } },
+        { "the wheel", [] {},
+            [view] {
+                const QPointF at(20, 20);
+                QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -360),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(view->viewport(), &wheel);
+            } },
+        { "the scroll bar", [] {}, [bar] { bar->triggerAction(QAbstractSlider::SliderPageStepAdd); } },
+        { "Find's jump", [] {},
+            [view, caretAt, farDown] {
+                caretAt(farDown);
+                view->centerCursor();
+            } },
+        { "typing past the bottom", caretAtBottom,
+            [view] {
+                for (int line = 0; line < 4; ++line) {
+                    QTest::keyClick(view, Qt::Key_Return);
+                    QTest::keyClicks(view, u"More."_qs);
+                }
+            } },
+    };
+    // The cursor block is written with the setting on; it goes back off however the test ends.
+    UserDefaults::standard().set(Global::UserDefaults::saveCursorPosition(), true);
+    const std::shared_ptr<void> settingOff(nullptr,
+        [](void*) { UserDefaults::standard().set(Global::UserDefaults::saveCursorPosition(), false); });
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        road.prepare();
+        QApplication::processEvents();
+        const qreal before = view->verticalScrollOffset();
+        road.scroll();
+        const qreal after = view->verticalScrollOffset();
+        ASSERT_NE(after, before) << "the view did not scroll";
+        EXPECT_TRUE(document->documentMetadataString(u"Fountain"_qs)
+                        .contains(u',' + MetadataBlock::formatScrollPosition(after) + u'}'))
+            << "written in the same turn";
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(document->lastScrollPosition(), view->verticalScrollOffset());
     }
 }
 
