@@ -107,31 +107,15 @@ QSet<QString> wordsOf(const Speaker& speaker)
     return words;
 }
 
-// A word as pdftotext -bbox reports it, folded: points, y downwards from its page's top.
-struct Word {
-    QString text;
-    QRectF box;
-};
+using Word = PrintedWord;
 
+// The words of every page as pdftotext -bbox reports them, folded.
 QList<QList<Word>> wordsOfPages(const QString& pdf)
 {
-    const QByteArray html = runTool(u"pdftotext"_s, { u"-bbox"_s, pdf, u"-"_s }).output;
-    QList<QList<Word>> pages;
-    QXmlStreamReader reader(html);
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (reader.name() == u"page") {
-            pages.append(QList<Word>());
-            continue;
-        }
-        if (reader.name() != u"word" || pages.isEmpty())
-            continue;
-        const QXmlStreamAttributes attributes = reader.attributes();
-        const QPointF topLeft(attributes.value(u"xMin"_s).toDouble(), attributes.value(u"yMin"_s).toDouble());
-        const QPointF bottomRight(
-            attributes.value(u"xMax"_s).toDouble(), attributes.value(u"yMax"_s).toDouble());
-        pages.last().append(Word { folded(reader.readElementText()), QRectF(topLeft, bottomRight) });
+    QList<QList<Word>> pages = printedWordsOfPages(pdf);
+    for (QList<Word>& page : pages) {
+        for (Word& word : page)
+            word.text = folded(word.text);
     }
     return pages;
 }

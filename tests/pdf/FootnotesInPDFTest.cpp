@@ -78,36 +78,11 @@ const QList<NotePlace> NotePlaces
           { QStringLiteral("n"), QStringLiteral("anchor."), QStringLiteral("Bravo") },
           { QStringLiteral("l"), QStringLiteral("overhead."), QStringLiteral("Delta") } };
 
-// A word as pdftotext -bbox reports it: points, y downwards from its page's top.
-struct Word {
-    QString text;
-    QRectF box;
-};
+using Word = PrintedWord;
 
-// The words of every page, each page's in a list of its own.
 QList<QList<Word>> wordsOfPages(const QString& pdf)
 {
-    const QByteArray html
-        = runTool(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") }).output;
-    QList<QList<Word>> pages;
-    QXmlStreamReader reader(html);
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (reader.name() == u"page") {
-            pages.append(QList<Word>());
-            continue;
-        }
-        if (reader.name() != u"word" || pages.isEmpty())
-            continue;
-        const QXmlStreamAttributes attributes = reader.attributes();
-        const QPointF topLeft(attributes.value(QStringLiteral("xMin")).toDouble(),
-            attributes.value(QStringLiteral("yMin")).toDouble());
-        const QPointF bottomRight(attributes.value(QStringLiteral("xMax")).toDouble(),
-            attributes.value(QStringLiteral("yMax")).toDouble());
-        pages.last().append(Word { reader.readElementText(), QRectF(topLeft, bottomRight) });
-    }
-    return pages;
+    return printedWordsOfPages(pdf);
 }
 
 QList<Word> wordsOfFirstPage(const QString& pdf)

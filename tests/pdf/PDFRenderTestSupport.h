@@ -11,10 +11,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointF>
 #include <QProcess>
+#include <QRectF>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <memory>
 #include <optional>
@@ -74,6 +77,38 @@ inline ToolResult runTool(const QString& program, const QStringList& arguments)
     process.waitForFinished(120000);
     return ToolResult { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
         process.readAllStandardOutput(), process.readAllStandardError() };
+}
+
+// A word as pdftotext -bbox reports it: points, y downwards from its page's top.
+struct PrintedWord {
+    QString text;
+    QRectF box;
+};
+
+// The printed words of a PDF, each page's in a list of its own.
+inline QList<QList<PrintedWord>> printedWordsOfPages(const QString& pdf)
+{
+    const QByteArray html
+        = runTool(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") }).output;
+    QList<QList<PrintedWord>> pages;
+    QXmlStreamReader reader(html);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == u"page") {
+            pages.append(QList<PrintedWord>());
+            continue;
+        }
+        if (reader.name() != u"word" || pages.isEmpty())
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const QPointF topLeft(attributes.value(QStringLiteral("xMin")).toDouble(),
+            attributes.value(QStringLiteral("yMin")).toDouble());
+        const QPointF bottomRight(attributes.value(QStringLiteral("xMax")).toDouble(),
+            attributes.value(QStringLiteral("yMax")).toDouble());
+        pages.last().append(PrintedWord { reader.readElementText(), QRectF(topLeft, bottomRight) });
+    }
+    return pages;
 }
 
 inline QString writeTemporary(const QTemporaryDir& dir, const QString& name, const QByteArray& data)

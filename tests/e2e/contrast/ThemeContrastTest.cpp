@@ -121,6 +121,31 @@ QRect areaIn(QWidget* ancestor, QWidget* child, const QRect& rect)
     return QRect(child->mapTo(ancestor, rect.topLeft()), rect.size());
 }
 
+// The names of the themes the picker lists.
+QStringList listedThemeNames()
+{
+    QStringList themes;
+    for (const ListedTheme& listed : ThemeController::readThemesFromApplicationSupport())
+        themes.append(listed.name);
+    return themes;
+}
+
+// The side panels' document: a heading, a link and a picture.
+constexpr const char* AtlasText
+    = "# Atlas\n\nSee [the map](https://example.com/map) first.\n\n![The map](map.png)\n";
+
+// The navigator of `split`, shown, once its rows (blank, heading, link, picture) are in; nothing
+// when they never come.
+NavigatorViewController* shownNavigator(MainSplitViewController* split)
+{
+    split->switchToPanel(MainSplitViewController::SideboardPanel::Navigator);
+    auto* navigator = split->findChild<NavigatorViewController*>();
+    if (!navigator || !TestSupport::waitFor([&] { return navigator->isViewAppeared(); })
+        || !TestSupport::waitFor([&] { return navigator->tableView()->rowCount() == 4; }))
+        return nullptr;
+    return navigator;
+}
+
 class ThemeContrastTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -172,9 +197,7 @@ TEST_F(ThemeContrastTest, PaintedTextReadsInEveryShippedTheme)
     EditorViewController* editor = shown.editor;
     TWTextView* view = shown.view;
 
-    QStringList themes;
-    for (const ListedTheme& listed : ThemeController::readThemesFromApplicationSupport())
-        themes.append(listed.name);
+    const QStringList themes = listedThemeNames();
     ASSERT_EQ(themes.size(), 4) << qPrintable(themes.join(u", "));
 
     ThemePickerModel picker;
@@ -335,8 +358,7 @@ TEST_F(ThemeContrastTest, SidePanelIconsAndMessagesReadInEveryShippedTheme)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"atlas.md"_qs);
-    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(
-        path, "# Atlas\n\nSee [the map](https://example.com/map) first.\n\n![The map](map.png)\n"));
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, AtlasText));
     LaunchedApplication application(folder.filePath(u"caches"_qs));
     const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view);
@@ -349,9 +371,7 @@ TEST_F(ThemeContrastTest, SidePanelIconsAndMessagesReadInEveryShippedTheme)
     const double text = ColorContrast::readableRatio;
     auto area = [&](QWidget* widget) { return areaIn(window, widget, widget->rect()); };
 
-    QStringList themes;
-    for (const ListedTheme& listed : ThemeController::readThemesFromApplicationSupport())
-        themes.append(listed.name);
+    const QStringList themes = listedThemeNames();
     ASSERT_EQ(themes.size(), 4);
     ThemePickerModel picker;
     for (const QString& theme : themes) {
@@ -359,12 +379,9 @@ TEST_F(ThemeContrastTest, SidePanelIconsAndMessagesReadInEveryShippedTheme)
         QCoreApplication::processEvents();
 
         // The navigator: rows 0 to 3 are the blank row, the heading, the link and the picture.
-        split->switchToPanel(MainSplitViewController::SideboardPanel::Navigator);
-        auto* navigator = split->findChild<NavigatorViewController*>();
+        NavigatorViewController* navigator = shownNavigator(split);
         ASSERT_TRUE(navigator);
-        ASSERT_TRUE(TestSupport::waitFor([&] { return navigator->isViewAppeared(); }));
         NavigatorTableView* rows = navigator->tableView();
-        ASSERT_TRUE(TestSupport::waitFor([&] { return rows->rowCount() == 4; }));
         NavigatorTableController* table = navigator->tableController();
         ASSERT_EQ(table->items().at(2).type, TWDOutlineObjectType::link);
         ASSERT_EQ(table->items().at(3).type, TWDOutlineObjectType::image);
@@ -453,8 +470,7 @@ TEST_F(AntialiasedThemeContrastTest, ThinStrokesReadAsPaintedInEveryShippedTheme
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"atlas.md"_qs);
-    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(
-        path, "# Atlas\n\nSee [the map](https://example.com/map) first.\n\n![The map](map.png)\n"));
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, AtlasText));
     LaunchedApplication application(folder.filePath(u"caches"_qs));
     const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view);
@@ -468,9 +484,7 @@ TEST_F(AntialiasedThemeContrastTest, ThinStrokesReadAsPaintedInEveryShippedTheme
     const double control = ThemePalette::controlRatio;
     const double text = ColorContrast::readableRatio;
 
-    QStringList themes;
-    for (const ListedTheme& listed : ThemeController::readThemesFromApplicationSupport())
-        themes.append(listed.name);
+    const QStringList themes = listedThemeNames();
     ASSERT_EQ(themes.size(), 4);
     ThemePickerModel picker;
     for (const QString& theme : themes) {
@@ -492,12 +506,9 @@ TEST_F(AntialiasedThemeContrastTest, ThinStrokesReadAsPaintedInEveryShippedTheme
         expectAtLeast(read(toolbar, labelArea), text, theme, "stylesheet label");
 
         // The navigator's chain link on the chosen row (rows: blank, heading, link, picture).
-        split->switchToPanel(MainSplitViewController::SideboardPanel::Navigator);
-        auto* navigator = split->findChild<NavigatorViewController*>();
+        NavigatorViewController* navigator = shownNavigator(split);
         ASSERT_TRUE(navigator);
-        ASSERT_TRUE(TestSupport::waitFor([&] { return navigator->isViewAppeared(); }));
         NavigatorTableView* rows = navigator->tableView();
-        ASSERT_TRUE(TestSupport::waitFor([&] { return rows->rowCount() == 4; }));
         NavigatorTableController* table = navigator->tableController();
         ASSERT_EQ(table->items().at(2).type, TWDOutlineObjectType::link);
         view->setFocus();
@@ -622,9 +633,7 @@ TEST_F(ThemeContrastTest, CharactersRowsWithAHighlightColourReadInEveryShippedTh
     Window* charactersWindow = charactersController->windowIfLoaded();
     ASSERT_TRUE(charactersWindow);
 
-    QStringList themes;
-    for (const ListedTheme& listed : ThemeController::readThemesFromApplicationSupport())
-        themes.append(listed.name);
+    const QStringList themes = listedThemeNames();
     ASSERT_EQ(themes.size(), 4);
     ThemePickerModel picker;
     for (const QString& theme : themes) {
