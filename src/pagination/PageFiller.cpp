@@ -110,8 +110,14 @@ std::optional<qint64> PageFiller::startLocationOfPage(const Page& page)
 void PageFiller::closeCurrentPage()
 {
     closePage();
-    if (!m_carriedNotes.isEmpty())
+    if (!m_carriedNotes.isEmpty()) {
         placeCarriedNotes();
+        // The blank lines left below the element the notes belong to part them from what follows,
+        // as they part the notes that stay below their element.
+        m_y += m_blankBelowCarriedNotes;
+        m_currentPage->spaceLeftOnPage = m_currentPage->maxHeight - m_y;
+    }
+    m_blankBelowCarriedNotes = 0;
 }
 
 void PageFiller::closePage()
@@ -167,14 +173,18 @@ void PageFiller::addToCurrentPage(const PaginatedGroup& group)
               }
               qreal at = *top;
               // Notes that wait for the next page stand there above everything: what prints
-              // next starts that page, below them. Blank lines stay where they are.
+              // next starts that page, below them. Blank lines stay where they are, and their room
+              // goes below the notes.
               if (!m_carriedNotes.isEmpty() && !isBlank(*element)) {
                   const qreal above = at - m_y;
                   closeCurrentPage();
                   at = m_y + above;
               }
+              const qreal before = m_y;
               element->frame.moveTop(at);
               m_y = element->frame.y() + element->frame.height();
+              if (!m_carriedNotes.isEmpty())
+                  m_blankBelowCarriedNotes += m_y - before;
               m_currentPage->elements.append(element);
               m_currentPage->spaceLeftOnPage = m_currentPage->maxHeight - m_y;
               // The element's notes are placed below it, and what follows goes below them.

@@ -162,6 +162,8 @@ private:
     bool m_onePage = false;
     // Notes waiting for the next page, in order.
     QList<PaginatedElementPtr> m_carriedNotes;
+    // The room the blank lines placed while notes wait take (they stay on the page before).
+    qreal m_blankBelowCarriedNotes = 0;
     // The element whose notes are held back when it is placed, and the notes held, one list
     // per part of the block, first part first.
     const PaginatedElement* m_holdNotesOf = nullptr;

@@ -566,6 +566,10 @@ TEST(FootnotesInPDF, EveryNotePrintsOnceAndWholeInsideTheTextBlock)
     int carried = 0;
     for (const TemplateType stylesheet : NoteStylesheets) {
         for (const QSizeF paper : { PDFOutput::LetterPaperSize, PDFOutput::A4PaperSize }) {
+            // How far below the notes the closing paragraph starts, where the notes stay below
+            // their paragraph and where they go on to the next page.
+            std::optional<qreal> keptGap;
+            QList<qreal> carriedGaps;
             for (int fillers = 0; fillers <= 80; fillers += 4) {
                 const QString name = QStringLiteral("%1-%2-%3")
                                          .arg(templateTypeRawValue(stylesheet))
@@ -650,6 +654,16 @@ TEST(FootnotesInPDF, EveryNotePrintsOnceAndWholeInsideTheTextBlock)
                 const PlacedWord& last = words.at(noteStarts.last());
                 if (closing->page == last.page) {
                     EXPECT_GE(closing->word.box.top(), last.word.box.bottom());
+                    qreal notesBottom = 0;
+                    for (qsizetype k = 0; k < words.size(); ++k) {
+                        if (isNoteWord.at(k) && words.at(k).page == last.page)
+                            notesBottom = std::max(notesBottom, words.at(k).word.box.bottom());
+                    }
+                    const qreal gap = closing->word.box.top() - notesBottom;
+                    if (first.page != end->page)
+                        carriedGaps.append(gap);
+                    else if (end->page == closing->page)
+                        keptGap = gap;
                 } else {
                     EXPECT_GT(closing->page, last.page);
                 }
@@ -681,6 +695,12 @@ TEST(FootnotesInPDF, EveryNotePrintsOnceAndWholeInsideTheTextBlock)
                     EXPECT_TRUE(top->text.startsWith(source.mid(at, wordEnd - at)))
                         << top->text.toStdString() << " at " << source.mid(at, 20).toStdString();
                 }
+            }
+            // Notes carried to the next page are parted from what follows them as the notes
+            // that stay below their paragraph are.
+            if (keptGap) {
+                for (const qreal gap : std::as_const(carriedGaps))
+                    EXPECT_NEAR(gap, *keptGap, 0.5) << templateTypeRawValue(stylesheet).toStdString();
             }
         }
     }
