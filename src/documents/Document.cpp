@@ -24,6 +24,7 @@
 #include "platform/MemoryRelease.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scanner.h"
+#include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/ZipArchiveReader.h"
 
@@ -164,6 +165,13 @@ Document::Document(CreationKey, QObject* parent)
     });
 
     setTextStorage(std::make_shared<TextStorage>());
+    // Every save point (a save, an autosave, a read, the snapshot of a write in the background)
+    // ends the undo manager's runs: the note written there is the one later edits are measured
+    // against, and the next edit is a change of its own.
+    connect(undoManager(), &UndoManager::coalescingBroken, this, [this] {
+        m_scratchPadAtSavePoint = m_sideData.scratchPad.string();
+        m_scratchPadEditCounted = false;
+    });
 }
 
 Document::~Document()
@@ -297,6 +305,16 @@ void Document::setScratchPad(const AttributedString& scratchPad)
 {
     m_sideData.scratchPad = scratchPad;
     Q_EMIT scratchPadChanged();
+}
+
+void Document::editScratchPad(const AttributedString& scratchPad)
+{
+    setScratchPad(scratchPad);
+    const bool differs = scratchPad.string() != m_scratchPadAtSavePoint;
+    if (differs == m_scratchPadEditCounted)
+        return;
+    m_scratchPadEditCounted = differs;
+    updateChangeCount(differs ? ChangeType::Done : ChangeType::Undone);
 }
 
 void Document::setStylesheetName(const QString& name)

@@ -235,7 +235,14 @@ public:
     void setSuppressSidebar(bool suppress) { m_viewState.suppressSidebar = suppress; }
 
     AttributedString scratchPad() const { return m_sideData.scratchPad; }
+    // Stores the note as it is (reading, copying, clearing): no change of the document.
     void setScratchPad(const AttributedString& scratchPad);
+    // The writer's edit of the note (typing, pasting, cutting or undoing in the scratchpad):
+    // stores it as setScratchPad does and counts it as a change of what the file keeps. While
+    // the note differs from the note of the last save point (a save, an autosave, a read) that
+    // is one change done; when it returns to that note, the change is undone, as an undo step
+    // back to the saved text is.
+    void editScratchPad(const AttributedString& scratchPad);
 
     QString stylesheetName() const { return m_sideData.stylesheetName; }
     void setStylesheetName(const QString& name);
@@ -496,6 +503,10 @@ private:
     quint64 m_buildGeneration = 0;
     // The last cursor block of the file being read, until the read finishes.
     std::optional<Range> m_readCursorBlock;
+    // The note as of the last save point, and whether the writer's edits since then count as a
+    // change (see editScratchPad).
+    QString m_scratchPadAtSavePoint;
+    bool m_scratchPadEditCounted = false;
 };
 
 } // namespace tw

@@ -1,7 +1,5 @@
 #include "sideboard/ScratchpadViewController.h"
 
-#include "window/model/MainSplitRules.h"
-
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
@@ -167,8 +165,11 @@ void ScratchpadViewController::viewDidAppear()
     Document* shown = document();
     if (!shown)
         return;
+    // The view shows the document's note: one changed while the panel was hidden (read again
+    // by a revert, even to an empty note) is loaded; one the view already shows keeps its undo
+    // history.
     const AttributedString stored = shown->scratchPad();
-    if (!stored.string().isEmpty()) {
+    if (stored.string() != m_textView->toPlainText()) {
         m_attributedString = stored;
         // Loading is no edit: the document already holds this note.
         m_loadingNote = true;
@@ -216,20 +217,17 @@ void ScratchpadViewController::forceDocumentReload(const Notification& notificat
 void ScratchpadViewController::setAttributedString(const AttributedString& note)
 {
     m_attributedString = note;
+    // The note is kept in every file the document writes (a package's "scratchpad.txt", a
+    // text file's metadata block): an edit of it is a change like any other, or autosave,
+    // closing and quitting would pass it by.
     if (m_boundDocument)
-        m_boundDocument->setScratchPad(note);
+        m_boundDocument->editScratchPad(note);
 }
 
 void ScratchpadViewController::textDidChange()
 {
-    if (!m_loadingNote) {
+    if (!m_loadingNote)
         setAttributedString(AttributedString(m_textView->toPlainText()));
-        // A note typed into a package is a change like any other: closing or quitting saves
-        // only edited documents, so an unmarked note would be lost. Plain text files keep no
-        // note, so there is nothing to save for them.
-        if (m_boundDocument && MainSplitRules::fileKeepsSidebarWidth(m_boundDocument))
-            m_boundDocument->updateChangeCount(DocumentBase::ChangeType::Done);
-    }
     showOrHidePlaceholder();
 }
 

@@ -13,16 +13,18 @@ class ScratchpadTextView;
 // The sideboard's scratchpad: a free-form note kept in the document (`scratchPad`, saved with
 // it) and edited in one text view.
 //
-// While the panel is on screen the document is bound to it: on appearing, a non-empty stored
-// note is copied into the view, and from then on every edit sets the panel's
-// `attributedString` (plain text, no attributes) and with it the document's `scratchPad`. On
-// disappearing the binding goes, so edits reach the document only from a visible panel. A
-// reload of the panel's own document (forceDocumentReload) reads the note again.
+// While the panel is on screen the document is bound to it: on appearing, the stored note is
+// copied into the view unless the view already shows it, and from then on every edit (typing,
+// pasting, cutting, undoing) sets the panel's `attributedString` (plain text, no attributes) and
+// with it the document's `scratchPad`, as the writer's edit (Document::editScratchPad), which
+// marks the document edited. On disappearing the binding goes, so edits reach the document only
+// from a visible panel. A reload of the panel's own document (forceDocumentReload) reads the note
+// again; loading a note is no edit.
 //
 // The placeholder shows, and the export button is disabled, while the note holds nothing but
 // white space. The text size follows "SidebarTextSize" at 13/11 of the other panels' sizes (13
-// points for the default). The panel never marks the document edited itself. A click on the
-// placeholder's messages puts the caret at the end of the note, so what is typed next goes in.
+// points for the default). A click on the placeholder's messages puts the caret at the end of
+// the note, so what is typed next goes in.
 class ScratchpadViewController : public SideboardChildViewController {
     Q_OBJECT
 

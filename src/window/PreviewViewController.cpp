@@ -583,10 +583,16 @@ void PreviewViewController::updatePrintOptions()
     Document* shown = document();
     if (!shown)
         return;
+    // The application's own formats keep the synopses and paragraph-number choices: a change
+    // of either marks such a file edited, as a change of the window's state does.
+    const bool keptChanged = shown->includeSynopsesInPDF() != m_includeSynopsesCheckBox->isChecked()
+        || shown->printLineNumbersInPDF() != m_printLineNumbers->isChecked();
     // Each setter asks for a rebuild; the requests restart one timer, so one build follows.
     shown->setIncludeSynopsesInPDF(m_includeSynopsesCheckBox->isChecked());
     shown->setPrintLineNumbersInPDF(m_printLineNumbers->isChecked());
     shown->setAppendNotesToPDF(m_appendNotesCheckBox->isChecked());
+    if (keptChanged && shown->viewStateChangeMarksEdited())
+        shown->updateChangeCount(DocumentBase::ChangeType::Done);
 }
 
 void PreviewViewController::setSaveAsPDFCommand(std::function<void(Document&)> command)

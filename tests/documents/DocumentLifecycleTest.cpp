@@ -9,6 +9,7 @@
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +289,67 @@ TEST_F(DocumentLifecycleTest, RevertReadsTheFileAgainAndReportsFailure)
         document->saveToPath(elsewhere, document->fileType(), DocumentBase::SaveOperation::SaveAs, &error));
     EXPECT_TRUE(document->save(&error));
     NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// --- the scratchpad note ---------------------------------------------------------------------
+
+// The writer's edits of the note count as one change while the note differs from the one of the
+// last save point, and as undone when it returns to it; the document's other steps keep theirs.
+TEST_F(DocumentLifecycleTest, AnEditedNoteIsAChangeUntilItIsBackToTheSavedNote)
+{
+    const QString path = file(QStringLiteral("sp.md"), "Text\n");
+    Document* document = open(path);
+    ASSERT_TRUE(document);
+    const auto edit = [document](const QString& note) { document->editScratchPad(AttributedString(note)); };
+
+    edit(QStringLiteral("A"));
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(document->scratchPad().string(), u"A");
+    edit(QStringLiteral("A scratch note."));
+    EXPECT_EQ(document->changeCount(), 1) << "one change however long the note grows";
+    edit(QString());
+    EXPECT_FALSE(document->isDocumentEdited()) << "typed back to the saved (empty) note";
+
+    // A step of the text stays a change when the note goes back.
+    edit(QStringLiteral("B"));
+    document->undoManager()->registerUndo([] {}, [] {});
+    EXPECT_EQ(document->changeCount(), 2);
+    edit(QString());
+    EXPECT_TRUE(document->isDocumentEdited());
+    document->undoManager()->undo();
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    // Saved, the note written is the one to come back to; the older one is a change now.
+    edit(QStringLiteral("A scratch note."));
+    Error error;
+    ASSERT_TRUE(document->save(&error)) << error.localizedDescription.toStdString();
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_TRUE(QString::fromUtf8(readBytes(path)).contains(u"A scratch note."));
+    edit(QString());
+    EXPECT_TRUE(document->isDocumentEdited());
+    edit(QStringLiteral("A scratch note."));
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    // Revert reads the saved note again, and it is the one to come back to.
+    edit(QStringLiteral("Lost"));
+    ASSERT_TRUE(document->revertToContentsOf(path, document->fileType(), &error));
+    EXPECT_EQ(document->scratchPad().string(), u"A scratch note.");
+    EXPECT_FALSE(document->isDocumentEdited());
+    edit(QStringLiteral("Lost"));
+    edit(QStringLiteral("A scratch note."));
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    // A write that snapshots the document ends the run (as a write in the background does):
+    // what is typed after it is a change of its own, which the write's count does not cover.
+    edit(QStringLiteral("C"));
+    document->undoManager()->breakCoalescing();
+    edit(QStringLiteral("CD"));
+    EXPECT_EQ(document->changeCount(), 2);
+
+    // Storing a note (reading, copying) is no edit.
+    const auto fresh = Document::make();
+    fresh->setScratchPad(AttributedString(QStringLiteral("read")));
+    EXPECT_FALSE(fresh->isDocumentEdited());
 }
 
 // --- text changes, statistics and builds ------------------------------------------------------

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tw;
 
 namespace ScratchpadViewControllerTests {
@@ -60,7 +62,66 @@ TEST_F(ScratchpadViewControllerTest, PlaceholderShowsWhileTheNoteIsBlank)
     EXPECT_TRUE(panel->exportButton()->isEnabled());
     EXPECT_EQ(document->scratchPad().string(), u"  \nCall the agent");
     EXPECT_EQ(panel->exportString(), u"  \nCall the agent");
+    EXPECT_TRUE(document->isDocumentEdited()) << "every kind of document keeps its note";
+}
+
+// Typing, pasting, cutting and undoing in the note mark the document edited until the note is
+// back to the saved one; showing the panel again marks nothing and keeps the view's history.
+TEST_F(ScratchpadViewControllerTest, EditsOfTheNoteMarkTheDocumentAndShowingItDoesNot)
+{
+    const std::unique_ptr<Document> document = Document::make();
+    document->setScratchPad(AttributedString(u"Saved"_qs));
+    document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+    const auto panel = showPanel(document.get());
+    ScratchpadTextView* view = panel->textView();
     EXPECT_FALSE(document->isDocumentEdited());
+    view->moveCursor(QTextCursor::End);
+
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        { "typing", [&] { QTest::keyClicks(view, u"!"_qs); } },
+        { "pasting",
+            [&] {
+                QApplication::clipboard()->setText(u" more"_qs);
+                view->paste();
+            } },
+        { "cutting",
+            [&] {
+                view->selectAll();
+                view->cut();
+            } },
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        edit();
+        EXPECT_NE(document->scratchPad().string(), u"Saved");
+        EXPECT_TRUE(document->isDocumentEdited());
+        view->undo();
+        EXPECT_EQ(document->scratchPad().string(), u"Saved");
+        EXPECT_FALSE(document->isDocumentEdited());
+        view->redo();
+        EXPECT_TRUE(document->isDocumentEdited());
+        view->undo();
+        view->moveCursor(QTextCursor::End);
+    }
+    QApplication::clipboard()->clear();
+
+    // Showing the panel again marks nothing, and the view keeps what it can undo.
+    QTest::keyClicks(view, u"?"_qs);
+    panel->view()->hide();
+    panel->view()->show();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return panel->isViewAppeared(); }));
+    EXPECT_EQ(view->toPlainText(), u"Saved?");
+    view->undo();
+    EXPECT_EQ(document->scratchPad().string(), u"Saved");
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    // A note read again while the panel was hidden (a revert to a file without one) is shown.
+    panel->view()->hide();
+    document->setScratchPad(AttributedString());
+    panel->view()->show();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return panel->isViewAppeared(); }));
+    EXPECT_EQ(view->toPlainText(), QString());
+    EXPECT_TRUE(placeholderShows(*panel));
 }
 
 // A click on either message of the placeholder starts editing: the keys typed next reach the
@@ -98,7 +159,7 @@ TEST_F(ScratchpadViewControllerTest, EditsAreSavedIntoTheDocumentFileAndReadBack
         QTest::keyClicks(panel->textView(), QStringLiteral("Ideas"));
         QTest::keyClick(panel->textView(), Qt::Key_Return);
         QTest::keyClicks(panel->textView(), QStringLiteral("- a storm"));
-        // A package keeps the note, so typing it is an edit that closing saves.
+        // The file keeps the note, so typing it is an edit that closing saves.
         EXPECT_TRUE(document->isDocumentEdited());
         Error error;
         ASSERT_TRUE(document->writeToPath(path, type, &error)) << error.localizedDescription.toStdString();

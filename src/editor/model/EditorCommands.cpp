@@ -116,6 +116,9 @@ QString EditorCommands::moveSelectionToBin(TextEngine& engine, Document& documen
     QStringList bin = document.binnedObjects();
     bin.prepend(binned);
     document.setBinnedObjects(bin);
+    // The bin keeps no undo, and the file keeps the card: it is a change of its own, which an
+    // undo of the cut below leaves in place, as it leaves the card.
+    document.updateChangeCount(DocumentBase::ChangeType::Done);
     if (removeFromText && selection.length > 0) {
         EditStep step(engine);
         engine.replaceCharacters(selection, QString());

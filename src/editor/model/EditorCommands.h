@@ -49,8 +49,9 @@ public:
     static bool convertToNumberedList(TextEngine& engine, const QList<Range>& ranges);
 
     // Puts the selected text at the front of `document`'s bin and, with `removeFromText`, takes
-    // it out of the text (one undo step; the bin itself keeps no undo). Tells the sideboard to
-    // reload the bin. Returns the binned text.
+    // it out of the text (one undo step; the bin itself keeps no undo). The new card marks the
+    // document edited (one change of its own). Tells the sideboard to reload the bin. Returns
+    // the binned text.
     static QString moveSelectionToBin(TextEngine& engine, Document& document, bool removeFromText);
 
 private:

@@ -32,12 +32,18 @@ bool NavigatorFilterSettings::isOn(const NavigationOptions& options, Filter filt
 void NavigatorFilterSettings::updateFilters(Document& document, const std::array<bool, filterCount>& states)
 {
     NavigationOptions options = document.navigatorFilters();
+    bool changed = false;
     for (const Entry& entry : entries()) {
         const bool on = states.at(size_t(entry.filter));
+        changed = changed || options.*(entry.flag) != on;
         options.*(entry.flag) = on;
         UserDefaults::standard().set(entry.key(), on);
     }
     document.setNavigatorFilters(options);
+    // The application's own formats keep the filters: a change marks such a file edited, as a
+    // change of the window's state does.
+    if (changed && document.viewStateChangeMarksEdited())
+        document.updateChangeCount(DocumentBase::ChangeType::Done);
     document.setNavigatorItemsDidChange(!document.navigatorItemsDidChange());
 }
 

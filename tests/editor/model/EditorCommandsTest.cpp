@@ -150,11 +150,15 @@ TEST(EditorCommands, TheBinTakesSelectedBlocksFrontFirst)
     editor.undo();
     EXPECT_EQ(editor.text(), u" Beta Gamma"_s);
     EXPECT_EQ(editor.document->binnedObjects().size(), 2) << "the bin keeps no undo";
+    // The cards are kept with the file: each is a change the undo of the cut leaves.
+    EXPECT_EQ(editor.document->changeCount(), 3);
 
+    editor.document->updateChangeCount(DocumentBase::ChangeType::Cleared);
     editor.engine->setSelectedRange(Range(6, 5));
     EXPECT_EQ(EditorCommands::moveSelectionToBin(*editor.engine, *editor.document, false), u"Gamma"_s);
     EXPECT_EQ(editor.text(), u" Beta Gamma"_s) << "copying leaves the text";
     EXPECT_EQ(editor.document->binnedObjects().first(), u"Gamma"_s);
+    EXPECT_TRUE(editor.document->isDocumentEdited()) << "a copied card is a change";
     EXPECT_EQ(reloads, 3);
     center.removeObserver(token);
 }

@@ -1,6 +1,7 @@
 #include "sideboard/model/NavigatorFilterSettings.h"
 #include "common/Global.h"
 #include "documents/Document.h"
+#include "documents/TarnwickBundleDocument.h"
 #include "platform/UserDefaults.h"
 
 #include <QSignalSpy>
@@ -65,6 +66,23 @@ TEST(NavigatorFilterSettingsTest, EveryChangeRebuildsOnceAndLeavesTheDocumentUne
     EXPECT_FALSE(document->isDocumentEdited());
     // The hidden scene-heading box still carries the document's flag.
     EXPECT_TRUE(document->navigatorFilters().sceneHeaders);
+}
+
+// A file of the application's own format keeps the filters: a change of them is an edit of it,
+// the same states again are none.
+TEST(NavigatorFilterSettingsTest, AChangeMarksAFileThatKeepsTheFiltersEdited)
+{
+    const auto document = Document::make<TarnwickBundleDocument>();
+    document->setFilePath(u"/tmp/filters.tarnwick"_qs);
+    std::array<bool, NavigatorFilterSettings::filterCount> states;
+    states.fill(true);
+    NavigatorFilterSettings::updateFilters(*document, states);
+    EXPECT_FALSE(document->isDocumentEdited()) << "the filters it had";
+    states.at(size_t(Filter::synopses)) = false;
+    NavigatorFilterSettings::updateFilters(*document, states);
+    EXPECT_EQ(document->changeCount(), 1);
+    NavigatorFilterSettings::updateFilters(*document, states);
+    EXPECT_EQ(document->changeCount(), 1);
 }
 
 } // namespace NavigatorFilterSettingsTests
