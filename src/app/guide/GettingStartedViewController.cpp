@@ -1,6 +1,7 @@
 #include "app/guide/GettingStartedViewController.h"
 
 #include "app/ApplicationResources.h"
+#include "app/guide/ClipPipeline.h"
 #include "app/guide/ClipStillPlayer.h"
 #include "app/guide/GettingStartedLine.h"
 #include "app/guide/GettingStartedPages.h"
@@ -31,14 +32,18 @@ GettingStartedViewController::GettingStartedViewController(
             return m_playerFactory(m_videoContainer);
         if (!MediaSupport::canPlayClips())
             return std::make_unique<ClipStillPlayer>(m_videoContainer);
-        return std::make_unique<QtClipPlayer>(m_videoContainer);
+        if (!m_clips)
+            m_clips = std::make_unique<ClipPipeline>();
+        return std::make_unique<QtClipPlayer>(m_videoContainer, *m_clips);
     });
 }
 
 GettingStartedViewController::~GettingStartedViewController()
 {
-    // The model's player may hold widgets of the page; it goes first.
+    // The model's player may hold widgets of the page; it goes first, the window's clip pipeline
+    // after it.
     m_model.reset();
+    m_clips.reset();
 }
 
 void GettingStartedViewController::setPlayerFactory(

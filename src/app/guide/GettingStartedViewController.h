@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace tw {
 
+class ClipPipeline;
 class ProgressDot;
 
 // The getting-started guide's content: the column of ten progress dots joined by lines, the
@@ -33,8 +34,9 @@ public:
     QWidget* mainView() const { return m_mainView.data(); }
     QWidget* videoContainer() const { return m_videoContainer.data(); }
 
-    // Makes players for the current page's container; the default plays with QtClipPlayer, or
-    // shows the clips' stills with ClipStillPlayer where the media backend cannot play them.
+    // Makes players for the current page's container; the default plays with QtClipPlayer on the
+    // window's one ClipPipeline, or shows the clips' stills with ClipStillPlayer where the media
+    // backend cannot play them.
     void setPlayerFactory(std::function<std::unique_ptr<ClipPlayer>(QWidget* container)> factory);
     // The clip's resource address, or an invalid URL when the application has no such clip.
     static QUrl clipURL(const QString& clipName);
@@ -59,6 +61,8 @@ private:
     SchedulerHolder m_timers;
     std::unique_ptr<GettingStartedModel> m_model;
     std::function<std::unique_ptr<ClipPlayer>(QWidget*)> m_playerFactory;
+    // Made with the first clip and kept for the window's life.
+    std::unique_ptr<ClipPipeline> m_clips;
     QList<ProgressDot*> m_dots;
     QPointer<QWidget> m_mainView;
     QPointer<QWidget> m_page;

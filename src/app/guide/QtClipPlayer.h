@@ -4,21 +4,20 @@
 
 #include <QPointer>
 
-class QFile;
-class QMediaPlayer;
-class QVideoSink;
 class QWidget;
 
 namespace tw {
 
 class ClipFrameView;
+class ClipPipeline;
 
-// A ClipPlayer on QMediaPlayer that shows its frames in a ClipFrameView filling `container`.
-// Clips from the resources (qrc) are read through a QIODevice. No audio output is attached, so
-// clips are silent. The frame view goes with the player.
+// A ClipPlayer for one page: a ClipFrameView filling `container`, fed by the window's
+// ClipPipeline (one media player for the window's life; see there why). Making and dropping
+// one per page touches no media player; dropping it stops its clip. The pipeline must outlive
+// the player. Clips are silent.
 class QtClipPlayer : public ClipPlayer {
 public:
-    explicit QtClipPlayer(QWidget* container);
+    QtClipPlayer(QWidget* container, ClipPipeline& pipeline);
     ~QtClipPlayer() override;
 
     void play(const QUrl& source) override;
@@ -26,11 +25,8 @@ public:
     void stop() override;
 
 private:
-    QPointer<QWidget> m_container;
+    ClipPipeline& m_pipeline;
     QPointer<ClipFrameView> m_video;
-    QMediaPlayer* m_player = nullptr;
-    QVideoSink* m_sink = nullptr;
-    QFile* m_file = nullptr;
 };
 
 } // namespace tw
