@@ -137,6 +137,24 @@ TEST(PreviewRoadTest, TypedTextReachesThePreviewsPDFAndTheCacheGoesAtQuit)
     EXPECT_FALSE(QFileInfo::exists(stale));
 }
 
+// The application started on its real road, its caches in `folder`, with the file at `path` open
+// in its window.
+struct OpenedFile {
+    OpenedFile(const QTemporaryDir& folder, const QString& path)
+        : delegate(std::make_unique<AppDelegate>(
+            applicationServices(folder.filePath(u"caches"_qs), &recorder, &sprintTimer)))
+    {
+        delegate->setQuitHandler([] {});
+        delegate->installDocumentWindows();
+        delegate->didFinishLaunching();
+        shown = ShownDocument::open(*delegate, path);
+    }
+    InMemoryUsageEventRecorder recorder;
+    IdleSprintTimer sprintTimer;
+    std::unique_ptr<AppDelegate> delegate;
+    ShownDocument shown;
+};
+
 // A Markdown file whose paragraph of 40 references has notes that fill whole pages after it: with
 // the caret clicked into the paragraph after those notes, brought to the top of the editor, the
 // switch to the preview shows the page that prints that paragraph.
@@ -161,14 +179,8 @@ TEST(PreviewRoadTest, TheSwitchToThePreviewFindsTheParagraphAfterPagesOfNotes)
         text += u"[^%1]: Note %1 tells at length of the harbour, of its boats, its nets, its gulls and its "
                 "tides, so that it runs over several lines of the page.\n"_qs.arg(tag);
     ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, text.toUtf8()));
-    InMemoryUsageEventRecorder recorder;
-    IdleSprintTimer sprintTimer;
-    auto delegate = std::make_unique<AppDelegate>(
-        applicationServices(folder.filePath(u"caches"_qs), &recorder, &sprintTimer));
-    delegate->setQuitHandler([] {});
-    delegate->installDocumentWindows();
-    delegate->didFinishLaunching();
-    const ShownDocument harbour = ShownDocument::open(*delegate, path);
+    const OpenedFile opened(folder, path);
+    const ShownDocument& harbour = opened.shown;
     ASSERT_TRUE(harbour.view);
     const QPointer<Document> document = harbour.document;
     EXPECT_EQ(document->templateType(), TemplateType::Modern);
@@ -241,14 +253,8 @@ TEST(PreviewRoadTest, EditsMidScriptLeaveThePDFOfABuildFromNothing)
                   "boats already out past the breakwater.\n\nJONAS ^\nThen we go now.\n\n"_qs.arg(scene);
     }
     ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, script.toUtf8()));
-    InMemoryUsageEventRecorder recorder;
-    IdleSprintTimer sprintTimer;
-    auto delegate = std::make_unique<AppDelegate>(
-        applicationServices(folder.filePath(u"caches"_qs), &recorder, &sprintTimer));
-    delegate->setQuitHandler([] {});
-    delegate->installDocumentWindows();
-    delegate->didFinishLaunching();
-    const ShownDocument harbour = ShownDocument::open(*delegate, path);
+    const OpenedFile opened(folder, path);
+    const ShownDocument& harbour = opened.shown;
     ASSERT_TRUE(harbour.view);
     const QPointer<Document> document = harbour.document;
 
