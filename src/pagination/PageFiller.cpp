@@ -120,10 +120,18 @@ void PageFiller::closeCurrentPage()
     m_blankBelowCarriedNotes = 0;
 }
 
+void PageFiller::recordStartOf(const Page& page)
+{
+    // A page without text of its own (notes carried over, nothing between two page breaks)
+    // begins where the page before it began, so the table keeps one entry per page.
+    const std::optional<qint64> start = startLocationOfPage(page);
+    m_locationsOfPageBreaks.append(
+        start ? *start : (m_locationsOfPageBreaks.isEmpty() ? 0 : m_locationsOfPageBreaks.last()));
+}
+
 void PageFiller::closePage()
 {
-    if (const std::optional<qint64> location = startLocationOfPage(*m_currentPage))
-        m_locationsOfPageBreaks.append(*location);
+    recordStartOf(*m_currentPage);
     for (const ElementPtr& directive : std::as_const(m_currentPage->directives)) {
         if (directive && directive->keyword == u"pagenumber" && directive->value)
             m_currentPageNumber = CharacterSet::whitespaces().trimmed(*directive->value);
@@ -457,8 +465,7 @@ void PageFiller::resumeAfter(const QList<PagePtr>& pages, const QList<qint64>& l
 void PageFiller::appendFinishedPages(const QList<PagePtr>& pages)
 {
     for (const PagePtr& page : pages) {
-        if (const std::optional<qint64> location = startLocationOfPage(*page))
-            m_locationsOfPageBreaks.append(*location);
+        recordStartOf(*page);
         page->pageNumber = m_currentPageNumber;
         if (const std::optional<QString> next = incrementedPageNumber(m_currentPageNumber))
             m_currentPageNumber = *next;

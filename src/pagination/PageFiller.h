@@ -28,7 +28,8 @@ class ElementHeights;
 // follows starts the next page, below those notes. A note taller than a text block is cut
 // between its lines. The notes of the part of a block a page break cuts off wait for the rest
 // of the block and go below it (holdNotesOf()). A page that holds only notes begins nowhere new
-// in the text (determinePageBreakLocations()).
+// in the text: its entry repeats the page's before it (locationsOfPageBreaks(),
+// determinePageBreakLocations()).
 //
 // Geometry: a placed element's frame is in points inside the page's text block, x from its
 // left edge, y downwards from its top.
@@ -111,8 +112,11 @@ public:
     qreal y() const { return m_y; }
     // The finished pages, in order.
     const QList<PagePtr>& pages() const { return m_pages; }
-    // Where each closed page with elements, and each included PDF page, begins in the text, in
-    // closing order.
+    // Where each finished page begins in the text, one entry per page in page order: a page
+    // with elements at its first one, an included PDF page at its include, and a page with no
+    // text of its own (notes only, or nothing between two page breaks) where the page before it
+    // begins, or at 0 when it is the first. A text location is printed on the first of the pages
+    // whose entry is the last one not past it.
     const QList<qint64>& locationsOfPageBreaks() const { return m_locationsOfPageBreaks; }
     // The "header", "footer" and "watermark" directives met so far.
     const ElementList& globalDirectives() const { return m_globalDirectives; }
@@ -153,6 +157,8 @@ private:
     // or all of it, fits.
     std::optional<std::pair<PaginatedElementPtr, PaginatedElementPtr>> cutNote(
         const PaginatedElement& note, qreal height);
+    // Appends where `page`, the next finished page, begins (see locationsOfPageBreaks()).
+    void recordStartOf(const Page& page);
     void closePage();
     void insertPDFPage(const QString& filePath, int pageIndex, Range range);
 

@@ -154,8 +154,8 @@ public:
     const QList<PDFPrintablePagePtr>& printedPages() const { return m_printedPages; }
     // Frees the presenters' output once what it was made for (the PDF file) is made.
     void dropPrintedPages() { m_printedPages.clear(); }
-    // Where each closed page with elements, and each included PDF page, begins in the text, in
-    // closing order.
+    // Where each page begins in the text, one entry per page in page order; a page with no text
+    // of its own repeats the entry before it (PageFiller::locationsOfPageBreaks()).
     const QList<qint64>& locationsOfPageBreaks() const { return m_filler.locationsOfPageBreaks(); }
     // One entry per page, in page order: where it begins and its number.
     const QList<PageBreakLocation>& pageBreakLocations() const { return m_pageBreakLocations; }

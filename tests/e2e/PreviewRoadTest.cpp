@@ -6,6 +6,7 @@
 #include "app/MainMenuController.h"
 #include "app/MainWindowController.h"
 #include "documents/Document.h"
+#include "documents/TemplateType.h"
 #include "editor/EditorViewController.h"
 #include "pdf/BuildPDFOperation.h"
 #include "pdf/PDFOutput.h"
@@ -24,6 +25,7 @@
 #include "window/MainSplitViewController.h"
 #include "window/MainTabViewController.h"
 #include "window/PreviewViewController.h"
+#include "window/TWPDFView.h"
 #include "window/model/PreviewCache.h"
 
 #include "support/TestSupport.h"
@@ -34,6 +36,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfSelection>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -133,6 +137,103 @@ TEST(PreviewRoadTest, TypedTextReachesThePreviewsPDFAndTheCacheGoesAtQuit)
     EXPECT_FALSE(QFileInfo::exists(stale));
 }
 
+// The application started on its real road, its caches in `folder`, with the file at `path` open
+// in its window.
+struct OpenedFile {
+    OpenedFile(const QTemporaryDir& folder, const QString& path)
+        : delegate(std::make_unique<AppDelegate>(
+            applicationServices(folder.filePath(u"caches"_qs), &recorder, &sprintTimer)))
+    {
+        delegate->setQuitHandler([] {});
+        delegate->installDocumentWindows();
+        delegate->didFinishLaunching();
+        shown = ShownDocument::open(*delegate, path);
+    }
+    InMemoryUsageEventRecorder recorder;
+    IdleSprintTimer sprintTimer;
+    std::unique_ptr<AppDelegate> delegate;
+    ShownDocument shown;
+};
+
+// A Markdown file whose paragraph of 40 references has notes that fill whole pages after it: with
+// the caret clicked into the paragraph after those notes, brought to the top of the editor, the
+// switch to the preview shows the page that prints that paragraph.
+TEST(PreviewRoadTest, TheSwitchToThePreviewFindsTheParagraphAfterPagesOfNotes)
+{
+    HideableToolbarView::setAnimationDurationScale(0);
+    InsertionPoint::setFadeDuration(0);
+    PDFOutput::install();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"harbour.md"_qs);
+    QString text;
+    for (int paragraph = 1; paragraph <= 6; ++paragraph)
+        text += u"Harbour paragraph %1 tells of the boats that ride at anchor in the bay.\n\n"_qs.arg(
+            paragraph);
+    for (int tag = 1; tag <= 40; ++tag)
+        text += u"word%1[^%1] "_qs.arg(tag);
+    text += u"\n\nAfterwards the harbour falls quiet.\n\n"_qs;
+    // Enough text below it for the editor to bring the paragraph to its top.
+    for (int paragraph = 1; paragraph <= 80; ++paragraph)
+        text += u"Evening line %1 of the quiet harbour.\n\n"_qs.arg(paragraph);
+    for (int tag = 1; tag <= 40; ++tag)
+        text += u"[^%1]: Note %1 tells at length of the harbour, of its boats, its nets, its gulls and its "
+                "tides, so that it runs over several lines of the page.\n"_qs.arg(tag);
+    ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, text.toUtf8()));
+    const OpenedFile opened(folder, path);
+    const ShownDocument& harbour = opened.shown;
+    ASSERT_TRUE(harbour.view);
+    const QPointer<Document> document = harbour.document;
+    EXPECT_EQ(document->templateType(), TemplateType::Modern);
+    MainTabViewController* tabs = harbour.tabs();
+    ASSERT_TRUE(tabs);
+    PreviewViewController* preview = tabs->previewViewController();
+    ASSERT_TRUE(preview);
+
+    // The caret goes into the paragraph with a click, once it stands at the top of the editor.
+    const qsizetype after = harbour.text().indexOf(u"Afterwards"_qs);
+    ASSERT_GT(after, 0);
+    harbour.window->activateWindow();
+    harbour.view->setFocus();
+    harbour.view->scrollRangeToTop(Range(after, 0));
+    QApplication::processEvents();
+    QTextCursor cursor = harbour.view->textCursor();
+    cursor.setPosition(int(after + 5));
+    const QRect caret = harbour.view->cursorRect(cursor);
+    QTest::mouseClick(harbour.view->viewport(), Qt::LeftButton, Qt::NoModifier, caret.center());
+    EXPECT_EQ(harbour.view->textCursor().position(), after + 5);
+    EXPECT_EQ(harbour.editor->rangeAtTopOfEditor().location, after);
+
+    harbour.menus()->viewToggleMenuItem()->trigger();
+    ASSERT_EQ(tabs->selectedTabViewItemIndex(), 1);
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] {
+            return document->pdf() && !document->isBuildPending()
+                && preview->model().pdfIdentifier() == document->pdfIdentifier()
+                && !preview->pdfFilePath().isEmpty();
+        },
+        60000));
+    QPdfDocument* shown = preview->pdfDocument();
+    ASSERT_TRUE(shown);
+    // The layout this is for: pages of notes only stand between the references and the paragraph.
+    int printing = -1;
+    int notesOnly = 0;
+    for (int page = 0; page < shown->pageCount(); ++page) {
+        const QString pageText = shown->getAllText(page).text();
+        if (pageText.contains(u"Afterwards the harbour"_qs))
+            printing = page;
+        notesOnly += pageText.contains(u"Note "_qs) && !pageText.contains(u"Harbour paragraph"_qs)
+                && !pageText.contains(u"word"_qs) && !pageText.contains(u"Afterwards"_qs)
+            ? 1
+            : 0;
+    }
+    ASSERT_GT(printing, 0);
+    EXPECT_GT(notesOnly, 0);
+    EXPECT_EQ(preview->pdfView()->pageNavigator()->currentPage(), printing);
+
+    EXPECT_TRUE(harbour.window->performClose());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 5000));
+}
+
 // Keys typed in the middle of a long script in the real window: each background build takes
 // over what the build before it made, and the file it leaves is the one a build from nothing
 // makes of the same text, byte for byte, after a word, after a new paragraph (which adds a page
@@ -152,14 +253,8 @@ TEST(PreviewRoadTest, EditsMidScriptLeaveThePDFOfABuildFromNothing)
                   "boats already out past the breakwater.\n\nJONAS ^\nThen we go now.\n\n"_qs.arg(scene);
     }
     ASSERT_NO_FATAL_FAILURE(TestSupport::writeFile(path, script.toUtf8()));
-    InMemoryUsageEventRecorder recorder;
-    IdleSprintTimer sprintTimer;
-    auto delegate = std::make_unique<AppDelegate>(
-        applicationServices(folder.filePath(u"caches"_qs), &recorder, &sprintTimer));
-    delegate->setQuitHandler([] {});
-    delegate->installDocumentWindows();
-    delegate->didFinishLaunching();
-    const ShownDocument harbour = ShownDocument::open(*delegate, path);
+    const OpenedFile opened(folder, path);
+    const ShownDocument& harbour = opened.shown;
     ASSERT_TRUE(harbour.view);
     const QPointer<Document> document = harbour.document;
 

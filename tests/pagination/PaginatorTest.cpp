@@ -239,6 +239,15 @@ TEST(PaginatorTest, PageBreaksAtTheStartInARowAndAtTheEndGiveEmptyPages)
     for (const PagePtr& page : paginator->pages())
         numbers.append(page->pageNumber);
     EXPECT_EQ(numbers, QStringList({ u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s }));
+    // Every page has its place in the text: an empty one that of the page before it, or the
+    // start of the text when it is the first.
+    const qint64 second = paginator->pages().at(1)->elements.first()->element->range.location;
+    const qint64 fourth = paginator->pages().at(3)->elements.first()->element->range.location;
+    EXPECT_EQ(paginator->locationsOfPageBreaks(), QList<qint64>({ 0, second, second, fourth, fourth }));
+    QList<qint64> marks;
+    for (const PageBreakLocation& location : paginator->pageBreakLocations())
+        marks.append(location.location);
+    EXPECT_EQ(marks, paginator->locationsOfPageBreaks());
 }
 
 TEST(PaginatorTest, AnEmptyDocumentGivesOneEmptyPage)
@@ -249,7 +258,7 @@ TEST(PaginatorTest, AnEmptyDocumentGivesOneEmptyPage)
     ASSERT_EQ(paginator->pages().size(), 1);
     EXPECT_TRUE(paginator->pages().first()->elements.isEmpty());
     EXPECT_EQ(paginator->pageBreakLocations(), QList<PageBreakLocation>({ PageBreakLocation(0, u"1"_s) }));
-    EXPECT_TRUE(paginator->locationsOfPageBreaks().isEmpty());
+    EXPECT_EQ(paginator->locationsOfPageBreaks(), QList<qint64>({ 0 }));
     EXPECT_EQ(paginator->printedPages().size(), 1);
     EXPECT_EQ(paginator->progress()->completedUnitCount(), 2);
     EXPECT_TRUE(paginator->parsedDocument()->elements.isEmpty());

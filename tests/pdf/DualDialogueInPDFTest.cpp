@@ -1,7 +1,9 @@
 // The two columns of a dual dialogue as a reader sees them in the PDF, in every stylesheet on
 // both papers: on every printed line, each word of the first speaker ends at least two blanks
 // of the body font before each word the second speaker prints beside it, so two speeches never
-// read as one line. Read back from the file with pdftotext -bbox.
+// read as one line, and no two words of a page are printed over each other (a pair cut over
+// pages, whose repeated cues carry CONT'D, among them). Read back from the file with pdftotext
+// -bbox.
 
 #include "PDFRenderTestSupport.h"
 
@@ -128,6 +130,14 @@ bool besideEachOther(const QRectF& one, const QRectF& other)
     return shared > 0.5 * std::min(one.height(), other.height());
 }
 
+// Two words printed over each other: their boxes cross by more than a hair sideways and by more
+// than a quarter of the lower box's height (the boxes of lines one above the other may touch).
+bool overprinted(const QRectF& one, const QRectF& other)
+{
+    const QRectF shared = one.intersected(other);
+    return shared.width() > 0.5 && shared.height() > 0.25 * std::min(one.height(), other.height());
+}
+
 // The settings of a user who changed nothing (MORE and CONT'D on), read from a store of their
 // own so that the process's preferences do not count.
 PaginationSettings applicationSettings()
@@ -196,6 +206,8 @@ TEST(DualDialogueInPDF, SpeakersPrintedSideBySideStandTwoBlanksApart)
     } papers[] = { { "Letter", QSizeF(612, 792) }, { "A4", QSizeF(595.28, 841.89) } };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // Pages where the tall pair goes on below its repeated cues, CONT'D and all.
+    int continuedPages = 0;
     for (const TemplateType stylesheet : allTemplates()) {
         for (const auto& paper : papers) {
             const std::string layout
@@ -208,6 +220,20 @@ TEST(DualDialogueInPDF, SpeakersPrintedSideBySideStandTwoBlanksApart)
             int pairsBeside = 0;
             QSet<QString> printed[2];
             for (const QList<Word>& page : wordsOfPages(built->pdf)) {
+                // No two words on the page overlap: a repeated cue with its CONT'D stands clear of
+                // the speech under it, of the other column and of what follows.
+                for (qsizetype one = 0; one < page.size(); ++one) {
+                    for (qsizetype other = one + 1; other < page.size(); ++other) {
+                        EXPECT_FALSE(overprinted(page.at(one).box, page.at(other).box))
+                            << "\"" << page.at(one).text.toStdString() << "\" and \""
+                            << page.at(other).text.toStdString() << "\" overlap";
+                    }
+                }
+                const auto prints = [&page](const QString& start) {
+                    return std::any_of(page.cbegin(), page.cend(),
+                        [&start](const Word& word) { return word.text.startsWith(start); });
+                };
+                continuedPages += prints(continued) && prints(u"oak-"_s) && prints(u"elm-"_s) ? 1 : 0;
                 // Where each column's cues start on this page: a word the paginator adds at a cut
                 // belongs to the second column when it stands at or right of the second's cues
                 // (a continued cue), or nearer them than the first's (a MORE).
@@ -252,6 +278,7 @@ TEST(DualDialogueInPDF, SpeakersPrintedSideBySideStandTwoBlanksApart)
             EXPECT_GT(pairsBeside, 0);
         }
     }
+    EXPECT_GT(continuedPages, 0);
 }
 
 } // namespace DualDialogueInPDFTests

@@ -426,7 +426,8 @@ TEST(FootnotesInPDF, ANoteNeverPrintsOverThePageNumber)
             }
         }
     }
-    EXPECT_GT(printedNotes, tag / 2);
+    // Every note prints: none is left out.
+    EXPECT_EQ(printedNotes, tag);
 }
 
 // Text left unrecorded is drawn from its layout, a line with a raised reference run by run: every
@@ -709,7 +710,7 @@ TEST(FootnotesInPDF, EveryNotePrintsOnceAndWholeInsideTheTextBlock)
 }
 
 // A paragraph of 2,000 references, each to a note of its own: every note is printed, once,
-// inside the text block.
+// inside the text block, and every page, those of notes only too, has its place in the text.
 TEST(FootnotesInPDF, AParagraphOfTwoThousandReferencesPrintsEveryNote)
 {
     if (!hasTool(QStringLiteral("pdftotext")))
@@ -740,6 +741,19 @@ TEST(FootnotesInPDF, AParagraphOfTwoThousandReferencesPrintsEveryNote)
     }
     for (int tag = 1; tag <= ReferenceCount; ++tag)
         EXPECT_EQ(printed.at(tag), 1) << tag;
+
+    // Where each page begins in the text: one location per page, a page of notes only repeating
+    // the one before it, as the editor's page marks have it.
+    const Paginator& paginator = *built->paginator;
+    ASSERT_EQ(paginator.locationsOfPageBreaks().size(), paginator.pages().size());
+    int notesOnly = 0;
+    for (qsizetype index = 0; index < paginator.pages().size(); ++index) {
+        notesOnly += paginator.pages().at(index)->elements.isEmpty() ? 1 : 0;
+        EXPECT_EQ(
+            paginator.locationsOfPageBreaks().at(index), paginator.pageBreakLocations().at(index).location)
+            << index;
+    }
+    EXPECT_GT(notesOnly, 0);
 }
 
 } // namespace FootnotesInPDFTests

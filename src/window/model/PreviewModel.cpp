@@ -41,6 +41,10 @@ int PreviewModel::pageIndexForLocation(qint64 location) const
             break;
         position = i;
     }
+    // Pages without text of their own (notes carried over, an empty page, the later pages of an
+    // included PDF) repeat the entry before them: the text there is printed on the first of them.
+    while (position > 0 && m_locationsOfPageBreaks.at(position - 1) == m_locationsOfPageBreaks.at(position))
+        --position;
     return firstBodyPage + position;
 }
 
