@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBlock>
@@ -274,7 +275,14 @@ QPointF CleanTextView::textContainerOrigin() const
 
 void CleanTextView::resizeEvent(QResizeEvent* event)
 {
-    QPlainTextEdit::resizeEvent(event);
+    // The plain-text view answers a change of width by counting every paragraph as one line
+    // until it is laid out again, which the paragraphs' layouts here never need: they follow the
+    // text column (resizeMargins()). Its scroll value counts lines, so in that count the range
+    // shrank below the value and the view went to the paragraph the clamped value named, far
+    // down the text. The view is told of the new height only; the paragraphs keep their line
+    // counts until the column lays them out again.
+    QResizeEvent heightOnly(event->size(), QSize(event->size().width(), event->oldSize().height()));
+    QPlainTextEdit::resizeEvent(&heightOnly);
     if (m_canResizeMargins)
         resizeMargins();
 }

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include <functional>
 #include <vector>
 
 using namespace tw;
@@ -216,6 +217,100 @@ TEST_F(ScrollPositionRoadTest, PositionsMeasuredAtTwentyPlacesBringBackTheirTopL
         EXPECT_EQ(bar->value(), place.line)
             << "line " << place.lineInParagraph + 1 << " of its paragraph, measured at " << measured;
     }
+}
+
+} // namespace ScrollPositionRoadTests
+
+namespace ScrollPositionRoadTests {
+
+// Forty paragraphs of prose, each wrapping over a few lines and carrying a note, the notes
+// after them.
+QString notedProse()
+{
+    QString text;
+    for (int paragraph = 1; paragraph <= 40; ++paragraph)
+        text += u"P%1 The harbour lights came on one by one while the ferry waited at the pier, and the "
+                u"gulls settled on the rail as if the evening were theirs alone.[^n%1]\n\n"_s.arg(paragraph);
+    for (int paragraph = 1; paragraph <= 40; ++paragraph)
+        text
+            += u"[^n%1]: A note on paragraph %1, long enough to take a line of its own.\n\n"_s.arg(paragraph);
+    return text;
+}
+
+// Sidebar toggles and a narrower window change the editor's width: the paragraph at the top of
+// the view, and where it stands, are the same once the width is back, in Markdown and Fountain,
+// with page numbers shown or not; the caret stays and the text's height does not grow. The
+// view's scroll value counts lines: every paragraph counted as one line after a change of width
+// left the value far past the shrunk range, and the view went on to the last paragraphs.
+TEST_F(ScrollPositionRoadTest, TheTopLineStaysThroughSidebarTogglesAndResizes)
+{
+    const QString pageNumbers = Global::UserDefaults::showPageNumbersInEditor();
+    const bool shownBefore = UserDefaults::standard().boolForKey(pageNumbers);
+    UserDefaults::standard().set(Global::UserDefaults::sidebarIsOpen(), true);
+    struct Case {
+        QString name;
+        QString text;
+        bool pageNumbers;
+    };
+    const Case cases[] = {
+        { u"noted.md"_s, notedProse(), false },
+        { u"numbered.md"_s, notedProse(), true },
+        { u"script.fountain"_s, script(20), false },
+        { u"numbered.fountain"_s, script(20), true },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name.toStdString());
+        UserDefaults::standard().set(pageNumbers, each.pageNumbers);
+        const ShownDocument shown
+            = ShownDocument::open(application->delegate, write(each.name, each.text.toUtf8()));
+        ASSERT_TRUE(shown.view);
+        TWTextView* view = shown.view;
+        QScrollBar* bar = view->verticalScrollBar();
+        shown.window->resize(1200, 900);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return shown.window->size() == QSize(1200, 900); }));
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !shown.split->isSidebarCollapsed(); }));
+        pageDown(shown, 3);
+        ASSERT_GT(bar->value(), 0);
+        const std::pair<int, qreal> top = view->topOfView();
+        const QString topLine = topText(shown);
+        const int caret = view->textCursor().position();
+        const int height = bar->maximum() + bar->pageStep();
+
+        // Waits until the editor has taken a new width, then checks where it stands.
+        // The text's height is checked where the column is as wide as before.
+        const auto widthChanges
+            = [&](const char* step, bool sameColumn, const std::function<void()>& change) {
+                  SCOPED_TRACE(step);
+                  const int width = view->viewport()->width();
+                  change();
+                  ASSERT_TRUE(TestSupport::waitFor([&] { return view->viewport()->width() != width; }))
+                      << "the editor kept its width";
+                  QApplication::processEvents();
+                  if (sameColumn) {
+
+                      EXPECT_LE(bar->maximum() + bar->pageStep(), height) << "the text grew";
+                  }
+                  EXPECT_EQ(view->textCursor().position(), caret);
+              };
+        for (int toggle = 0; toggle < 2; ++toggle) {
+            widthChanges("Toggle Sidebar", true, [&] { ASSERT_TRUE(shown.choose(u"Toggle Sidebar"_s)); });
+            EXPECT_EQ(view->topOfView().first, top.first)
+                << "toggle " << toggle + 1 << " left \"" << topText(shown).toStdString() << "\" at the top";
+        }
+        EXPECT_FALSE(shown.split->isSidebarCollapsed());
+        EXPECT_EQ(view->topOfView(), top)
+            << "\"" << topText(shown).toStdString() << "\" in place of \"" << topLine.toStdString() << "\"";
+        widthChanges("a narrower window", false, [&] { shown.window->resize(760, 900); });
+        EXPECT_EQ(view->topOfView().first, top.first);
+        widthChanges("the window as it was", true, [&] { shown.window->resize(1200, 900); });
+        EXPECT_EQ(view->topOfView(), top)
+            << "\"" << topText(shown).toStdString() << "\" in place of \"" << topLine.toStdString() << "\"";
+
+        shown.document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+        shown.window->performClose();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !shown.document; }, 10000));
+    }
+    UserDefaults::standard().set(pageNumbers, shownBefore);
 }
 
 } // namespace ScrollPositionRoadTests

@@ -509,3 +509,54 @@ TEST(TWTextView, ALongParagraphIsDrawnInItsColoursWhereverItIsScrolled)
     EXPECT_GT(red, 200) << "the links at the end are drawn red";
     EXPECT_TRUE(colouredFrom(text.size() - 1000));
 }
+
+// The view scrolls by lines, and a change of its width neither recounts nor moves them: the
+// paragraph at the top stays there, far down a text of wrapped paragraphs too, and the text keeps
+// its height where the column keeps its width. Counting every paragraph as one line on a change
+// of width used to leave the scroll value past the shrunk range, and the view then showed the
+// paragraph the clamped value named, near the end.
+TEST(TWTextView, AChangeOfWidthKeepsTheParagraphAtTheTop)
+{
+    QString text;
+    for (int paragraph = 1; paragraph <= 60; ++paragraph)
+        text
+            += QStringLiteral("P%1 The harbour lights came on one by one while the ferry waited at the pier, "
+                              "and the gulls settled on the rail as if the evening were theirs alone, "
+                              "and nobody on the quay looked up.\n\n")
+                   .arg(paragraph);
+    ShownEditor editor(text, QSize(900, 500));
+    TWTextView& view = editor.view;
+    QTextDocument* document = editor.engine->document();
+    QScrollBar* bar = view.verticalScrollBar();
+    // Every paragraph measured: the line count is the text's height, not an estimate.
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        document->documentLayout()->blockBoundingRect(block);
+    QApplication::processEvents();
+    // Far enough down that the value passes the number of paragraphs less a screenful.
+    QTextBlock target = document->findBlockByNumber(document->blockCount() * 3 / 4);
+    view.scrollRangeToTop(Range(target.position(), 0));
+    QApplication::processEvents();
+    const std::pair<int, qreal> top = view.topOfView();
+    ASSERT_EQ(top.first, target.blockNumber());
+    ASSERT_GT(bar->value(), document->blockCount() - bar->pageStep());
+    const int lines = document->lineCount();
+
+    struct Width {
+        int width;
+        bool sameColumn;
+    };
+    for (const Width step : { Width { 880, true }, Width { 500, false }, Width { 900, true } }) {
+        SCOPED_TRACE(step.width);
+        const qreal column = view.marginLayout()->containerWidth();
+        view.resize(step.width, 500);
+        QApplication::processEvents();
+        EXPECT_EQ(view.topOfView().first, top.first);
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            document->documentLayout()->blockBoundingRect(block);
+        if (step.sameColumn && view.marginLayout()->containerWidth() == column) {
+            EXPECT_EQ(document->lineCount(), lines) << "the text's height changed";
+        }
+    }
+    EXPECT_EQ(view.topOfView(), top);
+    EXPECT_EQ(document->lineCount(), lines);
+}
