@@ -29,7 +29,8 @@
 namespace WindowBench {
 
 // Points every standard location into `home`, so the user's own settings and files stay
-// untouched, puts new documents on Letter, and runs offscreen when there is no display. Call before the QApplication exists.
+// untouched, puts new documents on Letter, and runs offscreen when there is no display. Call before the
+// QApplication exists.
 inline void useTemporaryHome(const QTemporaryDir& home)
 {
     const QByteArray root = home.path().toUtf8();

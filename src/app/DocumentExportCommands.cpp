@@ -390,10 +390,11 @@ void DocumentExportCommands::printBuiltPDF(const PDFBuild& build, const BuildPDF
             DocumentPrintInfo::setPrintInfo(*self->m_document, chosen);
             BuildPDFOperation::Input again = input;
             again.paperSize = PDFOutput::paperSize(*self->m_document);
-            self->runBuild(std::make_shared<BuildPDFOperation>(again), [self, printer](const PDFBuild& build) {
-                if (const std::optional<QString> repaged = self->writePrintFile(build))
-                    self->printFile(*repaged, *printer);
-            });
+            self->runBuild(
+                std::make_shared<BuildPDFOperation>(again), [self, printer](const PDFBuild& repagedBuild) {
+                    if (const std::optional<QString> repaged = self->writePrintFile(repagedBuild))
+                        self->printFile(*repaged, *printer);
+                });
         });
 }
 

@@ -404,8 +404,9 @@ TEST_F(DocumentExportCommandsTest, ThePaperOfThePrintSettingsIsThePageOfThePrevi
         commands->exportAsRTF();
         ASSERT_TRUE(TestSupport::waitFor([&] { return exported.size() > before; }, 60000));
         // Twentieths of a point.
-        EXPECT_TRUE(readText(exported.constLast().at(0).toString())
-                        .contains(u"\\paperw%1\\paperh%2"_s.arg(c.points.width() * 20).arg(c.points.height() * 20)))
+        EXPECT_TRUE(
+            readText(exported.constLast().at(0).toString())
+                .contains(u"\\paperw%1\\paperh%2"_s.arg(c.points.width() * 20).arg(c.points.height() * 20)))
             << "the RTF export";
 
         before = printed.size();
@@ -466,7 +467,8 @@ TEST_F(DocumentExportCommandsTest, APaperChosenInThePrintDialogBecomesTheDocumen
     }
     NotificationCenter::defaultCenter().removeObserver(token);
     // The preview was rebuilt on the chosen paper.
-    ASSERT_TRUE(TestSupport::waitFor([&] { return !m_document->isBuildPending() && m_document->pdf(); }, 60000));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return !m_document->isBuildPending() && m_document->pdf(); }, 60000));
     const QString preview = m_folder.filePath(u"preview.pdf"_s);
     ASSERT_TRUE(m_document->pdf()->write(preview));
     EXPECT_EQ(pdfPageSizes(preview).value(0), QSize(595, 842));

@@ -46,7 +46,8 @@ QByteArray screenplay()
 bool previewShowsPagesOf(const ShownDocument& shown, PreviewViewController& preview, const QSize& points)
 {
     if (!shown.document || shown.document->isBuildPending() || !shown.document->pdf()
-        || preview.model().pdfIdentifier() != shown.document->pdfIdentifier() || preview.pdfFilePath().isEmpty())
+        || preview.model().pdfIdentifier() != shown.document->pdfIdentifier()
+        || preview.pdfFilePath().isEmpty())
         return false;
     const QPdfDocument* pdf = preview.pdfDocument();
     if (!pdf || pdf->pageCount() < 2)
@@ -76,7 +77,9 @@ TEST(PageSetupRoadTest, APaperChosenInPageSetupReachesThePreviewAndTheEditor)
     ASSERT_TRUE(shown.view);
     TWTextView* view = shown.view;
     ASSERT_TRUE(TestSupport::waitFor(
-        [&] { return !shown.document->isBuildPending() && view->layoutManager().pageBreakLocations().size() > 2; },
+        [&] {
+            return !shown.document->isBuildPending() && view->layoutManager().pageBreakLocations().size() > 2;
+        },
         60000));
     const QList<PageBreakLocation> letterBreaks = view->layoutManager().pageBreakLocations();
     EXPECT_EQ(view->paperName(), u"na-letter"_s);
@@ -140,7 +143,8 @@ TEST(PageSetupRoadChild, ANewDocumentStartsOnTheSystemsPaper)
     EXPECT_EQ(DocumentPrintInfo::printInfo(*shown.document).paperSize().toSize(), QSize(595, 842));
     EXPECT_EQ(shown.view->paperName(), u"iso-a4"_s);
     shown.typeAtEnd(u"EXT. HARBOUR - NIGHT\n\nThe tide comes in."_s);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return !shown.document->isBuildPending() && shown.document->pdf(); }, 60000));
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return !shown.document->isBuildPending() && shown.document->pdf(); }, 60000));
     const QString file = folder.filePath(u"new.pdf"_s);
     ASSERT_TRUE(shown.document->pdf()->write(file));
     QPdfDocument pdf;

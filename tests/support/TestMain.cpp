@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     // New documents start on the system's default paper; tests run on Letter whatever the
     // machine prints on, unless a test names another paper for a child run (TW_TEST_PAPERSIZE).
     const QByteArray paper = qEnvironmentVariableIsEmpty("TW_TEST_PAPERSIZE") ? QByteArray("letter")
-                                                                             : qgetenv("TW_TEST_PAPERSIZE");
+                                                                              : qgetenv("TW_TEST_PAPERSIZE");
     setenv("PAPERSIZE", paper.constData(), 1);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

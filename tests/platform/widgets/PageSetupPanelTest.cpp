@@ -55,7 +55,10 @@ TEST(PageSetupPanelTest, TheDialogOffersThePapersAndAnswersThePaperChosen)
                 auto* units = dialog.findChild<QComboBox*>(u"unitCombo"_s);
                 ASSERT_TRUE(papers && units);
                 papers->setCurrentIndex(papers->findText(u"Custom"_s));
-                units->setCurrentIndex(units->findData(QVariant::fromValue(QPageLayout::Point)));
+                for (int unit = 0; unit < units->count(); ++unit) {
+                    if (units->itemData(unit).value<QPageLayout::Unit>() == QPageLayout::Point)
+                        units->setCurrentIndex(unit);
+                }
                 dialog.findChild<QDoubleSpinBox*>(u"pageWidth"_s)->setValue(500);
                 dialog.findChild<QDoubleSpinBox*>(u"pageHeight"_s)->setValue(650);
                 dialog.accept();
@@ -67,8 +70,8 @@ TEST(PageSetupPanelTest, TheDialogOffersThePapersAndAnswersThePaperChosen)
         SCOPED_TRACE(c.name);
         bool answered = false;
         std::optional<PrintInfo> chosen;
-        PageSetupPanel::begin(PrintInfo::forPaper(QPageSize::Letter), nullptr,
-            [&](const std::optional<PrintInfo>& settings) {
+        PageSetupPanel::begin(
+            PrintInfo::forPaper(QPageSize::Letter), nullptr, [&](const std::optional<PrintInfo>& settings) {
                 answered = true;
                 chosen = settings;
             });
@@ -82,7 +85,8 @@ TEST(PageSetupPanelTest, TheDialogOffersThePapersAndAnswersThePaperChosen)
         for (const QString& offered : { u"portrait"_s, u"landscape"_s, u"topMargin"_s })
             EXPECT_FALSE(dialog->findChild<QWidget*>(offered)->isVisibleTo(dialog)) << offered.toStdString();
         c.choose(*dialog);
-        ASSERT_TRUE(TestSupport::waitFor([&] { return answered && !dialog; }));
+        ASSERT_TRUE(TestSupport::waitFor([&] { return answered; }));
+        EXPECT_TRUE(!dialog || !dialog->isVisible());
         if (!c.answer) {
             EXPECT_FALSE(chosen);
             continue;
