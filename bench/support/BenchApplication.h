@@ -29,7 +29,8 @@
 namespace WindowBench {
 
 // Points every standard location into `home`, so the user's own settings and files stay
-// untouched, and runs offscreen when there is no display. Call before the QApplication exists.
+// untouched, puts new documents on Letter, and runs offscreen when there is no display. Call before the
+// QApplication exists.
 inline void useTemporaryHome(const QTemporaryDir& home)
 {
     const QByteArray root = home.path().toUtf8();
@@ -37,6 +38,8 @@ inline void useTemporaryHome(const QTemporaryDir& home)
     setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
     setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
     setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
+    // Documents are measured on Letter, whatever the machine prints on.
+    setenv("PAPERSIZE", "letter", 1);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }

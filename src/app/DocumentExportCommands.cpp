@@ -17,8 +17,10 @@
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
 #include "platform/Paths.h"
+#include "platform/PrintInfo.h"
 #include "platform/widgets/Alert.h"
 #include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/PageSetupPanel.h"
 #include "platform/widgets/PrintPanel.h"
 #include "platform/widgets/SavePanel.h"
 #include "platform/widgets/SoundPlayer.h"
@@ -29,6 +31,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
@@ -257,11 +261,16 @@ void DocumentExportCommands::showFailure(const QString& message, const QString& 
 
 std::shared_ptr<PDFBuild> DocumentExportCommands::makeExplicitBuild()
 {
+    return std::make_shared<BuildPDFOperation>(explicitBuildInput());
+}
+
+BuildPDFOperation::Input DocumentExportCommands::explicitBuildInput() const
+{
     BuildPDFOperation::Input input
         = BuildPDFOperation::Input::fromDocument(*m_document, PDFOutput::paperSize(*m_document));
     // The document's own rebuilds hand their paginator to the editor; this one is the user's.
     input.paginatorReceiver = nullptr;
-    return std::make_shared<BuildPDFOperation>(std::move(input));
+    return input;
 }
 
 void DocumentExportCommands::runBuild(
@@ -310,14 +319,27 @@ void DocumentExportCommands::exportAsPDF()
         });
 }
 
+void DocumentExportCommands::runPageLayout()
+{
+    if (!m_document)
+        return;
+    PageSetupPanel::begin(DocumentPrintInfo::printInfo(*m_document), documentWindow(),
+        [document = m_document](const std::optional<PrintInfo>& chosen) {
+            if (chosen && document)
+                DocumentPrintInfo::setPrintInfo(*document, *chosen);
+        });
+}
+
 void DocumentExportCommands::printDocument()
 {
     if (!m_document || !documentWindow())
         return;
-    runBuild(makeExplicitBuild(), [this](const PDFBuild& build) { printBuiltPDF(build); });
+    const BuildPDFOperation::Input input = explicitBuildInput();
+    runBuild(std::make_shared<BuildPDFOperation>(input),
+        [this, input](const PDFBuild& build) { printBuiltPDF(build, input); });
 }
 
-void DocumentExportCommands::printBuiltPDF(const PDFBuild& build)
+std::optional<QString> DocumentExportCommands::writePrintFile(const PDFBuild& build)
 {
     const std::shared_ptr<TWPDFDocument> pdf = build.results().pdf;
     if (!pdf || !m_document) {
@@ -325,7 +347,7 @@ void DocumentExportCommands::printBuiltPDF(const PDFBuild& build)
             = build.results().errorMessage.value_or(QStringLiteral("The PDF could not be made."));
         showFailure(QStringLiteral("The document could not be printed."), reason);
         Q_EMIT printFailed(reason);
-        return;
+        return std::nullopt;
     }
     const QString path = ExportPlan::printFilePath(Paths::previewCache(),
         double(QDateTime::currentMSecsSinceEpoch()) / 1000.0, m_document->displayName());
@@ -337,29 +359,64 @@ void DocumentExportCommands::printBuiltPDF(const PDFBuild& build)
     if (error) {
         showFailure(QStringLiteral("The document could not be printed."), error.localizedDescription);
         Q_EMIT printFailed(error.localizedDescription);
-        return;
+        return std::nullopt;
     }
+    return path;
+}
+
+void DocumentExportCommands::printBuiltPDF(const PDFBuild& build, const BuildPDFOperation::Input& input)
+{
+    const std::optional<QString> path = writePrintFile(build);
+    if (!path)
+        return;
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setFullPage(true);
-    printer->setPageLayout(DocumentPrintInfo::printInfo(*m_document).pageLayout());
+    printer->setPageLayout(QPageLayout(QPageSize(input.paperSize, QPageSize::Point), QPageLayout::Portrait,
+        QMarginsF(), QPageLayout::Point));
     printer->setDocName(m_document->displayName());
     PrintPanel::begin(*printer, documentWindow(),
-        [self = QPointer<DocumentExportCommands>(this), printer, path](bool accepted) {
-            if (!accepted || !self)
+        [self = QPointer<DocumentExportCommands>(this), printer, path = *path, input](bool accepted) {
+            if (!accepted || !self || !self->m_document)
                 return;
-            Error printError;
-            // A PDF file as the destination gets the document's own PDF (text, vectors and
-            // links), not pictures of its pages.
-            const bool printed = printsToPDFFile(*printer) ? writePrintFileAsPDF(path, *printer, &printError)
-                                                           : printPDFFile(path, *printer, &printError);
-            if (!printed) {
-                self->showFailure(
-                    QStringLiteral("The document could not be printed."), printError.localizedDescription);
-                Q_EMIT self->printFailed(printError.localizedDescription);
+            // The pages are upright, whatever the dialog was given.
+            printer->setPageOrientation(QPageLayout::Portrait);
+            const PrintInfo chosen = PrintInfo::forPaper(printer->pageLayout().pageSize());
+            if (isSamePaper(chosen.paperSize(), input.paperSize)) {
+                self->printFile(path, *printer);
                 return;
             }
-            Q_EMIT self->printFinished(path);
+            // Another paper chosen in the print dialog becomes the document's, as in Page Setup,
+            // and the same text is laid out on it again before it prints.
+            DocumentPrintInfo::setPrintInfo(*self->m_document, chosen);
+            BuildPDFOperation::Input again = input;
+            again.paperSize = PDFOutput::paperSize(*self->m_document);
+            self->runBuild(
+                std::make_shared<BuildPDFOperation>(again), [self, printer](const PDFBuild& repagedBuild) {
+                    if (const std::optional<QString> repaged = self->writePrintFile(repagedBuild))
+                        self->printFile(*repaged, *printer);
+                });
         });
+}
+
+void DocumentExportCommands::printFile(const QString& path, QPrinter& printer)
+{
+    Error printError;
+    // A PDF file as the destination gets the document's own PDF (text, vectors and links), not
+    // pictures of its pages.
+    const bool printed = printsToPDFFile(printer) ? writePrintFileAsPDF(path, printer, &printError)
+                                                  : printPDFFile(path, printer, &printError);
+    if (!printed) {
+        showFailure(QStringLiteral("The document could not be printed."), printError.localizedDescription);
+        Q_EMIT printFailed(printError.localizedDescription);
+        return;
+    }
+    Q_EMIT printFinished(path);
+}
+
+bool DocumentExportCommands::isSamePaper(const QSizeF& one, const QSizeF& other)
+{
+    // Papers are whole points; a printer's own definition of a paper may round differently.
+    return qAbs(one.width() - other.width()) < 1.0 && qAbs(one.height() - other.height()) < 1.0;
 }
 
 bool DocumentExportCommands::printsToPDFFile(const QPrinter& printer)

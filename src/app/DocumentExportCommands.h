@@ -1,14 +1,17 @@
 #pragma once
 
+#include "pdf/BuildPDFOperation.h"
 #include "platform/Error.h"
 #include "platform/OperationQueue.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -33,9 +36,16 @@ class PDFBuild;
 // explicit command always ends in a file or a printout, or in an alert saying why not. Save as
 // PDF needs the document window for its sheet and beeps without one; printing needs it too and
 // does nothing without one. Printing writes the PDF to a file of its own in the previews
-// folder (ExportPlan::printFilePath) and shows the PrintPanel with the document's page layout.
-// A printing device gets each page drawn at its resolution, unscaled; a PDF file chosen as the
-// destination gets that PDF itself (its chosen page range cut out), so its text stays text.
+// folder (ExportPlan::printFilePath) and shows the PrintPanel on the paper of that PDF. A paper
+// chosen there that differs from it becomes the document's print settings, as in Page Setup (the
+// preview and the editor follow), and the same text is laid out on it again before it prints:
+// what comes out is always on the paper the dialog showed when the user pressed Print. The
+// pages print upright. A printing device gets each page drawn at its resolution, unscaled; a
+// PDF file chosen as the destination gets that PDF itself (its chosen page range cut out), so
+// its text stays text.
+//
+// Page Setup (runPageLayout) shows the PageSetupPanel on the document's print settings; the
+// paper chosen there becomes its print settings, which rebuilds the preview on it.
 //
 // One instance per document, a child of it (commandsFor). Main thread only. Destroying it
 // cancels its builds and waits for its writes.
@@ -61,6 +71,8 @@ public:
     void exportAsTextBundle();
     void exportAsPDF();
     void printDocument();
+    // Lets the user choose the document's paper.
+    void runPageLayout();
     // Cancels the PDF builds of exports and printing under way; what they were for is dropped
     // (the application is ending). Waits for none of them.
     void cancelBuilds() { m_buildQueue.cancelAllOperations(); }
@@ -73,6 +85,8 @@ public:
     // page range when one is set. False with `error` set when the file cannot be read or the
     // printer cannot start.
     static bool printPDFFile(const QString& pdfPath, QPrinter& printer, Error* error = nullptr);
+    // True when two paper sizes in points are the same paper (within a point).
+    static bool isSamePaper(const QSizeF& one, const QSizeF& other);
     // True when the printer writes a PDF file rather than going to a printing device.
     static bool printsToPDFFile(const QPrinter& printer);
     // Writes the PDF file at `pdfPath` as it is (or the printer's page range of it) to the
@@ -100,8 +114,15 @@ private:
     void showFailure(const QString& message, const QString& reason);
     // A build of the document as it is now, not cancelled by later edits.
     std::shared_ptr<PDFBuild> makeExplicitBuild();
+    // What such a build reads of the document now.
+    BuildPDFOperation::Input explicitBuildInput() const;
     void runBuild(const std::shared_ptr<PDFBuild>& build, std::function<void(const PDFBuild&)> finished);
-    void printBuiltPDF(const PDFBuild& build);
+    // Writes the build's PDF to a print file of its own; none, with an alert up, when it failed.
+    std::optional<QString> writePrintFile(const PDFBuild& build);
+    // Shows the print dialog for the print build of `input`, then prints on the paper chosen.
+    void printBuiltPDF(const PDFBuild& build, const BuildPDFOperation::Input& input);
+    // Sends the print file to the printer (or the PDF file it writes).
+    void printFile(const QString& path, QPrinter& printer);
 
     QPointer<Document> m_document;
     // One build at a time, apart from the document's own rebuilds.

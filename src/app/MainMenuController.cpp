@@ -683,6 +683,8 @@ void MainMenuController::addExportItems(QMenu* file, MainSplitViewController* sp
     *plainTextItem = addItem(m_exportToMenu, QStringLiteral("Export as Plain Text"),
         run(&DocumentExportCommands::exportAsPlainText), plainTextRule);
     m_exportToMenu->setEnabled(true);
+    // Without a shortcut: Ctrl+Shift+P goes to the preview.
+    addItem(file, QStringLiteral("Page Setup…"), run(&DocumentExportCommands::runPageLayout), hasDocument);
     addItem(file, QStringLiteral("Print…"), run(&DocumentExportCommands::printDocument), hasDocument,
         QKeySequence::Print);
 }

@@ -105,7 +105,7 @@ private:
     QAction* addItem(QMenu* menu, const QString& title, std::function<void()> command = {}, Rule rule = {},
         const QKeySequence& shortcut = {});
     void updateDebugItem();
-    // The export menu's items and Print, sent to the commands of the split's document.
+    // The export menu's items, Page Setup and Print, sent to the commands of the split's document.
     void addExportItems(QMenu* file, MainSplitViewController* split);
     void addOpenRecentMenu(QMenu* file);
     // The View menu's checkable settings: typewriter mode, invisibles, page and line numbers.
@@ -113,7 +113,7 @@ private:
     // Full screen on and off: F11 and the platform's full-screen key.
     void addFullScreenItem(QMenu* view);
     // One function a menu, in the order of the bar. The File menu: new, open, close, save,
-    // revert, convert, export, print and quit.
+    // revert, convert, export, page setup, print and quit.
     void addFileMenu(QMenuBar* bar);
     // The Edit menu: the standard editing items, the bin and marker commands, find, spelling,
     // completion and the preferences.

@@ -3,6 +3,7 @@
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SystemPaper.h"
 
 #include <QObject>
 
@@ -38,7 +39,7 @@ PrintInfoHolder* holderOf(const Document& document)
 PrintInfo DocumentPrintInfo::printInfo(const Document& document)
 {
     const PrintInfoHolder* holder = holderOf(document);
-    return holder ? holder->value : PrintInfo();
+    return holder ? holder->value : PrintInfo::forPaper(SystemPaper::defaultPaper());
 }
 
 void DocumentPrintInfo::setPrintInfo(Document& document, const PrintInfo& printInfo)

@@ -1,6 +1,7 @@
 #include "documents/PackageConversion.h"
 
 #include "documents/Document.h"
+#include "documents/DocumentPrintInfo.h"
 #include "documents/PackagePictures.h"
 #include "documents/TextStorage.h"
 
@@ -11,6 +12,7 @@ namespace tw {
 void PackageConversion::fill(Document& package, const Document& source)
 {
     package.takeModeAndStylesheetOf(source);
+    DocumentPrintInfo::setPrintInfo(package, DocumentPrintInfo::printInfo(source));
     QString text = source.textStorage() ? source.textStorage()->string() : QString();
     // A package shows pictures only from its own assets; those a Markdown text shows from
     // beside its file go in with it. A text never saved has no folder to take them from.

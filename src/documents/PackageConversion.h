@@ -10,7 +10,8 @@ class PackageConversion {
 public:
     PackageConversion() = delete;
 
-    // Gives `package` the mode and stylesheet of `source` and a text storage of its own that
+    // Gives `package` the mode, stylesheet and print settings of `source` (the package takes
+    // the source's place in its window, on the same paper) and a text storage of its own that
     // holds a copy of `source`'s text. The pictures a Markdown source shows from inside its
     // folder (PackagePictures) are copied into the package's assets, and the copy's mark-up
     // points at them. `source` is left as it is: nothing done to the package, by the conversion

@@ -3,6 +3,7 @@
 #include "common/Global.h"
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
+#include "documents/DocumentPrintInfo.h"
 #include "documents/DocumentTypes.h"
 #include "documents/TextStorage.h"
 #include "editor/EditorCommandsController.h"
@@ -278,15 +279,23 @@ void EditorViewController::viewWillAppear()
             MainQueue::post([self] {
                 if (!self || !self->m_textView)
                     return;
+                self->m_textView->setPaperName(self->documentPaperName());
                 self->m_textView->resizeMargins();
                 self->update(false);
             });
         }));
+    m_textView->setPaperName(documentPaperName());
     m_textView->resizeMargins();
     m_textView->setCanResizeMargins(true);
     updateColors();
     m_observationTokens.append(center.addObserver(NotificationName::updateTypewriterMode(), nullptr, this,
         [this](const Notification&) { update(true, u"Updating Margins..."_qs); }));
+}
+
+std::optional<QString> EditorViewController::documentPaperName() const
+{
+    const Document* owner = document();
+    return owner ? DocumentPrintInfo::printInfo(*owner).paperName() : std::nullopt;
 }
 
 void EditorViewController::setupInitialLoad()

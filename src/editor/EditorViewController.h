@@ -195,6 +195,8 @@ protected:
 
 private:
     void setupInitialLoad();
+    // The printing system's name of the document's paper (its column width depends on A4).
+    std::optional<QString> documentPaperName() const;
     // The view edits `owner`'s own text storage from now on, through an engine of its own.
     void takeDocumentStorage(Document& owner);
     // The completion handler answers the view's completion list, for this window only.

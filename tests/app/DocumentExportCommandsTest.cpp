@@ -1,11 +1,13 @@
 #include "../window/DocumentWindowFixture.h"
 
 #include "app/DocumentExportCommands.h"
+#include "common/NotificationNames.h"
 #include "documents/DocumentPrintInfo.h"
 #include "documents/DocumentServices.h"
 #include "documents/TextStorage.h"
 #include "pdf/PDFOutput.h"
 #include "pdf/TWPDFDocument.h"
+#include "platform/NotificationCenter.h"
 #include "platform/PrintInfo.h"
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/PrintPanel.h"
@@ -66,6 +68,18 @@ QString readText(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The page sizes of the PDF file at `path`, in whole points; empty when it cannot be read.
+QList<QSize> pdfPageSizes(const QString& path)
+{
+    QPdfDocument pdf;
+    QList<QSize> sizes;
+    if (pdf.load(path) != QPdfDocument::Error::None)
+        return sizes;
+    for (int page = 0; page < pdf.pageCount(); ++page)
+        sizes.append(pdf.pagePointSize(page).toSize());
+    return sizes;
 }
 
 // Document windows whose save panels answer with a file in a temporary folder (or cancel),
@@ -351,6 +365,114 @@ TEST_F(DocumentExportCommandsTest, PrintingGivesThePreviewsPagesOnThePaperOfTheP
         EXPECT_GT(ink, 0);
         EXPECT_LT(difference, ink / 4);
     }
+}
+
+// The paper of the document's print settings is the page of everything made for paper: the
+// preview's PDF, Export > PDF, the RTF export and a printout.
+TEST_F(DocumentExportCommandsTest, ThePaperOfThePrintSettingsIsThePageOfThePreviewThePDFTheRTFAndThePrintout)
+{
+    DocumentExportCommands* commands = openDocument(u"Pilot.fountain"_s, Screenplay);
+    QSignalSpy exported(commands, &DocumentExportCommands::exportFinished);
+    QSignalSpy printed(commands, &DocumentExportCommands::printFinished);
+    const struct {
+        QPageSize::PageSizeId paper;
+        QSize points;
+    } cases[] = {
+        { QPageSize::A4, { 595, 842 } },
+        { QPageSize::Letter, { 612, 792 } },
+        { QPageSize::Legal, { 612, 1008 } },
+        { QPageSize::A5, { 420, 595 } },
+        { QPageSize::ExecutiveStandard, { 522, 756 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QPageSize::name(c.paper).toStdString());
+        const QList<QSize> expected(2, c.points); // the title page and one page of the script
+        QSignalSpy built(m_document, &Document::buildFinished);
+        DocumentPrintInfo::setPrintInfo(*m_document, PrintInfo::forPaper(c.paper));
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !built.isEmpty(); }, 60000));
+        ASSERT_TRUE(m_document->pdf());
+        const QString preview = m_folder.filePath(u"preview.pdf"_s);
+        ASSERT_TRUE(m_document->pdf()->write(preview));
+        EXPECT_EQ(pdfPageSizes(preview), expected) << "the preview";
+
+        qsizetype before = exported.size();
+        commands->exportAsPDF();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return exported.size() > before; }, 60000));
+        EXPECT_EQ(pdfPageSizes(exported.constLast().at(0).toString()), expected) << "Export > PDF";
+
+        before = exported.size();
+        commands->exportAsRTF();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return exported.size() > before; }, 60000));
+        // Twentieths of a point.
+        EXPECT_TRUE(
+            readText(exported.constLast().at(0).toString())
+                .contains(u"\\paperw%1\\paperh%2"_s.arg(c.points.width() * 20).arg(c.points.height() * 20)))
+            << "the RTF export";
+
+        before = printed.size();
+        commands->printDocument();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return printed.size() > before; }, 60000));
+        EXPECT_EQ(pdfPageSizes(m_folder.filePath(u"printed-%1.pdf"_s.arg(m_printPanels))), expected)
+            << "the printout";
+    }
+    EXPECT_TRUE(m_alerts.isEmpty());
+}
+
+// A paper chosen in the print dialog becomes the document's, as Page Setup makes it: the text of
+// the command is laid out on it again before it prints (Letter pages under an A4 choice printed
+// before), the preview follows, and the pages stay upright whatever the dialog was given.
+TEST_F(DocumentExportCommandsTest, APaperChosenInThePrintDialogBecomesTheDocumentsPaper)
+{
+    DocumentExportCommands* commands = openDocument(u"Pilot.fountain"_s, Screenplay);
+    DocumentPrintInfo::setPrintInfo(*m_document, PrintInfo::forPaper(QPageSize::Letter));
+    QSignalSpy printed(commands, &DocumentExportCommands::printFinished);
+    QSignalSpy built(m_document, &Document::buildFinished);
+    int announced = 0;
+    const auto token = NotificationCenter::defaultCenter().addObserver(
+        NotificationName::printInfoDidChange(), nullptr, [&](const Notification&) { ++announced; });
+    const struct {
+        const char* choice;
+        std::function<void(QPrinter&)> setup;
+        int announcements;
+    } cases[] = {
+        { "A4, landscape",
+            [](QPrinter& printer) {
+                EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+                printer.setPageSize(QPageSize(QPageSize::A4));
+                printer.setPageOrientation(QPageLayout::Landscape);
+            },
+            1 },
+        // The dialog opens on the paper of the document now; left as it is, nothing changes.
+        { "unchanged",
+            [](QPrinter& printer) { EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4); }, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        announced = 0;
+        m_printerSetup = c.setup;
+        const qsizetype before = printed.size();
+        commands->printDocument();
+        // The text changes while the dialog would be open: the printout keeps the command's.
+        m_document->textStorage()->setPlainText(u"INT. OFFICE - DAY\n\nA phone rings.\n"_s);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return printed.size() > before; }, 60000));
+        const QString printout = m_folder.filePath(u"printed-%1.pdf"_s.arg(m_printPanels));
+        EXPECT_EQ(pdfPageSizes(printout), QList<QSize>(2, QSize(595, 842)));
+        EXPECT_EQ(pdfPageSizes(printed.constLast().at(0).toString()), QList<QSize>(2, QSize(595, 842)));
+        EXPECT_TRUE(pdfText(printout).contains(u"We leave at dawn."_s));
+        EXPECT_EQ(announced, c.announcements);
+        const PrintInfo settings = DocumentPrintInfo::printInfo(*m_document);
+        EXPECT_EQ(settings.paperSize().toSize(), QSize(595, 842));
+        EXPECT_EQ(settings.pageLayout().orientation(), QPageLayout::Portrait);
+        m_document->textStorage()->setPlainText(Screenplay);
+    }
+    NotificationCenter::defaultCenter().removeObserver(token);
+    // The preview was rebuilt on the chosen paper.
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return !m_document->isBuildPending() && m_document->pdf(); }, 60000));
+    const QString preview = m_folder.filePath(u"preview.pdf"_s);
+    ASSERT_TRUE(m_document->pdf()->write(preview));
+    EXPECT_EQ(pdfPageSizes(preview).value(0), QSize(595, 842));
+    EXPECT_TRUE(m_alerts.isEmpty());
 }
 
 TEST_F(DocumentExportCommandsTest, AnEditDuringThePrintBuildKeepsThePrintOfTheCommandsText)

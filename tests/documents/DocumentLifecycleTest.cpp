@@ -2,6 +2,7 @@
 
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
+#include "documents/DocumentPrintInfo.h"
 #include "documents/DocumentServices.h"
 #include "documents/DocumentTypes.h"
 #include "documents/PDFBuild.h"
@@ -9,6 +10,7 @@
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PrintInfo.h"
 #include "platform/UndoManager.h"
 
 #include <gtest/gtest.h>
@@ -594,6 +596,7 @@ TEST_F(DocumentLifecycleTest, ConversionOpensANewDocumentOnACopyOfTheText)
     Document* document = open(file(QStringLiteral("Draft.fountain"), "Text"));
     ASSERT_TRUE(document);
     document->setTemplateType(TemplateType::Stageplay);
+    DocumentPrintInfo::setPrintInfo(*document, PrintInfo::forPaper(QPageSize::A4));
     const std::shared_ptr<TextStorage> text = document->textStorage();
 
     // Without a window for the new document the old one stays open.
@@ -618,6 +621,8 @@ TEST_F(DocumentLifecycleTest, ConversionOpensANewDocumentOnACopyOfTheText)
     converted->textStorage()->setString(QStringLiteral("Changed in the package"));
     EXPECT_EQ(text->string(), QStringLiteral("Text"));
     EXPECT_EQ(converted->templateType(), TemplateType::Stageplay);
+    // It takes the source's place in its window on the same paper.
+    EXPECT_EQ(DocumentPrintInfo::printInfo(*converted), PrintInfo::forPaper(QPageSize::A4));
     EXPECT_EQ(converted->mode(), DocumentMode::fountain);
     EXPECT_TRUE(converted->suppressFileTypeReadingFromUserDefaults());
     EXPECT_EQ(converted->windowControllers().size(), 1);

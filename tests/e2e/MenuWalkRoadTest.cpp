@@ -12,6 +12,7 @@
 #include "platform/DocumentController.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/AlertPresenter.h"
+#include "platform/widgets/PageSetupPanel.h"
 #include "platform/widgets/Popover.h"
 #include "platform/widgets/PrintPanel.h"
 #include "platform/widgets/SavePanel.h"
@@ -72,6 +73,7 @@ enum class Effect {
     Dialog, // a file dialog or an alert
     SavePanel,
     PrintPanel,
+    PageSetupPanel,
     URLOpened,
     Quit,
     TextChanged,
@@ -109,7 +111,7 @@ struct Snapshot {
     bool popover = false;
     bool findBar = false;
     QList<QPointer<QWidget>> windows;
-    int saves = 0, prints = 0, alerts = 0, urls = 0, quits = 0;
+    int saves = 0, prints = 0, pageSetups = 0, alerts = 0, urls = 0, quits = 0;
 };
 
 struct Row {
@@ -137,6 +139,10 @@ public:
             ++prints;
             done(false);
         });
+        PageSetupPanel::setRunner([this](QPrinter&, QWidget*, const std::function<void(bool)>& done) {
+            ++pageSetups;
+            done(false);
+        });
         Workspace::shared().setOpener([this](const QUrl&) {
             ++urls;
             return true;
@@ -158,6 +164,7 @@ public:
         AlertPresenter::shared().setAnswerer({});
         Workspace::shared().setOpener({});
         PrintPanel::setRunner({});
+        PageSetupPanel::setRunner({});
         SavePanel::setRunner({});
         UserDefaults::standard().removeObject(Global::UserDefaults::autoHideToolbar());
         // The settings the walk's items flip go back to their registered values, so the tests
@@ -239,6 +246,7 @@ public:
         }
         shot.saves = saves;
         shot.prints = prints;
+        shot.pageSetups = pageSetups;
         shot.alerts = alerts;
         shot.urls = urls;
         shot.quits = quits;
@@ -272,6 +280,8 @@ public:
             return after.saves > before.saves;
         case Effect::PrintPanel:
             return after.prints > before.prints;
+        case Effect::PageSetupPanel:
+            return after.pageSetups > before.pageSetups;
         case Effect::URLOpened:
             return after.urls > before.urls;
         case Effect::Quit:
@@ -380,7 +390,7 @@ public:
 
     QTemporaryDir folder;
     LaunchedApplication application { folder.filePath(u"caches"_s) };
-    int saves = 0, prints = 0, alerts = 0, urls = 0, quits = 0;
+    int saves = 0, prints = 0, pageSetups = 0, alerts = 0, urls = 0, quits = 0;
 };
 
 // Items that end the window they are chosen in: each is tried on a window of its own.
@@ -425,6 +435,7 @@ const QList<Row>& rows()
         { u"Fountain (.fountain)…"_s, Effect::SavePanel, Reach::Always },
         { u"Markdown (.md)…"_s, Effect::SavePanel, Reach::Always },
         { u"Text (.txt)…"_s, Effect::SavePanel, Reach::Always },
+        { u"Page Setup…"_s, Effect::PageSetupPanel, Reach::Always },
         { u"Print…"_s, Effect::PrintPanel, Reach::Always },
         { u"Quit"_s, Effect::Quit, Reach::Always },
         { u"Preferences…"_s, Effect::WindowShown, Reach::Always },

@@ -76,6 +76,11 @@ int main(int argc, char** argv)
     QDir().mkpath(home.path() + QStringLiteral("/runtime"));
     QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // New documents start on the system's default paper; tests run on Letter whatever the
+    // machine prints on, unless a test names another paper for a child run (TW_TEST_PAPERSIZE).
+    const QByteArray paper = qEnvironmentVariableIsEmpty("TW_TEST_PAPERSIZE") ? QByteArray("letter")
+                                                                              : qgetenv("TW_TEST_PAPERSIZE");
+    setenv("PAPERSIZE", paper.constData(), 1);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);

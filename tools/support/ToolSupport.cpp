@@ -106,6 +106,7 @@ void ToolSupport::prepareEnvironment()
     UserDefaults::keepStandardInMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("PAPERSIZE", "letter");
     std::signal(SIGXFSZ, SIG_IGN);
 }
 

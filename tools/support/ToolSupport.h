@@ -39,8 +39,10 @@ public:
     static constexpr qint64 maximumInputSize = 64LL * 1024 * 1024;
 
     // Call first in main(), before the application object: private settings, data and runtime
-    // folders, the offscreen platform unless one is set, and SIGXFSZ ignored, so a file-size
-    // limit fails the write with "File too large" instead of killing the tool.
+    // folders, the offscreen platform unless one is set, US Letter as the paper of documents
+    // (a tool's output never depends on the machine's paper; a tool's own option may name
+    // another), and SIGXFSZ ignored, so a file-size limit fails the write with "File too large"
+    // instead of killing the tool.
     static void prepareEnvironment();
     // Call after the application object exists: installs the import document types and the
     // include reader, and removes stale unzip folders.
