@@ -4,9 +4,7 @@
 #include "app/FolderWindowController.h"
 #include "app/model/RecentDocuments.h"
 #include "documents/Document.h"
-#include "documents/DocumentTypes.h"
 #include "documents/FolderDocument.h"
-#include "documents/TarnwickZipDocument.h"
 #include "platform/DocumentBase.h"
 #include "platform/DocumentController.h"
 #include "platform/Sentences.h"
@@ -14,6 +12,7 @@
 #include "platform/widgets/AlertPresenter.h"
 #include "platform/widgets/SavePanel.h"
 #include "window/DocumentContainerViewController.h"
+#include "window/PlainTextSaveQuestion.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,11 +72,6 @@ QString DocumentSaving::revertMessage(const QString& displayName)
 {
     return QStringLiteral("Do you want to revert to the most recently saved version of the document “%1”?")
         .arg(displayName);
-}
-
-QString DocumentSaving::plainTextSaveButtonTitle()
-{
-    return QStringLiteral("Save as Text");
 }
 
 QString DocumentSaving::revertButtonTitle()
@@ -293,41 +287,13 @@ void DocumentSaving::runSavePanel(DocumentBase& document, QWidget* window, Compl
         };
         // A package going into a plain-text file leaves behind what only a package keeps: the
         // writer decides, knowing what.
-        if (const std::optional<Alert> question = plainTextQuestion(*guard, *path)) {
-            AlertPresenter::shared().beginSheet(*question, windowGuard, [write, done](int response) {
-                if (response == Alert::firstButtonReturn)
-                    write();
-                else
-                    finish(done, Outcome::Cancelled);
-            });
-            return;
-        }
-        write();
+        PlainTextSaveQuestion::ask(*guard, *path, windowGuard, [write, done](bool writeAsText) {
+            if (writeAsText)
+                write();
+            else
+                finish(done, Outcome::Cancelled);
+        });
     });
-}
-
-std::optional<Alert> DocumentSaving::plainTextQuestion(const DocumentBase& document, const QString& path)
-{
-    const auto* package = qobject_cast<const TarnwickZipDocument*>(&document);
-    const QString type = DocumentTypes::plainTextTypeForPath(path);
-    if (!package || !package->isPackage() || type.isEmpty())
-        return std::nullopt;
-    const QStringList lost = package->contentsAPlainTextFileLoses();
-    if (lost.isEmpty())
-        return std::nullopt;
-    const QString kind = type == DocumentTypes::plainText() ? QStringLiteral("plain-text") : type;
-    QString listed = lost.value(0);
-    for (qsizetype i = 1; i < lost.size(); ++i)
-        listed += (i + 1 == lost.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + lost.at(i);
-    Alert alert;
-    alert.style = Alert::Style::Warning;
-    alert.messageText = QStringLiteral("Save “%1” as a %2 file?").arg(QFileInfo(path).fileName(), kind);
-    alert.informativeText = QStringLiteral(
-        "The file keeps the text, the scratchpad, the bin, the goal and the highlighted characters, but "
-        "not %1 of this document: only a .tarnwick document keeps those.")
-                                .arg(listed);
-    alert.buttonTitles = { plainTextSaveButtonTitle(), cancelButtonTitle() };
-    return alert;
 }
 
 QString DocumentSaving::windowShowingFile(const DocumentBase& document, const QString& path)

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 class QWidget;
 
@@ -79,11 +78,6 @@ public:
     // written.
     static bool keepWithoutQuestions(DocumentBase& document, Error* error);
 
-    // Asked before a package document is saved under the plain-text name `path` while it holds
-    // what a plain-text file cannot keep (TarnwickZipDocument::contentsAPlainTextFileLoses): it
-    // names those, with "Save as Text" and "Cancel". None when nothing would be left behind.
-    static std::optional<Alert> plainTextQuestion(const DocumentBase& document, const QString& path);
-
     // The alert that tells writing `document` failed: its name and the reason.
     static Alert saveFailureAlert(const DocumentBase& document, const Error& error);
     // Shows that alert.
@@ -97,7 +91,6 @@ public:
     static QString cancelButtonTitle(); // "Cancel"
     static QString saveFailedMessage(const QString& displayName);
     static QString revertMessage(const QString& displayName);
-    static QString plainTextSaveButtonTitle(); // "Save as Text"
     static QString revertButtonTitle(); // "Revert"
     static QString closeAnywayButtonTitle(); // "Close Without Saving"
     static QString outsideChangeMessage(const QString& displayName);

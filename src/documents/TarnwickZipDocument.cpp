@@ -250,6 +250,11 @@ bool TarnwickZipDocument::writesPlainText() const
     return !DocumentTypes::plainTextTypeForPath(path).isEmpty();
 }
 
+QString TarnwickZipDocument::autosavingFileType() const
+{
+    return DocumentTypes::tarnwick();
+}
+
 QStringList TarnwickZipDocument::contentsAPlainTextFileLoses() const
 {
     QStringList lost;

@@ -61,6 +61,11 @@ public:
     // the PDF options and the window's state are settings, not work, and are not listed.)
     QStringList contentsAPlainTextFileLoses() const;
 
+    // An autosave copy is always the package, whatever type a stylesheet gave the document: the
+    // copy is all that is left of an untitled document after a crash or a quit without
+    // questions, and no other program reads it. Its name keeps the document's type.
+    QString autosavingFileType() const override;
+
     // A directory wrapper is read as a package directly; a regular file as an archive, or as
     // plain text when the type is a plain-text type and the bytes are no archive.
     bool readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error) override;

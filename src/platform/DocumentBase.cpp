@@ -866,19 +866,31 @@ bool DocumentBase::autosaveToCopy(Error* error)
     // Every such write of one document goes to the same copy: the quit keeps it and a folder
     // window's pane keeps the text it shows again, and the next start must find one copy. The
     // copy of a document with a file is named after it, so the next start says whose text it is.
+    DocumentController& documents = controller();
+    const QString copyType = autosavingFileType();
     if (m_autosavedContentsPath.isEmpty()) {
-        DocumentController& documents = controller();
         const QString name
             = m_filePath.isEmpty() ? QString() : DocumentController::recoveredName(displayName());
-        QString copy = documents.autosaveCopyPath(name, m_fileType);
+        QString copy = documents.autosaveCopyPath(name, m_fileType, copyType);
         // A type the controller does not know (a folder window's file) keeps its file's extension,
         // so the next start reads the copy as what it is.
         if (const QString extension = QFileInfo(m_filePath).suffix();
-            documents.preferredExtensionForType(m_fileType).isEmpty() && !extension.isEmpty())
+            documents.preferredExtensionForType(copyType).isEmpty() && !extension.isEmpty())
             copy += QLatin1Char('.') + extension;
         m_autosavedContentsPath = copy;
     }
-    return saveToPath(m_autosavedContentsPath, m_fileType, SaveOperation::AutosaveElsewhere, error);
+    // The copy's name follows the document's type (a stylesheet of another format changed it
+    // since the copy was first written), so the next start brings it back of the type it has.
+    const QString previous = m_autosavedContentsPath;
+    const QString copy = documents.autosaveCopyPathForTypes(previous, m_fileType, copyType);
+    if (!saveToPath(copy, copyType, SaveOperation::AutosaveElsewhere, error))
+        return false;
+    if (copy != previous) {
+        m_autosavedContentsPath = copy;
+        QString old = previous;
+        removeKeptCopy(old);
+    }
+    return true;
 }
 
 } // namespace tw

@@ -132,6 +132,10 @@ public:
     // Where an untitled document is autosaved: a file in the controller's autosave folder,
     // named after this document object. Empty until the first autosave.
     QString autosavedContentsPath() const { return m_autosavedContentsPath; }
+    // The type an autosave copy is written as: by default the document's own. A document whose
+    // own type may keep less than it holds (a package given a text type) keeps everything in
+    // its copies; the copy's name then says both types (DocumentController::autosaveCopyPath).
+    virtual QString autosavingFileType() const { return m_fileType; }
     // Adopts an autosave copy read back from an earlier run: later autosaves write there.
     void setAutosavedContentsPath(const QString& path) { m_autosavedContentsPath = path; }
     // Deletes the autosave copy (the user chose not to keep the changes, or they went to a file).

@@ -332,12 +332,12 @@ const QString& untitledName()
     return name;
 }
 
-// "<name> ~<uuid>.<extension>": the name a copy comes back with, before a separator no name
-// produced by autosaveCopyPath contains.
-const QRegularExpression& namedCopyPattern()
+// "[<name> ~]<uuid>[.<extension>[.<extension>]]": the name a copy comes back with (1), before a
+// separator no name produced by autosaveCopyPath contains, and the copy's extensions (2).
+const QRegularExpression& copyNamePattern()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(.+) ~[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}(\\.[^.]*)?$"));
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(?:(.+) ~)?[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}((?:\\.[^.]*){0,2})$"));
     return pattern;
 }
 
@@ -355,7 +355,8 @@ QString DocumentController::recoveredName(const QString& fileName)
     return (dot > 0 ? fileName.left(dot) : fileName) + QStringLiteral(" (recovered)");
 }
 
-QString DocumentController::autosaveCopyPath(const QString& displayName, const QString& typeName) const
+QString DocumentController::autosaveCopyPath(
+    const QString& displayName, const QString& typeName, const QString& copyTypeName) const
 {
     const QString folder = autosaveFolder();
     QDir().mkpath(folder);
@@ -372,15 +373,40 @@ QString DocumentController::autosaveCopyPath(const QString& displayName, const Q
             name += QStringLiteral(" ~");
     }
     name += QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString extension = preferredExtensionForType(typeName);
-    if (!extension.isEmpty())
-        name += u'.' + extension;
-    return folder + u'/' + name;
+    return folder + u'/' + name + copyExtensions(typeName, copyTypeName);
+}
+
+QString DocumentController::copyExtensions(const QString& typeName, const QString& copyTypeName) const
+{
+    const QString copyType = copyTypeName.isEmpty() ? typeName : copyTypeName;
+    const QString extension = preferredExtensionForType(copyType);
+    if (extension.isEmpty())
+        return QString();
+    const QString own = copyType == typeName ? QString() : preferredExtensionForType(typeName);
+    return (own.isEmpty() || own == extension ? QString() : u'.' + own) + u'.' + extension;
+}
+
+QString DocumentController::autosaveCopyPathForTypes(
+    const QString& path, const QString& typeName, const QString& copyTypeName) const
+{
+    const QFileInfo copy(path);
+    const QRegularExpressionMatch match = copyNamePattern().match(copy.fileName());
+    const QString extensions = copyExtensions(typeName, copyTypeName);
+    if (!match.hasMatch() || extensions.isEmpty() || match.captured(2) == extensions)
+        return path;
+    return copy.path() + u'/' + copy.fileName().chopped(match.captured(2).size()) + extensions;
+}
+
+QString DocumentController::autosavedTypeOfCopy(const QString& fileName) const
+{
+    const QRegularExpressionMatch match = copyNamePattern().match(fileName);
+    const QStringList extensions = match.captured(2).split(u'.', Qt::SkipEmptyParts);
+    return extensions.size() == 2 ? typeForExtension(extensions.first()) : QString();
 }
 
 QString DocumentController::displayNameOfAutosaveCopy(const QString& fileName)
 {
-    const QRegularExpressionMatch match = namedCopyPattern().match(fileName);
+    const QRegularExpressionMatch match = copyNamePattern().match(fileName);
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
@@ -410,8 +436,8 @@ void DocumentController::nameAutosaveCopy(DocumentBase* document)
     if (!document->filePath().isEmpty() || !document->autosavedContentsPath().isEmpty()
         || isUntitledName(document->displayName()))
         return;
-    document->setAutosavedContentsPath(
-        document->controller().autosaveCopyPath(document->displayName(), document->fileType()));
+    document->setAutosavedContentsPath(document->controller().autosaveCopyPath(
+        document->displayName(), document->fileType(), document->autosavingFileType()));
 }
 
 QList<DocumentBase*> DocumentController::reopenAutosavedDocuments(bool display, QList<Error>* failures)
@@ -447,6 +473,9 @@ QList<DocumentBase*> DocumentController::reopenAutosavedDocuments(bool display, 
                 failures->append(error);
             continue;
         }
+        // A copy kept in a fuller format than its document's own type comes back of that type.
+        if (const QString kept = autosavedTypeOfCopy(copy.fileName()); !kept.isEmpty())
+            document->setFileType(kept);
         document->setAutosavedContentsPath(path);
         if (const QString name = displayNameOfAutosaveCopy(copy.fileName()); !name.isEmpty())
             document->setDisplayName(name);

@@ -125,8 +125,20 @@ public:
     void setAutosaveFolder(const QString& folder) { m_autosaveFolder = folder; }
     // A new path in the autosave folder (made when missing) for a copy of a document of
     // `typeName` that is to come back named `displayName`; an empty name (or an "Untitled" one)
-    // comes back with the next free "Untitled" name.
-    QString autosaveCopyPath(const QString& displayName, const QString& typeName) const;
+    // comes back with the next free "Untitled" name. The copy is written as `copyTypeName` (by
+    // default the document's own type) and ends in that type's extension; when that is another
+    // type, the extension of the document's type stands before it ("<uuid>.md.tarnwick"), so the
+    // copy comes back as a document of its own type (autosavedTypeOfCopy).
+    QString autosaveCopyPath(
+        const QString& displayName, const QString& typeName, const QString& copyTypeName = QString()) const;
+    // `path`, a copy made by autosaveCopyPath, named for a document that is now of `typeName`
+    // and written as `copyTypeName`: the same name with the extensions of those types. `path`
+    // itself when its name already says so, or when it is no such copy or a type is unknown.
+    QString autosaveCopyPathForTypes(
+        const QString& path, const QString& typeName, const QString& copyTypeName) const;
+    // The type of the document a copy made by autosaveCopyPath keeps in another type's format
+    // (the type of the extension before the last); empty when the copy is of its document's type.
+    QString autosavedTypeOfCopy(const QString& fileName) const;
     // The name a copy made by autosaveCopyPath comes back with; empty for a copy without one.
     static QString displayNameOfAutosaveCopy(const QString& fileName);
     // The name the copy of a document with a file comes back with: the file's name without its
@@ -159,6 +171,9 @@ Q_SIGNALS:
 
 private:
     const DocumentType* findType(const QString& name) const;
+    // The extensions that end a copy of a document of `typeName` written as `copyTypeName`
+    // (".md.tarnwick", ".md"); empty when the copy's type has none.
+    QString copyExtensions(const QString& typeName, const QString& copyTypeName) const;
     void nameUntitledDocument(DocumentBase* document);
     static void nameAutosaveCopy(DocumentBase* document);
     void updateWatchedPaths();

@@ -15,6 +15,7 @@
 #include "ui/ContainerView.h"
 #include "ui/model/ThemeController.h"
 #include "window/MainSplitViewController.h"
+#include "window/PlainTextSaveQuestion.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -381,7 +382,19 @@ void DocumentContainerViewController::chooseSavePath(
     if (request.allowedExtension.isEmpty())
         request.allowedExtension = QFileInfo(document.filePath()).suffix();
     request.nameFieldValue = document.displayName();
-    SavePanel::begin(request, window(), std::move(chosen));
+    const QPointer<Document> guard(&document);
+    const QPointer<QWidget> windowGuard(window());
+    SavePanel::begin(request, window(),
+        [guard, windowGuard, chosen = std::move(chosen)](const std::optional<QString>& path) {
+            if (!guard || !path || path->isEmpty()) {
+                chosen(path);
+                return;
+            }
+            // A package going into a plain-text file asks first, as the document window's Save
+            // As does; Cancel writes nothing.
+            PlainTextSaveQuestion::ask(*guard, *path, windowGuard,
+                [chosen, path](bool writeAsText) { chosen(writeAsText ? path : std::nullopt); });
+        });
 }
 
 void DocumentContainerViewController::tellFailure(Document& document, Failure failure, const Error& error)

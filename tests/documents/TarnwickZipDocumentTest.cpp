@@ -563,3 +563,74 @@ TEST_F(TarnwickZipDocumentTest, NamesWhatATextFileCannotKeep)
         QStringList({ QStringLiteral("txt"), QStringLiteral("text") }));
     EXPECT_EQ(controller.typeForPath(QStringLiteral("/a/notes.txt")), DocumentTypes::plainText());
 }
+
+// An untitled document's autosave copy keeps everything the document holds, whatever type a
+// stylesheet gave it: it is the package, named with the document's type as well, and follows a
+// later change of type. The next start brings the document back of that type, with every side
+// file. The copy was the plain text of a ".md" name, so pictures, sprints and milestones were
+// lost with a crash or a quit by a signal, and the milestones were recorded again.
+TEST_F(TarnwickZipDocumentTest, AnUntitledDocumentsAutosaveCopyKeepsEverythingAndItsType)
+{
+    const QString autosave = path(QStringLiteral("autosave"));
+    DocumentController controller;
+    DocumentTypes::registerAllTypes(controller);
+    controller.setAutosaveFolder(autosave);
+    auto made = fullDocument();
+    made->setTemplateType(TemplateType::Novel);
+    TarnwickZipDocument* document = made.get();
+    controller.addDocument(std::move(made));
+
+    const struct {
+        const QString& type;
+        const char* ending;
+    } types[] = {
+        { DocumentTypes::tarnwick(), ".tarnwick" },
+        { DocumentTypes::fountain(), ".fountain.tarnwick" },
+        { DocumentTypes::raw(), ".txt.tarnwick" },
+        { DocumentTypes::markdown(), ".md.tarnwick" },
+    };
+    Error error;
+    for (const auto& typed : types) {
+        SCOPED_TRACE(typed.ending);
+        document->setFileType(typed.type);
+        document->updateChangeCount(DocumentBase::ChangeType::Done);
+        ASSERT_TRUE(document->autosave(&error)) << error.localizedDescription.toStdString();
+        const QString copy = document->autosavedContentsPath();
+        EXPECT_TRUE(copy.endsWith(QString::fromLatin1(typed.ending))) << copy.toStdString();
+        EXPECT_TRUE(readBytes(copy).startsWith("PK\x03\x04"));
+        EXPECT_EQ(QDir(autosave).entryList(QDir::Files), QStringList { QFileInfo(copy).fileName() })
+            << "one copy, renamed with the type";
+        EXPECT_TRUE(document->isPackage());
+    }
+
+    // The next start (another controller over the same folder) reopens it, still edited.
+    DocumentController next;
+    DocumentTypes::registerAllTypes(next);
+    next.setAutosaveFolder(autosave);
+    QList<Error> failures;
+    const QList<DocumentBase*> reopened = next.reopenAutosavedDocuments(false, &failures);
+    ASSERT_TRUE(failures.isEmpty()) << failures.value(0).localizedDescription.toStdString();
+    ASSERT_EQ(reopened.size(), 1);
+    auto* back = qobject_cast<TarnwickZipDocument*>(reopened.first());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->fileType(), DocumentTypes::markdown());
+    EXPECT_TRUE(back->filePath().isEmpty());
+    EXPECT_TRUE(back->isDocumentEdited());
+    EXPECT_EQ(back->autosavedContentsPath(), document->autosavedContentsPath());
+    EXPECT_EQ(back->stylesheetName(), document->stylesheetName());
+    EXPECT_EQ(back->mode(), DocumentMode::markdown);
+    EXPECT_EQ(back->textStorage()->string(), document->textStorage()->string());
+    EXPECT_EQ(back->binnedObjects(), document->binnedObjects());
+    EXPECT_EQ(back->scratchPad().string(), u"scratch notes");
+    EXPECT_EQ(back->wordCountGoal(), 500);
+    EXPECT_EQ(back->sprints().size(), 1);
+    EXPECT_EQ(back->milestones(), document->milestones());
+    ASSERT_TRUE(back->assets());
+    EXPECT_TRUE(back->assets()->fileWrappers().contains(QStringLiteral("picture.png")));
+    EXPECT_EQ(back->contentsAPlainTextFileLoses(), document->contentsAPlainTextFileLoses());
+    // Written again, it stays in its copy.
+    back->updateChangeCount(DocumentBase::ChangeType::Done);
+    ASSERT_TRUE(back->autosave(&error)) << error.localizedDescription.toStdString();
+    EXPECT_EQ(back->autosavedContentsPath(), document->autosavedContentsPath());
+    EXPECT_EQ(QDir(autosave).entryList(QDir::Files).size(), 1);
+}

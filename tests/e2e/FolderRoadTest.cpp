@@ -5,7 +5,10 @@
 #include "app/FolderWindowController.h"
 #include "app/MainMenuController.h"
 #include "documents/Document.h"
+#include "documents/DocumentTypes.h"
 #include "documents/FolderDocument.h"
+#include "documents/TarnwickZipDocument.h"
+#include "documents/TextStorage.h"
 #include "editor/EditorViewController.h"
 #include "platform/DocumentController.h"
 #include "platform/Mnemonics.h"
@@ -133,11 +136,14 @@ protected:
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
 
-    Shown openProject()
+    // With `writeFiles` false, the project as the test left it.
+    Shown openProject(bool writeFiles = true)
     {
         EXPECT_TRUE(QDir().mkpath(project()));
-        write(file(u"a.fountain"_s), "INT. A - DAY\n\nFirst.\n");
-        write(file(u"b.fountain"_s), "INT. B - NIGHT\n\nSecond.\n");
+        if (writeFiles) {
+            write(file(u"a.fountain"_s), "INT. A - DAY\n\nFirst.\n");
+            write(file(u"b.fountain"_s), "INT. B - NIGHT\n\nSecond.\n");
+        }
         return openFolderWindow(project());
     }
 
@@ -331,6 +337,74 @@ TEST_F(FolderQuestionRoadTest, KeepThisVersionClickedAtCloseWritesTheFileAndClos
     EXPECT_EQ(QString::fromUtf8(contents(file(u"a.fountain"_s))), windowText);
     EXPECT_TRUE(windowText.contains(u"Typed here."_s));
     EXPECT_TRUE(QDir(autosaveFolder()).entryList(QDir::Files).isEmpty());
+}
+
+// A `.tarnwick` file shown in a folder window's pane and switched to Novel is of the Markdown
+// type, so the Save As that a failed save offers proposes a Markdown name. Writing its package
+// there as text leaves its picture behind: that Save As asks first, as a document window's does.
+// "Cancel" writes nothing and the pane keeps the file, edited; "Save as Text" writes the text.
+// (The save fails here because an asset has a name no archive may hold.)
+TEST_F(FolderQuestionRoadTest, SaveAsAfterAFailedSaveAsksBeforeAPackageGoesIntoATextFile)
+{
+    const QString elsewhere = folder.filePath(u"elsewhere.md"_s);
+    for (const QString& answer : { u"Cancel"_s, u"Save as Text"_s }) {
+        SCOPED_TRACE(answer.toStdString());
+        QDir(project()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(project()));
+        write(file(u"b.fountain"_s), "INT. B - NIGHT\n\nSecond.\n");
+        {
+            auto package = Document::make<TarnwickZipDocument>();
+            package->textStorage()->setString(u"First.\n"_s);
+            package->setAssets(
+                FileWrapper::directory({ { u"loft.png"_s, FileWrapper::regularFile("picture") } }));
+            Error error;
+            ASSERT_TRUE(package->writeToPath(file(u"a.tarnwick"_s), DocumentTypes::tarnwick(), &error))
+                << error.localizedDescription.toStdString();
+            package->close();
+        }
+        const QByteArray saved = contents(file(u"a.tarnwick"_s));
+        alerts.clear();
+        panelRequests.clear();
+        const Shown shown = openProject(false);
+        clickFolderRow(shown, u"a.tarnwick"_s);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return shownText(shown).contains(u"First."_s); }));
+        Document* document = shown.pane->currentDocument();
+        ASSERT_TRUE(qobject_cast<TarnwickZipDocument*>(document));
+        ASSERT_NO_FATAL_FAILURE(
+            ShownDocument::chooseStylesheet(shown.pane->childViewController()->mainContainer(), u"Novel"_s));
+        ASSERT_EQ(document->fileType(), DocumentTypes::markdown());
+        typeAtEnd(shown, u"Typed here."_s);
+        QMap<QString, FileWrapper> assets = document->assets()->fileWrappers();
+        assets.insert(u".."_s, FileWrapper::regularFile("unusable"));
+        document->setAssets(FileWrapper::directory(assets));
+
+        answers = { u"Save As…"_s, answer };
+        panelAnswers = { elsewhere };
+        clickFolderRow(shown, u"b.fountain"_s);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return alerts.size() == 2 && answers.isEmpty(); }));
+        QTest::qWait(0);
+        EXPECT_TRUE(alerts.first().messageText.contains(u"a.tarnwick"_s));
+        ASSERT_EQ(panelRequests.size(), 1);
+        EXPECT_EQ(panelRequests.first().allowedExtension, u"md"_s);
+        EXPECT_EQ(alerts.last().messageText, u"Save “elsewhere.md” as a Markdown file?");
+        EXPECT_EQ(contents(file(u"a.tarnwick"_s)), saved);
+        if (answer == u"Cancel") {
+            EXPECT_FALSE(QFileInfo::exists(elsewhere)) << "nothing is written";
+            ASSERT_EQ(shown.pane->currentDocument(), document);
+            EXPECT_EQ(QFileInfo(document->filePath()).fileName(), u"a.tarnwick"_s);
+            EXPECT_TRUE(document->isDocumentEdited());
+            EXPECT_EQ(selectedRow(shown), u"a.tarnwick"_s) << "list and pane agree";
+        } else {
+            EXPECT_TRUE(contents(elsewhere).startsWith("First.\nTyped here."))
+                << contents(elsewhere).constData();
+            EXPECT_TRUE(TestSupport::waitFor([&] { return shownText(shown).contains(u"Second."_s); }));
+        }
+        if (Document* left = shown.pane->currentDocument())
+            left->updateChangeCount(DocumentBase::ChangeType::Cleared);
+        shown.folder->close();
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !shown.controller; }));
+        QFile::remove(elsewhere);
+    }
 }
 
 } // namespace FolderQuestionRoadTests

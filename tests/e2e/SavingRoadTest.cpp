@@ -21,12 +21,9 @@
 #include "text/InsertionPoint.h"
 #include "text/TWTextView.h"
 #include "text/model/TextEngine.h"
-#include "ui/TWPopover.h"
-#include "ui/TemplateButton.h"
 #include "window/HideableToolbarView.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
-#include "window/TemplatesViewController.h"
 
 #include "support/ManualTimerScheduler.h"
 #include "support/TestFiles.h"
@@ -40,7 +37,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
-#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,32 +170,6 @@ TEST_F(SavingRoadTest, ANameTypedWithAnotherExtensionIsSavedUnderTheDocumentsOwn
 // Save As of a package switched to Novel.
 TEST_F(SavingRoadTest, AFileSavedAfterAStylesheetChangeHoldsTheFormatOfItsName)
 {
-    // The popover the toolbar's stylesheet label opens, and a click on the stylesheet's row.
-    const auto chooseStylesheet = [](const Shown& shown, const QString& title) {
-        MainContainerViewController* container = shown.container();
-        ASSERT_TRUE(container);
-        TemplateButton* label = container->formatButton();
-        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(label->width() - 10, label->height() / 2));
-        ASSERT_TRUE(TestSupport::waitFor(
-            [&] { return container->templatePopover() && container->templatePopover()->isShown(); }));
-        auto* chooser
-            = qobject_cast<TemplatesViewController*>(container->templatePopover()->contentViewController());
-        ASSERT_TRUE(chooser);
-        ASSERT_TRUE(TestSupport::waitFor([&] { return chooser->isViewAppeared(); }));
-        QWidget* row = nullptr;
-        for (const TemplatesViewController::Row& candidate : chooser->rows()) {
-            if (candidate.item && candidate.item->title() == title)
-                row = candidate.view;
-        }
-        ASSERT_TRUE(row) << title.toStdString();
-        chooser->outlineView()->ensureWidgetVisible(row);
-        QApplication::processEvents();
-        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
-        QApplication::processEvents();
-        EXPECT_EQ(shown.document->stylesheetName(), title);
-        container->templatePopover()->performClose();
-        QApplication::processEvents();
-    };
     const auto reopenedText = [](const QString& path) -> QString {
         Error error;
         std::unique_ptr<DocumentBase> reread = DocumentController::shared().makeDocument(
@@ -278,7 +248,7 @@ TEST_F(SavingRoadTest, AFileSavedAfterAStylesheetChangeHoldsTheFormatOfItsName)
             EXPECT_EQ(shown.text(), u"INT. SHED - NIGHT\n\nRain.");
             alerts.clear();
         }
-        chooseStylesheet(shown, QString::fromLatin1(road.stylesheet));
+        ASSERT_NO_FATAL_FAILURE(shown.chooseStylesheet(QString::fromLatin1(road.stylesheet)));
 
         if (road.road == std::string("package")) {
             // Its own Save still writes the package into its own file.
@@ -339,6 +309,76 @@ TEST_F(SavingRoadTest, AFileSavedAfterAStylesheetChangeHoldsTheFormatOfItsName)
         shown.window->performClose();
         ASSERT_TRUE(TestSupport::waitFor([&] { return !shown.document; }, 3000));
         EXPECT_TRUE(alerts.isEmpty());
+    }
+}
+
+// "Cancel" to the question asked before a package goes into a text file writes nothing: the
+// window stays on the file it had (or stays untitled), edited, and its own Save still writes the
+// package there.
+TEST_F(SavingRoadTest, CancelToSaveAsTextWritesNothingAndTheWindowKeepsItsFile)
+{
+    const QByteArray zip = "PK\x03\x04";
+    const FileWrapper picture
+        = FileWrapper::directory({ { QStringLiteral("loft.png"), FileWrapper::regularFile("picture") } });
+    const QString barn = folder.filePath(QStringLiteral("barn.tarnwick"));
+    {
+        const Shown maker = newDocument();
+        ASSERT_TRUE(maker.view);
+        maker.document->setAssets(picture);
+        maker.typeAtEnd(QStringLiteral("INT. BARN - DAY"));
+        panelAnswers = { barn };
+        QTest::keyClick(maker.view, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(maker.document->filePath(), barn);
+        maker.window->performClose();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !maker.document; }, 3000));
+    }
+    const QByteArray saved = contents(barn);
+    ASSERT_TRUE(saved.startsWith(zip));
+
+    for (const bool untitled : { false, true }) {
+        SCOPED_TRACE(untitled ? "untitled, Ctrl+S" : "barn.tarnwick, Save As");
+        panelRequests.clear();
+        alerts.clear();
+        Shown shown = untitled ? newDocument() : open(barn);
+        ASSERT_TRUE(shown.view);
+        if (untitled)
+            shown.document->setAssets(picture);
+        ASSERT_NO_FATAL_FAILURE(shown.chooseStylesheet(QStringLiteral("Novel")));
+        shown.typeAtEnd(QStringLiteral("\n\nHay."));
+        const QString title = shown.window->title();
+        const QString text = folder.filePath(QStringLiteral("barn2.md"));
+        panelAnswers = { text };
+        answers = { QStringLiteral("Cancel") };
+        if (untitled)
+            QTest::keyClick(shown.view, Qt::Key_S, Qt::ControlModifier);
+        else
+            shown.menuItem(QStringLiteral("Save As…"))->trigger();
+        ASSERT_EQ(panelRequests.size(), 1);
+        EXPECT_EQ(panelRequests.first().allowedExtension, u"md");
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts.first().messageText, u"Save “barn2.md” as a Markdown file?");
+        EXPECT_EQ(alerts.first().effectiveButtonTitles(),
+            QStringList({ QStringLiteral("Save as Text"), QStringLiteral("Cancel") }));
+
+        EXPECT_FALSE(QFileInfo::exists(text)) << "nothing is written";
+        EXPECT_EQ(shown.document->filePath(), untitled ? QString() : barn);
+        EXPECT_EQ(shown.window->title(), title);
+        EXPECT_TRUE(shown.document->isDocumentEdited());
+        EXPECT_EQ(contents(barn), saved);
+        ASSERT_TRUE(shown.document->assets());
+        EXPECT_TRUE(shown.document->assets()->fileWrappers().contains(QStringLiteral("loft.png")));
+        if (!untitled) {
+            // Its own Save still writes the package into its own file, unasked.
+            QTest::keyClick(shown.view, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(panelRequests.size(), 1);
+            EXPECT_EQ(alerts.size(), 1);
+            EXPECT_TRUE(contents(barn).startsWith(zip));
+            EXPECT_FALSE(shown.document->isDocumentEdited());
+        }
+        answers.clear();
+        shown.document->updateChangeCount(DocumentBase::ChangeType::Cleared);
+        shown.window->performClose();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !shown.document; }, 3000));
     }
 }
 

@@ -8,9 +8,12 @@
 #include "platform/widgets/Window.h"
 #include "text/TWTextView.h"
 #include "text/model/TextEngine.h"
+#include "ui/TWPopover.h"
+#include "ui/TemplateButton.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/MainTabViewController.h"
+#include "window/TemplatesViewController.h"
 
 #include "support/TestSupport.h"
 
@@ -19,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 
 #include <csignal>
@@ -92,6 +96,39 @@ struct ShownDocument {
         }
         // A completion list may have opened; Escape leaves the text alone.
         QTest::keyClick(view, Qt::Key_Escape);
+    }
+
+    // Chooses the stylesheet `title` as the user does: a click on the toolbar's stylesheet label
+    // of `container` (a document window's, or a folder window pane's) opens the popover, and a
+    // click on the stylesheet's row chooses it; the popover is closed again.
+    static void chooseStylesheet(MainContainerViewController* container, const QString& title)
+    {
+        ASSERT_TRUE(container);
+        TemplateButton* label = container->formatButton();
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(label->width() - 10, label->height() / 2));
+        ASSERT_TRUE(TestSupport::waitFor(
+            [&] { return container->templatePopover() && container->templatePopover()->isShown(); }));
+        auto* chooser
+            = qobject_cast<TemplatesViewController*>(container->templatePopover()->contentViewController());
+        ASSERT_TRUE(chooser);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return chooser->isViewAppeared(); }));
+        QWidget* row = nullptr;
+        for (const TemplatesViewController::Row& candidate : chooser->rows()) {
+            if (candidate.item && candidate.item->title() == title)
+                row = candidate.view;
+        }
+        ASSERT_TRUE(row) << title.toStdString();
+        chooser->outlineView()->ensureWidgetVisible(row);
+        QApplication::processEvents();
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QApplication::processEvents();
+        container->templatePopover()->performClose();
+        QApplication::processEvents();
+    }
+    void chooseStylesheet(const QString& title) const
+    {
+        chooseStylesheet(container(), title);
+        EXPECT_EQ(document ? document->stylesheetName() : QString(), title);
     }
 
     // Ends the application as `road` says: "quit" presses Ctrl+Q where the keyboard is, "close"

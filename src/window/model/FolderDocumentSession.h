@@ -47,7 +47,8 @@ public:
     virtual void askAboutFailedSave(
         Document& document, const Error& error, std::function<void(FailedSaveAnswer answer)> answer)
         = 0;
-    // Where to write `document` instead; nothing when the user cancelled.
+    // Where to write `document` instead; nothing when the user cancelled (the panel, or the
+    // question asked before a package goes into a plain-text file: nothing is written then).
     virtual void chooseSavePath(
         Document& document, std::function<void(const std::optional<QString>& path)> chosen)
         = 0;
