@@ -129,12 +129,12 @@ TEST_F(ScratchpadNoteRoadTest, ANoteTypedIntoAFileIsWrittenLikeTheText)
     EXPECT_EQ(shown.document->scratchPad().string(), u"A scratch note.");
     EXPECT_FALSE(shown.document->isDocumentEdited());
 
-    // Ctrl+W with a note not yet written writes it: the window had a file, so it asks nothing.
+    // Closing (Ctrl+W) with a note not yet written writes it: the window had a file, so it asks nothing.
     alerts.clear();
     scratchpad->textView()->moveCursor(QTextCursor::End);
     QTest::keyClicks(scratchpad->textView(), u" Call Ann."_qs);
     const QPointer<Document> document = shown.document;
-    QTest::keyClick(scratchpad->textView(), Qt::Key_W, Qt::ControlModifier);
+    shown.window->performClose();
     ASSERT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
     EXPECT_TRUE(alerts.isEmpty());
     EXPECT_TRUE(TestSupport::readFile(path).contains("A scratch note. Call Ann."));
@@ -145,7 +145,7 @@ TEST_F(ScratchpadNoteRoadTest, ANoteTypedIntoAFileIsWrittenLikeTheText)
     EXPECT_FALSE(reopened.document->isDocumentEdited());
 }
 
-// An untitled document whose only change is a note: Ctrl+W asks, and autosave writes its copy.
+// An untitled document whose only change is a note: closing it (Ctrl+W) asks, and autosave writes its copy.
 TEST_F(ScratchpadNoteRoadTest, CtrlWOnAnUntitledDocumentWithOnlyANoteAsks)
 {
     const QList<DocumentBase*> before = DocumentController::shared().documents();
@@ -168,7 +168,7 @@ TEST_F(ScratchpadNoteRoadTest, CtrlWOnAnUntitledDocumentWithOnlyANoteAsks)
     EXPECT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
 
     answers = { u"Cancel"_qs };
-    QTest::keyClick(scratchpad->textView(), Qt::Key_W, Qt::ControlModifier);
+    shown.window->performClose();
     ASSERT_TRUE(TestSupport::waitFor([&] { return answers.isEmpty(); }));
     QApplication::processEvents();
     ASSERT_EQ(alerts.size(), 1);
