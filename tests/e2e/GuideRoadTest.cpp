@@ -127,8 +127,9 @@ TEST(GuideRoadChild, PageChangesWhileClipsLoadAndPlay)
     }
     // The pictures shown were the playing clips' frames where this machine plays clips.
     EXPECT_GT(picturesSeen, 0);
-    if (MediaSupport::canPlayClips())
+    if (MediaSupport::canPlayClips()) {
         EXPECT_TRUE(guide->videoContainer()->findChild<ClipFrameView*>(u"clipFrames"_s));
+    }
     // The guide plays on while the application ends.
     std::fputs("quit\n", stdout);
     std::fflush(stdout);
