@@ -237,11 +237,11 @@ QString notedProse()
     return text;
 }
 
-// Sidebar toggles and a narrower window change the editor's width: the paragraph at the top of
-// the view, and where it stands, are the same once the width is back, in Markdown and Fountain,
-// with page numbers shown or not; the caret stays and the text's height does not grow. The
-// view's scroll value counts lines: every paragraph counted as one line after a change of width
-// left the value far past the shrunk range, and the view went on to the last paragraphs.
+// Sidebar toggles, a narrower window and full screen change the editor's width: the paragraph at
+// the top of the view, and where it stands, are the same once the width is back, in Markdown and
+// Fountain, with page numbers shown or not; the caret stays and the text's height does not grow.
+// The view's scroll value counts lines: every paragraph counted as one line after a change of
+// width left the value far past the shrunk range, and the view went on to the last paragraphs.
 TEST_F(ScrollPositionRoadTest, TheTopLineStaysThroughSidebarTogglesAndResizes)
 {
     const QString pageNumbers = Global::UserDefaults::showPageNumbersInEditor();
@@ -305,6 +305,11 @@ TEST_F(ScrollPositionRoadTest, TheTopLineStaysThroughSidebarTogglesAndResizes)
         widthChanges("the window as it was", true, [&] { shown.window->resize(1200, 900); });
         EXPECT_EQ(view->topOfView(), top)
             << "\"" << topText(shown).toStdString() << "\" in place of \"" << topLine.toStdString() << "\"";
+
+        widthChanges("full screen", false, [&] { shown.window->showFullScreen(); });
+        EXPECT_EQ(view->topOfView().first, top.first);
+        widthChanges("full screen left", true, [&] { shown.window->showNormal(); });
+        EXPECT_EQ(view->topOfView().first, top.first);
 
         shown.document->updateChangeCount(DocumentBase::ChangeType::Cleared);
         shown.window->performClose();
