@@ -56,7 +56,7 @@ TEST(PageSetupPanelTest, TheDialogOffersThePapersAndAnswersThePaperChosen)
                 ASSERT_TRUE(papers && units);
                 papers->setCurrentIndex(papers->findText(u"Custom"_s));
                 for (int unit = 0; unit < units->count(); ++unit) {
-                    if (units->itemData(unit).value<QPageLayout::Unit>() == QPageLayout::Point)
+                    if (units->itemData(unit).toInt() == int(QPageLayout::Point))
                         units->setCurrentIndex(unit);
                 }
                 dialog.findChild<QDoubleSpinBox*>(u"pageWidth"_s)->setValue(500);
