@@ -5,6 +5,7 @@
 #include "documents/Document.h"
 #include "documents/DocumentPrintInfo.h"
 #include "pdf/PDFOutput.h"
+#include "pdf/TWPDFDocument.h"
 #include "platform/PrintInfo.h"
 #include "platform/widgets/PageSetupPanel.h"
 #include "text/InsertionPoint.h"
@@ -90,7 +91,7 @@ TEST(PageSetupRoadTest, APaperChosenInPageSetupReachesThePreviewAndTheEditor)
         ++panels;
         EXPECT_EQ(window, shown.window.data());
         // The dialog opens on the document's settings; a landscape choice would not be offered.
-        EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), panels == 1 ? QPageSize::Letter : QPageSize::A4);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageOrientation(QPageLayout::Landscape);
         done(choose);
@@ -100,6 +101,15 @@ TEST(PageSetupRoadTest, APaperChosenInPageSetupReachesThePreviewAndTheEditor)
     const PrintInfo settings = DocumentPrintInfo::printInfo(*shown.document);
     EXPECT_EQ(settings.paperSize().toSize(), QSize(595, 842));
 
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] {
+            return !shown.document->isBuildPending()
+                && view->layoutManager().pageBreakLocations() != letterBreaks;
+        },
+        60000));
+    EXPECT_EQ(view->layoutManager().pageBreakLocations().size(), shown.document->pdf()->pageCount());
+    EXPECT_EQ(view->paperName(), u"iso-a4"_s);
+
     MainTabViewController* tabs = shown.tabs();
     ASSERT_TRUE(tabs);
     PreviewViewController* preview = tabs->previewViewController();
@@ -107,12 +117,6 @@ TEST(PageSetupRoadTest, APaperChosenInPageSetupReachesThePreviewAndTheEditor)
     shown.menus()->viewToggleMenuItem()->trigger();
     ASSERT_TRUE(
         TestSupport::waitFor([&] { return previewShowsPagesOf(shown, *preview, QSize(595, 842)); }, 60000));
-
-    shown.menus()->viewToggleMenuItem()->trigger();
-    ASSERT_TRUE(TestSupport::waitFor(
-        [&] { return view->layoutManager().pageBreakLocations() != letterBreaks; }, 60000));
-    EXPECT_EQ(view->layoutManager().pageBreakLocations().size(), shown.document->pdf()->pageCount());
-    EXPECT_EQ(view->paperName(), u"iso-a4"_s);
 
     choose = false;
     const QString shownPDF = shown.document->pdfIdentifier();

@@ -57,10 +57,12 @@ std::optional<QPageSize> paperShownIn(const QPageSetupDialog& dialog)
     const auto* width = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("pageWidth"));
     const auto* height = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("pageHeight"));
     const auto* units = dialog.findChild<QComboBox*>(QStringLiteral("unitCombo"));
-    if (!width || !height || !units || !units->currentData().canConvert<QPageLayout::Unit>())
+    bool isUnit = false;
+    const int unitValue = units ? units->currentData().toInt(&isUnit) : 0;
+    if (!width || !height || !isUnit)
         return std::nullopt;
-    // Both enumerations list the units in the same order.
-    const auto unit = QPageSize::Unit(int(units->currentData().value<QPageLayout::Unit>()));
+    // The list holds page-layout units, which name the page-size units in the same order.
+    const auto unit = QPageSize::Unit(unitValue);
     const QPageSize custom(QSizeF(width->value(), height->value()), unit);
     return custom.isValid() ? std::optional<QPageSize>(custom) : std::nullopt;
 }

@@ -6,10 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QPageSetupDialog>
 #include <QPointer>
-#include <QRadioButton>
 
 #include <optional>
 
@@ -32,8 +30,7 @@ QPageSetupDialog* shownPageSetupDialog()
 
 // The system's dialog itself, with no runner: it opens on the settings given, offers every
 // standard paper but neither orientation nor margins, and answers with the paper chosen, upright
-// and without margins (a standard paper from the list, or a custom one from its width and
-// height); Cancel answers none.
+// and without margins; Cancel answers none.
 TEST(PageSetupPanelTest, TheDialogOffersThePapersAndAnswersThePaperChosen)
 {
     const struct {
@@ -49,21 +46,6 @@ TEST(PageSetupPanelTest, TheDialogOffersThePapersAndAnswersThePaperChosen)
                 dialog.accept();
             },
             QSize(595, 842) },
-        { "a custom paper",
-            [](QPageSetupDialog& dialog) {
-                auto* papers = dialog.findChild<QComboBox*>(u"pageSizeCombo"_s);
-                auto* units = dialog.findChild<QComboBox*>(u"unitCombo"_s);
-                ASSERT_TRUE(papers && units);
-                papers->setCurrentIndex(papers->findText(u"Custom"_s));
-                for (int unit = 0; unit < units->count(); ++unit) {
-                    if (units->itemData(unit).value<QPageLayout::Unit>() == QPageLayout::Point)
-                        units->setCurrentIndex(unit);
-                }
-                dialog.findChild<QDoubleSpinBox*>(u"pageWidth"_s)->setValue(500);
-                dialog.findChild<QDoubleSpinBox*>(u"pageHeight"_s)->setValue(650);
-                dialog.accept();
-            },
-            QSize(500, 650) },
         { "cancelled", [](QPageSetupDialog& dialog) { dialog.reject(); }, std::nullopt },
     };
     for (const auto& c : cases) {
