@@ -332,13 +332,13 @@ TEST_F(SavingRoadTest, CancelToSaveAsTextWritesNothingAndTheWindowKeepsItsFile)
         maker.window->performClose();
         ASSERT_TRUE(TestSupport::waitFor([&] { return !maker.document; }, 3000));
     }
-    const QByteArray saved = contents(barn);
-    ASSERT_TRUE(saved.startsWith(zip));
+    ASSERT_TRUE(contents(barn).startsWith(zip));
 
     for (const bool untitled : { false, true }) {
         SCOPED_TRACE(untitled ? "untitled, Ctrl+S" : "barn.tarnwick, Save As");
         panelRequests.clear();
         alerts.clear();
+        const QByteArray before = contents(barn);
         Shown shown = untitled ? newDocument() : open(barn);
         ASSERT_TRUE(shown.view);
         if (untitled)
@@ -364,7 +364,7 @@ TEST_F(SavingRoadTest, CancelToSaveAsTextWritesNothingAndTheWindowKeepsItsFile)
         EXPECT_EQ(shown.document->filePath(), untitled ? QString() : barn);
         EXPECT_EQ(shown.window->title(), title);
         EXPECT_TRUE(shown.document->isDocumentEdited());
-        EXPECT_EQ(contents(barn), saved);
+        EXPECT_EQ(contents(barn), before);
         ASSERT_TRUE(shown.document->assets());
         EXPECT_TRUE(shown.document->assets()->fileWrappers().contains(QStringLiteral("loft.png")));
         if (!untitled) {
