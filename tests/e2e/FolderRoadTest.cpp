@@ -346,6 +346,7 @@ TEST_F(FolderQuestionRoadTest, KeepThisVersionClickedAtCloseWritesTheFileAndClos
 // (The save fails here because an asset has a name no archive may hold.)
 TEST_F(FolderQuestionRoadTest, SaveAsAfterAFailedSaveAsksBeforeAPackageGoesIntoATextFile)
 {
+    const ForgetStylesheetChoices forgetChoices;
     const QString elsewhere = folder.filePath(u"elsewhere.md"_s);
     for (const QString& answer : { u"Cancel"_s, u"Save as Text"_s }) {
         SCOPED_TRACE(answer.toStdString());

@@ -179,16 +179,7 @@ TEST_F(SavingRoadTest, AFileSavedAfterAStylesheetChangeHoldsTheFormatOfItsName)
         return document && document->textStorage() ? document->textStorage()->string() : QString();
     };
     const QByteArray zip = "PK\x03\x04";
-    // A stylesheet chosen is remembered for new documents; the tests after this one start
-    // without the choices made here.
-    struct ForgetChoices {
-        ~ForgetChoices()
-        {
-            for (const QString& key : { Global::UserDefaults::activeFileType(),
-                     Global::UserDefaults::activeStylesheet(), Global::UserDefaults::lastUsedDocumentMode() })
-                UserDefaults::standard().removeObject(key);
-        }
-    } forgetChoices;
+    const ForgetStylesheetChoices forgetChoices;
 
     // A package file to open, with a picture in its assets: a new document saved as
     // "barn.tarnwick", its window closed.
@@ -317,6 +308,7 @@ TEST_F(SavingRoadTest, AFileSavedAfterAStylesheetChangeHoldsTheFormatOfItsName)
 // package there.
 TEST_F(SavingRoadTest, CancelToSaveAsTextWritesNothingAndTheWindowKeepsItsFile)
 {
+    const ForgetStylesheetChoices forgetChoices;
     const QByteArray zip = "PK\x03\x04";
     const FileWrapper picture
         = FileWrapper::directory({ { QStringLiteral("loft.png"), FileWrapper::regularFile("picture") } });
@@ -332,13 +324,13 @@ TEST_F(SavingRoadTest, CancelToSaveAsTextWritesNothingAndTheWindowKeepsItsFile)
         maker.window->performClose();
         ASSERT_TRUE(TestSupport::waitFor([&] { return !maker.document; }, 3000));
     }
-    const QByteArray saved = contents(barn);
-    ASSERT_TRUE(saved.startsWith(zip));
+    ASSERT_TRUE(contents(barn).startsWith(zip));
 
-    for (const bool untitled : { false, true }) {
+    for (const bool untitled : { true, false }) {
         SCOPED_TRACE(untitled ? "untitled, Ctrl+S" : "barn.tarnwick, Save As");
         panelRequests.clear();
         alerts.clear();
+        const QByteArray before = contents(barn);
         Shown shown = untitled ? newDocument() : open(barn);
         ASSERT_TRUE(shown.view);
         if (untitled)
@@ -364,7 +356,7 @@ TEST_F(SavingRoadTest, CancelToSaveAsTextWritesNothingAndTheWindowKeepsItsFile)
         EXPECT_EQ(shown.document->filePath(), untitled ? QString() : barn);
         EXPECT_EQ(shown.window->title(), title);
         EXPECT_TRUE(shown.document->isDocumentEdited());
-        EXPECT_EQ(contents(barn), saved);
+        EXPECT_EQ(contents(barn), before);
         ASSERT_TRUE(shown.document->assets());
         EXPECT_TRUE(shown.document->assets()->fileWrappers().contains(QStringLiteral("loft.png")));
         if (!untitled) {

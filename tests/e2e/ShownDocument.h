@@ -3,8 +3,10 @@
 #include "app/AppDelegate.h"
 #include "app/MainMenuController.h"
 #include "app/MainWindowController.h"
+#include "common/Global.h"
 #include "documents/Document.h"
 #include "editor/EditorViewController.h"
+#include "platform/UserDefaults.h"
 #include "platform/widgets/Window.h"
 #include "text/TWTextView.h"
 #include "text/model/TextEngine.h"
@@ -29,6 +31,17 @@
 #include <unistd.h>
 
 namespace tw {
+
+// A stylesheet chosen is remembered for new documents; the tests after one that chooses start
+// without its choices.
+struct ForgetStylesheetChoices {
+    ~ForgetStylesheetChoices()
+    {
+        for (const QString& key : { Global::UserDefaults::activeFileType(),
+                 Global::UserDefaults::activeStylesheet(), Global::UserDefaults::lastUsedDocumentMode() })
+            UserDefaults::standard().removeObject(key);
+    }
+};
 
 // A document shown in its real document window, with the editor's text view.
 struct ShownDocument {

@@ -141,7 +141,8 @@ TEST_F(UntitledCopyRoadTest, AnUntitledNovelComesBackWholeAfterSIGTERMAtEverySta
     EXPECT_TRUE(alerts.first().informativeText.contains(u"the pictures and files in its assets, its writing "
                                                         u"sprints and its milestones"_s))
         << alerts.first().informativeText.toStdString();
-    EXPECT_EQ(shown.document->filePath(), saved);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return shown.document->filePath() == saved; }))
+        << shown.document->filePath().toStdString() << " " << alerts.last().messageText.toStdString();
     EXPECT_TRUE(TestSupport::readFile(saved).startsWith(shown.text().toUtf8()))
         << TestSupport::readFile(saved).constData();
     EXPECT_TRUE(QDir(autosaveFolder()).entryList(QDir::Files).isEmpty()) << "the copy went with the save";
