@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace tw {
 
@@ -166,6 +167,10 @@ QByteArray characterControls(const AttributedString::Attributes& attributes, Tab
         out += "\\cf" + QByteArray::number(tables.colorIndex(*color));
     if (const std::optional<QColor> color = attributes.backgroundColor())
         out += "\\chcbpat" + QByteArray::number(tables.colorIndex(*color));
+    // A raised run (a footnote reference's tag) keeps its rise, in half-points; a run that
+    // rounds to no rise is written level.
+    if (const int rise = int(std::lround(attributes.baselineOffset() * 2)); rise != 0)
+        out += (rise > 0 ? "\\up" : "\\dn") + QByteArray::number(std::abs(rise));
     return out;
 }
 

@@ -109,6 +109,9 @@ std::optional<qint64> PageFiller::startLocationOfPage(const Page& page)
 
 void PageFiller::closeCurrentPage()
 {
+    // The notes of a table that a page break cuts go below its part on this page, where the
+    // room holds them.
+    placeTableNotes();
     closePage();
     if (!m_carriedNotes.isEmpty()) {
         placeCarriedNotes();
@@ -146,10 +149,27 @@ void PageFiller::closePage()
     m_y = 0;
 }
 
-void PageFiller::settleCarriedNotes()
+void PageFiller::settleCarriedNotes(const PaginatedGroup& next)
 {
+    const auto first = std::find_if(next.cbegin(), next.cend(),
+        [](const PaginatedElementPtr& element) { return !isKind(element, ElementType::lineBreak); });
+    if (first == next.cend() || !*first || !goesOnWithTable(**first))
+        placeTableNotes();
     if (!m_carriedNotes.isEmpty())
         closeCurrentPage();
+}
+
+bool PageFiller::goesOnWithTable(const PaginatedElement& element)
+{
+    return element.element && element.element->isTypeOf({ ElementType::tableRow, ElementType::lineBreak });
+}
+
+void PageFiller::placeTableNotes()
+{
+    if (m_tableNotes.isEmpty())
+        return;
+    const PaginatedElement table(nullptr, QRectF());
+    placeNotesOfElement(table, std::exchange(m_tableNotes, {}));
 }
 
 void PageFiller::closeLastPage()
@@ -174,12 +194,18 @@ void PageFiller::addToCurrentPage(const PaginatedGroup& group)
         group.first()->frame.moveTop(0);
 
     const StackEnd end
-        = stack(group, m_y, false, [this](const PaginatedElementPtr& element, std::optional<qreal> top) {
+        = stack(group, m_y, false, [&](const PaginatedElementPtr& element, std::optional<qreal> top) {
               if (!top) {
                   addDirectiveToCurrentPage(element->element);
                   return qreal(0);
               }
               qreal at = *top;
+              // A table's notes go below its last row, before what follows it.
+              if (!m_tableNotes.isEmpty() && !goesOnWithTable(*element)) {
+                  const qreal above = at - m_y;
+                  placeTableNotes();
+                  at = m_y + above;
+              }
               // Notes that wait for the next page stand there above everything: what prints
               // next starts that page, below them. Blank lines stay where they are, and their room
               // goes below the notes.
@@ -195,8 +221,13 @@ void PageFiller::addToCurrentPage(const PaginatedGroup& group)
                   m_blankBelowCarriedNotes += m_y - before;
               m_currentPage->elements.append(element);
               m_currentPage->spaceLeftOnPage = m_currentPage->maxHeight - m_y;
-              // The element's notes are placed below it, and what follows goes below them.
-              placeNotesOfElement(*element, processFootnotesInAttributedString(element->attributedString));
+              // The element's notes are placed below it, and what follows goes below them; a
+              // table row's wait for the table's last row, so that none stands between rows.
+              QList<PaginatedElementPtr> notes = processFootnotesOfElement(*element);
+              if (isKind(element, ElementType::tableRow) && !m_onePage)
+                  m_tableNotes += notes;
+              else
+                  placeNotesOfElement(*element, std::move(notes));
               return m_y;
           });
     m_y = end.y;
@@ -268,23 +299,22 @@ void PageFiller::addDirectiveToCurrentPage(const ElementPtr& directive)
         m_globalDirectives.append(directive);
 }
 
-QList<PaginatedElementPtr> PageFiller::processFootnotesInAttributedString(AttributedString& text)
+QStringList PageFiller::raiseFootnoteReferences(AttributedString& text, const PageMetrics& metrics)
 {
-    if (!m_context.metrics().allowFootnotes)
-        return {};
     static const Regex reference(QStringLiteral("\\[\\^([^\\]\\n]+)\\]"));
+    if (!text.string().contains(u"[^"))
+        return {};
     const QList<Regex::Match> matches = reference.matches(text.string());
     if (matches.isEmpty())
         return {};
-    const FontSpec& font = m_context.metrics().font;
+    const FontSpec& font = metrics.font;
     const FontSpec small = font.withPointSize(font.pointSize() * 0.8);
     const qreal baselineOffset = std::round(font.pointSize() - small.pointSize()) + 1;
     Attributes attributes;
     attributes.setFont(small);
     attributes.setBaselineOffset(baselineOffset);
     // Every reference is replaced by its tag in one rebuild of the text: replacing them one by
-    // one moved the rest of a paragraph of many references each time. The notes go on the page
-    // last reference first, as they always have.
+    // one moved the rest of a paragraph of many references each time.
     QList<AttributedString::Replacement> replacements;
     QStringList tags;
     replacements.reserve(matches.size());
@@ -294,6 +324,23 @@ QList<PaginatedElementPtr> PageFiller::processFootnotesInAttributedString(Attrib
         replacements.append({ match.range(), AttributedString(tags.last(), attributes) });
     }
     text.replaceCharacters(std::move(replacements));
+    return tags;
+}
+
+QList<PaginatedElementPtr> PageFiller::processFootnotesOfElement(PaginatedElement& element)
+{
+    QList<PaginatedElementPtr> notes = processFootnotesInAttributedString(element.attributedString);
+    for (auto cell = element.tableRowCells.rbegin(); cell != element.tableRowCells.rend(); ++cell)
+        notes += processFootnotesInAttributedString(cell->attributedString);
+    return notes;
+}
+
+QList<PaginatedElementPtr> PageFiller::processFootnotesInAttributedString(AttributedString& text)
+{
+    if (!m_context.metrics().allowFootnotes)
+        return {};
+    const QStringList tags = raiseFootnoteReferences(text, m_context.metrics());
+    // The notes go on the page last reference first, as they always have.
     QList<PaginatedElementPtr> notes;
     for (auto tag = tags.crbegin(); tag != tags.crend(); ++tag) {
         if (PaginatedElementPtr note = footnoteForTag(*tag))

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -27,9 +28,10 @@ class ElementHeights;
 // the page takes nothing more that prints (blank lines after the element stay on it): what
 // follows starts the next page, below those notes. A note taller than a text block is cut
 // between its lines. The notes of the part of a block a page break cuts off wait for the rest
-// of the block and go below it (holdNotesOf()). A page that holds only notes begins nowhere new
-// in the text: its entry repeats the page's before it (locationsOfPageBreaks(),
-// determinePageBreakLocations()).
+// of the block and go below it (holdNotesOf()). The notes of a table's rows go below the table,
+// or below its part on a page that a page break ends, never between its rows. A page that holds
+// only notes begins nowhere new in the text: its entry repeats the page's before it
+// (locationsOfPageBreaks(), determinePageBreakLocations()).
 //
 // Geometry: a placed element's frame is in points inside the page's text block, x from its
 // left edge, y downwards from its top.
@@ -41,6 +43,12 @@ public:
 
     PageFiller(const PaginationContext& context, ElementHeights& heights);
 
+    // Replaces each footnote reference ("[^tag]") in `text` by its tag, set in 0.8 of the
+    // template font's size and raised (BaselineOffsetAttribute), and returns the tags in the
+    // order they stood. Every text that prints a reference sets it so: placed elements, table
+    // cells and the two columns of a term list.
+    static QStringList raiseFootnoteReferences(AttributedString& text, const PageMetrics& metrics);
+
     // The notes that footnote references on placed text refer to (tag to text).
     void setFootnotes(const std::optional<QHash<QString, QString>>& footnotes) { m_footnotes = footnotes; }
     // Everything stands on one page (no page breaks): notes go below their elements whatever
@@ -49,9 +57,10 @@ public:
     // `element`, the part of a block that a page break cuts off, keeps its notes back when it
     // is placed: they go below the next element placed, the rest of the block, after its own.
     void holdNotesOf(const PaginatedElementPtr& element) { m_holdNotesOf = element.get(); }
-    // When notes wait for the next page, closes the current one, so that they stand first on
-    // the next; nothing otherwise. Called before a group is measured against the room left.
-    void settleCarriedNotes();
+    // Called before the group `next` is measured against the room left. Places the notes of the
+    // table just placed, unless `next` goes on with its rows; then, when notes wait for the next
+    // page, closes the current one, so that they stand first on the next.
+    void settleCarriedNotes(const PaginatedGroup& next);
     // Closes the last page, and the pages of the notes that still wait after it.
     void closeLastPage();
 
@@ -144,6 +153,14 @@ private:
     // Replaces the references in `text` by their raised tags and returns their notes, measured,
     // last reference first.
     QList<PaginatedElementPtr> processFootnotesInAttributedString(AttributedString& text);
+    // The same for an element just placed: its text, and for a table row its cells' texts,
+    // the last cell's notes first.
+    QList<PaginatedElementPtr> processFootnotesOfElement(PaginatedElement& element);
+    // Whether `element` leaves the notes of the table before it waiting: a row of it, or the
+    // line end between two rows.
+    static bool goesOnWithTable(const PaginatedElement& element);
+    // The notes of the rows placed since the table began, below the last of them.
+    void placeTableNotes();
     // The note of `tag` ("tag. text"), measured; none for a tag without a note.
     PaginatedElementPtr footnoteForTag(const QString& tag);
     // The notes of the element just placed (and of the parts of its block held back for it):
@@ -174,6 +191,8 @@ private:
     // per part of the block, first part first.
     const PaginatedElement* m_holdNotesOf = nullptr;
     QList<QList<PaginatedElementPtr>> m_heldNotes;
+    // The notes of the rows of the table being placed, waiting for its last row, row by row.
+    QList<PaginatedElementPtr> m_tableNotes;
     QList<PagePtr> m_pages;
     QList<qint64> m_locationsOfPageBreaks;
     ElementList m_globalDirectives;

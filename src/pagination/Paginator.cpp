@@ -395,11 +395,11 @@ void Paginator::fillPages(Run& run, ElementList& elements, BlockSplitter& splitt
             if (const std::shared_ptr<PaginatorDelegate> delegate = m_delegate.lock())
                 delegate->paginatorProgressUpdated(m_currentProgress);
         }
-        // Notes moved on from the page before stand first on the next: a group is measured
-        // against the room below them. A page break goes on below them.
+        // Notes moved on from the page before stand first on the next, and a table's notes below
+        // it: a group is measured against the room below them. A page break goes on below them.
         if (!group.isEmpty() && group.first()->element
             && group.first()->element->type != ElementType::pageBreak)
-            m_filler.settleCarriedNotes();
+            m_filler.settleCarriedNotes(group);
         placeGroup(group, splitter, run.afterContent);
         handOnClosedPages(run);
         reportPlaced();
@@ -583,7 +583,7 @@ void Paginator::addTableOfContentsToPage(const Element& directive, BlockSplitter
                 metrics.widthForElementType(ElementType::toc, entry->level), 0));
         paginated->attributedString = factory.attributedStringForElement(*entry);
         const Group group { paginated };
-        m_filler.settleCarriedNotes();
+        m_filler.settleCarriedNotes(group);
         const qreal height = m_heights.groupHeight(group);
         if (m_filler.currentPage()->spaceLeftOnPage - height + metrics.cheatPageBreakByAmount <= 0)
             splitter.handlePageBreak(group);

@@ -4,6 +4,7 @@
 #include "Parsers/StringRegex.h"
 #include "common/ColorHex.h"
 #include "pagination/ElementFormatter.h"
+#include "pagination/PageFiller.h"
 #include "pagination/Paginator.h"
 #include "platform/CharacterSet.h"
 #include "platform/FontSpec.h"
@@ -364,14 +365,21 @@ void PDFDocumentPresenter::addTermListItem(
     Attributes termAttributes;
     termAttributes.setParagraphStyle(termStyle);
     termAttributes.setFont(metrics.font);
-    appendText(page, frame, formatter.attributedString(element.term, termAttributes, true, metrics));
+    // Footnote references print raised, as in any other text; pagination has placed their notes.
+    const auto column = [&](const QString& text, const Attributes& attributes) {
+        AttributedString result = formatter.attributedString(text, attributes, true, metrics);
+        if (metrics.allowFootnotes)
+            PageFiller::raiseFootnoteReferences(result, metrics);
+        return result;
+    };
+    appendText(page, frame, column(element.term, termAttributes));
 
     ParagraphStyle definitionStyle = termStyle;
     definitionStyle.setAlignment(Alignment::Left);
     Attributes definitionAttributes = termAttributes;
     definitionAttributes.setParagraphStyle(definitionStyle);
     appendText(page, QRectF(frame.x() + frame.width() + 20, frame.y(), frame.width(), frame.height()),
-        formatter.attributedString(element.definition, definitionAttributes, true, metrics));
+        column(element.definition, definitionAttributes));
 }
 
 void PDFDocumentPresenter::addTableRow(

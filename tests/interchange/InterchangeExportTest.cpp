@@ -1,11 +1,15 @@
 #include "InterchangeTestSupport.h"
 
+#include "documents/TemplateController.h"
 #include "interchange/DOCXWriter.h"
 #include "interchange/InterchangeExport.h"
+#include "pagination/Templates/PageMetrics.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+
+#include <cmath>
 
 using namespace tw;
 
@@ -48,6 +52,7 @@ TEST(InterchangeExportTest, ExportsWorkOnTextWithCleanedLineEnds)
 // Documents whose exports carry no notes keep the bytes their RTF and DOCX exports had before
 // the exports carried notes (the fixtures are those exports): a document without notes, whose
 // one reference names none, and a document with notes in a stylesheet that prints no footnotes.
+// Only the first's RTF has changed since: its reference's tag is raised (\up).
 TEST(InterchangeExportTest, ExportsWithoutNotesKeepTheirBytes)
 {
     struct Case {
@@ -73,5 +78,45 @@ TEST(InterchangeExportTest, ExportsWithoutNotesKeepTheirBytes)
         }
         EXPECT_EQ(
             documentXML, readFile(TestSupport::dataPath(u"interchange/"_s + c.name + u"-document.xml"_s)));
+    }
+}
+
+// Where the stylesheet prints notes, the RTF raises a reference's tag by the rise the layout gave
+// it (\up, in half-points), wherever the reference stands: a paragraph, a table cell, a term or a
+// definition. Its note follows as a paragraph of its own, and no "[^" is left.
+TEST(InterchangeExportTest, RTFRaisesEveryReferenceByItsRise)
+{
+    struct Case {
+        QString text;
+        QString tag;
+    };
+    const QList<Case> cases = {
+        { u"The ferry waits[^a] at the landing."_s, u"a"_s },
+        { u"| Bank | Boat |\n|---|---|\n| north[^b] | skiff |"_s, u"b"_s },
+        { u"Keeper[^c] :: of the light"_s, u"c"_s },
+        { u"Keeper :: of the light[^d]"_s, u"d"_s },
+    };
+    const std::shared_ptr<PageMetrics> metrics
+        = TemplateController::pageMetricsForTemplateType(TemplateType::Modern);
+    const qreal size = metrics->font.pointSize();
+    const int halfPoints = int(std::lround((std::round(size - 0.8 * size) + 1) * 2));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ExportSource source;
+        source.text = c.text + u"\n\nAfter the crossing.\n\n[^"_s + c.tag + u"]: Noted on the quay.\n"_s;
+        source.mode = DocumentMode::markdown;
+        source.fileTypeName = u"Markdown"_s;
+        source.templateType = TemplateType::Modern;
+        source.paperSize = QSizeF(612, 792);
+        const QString rtf = QString::fromLatin1(InterchangeExport::rtfData(source).value_or(QByteArray()));
+        const QRegularExpressionMatch raised
+            = QRegularExpression(u"\\\\up(\\d+) "_s + c.tag + u"\\}"_s).match(rtf);
+        ASSERT_TRUE(raised.hasMatch()) << rtf.toStdString();
+        EXPECT_EQ(raised.captured(1).toInt(), halfPoints);
+        EXPECT_EQ(rtf.count(u"\\up"_s), 1);
+        EXPECT_FALSE(rtf.contains(u"[^"_s));
+        const qsizetype note = rtf.indexOf(u" "_s + c.tag + u". Noted on the quay.}"_s);
+        EXPECT_GT(note, raised.capturedStart());
+        EXPECT_LT(note, rtf.indexOf(u"After the crossing."_s));
     }
 }

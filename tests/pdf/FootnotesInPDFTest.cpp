@@ -484,6 +484,141 @@ TEST(FootnotesInPDF, ARaisedReferenceMovesOnlyItsOwnGlyphs)
     EXPECT_GT(tagDiffering, 0);
 }
 
+// --- References in tables and term lists -------------------------------------------------------
+
+// A table whose cells refer to notes, then a term list whose term and definition do. The notes'
+// words are found nowhere else.
+const QString TableSource = QStringLiteral("Opening words stand above the table.\n\n"
+                                           "| Harbour | Vessel |\n"
+                                           "|---|---|\n"
+                                           "| Quayside[^q] | Schooner |\n"
+                                           "| Lighthouse | Trawler[^t] beside Ketch[^u] |\n\n"
+                                           "Kelp[^k] :: Seaweed[^s]\n\n"
+                                           "Closing words follow.\n\n"
+                                           "[^q]: Mooring posts rust slowly.\n"
+                                           "[^t]: Nets dry on racks.\n"
+                                           "[^u]: Oars rest upright.\n"
+                                           "[^k]: Gannets dive deep.\n"
+                                           "[^s]: Sandbars shift yearly.\n");
+
+// A reference in a table cell, a term or a definition prints as in a paragraph: its tag raised
+// right after its word, no "[^" left. Each note prints once: a table's below its last row (row
+// by row, a row's last reference first), clear of its cells and below its last line, above what
+// follows; a term list's below it. In every stylesheet that prints notes, on both papers.
+TEST(FootnotesInPDF, ReferencesInTableCellsAndTermListsPrintRaisedWithTheirNotesBelow)
+{
+    if (!hasTool(QStringLiteral("pdftotext")))
+        GTEST_SKIP() << "pdftotext is not installed";
+    struct Reference {
+        QString word;
+        QString tag;
+        bool inCell;
+    };
+    const QList<Reference> references = { { QStringLiteral("Quayside"), QStringLiteral("q"), true },
+        { QStringLiteral("Trawler"), QStringLiteral("t"), true },
+        { QStringLiteral("Ketch"), QStringLiteral("u"), true },
+        { QStringLiteral("Kelp"), QStringLiteral("k"), false },
+        { QStringLiteral("Seaweed"), QStringLiteral("s"), false } };
+    // In the order they print.
+    const QStringList tableNotes = { QStringLiteral("q. Mooring posts rust slowly."),
+        QStringLiteral("u. Oars rest upright."), QStringLiteral("t. Nets dry on racks.") };
+    const QStringList termNotes
+        = { QStringLiteral("s. Sandbars shift yearly."), QStringLiteral("k. Gannets dive deep.") };
+    const QStringList tableWords = { QStringLiteral("Harbour"), QStringLiteral("Vessel"),
+        QStringLiteral("Quayside"), QStringLiteral("Schooner"), QStringLiteral("Lighthouse"),
+        QStringLiteral("Trawler"), QStringLiteral("beside"), QStringLiteral("Ketch") };
+    QTemporaryDir dir;
+    for (const TemplateType stylesheet : NoteStylesheets) {
+        for (const QSizeF paper : { PDFOutput::LetterPaperSize, PDFOutput::A4PaperSize }) {
+            const QString name
+                = QStringLiteral("table-%1-%2").arg(templateTypeRawValue(stylesheet)).arg(paper.width());
+            SCOPED_TRACE(name.toStdString());
+            const std::optional<Built> built = build(stylesheet, false, dir, name, TableSource, paper);
+            ASSERT_TRUE(built);
+            const PageMetrics& metrics = *built->paginator->pageMetrics();
+            const QList<QList<Word>> pages = wordsOfPages(built->pdf);
+            ASSERT_EQ(pages.size(), 1);
+            const QList<Word>& words = pages.first();
+            for (const Word& word : words)
+                EXPECT_FALSE(word.text.contains(u"[^")) << word.text.toStdString();
+
+            const qreal size = metrics.font.pointSize();
+            const qreal offset = std::round(size - 0.8 * size) + 1;
+            const FontSpec tagFont = metrics.font.withPointSize(0.8 * size);
+            for (const Reference& reference : references) {
+                SCOPED_TRACE(reference.word.toStdString());
+                const Word* word = findWord(words, reference.word);
+                ASSERT_TRUE(word);
+                const Word* tag = nullptr;
+                for (const Word& candidate : words) {
+                    if (candidate.text == reference.tag
+                        && std::abs(candidate.box.left() - word->box.right()) < 1
+                        && std::abs(candidate.box.center().y() - word->box.center().y()) < size)
+                        tag = &candidate;
+                }
+                ASSERT_TRUE(tag);
+                const FontSpec& wordFont = reference.inCell ? metrics.bodyFont : metrics.font;
+                EXPECT_NEAR(baselineOf(*word, wordFont) - baselineOf(*tag, tagFont), offset, 0.5);
+            }
+
+            // Each note once, in order.
+            QList<QRectF> noteBoxes;
+            QList<QRectF> tableNoteBoxes;
+            QList<QRectF> termNoteBoxes;
+            qreal previousBottom = 0;
+            for (const QString& note : tableNotes + termNotes) {
+                SCOPED_TRACE(note.toStdString());
+                int count = 0;
+                const QList<QRectF> boxes = boxesOfRun(words, note, count);
+                ASSERT_EQ(count, 1);
+                EXPECT_GE(united(boxes).top(), previousBottom);
+                previousBottom = united(boxes).bottom();
+                noteBoxes += boxes;
+                (tableNotes.contains(note) ? tableNoteBoxes : termNoteBoxes) += boxes;
+            }
+            // Clear of every other word.
+            for (const Word& word : words) {
+                if (noteBoxes.contains(word.box))
+                    continue;
+                for (const QRectF& box : std::as_const(noteBoxes))
+                    EXPECT_FALSE(box.intersects(word.box)) << word.text.toStdString();
+            }
+
+            // The table's notes: below its cells and below the line under its last row, above the
+            // term list.
+            qreal tableBottom = 0;
+            for (const QString& text : tableWords) {
+                const Word* word = findWord(words, text);
+                ASSERT_TRUE(word) << text.toStdString();
+                tableBottom = std::max(tableBottom, word->box.bottom());
+            }
+            const Page& page = *built->paginator->pages().first();
+            qreal lastRowBottom = 0;
+            for (const PaginatedElementPtr& element : page.elements) {
+                if (element->element->type == ElementType::tableRow)
+                    lastRowBottom = element->frame.bottom();
+            }
+            // The line is drawn along the row's foot, half a point thick, at a whole point.
+            const qreal lineBottom
+                = paper.height() - std::round(paper.height() - metrics.margins.top() - lastRowBottom);
+            const QRectF tableNotesBox = united(tableNoteBoxes);
+            EXPECT_GE(tableNotesBox.top(), tableBottom);
+            EXPECT_GE(tableNotesBox.top(), lineBottom) << lastRowBottom;
+            const Word* kelp = findWord(words, QStringLiteral("Kelp"));
+            ASSERT_TRUE(kelp);
+            EXPECT_LE(tableNotesBox.bottom(), kelp->box.top());
+
+            // The term list's notes: below it, above what follows.
+            const QRectF termNotesBox = united(termNoteBoxes);
+            for (const QString& text : { QStringLiteral("Kelp"), QStringLiteral("Seaweed") })
+                EXPECT_GE(termNotesBox.top(), findWord(words, text)->box.bottom()) << text.toStdString();
+            const Word* closing = findWord(words, QStringLiteral("Closing"));
+            ASSERT_TRUE(closing);
+            EXPECT_LE(termNotesBox.bottom(), closing->box.top());
+        }
+    }
+}
+
 // --- Notes at the foot of a page ---------------------------------------------------------------
 
 // The words of a whole document, each with its page (from 0).
