@@ -12,7 +12,10 @@ namespace tw {
 void PackageConversion::fill(Document& package, const Document& source)
 {
     package.takeModeAndStylesheetOf(source);
-    DocumentPrintInfo::setPrintInfo(package, DocumentPrintInfo::printInfo(source));
+    // Storing settings tells every window and rebuilds: only a paper the package lacks is stored.
+    if (const PrintInfo paper = DocumentPrintInfo::printInfo(source);
+        !(DocumentPrintInfo::printInfo(package) == paper))
+        DocumentPrintInfo::setPrintInfo(package, paper);
     QString text = source.textStorage() ? source.textStorage()->string() : QString();
     // A package shows pictures only from its own assets; those a Markdown text shows from
     // beside its file go in with it. A text never saved has no folder to take them from.
