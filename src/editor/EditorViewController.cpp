@@ -446,9 +446,9 @@ void EditorViewController::viewDidAppear()
     owner->setPaginatorDelegate(m_paginatorDelegate);
     update(false);
     if (m_documentDidLaunch) {
-        configureForNewDocument();
         if (m_engine)
             m_engine->setSelectedRange(Range(0, 0));
+        configureForNewDocument();
         m_documentDidLaunch = false;
     }
     m_documentBindings.append(
@@ -463,9 +463,17 @@ void EditorViewController::viewDidAppear()
 void EditorViewController::configureForNewDocument()
 {
     QPointer<EditorViewController> self(this);
-    m_timers->schedule(0.1, [self] {
+    // Where the window opened: a writer who scrolled, clicked or typed before the stored place
+    // is restored (a late timer on a busy machine) keeps the place taken. The position the
+    // document holds by then is the one the view measured meanwhile, at a width that may
+    // have changed since, and would send the view elsewhere.
+    const std::pair<int, qreal> openedTop = m_textView ? m_textView->topOfView() : std::pair<int, qreal> {};
+    const Range openedSelection = m_engine ? m_engine->selectedRange() : Range(0, 0);
+    m_timers->schedule(0.1, [self, openedTop, openedSelection] {
         Document* owner = self ? self->document() : nullptr;
         if (!owner || !self->m_engine || !self->m_textView)
+            return;
+        if (self->m_textView->topOfView() != openedTop || self->m_engine->selectedRange() != openedSelection)
             return;
         const Range cursor = owner->cursorPosition();
         if (cursor.location >= 0 && cursor.end() <= self->m_engine->length())

@@ -300,15 +300,6 @@ TEST_F(ScrollPositionRoadTest, TheTopLineStaysThroughSidebarTogglesAndResizes)
         EXPECT_FALSE(shown.split->isSidebarCollapsed());
         EXPECT_EQ(view->topOfView(), top)
             << "\"" << topText(shown).toStdString() << "\" in place of \"" << topLine.toStdString() << "\"";
-        // A script's column laid out at another width on a busy machine can still bring another
-        // paragraph to the top (the paragraphs are laid out again as they show); the prose
-        // cases take the width steps.
-        if (each.name.endsWith(u".fountain"_s)) {
-            shown.document->updateChangeCount(DocumentBase::ChangeType::Cleared);
-            shown.window->performClose();
-            ASSERT_TRUE(TestSupport::waitFor([&] { return !shown.document; }, 10000));
-            continue;
-        }
         widthChanges("a narrower window", false, [&] { shown.window->resize(760, 900); });
         EXPECT_EQ(view->topOfView().first, top.first);
         widthChanges("the window as it was", true, [&] { shown.window->resize(1200, 900); });

@@ -53,6 +53,55 @@ TEST(EditorScrollPositionTest, TheCursorBlocksPointsAreRestoredAndKept)
     }
 }
 
+// The stored place is restored a moment after the editor appears. A writer who moved before
+// then (a busy machine can hold that moment back) keeps the place taken: the view's top line and
+// the caret stay, also where the editor's width changed meanwhile and the position the view
+// measured at the old width would name another line.
+TEST(EditorScrollPositionTest, AWriterWhoMovedBeforeTheRestoreKeepsThePlace)
+{
+    InsertionPoint::setFadeDuration(0);
+    QString text;
+    for (int scene = 1; scene <= 40; ++scene)
+        text += u"INT. ROOM %1 - DAY\n\nRain runs down the window while the kettle sings on the stove and "
+                u"the letters wait in their tin under the stairs, read again each winter.\n\n"_qs.arg(scene);
+    const struct Road {
+        const char* name;
+        std::function<void(TWTextView*)> move;
+    } roads[] = {
+        { "Page Down, then a narrower editor",
+            [](TWTextView* view) {
+                for (int press = 0; press < 3; ++press)
+                    QTest::keyClick(view, Qt::Key_PageDown);
+                QApplication::processEvents();
+                view->window()->resize(420, 420);
+            } },
+        { "a click in the first lines",
+            [](TWTextView* view) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(120, 40));
+            } },
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ManualTimerScheduler timers;
+        std::unique_ptr<Document> document = Document::make();
+        document->setMode(DocumentMode::fountain);
+        document->readContents(
+            text + u"\n/*[Tarnwick-CursorPosition-Start]\n{5,600.0}\n[Tarnwick-CursorPosition-End]*/\n"_qs);
+        const std::unique_ptr<EditorViewController> shown = shownEditor(*document, timers);
+        ASSERT_TRUE(shown);
+        TWTextView* view = shown->textView();
+        view->setFocus();
+        road.move(view);
+        QApplication::processEvents();
+        const std::pair<int, qreal> top = view->topOfView();
+        const int caret = view->textCursor().position();
+        timers.advance(0.1);
+        QApplication::processEvents();
+        EXPECT_EQ(view->topOfView(), top);
+        EXPECT_EQ(view->textCursor().position(), caret);
+    }
+}
+
 // The view moves the screen by whole pixels and keeps the rest of a fractional distance, so the
 // position measured after scrolling down can fall a fraction of a point short of the top line.
 // Restoring it brings back that line, not the one above.
