@@ -32,17 +32,6 @@ namespace PageSetupRoadTests {
 
 namespace {
 
-QByteArray screenplay()
-{
-    QByteArray text = "INT. LIGHTHOUSE - NIGHT\n\n";
-    for (int scene = 1; scene <= 16; ++scene) {
-        text += "Rain against the glass. MARA climbs the steps, counting each one as the wind howls.\n\n"
-                "MARA\nIs anyone up here? The lamp went dark again tonight.\n\n"
-                "TOMAS\nOnly me.\n\nEXT. HARBOUR - NIGHT\n\n";
-    }
-    return text;
-}
-
 // Whether the preview shows the document's latest PDF, every page of it `points` in size.
 bool previewShowsPagesOf(const ShownDocument& shown, PreviewViewController& preview, const QSize& points)
 {
@@ -72,7 +61,7 @@ TEST(PageSetupRoadTest, APaperChosenInPageSetupReachesThePreviewAndTheEditor)
     InsertionPoint::setFadeDuration(0);
     PDFOutput::install();
     QTemporaryDir folder;
-    const QString path = TestSupport::writeFile(folder, u"lighthouse.fountain"_s, screenplay());
+    const QString path = TestSupport::writeFile(folder, u"lighthouse.fountain"_s, lighthouseScreenplay(16));
     LaunchedApplication application(folder.filePath(u"caches"_s));
     const ShownDocument shown = ShownDocument::open(application.delegate, path);
     ASSERT_TRUE(shown.view);

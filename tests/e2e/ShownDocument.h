@@ -32,6 +32,19 @@
 
 namespace tw {
 
+// A screenplay of `scenes` short scenes, long enough for several pages, with spaces and line ends
+// to show as invisibles.
+inline QByteArray lighthouseScreenplay(int scenes)
+{
+    QByteArray text = "INT. LIGHTHOUSE - NIGHT\n\n";
+    for (int scene = 1; scene <= scenes; ++scene) {
+        text += "Rain against the glass. MARA climbs the steps, counting each one as the wind howls.\n\n"
+                "MARA\nIs anyone up here? The lamp went dark again tonight.\n\n"
+                "TOMAS\nOnly me.\n\nEXT. HARBOUR - NIGHT\n\n";
+    }
+    return text;
+}
+
 // A stylesheet chosen is remembered for new documents; the tests after one that chooses start
 // without its choices.
 struct ForgetStylesheetChoices {

@@ -54,18 +54,6 @@ namespace {
 
 namespace Keys = Global::UserDefaults;
 
-// A screenplay long enough for several pages, with spaces and line ends to show as invisibles.
-QByteArray screenplay()
-{
-    QByteArray text = "INT. LIGHTHOUSE - NIGHT\n\n";
-    for (int scene = 1; scene <= 12; ++scene) {
-        text += "Rain against the glass. MARA climbs the steps, counting each one as the wind howls.\n\n"
-                "MARA\nIs anyone up here? The lamp went dark again tonight.\n\n"
-                "TOMAS\nOnly me.\n\nEXT. HARBOUR - NIGHT\n\n";
-    }
-    return text;
-}
-
 // One document window of the real application, shown, with its editor appeared.
 struct ShownWindow : ShownDocument {
     bool open(AppDelegate& delegate, const QString& path)
@@ -118,7 +106,7 @@ protected:
 // change it, and the editor shows the change without being opened again.
 TEST_F(ViewSettingsRoadTest, TheEditorFollowsEachSettingWhileItIsShown)
 {
-    const QString path = writeFile(m_folder, QStringLiteral("lighthouse.fountain"), screenplay());
+    const QString path = writeFile(m_folder, QStringLiteral("lighthouse.fountain"), lighthouseScreenplay(12));
     PDFOutput::install();
     LaunchedApplication application(m_folder.filePath(QStringLiteral("caches")));
     ShownWindow shown;
