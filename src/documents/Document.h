@@ -419,6 +419,14 @@ public:
     // package lies in a downloads or home folder with the user's own files beside it.
     virtual bool isPackage() const { return false; }
     bool viewStateChangeMarksEdited() const { return !filePath().isEmpty() && storesViewState(); }
+    // After a change of what the file keeps as view state (a sideboard tab, the sidebar's width,
+    // the navigator's filters, the preview's choices): marks the document edited where
+    // viewStateChangeMarksEdited() says so; nothing otherwise.
+    void noteViewStateChange()
+    {
+        if (viewStateChangeMarksEdited())
+            updateChangeCount(ChangeType::Done);
+    }
     qint64 maximumFileSize() const override { return MaximumTextFileSize; }
     void makeWindowControllers() override;
     void updateChangeCount(ChangeType change) override;

@@ -209,8 +209,7 @@ void SideboardViewController::recordSelection(int index)
     NotificationCenter::defaultCenter().post(NotificationName::updateTouchBars());
     if (Document* shown = document()) {
         shown->setCurrentTabIndex(index);
-        if (shown->viewStateChangeMarksEdited())
-            shown->updateChangeCount(DocumentBase::ChangeType::Done);
+        shown->noteViewStateChange();
     }
 }
 

@@ -430,8 +430,7 @@ void MainSplitViewController::saveSidebarWidth()
     if (!width)
         return;
     shown->setSidebarDividerWidth(*width);
-    if (shown->viewStateChangeMarksEdited())
-        shown->updateChangeCount(DocumentBase::ChangeType::Done);
+    shown->noteViewStateChange();
 }
 
 bool MainSplitViewController::validateMenuItem(const QString& title) const

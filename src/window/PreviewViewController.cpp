@@ -591,8 +591,8 @@ void PreviewViewController::updatePrintOptions()
     shown->setIncludeSynopsesInPDF(m_includeSynopsesCheckBox->isChecked());
     shown->setPrintLineNumbersInPDF(m_printLineNumbers->isChecked());
     shown->setAppendNotesToPDF(m_appendNotesCheckBox->isChecked());
-    if (keptChanged && shown->viewStateChangeMarksEdited())
-        shown->updateChangeCount(DocumentBase::ChangeType::Done);
+    if (keptChanged)
+        shown->noteViewStateChange();
 }
 
 void PreviewViewController::setSaveAsPDFCommand(std::function<void(Document&)> command)

@@ -42,8 +42,8 @@ void NavigatorFilterSettings::updateFilters(Document& document, const std::array
     document.setNavigatorFilters(options);
     // The application's own formats keep the filters: a change marks such a file edited, as a
     // change of the window's state does.
-    if (changed && document.viewStateChangeMarksEdited())
-        document.updateChangeCount(DocumentBase::ChangeType::Done);
+    if (changed)
+        document.noteViewStateChange();
     document.setNavigatorItemsDidChange(!document.navigatorItemsDidChange());
 }
 

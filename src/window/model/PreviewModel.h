@@ -18,8 +18,8 @@ namespace tw {
 // files the document does not hold.
 //
 // Page table: `locationsOfPageBreaks` holds the text location at which each body page begins, in
-// page order, one entry per page; with a title page every body page sits one PDF page later. Page indexes are
-// 0-based indexes into the PDF. Main thread only; a value type.
+// page order, one entry per page; with a title page every body page sits one PDF page later.
+// Page indexes are 0-based indexes into the PDF. Main thread only; a value type.
 class PreviewModel {
 public:
     // The largest zoom a new PDF keeps while no zoom has been saved.
@@ -52,9 +52,9 @@ public:
     // entries are walked from the first and the walk stops at the first one past the location),
     // or the first of the pages that share that start, the others being pages without text of
     // their own (notes carried over, an empty page between two page breaks, the later pages of
-    // an included PDF), which repeat the start of the page before them. A location before the first page
-    // start, or an empty table, gives the page before the first body page: the title page, or -1 without one.
-    // The result is not clamped to the PDF; use clampedPageIndex().
+    // an included PDF), which repeat the start of the page before them. A location before the
+    // first page start, or an empty table, gives the page before the first body page: the title
+    // page, or -1 without one. The result is not clamped to the PDF; use clampedPageIndex().
     int pageIndexForLocation(qint64 location) const;
     // `index` limited to 0 ... pageCount - 1; none when there are no pages.
     static std::optional<int> clampedPageIndex(int index, int pageCount);
