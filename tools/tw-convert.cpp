@@ -1,6 +1,6 @@
 // tw-convert IN OUT
 //
-// Opens IN with the document class the application uses for its extension (fountain,
+// Opens IN with the document class the application uses for its extension (fountain/spmd,
 // md/markdown/mdown, txt/text, textbundle, tarnwick) and saves it as OUT in the type named by
 // OUT's extension, through the same classes: the text, the side data and the settings go as
 // far as the target format keeps them. OUT is replaced as one step. A package (tarnwick,
@@ -38,7 +38,7 @@ namespace {
 int usage()
 {
     std::fputs("usage: tw-convert IN OUT\n"
-               "  extensions: fountain, md, markdown, mdown, txt, text, textbundle, tarnwick\n"
+               "  extensions: fountain, spmd, md, markdown, mdown, txt, text, textbundle, tarnwick\n"
                "  IN may also be fdx or pdf (imported as a screenplay)\n",
         stderr);
     return 2;
@@ -63,8 +63,6 @@ int convert(const QStringList& arguments)
     DocumentTypes::registerAllTypes(controller);
     const QString inputType = controller.typeForPath(named);
     const QString outputType = controller.typeForPath(output);
-    const bool imported
-        = inputType == ImportedDocument::finalDraftTypeName() || inputType == ImportedDocument::pdfTypeName();
     const bool importOnly = outputType == ImportedDocument::finalDraftTypeName()
         || outputType == ImportedDocument::pdfTypeName();
     if (inputType.isEmpty() || outputType.isEmpty() || importOnly) {
@@ -87,20 +85,14 @@ int convert(const QStringList& arguments)
     }
 
     Error error;
-    std::unique_ptr<DocumentBase> opened = controller.makeDocument(input, inputType, &error);
+    const std::optional<ToolSupport::OpenedDocument> opened
+        = ToolSupport::openDocument(controller, input, inputType, &error);
     if (!opened)
         return fail("open", input, error);
-    // An import reads its file into a new untitled document of the controller; that one holds
-    // the converted text.
-    DocumentBase* read = opened.get();
-    if (imported) {
-        const QList<DocumentBase*> documents = controller.documents();
-        read = documents.isEmpty() ? nullptr : documents.last();
-    }
+    Document* source = opened->document;
     std::unique_ptr<DocumentBase> made = controller.makeUntitledDocumentOfType(outputType, &error);
-    auto* source = qobject_cast<Document*>(read);
     auto* target = qobject_cast<Document*>(made.get());
-    if (!source || !target)
+    if (!target)
         return fail("make a document for", output, error);
     target->copyPropertiesFrom(*source);
     // A package takes the text as File ▸ Convert to .tarnwick… gives it: a copy of its own, with

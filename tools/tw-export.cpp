@@ -1,26 +1,40 @@
 // tw-export FILE OUT [--template NAME] [--paper WIDTHxHEIGHT] [--synopses] [--line-numbers]
 //
-// Exports a text document through the same writers the export commands use. The format comes
-// from OUT's extension: fdx, rtf, docx, html, txt (also fountain, md: the text as it is). The
-// document's mode comes from FILE's extension: fountain, md/markdown/mdown, otherwise plain
-// text; a FILE ending in .fdx is imported first (Final Draft XML to Fountain). The stylesheet
-// (the RTF's layout; for DOCX only whether footnotes are written) defaults to the mode's built-in
-// default (Screenplay, Modern Standard, Plain Text); the paper size is in points.
+// Exports a document through the same writers the window's File ▸ Export commands use. FILE is
+// opened as the application opens a file of its kind: Fountain (fountain, spmd), Markdown (md,
+// markdown, mdown), plain text (txt, text), the application's own files (tarnwick) and TextBundle
+// packages (textbundle); a Final Draft file (fdx) or a screenplay PDF (pdf) is imported into a
+// new untitled document first. The export then takes what File ▸ Export takes from the window's
+// document: its text without the side-data blocks, mode, file type, stylesheet, print choices,
+// highlights and pictures, with the application's registered preferences (the user's settings
+// are neither read nor changed). The format comes from OUT's extension: fdx, rtf, docx, html,
+// txt (also fountain, md: the text as it is).
 //
-// Exit status: 0 on success, 1 when FILE cannot be read or OUT cannot be written, 2 on a usage
-// error.
+// --template NAME changes the stylesheet as the window's stylesheet choice does, with the mode
+// and file type the stylesheet gives; the text is then read in that mode. --paper sets the paper
+// size in points (the document's paper, US Letter for a tool, otherwise); --synopses and
+// --line-numbers turn on what the document's own print choices leave off.
+//
+// Exit status: 0 on success, 1 when FILE is not a document the application can read or OUT
+// cannot be written, 2 on a usage error.
 
-#include "documents/PaginationPreferences.h"
+#include "common/UserDefaultsHandler.h"
+#include "documents/Document.h"
+#include "documents/DocumentTypes.h"
+#include "documents/FolderDocument.h"
+#include "documents/TemplateController.h"
 #include "documents/TemplateType.h"
+#include "interchange/FVScreenplayPDFParser.h"
 #include "interchange/InterchangeExport.h"
-#include "interchange/TWFDXParser.h"
+#include "platform/DocumentController.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
+#include <optional>
+#include <variant>
 
 #include "ToolSupport.h"
 
@@ -32,33 +46,34 @@ int usage()
 {
     std::fputs("usage: tw-export FILE OUT [--template NAME] [--paper WIDTHxHEIGHT] [--synopses] "
                "[--line-numbers]\n"
+               "  FILE: fountain, spmd, md, markdown, mdown, txt, text, tarnwick, textbundle; fdx or pdf "
+               "(imported as a screenplay)\n"
                "  OUT's extension picks the format: fdx, rtf, docx, html, txt\n",
         stderr);
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    // Laying out rich text measures fonts, which needs a GUI application (offscreen is enough).
-    ToolSupport::prepareEnvironment();
-    QGuiApplication app(argc, argv);
-    ToolSupport::startUp();
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-
-    QStringList paths;
+struct Options {
+    QString input;
+    QString output;
     std::optional<TemplateType> templateType;
     std::optional<QSizeF> paperSize;
     bool synopses = false;
     bool lineNumbers = false;
+};
+
+// The options, or the exit status of a usage error.
+std::variant<Options, int> parseOptions(const QStringList& arguments)
+{
+    Options options;
+    QStringList paths;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument == u"--template") {
             if (++i >= arguments.size())
                 return usage();
-            templateType = ToolSupport::stylesheetNamed(arguments.at(i));
-            if (!templateType) {
+            options.templateType = ToolSupport::stylesheetNamed(arguments.at(i));
+            if (!options.templateType) {
                 std::fprintf(stderr, "tw-export: unknown stylesheet %s\n%s\n",
                     qUtf8Printable(arguments.at(i)), qUtf8Printable(ToolSupport::stylesheetNames()));
                 return 2;
@@ -73,11 +88,11 @@ int main(int argc, char** argv)
             const double height = parts.size() == 2 ? parts.at(1).toDouble(&heightOK) : 0;
             if (!widthOK || !heightOK || width <= 0 || height <= 0)
                 return usage();
-            paperSize = QSizeF(width, height);
+            options.paperSize = QSizeF(width, height);
         } else if (argument == u"--synopses") {
-            synopses = true;
+            options.synopses = true;
         } else if (argument == u"--line-numbers") {
-            lineNumbers = true;
+            options.lineNumbers = true;
         } else if (argument.startsWith(u'-')) {
             return usage();
         } else {
@@ -86,71 +101,83 @@ int main(int argc, char** argv)
     }
     if (paths.size() != 2)
         return usage();
-    const QString& input = paths.at(0);
-    const QString& output = paths.at(1);
+    options.input = paths.at(0);
+    options.output = paths.at(1);
+    return options;
+}
 
+// The export; the exit status.
+int exportDocument(const Options& options)
+{
     const std::optional<InterchangeExport::Format> format
-        = InterchangeExport::formatForExtension(QFileInfo(output).suffix());
+        = InterchangeExport::formatForExtension(QFileInfo(options.output).suffix());
     if (!format) {
-        std::fprintf(stderr, "tw-export: no export format for %s\n", qUtf8Printable(output));
+        std::fprintf(stderr, "tw-export: no export format for %s\n", qUtf8Printable(options.output));
         return 2;
     }
-
     Error problem;
-    if (!ToolSupport::checkOutput(input, output, {}, &problem)) {
-        std::fprintf(stderr, "tw-export: %s\n", qUtf8Printable(problem.localizedDescription));
-        return 2;
-    }
-    const std::optional<QByteArray> bytes = ToolSupport::readInput(input, &problem);
-    if (!bytes) {
+    const std::optional<QString> resolved = ToolSupport::resolvedInput(options.input, &problem);
+    if (!resolved) {
         std::fprintf(stderr, "tw-export: cannot read %s\n", qUtf8Printable(problem.localizedDescription));
         return 1;
     }
-
-    ExportSource source;
-    source.paginationSettings = PaginationPreferences::read();
-    const QString inputSuffix = QFileInfo(input).suffix().toLower();
-    if (inputSuffix == u"fdx") {
-        TWFDXParser parser;
-        source.text = parser.parseData(*bytes);
-        if (parser.warning())
-            std::fprintf(stderr, "tw-export: %s\n", qUtf8Printable(*parser.warning()));
-        source.mode = DocumentMode::fountain;
-    } else {
-        source.text = QString::fromUtf8(*bytes);
-        if (inputSuffix == u"fountain")
-            source.mode = DocumentMode::fountain;
-        else if (inputSuffix == u"md" || inputSuffix == u"markdown" || inputSuffix == u"mdown")
-            source.mode = DocumentMode::markdown;
-        else
-            source.mode = DocumentMode::plainText;
+    const QString& input = *resolved;
+    if (!ToolSupport::checkOutput(input, options.output, {}, &problem)) {
+        std::fprintf(stderr, "tw-export: %s\n", qUtf8Printable(problem.localizedDescription));
+        return 2;
     }
-    switch (source.mode) {
-    case DocumentMode::fountain:
-        source.fileTypeName = QStringLiteral("Fountain");
-        break;
-    case DocumentMode::markdown:
-        source.fileTypeName = QStringLiteral("Markdown");
-        break;
-    case DocumentMode::plainText:
-        source.fileTypeName = QStringLiteral("PlainText");
-        break;
-    }
-    source.fileURL = QUrl::fromLocalFile(QFileInfo(input).absoluteFilePath());
-    // The modes' built-in defaults, not the "Active Stylesheet" preference: the tool's output
-    // does not depend on the user's settings.
-    const TemplateType modeDefault = source.mode == DocumentMode::fountain ? TemplateType::Screenplay
-        : source.mode == DocumentMode::markdown                            ? TemplateType::Modern
-                                                                           : TemplateType::PlainText;
-    source.templateType = templateType.value_or(modeDefault);
-    source.paperSize = paperSize;
-    source.includeSynopses = synopses;
-    source.printLineNumbers = lineNumbers;
 
-    if (const Error error = InterchangeExport::exportTo(source, *format, output)) {
-        std::fprintf(stderr, "tw-export: cannot write %s: %s\n", qUtf8Printable(output),
+    DocumentController controller;
+    DocumentTypes::registerAllTypes(controller);
+    // The kind comes from the name given; the document is read from the file a link points to.
+    const QString typeName = controller.typeForPath(QFileInfo(options.input).absoluteFilePath());
+    if (typeName.isEmpty() || typeName == FolderDocument::typeName()) {
+        std::fprintf(stderr,
+            "tw-export: cannot read %s: not a document tw-export reads (fountain, spmd, md, markdown, mdown, "
+            "txt, text, tarnwick, textbundle, fdx, pdf)\n",
+            qUtf8Printable(options.input));
+        return 1;
+    }
+    Error error;
+    const std::optional<ToolSupport::OpenedDocument> opened
+        = ToolSupport::openDocument(controller, input, typeName, &error);
+    if (!opened) {
+        std::fprintf(stderr, "tw-export: cannot read %s: %s\n", qUtf8Printable(options.input),
             qUtf8Printable(error.localizedDescription));
         return 1;
     }
-    ToolSupport::finish(0);
+    Document& document = *opened->document;
+    if (options.templateType) {
+        // As the window's stylesheet choice: the stylesheet, the mode it gives and its file type.
+        document.setTemplateType(*options.templateType);
+        document.setFileType(TemplateController::fileTypeOfTemplateType(*options.templateType));
+    }
+
+    ExportSource source = InterchangeExport::sourceOf(document);
+    if (options.paperSize)
+        source.paperSize = options.paperSize;
+    source.includeSynopses = source.includeSynopses || options.synopses;
+    source.printLineNumbers = source.printLineNumbers || options.lineNumbers;
+    if (const Error written = InterchangeExport::exportTo(source, *format, options.output)) {
+        std::fprintf(stderr, "tw-export: cannot write %s: %s\n", qUtf8Printable(options.output),
+            qUtf8Printable(written.localizedDescription));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Laying out rich text measures fonts, which needs a GUI application (offscreen is enough).
+    ToolSupport::prepareEnvironment();
+    QGuiApplication app(argc, argv);
+    ToolSupport::startUp();
+    UserDefaultsHandler::registerDefaults();
+    const std::variant<Options, int> options = parseOptions(QCoreApplication::arguments().mid(1));
+    const int status = std::holds_alternative<int>(options) ? std::get<int>(options)
+                                                            : exportDocument(std::get<Options>(options));
+    // A PDF import that ran out of time may have left its reader running.
+    return FVScreenplayPDFParser::endOfMain(status, &ToolSupport::finish);
 }

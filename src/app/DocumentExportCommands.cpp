@@ -4,11 +4,9 @@
 #include "documents/Document.h"
 #include "documents/DocumentPrintInfo.h"
 #include "documents/PDFBuild.h"
-#include "documents/PaginationPreferences.h"
 #include "documents/TextBundleDocument.h"
 #include "documents/TextStorage.h"
 #include "interchange/DOCXWriter.h"
-#include "interchange/ExportSource.h"
 #include "interchange/InterchangeExport.h"
 #include "pdf/BuildPDFOperation.h"
 #include "pdf/PDFOutput.h"
@@ -41,24 +39,6 @@
 namespace tw {
 
 namespace {
-
-ExportSource exportSourceOf(const Document& document)
-{
-    ExportSource source;
-    source.text = document.textStorage() ? document.textStorage()->string() : QString();
-    source.mode = document.mode();
-    source.fileTypeName = document.fileType();
-    source.fileURL = document.fileURL();
-    source.templateType = document.templateType();
-    source.paperSize = PDFOutput::paperSize(document);
-    source.includeSynopses = document.includeSynopsesInPDF();
-    source.appendNotes = document.appendNotesToPDF();
-    source.printLineNumbers = document.printLineNumbersInPDF();
-    source.charactersToHighlight = document.charactersToHighlight();
-    source.assets = document.assets();
-    source.paginationSettings = PaginationPreferences::read();
-    return source;
-}
 
 Error writeFailure(const QString& description)
 {
@@ -131,7 +111,7 @@ void DocumentExportCommands::exportPlainText(const QString& extension)
 {
     if (!m_document || !m_document->textStorage())
         return;
-    const QByteArray data = InterchangeExport::plainTextData(exportSourceOf(*m_document));
+    const QByteArray data = InterchangeExport::plainTextData(InterchangeExport::sourceOf(*m_document));
     exportWith(extension, [data](const QString& path) { return InterchangeExport::writeData(data, path); });
 }
 
@@ -139,8 +119,9 @@ void DocumentExportCommands::exportAsFDX()
 {
     if (!m_document)
         return;
-    const QByteArray data
-        = m_document->textStorage() ? InterchangeExport::fdxData(exportSourceOf(*m_document)) : QByteArray();
+    const QByteArray data = m_document->textStorage()
+        ? InterchangeExport::fdxData(InterchangeExport::sourceOf(*m_document))
+        : QByteArray();
     exportWith(QStringLiteral("fdx"),
         [data](const QString& path) { return InterchangeExport::writeData(data, path); });
 }
@@ -149,7 +130,7 @@ void DocumentExportCommands::exportAsHTML()
 {
     if (!m_document || !m_document->textStorage())
         return;
-    const QByteArray data = InterchangeExport::htmlData(exportSourceOf(*m_document));
+    const QByteArray data = InterchangeExport::htmlData(InterchangeExport::sourceOf(*m_document));
     exportWith(QStringLiteral("html"),
         [data](const QString& path) { return InterchangeExport::writeData(data, path); });
 }
@@ -158,7 +139,8 @@ void DocumentExportCommands::exportAsDOCX()
 {
     if (!m_document || !m_document->textStorage() || m_document->fileType().isEmpty())
         return;
-    std::shared_ptr<DOCXWriter> writer = InterchangeExport::docxWriter(exportSourceOf(*m_document));
+    std::shared_ptr<DOCXWriter> writer
+        = InterchangeExport::docxWriter(InterchangeExport::sourceOf(*m_document));
     exportWith(QStringLiteral("docx"), [writer](const QString& path) { return writer->write(path); });
 }
 
@@ -167,7 +149,8 @@ void DocumentExportCommands::exportAsRTF()
     if (!m_document || !m_document->textStorage())
         return;
     Error error;
-    const std::optional<QByteArray> data = InterchangeExport::rtfData(exportSourceOf(*m_document), &error);
+    const std::optional<QByteArray> data
+        = InterchangeExport::rtfData(InterchangeExport::sourceOf(*m_document), &error);
     exportWith(QStringLiteral("rtf"), [data, error](const QString& path) {
         return data ? InterchangeExport::writeData(*data, path) : error;
     });

@@ -28,7 +28,7 @@ struct PlainTextType {
 const QList<PlainTextType>& plainTextTypes()
 {
     static const QList<PlainTextType> types {
-        { DocumentTypes::fountain(), { QStringLiteral("fountain") } },
+        { DocumentTypes::fountain(), { QStringLiteral("fountain"), QStringLiteral("spmd") } },
         { DocumentTypes::markdown(),
             { QStringLiteral("md"), QStringLiteral("markdown"), QStringLiteral("mdown") } },
         { DocumentTypes::plainText(), { QStringLiteral("txt"), QStringLiteral("text") } },

@@ -16,7 +16,7 @@ class DocumentController;
 
 // The document types the application opens and saves, by type name.
 //
-// Plain text: "Fountain" (extension fountain) as FountainDocument, "Markdown" (md, markdown,
+// Plain text: "Fountain" (fountain, spmd) as FountainDocument, "Markdown" (md, markdown,
 // mdown) as MarkdownDocument and "Plain Text" (txt, text) as PlainTextDocument; the type name
 // decides the mode a file is opened in.
 //

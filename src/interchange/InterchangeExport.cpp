@@ -2,12 +2,16 @@
 
 #include "Parsers/ParsedDocument.h"
 #include "Parsers/StringRegex.h"
+#include "documents/Document.h"
+#include "documents/PaginationPreferences.h"
 #include "documents/TemplateController.h"
+#include "documents/TextStorage.h"
 #include "interchange/DOCXWriter.h"
 #include "interchange/HTMLConverter.h"
 #include "interchange/RTFWriter.h"
 #include "interchange/TWFDXWriter.h"
 #include "pagination/Templates/PageMetrics.h"
+#include "pdf/PDFOutput.h"
 
 namespace tw {
 
@@ -40,6 +44,24 @@ ExportSource cleaned(const ExportSource& source)
 }
 
 } // namespace
+
+ExportSource InterchangeExport::sourceOf(const Document& document)
+{
+    ExportSource source;
+    source.text = document.textStorage() ? document.textStorage()->string() : QString();
+    source.mode = document.mode();
+    source.fileTypeName = document.fileType();
+    source.fileURL = document.fileURL();
+    source.templateType = document.templateType();
+    source.paperSize = PDFOutput::paperSize(document);
+    source.includeSynopses = document.includeSynopsesInPDF();
+    source.appendNotes = document.appendNotesToPDF();
+    source.printLineNumbers = document.printLineNumbersInPDF();
+    source.charactersToHighlight = document.charactersToHighlight();
+    source.assets = document.assets();
+    source.paginationSettings = PaginationPreferences::read();
+    return source;
+}
 
 QString InterchangeExport::errorDomain()
 {

@@ -11,6 +11,7 @@
 namespace tw {
 
 class DOCXWriter;
+class Document;
 
 // The one road from a document snapshot to an exported file, shared by the export commands
 // and tools/tw-export. Each format has two halves: the content, built on the calling thread
@@ -29,6 +30,11 @@ public:
     static QString errorDomain();
 
     InterchangeExport() = delete;
+
+    // What an export takes from `document` as it stands now: its text, mode, file type,
+    // stylesheet, paper (PDFOutput::paperSize), print choices, highlights and pictures, with
+    // the layout preferences read now.
+    static ExportSource sourceOf(const Document& document);
 
     // --- Content --------------------------------------------------------------------------------
 

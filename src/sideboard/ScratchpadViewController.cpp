@@ -4,6 +4,7 @@
 #include "common/NotificationNames.h"
 #include "documents/Document.h"
 #include "platform/FontSpec.h"
+#include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/ScrollerStyle.h"
 #include "sideboard/BottomBarView.h"
@@ -177,6 +178,14 @@ void ScratchpadViewController::viewDidAppear()
         m_loadingNote = false;
     }
     m_boundDocument = shown;
+    // Every save point of the document (a save, an autosave, the snapshot of a write in the
+    // background) ends the note's typing step, as it ends the editor's: an undo after it takes
+    // back only what was typed since, never the note that was written. The text document merges
+    // typing only while it counts as modified. A save made while the panel was away is such a
+    // point too, so the step also ends here.
+    endTypingStep();
+    m_savePoints = connect(
+        shown->undoManager(), &UndoManager::coalescingBroken, this, &ScratchpadViewController::endTypingStep);
     showOrHidePlaceholder();
     m_observers.append(
         NotificationCenter::defaultCenter().addObserver(NotificationName::forceDocumentReload(), shown, this,
@@ -192,7 +201,14 @@ void ScratchpadViewController::viewDidDisappear()
 {
     SideboardChildViewController::viewDidDisappear();
     removeObservers();
+    disconnect(m_savePoints);
     m_boundDocument.clear();
+}
+
+void ScratchpadViewController::endTypingStep()
+{
+    if (m_textView)
+        m_textView->document()->setModified(false);
 }
 
 void ScratchpadViewController::removeObservers()

@@ -17,9 +17,10 @@ class ScratchpadTextView;
 // copied into the view unless the view already shows it, and from then on every edit (typing,
 // pasting, cutting, undoing) sets the panel's `attributedString` (plain text, no attributes) and
 // with it the document's `scratchPad`, as the writer's edit (Document::editScratchPad), which
-// marks the document edited. On disappearing the binding goes, so edits reach the document only
-// from a visible panel. A reload of the panel's own document (forceDocumentReload) reads the note
-// again; loading a note is no edit.
+// marks the document edited. Each of the document's save points ends the note's typing step, so
+// an undo never takes back more than was typed since the last save. On disappearing the binding goes, so
+// edits reach the document only from a visible panel. A reload of the panel's own document
+// (forceDocumentReload) reads the note again; loading a note is no edit.
 //
 // The placeholder shows, and the export button is disabled, while the note holds nothing but
 // white space. The text size follows "SidebarTextSize" at 13/11 of the other panels' sizes (13
@@ -62,11 +63,14 @@ private:
     void forceDocumentReload(const Notification& notification);
     void textDidChange();
     void removeObservers();
+    // Typing from here on is an undo step of its own.
+    void endTypingStep();
 
     ScratchpadTextView* m_textView = nullptr;
     AttributedString m_attributedString;
     QPointer<Document> m_boundDocument;
     QList<NotificationCenter::Token> m_observers;
+    QMetaObject::Connection m_savePoints;
     bool m_loadingNote = false;
 };
 

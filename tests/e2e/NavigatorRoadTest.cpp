@@ -1,3 +1,4 @@
+#include "AnsweredApplicationTest.h"
 #include "LaunchedApplication.h"
 #include "ShownDocument.h"
 
@@ -5,6 +6,8 @@
 #include "app/MainMenuController.h"
 #include "app/MainWindowController.h"
 #include "documents/Document.h"
+#include "documents/DocumentTypes.h"
+#include "documents/TarnwickZipDocument.h"
 #include "editor/EditorViewController.h"
 #include "pdf/PDFOutput.h"
 #include "platform/DocumentController.h"
@@ -16,11 +19,13 @@
 #include "sideboard/NavigatorTableController.h"
 #include "sideboard/NavigatorTableView.h"
 #include "sideboard/NavigatorViewController.h"
+#include "sideboard/NavigatorVisibilityViewController.h"
 #include "sideboard/model/NavigatorOutlineModel.h"
 #include "text/InsertionPoint.h"
 #include "text/model/TextEngine.h"
 #include "ui/ActivatableButton.h"
 #include "ui/PreviewButton.h"
+#include "ui/TWPopover.h"
 #include "window/HideableToolbarView.h"
 #include "window/MainContainerViewController.h"
 #include "window/MainSplitViewController.h"
@@ -35,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QFile>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
@@ -232,6 +238,64 @@ TEST(NavigatorRoadTest, CollapsingTheSidebarStopsTheOutlineUntilItOpens)
 
     EXPECT_TRUE(window->performClose());
     EXPECT_TRUE(TestSupport::waitFor([&] { return !document; }, 3000));
+}
+
+// The application as main() starts it, with its autosave clock in the test's hands.
+class NavigatorFilterRoadTest : public AnsweredApplicationTest { };
+
+// A filter is a view choice, not the writer's text: unticking Synopses in a package's window
+// marks nothing, and no autosave rewrites the file for it. The next save made for an edit writes
+// the flags with the text.
+TEST_F(NavigatorFilterRoadTest, UntickingAFilterMarksNothingAndTheNextSaveKeepsIt)
+{
+    const QString path = folder.filePath(u"night-walk.tarnwick"_qs);
+    ASSERT_TRUE(QFile::copy(TestSupport::dataPath(u"e2e/night-walk.tarnwick"_qs), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const ShownDocument shown = open(path);
+    ASSERT_TRUE(shown.view);
+    shown.split->switchToPanel(MainSplitViewController::SideboardPanel::Navigator);
+    auto* navigator = shown.split->findChild<NavigatorViewController*>();
+    ASSERT_TRUE(navigator && TestSupport::waitFor([&] { return navigator->isViewAppeared(); }));
+    // The package keeps the sideboard's tab, which the switch may have changed: saved first.
+    shown.menuItem(u"Save"_qs)->trigger();
+    ASSERT_FALSE(shown.document->isDocumentEdited());
+    const QByteArray before = TestSupport::readFile(path);
+    const QString title = shown.window->title();
+
+    // The eye beside the search field, clicked with the pointer moved onto it through the window.
+    QWidget* eye = navigator->visibilityButton();
+    const QPoint centre = eye->mapTo(shown.window, eye->rect().center());
+    QTest::mouseMove(shown.window, centre);
+    QTest::mouseClick(shown.window->windowHandle(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return navigator->visibilityPopover() != nullptr; }));
+    auto* filters = qobject_cast<NavigatorVisibilityViewController*>(
+        navigator->visibilityPopover()->contentViewController());
+    ASSERT_TRUE(filters);
+    QCheckBox* synopses = filters->checkbox(NavigatorFilterSettings::Filter::synopses);
+    ASSERT_TRUE(synopses && TestSupport::waitFor([&] { return synopses->isVisible(); }));
+    ASSERT_TRUE(synopses->isChecked());
+    QTest::mouseClick(synopses, Qt::LeftButton, {}, synopses->rect().center());
+    EXPECT_FALSE(shown.document->navigatorFilters().synopses);
+    EXPECT_FALSE(shown.document->isDocumentEdited());
+    EXPECT_EQ(shown.window->title(), title);
+    clock().advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TestSupport::readFile(path), before) << "nothing was written for the filter";
+
+    navigator->visibilityPopover()->performClose();
+    shown.window->activateWindow();
+    shown.view->setFocus();
+    QTest::keyClicks(shown.view, u"x"_qs);
+    EXPECT_TRUE(shown.document->isDocumentEdited());
+    clock().advance(AppDelegate::autosaveDelayMilliseconds / 1000.0);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !shown.document->isDocumentEdited(); }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return TestSupport::readFile(path) != before; }));
+    const auto saved = Document::make<TarnwickZipDocument>();
+    Error error;
+    ASSERT_TRUE(saved->readFromPath(path, DocumentTypes::tarnwick(), &error))
+        << error.localizedDescription.toStdString();
+    EXPECT_FALSE(saved->navigatorFilters().synopses);
+    EXPECT_TRUE(saved->navigatorFilters().notes);
 }
 
 } // namespace NavigatorRoadTests

@@ -145,6 +145,40 @@ TEST_F(ScratchpadNoteRoadTest, ANoteTypedIntoAFileIsWrittenLikeTheText)
     EXPECT_FALSE(reopened.document->isDocumentEdited());
 }
 
+// A save ends the note's typing step, as it does the editor's: one Ctrl+Z after it takes back
+// only what was typed since, so the autosave that follows keeps the saved note in the file. A
+// second Ctrl+Z takes the note back as before.
+TEST_F(ScratchpadNoteRoadTest, OneUndoAfterASaveKeepsTheSavedNote)
+{
+    const QString path = write(u"pad.md"_qs, "# Pad\n\nA line.\n");
+    const ShownDocument shown = open(path);
+    ASSERT_TRUE(shown.view);
+    ScratchpadViewController* scratchpad = openScratchpad(shown);
+    ASSERT_TRUE(scratchpad);
+    ScratchpadTextView* note = scratchpad->textView();
+
+    QTest::keyClicks(note, u"Note one is here."_qs);
+    QTest::keyClick(note, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(TestSupport::readFile(path).contains("Note one is here."));
+    EXPECT_EQ(shown.window->title(), u"pad.md");
+
+    QTest::keyClicks(note, u" UNDOME"_qs);
+    EXPECT_EQ(shown.window->title(), u"pad.md — Edited");
+    QTest::keyClick(note, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(note->toPlainText(), u"Note one is here.");
+    EXPECT_EQ(shown.document->scratchPad().string(), u"Note one is here.");
+    EXPECT_EQ(shown.window->title(), u"pad.md");
+    waitForAutosave();
+    const QByteArray written = TestSupport::readFile(path);
+    EXPECT_TRUE(written.contains("Note one is here.")) << written.constData();
+    EXPECT_FALSE(written.contains("UNDOME")) << written.constData();
+
+    QTest::keyClick(note, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(note->toPlainText(), QString());
+    EXPECT_EQ(shown.document->scratchPad().string(), QString());
+    EXPECT_EQ(shown.window->title(), u"pad.md — Edited");
+}
+
 // An untitled document whose only change is a note: closing it (Ctrl+W) asks, and autosave writes its copy.
 TEST_F(ScratchpadNoteRoadTest, CtrlWOnAnUntitledDocumentWithOnlyANoteAsks)
 {

@@ -25,6 +25,12 @@ ProcessResult runTool(const QStringList& arguments)
     return run(toolPath(), arguments, QByteArray(), 120000);
 }
 
+// What a reader of the exported file sees of its text: a DOCX's body, any other file whole.
+QByteArray exportedText(const QString& path)
+{
+    return path.endsWith(u".docx"_s) ? zipEntry(path, u"word/document.xml"_s) : readFile(path);
+}
+
 } // namespace
 
 TEST(TwExportToolTest, WritesEveryFormatByExtension)
@@ -58,6 +64,72 @@ TEST(TwExportToolTest, WritesEveryFormatByExtension)
     EXPECT_TRUE(readFile(folder + u"/a4.rtf"_s).contains("\\paperw11900\\paperh16840"));
 }
 
+// FILE is opened as the window opens a document of its kind, so a package's bytes never reach
+// an export as text, and a stylesheet named with --template reads the text in its own mode: in
+// Essay (unformatted), the note definitions a Markdown text keeps apart are printed as text, as
+// the PDF of that stylesheet prints them.
+TEST(TwExportToolTest, ExportsEveryKindOfDocumentAsTheWindowReadsIt)
+{
+    const QString convert = TestSupport::toolPath(u"tw-convert"_s);
+    if (!QFileInfo::exists(toolPath()) || !QFileInfo::exists(convert))
+        GTEST_SKIP() << "tw-export or tw-convert is not built";
+    const QString folder = TestSupport::temporaryHome() + u"/tw-export-kinds"_s;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeFile(folder + u"/barn.fountain"_s,
+        "INT. BARN - DAY\n\nHenrietta feeds the goats.\n\nHENRIETTA\nEat up, Clover.\n"));
+    QFile::remove(folder + u"/barn.spmd"_s);
+    ASSERT_TRUE(QFile::copy(folder + u"/barn.fountain"_s, folder + u"/barn.spmd"_s));
+    ASSERT_TRUE(writeFile(folder + u"/harvest.md"_s,
+        "# Harvest\n\nThe orchard ripens early.[^1]\n\n[^1]: Apples before pears this year.\n"));
+    for (const QString& name : { u"barn"_s, u"harvest"_s }) {
+        const QString source = folder + u'/' + name + (name == u"barn" ? u".fountain"_s : u".md"_s);
+        for (const QString& package : { u".tarnwick"_s, u".textbundle"_s }) {
+            const ProcessResult made
+                = run(convert, { source, folder + u'/' + name + package }, QByteArray(), 120000);
+            ASSERT_EQ(made.exitCode, 0) << made.errors.constData();
+        }
+    }
+
+    struct Row {
+        QString input;
+        QStringList options;
+        QByteArray words;
+        // Text that must be in the RTF and the DOCX too; empty for none.
+        QByteArray printed;
+    };
+    const Row rows[] = {
+        { u"barn.fountain"_s, {}, "Henrietta feeds the goats", {} },
+        { u"barn.spmd"_s, {}, "Henrietta feeds the goats", {} },
+        { u"barn.tarnwick"_s, {}, "Henrietta feeds the goats", {} },
+        { u"barn.textbundle"_s, {}, "Henrietta feeds the goats", {} },
+        { u"harvest.md"_s, {}, "The orchard ripens early", {} },
+        { u"harvest.tarnwick"_s, {}, "The orchard ripens early", {} },
+        { u"harvest.textbundle"_s, {}, "The orchard ripens early", {} },
+        { u"harvest.md"_s, { u"--template"_s, u"Essay"_s }, "The orchard ripens early",
+            "Apples before pears this year" },
+        { u"harvest.tarnwick"_s, { u"--template"_s, u"Essay"_s }, "The orchard ripens early",
+            "Apples before pears this year" },
+    };
+    for (const Row& row : rows) {
+        for (const QString& extension : { u"fdx"_s, u"rtf"_s, u"docx"_s, u"html"_s, u"txt"_s }) {
+            const QString output = folder + u"/out."_s + extension;
+            QFile::remove(output);
+            const ProcessResult result
+                = runTool(QStringList { folder + u'/' + row.input, output } + row.options);
+            const std::string label
+                = (row.input + u' ' + row.options.join(u' ') + u" -> "_s + extension).toStdString();
+            ASSERT_EQ(result.exitCode, 0) << label << ' ' << result.errors.constData();
+            const QByteArray text = exportedText(output);
+            EXPECT_TRUE(text.contains(row.words)) << label;
+            EXPECT_FALSE(text.contains("PK\x03\x04")) << label;
+            EXPECT_FALSE(text.contains(".textbundle/")) << label;
+            if (!row.printed.isEmpty() && (extension == u"rtf" || extension == u"docx")) {
+                EXPECT_TRUE(text.contains(row.printed)) << label;
+            }
+        }
+    }
+}
+
 TEST(TwExportToolTest, ReportsUsageAndFailures)
 {
     if (!QFileInfo::exists(toolPath()))
@@ -70,4 +142,19 @@ TEST(TwExportToolTest, ReportsUsageAndFailures)
     EXPECT_EQ(runTool({ folder + u"/missing.fountain"_s, folder + u"/out.txt"_s }).exitCode, 1);
     EXPECT_EQ(runTool({ input, folder + u"/no/such/folder/out.docx"_s }).exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(folder + u"/no"_s));
+
+    // What is not a document the application opens is refused with what it reads, and nothing
+    // is written: a plain folder, an unknown kind, a package that is not one, text not in UTF-8.
+    ASSERT_TRUE(QDir().mkpath(folder + u"/plain-folder"_s));
+    ASSERT_TRUE(writeFile(folder + u"/notes.xyz"_s, "INT. BARN - DAY\n"));
+    ASSERT_TRUE(writeFile(folder + u"/broken.tarnwick"_s, "INT. BARN - DAY\n"));
+    ASSERT_TRUE(writeFile(folder + u"/latin1.fountain"_s, "INT. CAF\xc9 - DAY\n"));
+    for (const QString& name :
+        { u"plain-folder"_s, u"notes.xyz"_s, u"broken.tarnwick"_s, u"latin1.fountain"_s }) {
+        const ProcessResult refused = runTool({ folder + u'/' + name, folder + u"/refused.txt"_s });
+        EXPECT_EQ(refused.exitCode, 1) << name.toStdString();
+        EXPECT_TRUE(refused.errors.startsWith("tw-export: cannot read " + (folder + u'/' + name).toUtf8()))
+            << refused.errors.constData();
+        EXPECT_FALSE(QFileInfo::exists(folder + u"/refused.txt"_s)) << name.toStdString();
+    }
 }

@@ -1,8 +1,11 @@
 #include "ToolSupport.h"
 
+#include "documents/Document.h"
 #include "documents/IncludedDocumentReader.h"
 #include "documents/TarnwickZipDocument.h"
 #include "imports/DocumentImports.h"
+#include "imports/ImportedDocument.h"
+#include "platform/DocumentController.h"
 #include "platform/FontResolver.h"
 #include "platform/LeanFontStart.h"
 #include "platform/UserDefaults.h"
@@ -237,6 +240,30 @@ bool ToolSupport::checkOutput(
     }
     removeStagingFolders(QFileInfo(output).absoluteFilePath());
     return true;
+}
+
+std::optional<ToolSupport::OpenedDocument> ToolSupport::openDocument(
+    DocumentController& controller, const QString& path, const QString& typeName, Error* error)
+{
+    OpenedDocument result;
+    result.opened = controller.makeDocument(path, typeName, error);
+    if (!result.opened)
+        return std::nullopt;
+    // An import reads its file into a new untitled document of the controller; that one holds
+    // the converted text.
+    DocumentBase* read = result.opened.get();
+    if (typeName == ImportedDocument::finalDraftTypeName() || typeName == ImportedDocument::pdfTypeName()) {
+        const QList<DocumentBase*> documents = controller.documents();
+        read = documents.isEmpty() ? nullptr : documents.last();
+    }
+    result.document = qobject_cast<Document*>(read);
+    if (!result.document) {
+        Error::report(error,
+            Error(errorDomain(), CannotRead,
+                QStringLiteral("%1: it holds no document").arg(QFileInfo(path).fileName())));
+        return std::nullopt;
+    }
+    return result;
 }
 
 std::optional<TemplateType> ToolSupport::stylesheetNamed(const QString& name)

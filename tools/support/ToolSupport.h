@@ -7,10 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <thread>
 
 namespace tw {
+
+class Document;
+class DocumentBase;
+class DocumentController;
 
 // What every developer tool does the same way: where it keeps settings, how it reads its input,
 // what it refuses to write over, how it names stylesheets and reports write errors.
@@ -77,6 +82,20 @@ public:
     // any). Also removes hidden staging folders a killed folder save left beside `output`.
     static bool checkOutput(
         const QString& input, const QString& output, const QStringList& extensions, Error* error);
+
+    // A document read from a file as the application's window opens it: `opened` is the
+    // document of the class and type `controller` registers for the file's kind; `document` holds
+    // what was read, `opened` itself or, for an import (Final Draft, a screenplay PDF), the new
+    // untitled document the import made in `controller`.
+    struct OpenedDocument {
+        std::unique_ptr<DocumentBase> opened;
+        Document* document = nullptr;
+    };
+    // Reads `path` (a resolved input, see resolvedInput) as a document of `typeName`, one of the
+    // types of `controller` (DocumentTypes::registerAllTypes); nothing and `error` when it
+    // cannot be read.
+    static std::optional<OpenedDocument> openDocument(
+        DocumentController& controller, const QString& path, const QString& typeName, Error* error);
 
     // A stylesheet by its display name ("Modern Standard", "MLA Report", "Plain Text" ...) or
     // its template name ("Modern", "MLA", "PlainText", "Raw" for plain text ...), any case.

@@ -32,18 +32,14 @@ bool NavigatorFilterSettings::isOn(const NavigationOptions& options, Filter filt
 void NavigatorFilterSettings::updateFilters(Document& document, const std::array<bool, filterCount>& states)
 {
     NavigationOptions options = document.navigatorFilters();
-    bool changed = false;
     for (const Entry& entry : entries()) {
         const bool on = states.at(size_t(entry.filter));
-        changed = changed || options.*(entry.flag) != on;
         options.*(entry.flag) = on;
         UserDefaults::standard().set(entry.key(), on);
     }
+    // A view choice, not the writer's text: the document is not marked edited. The application's
+    // own formats write the flags with the next save made for another reason.
     document.setNavigatorFilters(options);
-    // The application's own formats keep the filters: a change marks such a file edited, as a
-    // change of the window's state does.
-    if (changed)
-        document.noteViewStateChange();
     document.setNavigatorItemsDidChange(!document.navigatorItemsDidChange());
 }
 

@@ -43,8 +43,8 @@ public:
     // Stores the check-box states (in the order of Filter) as the document's filters and as the
     // preferences, then flips the document's navigatorItemsDidChange once, which rebuilds the
     // navigator's outline. The scene-heading state is stored also for documents that hide its
-    // check box, so a Markdown document keeps its flag. Changing filters marks the document
-    // edited only where its file keeps them (Document::viewStateChangeMarksEdited).
+    // check box, so a Markdown document keeps its flag. Changing filters never marks the
+    // document edited; a file that keeps them gets them with its next save for another reason.
     static void updateFilters(Document& document, const std::array<bool, filterCount>& states);
 };
 

@@ -1,10 +1,13 @@
 #include "sideboard/model/NavigatorFilterSettings.h"
 #include "common/Global.h"
 #include "documents/Document.h"
-#include "documents/TarnwickBundleDocument.h"
+#include "documents/DocumentTypes.h"
+#include "documents/TarnwickZipDocument.h"
+#include "documents/TextStorage.h"
 #include "platform/UserDefaults.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -68,21 +71,39 @@ TEST(NavigatorFilterSettingsTest, EveryChangeRebuildsOnceAndLeavesTheDocumentUne
     EXPECT_TRUE(document->navigatorFilters().sceneHeaders);
 }
 
-// A file of the application's own format keeps the filters: a change of them is an edit of it,
-// the same states again are none.
-TEST(NavigatorFilterSettingsTest, AChangeMarksAFileThatKeepsTheFiltersEdited)
+// A filter is a view choice: it marks nothing, even in a package, whose file keeps the flags.
+// They reach the file with the next save made for another reason.
+TEST(NavigatorFilterSettingsTest, AChangeMarksNothingAndTheNextSaveWritesTheFlags)
 {
-    const auto document = Document::make<TarnwickBundleDocument>();
-    document->setFilePath(u"/tmp/filters.tarnwick"_qs);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(u"filters.tarnwick"_qs);
+    const QString type = DocumentTypes::tarnwick();
+    const auto document = Document::make<TarnwickZipDocument>();
+    document->setFileType(type);
+    document->textStorage()->setString(u"INT. HOUSE - DAY\n"_qs);
+    Error error;
+    ASSERT_TRUE(document->saveToPath(file, type, DocumentBase::SaveOperation::SaveAs, &error))
+        << error.localizedDescription.toStdString();
+    ASSERT_FALSE(document->isDocumentEdited());
+
     std::array<bool, NavigatorFilterSettings::filterCount> states;
     states.fill(true);
-    NavigatorFilterSettings::updateFilters(*document, states);
-    EXPECT_FALSE(document->isDocumentEdited()) << "the filters it had";
     states.at(size_t(Filter::synopses)) = false;
     NavigatorFilterSettings::updateFilters(*document, states);
-    EXPECT_EQ(document->changeCount(), 1);
-    NavigatorFilterSettings::updateFilters(*document, states);
-    EXPECT_EQ(document->changeCount(), 1);
+    EXPECT_EQ(document->changeCount(), 0);
+    EXPECT_FALSE(document->isDocumentEdited());
+    const auto unsaved = Document::make<TarnwickZipDocument>();
+    ASSERT_TRUE(unsaved->readFromPath(file, type, &error));
+    EXPECT_TRUE(unsaved->navigatorFilters().synopses) << "nothing was written for the filter alone";
+
+    document->textStorage()->setString(u"INT. HOUSE - NIGHT\n"_qs);
+    document->updateChangeCount(DocumentBase::ChangeType::Done);
+    ASSERT_TRUE(document->save(&error)) << error.localizedDescription.toStdString();
+    const auto saved = Document::make<TarnwickZipDocument>();
+    ASSERT_TRUE(saved->readFromPath(file, type, &error));
+    EXPECT_FALSE(saved->navigatorFilters().synopses);
+    EXPECT_TRUE(saved->navigatorFilters().notes);
 }
 
 } // namespace NavigatorFilterSettingsTests
