@@ -184,6 +184,7 @@ void ScratchpadViewController::viewDidAppear()
     // typing only while it counts as modified. A save made while the panel was away is such a
     // point too, so the step also ends here.
     endTypingStep();
+    disconnect(m_savePoints);
     m_savePoints = connect(
         shown->undoManager(), &UndoManager::coalescingBroken, this, &ScratchpadViewController::endTypingStep);
     showOrHidePlaceholder();
