@@ -420,8 +420,8 @@ public:
     virtual bool isPackage() const { return false; }
     bool viewStateChangeMarksEdited() const { return !filePath().isEmpty() && storesViewState(); }
     // After a change of what the file keeps as view state (a sideboard tab, the sidebar's width,
-    // the preview's choices; not the navigator's filters, which mark nothing): marks the document edited
-    // where viewStateChangeMarksEdited() says so; nothing otherwise.
+    // the preview's choices; not the navigator's filters, which mark nothing): marks the
+    // document edited where viewStateChangeMarksEdited() says so; nothing otherwise.
     void noteViewStateChange()
     {
         if (viewStateChangeMarksEdited())

@@ -18,9 +18,9 @@ class ScratchpadTextView;
 // pasting, cutting, undoing) sets the panel's `attributedString` (plain text, no attributes) and
 // with it the document's `scratchPad`, as the writer's edit (Document::editScratchPad), which
 // marks the document edited. Each of the document's save points ends the note's typing step, so
-// an undo never takes back more than was typed since the last save. On disappearing the binding goes, so
-// edits reach the document only from a visible panel. A reload of the panel's own document
-// (forceDocumentReload) reads the note again; loading a note is no edit.
+// an undo never takes back more than was typed since the last save. On disappearing the binding
+// goes, so edits reach the document only from a visible panel. A reload of the panel's own
+// document (forceDocumentReload) reads the note again; loading a note is no edit.
 //
 // The placeholder shows, and the export button is disabled, while the note holds nothing but
 // white space. The text size follows "SidebarTextSize" at 13/11 of the other panels' sizes (13

@@ -251,12 +251,10 @@ std::optional<ToolSupport::OpenedDocument> ToolSupport::openDocument(
         return std::nullopt;
     // An import reads its file into a new untitled document of the controller; that one holds
     // the converted text.
-    DocumentBase* read = result.opened.get();
-    if (typeName == ImportedDocument::finalDraftTypeName() || typeName == ImportedDocument::pdfTypeName()) {
-        const QList<DocumentBase*> documents = controller.documents();
-        read = documents.isEmpty() ? nullptr : documents.last();
-    }
-    result.document = qobject_cast<Document*>(read);
+    if (const auto* import = qobject_cast<ImportedDocument*>(result.opened.get()))
+        result.document = import->importedDocument();
+    else
+        result.document = qobject_cast<Document*>(result.opened.get());
     if (!result.document) {
         Error::report(error,
             Error(errorDomain(), CannotRead,
