@@ -386,6 +386,9 @@ TEST(EditorFollowsTextRoadTest, TheNumberSwitchesShowTheirNumbersAtOnce)
     shown.typeAtEnd(u"The end."_s);
     ASSERT_TRUE(
         TestSupport::waitFor([&] { return !view->layoutManager().pageBreakLocations().isEmpty(); }, 30000));
+    // The typing's own line-number update falls due first: fired during the wait below, it
+    // would empty the numbers again just after they arrived.
+    ASSERT_TRUE(TestSupport::passTimersDueWithin(LineNumberController::DefaultUpdateDelay));
     // A page's start stands in the middle of the view.
     const PageBreakLocation page = view->layoutManager().pageBreakLocations().value(1);
     view->scrollRangeToTop(Range(view->engine()->string().lastIndexOf(u"\n\n"_s, page.location - 200), 0));
