@@ -199,6 +199,10 @@ TEST_F(ReachableSettingsRoadTest, EachWindowSettingHasAControlAndSurvivesRestore
     ASSERT_TRUE(toolbar->allowHiding());
     UserDefaults::standard().set(Keys::typewriterScrolling(), false);
     EXPECT_TRUE(preferences->window()->performClose());
+    // Allowing hiding also hides the toolbar a second later by itself; on a slow run that has
+    // happened already, at the inset of the typewriter mode then on. It shows again first.
+    toolbar->showView();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return toolbar->alphaValue() >= 1; }));
     shown.typeAtEnd(QStringLiteral("x"));
     EXPECT_TRUE(TestSupport::waitFor([&] { return toolbar->alphaValue() < 1; }));
     EXPECT_TRUE(TestSupport::waitFor([&] { return view->topPadding() == 140.0; })) << view->topPadding();
