@@ -21,7 +21,6 @@
 #include "common/UserDefaultsHandler.h"
 #include "documents/Document.h"
 #include "documents/DocumentTypes.h"
-#include "documents/FolderDocument.h"
 #include "documents/TemplateController.h"
 #include "documents/TemplateType.h"
 #include "interchange/FVScreenplayPDFParser.h"
@@ -130,17 +129,15 @@ int exportDocument(const Options& options)
     DocumentController controller;
     DocumentTypes::registerAllTypes(controller);
     // The kind comes from the name given; the document is read from the file a link points to.
-    const QString typeName = controller.typeForPath(QFileInfo(options.input).absoluteFilePath());
-    if (typeName.isEmpty() || typeName == FolderDocument::typeName()) {
-        std::fprintf(stderr,
-            "tw-export: cannot read %s: not a document tw-export reads (fountain, spmd, md, markdown, mdown, "
-            "txt, text, tarnwick, textbundle, fdx, pdf)\n",
-            qUtf8Printable(options.input));
+    const std::optional<QString> typeName
+        = ToolSupport::documentTypeOf(controller, options.input, "tw-export", &problem);
+    if (!typeName) {
+        std::fprintf(stderr, "tw-export: cannot read %s\n", qUtf8Printable(problem.localizedDescription));
         return 1;
     }
     Error error;
     const std::optional<ToolSupport::OpenedDocument> opened
-        = ToolSupport::openDocument(controller, input, typeName, &error);
+        = ToolSupport::openDocument(controller, input, *typeName, &error);
     if (!opened) {
         std::fprintf(stderr, "tw-export: cannot read %s: %s\n", qUtf8Printable(options.input),
             qUtf8Printable(error.localizedDescription));

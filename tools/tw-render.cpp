@@ -1,9 +1,11 @@
 // tw-render FILE OUT.pdf [--stylesheet NAME] [--paper letter|a4] [--threads N]
 //
 // Renders a document to PDF through the application's own background build: the document is
-// opened as the application opens a file of its kind, the PDF output is installed as at
-// start-up, and the document queues its build with buildPDF(); the PDF the document receives
-// is written to OUT.pdf.
+// opened as the application's window opens a file of its kind (fountain, spmd, md, markdown,
+// mdown, txt, text, tarnwick, textbundle; an fdx or screenplay pdf file is imported into a new
+// untitled document, and any other file is refused), the PDF output is installed as at start-up,
+// and the document queues its build with buildPDF(); the PDF the document receives is written
+// to OUT.pdf.
 //
 // The stylesheet is a display name ("Screenplay", "Modern Standard", "Stage Play" ...) or a
 // template name ("Modern", "MLA", "Raw" ...), in any case, and defaults to the one the document
@@ -36,7 +38,6 @@
 
 #include "common/UserDefaultsHandler.h"
 #include "documents/Document.h"
-#include "documents/DocumentClassForType.h"
 #include "documents/DocumentServices.h"
 #include "documents/DocumentTypes.h"
 #include "documents/MetadataBlock.h"
@@ -47,6 +48,7 @@
 #include "pdf/BuildPDFOperation.h"
 #include "pdf/PDFOutput.h"
 #include "pdf/TWPDFDocument.h"
+#include "platform/DocumentController.h"
 #include "platform/Error.h"
 #include "platform/Progress.h"
 #include "platform/TextDrawing.h"
@@ -79,16 +81,6 @@ int usage()
     std::fputs(
         "usage: tw-render FILE OUT.pdf [--stylesheet NAME] [--paper letter|a4] [--threads N]\n", stderr);
     return 2;
-}
-
-QString typeNameForPath(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"md" || suffix == u"markdown" || suffix == u"mdown")
-        return DocumentTypes::markdown();
-    if (suffix == u"txt")
-        return DocumentTypes::plainText();
-    return DocumentTypes::fountain();
 }
 
 // The length of the document text that `path` gives, when the file's text is that text as it
@@ -133,17 +125,6 @@ std::optional<qsizetype> lengthOfPlainText(const QString& path)
             break;
     }
     return length;
-}
-
-// True for the kinds of file whose documents read their text through the plain-text reader
-// (Fountain, Markdown, plain text), which keeps it without text storage when there is none.
-bool readsAsPlainText(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString suffix = info.suffix().toLower();
-    return info.isFile()
-        && (suffix == u"fountain" || suffix == u"md" || suffix == u"markdown" || suffix == u"mdown"
-            || suffix == u"txt");
 }
 
 // Below this many bytes of input a build measures and writes its pages on one thread, and
@@ -308,32 +289,46 @@ int main(int argc, char** argv)
         return build;
     });
 
-    std::unique_ptr<Document> document = makeDocumentForExtension(QFileInfo(input).suffix());
-    // A file the document would not read at all is left to its refusal.
-    const qint64 readLimit = document ? document->maximumFileSize() : 0;
+    DocumentController controller;
+    DocumentTypes::registerAllTypes(controller);
+    // The kind comes from the name given, as the window takes it (an .fdx or a screenplay PDF is
+    // imported into a new untitled document); the document is read from the file a link points to.
+    const std::optional<QString> typeName
+        = ToolSupport::documentTypeOf(controller, paths.at(0), "tw-render", &problem);
+    if (!typeName) {
+        std::fprintf(stderr, "tw-render: cannot read %s\n", qUtf8Printable(problem.localizedDescription));
+        return 1;
+    }
+    // Fountain, Markdown and plain text read their file as a string; a package or an import fills
+    // the text storage itself and keeps it.
+    const bool plainText = DocumentTypes::isPlainTextType(*typeName) && QFileInfo(input).isFile();
     // UTF-8 never gives more UTF-16 units than it has bytes, so only a file larger than the limit
-    // is read twice to judge it.
+    // is read twice to judge it; a file the document would not read at all is left to its refusal.
     const qint64 inputSize = QFileInfo(input).size();
-    if (document && inputSize > BuildPDFOperation::MaximumTypesetLength
-        && (readLimit <= 0 || inputSize <= readLimit)) {
-        if (const std::optional<qsizetype> length = lengthOfPlainText(input);
-            length && *length > BuildPDFOperation::MaximumTypesetLength) {
+    if (plainText && inputSize > BuildPDFOperation::MaximumTypesetLength) {
+        const std::unique_ptr<DocumentBase> probe = controller.makeUntitledDocumentOfType(*typeName, nullptr);
+        const qint64 readLimit = probe ? probe->maximumFileSize() : 0;
+        const std::optional<qsizetype> length
+            = readLimit <= 0 || inputSize <= readLimit ? lengthOfPlainText(input) : std::nullopt;
+        if (length && *length > BuildPDFOperation::MaximumTypesetLength) {
             std::fprintf(
                 stderr, "tw-render: %s\n", qUtf8Printable(BuildPDFOperation::textTooLongMessage(*length)));
             return 1;
         }
     }
-    // Nothing shows the text: a plain-text file is read as a string, without a text document.
-    // Packages and imported formats fill the storage themselves and keep it.
-    if (document && readsAsPlainText(input))
-        document->setTextStorage(nullptr);
     Error error;
-    if (!document || !document->readFromPath(input, typeNameForPath(input), &error)) {
+    // Nothing shows the text: a plain-text file is read as a string, without a text document.
+    const std::optional<ToolSupport::OpenedDocument> opened
+        = ToolSupport::openDocument(controller, input, *typeName, &error, [plainText](DocumentBase& made) {
+              if (auto* read = qobject_cast<Document*>(&made); read && plainText)
+                  read->setTextStorage(nullptr);
+          });
+    if (!opened) {
         std::fprintf(stderr, "tw-render: cannot read %s: %s\n", qUtf8Printable(input),
             qUtf8Printable(error.localizedDescription));
         return 1;
     }
-    document->setFilePath(input);
+    Document* document = opened->document;
     if (stylesheet)
         document->setTemplateType(*stylesheet);
     phases.mark("document read");
@@ -341,7 +336,7 @@ int main(int argc, char** argv)
     if (inputSize >= SharedLayoutBytes && LayoutThreads::threadCount() > 1)
         prepareLayoutThreads(document->templateType());
     bool finished = false;
-    QObject::connect(document.get(), &Document::buildFinished, &app, [&finished] {
+    QObject::connect(document, &Document::buildFinished, &app, [&finished] {
         finished = true;
         QCoreApplication::quit();
     });

@@ -206,14 +206,11 @@ int shoot(QWidget& window, const std::optional<QSize>& size, const std::optional
     return 0;
 }
 
+// The type the window opens a text file of this extension as; Fountain for any other.
 QString typeNameForPath(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"md" || suffix == u"markdown" || suffix == u"mdown")
-        return DocumentTypes::markdown();
-    if (suffix == u"txt")
-        return DocumentTypes::plainText();
-    return DocumentTypes::fountain();
+    const QString typeName = DocumentTypes::plainTextTypeForPath(path);
+    return typeName.isEmpty() ? DocumentTypes::fountain() : typeName;
 }
 
 // The editor tab's text view over `input`, styled by the formatter of its mode in `theme`.

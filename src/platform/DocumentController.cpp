@@ -140,8 +140,8 @@ std::unique_ptr<DocumentBase> DocumentController::makeUntitledDocumentOfType(
     return document;
 }
 
-std::unique_ptr<DocumentBase> DocumentController::makeDocument(
-    const QString& path, const QString& typeName, Error* error)
+std::unique_ptr<DocumentBase> DocumentController::makeDocument(const QString& path, const QString& typeName,
+    Error* error, const std::function<void(DocumentBase&)>& beforeReading)
 {
     const DocumentType* type = findType(typeName);
     if (!type || !type->make) {
@@ -155,6 +155,8 @@ std::unique_ptr<DocumentBase> DocumentController::makeDocument(
     if (!document)
         return nullptr;
     document->setFileType(typeName);
+    if (beforeReading)
+        beforeReading(*document);
     if (!document->readFromPath(path, typeName, error))
         return nullptr;
     document->setFilePath(path);

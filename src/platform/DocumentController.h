@@ -73,8 +73,10 @@ public:
 
     // A new document of the type, not added to the controller; nullptr and `error` on failure.
     std::unique_ptr<DocumentBase> makeUntitledDocumentOfType(const QString& typeName, Error* error);
-    // A new document of the type read from `path`; nullptr and `error` on failure.
-    std::unique_ptr<DocumentBase> makeDocument(const QString& path, const QString& typeName, Error* error);
+    // A new document of the type read from `path`; nullptr and `error` on failure. `beforeReading`,
+    // when given, is called with the new document before it reads the file.
+    std::unique_ptr<DocumentBase> makeDocument(const QString& path, const QString& typeName, Error* error,
+        const std::function<void(DocumentBase&)>& beforeReading = {});
 
     // Makes an untitled document of the default type and adds it; with `display` it also makes
     // its windows and shows them.

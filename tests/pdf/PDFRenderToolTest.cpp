@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -207,6 +208,57 @@ TEST(TwRenderTool, UsageAndReadErrors)
         EXPECT_EQ(runTool(tool(), { input, output, u"--threads"_s, threads }).exitCode, 2)
             << threads.toStdString();
     EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+// FILE is opened as the window opens a document of its kind: a ".text" file is plain text and a
+// ".spmd" file Fountain, whatever its lines look like, and an FDX is imported. What the window
+// does not open is refused with what the tool reads, and nothing is written.
+TEST(TwRenderTool, OpensEveryKindAsTheWindowDoes)
+{
+    if (!toolsPresent())
+        GTEST_SKIP() << "tw-render, qpdf, pdfinfo or pdftotext is missing";
+    QTemporaryDir dir;
+    const QByteArray script = "INT. BARN - DAY\n\nHENRIETTA\nEat up, Clover.\n";
+    const struct {
+        QString name;
+        bool screenplay;
+    } kinds[] = {
+        { u"barn.fountain"_s, true },
+        { u"barn.spmd"_s, true },
+        { u"barn.txt"_s, false },
+        { u"barn.text"_s, false },
+    };
+    // A character cue stands well in from the action's margin in a screenplay, at it in plain text.
+    const QRegularExpression indentedCue(u"^ {8,}HENRIETTA\\s*$"_s, QRegularExpression::MultilineOption);
+    for (const auto& [name, screenplay] : kinds) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(script) == script.size());
+        file.close();
+        const QString path = render(dir, file.fileName(), {});
+        const QString layout
+            = QString::fromUtf8(runTool(u"pdftotext"_s, { u"-layout"_s, path, u"-"_s }).output);
+        EXPECT_TRUE(layout.contains(u"Eat up, Clover."_s)) << qPrintable(name) << qPrintable(layout);
+        EXPECT_EQ(layout.contains(indentedCue), screenplay) << qPrintable(name) << qPrintable(layout);
+        QFile::remove(path);
+    }
+
+    const QString imported = render(dir, TestSupport::dataPath(u"interchange/other-program.fdx"_s), {});
+    EXPECT_TRUE(QString::fromUtf8(runTool(u"pdftotext"_s, { imported, u"-"_s }).output)
+                    .contains(u"EXT. HARBOUR - NIGHT"_s));
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"plain-folder"_s));
+    QFile unknown(dir.filePath(u"notes.xyz"_s));
+    ASSERT_TRUE(unknown.open(QIODevice::WriteOnly) && unknown.write(script) == script.size());
+    unknown.close();
+    const QString refusedOutput = dir.filePath(u"refused.pdf"_s);
+    for (const QString& input : { dir.filePath(u"plain-folder"_s), unknown.fileName() }) {
+        const ToolResult refused = runTool(tool(), { input, refusedOutput });
+        EXPECT_EQ(refused.exitCode, 1) << qPrintable(input);
+        EXPECT_TRUE(refused.errors.startsWith(
+            "tw-render: cannot read " + input.toUtf8() + ": not a document tw-render reads ("))
+            << refused.errors.constData();
+        EXPECT_FALSE(QFileInfo::exists(refusedOutput));
+    }
 }
 
 // The large libraries that few runs need are loaded only by a run that uses them: a render maps

@@ -1,6 +1,7 @@
 #include "ToolSupport.h"
 
 #include "documents/Document.h"
+#include "documents/FolderDocument.h"
 #include "documents/IncludedDocumentReader.h"
 #include "documents/TarnwickZipDocument.h"
 #include "imports/DocumentImports.h"
@@ -242,11 +243,27 @@ bool ToolSupport::checkOutput(
     return true;
 }
 
-std::optional<ToolSupport::OpenedDocument> ToolSupport::openDocument(
-    DocumentController& controller, const QString& path, const QString& typeName, Error* error)
+std::optional<QString> ToolSupport::documentTypeOf(
+    const DocumentController& controller, const QString& named, const char* tool, Error* error)
+{
+    const QString typeName = controller.typeForPath(QFileInfo(named).absoluteFilePath());
+    if (typeName.isEmpty() || typeName == FolderDocument::typeName()) {
+        Error::report(error,
+            Error(errorDomain(), CannotRead,
+                QStringLiteral("%1: not a document %2 reads (fountain, spmd, md, markdown, mdown, txt, text, "
+                               "tarnwick, textbundle, fdx, pdf)")
+                    .arg(named, QLatin1StringView(tool))));
+        return std::nullopt;
+    }
+    return typeName;
+}
+
+std::optional<ToolSupport::OpenedDocument> ToolSupport::openDocument(DocumentController& controller,
+    const QString& path, const QString& typeName, Error* error,
+    const std::function<void(DocumentBase&)>& beforeReading)
 {
     OpenedDocument result;
-    result.opened = controller.makeDocument(path, typeName, error);
+    result.opened = controller.makeDocument(path, typeName, error, beforeReading);
     if (!result.opened)
         return std::nullopt;
     // An import reads its file into a new untitled document of the controller; that one holds

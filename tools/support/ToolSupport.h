@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -91,11 +92,18 @@ public:
         std::unique_ptr<DocumentBase> opened;
         Document* document = nullptr;
     };
+    // The type `controller` opens the input `named` as: the one its name's extension is
+    // registered for, as the window takes it. Nothing and `error` ("<named>: not a document
+    // <tool> reads (<the extensions>)", to follow "cannot read ") for a plain folder or a name
+    // no type claims.
+    static std::optional<QString> documentTypeOf(
+        const DocumentController& controller, const QString& named, const char* tool, Error* error);
     // Reads `path` (a resolved input, see resolvedInput) as a document of `typeName`, one of the
     // types of `controller` (DocumentTypes::registerAllTypes); nothing and `error` when it
-    // cannot be read.
-    static std::optional<OpenedDocument> openDocument(
-        DocumentController& controller, const QString& path, const QString& typeName, Error* error);
+    // cannot be read. `beforeReading`, when given, is called with the document of the file's
+    // class before it reads the file.
+    static std::optional<OpenedDocument> openDocument(DocumentController& controller, const QString& path,
+        const QString& typeName, Error* error, const std::function<void(DocumentBase&)>& beforeReading = {});
 
     // A stylesheet by its display name ("Modern Standard", "MLA Report", "Plain Text" ...) or
     // its template name ("Modern", "MLA", "PlainText", "Raw" for plain text ...), any case.
