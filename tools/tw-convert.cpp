@@ -23,6 +23,7 @@
 #include "platform/DocumentController.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
@@ -56,7 +57,8 @@ int convert(const QStringList& arguments)
 {
     if (arguments.size() != 2)
         return usage();
-    const QString named = QFileInfo(arguments.at(0)).absoluteFilePath();
+    // A package folder may be named with a trailing "/", as a shell completes it.
+    const QString named = QDir::cleanPath(QFileInfo(arguments.at(0)).absoluteFilePath());
     const QString output = QFileInfo(arguments.at(1)).absoluteFilePath();
 
     DocumentController controller;

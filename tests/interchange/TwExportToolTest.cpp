@@ -102,6 +102,8 @@ TEST(TwExportToolTest, ExportsEveryKindOfDocumentAsTheWindowReadsIt)
         { u"barn.spmd"_s, {}, "Henrietta feeds the goats", {} },
         { u"barn.tarnwick"_s, {}, "Henrietta feeds the goats", {} },
         { u"barn.textbundle"_s, {}, "Henrietta feeds the goats", {} },
+        // As a shell completes a folder's name.
+        { u"barn.textbundle/"_s, {}, "Henrietta feeds the goats", {} },
         { u"harvest.md"_s, {}, "The orchard ripens early", {} },
         { u"harvest.tarnwick"_s, {}, "The orchard ripens early", {} },
         { u"harvest.textbundle"_s, {}, "The orchard ripens early", {} },

@@ -246,7 +246,8 @@ bool ToolSupport::checkOutput(
 std::optional<QString> ToolSupport::documentTypeOf(
     const DocumentController& controller, const QString& named, const char* tool, Error* error)
 {
-    const QString typeName = controller.typeForPath(QFileInfo(named).absoluteFilePath());
+    // A folder named with a trailing "/" (as a shell completes it) is still the package it names.
+    const QString typeName = controller.typeForPath(QDir::cleanPath(QFileInfo(named).absoluteFilePath()));
     if (typeName.isEmpty() || typeName == FolderDocument::typeName()) {
         Error::report(error,
             Error(errorDomain(), CannotRead,
