@@ -2,6 +2,7 @@
 
 #include "documents/TemplateController.h"
 #include "documents/TemplateType.h"
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -231,10 +232,7 @@ TEST(TwRenderTool, OpensEveryKindAsTheWindowDoes)
     // A character cue stands well in from the action's margin in a screenplay, at it in plain text.
     const QRegularExpression indentedCue(u"^ {8,}HENRIETTA\\s*$"_s, QRegularExpression::MultilineOption);
     for (const auto& [name, screenplay] : kinds) {
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(script) == script.size());
-        file.close();
-        const QString path = render(dir, file.fileName(), {});
+        const QString path = render(dir, TestSupport::writeFile(dir, name, script), {});
         const QString layout
             = QString::fromUtf8(runTool(u"pdftotext"_s, { u"-layout"_s, path, u"-"_s }).output);
         EXPECT_TRUE(layout.contains(u"Eat up, Clover."_s)) << qPrintable(name) << qPrintable(layout);
@@ -247,11 +245,9 @@ TEST(TwRenderTool, OpensEveryKindAsTheWindowDoes)
                     .contains(u"EXT. HARBOUR - NIGHT"_s));
 
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"plain-folder"_s));
-    QFile unknown(dir.filePath(u"notes.xyz"_s));
-    ASSERT_TRUE(unknown.open(QIODevice::WriteOnly) && unknown.write(script) == script.size());
-    unknown.close();
+    const QString unknown = TestSupport::writeFile(dir, u"notes.xyz"_s, script);
     const QString refusedOutput = dir.filePath(u"refused.pdf"_s);
-    for (const QString& input : { dir.filePath(u"plain-folder"_s), unknown.fileName() }) {
+    for (const QString& input : { dir.filePath(u"plain-folder"_s), unknown }) {
         const ToolResult refused = runTool(tool(), { input, refusedOutput });
         EXPECT_EQ(refused.exitCode, 1) << qPrintable(input);
         EXPECT_TRUE(refused.errors.startsWith(
