@@ -63,7 +63,8 @@ int convert(const QStringList& arguments)
 
     DocumentController controller;
     DocumentTypes::registerAllTypes(controller);
-    const QString inputType = controller.typeForPath(named);
+    // Typed as the window types it: a link by the file it points to.
+    const QString inputType = controller.typeForPath(ToolSupport::typedPath(named));
     const QString outputType = controller.typeForPath(output);
     const bool importOnly = outputType == ImportedDocument::finalDraftTypeName()
         || outputType == ImportedDocument::pdfTypeName();
@@ -73,7 +74,6 @@ int convert(const QStringList& arguments)
         return 2;
     }
 
-    // The type comes from the name given; the document is read from the file a link points to.
     Error problem;
     const std::optional<QString> resolved = ToolSupport::resolvedInput(named, &problem);
     if (!resolved) {

@@ -15,8 +15,11 @@
 // size in points (the document's paper, US Letter for a tool, otherwise); --synopses and
 // --line-numbers turn on what the document's own print choices leave off.
 //
-// Exit status: 0 on success, 1 when FILE is not a document the application can read or OUT
-// cannot be written, 2 on a usage error.
+// A text longer than the PDF's typesetting limit is refused in every format, with the message
+// the PDF build gives, and nothing is written.
+//
+// Exit status: 0 on success, 1 when FILE is not a document the application can read, its text
+// is too long to export or OUT cannot be written, 2 on a usage error.
 
 #include "common/UserDefaultsHandler.h"
 #include "documents/Document.h"
@@ -128,11 +131,17 @@ int exportDocument(const Options& options)
 
     DocumentController controller;
     DocumentTypes::registerAllTypes(controller);
-    // The kind comes from the name given; the document is read from the file a link points to.
+    // The kind is the one of the file a link points to, as the window takes it.
     const std::optional<QString> typeName
         = ToolSupport::documentTypeOf(controller, options.input, "tw-export", &problem);
     if (!typeName) {
         std::fprintf(stderr, "tw-export: cannot read %s\n", qUtf8Printable(problem.localizedDescription));
+        return 1;
+    }
+    // A text too long to typeset is refused before it is read, where its file tells.
+    if (const std::optional<QString> tooLong
+        = ToolSupport::textTooLongToTypeset(controller, input, *typeName)) {
+        std::fprintf(stderr, "tw-export: %s\n", qUtf8Printable(*tooLong));
         return 1;
     }
     Error error;
@@ -155,6 +164,10 @@ int exportDocument(const Options& options)
         source.paperSize = options.paperSize;
     source.includeSynopses = source.includeSynopses || options.synopses;
     source.printLineNumbers = source.printLineNumbers || options.lineNumbers;
+    if (const Error tooLong = InterchangeExport::lengthError(source)) {
+        std::fprintf(stderr, "tw-export: %s\n", qUtf8Printable(tooLong.localizedDescription));
+        return 1;
+    }
     if (const Error written = InterchangeExport::exportTo(source, *format, options.output)) {
         std::fprintf(stderr, "tw-export: cannot write %s: %s\n", qUtf8Printable(options.output),
             qUtf8Printable(written.localizedDescription));

@@ -60,7 +60,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QStringList>
 #include <QTextLayout>
 #include <QTimer>
@@ -81,50 +80,6 @@ int usage()
     std::fputs(
         "usage: tw-render FILE OUT.pdf [--stylesheet NAME] [--paper letter|a4] [--threads N]\n", stderr);
     return 2;
-}
-
-// The length of the document text that `path` gives, when the file's text is that text as it
-// stands; nothing for a package, a text that is not UTF-8 or one that may hold metadata blocks.
-// The file is decoded a chunk at a time and only counted, so judging a text of tens of megabytes
-// costs a pass over its bytes and a chunk's memory, not a copy of the whole text.
-std::optional<qsizetype> lengthOfPlainText(const QString& path)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    constexpr qint64 ChunkBytes = 1 << 20;
-    const QLatin1StringView blockEnd("-End]");
-    QStringDecoder decoder(QStringConverter::Utf8);
-    qsizetype length = 0;
-    // The last units of the previous chunk, so that a line end "\r\n" or a block's end tag split
-    // between two chunks is still seen.
-    QString carried;
-    while (true) {
-        const QByteArray bytes = file.read(ChunkBytes);
-        if (bytes.isEmpty() && !file.atEnd())
-            return std::nullopt;
-        const QString chunk = decoder.decode(bytes);
-        if (decoder.hasError())
-            return std::nullopt;
-        const QString seen = carried + chunk;
-        if (seen.contains(blockEnd))
-            return std::nullopt;
-        // What stringByCleaningNewlines leaves: one unit for "\r\n", none for the control
-        // characters it removes.
-        length += chunk.size();
-        for (qsizetype i = carried.size(); i < seen.size(); ++i) {
-            const char16_t unit = seen.at(i).unicode();
-            if (unit == u'\n' && i > 0 && seen.at(i - 1) == u'\r')
-                --length;
-            else if (unit == 0x00 || unit == 0x08 || unit == 0x03 || unit == 0x10 || unit == 0x18
-                || unit == 0x1B)
-                --length;
-        }
-        carried = seen.right(blockEnd.size() - 1);
-        if (bytes.isEmpty())
-            break;
-    }
-    return length;
 }
 
 // Below this many bytes of input a build measures and writes its pages on one thread, and
@@ -291,8 +246,8 @@ int main(int argc, char** argv)
 
     DocumentController controller;
     DocumentTypes::registerAllTypes(controller);
-    // The kind comes from the name given, as the window takes it (an .fdx or a screenplay PDF is
-    // imported into a new untitled document); the document is read from the file a link points to.
+    // The kind is the one of the file a link points to, as the window takes it (an .fdx or a
+    // screenplay PDF is imported into a new untitled document).
     const std::optional<QString> typeName
         = ToolSupport::documentTypeOf(controller, paths.at(0), "tw-render", &problem);
     if (!typeName) {
@@ -302,19 +257,11 @@ int main(int argc, char** argv)
     // Fountain, Markdown and plain text read their file as a string; a package or an import fills
     // the text storage itself and keeps it.
     const bool plainText = DocumentTypes::isPlainTextType(*typeName) && QFileInfo(input).isFile();
-    // UTF-8 never gives more UTF-16 units than it has bytes, so only a file larger than the limit
-    // is read twice to judge it; a file the document would not read at all is left to its refusal.
     const qint64 inputSize = QFileInfo(input).size();
-    if (plainText && inputSize > BuildPDFOperation::MaximumTypesetLength) {
-        const std::unique_ptr<DocumentBase> probe = controller.makeUntitledDocumentOfType(*typeName, nullptr);
-        const qint64 readLimit = probe ? probe->maximumFileSize() : 0;
-        const std::optional<qsizetype> length
-            = readLimit <= 0 || inputSize <= readLimit ? lengthOfPlainText(input) : std::nullopt;
-        if (length && *length > BuildPDFOperation::MaximumTypesetLength) {
-            std::fprintf(
-                stderr, "tw-render: %s\n", qUtf8Printable(BuildPDFOperation::textTooLongMessage(*length)));
-            return 1;
-        }
+    if (const std::optional<QString> tooLong
+        = ToolSupport::textTooLongToTypeset(controller, input, *typeName)) {
+        std::fprintf(stderr, "tw-render: %s\n", qUtf8Printable(*tooLong));
+        return 1;
     }
     Error error;
     // Nothing shows the text: a plain-text file is read as a string, without a text document.

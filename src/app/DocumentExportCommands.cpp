@@ -111,7 +111,10 @@ void DocumentExportCommands::exportPlainText(const QString& extension)
 {
     if (!m_document || !m_document->textStorage())
         return;
-    const QByteArray data = InterchangeExport::plainTextData(InterchangeExport::sourceOf(*m_document));
+    const ExportSource source = InterchangeExport::sourceOf(*m_document);
+    if (refuseTooLong(source, extension))
+        return;
+    const QByteArray data = InterchangeExport::plainTextData(source);
     exportWith(extension, [data](const QString& path) { return InterchangeExport::writeData(data, path); });
 }
 
@@ -119,9 +122,13 @@ void DocumentExportCommands::exportAsFDX()
 {
     if (!m_document)
         return;
-    const QByteArray data = m_document->textStorage()
-        ? InterchangeExport::fdxData(InterchangeExport::sourceOf(*m_document))
-        : QByteArray();
+    QByteArray data;
+    if (m_document->textStorage()) {
+        const ExportSource source = InterchangeExport::sourceOf(*m_document);
+        if (refuseTooLong(source, QStringLiteral("fdx")))
+            return;
+        data = InterchangeExport::fdxData(source);
+    }
     exportWith(QStringLiteral("fdx"),
         [data](const QString& path) { return InterchangeExport::writeData(data, path); });
 }
@@ -130,7 +137,10 @@ void DocumentExportCommands::exportAsHTML()
 {
     if (!m_document || !m_document->textStorage())
         return;
-    const QByteArray data = InterchangeExport::htmlData(InterchangeExport::sourceOf(*m_document));
+    const ExportSource source = InterchangeExport::sourceOf(*m_document);
+    if (refuseTooLong(source, QStringLiteral("html")))
+        return;
+    const QByteArray data = InterchangeExport::htmlData(source);
     exportWith(QStringLiteral("html"),
         [data](const QString& path) { return InterchangeExport::writeData(data, path); });
 }
@@ -139,15 +149,27 @@ void DocumentExportCommands::exportAsDOCX()
 {
     if (!m_document || !m_document->textStorage() || m_document->fileType().isEmpty())
         return;
-    std::shared_ptr<DOCXWriter> writer
-        = InterchangeExport::docxWriter(InterchangeExport::sourceOf(*m_document));
+    const ExportSource source = InterchangeExport::sourceOf(*m_document);
+    if (refuseTooLong(source, QStringLiteral("docx")))
+        return;
+    std::shared_ptr<DOCXWriter> writer = InterchangeExport::docxWriter(source);
     exportWith(QStringLiteral("docx"), [writer](const QString& path) { return writer->write(path); });
+}
+
+bool DocumentExportCommands::refuseTooLong(const ExportSource& source, const QString& extension)
+{
+    const Error tooLong = InterchangeExport::lengthError(source);
+    if (!tooLong)
+        return false;
+    exportWith(extension, [tooLong](const QString&) { return tooLong; });
+    return true;
 }
 
 void DocumentExportCommands::exportAsRTF()
 {
     if (!m_document || !m_document->textStorage())
         return;
+    // A text over the limit makes no data; its error is what the write reports.
     Error error;
     const std::optional<QByteArray> data
         = InterchangeExport::rtfData(InterchangeExport::sourceOf(*m_document), &error);

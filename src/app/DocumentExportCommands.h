@@ -19,6 +19,7 @@ class QWidget;
 namespace tw {
 
 class Document;
+struct ExportSource;
 class PDFBuild;
 
 // The export and print commands of one open document.
@@ -111,6 +112,10 @@ private:
     // Asks for a destination, then runs `write` on the background queue.
     void exportWith(const QString& extension, Write write);
     void finishWrite(const QString& path, const Error& error);
+    // A text over the exports' limit (InterchangeExport::lengthError) is refused as the PDF
+    // export refuses it: the destination is asked for, then the alert gives the limit's
+    // message and nothing is written. True when refused.
+    bool refuseTooLong(const ExportSource& source, const QString& extension);
     void showFailure(const QString& message, const QString& reason);
     // A build of the document as it is now, not cancelled by later edits.
     std::shared_ptr<PDFBuild> makeExplicitBuild();

@@ -7,6 +7,7 @@
 #include "documents/TemplateController.h"
 #include "platform/UserDefaults.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -308,31 +309,82 @@ std::optional<Error> TarnwickBundleDocument::textSizeError(const QString& name, 
     return std::nullopt;
 }
 
-bool TarnwickBundleDocument::checkTextMembers(const FileWrapper& package, Error* error)
+namespace {
+
+// A text member's name in its package and its size in bytes.
+struct MemberSize {
+    QString name;
+    qint64 size = 0;
+};
+
+// The first error of the text members in the order given, their sizes added up on the way.
+std::optional<Error> firstTextSizeError(const QList<MemberSize>& members)
 {
     qint64 total = 0;
+    for (const MemberSize& member : members) {
+        total += member.size;
+        if (std::optional<Error> tooLarge
+            = TarnwickBundleDocument::textSizeError(member.name, member.size, total))
+            return tooLarge;
+    }
+    return std::nullopt;
+}
+
+// The regular files and folders in `folder` by name, in the order of a package read from it
+// (hidden files included, symbolic links left out: reading the package refuses them anyway).
+QMap<QString, QFileInfo> folderEntries(const QString& folder)
+{
+    QMap<QString, QFileInfo> entries;
+    const QFileInfoList list = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo& entry : list) {
+        if (!entry.isSymLink())
+            entries.insert(entry.fileName(), entry);
+    }
+    return entries;
+}
+
+} // namespace
+
+bool TarnwickBundleDocument::checkTextMembers(const FileWrapper& package, Error* error)
+{
+    QList<MemberSize> members;
     const QMap<QString, FileWrapper> children = package.fileWrappers();
     for (auto it = children.cbegin(); it != children.cend(); ++it) {
-        QList<QPair<QString, FileWrapper>> members;
         if (it.value().isRegularFile() && isTextMember({ it.key() }))
-            members.append({ it.key(), it.value() });
+            members.append({ it.key(), it.value().regularFileContents().size() });
         else if (it.value().isDirectory() && it.key() == Strings::binFolderName()) {
             const QMap<QString, FileWrapper> cards = it.value().fileWrappers();
             for (auto card = cards.cbegin(); card != cards.cend(); ++card) {
                 if (card.value().isRegularFile())
-                    members.append({ it.key() + u'/' + card.key(), card.value() });
-            }
-        }
-        for (const auto& [name, file] : members) {
-            const qint64 size = file.regularFileContents().size();
-            total += size;
-            if (const std::optional<Error> tooLarge = textSizeError(name, size, total)) {
-                Error::report(error, *tooLarge);
-                return false;
+                    members.append(
+                        { it.key() + u'/' + card.key(), card.value().regularFileContents().size() });
             }
         }
     }
+    if (const std::optional<Error> tooLarge = firstTextSizeError(members)) {
+        Error::report(error, *tooLarge);
+        return false;
+    }
     return true;
+}
+
+std::optional<Error> TarnwickBundleDocument::packageSizeError(const QString& path) const
+{
+    QList<MemberSize> members;
+    const QMap<QString, QFileInfo> children = folderEntries(path);
+    for (auto it = children.cbegin(); it != children.cend(); ++it) {
+        if (it.value().isFile() && isTextMember({ it.key() }))
+            members.append({ it.key(), it.value().size() });
+        else if (it.value().isDir() && it.key() == Strings::binFolderName()) {
+            const QMap<QString, QFileInfo> cards = folderEntries(it.value().filePath());
+            for (auto card = cards.cbegin(); card != cards.cend(); ++card) {
+                if (card.value().isFile())
+                    members.append({ it.key() + u'/' + card.key(), card.value().size() });
+            }
+        }
+    }
+    return firstTextSizeError(members);
 }
 
 bool TarnwickBundleDocument::readFromFileWrapper(

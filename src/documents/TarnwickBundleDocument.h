@@ -74,6 +74,9 @@ public:
     static std::optional<Error> textSizeError(const QString& name, qint64 size, qint64 total);
     // Checks the text members of an unpacked package; false and `error` when they are too large.
     static bool checkTextMembers(const FileWrapper& package, Error* error);
+    // The same check from the sizes of the files in the package folder at `path`, before a byte
+    // of it is read: a package of a huge text is refused as a plain text file of that size is.
+    std::optional<Error> packageSizeError(const QString& path) const override;
 
 private:
     FileWrapper binFileWrapper() const;

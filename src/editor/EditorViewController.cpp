@@ -220,6 +220,10 @@ void EditorViewController::followEditorSetting(const QString& key)
     } else if (key == Keys::showInvisibles()) {
         m_textView->layoutManager().setShowInvisibles(defaults.boolForKey(key));
         m_textView->viewport()->update();
+    } else if (key == Keys::useLargeInvisibles()) {
+        // The marks take their size from the setting as they are drawn.
+        if (m_textView->layoutManager().showInvisibles())
+            m_textView->viewport()->update();
     } else if (key == Keys::showPageNumbersInEditor()) {
         m_textView->layoutManager().setShowPageBreaks(defaults.boolForKey(key));
         m_textView->viewport()->update();

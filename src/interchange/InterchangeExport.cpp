@@ -11,6 +11,7 @@
 #include "interchange/RTFWriter.h"
 #include "interchange/TWFDXWriter.h"
 #include "pagination/Templates/PageMetrics.h"
+#include "pdf/BuildPDFOperation.h"
 #include "pdf/PDFOutput.h"
 
 namespace tw {
@@ -68,6 +69,13 @@ QString InterchangeExport::errorDomain()
     return QStringLiteral("com.fernvaleworks.Tarnwick");
 }
 
+Error InterchangeExport::lengthError(const ExportSource& source)
+{
+    if (source.text.size() <= BuildPDFOperation::MaximumTypesetLength)
+        return {};
+    return Error(errorDomain(), TextTooLong, BuildPDFOperation::textTooLongMessage(source.text.size()));
+}
+
 QByteArray InterchangeExport::plainTextData(const ExportSource& source)
 {
     return stringByCleaningNewlines(source.text).toUtf8();
@@ -103,6 +111,10 @@ std::unique_ptr<DOCXWriter> InterchangeExport::docxWriter(const ExportSource& so
 
 std::optional<QByteArray> InterchangeExport::rtfData(const ExportSource& source, Error* error)
 {
+    if (Error tooLong = lengthError(source)) {
+        Error::report(error, tooLong);
+        return std::nullopt;
+    }
     const std::shared_ptr<Paginator> paginator = RTFWriter::paginatorForExport(cleaned(source));
     RTFWriter writer(paginator);
     return writer.rtfData(error);
@@ -115,6 +127,8 @@ Error InterchangeExport::writeData(const QByteArray& data, const QString& path)
 
 Error InterchangeExport::exportTo(const ExportSource& source, Format format, const QString& path)
 {
+    if (Error tooLong = lengthError(source))
+        return tooLong;
     switch (format) {
     case Format::PlainText:
         return writeData(plainTextData(source), path);

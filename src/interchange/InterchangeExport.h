@@ -36,6 +36,14 @@ public:
     // the layout preferences read now.
     static ExportSource sourceOf(const Document& document);
 
+    // Every export formats the whole text at once, and its memory grows in step with the text,
+    // so the exports share the PDF's limit (BuildPDFOperation::MaximumTypesetLength): a text
+    // longer than that is refused with the PDF build's message, before any work. A null Error
+    // for a text within the limit. rtfData() and exportTo() check it themselves; a caller that
+    // builds the other formats' content checks it first.
+    static Error lengthError(const ExportSource& source);
+    enum ErrorCode { TextTooLong = 1 };
+
     // --- Content --------------------------------------------------------------------------------
 
     // The text itself, UTF-8.
@@ -55,7 +63,8 @@ public:
     // Writes `data` to `path` atomically; a null Error on success.
     static Error writeData(const QByteArray& data, const QString& path);
 
-    // Builds and writes one format in one call (for tools and tests).
+    // Builds and writes one format in one call (for tools and tests); a text over the limit
+    // (lengthError) writes nothing.
     static Error exportTo(const ExportSource& source, Format format, const QString& path);
 };
 

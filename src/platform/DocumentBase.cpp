@@ -219,6 +219,13 @@ bool DocumentBase::readFromPath(const QString& path, const QString& typeName, Er
                     .arg(limit / (1024 * 1024))));
         return false;
     }
+    if (info.isDir() && !info.isSymLink()) {
+        if (std::optional<Error> tooLarge = packageSizeError(path)) {
+            m_lastReadFailed = true;
+            Error::report(error, *tooLarge);
+            return false;
+        }
+    }
     // Taken before reading: a change made while the file is read shows as a change later.
     const FileStamp stamp = stampOf(path);
     Error readError;
@@ -234,6 +241,11 @@ bool DocumentBase::readFromPath(const QString& path, const QString& typeName, Er
         noteKnownFile(path, stamp, wrapper.isRegularFile() ? &contents : nullptr, true);
     }
     return !m_lastReadFailed;
+}
+
+std::optional<Error> DocumentBase::packageSizeError(const QString&) const
+{
+    return std::nullopt;
 }
 
 bool DocumentBase::readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error)

@@ -105,7 +105,7 @@ public:
 
     // Reads the file at `path` (a regular file or a package folder; a symbolic link is refused,
     // resolve it first) through readFromFileWrapper. Refuses regular files larger than
-    // maximumFileSize() before reading them.
+    // maximumFileSize() and packages packageSizeError() refuses before reading them.
     // Formats that are not read as one wrapper (a folder opened as a project) override it.
     virtual bool readFromPath(const QString& path, const QString& typeName, Error* error);
     virtual bool readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error);
@@ -206,6 +206,9 @@ public:
 
     // The largest regular file readFromPath accepts, in bytes; 0 means no limit.
     virtual qint64 maximumFileSize() const { return 0; }
+    // Why readFromPath refuses the package folder at `path` from the sizes of its files on disk,
+    // before any of it is read; none (the default) to read it.
+    virtual std::optional<Error> packageSizeError(const QString& path) const;
 
     // True when the last read (opening or reverting) failed.
     bool lastReadFailed() const { return m_lastReadFailed; }

@@ -313,6 +313,47 @@ TEST_F(DocumentExportCommandsTest, AFailedWriteShowsAnAlertNamingTheFileAndTheRe
     EXPECT_FALSE(QFileInfo::exists(m_destinationFolder));
 }
 
+// A text over the typesetting limit is refused by every export as the PDF export refuses it:
+// the destination is asked for, then the alert names the file and gives the PDF build's message,
+// and nothing is written.
+TEST_F(DocumentExportCommandsTest, EveryExportRefusesATextTooLongToTypesetAsThePDFExportDoes)
+{
+    QString paragraph;
+    while (paragraph.size() < 1000)
+        paragraph += u"The wind rises over the barn. "_s;
+    paragraph += u"\n\n"_s;
+    QString text;
+    while (text.size() <= BuildPDFOperation::MaximumTypesetLength)
+        text += paragraph;
+    DocumentExportCommands* commands = openDocument(u"Long.fountain"_s, text);
+    QSignalSpy failed(commands, &DocumentExportCommands::exportFailed);
+    const QString message = BuildPDFOperation::textTooLongMessage(m_document->textStorage()->string().size());
+
+    const struct {
+        void (DocumentExportCommands::*command)();
+        QString file;
+    } exports[] = {
+        { &DocumentExportCommands::exportAsPDF, u"Long.pdf"_s },
+        { &DocumentExportCommands::exportAsRTF, u"Long.rtf"_s },
+        { &DocumentExportCommands::exportAsFDX, u"Long.fdx"_s },
+        { &DocumentExportCommands::exportAsDOCX, u"Long.docx"_s },
+        { &DocumentExportCommands::exportAsHTML, u"Long.html"_s },
+        { &DocumentExportCommands::exportAsPlainText, u"Long.fountain"_s },
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.file.toStdString());
+        const qsizetype before = failed.size();
+        (commands->*e.command)();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return failed.size() > before; }, 60000));
+        EXPECT_EQ(failed.constLast().at(1).toString(), message);
+        ASSERT_FALSE(m_alerts.isEmpty());
+        EXPECT_EQ(m_alerts.constLast().messageText, u"“%1” could not be saved."_s.arg(e.file));
+        EXPECT_EQ(m_alerts.constLast().informativeText, message);
+    }
+    // Nothing was written (the document itself was never saved there either).
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
 TEST_F(DocumentExportCommandsTest, PrintingGivesThePreviewsPagesOnThePaperOfThePrintSettings)
 {
     QString text = Screenplay;

@@ -62,9 +62,17 @@ TEST(TwConvertToolTest, ConvertsThroughEveryDocumentType)
     }
 
     QString previous = folder.filePath(QStringLiteral("start.fountain"));
-    for (const char* name : { "a.tarnwick", "b.textbundle", "c.md", "d.txt", "e.fountain", "f.tarnwick" }) {
+    // The last step converts a link named like a Fountain file: it is read as the package it
+    // points to, as the window reads it.
+    for (const char* name :
+        { "a.tarnwick", "b.textbundle", "c.md", "d.txt", "e.fountain", "f.tarnwick", "g.textbundle" }) {
         SCOPED_TRACE(name);
         const QString next = folder.filePath(QString::fromUtf8(name));
+        if (next.endsWith(u"g.textbundle")) {
+            const QString link = folder.filePath(QStringLiteral("f-link.fountain"));
+            ASSERT_TRUE(QFile::link(previous, link));
+            previous = link;
+        }
         QByteArray output;
         ASSERT_EQ(convert(previous, next, &output), 0) << output.toStdString();
         Error error;

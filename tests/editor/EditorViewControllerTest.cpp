@@ -19,6 +19,7 @@
 #include "text/TWTextView.h"
 #include "text/model/FountainTextFormatter.h"
 #include "text/model/MarkdownTextFormatter.h"
+#include "text/model/SpellingState.h"
 #include "text/model/TextEngine.h"
 #include "ui/model/ThemeController.h"
 
@@ -27,6 +28,8 @@
 #include "window/DocumentWindowFixture.h"
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 
 #include <QLabel>
@@ -333,6 +336,47 @@ TEST_F(EditorViewControllerTest, TheRulerFollowsShowLineNumbersAndPlainFilesRefu
     ASSERT_TRUE(plainEditor);
     ASSERT_TRUE(TestSupport::waitFor([plainEditor] { return plainEditor->isViewAppeared(); }));
     EXPECT_FALSE(plainEditor->textView()->allowIncludes());
+}
+
+// A setting that changes what the text draws repaints the whole text at once: the window shows
+// the change without waiting for a scroll or a key. Large invisibles change the marks only while
+// invisibles are shown.
+TEST_F(EditorViewControllerTest, EachSettingThatChangesTheDrawnTextRepaintsIt)
+{
+    namespace Keys = Global::UserDefaults;
+    UserDefaults::standard().set(Keys::showInvisibles(), true);
+    auto [window, editor] = open(DocumentMode::fountain, u"INT. HOUSE - DAY\n\nA door opens.\n"_qs);
+    ASSERT_TRUE(editor && editor->textView());
+    QWidget* viewport = editor->textView()->viewport();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return viewport->isVisible(); }));
+
+    struct Painted : QObject {
+        QRegion area;
+        bool covers(const QRect& rect) const { return (QRegion(rect) - area).isEmpty(); }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                area += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } painted;
+    viewport->installEventFilter(&painted);
+    // The text as first shown, with the work opening set going done.
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        return painted.covers(viewport->rect()) && !editor->textView()->spelling()->isCheckingWholeText();
+    }));
+    ASSERT_TRUE(TestSupport::drainMainQueue());
+    for (const QString& key :
+        { Keys::useLargeInvisibles(), Keys::showPageNumbersInEditor(), Keys::showInvisibles() }) {
+        painted.area = QRegion();
+        UserDefaults::standard().set(key, !UserDefaults::standard().boolForKey(key));
+        EXPECT_TRUE(TestSupport::waitFor([&] { return painted.covers(viewport->rect()); }))
+            << key.toStdString();
+    }
+    viewport->removeEventFilter(&painted);
+    for (const QString& key :
+        { Keys::useLargeInvisibles(), Keys::showPageNumbersInEditor(), Keys::showInvisibles() })
+        UserDefaults::standard().removeObject(key);
 }
 
 } // namespace EditorViewControllerTests

@@ -4,9 +4,12 @@
 #include "interchange/DOCXWriter.h"
 #include "interchange/InterchangeExport.h"
 #include "pagination/Templates/PageMetrics.h"
+#include "pdf/BuildPDFOperation.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -118,5 +121,30 @@ TEST(InterchangeExportTest, RTFRaisesEveryReferenceByItsRise)
         const qsizetype note = rtf.indexOf(u" "_s + c.tag + u". Noted on the quay.}"_s);
         EXPECT_GT(note, raised.capturedStart());
         EXPECT_LT(note, rtf.indexOf(u"After the crossing."_s));
+    }
+}
+
+// The exports share the PDF's typesetting limit: a text one character over it is refused by
+// every format with the PDF build's message before any work, and nothing is written; a text at
+// the limit is not refused.
+TEST(InterchangeExportTest, EveryFormatRefusesATextOverTheTypesettingLimit)
+{
+    const QString folder = TestSupport::temporaryHome() + u"/export-limit"_s;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ExportSource source;
+    source.text = QString(BuildPDFOperation::MaximumTypesetLength, u'a');
+    EXPECT_TRUE(InterchangeExport::lengthError(source).isNull());
+    source.text.append(u'\n');
+    const QString message = BuildPDFOperation::textTooLongMessage(source.text.size());
+    EXPECT_EQ(InterchangeExport::lengthError(source).localizedDescription, message);
+    Error error;
+    EXPECT_FALSE(InterchangeExport::rtfData(source, &error));
+    EXPECT_EQ(error.localizedDescription, message);
+    using Format = InterchangeExport::Format;
+    for (const Format format : { Format::PlainText, Format::FDX, Format::HTML, Format::DOCX, Format::RTF }) {
+        const QString path = folder + u"/out."_s + QString::number(int(format));
+        EXPECT_EQ(InterchangeExport::exportTo(source, format, path).localizedDescription, message)
+            << int(format);
+        EXPECT_FALSE(QFileInfo::exists(path)) << int(format);
     }
 }

@@ -2,10 +2,12 @@
 
 #include "interchange/HTMLConverter.h"
 #include "interchange/TWFDXWriter.h"
+#include "pdf/BuildPDFOperation.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace tw;
@@ -90,27 +92,34 @@ TEST(TwExportToolTest, ExportsEveryKindOfDocumentAsTheWindowReadsIt)
         }
     }
 
+    // A link is opened as the file it points to, whatever its own name says.
+    QFile::remove(folder + u"/harvest-link.fountain"_s);
+    ASSERT_TRUE(QFile::link(folder + u"/harvest.md"_s, folder + u"/harvest-link.fountain"_s));
+
     struct Row {
         QString input;
         QStringList options;
         QByteArray words;
         // Text that must be in the RTF and the DOCX too; empty for none.
         QByteArray printed;
+        // A file whose export this one's must equal; empty for none.
+        QString sameAs;
     };
     const Row rows[] = {
-        { u"barn.fountain"_s, {}, "Henrietta feeds the goats", {} },
-        { u"barn.spmd"_s, {}, "Henrietta feeds the goats", {} },
-        { u"barn.tarnwick"_s, {}, "Henrietta feeds the goats", {} },
-        { u"barn.textbundle"_s, {}, "Henrietta feeds the goats", {} },
+        { u"barn.fountain"_s, {}, "Henrietta feeds the goats", {}, {} },
+        { u"barn.spmd"_s, {}, "Henrietta feeds the goats", {}, {} },
+        { u"barn.tarnwick"_s, {}, "Henrietta feeds the goats", {}, {} },
+        { u"barn.textbundle"_s, {}, "Henrietta feeds the goats", {}, {} },
         // As a shell completes a folder's name.
-        { u"barn.textbundle/"_s, {}, "Henrietta feeds the goats", {} },
-        { u"harvest.md"_s, {}, "The orchard ripens early", {} },
-        { u"harvest.tarnwick"_s, {}, "The orchard ripens early", {} },
-        { u"harvest.textbundle"_s, {}, "The orchard ripens early", {} },
+        { u"barn.textbundle/"_s, {}, "Henrietta feeds the goats", {}, {} },
+        { u"harvest.md"_s, {}, "The orchard ripens early", {}, {} },
+        { u"harvest.tarnwick"_s, {}, "The orchard ripens early", {}, {} },
+        { u"harvest.textbundle"_s, {}, "The orchard ripens early", {}, {} },
         { u"harvest.md"_s, { u"--template"_s, u"Essay"_s }, "The orchard ripens early",
-            "Apples before pears this year" },
+            "Apples before pears this year", {} },
         { u"harvest.tarnwick"_s, { u"--template"_s, u"Essay"_s }, "The orchard ripens early",
-            "Apples before pears this year" },
+            "Apples before pears this year", {} },
+        { u"harvest-link.fountain"_s, {}, "The orchard ripens early", {}, u"harvest.md"_s },
     };
     for (const Row& row : rows) {
         for (const QString& extension : { u"fdx"_s, u"rtf"_s, u"docx"_s, u"html"_s, u"txt"_s }) {
@@ -127,6 +136,11 @@ TEST(TwExportToolTest, ExportsEveryKindOfDocumentAsTheWindowReadsIt)
             EXPECT_FALSE(text.contains(".textbundle/")) << label;
             if (!row.printed.isEmpty() && (extension == u"rtf" || extension == u"docx")) {
                 EXPECT_TRUE(text.contains(row.printed)) << label;
+            }
+            if (!row.sameAs.isEmpty()) {
+                const QString other = folder + u"/same."_s + extension;
+                ASSERT_EQ(runTool({ folder + u'/' + row.sameAs, other }).exitCode, 0) << label;
+                EXPECT_EQ(text, exportedText(other)) << label;
             }
         }
     }
@@ -158,5 +172,63 @@ TEST(TwExportToolTest, ReportsUsageAndFailures)
         EXPECT_TRUE(refused.errors.startsWith("tw-export: cannot read " + (folder + u'/' + name).toUtf8()))
             << refused.errors.constData();
         EXPECT_FALSE(QFileInfo::exists(folder + u"/refused.txt"_s)) << name.toStdString();
+    }
+}
+
+// What is too large is refused from its size, with its message, and nothing is written: a
+// package's text over the 64 MB a text may have (a sparse 4 GiB file, refused before it is read,
+// under a memory cap it could never be read within), and a text over the typesetting limit in
+// every format, whether its file tells before it is read (a Fountain file) or only the document
+// does (a package).
+TEST(TwExportToolTest, RefusesWhatIsTooLargeWithItsMessageAndWritesNothing)
+{
+    if (!QFileInfo::exists(toolPath()))
+        GTEST_SKIP() << "tw-export is not built";
+    const QString folder = TestSupport::temporaryHome() + u"/tw-export-large"_s;
+    ASSERT_TRUE(QDir().mkpath(folder + u"/huge.textbundle"_s));
+    ASSERT_TRUE(writeFile(folder + u"/huge.textbundle/info.json"_s, R"({"version": 2})"));
+    QFile huge(folder + u"/huge.textbundle/text.fountain"_s);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(4LL * 1024 * 1024 * 1024));
+    huge.close();
+
+    QByteArray paragraph;
+    while (paragraph.size() < 1000)
+        paragraph += "The wind rises over the barn. ";
+    paragraph += "\n\n";
+    QByteArray longText;
+    while (longText.size() <= BuildPDFOperation::MaximumTypesetLength)
+        longText += paragraph;
+    ASSERT_TRUE(writeFile(folder + u"/long.fountain"_s, longText));
+    ASSERT_TRUE(QDir().mkpath(folder + u"/long.textbundle"_s));
+    ASSERT_TRUE(writeFile(folder + u"/long.textbundle/info.json"_s, R"({"version": 2})"));
+    ASSERT_TRUE(writeFile(folder + u"/long.textbundle/text.fountain"_s, longText));
+    const QByteArray tooLong
+        = "tw-export: " + BuildPDFOperation::textTooLongMessage(longText.size()).toUtf8() + '\n';
+
+    const struct {
+        QString input;
+        QStringList formats;
+        QByteArray message;
+    } rows[] = {
+        { u"huge.textbundle"_s, { u"rtf"_s, u"txt"_s },
+            "tw-export: cannot read " + folder.toUtf8()
+                + "/huge.textbundle: The document cannot be opened: its text \"text.fountain\" is 4096 MB, "
+                  "more than the 64 MB a text may have.\n" },
+        { u"long.fountain"_s, { u"rtf"_s, u"fdx"_s, u"docx"_s, u"html"_s, u"txt"_s }, tooLong },
+        { u"long.textbundle"_s, { u"rtf"_s, u"fdx"_s, u"docx"_s, u"html"_s, u"txt"_s }, tooLong },
+    };
+    for (const auto& row : rows) {
+        for (const QString& format : row.formats) {
+            const std::string label = (row.input + u" -> "_s + format).toStdString();
+            const QString output = folder + u"/refused."_s + format;
+            // A 2 GiB address space: reading the 4 GiB text could not even start within it.
+            const ProcessResult result = run(u"/bin/sh"_s,
+                { u"-c"_s, u"ulimit -v 2097152 && exec \"$0\" \"$1\" \"$2\""_s, toolPath(),
+                    folder + u'/' + row.input, output },
+                QByteArray(), 120000);
+            EXPECT_EQ(result.exitCode, 1) << label << ' ' << result.errors.constData();
+            EXPECT_EQ(result.errors, row.message) << label;
+            EXPECT_FALSE(QFileInfo::exists(output)) << label;
+        }
     }
 }

@@ -223,16 +223,25 @@ TEST(TwRenderTool, OpensEveryKindAsTheWindowDoes)
     const struct {
         QString name;
         bool screenplay;
+        // The file the name is a link to, written before; none for a file of its own.
+        QString linkTo;
     } kinds[] = {
-        { u"barn.fountain"_s, true },
-        { u"barn.spmd"_s, true },
-        { u"barn.txt"_s, false },
-        { u"barn.text"_s, false },
+        { u"barn.fountain"_s, true, {} },
+        { u"barn.spmd"_s, true, {} },
+        { u"barn.txt"_s, false, {} },
+        { u"barn.text"_s, false, {} },
+        // A link is typed by the file it opens, as the window types it.
+        { u"barn-link.fountain"_s, false, u"barn.txt"_s },
     };
     // A character cue stands well in from the action's margin in a screenplay, at it in plain text.
     const QRegularExpression indentedCue(u"^ {8,}HENRIETTA\\s*$"_s, QRegularExpression::MultilineOption);
-    for (const auto& [name, screenplay] : kinds) {
-        const QString path = render(dir, TestSupport::writeFile(dir, name, script), {});
+    for (const auto& [name, screenplay, linkTo] : kinds) {
+        if (!linkTo.isEmpty()) {
+            ASSERT_TRUE(QFile::link(dir.filePath(linkTo), dir.filePath(name)));
+        }
+        const QString input
+            = linkTo.isEmpty() ? TestSupport::writeFile(dir, name, script) : dir.filePath(name);
+        const QString path = render(dir, input, {});
         const QString layout
             = QString::fromUtf8(runTool(u"pdftotext"_s, { u"-layout"_s, path, u"-"_s }).output);
         EXPECT_TRUE(layout.contains(u"Eat up, Clover."_s)) << qPrintable(name) << qPrintable(layout);

@@ -1,11 +1,13 @@
 #include "ToolSupport.h"
 
 #include "documents/Document.h"
+#include "documents/DocumentTypes.h"
 #include "documents/FolderDocument.h"
 #include "documents/IncludedDocumentReader.h"
 #include "documents/TarnwickZipDocument.h"
 #include "imports/DocumentImports.h"
 #include "imports/ImportedDocument.h"
+#include "pdf/BuildPDFOperation.h"
 #include "platform/DocumentController.h"
 #include "platform/FontResolver.h"
 #include "platform/LeanFontStart.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -81,6 +84,50 @@ void removeStagingFolders(const QString& target)
                 QDir(staging.absoluteFilePath()).removeRecursively();
         }
     }
+}
+
+// The length of the document text that `path` gives, when the file's text is that text as it
+// stands; nothing for a package, a text that is not UTF-8 or one that may hold metadata blocks.
+// The file is decoded a chunk at a time and only counted, so judging a text of tens of megabytes
+// costs a pass over its bytes and a chunk's memory, not a copy of the whole text.
+std::optional<qsizetype> lengthOfPlainText(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    constexpr qint64 ChunkBytes = 1 << 20;
+    const QLatin1StringView blockEnd("-End]");
+    QStringDecoder decoder(QStringConverter::Utf8);
+    qsizetype length = 0;
+    // The last units of the previous chunk, so that a line end "\r\n" or a block's end tag split
+    // between two chunks is still seen.
+    QString carried;
+    while (true) {
+        const QByteArray bytes = file.read(ChunkBytes);
+        if (bytes.isEmpty() && !file.atEnd())
+            return std::nullopt;
+        const QString chunk = decoder.decode(bytes);
+        if (decoder.hasError())
+            return std::nullopt;
+        const QString seen = carried + chunk;
+        if (seen.contains(blockEnd))
+            return std::nullopt;
+        // What stringByCleaningNewlines leaves: one unit for "\r\n", none for the control
+        // characters it removes.
+        length += chunk.size();
+        for (qsizetype i = carried.size(); i < seen.size(); ++i) {
+            const char16_t unit = seen.at(i).unicode();
+            if (unit == u'\n' && i > 0 && seen.at(i - 1) == u'\r')
+                --length;
+            else if (unit == 0x00 || unit == 0x08 || unit == 0x03 || unit == 0x10 || unit == 0x18
+                || unit == 0x1B)
+                --length;
+        }
+        carried = seen.right(blockEnd.size() - 1);
+        if (bytes.isEmpty())
+            break;
+    }
+    return length;
 }
 
 } // namespace
@@ -243,11 +290,18 @@ bool ToolSupport::checkOutput(
     return true;
 }
 
+QString ToolSupport::typedPath(const QString& named)
+{
+    const QFileInfo info(named);
+    const QString resolved = info.canonicalFilePath();
+    // A folder named with a trailing "/" (as a shell completes it) is still the package it names.
+    return resolved.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : resolved;
+}
+
 std::optional<QString> ToolSupport::documentTypeOf(
     const DocumentController& controller, const QString& named, const char* tool, Error* error)
 {
-    // A folder named with a trailing "/" (as a shell completes it) is still the package it names.
-    const QString typeName = controller.typeForPath(QDir::cleanPath(QFileInfo(named).absoluteFilePath()));
+    const QString typeName = controller.typeForPath(typedPath(named));
     if (typeName.isEmpty() || typeName == FolderDocument::typeName()) {
         Error::report(error,
             Error(errorDomain(), CannotRead,
@@ -280,6 +334,24 @@ std::optional<ToolSupport::OpenedDocument> ToolSupport::openDocument(DocumentCon
         return std::nullopt;
     }
     return result;
+}
+
+std::optional<QString> ToolSupport::textTooLongToTypeset(
+    DocumentController& controller, const QString& path, const QString& typeName)
+{
+    const QFileInfo info(path);
+    // UTF-8 never gives more UTF-16 units than it has bytes, so only a file larger than the limit
+    // is read twice to judge it; a file the document would not read at all is left to its refusal.
+    if (!DocumentTypes::isPlainTextType(typeName) || !info.isFile()
+        || info.size() <= BuildPDFOperation::MaximumTypesetLength)
+        return std::nullopt;
+    const std::unique_ptr<DocumentBase> probe = controller.makeUntitledDocumentOfType(typeName, nullptr);
+    const qint64 readLimit = probe ? probe->maximumFileSize() : 0;
+    const std::optional<qsizetype> length
+        = readLimit <= 0 || info.size() <= readLimit ? lengthOfPlainText(path) : std::nullopt;
+    if (!length || *length <= BuildPDFOperation::MaximumTypesetLength)
+        return std::nullopt;
+    return BuildPDFOperation::textTooLongMessage(*length);
 }
 
 std::optional<TemplateType> ToolSupport::stylesheetNamed(const QString& name)

@@ -92,10 +92,13 @@ public:
         std::unique_ptr<DocumentBase> opened;
         Document* document = nullptr;
     };
-    // The type `controller` opens the input `named` as: the one its name's extension is
-    // registered for, as the window takes it. Nothing and `error` ("<named>: not a document
-    // <tool> reads (<the extensions>)", to follow "cannot read ") for a plain folder or a name
-    // no type claims.
+    // The path the window types a file by: `named` with its symbolic links resolved, or, for a
+    // name that does not resolve, made absolute and cleaned (a trailing "/" dropped).
+    static QString typedPath(const QString& named);
+    // The type `controller` opens the input `named` as: the one the extension of its typedPath()
+    // is registered for, as the window takes it (a link is typed by the file it opens). Nothing and `error`
+    // ("<named>: not a document <tool> reads (<the extensions>)", to follow "cannot read ") for a plain
+    // folder or a name no type claims.
     static std::optional<QString> documentTypeOf(
         const DocumentController& controller, const QString& named, const char* tool, Error* error);
     // Reads `path` (a resolved input, see resolvedInput) as a document of `typeName`, one of the
@@ -104,6 +107,16 @@ public:
     // class before it reads the file.
     static std::optional<OpenedDocument> openDocument(DocumentController& controller, const QString& path,
         const QString& typeName, Error* error, const std::function<void(DocumentBase&)>& beforeReading = {});
+
+    // For a Fountain, Markdown or plain-text file `path` (a resolved input) read as `typeName`:
+    // the PDF build's message when its text is longer than the typesetting limit
+    // (BuildPDFOperation::MaximumTypesetLength), which the PDF and every export refuse. Judged
+    // from the file before the document reads it: only a file of more bytes than the limit is
+    // counted, a chunk at a time. Nothing for any other kind, and where the file does not tell
+    // (a text that is not UTF-8, or one that may hold metadata blocks): the document's own read
+    // and build decide then.
+    static std::optional<QString> textTooLongToTypeset(
+        DocumentController& controller, const QString& path, const QString& typeName);
 
     // A stylesheet by its display name ("Modern Standard", "MLA Report", "Plain Text" ...) or
     // its template name ("Modern", "MLA", "PlainText", "Raw" for plain text ...), any case.
