@@ -22,23 +22,40 @@ QString toolPath(const QString& name);
 // application data of the code under test all live below it.
 QString temporaryHome();
 
-// Runs the calling thread's event loop until `done` holds or `timeoutMs` passed; returns
-// `done()`. A wait that runs out proves nothing: a test that expects nothing to happen first
-// waits for a state in which it would have happened (see below), then looks.
+// Runs the calling thread's event loop until `done` holds or `timeoutMs` passed, and returns
+// what the evaluation that ended the wait answered: the one that held, or, when the time ran
+// out, one last look then. `done` is never evaluated inside itself: a predicate that turns the
+// event loop (to let a picture or a layout catch up) would otherwise meet the poll there and
+// run again inside its own first half. A wait that runs out proves nothing: a test that expects
+// nothing to happen first waits for a state in which it would have happened (see below), then
+// looks.
 template <typename Predicate> bool waitFor(Predicate done, int timeoutMs = 5000)
 {
     if (done())
         return true;
     QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
+    bool evaluating = false;
+    bool answer = false;
+    const auto look = [&] {
+        if (evaluating)
+            return;
+        evaluating = true;
+        answer = done();
+        evaluating = false;
+        if (answer)
             loop.quit();
-    });
+    };
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, look);
     poll.start(2);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, [&] {
+        look();
+        loop.quit();
+    });
+    // A deadline that falls due inside an evaluation ends the wait once that evaluation is
+    // done; its answer stands.
     loop.exec();
-    return done();
+    return answer;
 }
 
 // Runs the main thread's event loop until the work posted to it before this call has run: the
