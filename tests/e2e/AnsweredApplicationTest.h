@@ -151,17 +151,26 @@ protected:
                 shown.outline->viewport(), Qt::LeftButton, {}, shown.outline->visualRect(row).center());
     }
 
-    // The editor of the document the pane shows, once it is on screen.
+    // The editor of the document the pane shows, as it is now: null while none is on screen. It
+    // only looks, so a wait's predicate may use it.
+    static TWTextView* shownPaneEditor(const FolderWindow& shown)
+    {
+        MainSplitViewController* split = shown.pane ? shown.pane->childViewController() : nullptr;
+        auto* editor = split && split->mainContainer()
+            ? split->mainContainer()->findChild<EditorViewController*>()
+            : nullptr;
+        TWTextView* view = editor && editor->isViewAppeared() ? editor->textView() : nullptr;
+        return view && view->isVisible() ? view : nullptr;
+    }
+
+    // The editor of the document the pane shows, once it is on screen. It waits: a wait's
+    // predicate uses shownPaneEditor() instead.
     static TWTextView* paneEditor(const FolderWindow& shown)
     {
         TWTextView* view = nullptr;
         EXPECT_TRUE(TestSupport::waitFor([&] {
-            MainSplitViewController* split = shown.pane ? shown.pane->childViewController() : nullptr;
-            auto* editor = split && split->mainContainer()
-                ? split->mainContainer()->findChild<EditorViewController*>()
-                : nullptr;
-            view = editor && editor->isViewAppeared() ? editor->textView() : nullptr;
-            return view && view->isVisible();
+            view = shownPaneEditor(shown);
+            return view != nullptr;
         }));
         return view;
     }

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
@@ -70,6 +71,7 @@ public:
     explicit PaintedArea(QWidget* window)
         : m_window(window)
     {
+        m_sinceLastPaint.start();
         qApp->installEventFilter(this);
     }
     ~PaintedArea() override { qApp->removeEventFilter(this); }
@@ -81,9 +83,13 @@ public:
             m_region
                 += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(m_window, QPoint()));
             ++m_paints[widget];
+            m_sinceLastPaint.restart();
         }
         return false;
     }
+
+    // Milliseconds since anything in the window was last painted, or since the collection began.
+    qint64 quietFor() const { return m_sinceLastPaint.elapsed(); }
 
     // How often `widget` was painted since the collection began.
     int paintsOf(QWidget* widget) const { return m_paints.value(widget); }
@@ -95,6 +101,7 @@ private:
     QWidget* m_window;
     QRegion m_region;
     QHash<QWidget*, int> m_paints;
+    QElapsedTimer m_sinceLastPaint;
 };
 
 QString describe(const QRegion& region)
@@ -214,12 +221,7 @@ TEST_F(CaretRoadTest, ABlinkPaintsOnlyTheCaretsRectangle)
     // The window done with what opening it set going: a while with nothing painted.
     {
         PaintedArea opening(window);
-        EXPECT_TRUE(TestSupport::waitFor(
-            [&] {
-                QTest::qWait(200);
-                return opening.take().isEmpty();
-            },
-            10000));
+        EXPECT_TRUE(TestSupport::waitFor([&] { return opening.quietFor() >= 200; }, 10000));
     }
     const QRect caretRect(caret->mapTo(window, QPoint()), caret->size());
     for (const qreal target : { 0.0, 1.0 }) {

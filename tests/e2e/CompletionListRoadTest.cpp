@@ -1,4 +1,5 @@
 #include "ClockedEditorTest.h"
+#include "PendingEvents.h"
 
 #include "common/Global.h"
 #include "documents/Document.h"
@@ -79,11 +80,11 @@ QStringList blankRows(CompletionPopup* list, const QImage& image, QPoint origin)
     return blank;
 }
 
-// The window as the display holds it: what its widgets last painted there, not a fresh drawing.
+// The window as the display holds it once the repaints asked for so far are done: what its
+// widgets last painted there, not a fresh drawing.
 QImage shownWindow(QWidget* window)
 {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    EXPECT_TRUE(deliverPendingEvents()) << "events never stop coming";
     QScreen* screen = window->screen();
     return screen ? screen->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32)
                   : QImage();

@@ -129,7 +129,7 @@ TEST_F(DocumentKeepingRoadsTest, EachRoadKeepsReadsOrLetsGoOfTheTextAsTheWriterM
                         && QFileInfo(shown.pane->currentDocument()->filePath()).fileName() == u"b.fountain"_s;
                 })) << "the pane stays on a.fountain";
                 EXPECT_TRUE(TestSupport::waitFor([&] {
-                    TWTextView* shownEditor = paneEditor(shown);
+                    TWTextView* shownEditor = shownPaneEditor(shown);
                     return shownEditor && shownEditor->toPlainText().contains(u"Second."_s);
                 }));
                 const QModelIndexList selected = shown.outline->selectionModel()->selectedIndexes();

@@ -393,13 +393,11 @@ TEST(EditorFollowsTextRoadTest, TheNumberSwitchesShowTheirNumbersAtOnce)
     const PageBreakLocation page = view->layoutManager().pageBreakLocations().value(1);
     view->scrollRangeToTop(Range(view->engine()->string().lastIndexOf(u"\n\n"_s, page.location - 200), 0));
     QApplication::processEvents();
-    const auto settle = [] {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    };
-    // What the viewport shows now, and what a full drawing of it shows.
+    // What the viewport shows now, and what a full drawing of it shows. The pictures are taken
+    // without turning the event loop, so the ones before and after a switch show one state of
+    // the text and differ only by what the switch draws (a late restyle, spelling pass or page
+    // count landing between them would differ too).
     const auto drawnAndFresh = [&] {
-        settle();
         const QImage drawn = view->viewport()->grab().toImage();
         view->viewport()->repaint();
         return std::pair { drawn, view->viewport()->grab().toImage() };
@@ -421,10 +419,9 @@ TEST(EditorFollowsTextRoadTest, TheNumberSwitchesShowTheirNumbersAtOnce)
     auto* ruler = view->findChild<LineNumberRulerView*>();
     ASSERT_TRUE(ruler);
     EXPECT_TRUE(ruler->isVisible());
-    EXPECT_TRUE(TestSupport::waitFor([&] {
-        ruler->updateBeforeDraw();
-        return !ruler->lineNumberController()->lineNumbers().isEmpty();
-    }));
+    // The ruler places its numbers as it paints, once the parse the switch started is in.
+    EXPECT_TRUE(
+        TestSupport::waitFor([&] { return !ruler->lineNumberController()->lineNumbers().isEmpty(); }));
     EXPECT_EQ(view->engine()->string(), text);
 
     lineNumbers->trigger();
@@ -481,12 +478,10 @@ TEST(EditorFollowsTextRoadTest, AParagraphOfTwoThousandLinksIsColouredWhereItIsS
     view->setTextCursor(cursor);
     view->ensureCursorVisible();
     QTest::keyClicks(view, u"and more"_s);
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    EXPECT_TRUE(engine->hasColourWindows());
-
+    // The view paints the end of the paragraph, which tells the engine what is shown there.
     const qsizetype lastLink = paragraph.text().lastIndexOf(u"link 1999"_s);
-    EXPECT_EQ(colourAt(lastLink), linkColour);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return colourAt(lastLink) == linkColour; }));
+    EXPECT_TRUE(engine->hasColourWindows());
     EXPECT_NE(colourAt(firstLink), linkColour) << "out of sight, the start keeps no colours";
     // The drawn text: the last links' colour is on screen.
     const QImage drawn = view->viewport()->grab().toImage();
@@ -508,8 +503,7 @@ TEST(EditorFollowsTextRoadTest, AParagraphOfTwoThousandLinksIsColouredWhereItIsS
     }
     // Scrolled back to the top, the first links have their colour again.
     view->verticalScrollBar()->setValue(0);
-    QApplication::processEvents();
-    EXPECT_EQ(colourAt(firstLink), linkColour);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return colourAt(firstLink) == linkColour; }));
     shown.document->updateChangeCount(DocumentBase::ChangeType::Cleared);
     shown.document->close();
 }

@@ -157,9 +157,18 @@ protected:
         ASSERT_TRUE(shown.pane->currentDocument()->isDocumentEdited());
     }
 
+    // The text of the pane's editor, once one is on screen.
     static QString shownText(const Shown& shown)
     {
         TWTextView* view = paneEditor(shown);
+        return view && view->engine() ? view->engine()->string() : QString();
+    }
+
+    // The text of the pane's editor as it is now, empty while none is on screen: a wait's
+    // predicate looks with this one, which waits for nothing.
+    static QString paneText(const Shown& shown)
+    {
+        TWTextView* view = shownPaneEditor(shown);
         return view && view->engine() ? view->engine()->string() : QString();
     }
 
@@ -263,7 +272,8 @@ TEST_F(FolderQuestionRoadTest, TypedTextIsWrittenOrKeptByTheAnswerOnEveryRoad)
             c.disk == Disk::Appended ? outsideButtons : failedButtons);
         EXPECT_TRUE(alerts.constFirst().messageText.contains(u"a.fountain"_s));
         EXPECT_EQ(alerts.size(), 1) << alerts.constLast().messageText.toStdString();
-        QTest::qWait(0);
+        // The presenter hands the answer over on a later turn, posted: the road goes on from there.
+        ASSERT_TRUE(TestSupport::drainMainQueue());
 
         const QString shownFile = QString::fromLatin1(c.shownFile);
         if (shownFile.isEmpty()) {
@@ -273,7 +283,7 @@ TEST_F(FolderQuestionRoadTest, TypedTextIsWrittenOrKeptByTheAnswerOnEveryRoad)
             EXPECT_EQ(QFileInfo(shown.pane->currentDocument()->filePath()).fileName(), shownFile);
             EXPECT_EQ(selectedRow(shown), shownFile) << "list and pane agree";
             if (shownFile == u"b.fountain"_s) {
-                EXPECT_TRUE(TestSupport::waitFor([&] { return shownText(shown).contains(u"Second."_s); }));
+                EXPECT_TRUE(TestSupport::waitFor([&] { return paneText(shown).contains(u"Second."_s); }));
             }
         }
         if (c.typedElsewhere) {
@@ -368,7 +378,7 @@ TEST_F(FolderQuestionRoadTest, SaveAsAfterAFailedSaveAsksBeforeAPackageGoesIntoA
         panelRequests.clear();
         const Shown shown = openProject(false);
         clickFolderRow(shown, u"a.tarnwick"_s);
-        ASSERT_TRUE(TestSupport::waitFor([&] { return shownText(shown).contains(u"First."_s); }));
+        ASSERT_TRUE(TestSupport::waitFor([&] { return paneText(shown).contains(u"First."_s); }));
         Document* document = shown.pane->currentDocument();
         ASSERT_TRUE(qobject_cast<TarnwickZipDocument*>(document));
         ASSERT_NO_FATAL_FAILURE(
@@ -383,7 +393,8 @@ TEST_F(FolderQuestionRoadTest, SaveAsAfterAFailedSaveAsksBeforeAPackageGoesIntoA
         panelAnswers = { elsewhere };
         clickFolderRow(shown, u"b.fountain"_s);
         ASSERT_TRUE(TestSupport::waitFor([&] { return alerts.size() == 2 && answers.isEmpty(); }));
-        QTest::qWait(0);
+        // The presenter hands the last answer over on a later turn, posted.
+        ASSERT_TRUE(TestSupport::drainMainQueue());
         EXPECT_TRUE(alerts.first().messageText.contains(u"a.tarnwick"_s));
         ASSERT_EQ(panelRequests.size(), 1);
         EXPECT_EQ(panelRequests.first().allowedExtension, u"md"_s);
@@ -398,7 +409,7 @@ TEST_F(FolderQuestionRoadTest, SaveAsAfterAFailedSaveAsksBeforeAPackageGoesIntoA
         } else {
             EXPECT_TRUE(contents(elsewhere).startsWith("First.\nTyped here."))
                 << contents(elsewhere).constData();
-            EXPECT_TRUE(TestSupport::waitFor([&] { return shownText(shown).contains(u"Second."_s); }));
+            EXPECT_TRUE(TestSupport::waitFor([&] { return paneText(shown).contains(u"Second."_s); }));
         }
         if (Document* left = shown.pane->currentDocument())
             left->updateChangeCount(DocumentBase::ChangeType::Cleared);

@@ -86,16 +86,17 @@ TEST_F(SheetKeysRoadTest, EscapeAndCtrlWCancelEverySheetAndClosePreferences)
     for (const auto& key : closeKeys) {
         SCOPED_TRACE(std::string("Preferences, ") + key.name);
         delegate.openPreferences();
-        // The window of the last opening may still be on its way out: the one shown and active.
         const auto shownPreferences = [&]() -> Window* {
             WindowController* controller = delegate.preferencesWindowController();
             Window* window = controller ? controller->windowIfLoaded() : nullptr;
-            if (window && window->isVisible() && QApplication::activeWindow() != window)
-                window->activateWindow(); // offscreen, a window shown again is not activated
-            return window && window->isVisible() && QApplication::activeWindow() == window ? window : nullptr;
+            return window && window->isVisible() ? window : nullptr;
         };
         ASSERT_TRUE(TestSupport::waitFor([&] { return shownPreferences() != nullptr; }));
         const QPointer<Window> preferences = shownPreferences();
+        // Offscreen, a window shown again is not activated; the keys go to the active window.
+        if (QApplication::activeWindow() != preferences)
+            preferences->activateWindow();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return QApplication::activeWindow() == preferences; }));
         press(preferences, key.key);
         EXPECT_TRUE(TestSupport::waitFor([&] { return !preferences || !preferences->isVisible(); }));
         // A closed Preferences window lets its controller go; the next opening makes a new one.

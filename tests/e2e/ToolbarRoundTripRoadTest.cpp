@@ -1,4 +1,5 @@
 #include "LaunchedApplication.h"
+#include "PendingEvents.h"
 #include "ShownDocument.h"
 #include "support/TestFiles.h"
 
@@ -33,11 +34,11 @@ using namespace Qt::StringLiterals;
 
 namespace ToolbarRoundTripRoadTests {
 
-// What the screen shows of `widget` (not a fresh rendering of it): stale drawing stays visible.
+// What the screen shows of `widget` once the repaints asked for so far are done (not a fresh
+// rendering of it): stale drawing stays visible.
 QImage onScreen(QWidget* widget)
 {
-    for (int round = 0; round < 5; ++round)
-        QApplication::processEvents();
+    EXPECT_TRUE(deliverPendingEvents()) << "events never stop coming";
     const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
     return widget->screen()
         ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
