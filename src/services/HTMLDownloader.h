@@ -34,7 +34,7 @@ public:
 
     void download(const QUrl& url, Completion completion);
 
-    // Requests give up after this long without progress (1 second by default).
+    // Requests give up after this long without progress (1 second by default; 0 sets no limit).
     void setTimeoutMilliseconds(int milliseconds) { m_timeoutMilliseconds = milliseconds; }
     qint64 maximumPageSize() const { return m_maximumPageSize; }
     void setMaximumPageSize(qint64 bytes) { m_maximumPageSize = bytes; }

@@ -39,7 +39,7 @@ public:
     static constexpr int defaultPageTimeout = 30000; // milliseconds
     static constexpr qint64 defaultMaximumPageBytes = 4 * 1024 * 1024;
 
-    // Limits; tests shorten them.
+    // Limits; tests shorten them, and 0 sets none.
     void setTimeouts(int probeMilliseconds, int pageMilliseconds)
     {
         m_probeTimeout = probeMilliseconds;

@@ -31,9 +31,11 @@ protected:
         m_defaults.set(ServiceSettings::webServiceHostKey(), host);
     }
 
-    void show(WebFormViewController& controller)
+    // No limits unless a probe limit is given: a case the site answers ends when its wait sees the
+    // answer, never by a limit that a busy machine can outlast before the loopback server runs.
+    void show(WebFormViewController& controller, int probeMilliseconds = 0)
     {
-        controller.loader().setTimeouts(300, 2000);
+        controller.loader().setTimeouts(probeMilliseconds, 0);
         controller.setOpener([this](const QUrl& url) {
             m_opened.append(url);
             return true;
@@ -72,10 +74,13 @@ TEST_F(WebFormWindowsTest, AnUnreachableSiteKeepsTheLoadingPage)
     useServer();
     m_server.stall = true;
     FeedbackViewController feedback(m_defaults);
-    show(feedback);
+    show(feedback, 300);
     ASSERT_TRUE(TestSupport::waitFor([&] { return !feedback.loader().isRunning(); }, 3000));
     EXPECT_EQ(m_window.title(), u"Loading...");
-    EXPECT_EQ(m_server.requests().size(), 1);
+    // Nothing but the probe reached the site (it may time out before the server reads it).
+    ASSERT_LE(m_server.requests().size(), 1);
+    for (const auto& request : m_server.requests())
+        EXPECT_EQ(request.path, "/");
 }
 
 TEST_F(WebFormWindowsTest, WithTheSiteReachableTheFormShowsWithItsQuery)

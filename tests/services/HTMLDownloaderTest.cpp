@@ -34,8 +34,10 @@ std::optional<QByteArray> readFile(const QString& path)
 
 class HTMLDownloaderTest : public ::testing::Test {
 protected:
-    // Downloads `url` with a downloader that is dropped at once, and waits for the completion.
-    std::optional<QString> fetch(const QUrl& url, int timeoutMilliseconds = 1000, qint64 maximumSize = 0)
+    // Downloads `url` with a downloader that is dropped at once, and waits for the completion. No
+    // limit unless one is given: an answered fetch ends by its answer, never by a limit that a
+    // busy machine can outlast before the loopback server is scheduled.
+    std::optional<QString> fetch(const QUrl& url, int timeoutMilliseconds = 0, qint64 maximumSize = 0)
     {
         bool done = false;
         int calls = 0;
@@ -134,7 +136,7 @@ TEST_F(HTMLDownloaderTest, TakesTheNetworkThenTheCacheThenTheResourceAndCachesOn
             url = QUrl(pagePath);
             break;
         }
-        EXPECT_EQ(fetch(url, 1000, maximumSize), c.delivered);
+        EXPECT_EQ(fetch(url, 0, maximumSize), c.delivered);
         EXPECT_EQ(readFile(cacheFile()), c.cacheAfter);
     }
 }
@@ -186,9 +188,10 @@ TEST_F(HTMLDownloaderTest, AStalledServerTimesOutToTheFallback)
     writeFile(resourceFile(), "bundled");
     m_server.stall = true;
     EXPECT_EQ(fetch(m_server.url(pagePath), 100), QStringLiteral("bundled"));
-    ASSERT_EQ(m_server.requests().size(), 1);
-    EXPECT_EQ(m_server.requests().first().method, "GET");
-    EXPECT_EQ(m_server.requests().first().path, pagePath.toUtf8());
+    // What was asked for; the request may time out before the server reads it.
+    ASSERT_EQ(m_network.sent.size(), 1);
+    EXPECT_EQ(m_network.sent[0].operation, QNetworkAccessManager::GetOperation);
+    EXPECT_EQ(m_network.sent[0].url, m_server.url(pagePath));
 }
 
 TEST_F(HTMLDownloaderTest, RemoteAddressesOverPlainHttpAreNotFetched)

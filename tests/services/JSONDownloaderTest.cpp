@@ -30,7 +30,9 @@ public:
     QString m_password;
     std::optional<QString> m_accept;
     std::optional<QString> m_token;
-    double m_timeout = 3.0;
+    // Longer than any wait, so that an answered case ends by its answer: a shorter limit could run
+    // out on a busy machine before the loopback server is scheduled.
+    double m_timeout = 600.0;
 };
 
 class JSONDownloaderTest : public ::testing::Test {

@@ -22,7 +22,9 @@ protected:
     {
         ServiceSettings::registerDefaults(m_defaults);
         m_loader.setQuery(WebFormLoader::queryString(QStringLiteral("7"), QStringLiteral("12.0.0")));
-        m_loader.setTimeouts(300, 1000);
+        // No limits: a case the server answers ends when its wait sees the answer, never by a
+        // limit that a busy machine can outlast before the loopback server is scheduled.
+        m_loader.setTimeouts(0, 0);
         QObject::connect(&m_loader, &WebFormLoader::reachable, [this] { ++m_reachable; });
         QObject::connect(&m_loader, &WebFormLoader::pageLoaded, [this](const QString& html, const QUrl& url) {
             m_html = html;
@@ -194,10 +196,14 @@ TEST_F(WebFormLoaderTest, AStalledProbeTimesOutQuietly)
 {
     useServer();
     m_server.stall = true;
+    m_loader.setTimeouts(300, 0);
     m_loader.start();
     ASSERT_TRUE(TestSupport::waitFor([&] { return !m_loader.isRunning(); }, 3000));
     EXPECT_EQ(m_reachable, 0);
-    EXPECT_EQ(m_server.requests().size(), 1);
+    // Only the probe was sent (it may time out before the server reads it).
+    ASSERT_EQ(m_network.sent.size(), 1);
+    EXPECT_EQ(m_network.sent[0].operation, QNetworkAccessManager::GetOperation);
+    EXPECT_EQ(m_network.sent[0].url, m_server.url(QStringLiteral("/")));
     EXPECT_FALSE(finished());
 }
 

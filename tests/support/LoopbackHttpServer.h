@@ -112,11 +112,17 @@ private:
     QList<Request> m_requests;
 };
 
-// Counts the requests started through it, so a test can show that nothing was sent at all, and
-// keeps track of their replies: once every reply is gone, no reply can answer any more.
+// Counts the requests started through it, so a test can show that nothing was sent at all, keeps
+// what each asked for (a request the client drops early may never reach the server), and keeps
+// track of their replies: once every reply is gone, no reply can answer any more.
 class CountingNetworkAccessManager : public QNetworkAccessManager {
 public:
+    struct Sent {
+        Operation operation;
+        QUrl url;
+    };
     int started = 0;
+    QList<Sent> sent;
 
     bool allRepliesGone() const
     {
@@ -129,6 +135,7 @@ protected:
         Operation operation, const QNetworkRequest& request, QIODevice* outgoingData) override
     {
         ++started;
+        sent.append({ operation, request.url() });
         QNetworkReply* reply = QNetworkAccessManager::createRequest(operation, request, outgoingData);
         m_replies.append(reply);
         return reply;
