@@ -16,6 +16,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <memory>
 
 namespace tw {
 
@@ -330,20 +331,6 @@ std::optional<Error> firstTextSizeError(const QList<MemberSize>& members)
     return std::nullopt;
 }
 
-// The regular files and folders in `folder` by name, in the order of a package read from it
-// (hidden files included, symbolic links left out: reading the package refuses them anyway).
-QMap<QString, QFileInfo> folderEntries(const QString& folder)
-{
-    QMap<QString, QFileInfo> entries;
-    const QFileInfoList list = QDir(folder).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QFileInfo& entry : list) {
-        if (!entry.isSymLink())
-            entries.insert(entry.fileName(), entry);
-    }
-    return entries;
-}
-
 } // namespace
 
 bool TarnwickBundleDocument::checkTextMembers(const FileWrapper& package, Error* error)
@@ -369,22 +356,36 @@ bool TarnwickBundleDocument::checkTextMembers(const FileWrapper& package, Error*
     return true;
 }
 
-std::optional<Error> TarnwickBundleDocument::packageSizeError(const QString& path) const
+bool TarnwickBundleDocument::isSideFile(const QStringList& components)
 {
-    QList<MemberSize> members;
-    const QMap<QString, QFileInfo> children = folderEntries(path);
-    for (auto it = children.cbegin(); it != children.cend(); ++it) {
-        if (it.value().isFile() && isTextMember({ it.key() }))
-            members.append({ it.key(), it.value().size() });
-        else if (it.value().isDir() && it.key() == Strings::binFolderName()) {
-            const QMap<QString, QFileInfo> cards = folderEntries(it.value().filePath());
-            for (auto card = cards.cbegin(); card != cards.cend(); ++card) {
-                if (card.value().isFile())
-                    members.append({ it.key() + u'/' + card.key(), card.value().size() });
-            }
+    if (components.size() != 1)
+        return false;
+    const QString& name = components.constFirst();
+    return name == QStringLiteral("info.json") || name == Strings::characterHighlightingFilename()
+        || name == Strings::sprintsFilename() || name == Strings::sprintsFilenameMisspelled()
+        || name == Strings::includesFilename() || name == Strings::milestonesFilename()
+        || name == Strings::charactersListName() || name == Strings::navigationFiltersName();
+}
+
+PackageLimits TarnwickBundleDocument::bundleLimits()
+{
+    PackageLimits limits;
+    auto textTotal = std::make_shared<qint64>(0);
+    limits.checkEntry = [textTotal](const QStringList& components, qint64 size) -> std::optional<Error> {
+        if (isTextMember(components)) {
+            *textTotal += size;
+            return textSizeError(components.join(u'/'), size, *textTotal);
         }
-    }
-    return firstTextSizeError(members);
+        if (isSideFile(components) && size > maximumSideFileSize)
+            return Error(errorDomain(), SideFileTooLarge,
+                QStringLiteral("The document cannot be opened: its file \"%1\" is %2 MB, more than the %3 MB "
+                               "a file of settings or records may have.")
+                    .arg(components.constFirst())
+                    .arg((size + 1024 * 1024 - 1) / (1024 * 1024))
+                    .arg(maximumSideFileSize / (1024 * 1024)));
+        return std::nullopt;
+    };
+    return limits;
 }
 
 bool TarnwickBundleDocument::readFromFileWrapper(

@@ -65,6 +65,7 @@ public:
     enum ErrorCode {
         TextMemberTooLarge = 1,
         TextTooLarge = 2,
+        SideFileTooLarge = 3,
     };
     static QString errorDomain(); // "TarnwickBundleDocument"
     // True for the path of a text member, given as its components below the package folder.
@@ -74,9 +75,22 @@ public:
     static std::optional<Error> textSizeError(const QString& name, qint64 size, qint64 total);
     // Checks the text members of an unpacked package; false and `error` when they are too large.
     static bool checkTextMembers(const FileWrapper& package, Error* error);
-    // The same check from the sizes of the files in the package folder at `path`, before a byte
-    // of it is read: a package of a huge text is refused as a plain text file of that size is.
-    std::optional<Error> packageSizeError(const QString& path) const override;
+
+    // "info.json" and the side files of settings and records (everything but the texts, the
+    // bin cards and the assets) are parsed whole and a real one holds a few kilobytes: one over
+    // this many bytes refuses the package.
+    static constexpr qint64 maximumSideFileSize = 16LL * 1024 * 1024;
+    // True for "info.json" and the side files named in Strings, given as components below the
+    // package folder.
+    static bool isSideFile(const QStringList& components);
+    // What a package folder or archive of this format may hold: the archive's limits for every
+    // file and the whole, the texts held to maximumTextMemberSize and maximumTextTotalSize and
+    // the side files to maximumSideFileSize (with the text errors of textSizeError). Each call
+    // gives limits with a fresh count of the texts, for one package.
+    static PackageLimits bundleLimits();
+    // A package folder of this format is judged by bundleLimits() before any of it is read, so
+    // a huge text is refused as a plain text file of that size is.
+    PackageLimits packageLimits() const override { return bundleLimits(); }
 
 private:
     FileWrapper binFileWrapper() const;

@@ -339,6 +339,11 @@ bool TarnwickZipDocument::readFromData(const QByteArray& data, const QString& ty
     return readZipFile(data, error);
 }
 
+PackageLimits TarnwickZipDocument::packageLimits() const
+{
+    return TarnwickBundleDocument::bundleLimits();
+}
+
 bool TarnwickZipDocument::readZipFile(const QByteArray& data, Error* error)
 {
     return readArchive(*this, data, error);
@@ -378,16 +383,12 @@ bool TarnwickZipDocument::readArchive(Document& target, const QByteArray& data, 
         return false;
     }
     bool read = false;
-    // Text members are refused by their declared sizes before a byte is unpacked; the reader
-    // stops any entry that inflates beyond its declared size.
-    ZipArchiveReader::Limits limits;
-    qint64 textTotal = 0;
-    limits.checkEntry = [&textTotal](const QStringList& components, qint64 size) -> std::optional<Error> {
-        const QStringList inPackage = components.mid(1);
-        if (!TarnwickBundleDocument::isTextMember(inPackage))
-            return std::nullopt;
-        textTotal += size;
-        return TarnwickBundleDocument::textSizeError(inPackage.join(u'/'), size, textTotal);
+    // Members are judged by the package's limits from their declared sizes before a byte is
+    // unpacked (the reader stops any entry that inflates beyond its declared size). The
+    // archive's entries are named from its root, inside the package's one top-level folder.
+    ZipArchiveReader::Limits limits = TarnwickBundleDocument::bundleLimits();
+    limits.checkEntry = [inPackage = limits.checkEntry](const QStringList& components, qint64 size) {
+        return inPackage(components.mid(1), size);
     };
     if (const std::optional<QString> name = ZipArchiveReader::extract(data, folder, error, limits)) {
         const FileWrapper package = FileWrapper::read(folder + u'/' + *name, error);

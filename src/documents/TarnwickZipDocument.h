@@ -83,6 +83,8 @@ public:
     {
         return writesPlainText() ? Document::maximumFileSize() : MaximumArchiveSize;
     }
+    // A package folder read in place is held to the limits of the package inside an archive.
+    PackageLimits packageLimits() const override;
 
     bool readZipFile(const QByteArray& data, Error* error) override;
 

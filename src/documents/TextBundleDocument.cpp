@@ -1,6 +1,7 @@
 #include "documents/TextBundleDocument.h"
 
 #include "documents/DocumentTypes.h"
+#include "documents/TarnwickBundleDocument.h"
 #include "documents/TemplateController.h"
 #include "documents/TextStorage.h"
 
@@ -275,6 +276,11 @@ FileWrapper TextBundleDocument::fileWrapperOfType(const QString&, Error* error)
     if (assets())
         children.insert(AssetsName, *assets());
     return FileWrapper::directory(children);
+}
+
+PackageLimits TextBundleDocument::packageLimits() const
+{
+    return TarnwickBundleDocument::bundleLimits();
 }
 
 bool TextBundleDocument::readFromFileWrapper(const FileWrapper& wrapper, const QString&, Error* error)

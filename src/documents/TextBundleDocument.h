@@ -46,6 +46,9 @@ public:
     BackgroundData backgroundDataOfType(const QString&) override { return {}; }
     bool autosavesInPlace() const override { return true; }
     bool isPackage() const override { return true; }
+    // A bundle is held to the application's own package limits
+    // (TarnwickBundleDocument::bundleLimits), whichever class reads it.
+    PackageLimits packageLimits() const override;
 
     // Sets the document's file type from type(): "Markdown", "Fountain" or "Plain Text";
     // an unknown type counts as Markdown.

@@ -207,24 +207,10 @@ void DocumentBase::notifyEditedState()
 
 bool DocumentBase::readFromPath(const QString& path, const QString& typeName, Error* error)
 {
-    const QFileInfo info(path);
-    const qint64 limit = maximumFileSize();
-    if (limit > 0 && info.isFile() && !info.isSymLink() && info.size() > limit) {
+    if (std::optional<Error> tooLarge = sizeErrorBeforeReading(path)) {
         m_lastReadFailed = true;
-        Error::report(error,
-            Error(errorDomain(), TooLarge,
-                tr("The file “%1” is too large to open (%2 MB; the limit is %3 MB).")
-                    .arg(info.fileName())
-                    .arg(info.size() / (1024 * 1024))
-                    .arg(limit / (1024 * 1024))));
+        Error::report(error, *tooLarge);
         return false;
-    }
-    if (info.isDir() && !info.isSymLink()) {
-        if (std::optional<Error> tooLarge = packageSizeError(path)) {
-            m_lastReadFailed = true;
-            Error::report(error, *tooLarge);
-            return false;
-        }
     }
     // Taken before reading: a change made while the file is read shows as a change later.
     const FileStamp stamp = stampOf(path);
@@ -243,9 +229,26 @@ bool DocumentBase::readFromPath(const QString& path, const QString& typeName, Er
     return !m_lastReadFailed;
 }
 
-std::optional<Error> DocumentBase::packageSizeError(const QString&) const
+std::optional<Error> DocumentBase::sizeErrorBeforeReading(const QString& path) const
 {
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return std::nullopt;
+    const qint64 limit = maximumFileSize();
+    if (limit > 0 && info.isFile() && info.size() > limit)
+        return Error(errorDomain(), TooLarge,
+            tr("The file “%1” is too large to open (%2 MB; the limit is %3 MB).")
+                .arg(info.fileName())
+                .arg(info.size() / (1024 * 1024))
+                .arg(limit / (1024 * 1024)));
+    if (info.isDir())
+        return packageLimits().folderError(path);
     return std::nullopt;
+}
+
+PackageLimits DocumentBase::packageLimits() const
+{
+    return PackageLimits();
 }
 
 bool DocumentBase::readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error)
@@ -570,6 +573,10 @@ void DocumentBase::keepSavedVersion()
         QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QLatin1Char(' ')
             + QFileInfo(m_filePath).fileName());
     if (!copy || !QDir().mkpath(folder))
+        return;
+    // A file that grew past what this document reads (another program wrote into the package)
+    // is not copied whole into memory: the autosave goes on without a saved version.
+    if (sizeErrorBeforeReading(m_filePath))
         return;
     Error ignored;
     const FileWrapper saved = FileWrapper::read(m_filePath, &ignored);

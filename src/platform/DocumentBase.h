@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileWrapper.h"
+#include "platform/PackageLimits.h"
 #include "platform/TimerScheduler.h"
 
 #include <QByteArray>
@@ -105,7 +106,7 @@ public:
 
     // Reads the file at `path` (a regular file or a package folder; a symbolic link is refused,
     // resolve it first) through readFromFileWrapper. Refuses regular files larger than
-    // maximumFileSize() and packages packageSizeError() refuses before reading them.
+    // maximumFileSize() and package folders over packageLimits() before reading them.
     // Formats that are not read as one wrapper (a folder opened as a project) override it.
     virtual bool readFromPath(const QString& path, const QString& typeName, Error* error);
     virtual bool readFromFileWrapper(const FileWrapper& wrapper, const QString& typeName, Error* error);
@@ -206,9 +207,13 @@ public:
 
     // The largest regular file readFromPath accepts, in bytes; 0 means no limit.
     virtual qint64 maximumFileSize() const { return 0; }
-    // Why readFromPath refuses the package folder at `path` from the sizes of its files on disk,
-    // before any of it is read; none (the default) to read it.
-    virtual std::optional<Error> packageSizeError(const QString& path) const;
+    // What a package folder this document reads may hold (PackageLimits::folderError judges it
+    // from the sizes on disk before any of it is read); the defaults unless a package document
+    // holds its members to tighter limits.
+    virtual PackageLimits packageLimits() const;
+    // Why readFromPath would refuse `path` from its size alone (a regular file over
+    // maximumFileSize(), a package folder over packageLimits()); none to read it.
+    std::optional<Error> sizeErrorBeforeReading(const QString& path) const;
 
     // True when the last read (opening or reverting) failed.
     bool lastReadFailed() const { return m_lastReadFailed; }

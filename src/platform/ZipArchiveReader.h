@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "platform/PackageLimits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,17 +41,12 @@ public:
     };
     static QString errorDomain(); // "ZipArchiveReader"
 
-    // Sizes are uncompressed bytes. The defaults suit a document package, which is read into
-    // memory whole once unpacked.
-    struct Limits {
-        qint64 maximumEntrySize = 256LL * 1024 * 1024;
-        qint64 maximumTotalSize = 512LL * 1024 * 1024;
-        qint64 maximumEntryCount = 20000;
-        // Called for every file entry while the directory is checked, before anything is
-        // written, with the entry's path components and declared size; an error it returns
-        // refuses the archive. Lets a caller hold some entries to tighter limits.
-        std::function<std::optional<Error>(const QStringList& components, qint64 size)> checkEntry;
-    };
+    // Sizes are uncompressed bytes; every entry, folders included, counts towards the entry
+    // count. The defaults suit a document package, which is read into memory whole once
+    // unpacked, and are the ones a package folder on disk is held to. checkEntry is called for
+    // each file entry with its components from the archive's root, after the entry's own size
+    // limit and before the total.
+    using Limits = PackageLimits;
 
     ZipArchiveReader() = delete;
 

@@ -1,7 +1,12 @@
+#include "support/TestFiles.h"
 #include "support/TestSupport.h"
 
+#include "documents/DocumentTypes.h"
 #include "documents/TarnwickBundleDocument.h"
 #include "documents/TarnwickZipDocument.h"
+#include "documents/TextBundleDocument.h"
+#include "documents/TextStorage.h"
+#include "platform/DocumentController.h"
 #include "platform/Paths.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +65,22 @@ int convertUnderMemoryCap(const QString& in, const QString& out, QString* output
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+// A sparse file of `size` bytes: the file system reports its full length, nothing is written.
+void makeSparseFile(const QString& path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size)) << path.toStdString();
+}
+
+// A small valid package folder at `path`: "info.json" and a Fountain text.
+void makePackageFolder(const QString& path)
+{
+    QDir().mkpath(path);
+    TestSupport::writeFile(path + QStringLiteral("/info.json"), R"({"version": 2})");
+    TestSupport::writeFile(path + QStringLiteral("/text.fountain"), "INT. BARN - DAY\n");
+}
+
 QStringList unzipFolderContents()
 {
     return QDir(Paths::unzippedDocuments()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -77,6 +98,7 @@ TEST(DocumentSizeLimitsTest, OversizedTextsAreRefusedUnderAMemoryCapLeavingNothi
     const QByteArray smallText = "INT. HOUSE - DAY\n";
     const QByteArray hugeText(250 * 1024 * 1024, 'a');
     const QByteArray card(100 * 1024, 'b');
+    const QByteArray sideFile(17 * 1024 * 1024, ' ');
     QList<Member> bin { { "text.fountain", &smallText } };
     for (int i = 0; i < 5000; ++i)
         bin.append({ "bin/" + QByteArray::number(i) + ".txt", &card });
@@ -89,6 +111,8 @@ TEST(DocumentSizeLimitsTest, OversizedTextsAreRefusedUnderAMemoryCapLeavingNothi
         { "scratch.tarnwick", { { "text.fountain", &smallText }, { "scratchpad.txt", &hugeText } },
             "more than the 64 MB a text may have" },
         { "bin.tarnwick", bin, "more than the 128 MB a document may hold" },
+        { "side.tarnwick", { { "text.fountain", &smallText }, { "characters.json", &sideFile } },
+            "more than the 16 MB a file of settings or records may have" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,6 +125,72 @@ TEST(DocumentSizeLimitsTest, OversizedTextsAreRefusedUnderAMemoryCapLeavingNothi
         EXPECT_TRUE(output.contains(QString::fromUtf8(c.message))) << output.toStdString();
         EXPECT_EQ(unzipFolderContents(), QStringList());
     }
+}
+
+// A package folder is judged from the sizes on disk before any of it is read, by every class
+// that reads one and on every read: each of these was read whole first (a 4 GiB picture or
+// info.json took 4 GB before it was refused or, for the picture, exported).
+TEST(DocumentSizeLimitsTest, PackageFoldersAreJudgedFromTheirSizesBeforeAnyOfThemIsRead)
+{
+    QTemporaryDir folder;
+    DocumentController controller;
+    DocumentTypes::registerAllTypes(controller);
+    const struct {
+        const char* package;
+        const char* member;
+        qint64 size;
+        const char* message;
+    } cases[] = {
+        { "text.tarnwick", "text.fountain", 65LL << 20,
+            "The document cannot be opened: its text \"text.fountain\" is 65 MB, more than the 64 MB a text "
+            "may have." },
+        { "picture.textbundle", "assets/pic.png", 257LL << 20,
+            "The document cannot be opened: its file \"assets/pic.png\" is 257 MB, more than the 256 MB a "
+            "file in a document may have." },
+        { "info.textbundle", "info.json", 17LL << 20,
+            "The document cannot be opened: its file \"info.json\" is 17 MB, more than the 16 MB a file of "
+            "settings or records may have." },
+        { "characters.tarnwick", "characters.json", 17LL << 20,
+            "The document cannot be opened: its file \"characters.json\" is 17 MB, more than the 16 MB a "
+            "file of settings or records may have." },
+        { "whole.tarnwick", "assets/b.bin", 200LL << 20,
+            "The document cannot be opened: its files come to more than the 512 MB a document may hold." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.package);
+        const QString path = folder.filePath(QString::fromUtf8(c.package));
+        makePackageFolder(path);
+        // Opened as the window and the tools open it.
+        Error error;
+        EXPECT_TRUE(controller.makeDocument(path, controller.typeForPath(path), &error))
+            << error.localizedDescription.toStdString();
+        makeSparseFile(path + u'/' + QString::fromUtf8(c.member), c.size);
+        if (QByteArray(c.package).startsWith("whole")) {
+            makeSparseFile(path + QStringLiteral("/assets/a.bin"), 200LL << 20);
+            makeSparseFile(path + QStringLiteral("/assets/c.bin"), 200LL << 20);
+        }
+        EXPECT_FALSE(controller.makeDocument(path, controller.typeForPath(path), &error));
+        EXPECT_EQ(error.localizedDescription, QString::fromUtf8(c.message));
+        // As an include reads a bundle.
+        auto include = Document::make<TextBundleDocument>();
+        error = Error();
+        EXPECT_FALSE(include->readFromPath(path, DocumentTypes::tarnwickPackage(), &error));
+        EXPECT_EQ(error.localizedDescription, QString::fromUtf8(c.message));
+    }
+
+    // Read again after another program grew a picture: refused, the text kept.
+    const QString path = folder.filePath(QStringLiteral("again.textbundle"));
+    makePackageFolder(path);
+    Error error;
+    std::unique_ptr<DocumentBase> opened
+        = controller.makeDocument(path, controller.typeForPath(path), &error);
+    ASSERT_TRUE(opened) << error.localizedDescription.toStdString();
+    makeSparseFile(path + QStringLiteral("/assets/pic.png"), 4LL << 30);
+    EXPECT_FALSE(opened->revertToContentsOf(path, opened->fileType(), &error));
+    EXPECT_TRUE(error.localizedDescription.contains(QStringLiteral("\"assets/pic.png\" is 4096 MB")))
+        << error.localizedDescription.toStdString();
+    EXPECT_EQ(
+        qobject_cast<Document*>(opened.get())->textStorage()->string(), QStringLiteral("INT. BARN - DAY\n"));
 }
 
 TEST(DocumentSizeLimitsTest, LargeAssetIsReadUnderAMemoryCap)
