@@ -3,39 +3,91 @@
 #include "platform/Regex.h"
 
 #include <functional>
+#include <initializer_list>
 
 namespace tw {
 
 namespace {
 
-// Finds every match of `pattern` in `text` and lets `replace` rewrite the copy of the text,
-// visiting the matches from the last to the first so that earlier positions stay valid.
-// Capture groups are read from the unchanged text. A pattern that does not compile leaves the
-// text unchanged.
+// Builds a step's result in one forward walk over its input: the text between the spans a step
+// rewrites is copied as it is, each rewritten span is replaced by the step's text. Spans must be
+// given in text order and must not overlap; the cost is then in step with the length of the
+// input and the output, however many matches there are.
+class Rewrite {
+public:
+    explicit Rewrite(const QString& text)
+        : m_text(text)
+    {
+    }
+
+    // Copies the input up to `span`, then appends `pieces` in place of the span. A span that
+    // starts before the end of the last one, or runs past the input, is ignored.
+    void replace(Range span, std::initializer_list<QStringView> pieces)
+    {
+        Q_ASSERT(span.location >= m_copied && span.end() <= m_text.size());
+        if (span.location < m_copied || span.end() > m_text.size())
+            return;
+        // Most steps give about as much text as they take; reserving on the first span spares
+        // a step without matches the allocation.
+        if (m_result.capacity() == 0)
+            m_result.reserve(m_text.size());
+        m_result += QStringView(m_text).mid(m_copied, span.location - m_copied);
+        for (QStringView piece : pieces)
+            m_result += piece;
+        m_copied = span.end();
+    }
+
+    // A group's text in the input; empty for a group that took no part in the match.
+    QStringView captured(const Regex::Match& match, int group) const
+    {
+        const Range r = match.range(group);
+        if (r.isNotFound() || r.location < 0 || r.end() > m_text.size())
+            return {};
+        return QStringView(m_text).mid(r.location, r.length);
+    }
+
+    QString finish()
+    {
+        m_result += QStringView(m_text).mid(m_copied);
+        return std::move(m_result);
+    }
+
+private:
+    const QString& m_text;
+    QString m_result;
+    qsizetype m_copied = 0;
+};
+
+// Lets `replace` rewrite the spans of each match of `pattern` in `text`, match by match in text
+// order (ICU's matches never overlap). Capture groups are read from `text`, the step's input. A
+// pattern that does not compile, or finds nothing, leaves the text unchanged.
 QString replaceMatches(const QString& text, const QString& pattern,
-    const std::function<void(QString& result, const Regex::Match& match)>& replace)
+    const std::function<void(Rewrite& rewrite, const Regex::Match& match)>& replace)
 {
     const Regex regex = Regex::cached(pattern, Regex::AnchorsMatchLines);
     if (!regex.isValid())
         return text;
-    const QList<Regex::Match> matches = regex.matches(text);
-    QString result = text;
-    for (auto it = matches.crbegin(); it != matches.crend(); ++it)
-        replace(result, *it);
-    return result;
+    Rewrite rewrite(text);
+    bool matched = false;
+    regex.enumerateMatches(text, Range(0, text.size()), [&](const Regex::Match& match, bool&) {
+        matched = true;
+        replace(rewrite, match);
+    });
+    return matched ? rewrite.finish() : text;
 }
 
-// Replaces group 3 (the closing marker) and then group 1 (the opening marker) with the tags.
+// Replaces group 1 (the opening marker) and group 3 (the closing marker) of each match with the
+// tags; a match where either group is missing stays as it is.
 QString wrapInTag(
     const QString& text, const QString& pattern, const QString& openTag, const QString& closeTag)
 {
-    return replaceMatches(text, pattern, [&](QString& result, const Regex::Match& match) {
-        const Range close = match.range(3);
+    return replaceMatches(text, pattern, [&](Rewrite& rewrite, const Regex::Match& match) {
         const Range open = match.range(1);
-        if (close.isNotFound() || open.isNotFound())
+        const Range close = match.range(3);
+        if (open.isNotFound() || close.isNotFound())
             return;
-        result.replace(close.location, close.length, closeTag);
-        result.replace(open.location, open.length, openTag);
+        rewrite.replace(open, { openTag });
+        rewrite.replace(close, { closeTag });
     });
 }
 
@@ -84,21 +136,18 @@ QString HTMLConverter::applyHTMLUnderline(const QString& text)
 QString HTMLConverter::applyCentered(const QString& text)
 {
     return replaceMatches(
-        text, QStringLiteral("^[ \\t]*>[ ]*(.*?)[ ]*<$"), [&](QString& result, const Regex::Match& match) {
-            const Range whole = match.range(0);
-            result.replace(whole.location, whole.length,
-                QStringLiteral("<p style='text-align:center;'>") + match.captured(text, 1)
-                    + QStringLiteral("</p>"));
+        text, QStringLiteral("^[ \\t]*>[ ]*(.*?)[ ]*<$"), [](Rewrite& rewrite, const Regex::Match& match) {
+            rewrite.replace(
+                match.range(0), { u"<p style='text-align:center;'>", rewrite.captured(match, 1), u"</p>" });
         });
 }
 
 QString HTMLConverter::applyBlockquote(const QString& text)
 {
     return replaceMatches(
-        text, QStringLiteral("^[ \\t]*>(.*)$"), [&](QString& result, const Regex::Match& match) {
-            const Range whole = match.range(0);
-            result.replace(whole.location, whole.length,
-                QStringLiteral("<blockquote>") + match.captured(text, 1) + QStringLiteral("</blockquote>"));
+        text, QStringLiteral("^[ \\t]*>(.*)$"), [](Rewrite& rewrite, const Regex::Match& match) {
+            rewrite.replace(
+                match.range(0), { u"<blockquote>", rewrite.captured(match, 1), u"</blockquote>" });
         });
 }
 
@@ -106,35 +155,30 @@ QString HTMLConverter::convertMarkdownLinksToHTML(const QString& text)
 {
     return replaceMatches(text,
         QStringLiteral("(?<!\\!)\\[([^\\[\\]\\n]+)\\]\\(([^ \\t\\n\\)]+)[ ]*[^\\)\\n]*\\)"),
-        [&](QString& result, const Regex::Match& match) {
-            const Range whole = match.range(0);
-            result.replace(whole.location, whole.length,
-                QStringLiteral("<a href='") + match.captured(text, 2) + QStringLiteral("'>")
-                    + match.captured(text, 1) + QStringLiteral("</a>"));
+        [](Rewrite& rewrite, const Regex::Match& match) {
+            rewrite.replace(match.range(0),
+                { u"<a href='", rewrite.captured(match, 2), u"'>", rewrite.captured(match, 1), u"</a>" });
         });
 }
 
 QString HTMLConverter::convertSectionHeadersToHTML(const QString& text)
 {
     return replaceMatches(
-        text, QStringLiteral("^(#+)[ ]*(.*)$"), [&](QString& result, const Regex::Match& match) {
+        text, QStringLiteral("^(#+)[ ]*(.*)$"), [](Rewrite& rewrite, const Regex::Match& match) {
             const qsizetype level = match.range(1).length;
             if (level < 1 || level > 6)
                 return;
-            const Range whole = match.range(0);
-            const QString number = QString::number(level);
-            result.replace(whole.location, whole.length,
-                QStringLiteral("<h") + number + u'>' + match.captured(text, 2) + QStringLiteral("</h")
-                    + number + u'>');
+            const char16_t digit = char16_t(u'0' + level);
+            rewrite.replace(match.range(0),
+                { u"<h", QStringView(&digit, 1), u">", rewrite.captured(match, 2), u"</h",
+                    QStringView(&digit, 1), u">" });
         });
 }
 
 QString HTMLConverter::applyPageBreaks(const QString& text)
 {
-    return replaceMatches(text, QStringLiteral("^={3,}$"), [](QString& result, const Regex::Match& match) {
-        const Range whole = match.range(0);
-        result.replace(whole.location, whole.length, QStringLiteral("<hr>"));
-    });
+    return replaceMatches(text, QStringLiteral("^={3,}$"),
+        [](Rewrite& rewrite, const Regex::Match& match) { rewrite.replace(match.range(0), { u"<hr>" }); });
 }
 
 QString HTMLConverter::applyBreaks(const QString& text)

@@ -37,6 +37,16 @@ TEST(HTMLConverterTest, ConvertsMarkupAsDocumented)
         { u"a\n\nb"_s, u"<p>a</p>\n\n<p>b</p>\n\n"_s },
         { u"**multi\nline**"_s, u"<p>**multi<br>\nline**</p>\n\n"_s },
         { u"Caf\u00e9 <b>raw</b>"_s, u"<p>Caf\u00e9 <b>raw</b></p>\n\n"_s },
+        // Matches that touch each other, a character outside the BMP and the text's end: every
+        // step rewrites its matches front to back, and the text between them must come through
+        // once and in order.
+        { u"***x*** **a** **b** *a*b* _u_ __v__[l](h)[m](i 't')\u00e9\U0001F600**c**"_s,
+            u"<p><strong><em>x</strong></em> <strong>a</strong> <strong>b</strong> <em>a</em>b* <u>u</u> "
+            u"<u>v</u><a href='h'>l</a><a href='i'>m</a>\u00e9\U0001F600<strong>c</strong></p>\n\n"_s },
+        { u"# One *a*\n> **b** <\n> [q](r) &\n###### Six\n=== \n===\n_u_\n**z**"_s,
+            u"<p><h1>One <em>a</em></h1><br>\n<p style='text-align:center;'><strong>b</strong></p><br>\n"
+            u"<blockquote> <a href='r'>q</a> &amp;</blockquote><br>\n<h6>Six</h6><br>\n=== <br>\n<hr><br>\n"
+            u"<u>u</u><br>\n<strong>z</strong></p>\n\n"_s },
     };
     for (const Case& c : cases)
         EXPECT_EQ(HTMLConverter::asHTML(c.input), c.expected) << qPrintable(c.input);
