@@ -4,7 +4,8 @@
 # .fountain and a .textbundle of a text just over the typesetting limit (the first refused from
 # its file, the second once the document is read), each exported to RTF. Then a text just under
 # the limit (8,388,000 characters of screenplay paragraphs) exported to every format: what an
-# export that is not refused costs at most. Prints the load beside the figures.
+# export that is not refused costs at most. Last, the text over the limit exported as plain text,
+# which takes any length and is written. Prints the load beside the figures.
 #   bench/export-limits.sh build/dev/tools/tw-export [WORK]
 set -eu
 export_tool=$1
@@ -45,3 +46,4 @@ measure "$work/over.textbundle" "$work/out.rtf" "text over the limit, .textbundl
 for format in txt html fdx docx rtf; do
     measure "$work/under.fountain" "$work/out.$format" "text just under the limit -> $format"
 done
+measure "$work/over.fountain" "$work/out.txt" "text over the limit, .fountain -> txt (written)"

@@ -15,11 +15,12 @@
 // size in points (the document's paper, US Letter for a tool, otherwise); --synopses and
 // --line-numbers turn on what the document's own print choices leave off.
 //
-// A text longer than the PDF's typesetting limit is refused in every format, with the message
-// the PDF build gives, and nothing is written.
+// The plain-text formats (txt, fountain, md) write the text whatever its length, as Save As
+// does. A text longer than the PDF's typesetting limit is refused as fdx, rtf, docx or html,
+// with a message that names the format, and nothing is written.
 //
 // Exit status: 0 on success, 1 when FILE is not a document the application can read, its text
-// is too long to export or OUT cannot be written, 2 on a usage error.
+// is too long for the format or OUT cannot be written, 2 on a usage error.
 
 #include "common/UserDefaultsHandler.h"
 #include "documents/Document.h"
@@ -138,11 +139,15 @@ int exportDocument(const Options& options)
         std::fprintf(stderr, "tw-export: cannot read %s\n", qUtf8Printable(problem.localizedDescription));
         return 1;
     }
-    // A text too long to typeset is refused before it is read, where its file tells.
-    if (const std::optional<QString> tooLong
-        = ToolSupport::textTooLongToTypeset(controller, input, *typeName)) {
-        std::fprintf(stderr, "tw-export: %s\n", qUtf8Printable(*tooLong));
-        return 1;
+    // A text too long for the format is refused before it is read, where its file tells; plain
+    // text has no limit, so its file is not counted.
+    if (*format != InterchangeExport::Format::PlainText) {
+        if (const std::optional<qsizetype> tooLong
+            = ToolSupport::textLengthOverTypesetLimit(controller, input, *typeName)) {
+            std::fprintf(stderr, "tw-export: %s\n",
+                qUtf8Printable(InterchangeExport::textTooLongMessage(*format, *tooLong)));
+            return 1;
+        }
     }
     Error error;
     const std::optional<ToolSupport::OpenedDocument> opened
@@ -164,7 +169,7 @@ int exportDocument(const Options& options)
         source.paperSize = options.paperSize;
     source.includeSynopses = source.includeSynopses || options.synopses;
     source.printLineNumbers = source.printLineNumbers || options.lineNumbers;
-    if (const Error tooLong = InterchangeExport::lengthError(source)) {
+    if (const Error tooLong = InterchangeExport::lengthError(source, *format)) {
         std::fprintf(stderr, "tw-export: %s\n", qUtf8Printable(tooLong.localizedDescription));
         return 1;
     }

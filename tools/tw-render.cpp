@@ -257,9 +257,10 @@ int main(int argc, char** argv)
     // the text storage itself and keeps it.
     const bool plainText = DocumentTypes::isPlainTextType(*typeName) && QFileInfo(input).isFile();
     const qint64 inputSize = QFileInfo(input).size();
-    if (const std::optional<QString> tooLong
-        = ToolSupport::textTooLongToTypeset(controller, input, *typeName)) {
-        std::fprintf(stderr, "tw-render: %s\n", qUtf8Printable(*tooLong));
+    if (const std::optional<qsizetype> tooLong
+        = ToolSupport::textLengthOverTypesetLimit(controller, input, *typeName)) {
+        std::fprintf(
+            stderr, "tw-render: %s\n", qUtf8Printable(BuildPDFOperation::textTooLongMessage(*tooLong)));
         return 1;
     }
     Error error;

@@ -111,10 +111,8 @@ void DocumentExportCommands::exportPlainText(const QString& extension)
 {
     if (!m_document || !m_document->textStorage())
         return;
-    const ExportSource source = InterchangeExport::sourceOf(*m_document);
-    if (refuseTooLong(source, extension))
-        return;
-    const QByteArray data = InterchangeExport::plainTextData(source);
+    // The file is the document's text, as Save As writes it, whatever its length.
+    const QByteArray data = InterchangeExport::plainTextData(InterchangeExport::sourceOf(*m_document));
     exportWith(extension, [data](const QString& path) { return InterchangeExport::writeData(data, path); });
 }
 
@@ -125,7 +123,7 @@ void DocumentExportCommands::exportAsFDX()
     QByteArray data;
     if (m_document->textStorage()) {
         const ExportSource source = InterchangeExport::sourceOf(*m_document);
-        if (refuseTooLong(source, QStringLiteral("fdx")))
+        if (refuseTooLong(source, InterchangeExport::Format::FDX, QStringLiteral("fdx")))
             return;
         data = InterchangeExport::fdxData(source);
     }
@@ -138,7 +136,7 @@ void DocumentExportCommands::exportAsHTML()
     if (!m_document || !m_document->textStorage())
         return;
     const ExportSource source = InterchangeExport::sourceOf(*m_document);
-    if (refuseTooLong(source, QStringLiteral("html")))
+    if (refuseTooLong(source, InterchangeExport::Format::HTML, QStringLiteral("html")))
         return;
     const QByteArray data = InterchangeExport::htmlData(source);
     exportWith(QStringLiteral("html"),
@@ -150,15 +148,16 @@ void DocumentExportCommands::exportAsDOCX()
     if (!m_document || !m_document->textStorage() || m_document->fileType().isEmpty())
         return;
     const ExportSource source = InterchangeExport::sourceOf(*m_document);
-    if (refuseTooLong(source, QStringLiteral("docx")))
+    if (refuseTooLong(source, InterchangeExport::Format::DOCX, QStringLiteral("docx")))
         return;
     std::shared_ptr<DOCXWriter> writer = InterchangeExport::docxWriter(source);
     exportWith(QStringLiteral("docx"), [writer](const QString& path) { return writer->write(path); });
 }
 
-bool DocumentExportCommands::refuseTooLong(const ExportSource& source, const QString& extension)
+bool DocumentExportCommands::refuseTooLong(
+    const ExportSource& source, InterchangeExport::Format format, const QString& extension)
 {
-    const Error tooLong = InterchangeExport::lengthError(source);
+    const Error tooLong = InterchangeExport::lengthError(source, format);
     if (!tooLong)
         return false;
     exportWith(extension, [tooLong](const QString&) { return tooLong; });

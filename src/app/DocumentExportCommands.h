@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interchange/InterchangeExport.h"
 #include "pdf/BuildPDFOperation.h"
 #include "platform/Error.h"
 #include "platform/OperationQueue.h"
@@ -19,7 +20,6 @@ class QWidget;
 namespace tw {
 
 class Document;
-struct ExportSource;
 class PDFBuild;
 
 // The export and print commands of one open document.
@@ -112,10 +112,11 @@ private:
     // Asks for a destination, then runs `write` on the background queue.
     void exportWith(const QString& extension, Write write);
     void finishWrite(const QString& path, const Error& error);
-    // A text over the exports' limit (InterchangeExport::lengthError) is refused as the PDF
-    // export refuses it: the destination is asked for, then the alert gives the limit's
-    // message and nothing is written. True when refused.
-    bool refuseTooLong(const ExportSource& source, const QString& extension);
+    // A text longer than `format` takes (InterchangeExport::lengthError) is refused as the PDF
+    // export refuses one too long to typeset: the destination is asked for, then the alert gives
+    // the export's message and nothing is written. True when refused.
+    bool refuseTooLong(
+        const ExportSource& source, InterchangeExport::Format format, const QString& extension);
     void showFailure(const QString& message, const QString& reason);
     // A build of the document as it is now, not cancelled by later edits.
     std::shared_ptr<PDFBuild> makeExplicitBuild();

@@ -14,6 +14,8 @@
 #include "pdf/BuildPDFOperation.h"
 #include "pdf/PDFOutput.h"
 
+#include <QLocale>
+
 namespace tw {
 
 std::optional<InterchangeExport::Format> InterchangeExport::formatForExtension(const QString& extension)
@@ -69,11 +71,51 @@ QString InterchangeExport::errorDomain()
     return QStringLiteral("com.fernvaleworks.Tarnwick");
 }
 
-Error InterchangeExport::lengthError(const ExportSource& source)
+namespace {
+
+// The name of `format` in a sentence, as the Export menu gives it.
+QString formatName(InterchangeExport::Format format)
 {
-    if (source.text.size() <= BuildPDFOperation::MaximumTypesetLength)
+    using Format = InterchangeExport::Format;
+    switch (format) {
+    case Format::PlainText:
+        return QStringLiteral("plain text");
+    case Format::FDX:
+        return QStringLiteral("Final Draft (.fdx)");
+    case Format::HTML:
+        return QStringLiteral("HTML");
+    case Format::DOCX:
+        return QStringLiteral("Word (.docx)");
+    case Format::RTF:
+        return QStringLiteral("Rich Text (.rtf)");
+    }
+    return QString();
+}
+
+// "8,388,608": the C locale with its group separator, so the figure reads the same under every
+// locale (the C locale leaves groups out unless asked).
+QString groupedNumber(qsizetype number)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    return c.toString(qlonglong(number));
+}
+
+} // namespace
+
+QString InterchangeExport::textTooLongMessage(Format format, qsizetype length)
+{
+    return QStringLiteral("This document is too long to export as %1: it holds %2 characters, and an export "
+                          "takes at most %3. Split it into several documents to export it.")
+        .arg(formatName(format), groupedNumber(length),
+            groupedNumber(BuildPDFOperation::MaximumTypesetLength));
+}
+
+Error InterchangeExport::lengthError(const ExportSource& source, Format format)
+{
+    if (format == Format::PlainText || source.text.size() <= BuildPDFOperation::MaximumTypesetLength)
         return {};
-    return Error(errorDomain(), TextTooLong, BuildPDFOperation::textTooLongMessage(source.text.size()));
+    return Error(errorDomain(), TextTooLong, textTooLongMessage(format, source.text.size()));
 }
 
 QByteArray InterchangeExport::plainTextData(const ExportSource& source)
@@ -111,7 +153,7 @@ std::unique_ptr<DOCXWriter> InterchangeExport::docxWriter(const ExportSource& so
 
 std::optional<QByteArray> InterchangeExport::rtfData(const ExportSource& source, Error* error)
 {
-    if (Error tooLong = lengthError(source)) {
+    if (Error tooLong = lengthError(source, Format::RTF)) {
         Error::report(error, tooLong);
         return std::nullopt;
     }
@@ -127,7 +169,7 @@ Error InterchangeExport::writeData(const QByteArray& data, const QString& path)
 
 Error InterchangeExport::exportTo(const ExportSource& source, Format format, const QString& path)
 {
-    if (Error tooLong = lengthError(source))
+    if (Error tooLong = lengthError(source, format))
         return tooLong;
     switch (format) {
     case Format::PlainText:

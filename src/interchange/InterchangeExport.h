@@ -36,12 +36,17 @@ public:
     // the layout preferences read now.
     static ExportSource sourceOf(const Document& document);
 
-    // Every export formats the whole text at once, and its memory grows in step with the text,
-    // so the exports share the PDF's limit (BuildPDFOperation::MaximumTypesetLength): a text
-    // longer than that is refused with the PDF build's message, before any work. A null Error
-    // for a text within the limit. rtfData() and exportTo() check it themselves; a caller that
-    // builds the other formats' content checks it first.
-    static Error lengthError(const ExportSource& source);
+    // RTF, FDX, DOCX and HTML build their whole output from the whole text at once, and their
+    // memory grows in step with the text, so they share the PDF's limit
+    // (BuildPDFOperation::MaximumTypesetLength): a text longer than that is refused before any
+    // work, with textTooLongMessage(). The plain-text export is the document's text as Save As
+    // writes it, one UTF-8 copy, and takes any length. A null Error for a text within the limit
+    // and for PlainText. rtfData() and exportTo() check it themselves; a caller that builds the
+    // other formats' content checks it first.
+    static Error lengthError(const ExportSource& source, Format format);
+    // Why a text of `length` UTF-16 units is not exported as `format`, with both figures exact
+    // and grouped by commas whatever the locale. The format is named as the Export menu names it.
+    static QString textTooLongMessage(Format format, qsizetype length);
     enum ErrorCode { TextTooLong = 1 };
 
     // --- Content --------------------------------------------------------------------------------
@@ -63,7 +68,7 @@ public:
     // Writes `data` to `path` atomically; a null Error on success.
     static Error writeData(const QByteArray& data, const QString& path);
 
-    // Builds and writes one format in one call (for tools and tests); a text over the limit
+    // Builds and writes one format in one call (for tools and tests); a text the format refuses
     // (lengthError) writes nothing.
     static Error exportTo(const ExportSource& source, Format format, const QString& path);
 };

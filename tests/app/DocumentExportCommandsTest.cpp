@@ -5,6 +5,7 @@
 #include "documents/DocumentPrintInfo.h"
 #include "documents/DocumentServices.h"
 #include "documents/TextStorage.h"
+#include "interchange/InterchangeExport.h"
 #include "pdf/PDFOutput.h"
 #include "pdf/TWPDFDocument.h"
 #include "platform/NotificationCenter.h"
@@ -313,10 +314,11 @@ TEST_F(DocumentExportCommandsTest, AFailedWriteShowsAnAlertNamingTheFileAndTheRe
     EXPECT_FALSE(QFileInfo::exists(m_destinationFolder));
 }
 
-// A text over the typesetting limit is refused by every export as the PDF export refuses it:
-// the destination is asked for, then the alert names the file and gives the PDF build's message,
-// and nothing is written.
-TEST_F(DocumentExportCommandsTest, EveryExportRefusesATextTooLongToTypesetAsThePDFExportDoes)
+// A text over the typesetting limit is refused by the PDF export and by each export built whole
+// from it (RTF, FDX, DOCX, HTML) as the PDF export refuses it: the destination is asked for, then
+// the alert names the file and gives the build's or the export's own message, and nothing is
+// written. The plain-text exports write it as Save As would.
+TEST_F(DocumentExportCommandsTest, ATextTooLongToTypesetIsRefusedByTheFormattedExportsAndWrittenAsPlainText)
 {
     QString paragraph;
     while (paragraph.size() < 1000)
@@ -326,32 +328,59 @@ TEST_F(DocumentExportCommandsTest, EveryExportRefusesATextTooLongToTypesetAsTheP
     while (text.size() <= BuildPDFOperation::MaximumTypesetLength)
         text += paragraph;
     DocumentExportCommands* commands = openDocument(u"Long.fountain"_s, text);
+    QSignalSpy finished(commands, &DocumentExportCommands::exportFinished);
     QSignalSpy failed(commands, &DocumentExportCommands::exportFailed);
-    const QString message = BuildPDFOperation::textTooLongMessage(m_document->textStorage()->string().size());
+    const qsizetype length = m_document->textStorage()->string().size();
+    using Format = InterchangeExport::Format;
 
     const struct {
         void (DocumentExportCommands::*command)();
         QString file;
-    } exports[] = {
-        { &DocumentExportCommands::exportAsPDF, u"Long.pdf"_s },
-        { &DocumentExportCommands::exportAsRTF, u"Long.rtf"_s },
-        { &DocumentExportCommands::exportAsFDX, u"Long.fdx"_s },
-        { &DocumentExportCommands::exportAsDOCX, u"Long.docx"_s },
-        { &DocumentExportCommands::exportAsHTML, u"Long.html"_s },
-        { &DocumentExportCommands::exportAsPlainText, u"Long.fountain"_s },
+        QString message;
+    } refusals[] = {
+        { &DocumentExportCommands::exportAsPDF, u"Long.pdf"_s,
+            BuildPDFOperation::textTooLongMessage(length) },
+        { &DocumentExportCommands::exportAsRTF, u"Long.rtf"_s,
+            InterchangeExport::textTooLongMessage(Format::RTF, length) },
+        { &DocumentExportCommands::exportAsFDX, u"Long.fdx"_s,
+            InterchangeExport::textTooLongMessage(Format::FDX, length) },
+        { &DocumentExportCommands::exportAsDOCX, u"Long.docx"_s,
+            InterchangeExport::textTooLongMessage(Format::DOCX, length) },
+        { &DocumentExportCommands::exportAsHTML, u"Long.html"_s,
+            InterchangeExport::textTooLongMessage(Format::HTML, length) },
     };
-    for (const auto& e : exports) {
+    for (const auto& e : refusals) {
         SCOPED_TRACE(e.file.toStdString());
         const qsizetype before = failed.size();
         (commands->*e.command)();
         ASSERT_TRUE(TestSupport::waitFor([&] { return failed.size() > before; }, 60000));
-        EXPECT_EQ(failed.constLast().at(1).toString(), message);
+        EXPECT_EQ(failed.constLast().at(1).toString(), e.message);
         ASSERT_FALSE(m_alerts.isEmpty());
         EXPECT_EQ(m_alerts.constLast().messageText, u"“%1” could not be saved."_s.arg(e.file));
-        EXPECT_EQ(m_alerts.constLast().informativeText, message);
+        EXPECT_EQ(m_alerts.constLast().informativeText, e.message);
     }
     // Nothing was written (the document itself was never saved there either).
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    const struct {
+        void (DocumentExportCommands::*command)();
+        QString file;
+    } written[] = {
+        { &DocumentExportCommands::exportAsPlainText, u"Long.fountain"_s },
+        { &DocumentExportCommands::exportAsMarkdown, u"Long.md"_s },
+        { &DocumentExportCommands::exportAsTXT, u"Long.txt"_s },
+    };
+    const qsizetype alerts = m_alerts.size();
+    for (const auto& e : written) {
+        SCOPED_TRACE(e.file.toStdString());
+        const qsizetype before = finished.size();
+        (commands->*e.command)();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return finished.size() > before; }, 60000));
+        EXPECT_EQ(finished.constLast().at(0).toString(), m_folder.filePath(e.file));
+        // Compared whole without printing eight megabytes on a failure.
+        EXPECT_TRUE(readText(m_folder.filePath(e.file)) == text);
+    }
+    EXPECT_EQ(m_alerts.size(), alerts);
 }
 
 TEST_F(DocumentExportCommandsTest, PrintingGivesThePreviewsPagesOnThePaperOfThePrintSettings)

@@ -62,14 +62,15 @@ TEST(TwConvertToolTest, ConvertsThroughEveryDocumentType)
     }
 
     QString previous = folder.filePath(QStringLiteral("start.fountain"));
-    // The last step converts a link named like a Fountain file: it is read as the package it
-    // points to, as the window reads it.
-    for (const char* name :
-        { "a.tarnwick", "b.textbundle", "c.md", "d.txt", "e.fountain", "f.tarnwick", "g.textbundle" }) {
+    // The last step converts a link named like a Fountain file to the TextBundle folder before it:
+    // it is read as the package it points to, as the window reads it. (Typed by its own name, it
+    // was read as a Fountain file, which cannot be a folder, and the conversion failed.)
+    for (const char* name : { "a.tarnwick", "b.textbundle", "c.md", "d.txt", "e.fountain", "f.tarnwick",
+             "g.textbundle", "h.tarnwick" }) {
         SCOPED_TRACE(name);
         const QString next = folder.filePath(QString::fromUtf8(name));
-        if (next.endsWith(u"g.textbundle")) {
-            const QString link = folder.filePath(QStringLiteral("f-link.fountain"));
+        if (next.endsWith(u"h.tarnwick")) {
+            const QString link = folder.filePath(QStringLiteral("g-link.fountain"));
             ASSERT_TRUE(QFile::link(previous, link));
             previous = link;
         }

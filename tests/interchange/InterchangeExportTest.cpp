@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -124,27 +125,61 @@ TEST(InterchangeExportTest, RTFRaisesEveryReferenceByItsRise)
     }
 }
 
-// The exports share the PDF's typesetting limit: a text one character over it is refused by
-// every format with the PDF build's message before any work, and nothing is written; a text at
-// the limit is not refused.
-TEST(InterchangeExportTest, EveryFormatRefusesATextOverTheTypesettingLimit)
+// RTF, FDX, DOCX and HTML share the PDF's typesetting limit: a text one character over it is
+// refused before any work with a message that names the format and gives both figures exact, and
+// nothing is written; a text at the limit is not refused. The plain-text export writes the text
+// over the limit as it is, as Save As would.
+TEST(InterchangeExportTest, FormatsBuiltWholeRefuseATextOverTheTypesettingLimitAndPlainTextWritesIt)
 {
+    using Format = InterchangeExport::Format;
     const QString folder = TestSupport::temporaryHome() + u"/export-limit"_s;
     ASSERT_TRUE(QDir().mkpath(folder));
     ExportSource source;
     source.text = QString(BuildPDFOperation::MaximumTypesetLength, u'a');
-    EXPECT_TRUE(InterchangeExport::lengthError(source).isNull());
+    for (const Format format : { Format::PlainText, Format::FDX, Format::HTML, Format::DOCX, Format::RTF })
+        EXPECT_TRUE(InterchangeExport::lengthError(source, format).isNull()) << int(format);
     source.text.append(u'\n');
-    const QString message = BuildPDFOperation::textTooLongMessage(source.text.size());
-    EXPECT_EQ(InterchangeExport::lengthError(source).localizedDescription, message);
+
+    // The figures read the same under a locale that groups digits otherwise.
+    const QLocale previousLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString rtfMessage = InterchangeExport::textTooLongMessage(Format::RTF, source.text.size());
+    QLocale::setDefault(previousLocale);
+    EXPECT_EQ(rtfMessage,
+        u"This document is too long to export as Rich Text (.rtf): it holds 8,388,609 characters, and an "
+        u"export takes at most 8,388,608. Split it into several documents to export it."_s);
     Error error;
     EXPECT_FALSE(InterchangeExport::rtfData(source, &error));
-    EXPECT_EQ(error.localizedDescription, message);
-    using Format = InterchangeExport::Format;
-    for (const Format format : { Format::PlainText, Format::FDX, Format::HTML, Format::DOCX, Format::RTF }) {
-        const QString path = folder + u"/out."_s + QString::number(int(format));
-        EXPECT_EQ(InterchangeExport::exportTo(source, format, path).localizedDescription, message)
-            << int(format);
-        EXPECT_FALSE(QFileInfo::exists(path)) << int(format);
+    EXPECT_EQ(error.localizedDescription, rtfMessage);
+
+    const struct {
+        Format format;
+        QString name;
+    } refused[] = {
+        { Format::RTF, u"Rich Text (.rtf)"_s },
+        { Format::FDX, u"Final Draft (.fdx)"_s },
+        { Format::DOCX, u"Word (.docx)"_s },
+        { Format::HTML, u"HTML"_s },
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name.toStdString());
+        const QString message = InterchangeExport::textTooLongMessage(r.format, source.text.size());
+        EXPECT_TRUE(message.startsWith(
+            u"This document is too long to export as "_s + r.name + u": it holds 8,388,609 "_s))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(u"PDF"_s) || message.contains(u"print"_s, Qt::CaseInsensitive))
+            << message.toStdString();
+        const Error tooLong = InterchangeExport::lengthError(source, r.format);
+        EXPECT_EQ(tooLong.localizedDescription, message);
+        EXPECT_EQ(tooLong.code, InterchangeExport::TextTooLong);
+        const QString path = folder + u"/out."_s + QString::number(int(r.format));
+        EXPECT_EQ(InterchangeExport::exportTo(source, r.format, path), tooLong);
+        EXPECT_FALSE(QFileInfo::exists(path));
     }
+
+    EXPECT_TRUE(InterchangeExport::lengthError(source, Format::PlainText).isNull());
+    const QString path = folder + u"/out.txt"_s;
+    EXPECT_TRUE(InterchangeExport::exportTo(source, Format::PlainText, path).isNull());
+    // Compared whole without printing eight megabytes on a failure.
+    EXPECT_TRUE(readFile(path) == source.text.toUtf8());
 }

@@ -1,6 +1,7 @@
 #include "InterchangeTestSupport.h"
 
 #include "interchange/HTMLConverter.h"
+#include "interchange/InterchangeExport.h"
 #include "interchange/TWFDXWriter.h"
 #include "pdf/BuildPDFOperation.h"
 
@@ -177,10 +178,11 @@ TEST(TwExportToolTest, ReportsUsageAndFailures)
 
 // What is too large is refused from its size, with its message, and nothing is written: a
 // package's text over the 64 MB a text may have (a sparse 4 GiB file, refused before it is read,
-// under a memory cap it could never be read within), and a text over the typesetting limit in
-// every format, whether its file tells before it is read (a Fountain file) or only the document
-// does (a package).
-TEST(TwExportToolTest, RefusesWhatIsTooLargeWithItsMessageAndWritesNothing)
+// under a memory cap it could never be read within), and a text over the typesetting limit in each
+// format built whole from it, with the export's message naming the format, whether its file tells
+// before it is read (a Fountain file) or only the document does (a package). The plain-text
+// formats write that text as it is, from either.
+TEST(TwExportToolTest, RefusesWhatIsTooLargeForItsFormatAndWritesPlainTextOfAnyLength)
 {
     if (!QFileInfo::exists(toolPath()))
         GTEST_SKIP() << "tw-export is not built";
@@ -202,22 +204,26 @@ TEST(TwExportToolTest, RefusesWhatIsTooLargeWithItsMessageAndWritesNothing)
     ASSERT_TRUE(QDir().mkpath(folder + u"/long.textbundle"_s));
     ASSERT_TRUE(writeFile(folder + u"/long.textbundle/info.json"_s, R"({"version": 2})"));
     ASSERT_TRUE(writeFile(folder + u"/long.textbundle/text.fountain"_s, longText));
-    const QByteArray tooLong
-        = "tw-export: " + BuildPDFOperation::textTooLongMessage(longText.size()).toUtf8() + '\n';
 
-    const struct {
+    struct Refusal {
         QString input;
         QStringList formats;
         QByteArray message;
-    } rows[] = {
+    };
+    QList<Refusal> rows = {
         { u"huge.textbundle"_s, { u"rtf"_s, u"txt"_s },
             "tw-export: cannot read " + folder.toUtf8()
                 + "/huge.textbundle: The document cannot be opened: its text \"text.fountain\" is 4096 MB, "
                   "more than the 64 MB a text may have.\n" },
-        { u"long.fountain"_s, { u"rtf"_s, u"fdx"_s, u"docx"_s, u"html"_s, u"txt"_s }, tooLong },
-        { u"long.textbundle"_s, { u"rtf"_s, u"fdx"_s, u"docx"_s, u"html"_s, u"txt"_s }, tooLong },
     };
-    for (const auto& row : rows) {
+    for (const QString& input : { u"long.fountain"_s, u"long.textbundle"_s }) {
+        for (const QString& format : { u"rtf"_s, u"fdx"_s, u"docx"_s, u"html"_s }) {
+            const QString message = InterchangeExport::textTooLongMessage(
+                *InterchangeExport::formatForExtension(format), longText.size());
+            rows.append({ input, { format }, "tw-export: " + message.toUtf8() + '\n' });
+        }
+    }
+    for (const Refusal& row : rows) {
         for (const QString& format : row.formats) {
             const std::string label = (row.input + u" -> "_s + format).toStdString();
             const QString output = folder + u"/refused."_s + format;
@@ -229,6 +235,26 @@ TEST(TwExportToolTest, RefusesWhatIsTooLargeWithItsMessageAndWritesNothing)
             EXPECT_EQ(result.exitCode, 1) << label << ' ' << result.errors.constData();
             EXPECT_EQ(result.errors, row.message) << label;
             EXPECT_FALSE(QFileInfo::exists(output)) << label;
+        }
+    }
+
+    const struct {
+        QString input;
+        QStringList formats;
+    } written[] = {
+        { u"long.fountain"_s, { u"txt"_s, u"fountain"_s, u"md"_s } },
+        { u"long.textbundle"_s, { u"txt"_s } },
+    };
+    for (const auto& row : written) {
+        for (const QString& format : row.formats) {
+            const std::string label = (row.input + u" -> "_s + format).toStdString();
+            const QString output = folder + u"/written."_s + format;
+            QFile::remove(output);
+            const ProcessResult result = runTool({ folder + u'/' + row.input, output });
+            EXPECT_EQ(result.exitCode, 0) << label << ' ' << result.errors.constData();
+            EXPECT_EQ(result.errors, QByteArray()) << label;
+            // Compared whole without printing eight megabytes on a failure.
+            EXPECT_TRUE(readFile(output) == longText) << label;
         }
     }
 }

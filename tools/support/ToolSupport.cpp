@@ -336,7 +336,7 @@ std::optional<ToolSupport::OpenedDocument> ToolSupport::openDocument(DocumentCon
     return result;
 }
 
-std::optional<QString> ToolSupport::textTooLongToTypeset(
+std::optional<qsizetype> ToolSupport::textLengthOverTypesetLimit(
     DocumentController& controller, const QString& path, const QString& typeName)
 {
     const QFileInfo info(path);
@@ -351,7 +351,7 @@ std::optional<QString> ToolSupport::textTooLongToTypeset(
         = readLimit <= 0 || info.size() <= readLimit ? lengthOfPlainText(path) : std::nullopt;
     if (!length || *length <= BuildPDFOperation::MaximumTypesetLength)
         return std::nullopt;
-    return BuildPDFOperation::textTooLongMessage(*length);
+    return length;
 }
 
 std::optional<TemplateType> ToolSupport::stylesheetNamed(const QString& name)

@@ -109,13 +109,13 @@ public:
         const QString& typeName, Error* error, const std::function<void(DocumentBase&)>& beforeReading = {});
 
     // For a Fountain, Markdown or plain-text file `path` (a resolved input) read as `typeName`:
-    // the PDF build's message when its text is longer than the typesetting limit
-    // (BuildPDFOperation::MaximumTypesetLength), which the PDF and every export refuse. Judged
-    // from the file before the document reads it: only a file of more bytes than the limit is
-    // counted, a chunk at a time. Nothing for any other kind, and where the file does not tell
-    // (a text that is not UTF-8, or one that may hold metadata blocks): the document's own read
-    // and build decide then.
-    static std::optional<QString> textTooLongToTypeset(
+    // the length of its text in UTF-16 units when that is more than the typesetting limit
+    // (BuildPDFOperation::MaximumTypesetLength), which the PDF and the exports other than plain
+    // text refuse; each tool words the refusal for what it makes. Judged from the file before the
+    // document reads it: only a file of more bytes than the limit is counted, a chunk at a time.
+    // Nothing for any other kind, and where the file does not tell (a text that is not UTF-8, or
+    // one that may hold metadata blocks): the document's own read and build decide then.
+    static std::optional<qsizetype> textLengthOverTypesetLimit(
         DocumentController& controller, const QString& path, const QString& typeName);
 
     // A stylesheet by its display name ("Modern Standard", "MLA Report", "Plain Text" ...) or
