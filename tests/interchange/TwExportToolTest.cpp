@@ -177,21 +177,28 @@ TEST(TwExportToolTest, ReportsUsageAndFailures)
 }
 
 // What is too large is refused from its size, with its message, and nothing is written: a
-// package's text over the 64 MB a text may have (a sparse 4 GiB file, refused before it is read,
-// under a memory cap it could never be read within), and a text over the typesetting limit in each
-// format built whole from it, with the export's message naming the format, whether its file tells
-// before it is read (a Fountain file) or only the document does (a package). The plain-text
-// formats write that text as it is, from either.
+// package folder with a text, a picture or an info.json over what such a file may have (a sparse
+// 4 GiB file, refused before it is read, under a memory cap it could never be read within), and a
+// text over the typesetting limit in each format built whole from it, with the export's message
+// naming the format, whether its file tells before it is read (a Fountain file) or only the
+// document does (a package). The plain-text formats write that text as it is, from either.
 TEST(TwExportToolTest, RefusesWhatIsTooLargeForItsFormatAndWritesPlainTextOfAnyLength)
 {
     if (!QFileInfo::exists(toolPath()))
         GTEST_SKIP() << "tw-export is not built";
     const QString folder = TestSupport::temporaryHome() + u"/tw-export-large"_s;
-    ASSERT_TRUE(QDir().mkpath(folder + u"/huge.textbundle"_s));
-    ASSERT_TRUE(writeFile(folder + u"/huge.textbundle/info.json"_s, R"({"version": 2})"));
-    QFile huge(folder + u"/huge.textbundle/text.fountain"_s);
-    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(4LL * 1024 * 1024 * 1024));
-    huge.close();
+    // Package folders, each with one sparse 4 GiB file: the text of a bundle and of a .tarnwick
+    // saved as a folder, a bundle's picture and its info.json.
+    for (const auto& [package, member] : { std::pair { u"huge.textbundle"_s, u"text.fountain"_s },
+             std::pair { u"huge.tarnwick"_s, u"text.fountain"_s },
+             std::pair { u"picture.textbundle"_s, u"assets/pic.png"_s },
+             std::pair { u"info.textbundle"_s, u"info.json"_s } }) {
+        ASSERT_TRUE(QDir().mkpath(folder + u'/' + package + u"/assets"_s));
+        ASSERT_TRUE(writeFile(folder + u'/' + package + u"/info.json"_s, R"({"version": 2})"));
+        ASSERT_TRUE(writeFile(folder + u'/' + package + u"/text.fountain"_s, "INT. BARN - DAY\n"));
+        QFile huge(folder + u'/' + package + u'/' + member);
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(4LL * 1024 * 1024 * 1024));
+    }
 
     QByteArray paragraph;
     while (paragraph.size() < 1000)
@@ -210,11 +217,24 @@ TEST(TwExportToolTest, RefusesWhatIsTooLargeForItsFormatAndWritesPlainTextOfAnyL
         QStringList formats;
         QByteArray message;
     };
+    const QByteArray cannotRead = "tw-export: cannot read " + folder.toUtf8();
     QList<Refusal> rows = {
         { u"huge.textbundle"_s, { u"rtf"_s, u"txt"_s },
-            "tw-export: cannot read " + folder.toUtf8()
+            cannotRead
                 + "/huge.textbundle: The document cannot be opened: its text \"text.fountain\" is 4096 MB, "
                   "more than the 64 MB a text may have.\n" },
+        { u"huge.tarnwick"_s, { u"rtf"_s, u"txt"_s },
+            cannotRead
+                + "/huge.tarnwick: The document cannot be opened: its text \"text.fountain\" is 4096 MB, "
+                  "more than the 64 MB a text may have.\n" },
+        { u"picture.textbundle"_s, { u"rtf"_s, u"txt"_s },
+            cannotRead
+                + "/picture.textbundle: The document cannot be opened: its file \"assets/pic.png\" is 4096 "
+                  "MB, more than the 256 MB a file in a document may have.\n" },
+        { u"info.textbundle"_s, { u"html"_s },
+            cannotRead
+                + "/info.textbundle: The document cannot be opened: its file \"info.json\" is 4096 MB, more "
+                  "than the 16 MB a file of settings or records may have.\n" },
     };
     for (const QString& input : { u"long.fountain"_s, u"long.textbundle"_s }) {
         for (const QString& format : { u"rtf"_s, u"fdx"_s, u"docx"_s, u"html"_s }) {
