@@ -65,14 +65,6 @@ int convertUnderMemoryCap(const QString& in, const QString& out, QString* output
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-// A sparse file of `size` bytes: the file system reports its full length, nothing is written.
-void makeSparseFile(const QString& path, qint64 size)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size)) << path.toStdString();
-}
-
 // A small valid package folder at `path`: "info.json" and a Fountain text.
 void makePackageFolder(const QString& path)
 {
@@ -164,10 +156,10 @@ TEST(DocumentSizeLimitsTest, PackageFoldersAreJudgedFromTheirSizesBeforeAnyOfThe
         Error error;
         EXPECT_TRUE(controller.makeDocument(path, controller.typeForPath(path), &error))
             << error.localizedDescription.toStdString();
-        makeSparseFile(path + u'/' + QString::fromUtf8(c.member), c.size);
+        TestSupport::makeSparseFile(path + u'/' + QString::fromUtf8(c.member), c.size);
         if (QByteArray(c.package).startsWith("whole")) {
-            makeSparseFile(path + QStringLiteral("/assets/a.bin"), 200LL << 20);
-            makeSparseFile(path + QStringLiteral("/assets/c.bin"), 200LL << 20);
+            TestSupport::makeSparseFile(path + QStringLiteral("/assets/a.bin"), 200LL << 20);
+            TestSupport::makeSparseFile(path + QStringLiteral("/assets/c.bin"), 200LL << 20);
         }
         EXPECT_FALSE(controller.makeDocument(path, controller.typeForPath(path), &error));
         EXPECT_EQ(error.localizedDescription, QString::fromUtf8(c.message));
@@ -185,7 +177,7 @@ TEST(DocumentSizeLimitsTest, PackageFoldersAreJudgedFromTheirSizesBeforeAnyOfThe
     std::unique_ptr<DocumentBase> opened
         = controller.makeDocument(path, controller.typeForPath(path), &error);
     ASSERT_TRUE(opened) << error.localizedDescription.toStdString();
-    makeSparseFile(path + QStringLiteral("/assets/pic.png"), 4LL << 30);
+    TestSupport::makeSparseFile(path + QStringLiteral("/assets/pic.png"), 4LL << 30);
     EXPECT_FALSE(opened->revertToContentsOf(path, opened->fileType(), &error));
     EXPECT_TRUE(error.localizedDescription.contains(QStringLiteral("\"assets/pic.png\" is 4096 MB")))
         << error.localizedDescription.toStdString();

@@ -13,14 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A sparse file of `size` bytes: the file system reports its full length, nothing is written.
-void makeSparseFile(const QString& path, qint64 size)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size)) << path.toStdString();
-}
-
 constexpr qint64 MB = 1024 * 1024;
 
 PackageLimits smallLimits()
@@ -66,7 +58,7 @@ TEST(PackageLimitsTest, AFolderIsJudgedFromItsSizesFileByFileInNameOrder)
         SCOPED_TRACE(c.label);
         QTemporaryDir folder;
         for (const auto& [name, size] : c.files)
-            makeSparseFile(folder.filePath(name), size);
+            TestSupport::makeSparseFile(folder.filePath(name), size);
         const std::optional<Error> error = smallLimits().folderError(folder.path());
         ASSERT_EQ(error.has_value(), c.code.has_value());
         if (error) {
@@ -82,11 +74,11 @@ TEST(PackageLimitsTest, AFolderIsJudgedFromItsSizesFileByFileInNameOrder)
 TEST(PackageLimitsTest, AMembersOwnRuleComesFirstAndLinksAreNotFollowed)
 {
     QTemporaryDir outside;
-    makeSparseFile(outside.filePath(u"huge"_s), 1LL << 32);
+    TestSupport::makeSparseFile(outside.filePath(u"huge"_s), 1LL << 32);
     QTemporaryDir folder;
     TestSupport::writeFileMakingFolders(folder.filePath(u"bin/1.txt"_s), "card");
     ASSERT_TRUE(QFile::link(outside.filePath(u"huge"_s), folder.filePath(u"link"_s)));
-    makeSparseFile(folder.filePath(u"text.md"_s), MB);
+    TestSupport::makeSparseFile(folder.filePath(u"text.md"_s), MB);
 
     QList<QStringList> seen;
     PackageLimits limits = smallLimits();

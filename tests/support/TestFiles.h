@@ -37,6 +37,15 @@ inline void writeFileMakingFolders(const QString& path, const QByteArray& bytes)
     writeFile(path, bytes);
 }
 
+// A sparse file of `size` bytes at `path`, making the folders on the way: the file system reports
+// its full length and nothing is written, so a test can offer a file of gigabytes for free.
+inline void makeSparseFile(const QString& path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size)) << path.toStdString();
+}
+
 // Writes `bytes` to the file `name` in `folder`; returns its path.
 inline QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
 {
