@@ -381,7 +381,7 @@ PackageLimits TarnwickBundleDocument::bundleLimits()
                 QStringLiteral("The document cannot be opened: its file \"%1\" is %2 MB, more than the %3 MB "
                                "a file of settings or records may have.")
                     .arg(components.constFirst())
-                    .arg((size + 1024 * 1024 - 1) / (1024 * 1024))
+                    .arg(PackageLimits::megabytesAbove(size))
                     .arg(maximumSideFileSize / (1024 * 1024)));
         return std::nullopt;
     };

@@ -87,10 +87,10 @@ public:
     // file and the whole, the texts held to maximumTextMemberSize and maximumTextTotalSize and
     // the side files to maximumSideFileSize (with the text errors of textSizeError). Each call
     // gives limits with a fresh count of the texts, for one package.
+    // A package folder of this format is judged by them before any of it is read (through
+    // TextBundleDocument::packageLimits), so a huge text is refused as a plain text file of that
+    // size is.
     static PackageLimits bundleLimits();
-    // A package folder of this format is judged by bundleLimits() before any of it is read, so
-    // a huge text is refused as a plain text file of that size is.
-    PackageLimits packageLimits() const override { return bundleLimits(); }
 
 private:
     FileWrapper binFileWrapper() const;

@@ -567,16 +567,16 @@ void DocumentBase::keepSavedVersion()
 {
     if (!m_savedVersionPath.isEmpty() || m_filePath.isEmpty())
         return;
+    // A file that grew past what this document reads (another program wrote into the package)
+    // is not copied whole into memory: the autosave goes on without a saved version.
+    if (sizeErrorBeforeReading(m_filePath))
+        return;
     const QString folder = controller().autosaveFolder() + QLatin1Char('/') + savedVersionsFolderName();
     // The leaf is made of a fresh name and the file's own name, and checked to stay a leaf.
     const std::optional<QString> copy = Paths::childPath(folder,
         QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QLatin1Char(' ')
             + QFileInfo(m_filePath).fileName());
     if (!copy || !QDir().mkpath(folder))
-        return;
-    // A file that grew past what this document reads (another program wrote into the package)
-    // is not copied whole into memory: the autosave goes on without a saved version.
-    if (sizeErrorBeforeReading(m_filePath))
         return;
     Error ignored;
     const FileWrapper saved = FileWrapper::read(m_filePath, &ignored);

@@ -16,13 +16,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("PackageLimits", text);
 }
 
-// Whole megabytes, rounded up so that a size over a limit never reads as the limit itself.
-qint64 megabytesAbove(qint64 bytes)
-{
-    constexpr qint64 megabyte = 1024 * 1024;
-    return (bytes + megabyte - 1) / megabyte;
-}
-
 // The entries directly inside `folder`, by name in code-unit order (the order a package read
 // from the folder keeps its members in); listing stops after `most` entries, so a folder of
 // millions of names costs no more than the limit it breaks.
@@ -44,6 +37,12 @@ QFileInfoList entriesOf(const QString& folder, qint64 most)
 QString PackageLimits::errorDomain()
 {
     return QStringLiteral("PackageLimits");
+}
+
+qint64 PackageLimits::megabytesAbove(qint64 bytes)
+{
+    constexpr qint64 megabyte = 1024 * 1024;
+    return (bytes + megabyte - 1) / megabyte;
 }
 
 std::optional<Error> PackageLimits::folderError(const QString& path) const

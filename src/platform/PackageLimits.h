@@ -30,6 +30,9 @@ struct PackageLimits {
         TooManyEntries = 3, // more than maximumEntryCount files and folders
     };
     static QString errorDomain(); // "PackageLimits"
+    // `bytes` in whole megabytes, rounded up, so that a size over a limit never reads as the
+    // limit itself in a refusal.
+    static qint64 megabytesAbove(qint64 bytes);
 
     // Why the package folder at `path` is refused, judged from the sizes of its files as the
     // file system tells them (a sparse file counts at its full length) without opening any:
