@@ -300,7 +300,7 @@ std::optional<Error> TarnwickBundleDocument::textSizeError(const QString& name, 
                 "The document cannot be opened: its text \"%1\" is %2 MB, more than the %3 MB a text "
                 "may have.")
                 .arg(name)
-                .arg(size / (1024 * 1024))
+                .arg(PackageLimits::megabytesAbove(size))
                 .arg(maximumTextMemberSize / (1024 * 1024)));
     if (total > maximumTextTotalSize)
         return Error(errorDomain(), TextTooLarge,

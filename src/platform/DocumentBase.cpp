@@ -239,7 +239,7 @@ std::optional<Error> DocumentBase::sizeErrorBeforeReading(const QString& path) c
         return Error(errorDomain(), TooLarge,
             tr("The file “%1” is too large to open (%2 MB; the limit is %3 MB).")
                 .arg(info.fileName())
-                .arg(info.size() / (1024 * 1024))
+                .arg(PackageLimits::megabytesAbove(info.size()))
                 .arg(limit / (1024 * 1024)));
     if (info.isDir())
         return packageLimits().folderError(path);

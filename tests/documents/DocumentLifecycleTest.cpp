@@ -184,6 +184,11 @@ TEST_F(DocumentLifecycleTest, LargeFilesOpenOrAreRefused)
     Error error;
     EXPECT_EQ(open(huge, &error), nullptr);
     EXPECT_EQ(error.code, DocumentBase::TooLarge);
+    // One byte over still reads as over.
+    EXPECT_EQ(error.localizedDescription,
+        QStringLiteral("The file “huge.txt” is too large to open (%1 MB; the limit is %2 MB).")
+            .arg(Document::MaximumTextFileSize / (1024 * 1024) + 1)
+            .arg(Document::MaximumTextFileSize / (1024 * 1024)));
 }
 
 // --- saving ------------------------------------------------------------------------------------

@@ -133,7 +133,7 @@ TEST(DocumentSizeLimitsTest, PackageFoldersAreJudgedFromTheirSizesBeforeAnyOfThe
         qint64 size;
         const char* message;
     } cases[] = {
-        { "text.tarnwick", "text.fountain", 65LL << 20,
+        { "text.tarnwick", "text.fountain", (64LL << 20) + 1,
             "The document cannot be opened: its text \"text.fountain\" is 65 MB, more than the 64 MB a text "
             "may have." },
         { "picture.textbundle", "assets/pic.png", 257LL << 20,
