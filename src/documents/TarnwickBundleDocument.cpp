@@ -310,48 +310,31 @@ std::optional<Error> TarnwickBundleDocument::textSizeError(const QString& name, 
     return std::nullopt;
 }
 
-namespace {
-
-// A text member's name in its package and its size in bytes.
-struct MemberSize {
-    QString name;
-    qint64 size = 0;
-};
-
-// The first error of the text members in the order given, their sizes added up on the way.
-std::optional<Error> firstTextSizeError(const QList<MemberSize>& members)
-{
-    qint64 total = 0;
-    for (const MemberSize& member : members) {
-        total += member.size;
-        if (std::optional<Error> tooLarge
-            = TarnwickBundleDocument::textSizeError(member.name, member.size, total))
-            return tooLarge;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 bool TarnwickBundleDocument::checkTextMembers(const FileWrapper& package, Error* error)
 {
-    QList<MemberSize> members;
+    // The texts as read, judged by the rule their sizes on disk or in the archive were judged
+    // by (a file may have grown since), in the package's order with the bin cards at the bin.
+    const PackageLimits limits = bundleLimits();
+    const auto refused = [&](const QStringList& components, const FileWrapper& member) {
+        if (std::optional<Error> tooLarge
+            = limits.checkEntry(components, member.regularFileContents().size())) {
+            Error::report(error, *tooLarge);
+            return true;
+        }
+        return false;
+    };
     const QMap<QString, FileWrapper> children = package.fileWrappers();
     for (auto it = children.cbegin(); it != children.cend(); ++it) {
-        if (it.value().isRegularFile() && isTextMember({ it.key() }))
-            members.append({ it.key(), it.value().regularFileContents().size() });
-        else if (it.value().isDirectory() && it.key() == Strings::binFolderName()) {
+        if (it.value().isRegularFile() && isTextMember({ it.key() })) {
+            if (refused({ it.key() }, it.value()))
+                return false;
+        } else if (it.value().isDirectory() && it.key() == Strings::binFolderName()) {
             const QMap<QString, FileWrapper> cards = it.value().fileWrappers();
             for (auto card = cards.cbegin(); card != cards.cend(); ++card) {
-                if (card.value().isRegularFile())
-                    members.append(
-                        { it.key() + u'/' + card.key(), card.value().regularFileContents().size() });
+                if (card.value().isRegularFile() && refused({ it.key(), card.key() }, card.value()))
+                    return false;
             }
         }
-    }
-    if (const std::optional<Error> tooLarge = firstTextSizeError(members)) {
-        Error::report(error, *tooLarge);
-        return false;
     }
     return true;
 }
