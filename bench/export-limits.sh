@@ -8,6 +8,7 @@
 # which takes any length and is written. Prints the load beside the figures.
 #   bench/export-limits.sh build/dev/tools/tw-export [WORK]
 set -eu
+. "$(dirname "$0")/support/timed.sh"
 export_tool=$1
 work=${2:-$(mktemp -d)}
 mkdir -p "$work/huge.textbundle" "$work/over.textbundle"
@@ -31,14 +32,10 @@ PY
 echo "load: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 measure() {
     rm -f "$2"
-    QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" -o "$work/time" \
-        "$export_tool" "$1" "$2" >/dev/null 2>"$work/errors" && status=0 || status=$?
-    read -r seconds kilobytes <<EOT
-$(tail -n 1 "$work/time")
-EOT
+    timed "$work" "$export_tool" "$1" "$2"
     written=no
     [ -e "$2" ] && written=yes
-    echo "$3: exit $status, $seconds s, $((kilobytes / 1024)) MB peak, written: $written"
+    echo "$3: exit $status, $seconds s, $megabytes MB peak, written: $written"
 }
 measure "$work/huge.textbundle" "$work/out.rtf" "4 GiB package text -> rtf (refused)"
 measure "$work/over.fountain" "$work/out.rtf" "text over the limit, .fountain -> rtf (refused)"

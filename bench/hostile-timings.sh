@@ -15,6 +15,7 @@
 # matched in time linear in the paragraph, it stays flat.
 #   bench/hostile-timings.sh build/dev/tools/tw-render [WORK]
 set -eu
+. "$(dirname "$0")/support/timed.sh"
 render=$1
 work=${2:-$(mktemp -d)}
 mkdir -p "$work"
@@ -53,23 +54,15 @@ for count in (2000, 4000, 8000, 16000):
     open("%s/references-%d.md" % (work, count), "w").write(text)
 PY
 for name in unclosed.fountain unclosed.md large.fountain; do
-    QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" -o "$work/time" \
-        "$render" "$work/$name" "$work/out.pdf" >/dev/null 2>"$work/errors" || true
-    read -r seconds kilobytes <<EOT
-$(tail -n 1 "$work/time")
-EOT
+    timed "$work" "$render" "$work/$name" "$work/out.pdf"
     timeouts=$(grep -c U_REGEX_TIME_OUT "$work/errors" || true)
-    echo "$name: $seconds s, $((kilobytes / 1024)) MB, time-outs: $timeouts"
+    echo "$name: $seconds s, $megabytes MB, time-outs: $timeouts"
 done
 for name in codespans.md links.md emphasis.md footnotes.md images.md html.md; do
     for sheet in "Modern Standard" "MLA Report" "Novel" "Guidebook" "Manuscript" "Treatment" "Article" \
         "Journal" "Bulletin"; do
-        QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" -o "$work/time" \
-            "$render" "$work/$name" "$work/out.pdf" --stylesheet "$sheet" >/dev/null 2>"$work/errors" || true
-        read -r seconds kilobytes <<EOT
-$(tail -n 1 "$work/time")
-EOT
-        echo "$name ($sheet): $seconds s, $((kilobytes / 1024)) MB"
+        timed "$work" "$render" "$work/$name" "$work/out.pdf" --stylesheet "$sheet"
+        echo "$name ($sheet): $seconds s, $megabytes MB"
     done
 done
 for kind in codespans links emphasis footnotes images html; do

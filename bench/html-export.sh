@@ -8,6 +8,7 @@
 # the load beside the figures.
 #   bench/html-export.sh build/ci/tools/tw-export [WORK] [MAX_SECONDS]
 set -eu
+. "$(dirname "$0")/support/timed.sh"
 export_tool=$1
 work=${2:-$(mktemp -d)}
 max_seconds=${3:-0}
@@ -34,18 +35,13 @@ echo "load: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 measure() {
     rm -f "$2"
     if [ "$max_seconds" -gt 0 ]; then
-        QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" -o "$work/time" \
-            timeout "$max_seconds" "$export_tool" "$1" "$2" >/dev/null 2>"$work/errors" && status=0 || status=$?
+        timed "$work" timeout "$max_seconds" "$export_tool" "$1" "$2"
     else
-        QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" -o "$work/time" \
-            "$export_tool" "$1" "$2" >/dev/null 2>"$work/errors" && status=0 || status=$?
+        timed "$work" "$export_tool" "$1" "$2"
     fi
-    read -r seconds kilobytes <<EOT
-$(tail -n 1 "$work/time")
-EOT
     outcome="exit $status"
     [ "$status" -eq 124 ] && [ "$max_seconds" -gt 0 ] && outcome="stopped after $max_seconds s"
-    echo "$3: $outcome, $seconds s, $((kilobytes / 1024)) MB peak, load $(cut -d ' ' -f 1 /proc/loadavg)"
+    echo "$3: $outcome, $seconds s, $megabytes MB peak, load $(cut -d ' ' -f 1 /proc/loadavg)"
 }
 for size in 1m 2m 8m; do
     for format in html rtf; do

@@ -6,6 +6,7 @@
 # (exit 1, nothing written). Prints the load beside the figures.
 #   bench/package-limits.sh build/ci/tools [WORK]
 set -eu
+. "$(dirname "$0")/support/timed.sh"
 tools=$1
 work=${2:-$(mktemp -d)}
 package() {
@@ -25,14 +26,10 @@ measure() {
     output=$2
     shift 2
     rm -rf "$output"
-    QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/errors" \
-        && status=0 || status=$?
-    read -r seconds kilobytes <<EOT
-$(tail -n 1 "$work/time")
-EOT
+    timed "$work" "$@"
     written=no
     [ -e "$output" ] && written=yes
-    echo "$label: exit $status, $seconds s, $((kilobytes / 1024)) MB peak, written: $written"
+    echo "$label: exit $status, $seconds s, $megabytes MB peak, written: $written"
     head -n 1 "$work/errors" | sed 's/^/    /'
 }
 for input in text.tarnwick picture1.textbundle picture4.textbundle info.textbundle; do
